@@ -1,0 +1,28 @@
+#pragma once
+// JSON in (simdjson, document order kept, integers stay integers) and out (compact, one line).
+
+#include "engine/var.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace engine::json {
+
+// Deepest nesting of arrays and objects a document may have.
+constexpr int MAX_DEPTH = 64;
+
+// Parses text that is exactly one JSON value (any kind); nullopt when it is not.
+std::optional<Var> parse(QByteArrayView text, QString* error = nullptr);
+
+// Parses text that is exactly one JSON object (one protocol line); nullopt otherwise.
+// Surrounding white space is allowed; anything else around the object rejects the line whole.
+std::optional<Dict> parse_object(QByteArrayView text, QString* error = nullptr);
+
+// Compact JSON on one line, keys in insertion order, UTF-8. Non-finite floats write as null.
+QByteArray write(const Var& value);
+QString write_text(const Var& value);
+
+}  // namespace engine::json

@@ -1,0 +1,220 @@
+#pragma once
+// The client's one dynamic value: messages, the snapshot, rows and settings values.
+// Dict keeps insertion order with O(1) look-up; Array and Dict are implicitly shared.
+// same() tells containers apart by their shared data: a copy is the same container as the
+// original until one side changes; two default-constructed (data-less) empty containers count
+// as the same, while every parsed or built container has data of its own.
+
+#include <QList>
+#include <QMetaType>
+#include <QSharedData>
+#include <QString>
+#include <QStringList>
+
+#include <tsl/ordered_map.h>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Var;
+class Dict;
+
+using Array = QList<Var>;
+
+class Dict {
+public:
+    // Values live in a vector: small dictionaries stay small and reserve() works.
+    using Map = tsl::ordered_map<QString, Var, std::hash<QString>, std::equal_to<QString>,
+                                 std::allocator<std::pair<QString, Var>>,
+                                 std::vector<std::pair<QString, Var>>>;
+    using const_iterator = Map::const_iterator;
+
+    Dict();  // no allocation until the first insert
+    Dict(std::initializer_list<std::pair<QString, Var>> items);
+    Dict(const Dict& other) noexcept;
+    Dict(Dict&& other) noexcept;
+    Dict& operator=(const Dict& other) noexcept;
+    Dict& operator=(Dict&& other) noexcept;
+    ~Dict();
+
+    qsizetype size() const;
+    bool empty() const;
+    bool contains(const QString& key) const;
+
+    // The value at key, or a null value when missing.
+    const Var& value(const QString& key) const;
+    const Var& operator[](const QString& key) const { return value(key); }
+
+    // Inserts at the end, or replaces in place (the key keeps its position).
+    void insert(const QString& key, const Var& value);
+    void insert(const QString& key, Var&& value);
+    // Mutable access; inserts a null value at the end when missing.
+    Var& ref(const QString& key);
+    Var& ref(QString&& key);
+    // Removes the key and keeps the order of the rest. Returns whether it was there.
+    bool erase(const QString& key);
+    void clear();
+    // Room for n entries; also gives an empty dictionary data of its own.
+    void reserve(qsizetype n);
+
+    QStringList keys() const;
+    const_iterator begin() const;
+    const_iterator end() const;
+
+    // Typed getters with the caller's fallback; a missing or mistyped value is the fallback.
+    bool get_bool(const QString& key, bool fallback = false) const;
+    qint64 get_int(const QString& key, qint64 fallback = 0) const;
+    double get_float(const QString& key, double fallback = 0.0) const;
+    QString get_text(const QString& key, const QString& fallback = QString()) const;
+    Array get_array(const QString& key) const;
+    Dict get_dict(const QString& key) const;
+
+    // True when both share the same data (the same container, not just equal contents).
+    bool same(const Dict& other) const { return d_ == other.d_; }
+
+    // Deep equality, in order: the same keys in the same order with equal values.
+    bool operator==(const Dict& other) const;
+    bool operator!=(const Dict& other) const { return !(*this == other); }
+
+private:
+    struct Data;
+    QExplicitlySharedDataPointer<Data> d_;
+    void detach();
+};
+
+class Var {
+public:
+    enum class Kind : quint8 { Null, Bool, Int, Float, Text, Array, Dict };
+
+    Var() noexcept;
+    Var(std::nullptr_t) noexcept;
+    Var(bool v) noexcept;
+    Var(int v) noexcept;
+    Var(qint64 v) noexcept;
+    Var(long v) noexcept;
+    Var(double v) noexcept;
+    Var(const QString& v);
+    Var(QString&& v) noexcept;
+    Var(const char* utf8);
+    Var(const Array& v);
+    Var(Array&& v) noexcept;
+    Var(const engine::Dict& v);
+    Var(engine::Dict&& v) noexcept;
+    Var(const Var& other) : kind_(other.kind_), i_(0)
+    {
+        if (kind_ < Kind::Text)
+            i_ = other.i_;
+        else
+            copy_container(other);
+    }
+    Var(Var&& other) noexcept : kind_(Kind::Null), i_(0) { take(other); }
+    Var& operator=(const Var& other);
+    Var& operator=(Var&& other) noexcept
+    {
+        if (this == &other)
+            return *this;
+        if (kind_ < Kind::Text) {
+            take(other);
+        } else {
+            Var moved(std::move(other));  // other may live inside this value's container
+            destroy();
+            take(moved);
+        }
+        return *this;
+    }
+    ~Var()
+    {
+        if (kind_ >= Kind::Text)
+            destroy();
+    }
+
+    Kind kind() const { return kind_; }
+    bool is_null() const { return kind_ == Kind::Null; }
+    bool is_bool() const { return kind_ == Kind::Bool; }
+    bool is_int() const { return kind_ == Kind::Int; }
+    bool is_float() const { return kind_ == Kind::Float; }
+    bool is_number() const { return kind_ == Kind::Int || kind_ == Kind::Float; }
+    bool is_text() const { return kind_ == Kind::Text; }
+    bool is_array() const { return kind_ == Kind::Array; }
+    bool is_dict() const { return kind_ == Kind::Dict; }
+
+    // Conversions with the caller's fallback. Numbers convert between int and float
+    // (a float out of the int range, or NaN, gives the fallback); nothing else converts.
+    bool to_bool(bool fallback = false) const;
+    qint64 to_int(qint64 fallback = 0) const;
+    double to_float(double fallback = 0.0) const;
+    QString to_text(const QString& fallback = QString()) const;
+    Array to_array() const;          // empty when not an array
+    engine::Dict to_dict() const;    // empty when not a dictionary
+
+    // Borrowed views of the text and containers; a shared empty one when the kind differs.
+    const QString& text() const;
+    const Array& array() const;
+    const engine::Dict& dict() const;
+    // Mutable access; turns a value of another kind into an empty container first.
+    Array& array_ref();
+    engine::Dict& dict_ref();
+
+    // Dictionary shortcuts (a non-dictionary behaves as an empty one).
+    bool has(const QString& key) const { return dict().contains(key); }
+    const Var& get(const QString& key) const { return dict().value(key); }
+    const Var& operator[](const QString& key) const { return dict().value(key); }
+    bool get_bool(const QString& key, bool fallback = false) const { return dict().get_bool(key, fallback); }
+    qint64 get_int(const QString& key, qint64 fallback = 0) const { return dict().get_int(key, fallback); }
+    double get_float(const QString& key, double fallback = 0.0) const { return dict().get_float(key, fallback); }
+    QString get_text(const QString& key, const QString& fallback = QString()) const { return dict().get_text(key, fallback); }
+    Array get_array(const QString& key) const { return dict().get_array(key); }
+    engine::Dict get_dict(const QString& key) const { return dict().get_dict(key); }
+
+    // Array length or dictionary size; 0 for scalars.
+    qsizetype size() const;
+
+    // Identity of containers: true when both hold the same shared array or dictionary.
+    // Scalars are never the same.
+    bool same(const Var& other) const;
+
+    // Deep equality; an int and a float are equal when their values are.
+    bool operator==(const Var& other) const;
+    bool operator!=(const Var& other) const { return !(*this == other); }
+
+private:
+    void destroy() noexcept;
+    // Both expect *this to hold no container.
+    void copy_container(const Var& other);
+    void take_container(Var& other) noexcept;
+    // Moves other's value here and leaves other null.
+    void take(Var& other) noexcept
+    {
+        if (other.kind_ < Kind::Text) {
+            kind_ = other.kind_;
+            i_ = other.i_;
+        } else {
+            take_container(other);
+        }
+        other.kind_ = Kind::Null;
+        other.i_ = 0;  // a moved-from container holds nothing to free
+    }
+
+    Kind kind_ = Kind::Null;
+    union {
+        bool b_;
+        qint64 i_;
+        double f_;
+        QString text_;
+        Array array_;
+        engine::Dict dict_;
+    };
+};
+
+const Var& null_var();
+
+}  // namespace engine
+
+Q_DECLARE_TYPEINFO(engine::Dict, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(engine::Var, Q_RELOCATABLE_TYPE);
+Q_DECLARE_METATYPE(engine::Var)
+Q_DECLARE_METATYPE(engine::Dict)

@@ -1,0 +1,19 @@
+#include "features/kit_after.h"
+
+#include <algorithm>
+#include <cmath>
+
+KitAfter::KitAfter(QObject* node, double secs, std::function<void()> fn) : QTimer(node), fn_(std::move(fn))
+{
+    setObjectName("KitAfter");
+    setSingleShot(true);
+    setTimerType(Qt::PreciseTimer);
+    // A QTimer runs whatever the game's pause state is.
+    setInterval(int(std::ceil(std::max(secs, 0.001) * 1000.0)));
+    connect(this, &QTimer::timeout, this, [this] {
+        auto call = std::move(fn_);
+        deleteLater();
+        if (call) call();
+    });
+    start();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Development-build gallery: saves pictures of the kit's labels, buttons, chips, boxes,
+// meters and tooltips, so their look can be checked by eye.
+
+#include <QString>
+#include <QStringList>
+
+class KitGallery {
+public:
+    KitGallery() = delete;
+    // Saves the pictures into dir, named after the run's contrast ("kit_<part>_<contrast>.png").
+    // Returns the files written.
+    static QStringList save(const QString& dir);
+    // Handles "--kit-gallery=DIR" among the user arguments in a development build: saves the
+    // gallery and returns true; otherwise returns false and does nothing.
+    static bool run_from_args(const QStringList& args);
+};

@@ -1,0 +1,144 @@
+#pragma once
+// Connection family of the root node: server address, dialling, reconnecting with back-off,
+// the server-full wait, the latency probe and the game log.
+
+#include "engine/var.h"
+#include "main/root_hooks.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Root;
+class Transport;
+
+// Resolves a host name to its IPv4 addresses without blocking.
+class HostResolver {
+public:
+    virtual ~HostResolver() = default;
+    // Starts a lookup; answer is called later on the main thread with the IPv4 addresses
+    // (empty when none). Gives an id for abort().
+    virtual int lookup(const QString& host, std::function<void(const QStringList&)> answer);
+    virtual void abort(int id);
+
+private:
+    QObject context_;
+};
+
+class Connection {
+public:
+    struct Address {
+        QString host;
+        int port = 0;
+        bool operator==(const Address&) const = default;
+    };
+
+    static constexpr int NATIVE_DEFAULT_PORT = 9770;
+    static constexpr const char* NATIVE_BUILTIN = "127.0.0.1:9770";
+    static constexpr const char* WEB_BUILTIN = "127.0.0.1:9775";
+    static constexpr double DIAL_SECONDS = 10.0;
+    static constexpr double STALL_SECONDS = 10.0;
+    static constexpr double LOGIN_REPLY_SECONDS = 10.0;
+    static constexpr double DIAL_CAP = 4.0;
+    static constexpr double LOGIN_RETRY_BASE = 5.0;
+    static constexpr double LOGIN_RETRY_CAP = 60.0;
+    static constexpr double FULL_CAP = 60.0;
+    static constexpr double ADDRESS_MIN = 3.0;
+    static constexpr double ADDRESS_MAX = 5.0;
+
+    static constexpr qint64 LATENCY_MAX_MS = 5000;
+    static constexpr qint64 LATENCY_STALL_MS = 500;
+    static constexpr double LATENCY_EVERY = 2.0;
+    static constexpr double LATENCY_WEIGHT = 0.3;
+
+    static constexpr int LOG_MAX = 60;
+    static constexpr int LOG_MARKS_MAX = 80;
+    static constexpr int LOG_ROWS = 30;
+
+    explicit Connection(Root& root);
+    virtual ~Connection();
+
+    // ---- address ----
+    // Host and port of an address text; none for an empty or malformed one.
+    static std::optional<Address> parse_address(const QString& address, bool web = false);
+    void _load_server_default();
+    void _set_address(const QString& address);
+    // Applies every --server= in order; --plain switches TLS off only in a development build.
+    void apply_args(const QStringList& args, bool dev_build);
+    // True only for --plain in a development build; a release build prints its notice once
+    // per occurrence.
+    bool honour_plain(const QStringList& args, bool dev_build);
+    void _save_settings();
+
+    // ---- dialling and the tick ----
+    // The first dial of start-up: a dial that cannot start shows "Cannot reach %s:%d.".
+    int dial_at_start();
+    int _dial();
+    void _tick_connection(double delta);
+    void _reconnect_now();
+    void _on_full(const engine::Dict& message);
+    QString _full_text() const;
+    void _show_full();
+    void _set_offline();
+    void _hook_page_hide();
+    void _on_page_hide();
+    // Resets the silence counter when something waits to be read, else counts it up; true
+    // once the silence reached its limit.
+    bool _heard_nothing(double delta, double& waiting);
+    // Counts the dial's age up; true while it is still below its limit.
+    bool _dial_waiting(double delta);
+    // The next address of the host's answer in turn; none when there is none.
+    std::optional<QString> _next_relay(const QStringList& found);
+    // Whether a name lookup of the current dial is still out.
+    bool resolving() const { return resolving_; }
+
+    // ---- latency ----
+    void _latency_tick(double delta);
+    bool _latency_sample_ok(qint64 trip) const;
+    QString _latency_text() const;
+    // A message of type "latency".
+    void on_latency(const engine::Dict& message);
+    // Focus regained: no stale figure, probe at once.
+    void forget_latency();
+
+    // ---- game log ----
+    void _note_local(const QString& text);
+    void _note_error(const QString& text);
+    void _mark_log_error(const QString& text, bool add);
+    void _log_add(const QString& text);
+    void _log_take_server();
+    void _sync_log(bool repaint = true);
+    // The history merged into rows, newest first, at most LOG_ROWS.
+    QList<LogRow> log_rows() const;
+
+    // ---- seams ----
+    // A factor uniform in lo..hi (the back-off and full-wait jitter).
+    std::function<double(double lo, double hi)> jitter;
+    std::unique_ptr<HostResolver> resolver;
+    // Lines printed for diagnosis ("NET ..."), newest last; kept for checks.
+    QStringList printed;
+    void print(const QString& line);
+
+protected:
+    bool web() const;
+    void close_link();
+    void cancel_resolve();
+    int dial_to(const QString& target);
+    void finish_resolve();
+    void handle_drop(const QString& reason, int state);
+    QString waiting_text() const;
+
+    Root& root_;
+    bool start_dial_ = false;
+    bool resolving_ = false;
+    bool answer_ready_ = false;
+    int lookup_id_ = -1;
+    quint64 lookup_gen_ = 0;
+    QStringList answer_;
+    QString relays_host_;
+    QStringList relays_;
+};

@@ -1,0 +1,361 @@
+#include "main/root.h"
+
+#include "engine/build.h"
+#include "engine/frame_loop.h"
+#include "engine/paths.h"
+#include "features/hex_grid.h"
+#include "features/palette.h"
+#include "features/transport.h"
+#include "features/transport_native.h"
+#include "features/transport_web.h"
+#include "main/connection.h"
+#include "main/session.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QLayout>
+#include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+Root::Root(QWidget* parent) : QWidget(parent), dev_build(engine::dev_build()) {
+    setObjectName("main");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(240, 240);
+    // A placeholder link that can never connect (TLS with nothing to trust) until start-up.
+    link = std::make_unique<Transport>(std::make_unique<Transport::Native>(true, QSslCertificate()));
+    connection_ = std::make_unique<Connection>(*this);
+    session_ = std::make_unique<Session>(*this);
+}
+
+Root::~Root() = default;
+
+engine::ConfigFile& Root::settings() {
+    if (!settings_loaded_) {
+        settings_loaded_ = true;
+        settings_.set_path(engine::user_path(SETTINGS));
+        settings_.load();
+    }
+    return settings_;
+}
+
+bool Root::_online() const { return link && link->online(); }
+
+bool Root::_send(const engine::Dict& op) { return session_->_send(op); }
+
+bool Root::_send(engine::Dict& op) { return session_->_send(op); }
+
+// ---------------------------------------------------------------- start-up
+
+void Root::start() {
+    if (started_) return;
+    started_ = true;
+    RootHooks& h = hooks;
+    auto& loop = engine::FrameLoop::instance();
+    connect(&loop, &engine::FrameLoop::tick, this, &Root::tick);
+
+    // 1. User arguments.
+    const QStringList args = user_args;
+    touch_arg_ = args.contains(QStringLiteral("--touch"));
+    // 2. Hex geometry, map drawer, dock bar.
+    hex = std::make_unique<HexGrid>();
+    h.map_draw->create(*this);
+    h.dock_bar->create(*this);
+    // 3. The look, before anything is styled.
+    h.kit->new_look();
+    // 4. View size and content scale.
+    h.kit->apply_view_arg(window(), args);
+    const double scale = h.kit->scale_arg(args);
+    if (scale > 0.0) h.kit->set_content_scale(window(), scale);
+    // 5. Key map.
+    h.keymap->setup(settings().path());
+    // 6. Map pointer.
+    h.input->create_pointer(*this);
+    // 7. Touch input.
+    if (h.kit->touch_available() || touch_arg_) {
+        h.input->build_touch(*this);
+        touch_built = true;
+    }
+    // 8. Server address.
+    connection_->_load_server_default();
+    connection_->apply_args(args, dev_build);
+    // 9. Transport.
+    const bool web = h.kit->is_web();
+    if (transport_factory) {
+        link = transport_factory(web, use_tls);
+    } else if (web) {
+        link = std::make_unique<Transport>(std::make_unique<Transport::Web>());
+    } else {
+        link = std::make_unique<Transport>(std::make_unique<Transport::Native>(use_tls, Transport::native_trust()));
+    }
+    if (web) connection_->_hook_page_hide();
+    // 10. Clear colour.
+    clear_colour = Pal::VOID;
+    // 11. Fallback pictures.
+    _load_ship();
+    _load_station();
+    // 12. Camera, star field, map backdrop.
+    _build_camera();
+    // 13. Sound and music.
+    h.sound->create_sfx(*this);
+    h.sound->create_music(*this);
+    // 14. The interface.
+    h.hud->build_interface(*this);
+    // 15. Graphics preparation, with the per-frame update off.
+    frame_on_ = false;
+    prep_done_ = false;
+    QPointer<Root> self(this);
+    h.graphics_prep->prepare(*this, [self] {
+        if (self && !self->prep_done_) {
+            self->prep_done_ = true;
+            self->finish_start();
+        }
+    });
+    if (!loop.manual()) loop.start();
+}
+
+void Root::finish_start() {
+    frame_on_ = true;
+    // 16. First dial.
+    connection_->dial_at_start();
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void Root::tick(double delta) {
+    if (!frame_on_) return;
+    RootHooks& h = hooks;
+    // 1. Screen search popup.
+    if (h.hud->search_open()) {
+        if (!logged || h.hud->fight_busy())
+            h.hud->hide_search();
+        else
+            h.hud->fit_search();
+    }
+    // 2. Latency probe.
+    _latency_tick(delta);
+    // 3. Clock.
+    clock_tick -= delta;
+    if (clock_tick <= 0.0) {
+        clock_tick = 1.0;
+        h.hud->sync_clock();
+    }
+    // 4. Cooldowns.
+    cool_wait -= delta;
+    if (cool_wait <= 0.0) {
+        cool_wait = COOL_STEP;
+        h.hud->tick_cools();
+    }
+    // 5-7. Animation time, star drift, storm flash.
+    anim_t += delta;
+    h.map_draw->drift_stars();
+    if (storm_flash > 0.0) storm_flash = std::max(0.0, storm_flash - STORM_FADE * delta);
+    // 8. Hovered cell.
+    hover_cell = QPoint(-1, -1);
+    if (camera && hex) {
+        std::optional<QPointF> mouse = h.input->mouse_in_view();
+        if (!mouse && isVisible()) mouse = QPointF(mapFromGlobal(QCursor::pos()));
+        if (mouse) {
+            const QPointF centre = view_rect().center();
+            const double zx = std::max(camera->zoom.x(), 1e-4), zy = std::max(camera->zoom.y(), 1e-4);
+            const QPointF world = camera->position +
+                                  QPointF((mouse->x() - centre.x()) / zx, (mouse->y() - centre.y()) / zy);
+            const QPoint cell = hex->cell_at(world);
+            if (HexGrid::on_grid(cell)) hover_cell = cell;
+        }
+    }
+    // 9. Connection.
+    _tick_connection(delta);
+    // 10. Telemetry.
+    h.telemetry->tick(delta);
+    // 11. Music.
+    h.sound->sync_music();
+    // 12. Camera and pointer.
+    if (camera) {
+        h.camera->tick(delta);
+        if (h.input->has_pointer()) {
+            h.input->set_pointer_key_down(h.keymap->drag_key_down() && !h.input->typing());
+            h.input->poll_pointer(h.input->drag_button_down());
+        }
+    }
+    // 13. Touch.
+    if (touch_built && h.input->has_touch()) {
+        h.input->poll_touch();
+        h.input->sync_touch_strip();
+    }
+    // 14. Report box.
+    h.report->tick(delta);
+    // 15. Key labels after a rebinding.
+    const int version = h.keymap->version();
+    if (version != keymap_seen_) {
+        keymap_seen_ = version;
+        h.keymap->refresh_key_labels();
+    }
+    // 16. Login and reading, only while the link is up.
+    if (_online()) {
+        _tick_login();
+        _read();
+    }
+    // 17. The map is redrawn every frame.
+    update();
+    // 18. Alert banner: its time runs only where it can be seen.
+    if (alert_left > 0.0 && (!h.hud->centre_open() || !h.hud->notice_rect().isEmpty())) {
+        alert_left -= delta;
+        if (alert_left <= 0.0) {
+            alert_left = 0.0;
+            h.hud->hide_alert_banner();
+        }
+    }
+    // 19-21. Shell tick, waypoint, hint overlay.
+    h.hud->tick_shell(delta);
+    h.waypoint->tick();
+    if (h.hud->hint_overlay()) h.hud->redraw_hint();
+}
+
+void Root::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), clear_colour.isValid() ? clear_colour : QColor(Pal::VOID));
+    if (map_back) hooks.map_draw->draw_back(p);
+    hooks.map_draw->draw_map(p);
+}
+
+// ---------------------------------------------------------------- map helpers
+
+QImage Root::load_picture(const QString& path) const {
+    const QString resource = QStringLiteral(":/") + path;
+    if (QFile::exists(resource)) {
+        QImage img(resource);
+        if (!img.isNull()) return img;
+    }
+    QFile file(engine::content_path(path));
+    if (!file.open(QIODevice::ReadOnly)) return QImage();
+    return QImage::fromData(file.readAll(), "PNG");
+}
+
+void Root::_load_ship() { ship_tex = load_picture(QStringLiteral("assets/ship_patrol.png")); }
+
+void Root::_load_station() { station_tex = load_picture(QStringLiteral("assets/station_haven.png")); }
+
+int Root::_box_side() const {
+    qint64 side = snap.get_int(QStringLiteral("size"), 15);
+    const engine::Array box = snap.get_dict(QStringLiteral("layout")).get_array(QStringLiteral("box"));
+    if (box.size() >= 3) side = std::max(side, box.at(2).to_int(0));
+    return int(std::clamp<qint64>(side, 1, HexGrid::BOX_MAX));
+}
+
+QRectF Root::view_rect() const {
+    const QRectF kit = hooks.kit->view_rect();
+    if (!kit.isEmpty()) return kit;
+    if (width() > 0 && height() > 0 && testAttribute(Qt::WA_Resized)) return QRectF(rect());
+    return QRectF(0, 0, 1280, 720);
+}
+
+double Root::_box_fit_zoom() const {
+    const int side = _box_side();
+    const QRectF box = hex ? hex->bounds_rect({1, 1}, {side, side}) : HexGrid().bounds_rect({1, 1}, {side, side});
+    const QRectF view = view_rect();
+    const double zx = view.width() / std::max(box.width(), 1.0);
+    const double zy = view.height() / std::max(box.height(), 1.0);
+    return std::min(zx, zy) * 0.86;
+}
+
+double Root::_phone_tap_zoom() const {
+    const double face = std::sqrt(3.0) * HexGrid::HEX_R * HexGrid::FACE_INSET;
+    return std::clamp(TAP_PX / face, ZOOM_MIN, ZOOM_MAX);
+}
+
+double Root::_phone_zoom_to(double z, bool to_phone) {
+    if (to_phone) {
+        const double near = std::clamp(std::max(z * PHONE_MAP_ZOOM, _phone_tap_zoom()), ZOOM_MIN, ZOOM_MAX);
+        camera_phone_mult = near / std::max(z, 0.0001);
+        return near;
+    }
+    return std::clamp(z / std::max(camera_phone_mult, 0.0001), ZOOM_MIN, ZOOM_MAX);
+}
+
+void Root::_build_camera() {
+    if (!hex) hex = std::make_unique<HexGrid>();
+    if (!camera) camera = new MapCamera(this);
+    const int side = _box_side();
+    const int mid = (side + 1) / 2;
+    camera->position = hex->center({mid, mid}) + QPointF(0.0, 24.0);
+    double z = _box_fit_zoom();
+    camera_phone = hooks.kit->phone();
+    if (camera_phone) z = _phone_zoom_to(z, true);
+    camera->zoom = QPointF(z, z);
+    _build_stars();
+    if (!map_back) {
+        map_back = new MapBackdrop(this);
+        hooks.map_draw->mount_stars();
+    }
+}
+
+void Root::_build_stars() {
+    if (!hex) hex = std::make_unique<HexGrid>();
+    std::mt19937 rng(STAR_SEED);
+    const QRectF area = hex->bounds().adjusted(-STAR_MARGIN, -STAR_MARGIN, STAR_MARGIN, STAR_MARGIN);
+    std::uniform_real_distribution<double> ux(area.left(), area.right());
+    std::uniform_real_distribution<double> uy(area.top(), area.bottom());
+    std::uniform_int_distribution<int> tier_of(0, 9);
+    std::uniform_real_distribution<double> phase_of(0.0, 2.0 * M_PI);
+    std::uniform_real_distribution<double> rate_of(0.6, 2.2);
+    star_field.clear();
+    stars.clear();
+    nebula.clear();
+    star_field.reserve(STAR_COUNT);
+    stars.reserve(STAR_COUNT);
+    for (int i = 0; i < STAR_COUNT; ++i) {
+        const double x = ux(rng);
+        const double y = uy(rng);
+        const int tier = tier_of(rng);
+        const double phase = phase_of(rng);
+        const double rate = rate_of(rng);
+        double radius = 0.7, bright = 0.25;
+        if (tier == 9) {
+            radius = 1.7;
+            bright = 0.8;
+        } else if (tier >= 6) {
+            radius = 1.1;
+            bright = 0.45;
+        }
+        star_field.append(Star{QPointF(x, y), radius, phase, rate, bright});
+        stars.append(QPointF(x, y));
+    }
+    std::uniform_real_distribution<double> blob_r(160.0, 340.0);
+    std::uniform_int_distribution<int> kind_of(0, 1);
+    for (int i = 0; i < NEBULA_COUNT; ++i) {
+        const double x = ux(rng);
+        const double y = uy(rng);
+        const double radius = blob_r(rng);
+        const int kind = kind_of(rng);
+        nebula.append(Nebula{QPointF(x, y), radius, kind});
+    }
+}
+
+void Root::_sort_now(QWidget* node) {
+    if (!node || !node->isVisible()) return;
+    if (QLayout* layout = node->layout()) layout->activate();
+    for (QObject* child : node->children()) {
+        if (auto* w = qobject_cast<QWidget*>(child)) _sort_now(w);
+    }
+}
+
+// ---------------------------------------------------------------- forwarding
+
+void Root::_set_address(const QString& address) { connection_->_set_address(address); }
+int Root::_dial() { return connection_->_dial(); }
+void Root::_tick_connection(double delta) { connection_->_tick_connection(delta); }
+void Root::_reconnect_now() { connection_->_reconnect_now(); }
+void Root::_on_full(const engine::Dict& message) { connection_->_on_full(message); }
+void Root::_save_settings() { connection_->_save_settings(); }
+void Root::_latency_tick(double delta) { connection_->_latency_tick(delta); }
+QString Root::_latency_text() const { return connection_->_latency_text(); }
+void Root::_note_local(const QString& text) { connection_->_note_local(text); }
+void Root::_note_error(const QString& text) { connection_->_note_error(text); }
+void Root::_mark_log_error(const QString& text, bool add) { connection_->_mark_log_error(text, add); }
+void Root::_sync_log(bool repaint) { connection_->_sync_log(repaint); }
+void Root::_tick_login() { session_->_tick_login(); }
+void Root::_read() { session_->_read(); }

@@ -1,0 +1,235 @@
+#pragma once
+// The root node: shared state of the client, its start-up and its per-frame update.
+// Each family (connection, session, HUD, map, workspace, report, cues) is its own class
+// that holds the root and works on the state below.
+
+#include "engine/config_file.h"
+#include "engine/var.h"
+#include "main/root_hooks.h"
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QPointF>
+#include <QPoint>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class Connection;
+class Session;
+class Transport;
+class HexGrid;
+
+// The map camera: where it looks and how close.
+class MapCamera : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    QPointF position;
+    QPointF zoom{1.0, 1.0};
+};
+
+// The backdrop drawn behind the map (the star layers live in it).
+class MapBackdrop : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+};
+
+class Root : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* CLIENT_VERSION = "0.9.3-alpha";
+    static constexpr int PROTOCOL = 10;
+    static constexpr const char* SETTINGS = "corvan_settings.cfg";
+    static constexpr double COOL_STEP = 0.1;
+    static constexpr double ZOOM_MIN = 0.35;
+    static constexpr double ZOOM_MAX = 4.0;
+    static constexpr double PHONE_MAP_ZOOM = 1.6;
+    static constexpr quint32 STAR_SEED = 20261017;
+    static constexpr int STAR_COUNT = 320;
+    static constexpr int NEBULA_COUNT = 7;
+    static constexpr double STAR_MARGIN = 260.0;
+    static constexpr double STORM_FADE = 1.4;
+    static constexpr int TAP_PX = 44;
+
+    explicit Root(QWidget* parent = nullptr);
+    ~Root() override;
+
+    // Runs the start-up once; the frame loop drives tick() afterwards.
+    void start();
+    // The per-frame update, with the frame time in seconds.
+    void tick(double delta);
+    // Whether the per-frame update runs (off while the graphics preparation runs).
+    bool frame_on() const { return frame_on_; }
+
+    // Command-line user arguments (after the program name); settable before start().
+    QStringList user_args;
+    // Whether the build is a development build (--plain honoured); settable before start().
+    bool dev_build;
+
+    // The parts built on top of the root node; set before start().
+    RootHooks hooks;
+    // Makes the transport of step 9 (web, use_tls); the real backends when unset.
+    std::function<std::unique_ptr<Transport>(bool web, bool use_tls)> transport_factory;
+
+    // Whether the link is up.
+    bool _online() const;
+    // Writes a request; true only when it went out on the link.
+    bool _send(const engine::Dict& op);
+    // The same; an order sent with Shift held gains `queue` in the caller's map.
+    bool _send(engine::Dict& op);
+
+    // The settings file, shared by every part.
+    engine::ConfigFile& settings();
+
+    // ---- connection ----
+    std::unique_ptr<Transport> link;
+    QString server_host = QStringLiteral("127.0.0.1");
+    int server_port = 9770;
+    bool use_tls = true;
+    bool tls_failed = false;
+    bool was_connected = false;
+    double retry_wait = 0.0;
+    double retry_step = 1.0;
+    double dial_age = 0.0;
+    double quiet = 0.0;
+    int relay_turn = -1;
+    double login_wait = 0.0;
+    int login_timeouts = 0;
+    bool login_warn = false;
+    double full_left = 0.0;
+    int full_count = 0;
+    QString full_scope = QStringLiteral("server");
+    int full_shown = -1;
+
+    // ---- session ----
+    bool session_ok = false;
+    bool logged = false;
+    bool was_logged = false;
+    bool login_sent = false;
+    bool login_pending = false;
+    bool quiet_login_redial = false;
+
+    // ---- snapshot ----
+    engine::Dict snap;
+
+    // ---- latency and log ----
+    double latency_ms = -1.0;
+    double latency_wait = 0.0;
+    qint64 latency_frame_ms = -1;
+    bool latency_stalled = false;
+    QStringList log_history;
+    QSet<QString> log_errors;
+    QStringList log_server_seen;
+    bool skill_notice_ready = false;
+
+    // ---- frame-loop timers ----
+    double clock_tick = 0.0;
+    double cool_wait = 0.0;
+    double anim_t = 0.0;
+    double storm_flash = 0.0;
+    double alert_left = 0.0;
+
+    // ---- map view ----
+    struct Star {
+        QPointF pos;
+        double radius = 0.0;
+        double phase = 0.0;
+        double rate = 0.0;
+        double brightness = 0.0;
+        bool operator==(const Star&) const = default;
+    };
+    struct Nebula {
+        QPointF pos;
+        double radius = 0.0;
+        int kind = 0;
+        bool operator==(const Nebula&) const = default;
+    };
+    std::unique_ptr<HexGrid> hex;
+    MapCamera* camera = nullptr;
+    MapBackdrop* map_back = nullptr;
+    QPoint hover_cell{-1, -1};
+    QVector<Star> star_field;
+    QVector<QPointF> stars;
+    QVector<Nebula> nebula;
+    bool camera_phone = false;
+    double camera_phone_mult = 1.0;
+    QImage ship_tex;
+    QImage station_tex;
+    // The colour the window is cleared with (invalid until start-up sets it).
+    QColor clear_colour;
+    // Whether the touch input was built.
+    bool touch_built = false;
+
+    // ---- flags the interface kit reads ----
+    bool shot = false;
+    bool tour_shot = false;
+    bool motion_shot = false;
+    bool reduced_flash = false;
+
+    // ---- map helpers ----
+    void _load_ship();
+    void _load_station();
+    void _build_camera();
+    void _build_stars();
+    // The map's side in cells: the snapshot's size (15 when absent), or the layout box's
+    // third value when that is larger.
+    int _box_side() const;
+    double _box_fit_zoom() const;
+    double _phone_tap_zoom() const;
+    double _phone_zoom_to(double z, bool to_phone);
+    // Forces a layout pass over the visible containers of a subtree, the node first.
+    static void _sort_now(QWidget* node);
+    // The visible view rectangle (the design size before there is a view).
+    QRectF view_rect() const;
+
+    // ---- connection and log, on the root node ----
+    void _set_address(const QString& address);
+    int _dial();
+    void _tick_connection(double delta);
+    void _reconnect_now();
+    void _on_full(const engine::Dict& message);
+    void _save_settings();
+    void _latency_tick(double delta);
+    QString _latency_text() const;
+    void _note_local(const QString& text);
+    void _note_error(const QString& text);
+    void _mark_log_error(const QString& text, bool add);
+    void _sync_log(bool repaint = true);
+
+    // ---- session, on the root node ----
+    void _tick_login();
+    void _read();
+
+    // Families of the root node.
+    Connection* connection() const { return connection_.get(); }
+    Session* session() const { return session_.get(); }
+
+Q_SIGNALS:
+    void combat_changed(bool on);
+    void docked_changed(bool on, const engine::Dict& station);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void finish_start();
+    QImage load_picture(const QString& path) const;
+
+    bool started_ = false;
+    bool frame_on_ = false;
+    bool prep_done_ = false;
+    bool touch_arg_ = false;
+    int keymap_seen_ = -1;
+    engine::ConfigFile settings_;
+    bool settings_loaded_ = false;
+    std::unique_ptr<Connection> connection_;
+    std::unique_ptr<Session> session_;
+};

@@ -1,0 +1,211 @@
+#pragma once
+// The root node's seams to the parts that are built on top of it: the map drawer, the dock
+// bar, the camera motion, pointer and touch input, sound and music, the HUD, telemetry, the
+// report box, the key map, the graphics preparation, the waypoint and the journal. The login
+// screen, sounds and cues are reached through the session's hooks (main/session_hooks.h).
+// Each base class does nothing; the part that owns the behaviour derives from it and is
+// installed on the root node before start-up.
+
+#include "engine/var.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPainter;
+class QWidget;
+class Root;
+
+// Interface kit and platform services the root node calls.
+class KitHooks {
+public:
+    virtual ~KitHooks() = default;
+    // The look choice, fixed before anything is styled.
+    virtual bool new_look() { return true; }
+    // --view= applied to the window.
+    virtual void apply_view_arg(QWidget* window, const QStringList& args) {}
+    // The forced content scale; 0 when none.
+    virtual double scale_arg(const QStringList& args) { return 0.0; }
+    virtual void set_content_scale(QWidget* window, double factor) {}
+    virtual bool phone() { return false; }
+    virtual bool touch_available() { return false; }
+    virtual bool is_web() { return false; }
+    // Web builds: calls handler when the page is hidden; false when the page is out of reach.
+    virtual bool hook_page_hide(std::function<void()> handler) { return false; }
+    // The visible rectangle of the view; empty means "use the root node's own size".
+    virtual QRectF view_rect() { return {}; }
+    // The server clock correction from a latency reply.
+    virtual void note_server_now(const engine::Var& now, double trip_seconds, bool smooth) {}
+};
+
+// The map drawer: created with the root node, draws the map and its backdrop.
+class MapDrawHooks {
+public:
+    virtual ~MapDrawHooks() = default;
+    virtual void create(Root& root) {}
+    virtual void draw_map(QPainter& painter) {}
+    virtual void draw_back(QPainter& painter) {}
+    virtual void mount_stars() {}
+    virtual void drift_stars() {}
+};
+
+class DockBarHooks {
+public:
+    virtual ~DockBarHooks() = default;
+    virtual void create(Root& root) {}
+};
+
+// Camera motion each frame: key panning, glide, zoom easing, following travel.
+class CameraHooks {
+public:
+    virtual ~CameraHooks() = default;
+    virtual void tick(double delta) {}
+};
+
+// The map pointer and the touch input.
+class InputHooks {
+public:
+    virtual ~InputHooks() = default;
+    // Creates the map pointer with its clicked and panned wiring.
+    virtual void create_pointer(Root& root) {}
+    virtual bool has_pointer() { return false; }
+    virtual void set_pointer_key_down(bool down) {}
+    virtual void poll_pointer(bool drag_button_down) {}
+    virtual bool drag_button_down() { return false; }
+    virtual bool typing() { return false; }
+    virtual void build_touch(Root& root) {}
+    virtual bool has_touch() { return false; }
+    virtual void poll_touch() {}
+    virtual void sync_touch_strip() {}
+    // The mouse pointer in the root node's coordinates; none when unknown.
+    virtual std::optional<QPointF> mouse_in_view() { return std::nullopt; }
+};
+
+class KeyMapHooks {
+public:
+    virtual ~KeyMapHooks() = default;
+    // Resets the bindings and loads the player's from the settings file.
+    virtual void setup(const QString& settings_path) {}
+    virtual int version() { return 0; }
+    virtual bool drag_key_down() { return false; }
+    virtual void refresh_key_labels() {}
+};
+
+// The sound and music players (playing sounds and the cue watchers go through the session's
+// hooks).
+class SoundHooks {
+public:
+    virtual ~SoundHooks() = default;
+    // Creates the sound player (with its radio captions) and the music player.
+    virtual void create_sfx(Root& root) {}
+    virtual void create_music(Root& root) {}
+    virtual void sync_music() {}
+};
+
+// The HUD: building the interface and its per-frame pieces.
+class HudHooks {
+public:
+    virtual ~HudHooks() = default;
+    virtual void build_interface(Root& root) {}
+    // The HUD's one-line status text.
+    virtual void set_status(const QString& text) {}
+    virtual bool search_open() { return false; }
+    virtual void hide_search() {}
+    virtual void fit_search() {}
+    virtual bool fight_busy() { return false; }
+    virtual void sync_clock() {}
+    virtual void tick_cools() {}
+    virtual bool centre_open() { return false; }
+    virtual QRectF notice_rect() { return {}; }
+    virtual void hide_alert_banner() {}
+    virtual void tick_shell(double delta) {}
+    virtual bool hint_overlay() { return false; }
+    virtual void redraw_hint() {}
+    // Disables the power and station buttons that must not be pressed offline.
+    virtual void set_offline() {}
+    // After a drop of a logged-in run: close centre sheets, show the login screen, reset the
+    // help panel's tutorial, streaks and run-time modes.
+    virtual void back_to_login() {}
+};
+
+class TelemetryHooks {
+public:
+    virtual ~TelemetryHooks() = default;
+    virtual void tick(double delta) {}
+    virtual void note_drop(const QString& kind) {}
+};
+
+class ReportHooks {
+public:
+    virtual ~ReportHooks() = default;
+    // Keeps the report box above the soft keyboard and advances its screenshot queue.
+    virtual void tick(double delta) {}
+    // A new server log line, while a report's screenshot waits for its number.
+    virtual void server_line(const QString& line) {}
+};
+
+// The graphics preparation waited for at start-up.
+class GraphicsPrepHooks {
+public:
+    virtual ~GraphicsPrepHooks() = default;
+    // Calls done once the preparation has finished (at once when there is nothing to do).
+    virtual void prepare(Root& root, std::function<void()> done) { done(); }
+};
+
+class WaypointHooks {
+public:
+    virtual ~WaypointHooks() = default;
+    virtual void tick() {}
+};
+
+// One row of the game log as the journal shows it.
+struct LogRow {
+    QString text;
+    int count = 1;
+    bool error = false;
+    bool operator==(const LogRow&) const = default;
+};
+
+// The journal, the chat dock and the HUD's notices fed by the game log.
+class JournalHooks {
+public:
+    virtual ~JournalHooks() = default;
+    // Whether the interface exists (the chat dock is built).
+    virtual bool ready() { return false; }
+    virtual void set_log(const QList<LogRow>& rows, bool repaint) {}
+    virtual void sync_journal_dot() {}
+    virtual void chat_update(const engine::Dict& snap) {}
+    virtual void skill_xp_notice(const QString& line) {}
+};
+
+// Server balance values, cleared at every dial.
+class BalanceHooks {
+public:
+    virtual ~BalanceHooks() = default;
+    virtual void clear() {}
+};
+
+// The set of seams of one root node; every member is present (a do-nothing part by default).
+struct RootHooks {
+    std::unique_ptr<KitHooks> kit = std::make_unique<KitHooks>();
+    std::unique_ptr<MapDrawHooks> map_draw = std::make_unique<MapDrawHooks>();
+    std::unique_ptr<DockBarHooks> dock_bar = std::make_unique<DockBarHooks>();
+    std::unique_ptr<CameraHooks> camera = std::make_unique<CameraHooks>();
+    std::unique_ptr<InputHooks> input = std::make_unique<InputHooks>();
+    std::unique_ptr<KeyMapHooks> keymap = std::make_unique<KeyMapHooks>();
+    std::unique_ptr<SoundHooks> sound = std::make_unique<SoundHooks>();
+    std::unique_ptr<HudHooks> hud = std::make_unique<HudHooks>();
+    std::unique_ptr<TelemetryHooks> telemetry = std::make_unique<TelemetryHooks>();
+    std::unique_ptr<ReportHooks> report = std::make_unique<ReportHooks>();
+    std::unique_ptr<GraphicsPrepHooks> graphics_prep = std::make_unique<GraphicsPrepHooks>();
+    std::unique_ptr<WaypointHooks> waypoint = std::make_unique<WaypointHooks>();
+    std::unique_ptr<JournalHooks> journal = std::make_unique<JournalHooks>();
+    std::unique_ptr<BalanceHooks> balance = std::make_unique<BalanceHooks>();
+};

@@ -1,0 +1,37 @@
+#pragma once
+// Merging one `snap` message into the snapshot: top-level keys replace the snapshot's whole,
+// row stubs ({"same": .., "id": ..}) in the busy lists stand for the previous row with that id,
+// and ship rows keep their heavy fields when a message leaves them out. Pure and stateless.
+
+#include "engine/var.h"
+
+#include <QString>
+
+class SnapshotMerge {
+public:
+    // Lists whose rows may be stubs.
+    static const QStringList& stub_keys();
+    // Ship fields kept from the previous row when a message leaves them out.
+    static const QStringList& kept_ship_keys();
+
+    // The row's id as text ("" when it has none): texts as they are, whole numbers in digits.
+    static QString id_text(const engine::Var& id);
+
+    // rows with every stub replaced by the row of old_rows (any value; only a list is used)
+    // that has the same id. A stub without a previous row is left out and sets *broken.
+    static engine::Array merge_stubs(const engine::Array& rows, const engine::Var& old_rows,
+                                     bool* broken = nullptr);
+
+    // For every row of ships that lacks fitted, stats or slots, copies each missing one from
+    // the row of old_ships with the same id, where that row has it.
+    static void keep_ship_fields(engine::Array& ships, const engine::Var& old_ships);
+
+    // True when the message names a pilot other than the one the snapshot holds.
+    static bool other_pilot(const engine::Dict& snap, const engine::Dict& msg);
+
+    // Merges msg into snap: resolves stubs, keeps heavy ship fields, then every key of msg
+    // (its `type` too) replaces the snapshot's key. A message for another pilot empties the
+    // snapshot first. Keys the message does not carry keep their values and their identity.
+    // Returns false when a stub list was broken (a stub had no previous row).
+    static bool merge(engine::Dict& snap, const engine::Dict& msg);
+};

@@ -1,0 +1,202 @@
+#include "engine/inflater.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <zlib.h>
+
+#include <cstring>
+
+using engine::Inflater;
+
+namespace {
+
+// A zlib stream of batches, each ended by a sync flush (finish: the last one ends the stream).
+struct Stream {
+    QByteArray bytes;
+    QList<qsizetype> batch_end;  // offset just past each batch's last byte
+};
+
+Stream compress(const QList<QByteArray>& batches, bool finish = false)
+{
+    Stream s;
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK)
+        qFatal("deflateInit failed");
+    for (qsizetype i = 0; i < batches.size(); ++i) {
+        const QByteArray& in = batches[i];
+        const int flush = finish && i == batches.size() - 1 ? Z_FINISH : Z_SYNC_FLUSH;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        z.avail_in = uInt(in.size());
+        int ret;
+        do {
+            char buf[4096];
+            z.next_out = reinterpret_cast<Bytef*>(buf);
+            z.avail_out = sizeof buf;
+            ret = deflate(&z, flush);
+            s.bytes.append(buf, qsizetype(sizeof buf - z.avail_out));
+        } while (z.avail_out == 0 || (flush == Z_FINISH && ret != Z_STREAM_END));
+        s.batch_end.append(s.bytes.size());
+    }
+    deflateEnd(&z);
+    return s;
+}
+
+QByteArray lines(int batch, int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += "{\"type\":\"snap\",\"batch\":" + QByteArray::number(batch) + ",\"row\":" + QByteArray::number(i)
+            + ",\"name\":\"row " + QByteArray::number(i * 7919 % 1000) + "\"}\n";
+    return out;
+}
+
+// Text that compresses poorly, so its stream is large too.
+QByteArray noisy_lines(qsizetype size)
+{
+    QRandomGenerator rng(1234);
+    QByteArray out;
+    while (out.size() < size) {
+        for (int i = 0; i < 60; ++i)
+            out += char('a' + rng.bounded(26));
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestInflater : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void batches_complete_at_their_last_byte_data()
+    {
+        QTest::addColumn<QString>("split");
+        QTest::addColumn<int>("out_step");
+        QTest::newRow("one byte at a time") << QStringLiteral("bytes") << 16;
+        QTest::newRow("inside the header") << QStringLiteral("header") << 64;
+        QTest::newRow("right after each flush") << QStringLiteral("flush") << 64;
+        QTest::newRow("inside each flush marker") << QStringLiteral("marker") << 64;
+        QTest::newRow("all at once") << QStringLiteral("once") << (1 << 20);
+        QTest::newRow("ragged pieces") << QStringLiteral("ragged") << 100;
+    }
+
+    void batches_complete_at_their_last_byte()
+    {
+        QFETCH(QString, split);
+        QFETCH(int, out_step);
+        const QList<QByteArray> batches{lines(0, 3), lines(1, 1), noisy_lines(5000), lines(3, 40)};
+        const Stream s = compress(batches);
+
+        QList<qsizetype> cuts;  // piece ends
+        if (split == "bytes") {
+            for (qsizetype i = 1; i <= s.bytes.size(); ++i)
+                cuts << i;
+        } else if (split == "header") {
+            cuts << 1 << s.bytes.size();
+        } else if (split == "flush") {
+            cuts = s.batch_end;
+        } else if (split == "marker") {
+            for (qsizetype end : s.batch_end)
+                cuts << end - 2 << end;
+        } else if (split == "once") {
+            cuts << s.bytes.size();
+        } else {
+            QRandomGenerator rng(99);
+            for (qsizetype i = 0; i < s.bytes.size();)
+                cuts << (i = std::min(s.bytes.size(), i + 1 + qsizetype(rng.bounded(40))));
+        }
+
+        Inflater inflater(out_step);
+        QByteArray out;
+        qsizetype at = 0;
+        for (qsizetype cut : cuts) {
+            QVERIFY(inflater.feed(QByteArrayView(s.bytes).sliced(at, cut - at), out));
+            at = cut;
+            QByteArray whole;
+            for (qsizetype b = 0; b < batches.size(); ++b) {
+                if (s.batch_end[b] > at)
+                    break;
+                whole += batches[b];
+            }
+            // Every batch whose last byte came is out in full; nothing comes out that was not sent.
+            QVERIFY2(out.startsWith(whole), qPrintable(QStringLiteral("cut at %1").arg(at)));
+            QVERIFY(batches.join().startsWith(out));
+            if (s.batch_end.contains(at))
+                QCOMPARE(out.size(), whole.size());
+        }
+        QCOMPARE(out, batches.join());
+        QVERIFY(!inflater.broken());
+        QVERIFY(!inflater.finished());
+    }
+
+    void large_batch_inflates_fully()
+    {
+        const QByteArray big = noisy_lines(3 << 20);
+        const Stream s = compress({big, lines(1, 5)});
+        Inflater inflater(4096, 64 << 20);
+        QByteArray out;
+        QVERIFY(inflater.feed(QByteArrayView(s.bytes).first(s.batch_end[0]), out));
+        QCOMPARE(out.size(), big.size());
+        QVERIFY(out == big);
+        QVERIFY(inflater.feed(QByteArrayView(s.bytes).sliced(s.batch_end[0]), out));
+        QCOMPARE(out, big + lines(1, 5));
+    }
+
+    void corrupt_data_breaks_the_stream_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const Stream good = compress({lines(0, 4)});
+        QTest::newRow("not zlib") << QByteArray("hello world\n");
+        QTest::newRow("bad block after a batch") << good.bytes + QByteArray(8, '\xFF');
+        QByteArray flipped = good.bytes;
+        flipped[0] = char(flipped[0] ^ 0x01);
+        QTest::newRow("bad header check") << flipped;
+    }
+
+    void corrupt_data_breaks_the_stream()
+    {
+        QFETCH(QByteArray, bytes);
+        Inflater inflater(64);
+        QByteArray out("kept");
+        QVERIFY(!inflater.feed(bytes, out));
+        QVERIFY(inflater.broken());
+        QCOMPARE(out, QByteArray("kept"));
+        // A valid stream after the break does not revive it.
+        QVERIFY(!inflater.feed(compress({lines(0, 1)}).bytes, out));
+        QCOMPARE(out, QByteArray("kept"));
+    }
+
+    void output_bound_is_per_feed()
+    {
+        const QByteArray a(6000, 'a');
+        const QByteArray b(20000, 'b');
+        const Stream s = compress({a, a, b});
+        Inflater inflater(1024, 10000);
+        QByteArray out;
+        QVERIFY(inflater.feed(QByteArrayView(s.bytes).first(s.batch_end[0]), out));
+        QVERIFY(inflater.feed(QByteArrayView(s.bytes).sliced(s.batch_end[0], s.batch_end[1] - s.batch_end[0]), out));
+        QCOMPARE(out, a + a);
+        QVERIFY(!inflater.feed(QByteArrayView(s.bytes).sliced(s.batch_end[1]), out));
+        QVERIFY(inflater.broken());
+        QCOMPARE(out, a + a);
+    }
+
+    void stream_end_ignores_what_follows()
+    {
+        const Stream s = compress({lines(0, 2), lines(1, 2)}, true);
+        Inflater inflater;
+        QByteArray out;
+        QVERIFY(inflater.feed(s.bytes + QByteArray("trailing junk"), out));
+        QVERIFY(inflater.finished());
+        QVERIFY(!inflater.broken());
+        QCOMPARE(out, lines(0, 2) + lines(1, 2));
+        QVERIFY(inflater.feed(QByteArray("more"), out));
+        QCOMPARE(out, lines(0, 2) + lines(1, 2));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInflater)
+#include "test_inflater.moc"

@@ -1,0 +1,144 @@
+#pragma once
+// A scripted stand-in for the game server: it speaks the line protocol (newline-delimited
+// JSON, the zlib switch after a deflate login) over plain TCP, TLS or a WebSocket, answers
+// requests from a script and records what it receives. It knows no game rules.
+//
+// Script file (JSON object, every key optional):
+//   "greeting": [line, ...]            lines sent to every new session
+//   "replies":  {"op": [line, ...]}    lines sent when a request with that op arrives
+//   "default":  "none" | "ack" | "error"   what an op without a reply gets
+// A text value "$key" in a reply line is replaced by the request's value at key (null when
+// missing); "$key|text" falls back to text; "$now" is the peer's clock in unix seconds.
+//
+// World file: {"hello": {...}, "snap": {...}, "replies": {...}, "default": ...}; it answers
+// hello with the hello message, login/signup/guest/full with the snapshot, and latency by
+// echoing `t` with the peer's clock.
+
+#include "engine/var.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QString>
+
+#include <memory>
+
+class QTcpServer;
+class QWebSocketServer;
+
+class ScriptedPeer : public QObject {
+    Q_OBJECT
+public:
+    enum class Mode { Plain, Tls, Ws };
+    enum class DefaultReply { None, Ack, Error };
+
+    // Faults apply to every session of this peer. The one-shot ones (close_mid_line,
+    // garbage, corrupt_stream) act on the next batch written and then clear themselves.
+    struct Faults {
+        bool close_mid_line = false;  // write the first half of the next batch, then close
+        bool stall = false;           // answer nothing and send nothing; the link stays open
+        bool garbage = false;         // write garbage bytes in place of the next batch
+        bool split_bytes = false;     // every byte its own write and flush, one per event-loop
+                                      // turn (its own binary frame on a WebSocket)
+        bool corrupt_stream = false;  // damage the next compressed batch so it cannot inflate
+    };
+
+    explicit ScriptedPeer(QObject* parent = nullptr);
+    ~ScriptedPeer() override;
+
+    // TLS identity; needed before listen(Mode::Tls).
+    void set_identity(const QSslCertificate& cert, const QSslKey& key);
+    bool load_identity(const QString& cert_path, const QString& key_path, QString* error = nullptr);
+
+    // Listens on 127.0.0.1 only; port 0 picks a free one.
+    bool listen(Mode mode, quint16 port = 0, QString* error = nullptr);
+    quint16 port() const { return port_; }
+    Mode mode() const { return mode_; }
+    bool listening() const;
+    // Stops listening and closes every session.
+    void close();
+
+    // Script.
+    void set_greeting(const QList<engine::Dict>& lines) { greeting_ = lines; }
+    void set_reply(const QString& op, const QList<engine::Dict>& lines) { replies_.insert(op, lines); }
+    void clear_reply(const QString& op) { replies_.remove(op); }
+    void set_default_reply(DefaultReply kind) { default_reply_ = kind; }
+    bool load_script(const QString& path, QString* error = nullptr);
+    bool load_world(const QString& path, QString* error = nullptr);
+    // Applies an already parsed script or world object.
+    bool apply_script(const engine::Dict& script, QString* error = nullptr);
+    bool apply_world(const engine::Dict& world, QString* error = nullptr);
+
+    // Faults.
+    Faults& faults() { return faults_; }
+    void set_faults(const Faults& faults) { faults_ = faults; }
+
+    // Sessions and what they sent.
+    QList<int> sessions() const;
+    bool is_open(int session) const;
+    bool is_deflating(int session) const;
+    QList<engine::Var> received() const { return received_all_; }
+    QList<engine::Var> received(int session) const;
+    // The requests of one op, across all sessions, in arrival order.
+    QList<engine::Dict> requests(const QString& op) const;
+
+    // Sending at any time: one batch (one sync flush after the switch). False when stalled
+    // or the session is gone.
+    bool send(int session, const QList<engine::Dict>& lines);
+    bool send(int session, const engine::Dict& line) { return send(session, QList<engine::Dict>{line}); }
+    int send_all(const QList<engine::Dict>& lines);
+    int send_all(const engine::Dict& line) { return send_all(QList<engine::Dict>{line}); }
+    // Raw bytes straight onto the wire, past the compressor.
+    bool send_raw(int session, const QByteArray& bytes);
+    void close_session(int session);
+
+    // When set, lines are printed (with password and token redacted) as "PEER" diagnostics.
+    void set_verbose(bool on) { verbose_ = on; }
+
+    static QByteArray garbage_bytes();
+    static QString mode_name(Mode mode);
+
+Q_SIGNALS:
+    void session_opened(int session);
+    void line_received(int session, const engine::Var& line);
+    void session_closed(int session);
+
+private:
+    struct Session;
+
+    void adopt(std::unique_ptr<Session> s);
+    void on_ready(int id);
+    void on_bytes(int id, const QByteArray& bytes);
+    void on_line(int id, const QByteArray& raw);
+    void on_gone(int id);
+    void answer(Session& s, const engine::Dict& request);
+    bool write_batch(Session& s, const QByteArray& text);
+    void write_wire(Session& s, const QByteArray& bytes, bool plain_text);
+    void drip_one(int id);
+    void start_deflate(Session& s);
+    QByteArray compress(Session& s, const QByteArray& text);
+    Session* find(int id) const;
+
+    Mode mode_ = Mode::Plain;
+    quint16 port_ = 0;
+    QTcpServer* tcp_ = nullptr;
+    QWebSocketServer* ws_ = nullptr;
+    QSslCertificate cert_;
+    QSslKey key_;
+
+    QList<engine::Dict> greeting_;
+    QHash<QString, QList<engine::Dict>> replies_;
+    DefaultReply default_reply_ = DefaultReply::None;
+    Faults faults_;
+    bool verbose_ = false;
+    bool dying_ = false;
+
+    int next_id_ = 1;
+    QHash<int, Session*> sessions_;
+    QList<engine::Var> received_all_;
+    QHash<int, QList<engine::Var>> received_;
+};

@@ -1,0 +1,267 @@
+#include "engine/json.h"
+#include "engine/var.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+namespace json = engine::json;
+
+namespace {
+
+Dict must_parse(const QByteArray& line)
+{
+    QString error;
+    auto d = json::parse_object(line, &error);
+    if (!d)
+        qFatal("parse failed: %s: %s", line.constData(), qPrintable(error));
+    return *d;
+}
+
+QByteArray nested(int depth)
+{
+    // depth objects deep: {"a":{"a":...{}}}
+    QByteArray s;
+    for (int i = 1; i < depth; ++i)
+        s += "{\"a\":";
+    s += "{}";
+    s += QByteArray(depth - 1, '}');
+    return s;
+}
+
+}  // namespace
+
+class TestVar : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void order_survives_parse_change_write()
+    {
+        Dict d = must_parse(R"({"zeta":1,"alpha":2,"mid":{"y":1,"b":2,"x":3},"beta":4})");
+        QCOMPARE(d.keys(), (QStringList{"zeta", "alpha", "mid", "beta"}));
+        QCOMPARE(d.get_dict("mid").keys(), (QStringList{"y", "b", "x"}));
+
+        d.insert("alpha", Var("two"));   // replace keeps the position
+        d.insert("aaa", Var(5));         // new key goes last
+        QVERIFY(d.erase("zeta"));        // erase keeps the others' order
+        QVERIFY(!d.erase("zeta"));
+        d.ref("mid").dict_ref().erase("y");
+        QCOMPARE(json::write(Var(d)), QByteArray(R"({"alpha":"two","mid":{"b":2,"x":3},"beta":4,"aaa":5})"));
+        QCOMPARE(d.value("alpha"), Var("two"));
+        QVERIFY(d.contains("aaa") && !d.contains("zeta"));
+    }
+
+    void number_kinds_round_trip()
+    {
+        const QByteArray line =
+            R"({"i":3,"neg":-7,"f":1.0,"g":0.1,"e":1e2,"big":9223372036854775807,)"
+            R"("over":9223372036854775808,"huge":123456789012345678901234567890,"z":-0.0,"tiny":5e-324,)"
+            R"("low":-9223372036854775809,"min":-9223372036854775808,"s":"123456789012345678901234567890"})";
+        for (int round = 0; round < 2; ++round) {
+            Dict d = round == 0 ? must_parse(line) : must_parse(json::write(Var(must_parse(line))));
+            QVERIFY(d["i"].is_int() && d.get_int("i") == 3);
+            QVERIFY(d["neg"].is_int() && d.get_int("neg") == -7);
+            QVERIFY(d["f"].is_float() && d.get_float("f") == 1.0);
+            QVERIFY(d["g"].is_float() && d.get_float("g") == 0.1);
+            QVERIFY(d["e"].is_float() && d.get_float("e") == 100.0);
+            QVERIFY(d["big"].is_int() && d.get_int("big") == std::numeric_limits<qint64>::max());
+            QVERIFY(d["over"].is_float() && d.get_float("over") == 9223372036854775808.0);
+            QVERIFY(d["huge"].is_float() && d.get_float("huge") > 1.2e29);
+            QVERIFY(d["z"].is_float() && std::signbit(d.get_float("z")));
+            QVERIFY(d["tiny"].is_float() && d.get_float("tiny") == 5e-324);
+            QVERIFY(d["low"].is_float() && d.get_float("low") == -9223372036854775808.0);
+            QVERIFY(d["min"].is_int() && d.get_int("min") == std::numeric_limits<qint64>::min());
+            QCOMPARE(d.get_text("s"), QString("123456789012345678901234567890"));  // strings untouched
+        }
+        QCOMPARE(json::write(Var(1.0)), QByteArray("1.0"));
+        QCOMPARE(json::write(Var(-2.5)), QByteArray("-2.5"));
+        QCOMPARE(json::write(Var(qint64(-42))), QByteArray("-42"));
+        QCOMPARE(json::write(Var(std::nan(""))), QByteArray("null"));
+        QCOMPARE(json::write(Var(-HUGE_VAL)), QByteArray("null"));
+    }
+
+    void getters_fall_back()
+    {
+        Dict d = must_parse(R"({"n":5,"f":2.75,"s":"x","b":true,"a":[1],"d":{"k":1},"nan":null,"big":1e300})");
+        QCOMPARE(d.get_int("missing", -1), -1);
+        QCOMPARE(d.get_int("s", -1), -1);
+        QCOMPARE(d.get_int("b", -1), -1);
+        QCOMPARE(d.get_int("big", -1), -1);          // out of the int range
+        QCOMPARE(d.get_int("f", -1), 2);              // float to int truncates
+        QCOMPARE(d.get_float("n", -1.0), 5.0);        // int to float
+        QCOMPARE(d.get_float("s", -1.0), -1.0);
+        QCOMPARE(d.get_bool("n", false), false);      // nothing else converts
+        QCOMPARE(d.get_bool("b", false), true);
+        QCOMPARE(d.get_text("n", "fb"), QString("fb"));
+        QCOMPARE(d.get_text("s", "fb"), QString("x"));
+        QVERIFY(d.get_array("d").isEmpty());
+        QVERIFY(d.get_dict("a").empty());
+        QCOMPARE(d.get_dict("d").get_int("k"), 1);
+        QVERIFY(d.value("missing").is_null());
+        // Scalars answer dictionary questions as an empty dictionary.
+        Var scalar(3);
+        QVERIFY(!scalar.has("k") && scalar.get("k").is_null() && scalar.get_int("k", 9) == 9);
+        QCOMPARE(scalar.size(), 0);
+        // Float-to-int edges: NaN, infinities, the qint64 bounds.
+        QCOMPARE(Var(std::nan("")).to_int(7), 7);
+        QCOMPARE(Var(HUGE_VAL).to_int(7), 7);
+        QCOMPARE(Var(9223372036854775808.0).to_int(7), 7);
+        QCOMPARE(Var(-9223372036854775808.0).to_int(7), std::numeric_limits<qint64>::min());
+        QCOMPARE(Var(-1e300).to_int(7), 7);
+    }
+
+    void copy_on_write_and_identity()
+    {
+        Dict original = must_parse(R"({"list":[1,2],"sub":{"k":1},"n":1})");
+        Var a(original);
+        Var b = a;
+        QVERIFY(a.same(b));
+        QVERIFY(a.get("list").same(b.get("list")));
+
+        b.dict_ref().insert("n", Var(2));
+        QVERIFY(!a.same(b));
+        QCOMPARE(a.get_int("n"), 1);
+        QCOMPARE(b.get_int("n"), 2);
+        QVERIFY(a.get("list").same(b.get("list")));   // untouched children stay shared
+
+        b.dict_ref().ref("list").array_ref().append(Var(3));
+        QCOMPARE(a.get("list").size(), 2);
+        QCOMPARE(b.get("list").size(), 3);
+        QVERIFY(!a.get("list").same(b.get("list")));
+
+        Dict sub = original.get_dict("sub");
+        QVERIFY(sub.same(original.get_dict("sub")));
+        sub.insert("k", Var(2));
+        QCOMPARE(original.get_dict("sub").get_int("k"), 1);
+        QVERIFY(!sub.same(original.get_dict("sub")));
+
+        // Equal contents are not the same container; parsed empties each have their own.
+        Dict twice = must_parse(R"({"x":[],"y":[],"p":{},"q":{}})");
+        QVERIFY(twice["x"] == twice["y"] && !twice["x"].same(twice["y"]));
+        QVERIFY(twice["p"] == twice["q"] && !twice["p"].same(twice["q"]));
+        QVERIFY(!Var(1).same(Var(1)));
+
+        // Assigning a value from inside itself.
+        Var self(must_parse(R"({"inner":{"deep":[1,2,3]}})"));
+        self = self.get("inner");
+        QCOMPARE(json::write(self), QByteArray(R"({"deep":[1,2,3]})"));
+        self = std::move(self.dict_ref().ref("deep"));
+        QCOMPARE(json::write(self), QByteArray("[1,2,3]"));
+    }
+
+    void deep_equality()
+    {
+        QVERIFY(Var(must_parse(R"({"a":[1,{"b":null}],"c":"t"})")) == Var(must_parse(R"({"a":[1,{"b":null}],"c":"t"})")));
+        QVERIFY(Var(must_parse(R"({"a":[1,{"b":null}]})")) != Var(must_parse(R"({"a":[1,{"b":false}]})")));
+        QVERIFY(Var(2) == Var(2.0) && Var(2) != Var(2.5));
+        QVERIFY(Var(std::numeric_limits<qint64>::max()) != Var(9223372036854775808.0));
+        QVERIFY(Var() != Var(false) && Var("1") != Var(1));
+        QVERIFY(Dict() == must_parse("{}"));
+    }
+
+    void bad_lines_rejected_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("blank") << QByteArray("  \t ");
+        QTest::newRow("array") << QByteArray("[1,2]");
+        QTest::newRow("number") << QByteArray("42");
+        QTest::newRow("string") << QByteArray("\"{}\"");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("trailing garbage") << QByteArray(R"({"a":1}x)");
+        QTest::newRow("trailing comma") << QByteArray(R"({"a":1,})");
+        QTest::newRow("two objects") << QByteArray(R"({"a":1}{"b":2})");
+        QTest::newRow("two objects spaced") << QByteArray(R"({"a":1} {"b":2})");
+        QTest::newRow("truncated") << QByteArray(R"({"a":[1,2)");
+        QTest::newRow("truncated string") << QByteArray("{\"a\":\"abc");
+        QTest::newRow("truncated late") << QByteArray(R"({"a":1,"b":{"c":2})");
+        QTest::newRow("unquoted key") << QByteArray(R"({a:1})");
+        QTest::newRow("bad number") << QByteArray(R"({"a":01})");
+        QTest::newRow("bad atom") << QByteArray(R"({"a":nul})");
+        QTest::newRow("bad escape") << QByteArray("{\"a\":\"\\x\"}");
+        QTest::newRow("raw control char") << QByteArray("{\"a\":\"x\ty\"}");
+        QTest::newRow("invalid utf8") << QByteArray("{\"a\":\"\xc3\x28\"}");
+        QTest::newRow("invalid utf8 key") << QByteArray("{\"\xff\":1}");
+        QTest::newRow("overlong utf8") << QByteArray("{\"a\":\"\xc0\xaf\"}");
+        QTest::newRow("65 deep") << nested(65);
+        QTest::newRow("65 deep via arrays") << QByteArray("{\"a\":" + QByteArray(64, '[') + "1" + QByteArray(64, ']') + "}");
+        QTest::newRow("nul byte after") << QByteArray("{}\0", 3);
+    }
+
+    void bad_lines_rejected()
+    {
+        QFETCH(QByteArray, line);
+        QString error;
+        QVERIFY(!json::parse_object(line, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void depth_limit_and_whitespace()
+    {
+        QVERIFY(json::parse_object(nested(64)));
+        QVERIFY(json::parse_object("{\"a\":" + QByteArray(63, '[') + "1" + QByteArray(63, ']') + "}"));
+        QVERIFY(json::parse_object(" \t{\"a\":1}\r\n"));
+        QVERIFY(json::parse_object(R"({"a":1,"a":2})")->get_int("a") == 2);
+        // parse() takes any single value, with the same rules.
+        QCOMPARE(json::parse("[1,2.0]")->array().size(), 2);
+        QVERIFY(json::parse(" 7 ")->is_int());
+        QVERIFY(!json::parse("7 8"));
+        QVERIFY(!json::parse("[] []"));
+        QVERIFY(!json::parse(QByteArray(65, '[') + QByteArray(65, ']')));
+        QVERIFY(json::parse(QByteArray(64, '[') + QByteArray(64, ']')));
+    }
+
+    void escaping_round_trip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");  // what reads back
+        QTest::newRow("quotes") << QString("say \"hi\"") << QString("say \"hi\"");
+        QTest::newRow("backslash") << QString("a\\b\\\\") << QString("a\\b\\\\");
+        QTest::newRow("controls") << QString("l1\nl2\r\t\b\f\x01\x1f") << QString("l1\nl2\r\t\b\f\x01\x1f");
+        QTest::newRow("nul") << QString(QChar(0)) + "x" << QString(QChar(0)) + "x";
+        QTest::newRow("emoji") << QString::fromUtf8("ship \xF0\x9F\x9A\x80 ok") << QString::fromUtf8("ship \xF0\x9F\x9A\x80 ok");
+        QTest::newRow("accents") << QString::fromUtf8("d\xC3\xA9j\xC3\xA0 \xE2\x82\xAC") << QString::fromUtf8("d\xC3\xA9j\xC3\xA0 \xE2\x82\xAC");
+        const QChar high(0xD83D), low(0xDE80), replacement(0xFFFD);
+        QTest::newRow("lone high surrogate") << QString("a") + high + "b" << QString("a") + replacement + "b";
+        QTest::newRow("lone low surrogate at end") << QString("a") + low << QString("a") + replacement;
+        QTest::newRow("swapped pair") << QString(low) + high << QString(replacement) + replacement;
+        QTest::newRow("html-ish") << QString("</script><b>") << QString("</script><b>");
+    }
+
+    void escaping_round_trip()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        Dict d{{text, Var(text)}};  // as key and as value
+        const QByteArray line = json::write(Var(d));
+        QVERIFY(!line.contains('\n') && !line.contains('\r'));
+        QVERIFY(QString::fromUtf8(line).toUtf8() == line);  // valid UTF-8
+        Dict back = must_parse(line);
+        QCOMPARE(back.keys(), QStringList{expected});
+        QCOMPARE(back.get_text(expected), expected);
+    }
+
+    void escapes_written_as_expected()
+    {
+        QCOMPARE(json::write(Var(QString("\"\\\n\x01"))), QByteArray("\"\\\"\\\\\\n\\u0001\""));
+        QCOMPARE(json::write(Var(QString::fromUtf8("\xC3\xA9"))), QByteArray("\"\xC3\xA9\""));  // raw UTF-8
+        QCOMPARE(json::write(Var(must_parse("{\"a\":\"\\u00e9\\ud83d\\ude80\"}"))), QByteArray("{\"a\":\"\xC3\xA9\xF0\x9F\x9A\x80\"}"));
+    }
+
+    void meta_type_carries_var()
+    {
+        Var v(must_parse(R"({"k":[1,"two"]})"));
+        QVariant q = QVariant::fromValue(v);
+        QVERIFY(q.value<Var>() == v);
+        QVERIFY(q.value<Var>().same(v));
+        QVERIFY(QMetaType::fromType<Var>().isValid());
+        QVERIFY(QMetaType::fromType<Dict>().isValid());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVar)
+#include "test_var.moc"
