@@ -236,4 +236,28 @@ public:
     // Adds child to parent as its last child (into the parent's layout when it has one).
     static void _add(QWidget* parent, QWidget* child);
     // ---- end controls ----
+
+    // ---- phone mode and view metrics (ui_kit_phone.cpp) ----
+    // ---- end phone mode and view metrics ----
+
+    // ---- HUD layout rectangles and placement (ui_kit_layout.cpp) ----
+    // ---- end HUD layout rectangles and placement ----
+
+    // ---- frames, glass and bars (ui_kit_frames.cpp) ----
+    // ---- end frames, glass and bars ----
+
+    // ---- toasts and small drawn parts (ui_kit_toasts.cpp) ----
+    // ---- end toasts and small drawn parts ----
+
+    // ---- sheets, capsules, scrims, empty states and the ask popup (ui_kit_sheets.cpp) ----
+    // ---- end sheets, capsules, scrims, empty states and the ask popup ----
+
+    // ---- server clock and live pools (ui_kit_clock.cpp) ----
+    // ---- end server clock and live pools ----
+
+    // ---- panel and workspace motion (ui_kit_motion.cpp) ----
+    // ---- end panel and workspace motion ----
+
+    // ---- phone sheet heads, filter folding and phone theme (ui_kit_phone_theme.cpp) ----
+    // ---- end phone sheet heads, filter folding and phone theme ----
 };
