@@ -38,8 +38,10 @@ QStringList DebugGate::checks(bool dev)
     const DevHookRef entry = load_script(QString::fromLatin1(ENTRY), dev);
     if (!entry)
         return {QStringLiteral("The debug entry %1 could not be loaded.").arg(QString::fromLatin1(ENTRY))};
+    // Keep the answer alive: array() refers into it.
+    const engine::Var answer = entry->call(QStringLiteral("checks"));
     QStringList out;
-    for (const engine::Var& v : entry->call(QStringLiteral("checks")).array()) {
+    for (const engine::Var& v : answer.array()) {
         if (v.is_text()) out << v.to_text();
     }
     return out;

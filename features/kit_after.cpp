@@ -9,7 +9,9 @@ KitAfter::KitAfter(QObject* node, double secs, std::function<void()> fn) : QTime
     setSingleShot(true);
     setTimerType(Qt::PreciseTimer);
     // A QTimer runs whatever the game's pause state is.
-    setInterval(int(std::ceil(std::max(secs, 0.001) * 1000.0)));
+    // Waits at least a millisecond; NaN and waits past a QTimer's reach are held in range.
+    const double wait = std::isnan(secs) ? 0.001 : std::clamp(secs, 0.001, 2.0e6);
+    setInterval(int(std::ceil(wait * 1000.0)));
     connect(this, &QTimer::timeout, this, [this] {
         auto call = std::move(fn_);
         deleteLater();

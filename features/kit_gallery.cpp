@@ -2,10 +2,12 @@
 
 #include "engine/build.h"
 #include "features/kit_button.h"
+#include "features/kit_list_filter.h"
 #include "features/kit_meter.h"
 #include "features/kit_ruler.h"
 #include "features/tip_button.h"
 #include "features/tip_label.h"
+#include "features/tip_tabs.h"
 #include "features/ui_kit.h"
 
 #include <QCheckBox>
@@ -147,6 +149,28 @@ QStringList KitGallery::save(const QString& dir)
         auto* tipbox = new BoxShow(theme->box("TooltipPanel", "panel"), Kit::tip("Harden", "raises shields.", "H"));
         lay->addWidget(tipbox);
         out << shoot(&page, dir, "tooltip");
+    }
+    {  // tab strips with the pill, and a list filter
+        QWidget page;
+        theme->use(&page);
+        auto* lay = new QVBoxLayout(&page);
+        lay->setContentsMargins(16, 12, 16, 12);
+        lay->setSpacing(10);
+        TipTabs* main = Kit::tabs({"Browse", "My orders", "History"}, {}, &page);
+        main->setCurrentIndex(1);
+        Kit::tab_dot(main, 2, true);
+        TipTabs* sub = Kit::sub_tabs({"Buy", "Sell"}, {}, &page);
+        sub->setCurrentIndex(0);
+        using engine::Array;
+        using engine::Var;
+        const Array taxonomy{
+            KitListFilter::entry("weapon", "Weapons", {Var(Array{"weapon", "Weapon"}), Var(Array{"miner", "Mining laser"})}),
+            KitListFilter::entry("hull", "Hull fittings", {Var(Array{"armor", "Armor"}), Var(Array{"shield", "Shield"})})};
+        KitListFilter* filter = Kit::list_filter(QString(), taxonomy, "modules", &page);
+        filter->pick("hull", "shield");
+        Kit::label(filter->empty_text(), Pal::BODY_PX, &page);
+        page.setMinimumWidth(320);
+        out << shoot(&page, dir, "lists");
     }
     return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Development-build gallery: saves pictures of the kit's labels, buttons, chips, boxes,
-// meters and tooltips, so their look can be checked by eye.
+// meters, tooltips, tab strips and list filters, so their look can be checked by eye.
 
 #include <QString>
 #include <QStringList>

@@ -8,6 +8,20 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The whole part of a value, range-checked in double first (NaN counts as 0).
+qint64 whole(double v)
+{
+    if (!std::isfinite(v)) return std::isnan(v) ? 0 : (v > 0 ? 999999999999LL : -999999999999LL);
+    return qint64(std::clamp(std::trunc(v), -999999999999.0, 999999999999.0));
+}
+
+// Bars wider than this many blocks are drawn with this many.
+constexpr int MAX_BLOCKS = 256;
+
+}  // namespace
+
 KitMeter::KitMeter(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -27,11 +41,12 @@ void KitMeter::set_value(double next, double next_max)
 
 double KitMeter::ratio() const
 {
-    if (max_value <= 0.0) return 0.0;
-    return std::clamp(value / max_value, 0.0, 1.0);
+    if (!(max_value > 0.0)) return 0.0;
+    const double r = value / max_value;
+    return std::isnan(r) ? 0.0 : std::clamp(r, 0.0, 1.0);
 }
 
-int KitMeter::lit_blocks() const { return int(std::ceil(ratio() * blocks - 0.001)); }
+int KitMeter::lit_blocks() const { return int(std::ceil(ratio() * std::clamp(blocks, 0, MAX_BLOCKS) - 0.001)); }
 
 QColor KitMeter::tone() const
 {
@@ -45,14 +60,16 @@ QColor KitMeter::tone() const
 
 QString KitMeter::tip_text() const
 {
-    const QString of = QStringLiteral("%1 of %2").arg(qint64(value)).arg(qint64(max_value));
+    const QString of = QStringLiteral("%1 of %2").arg(whole(value)).arg(whole(max_value));
     return item.isEmpty() ? of : QStringLiteral("%1: %2").arg(item, of);
 }
 
 void KitMeter::draw_blocks(QPainter& canvas, const QRectF& rect, double fraction, const QColor& colour,
                            int count)
 {
-    if (count <= 0) return;
+    if (count <= 0 || !(rect.width() > 0.0) || !(rect.height() > 0.0)) return;
+    count = std::min(count, MAX_BLOCKS);
+    if (std::isnan(fraction)) fraction = 0.0;
     const double step = (rect.width() + GAP) / count;
     const double block_w = std::max(1.0, step - GAP);
     const double filled = std::clamp(fraction, 0.0, 1.0) * count;
@@ -85,7 +102,7 @@ void KitMeter::paintEvent(QPaintEvent*)
     QPainter p(this);
     const double bar_h = std::min(double(height()), HEIGHT);
     const QRectF bar(0, std::floor((height() - bar_h) * 0.5), width(), bar_h);
-    draw_blocks(p, bar, ratio(), tone(), std::max(1, blocks));
+    draw_blocks(p, bar, ratio(), tone(), std::clamp(blocks, 1, MAX_BLOCKS));
 }
 
 bool KitMeter::event(QEvent* event)

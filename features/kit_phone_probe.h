@@ -1,6 +1,9 @@
 #pragma once
-// What the kit's theme and tooltips ask of phone mode and the view, until the phone switch
-// and the HUD layout install their answers: without them the view is a 1280 by 720 desktop.
+// What the kit's theme and tooltips ask of phone mode and the view. Answers installed here
+// win (tests); otherwise the kit's phone mode and HUD layout answer, and without them the view
+// is a 1280 by 720 desktop.
+
+#include "features/ui_kit_links.h"
 
 #include <QRectF>
 
@@ -21,10 +24,10 @@ public:
     };
     static void install(Answers answers) { answers_() = std::move(answers); }
 
-    static bool phone() { return answers_().phone ? answers_().phone() : false; }
-    static bool phone_sizes() { return answers_().phone_sizes ? answers_().phone_sizes() : false; }
-    static int phone_px(int px) { return answers_().phone_px ? answers_().phone_px(px) : px; }
-    static QRectF view_rect() { return answers_().view_rect ? answers_().view_rect() : QRectF(0, 0, 1280, 720); }
+    static bool phone() { return answers_().phone ? answers_().phone() : kit_links::phone(); }
+    static bool phone_sizes() { return answers_().phone_sizes ? answers_().phone_sizes() : kit_links::phone_sizes(); }
+    static int phone_px(int px) { return answers_().phone_px ? answers_().phone_px(px) : kit_links::phone_px(px); }
+    static QRectF view_rect() { return answers_().view_rect ? answers_().view_rect() : kit_links::view_rect(); }
 
 private:
     static Answers& answers_()

@@ -60,6 +60,11 @@ KitScrollFade::KitScrollFade(QAbstractScrollArea* target) : QObject(target), scr
     place();
 }
 
+KitScrollFade::~KitScrollFade()
+{
+    delete layer_.data();
+}
+
 void KitScrollFade::place()
 {
     if (!layer_ || !scroll_) return;

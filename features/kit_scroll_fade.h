@@ -29,6 +29,8 @@ public:
 
     // Gives the scroll area its fade unless it already has one; returns the fade.
     static KitScrollFade* attach(QAbstractScrollArea* target);
+    // Frees the drawing layer with the fade.
+    ~KitScrollFade() override;
 
     // Top clipped, bottom clipped.
     QPair<bool, bool> clipped() const;

@@ -11,7 +11,7 @@
 
 class Transport::Fake : public Transport::Backend {
 public:
-    bool resolves_relays() const override { return false; }
+    bool resolves_relays() const override { return relays_; }
     int open(const QString& name, const QString& target, int port) override;
     int poll() override { return state_; }
     int status() const override { return state_; }
@@ -24,6 +24,8 @@ public:
 
     // Scripting.
     void set_state(int state) { state_ = state; }
+    // Whether the caller resolves the host and passes one address as target (as Native does).
+    void set_resolves_relays(bool on) { relays_ = on; }
     void queue_text(const QByteArray& bytes) { frames_.append({bytes, true}); }
     void queue_binary(const QByteArray& bytes) { frames_.append({bytes, false}); }
     const QString& url() const { return url_; }
@@ -38,6 +40,7 @@ private:
         bool text;
     };
     int state_ = STATUS_NONE;
+    bool relays_ = false;
     QList<Frame> frames_;
     QString url_;
     QString target_;

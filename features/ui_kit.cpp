@@ -9,6 +9,9 @@
 #include <QAbstractScrollArea>
 #include <QLayout>
 
+#include <algorithm>
+#include <cmath>
+
 QString Kit::tip(const QString& item, const QString& effect, const QString& key)
 {
     QString out = QStringLiteral("%1: %2").arg(item, effect);
@@ -43,7 +46,7 @@ KitRuler* Kit::ruler(QWidget* parent, double width)
 {
     auto* r = new KitRuler();
     if (width > 0.0) {
-        r->setMinimumWidth(int(std::ceil(width)));
+        r->setMinimumWidth(int(std::ceil(std::min(width, double(QWIDGETSIZE_MAX)))));
         r->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     }
     _add(parent, r);

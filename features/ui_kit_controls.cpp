@@ -6,6 +6,7 @@
 #include "engine/paths.h"
 #include "features/kit_after.h"
 #include "features/kit_button.h"
+#include "features/kit_list_filter.h"
 #include "features/motion_press_note.h"
 #include "features/new_dot.h"
 #include "features/tip_button.h"
@@ -27,6 +28,16 @@
 namespace {
 
 quintptr id_of(const QObject* o) { return reinterpret_cast<quintptr>(o); }
+
+// Reads the object's own bookkeeping: whether deleteLater was called on it or its
+// destruction has begun.
+struct DeathPeek : QObject {
+    static bool dying(const QObject* o)
+    {
+        const QObjectData* d = (o->*(&DeathPeek::d_ptr)).data();
+        return d && (d->wasDeleted || d->deleteLaterCalled);
+    }
+};
 
 QHash<QString, QImage>& icon_cache()
 {
@@ -295,27 +306,25 @@ int Kit::pick_width(QAbstractButton* pick, int px)
             if (BoxRef box = b->box(s)) pad = std::max(pad, box->content_margins().left() + box->content_margins().right());
         }
     }
-    int icon_w = 0;
-    if (b && !b->icon_image().isNull()) icon_w = b->sizeHint().width() - int(std::ceil(text_w + pad));
-    return int(std::ceil(text_w + pad)) + std::max(0, icon_w);
+    return int(std::ceil(text_w + pad));
 }
 
 void Kit::_fit_toggle(QAbstractButton* button)
 {
     if (!button || button->property("kit_fit_busy").toBool()) return;
     button->setProperty("kit_fit_busy", true);
-    const QSize shown = button->minimumSize();
-    const QVariant set = button->property("kit_fit_set");
+    // The least size shown, read through the phone tap minimum when that is what shows.
+    QSize shown = button->minimumSize();
     const QVariant phone_set = button->property("phone_min_set");
     if (phone_set.isValid() && shown == phone_set.toSize() && button->property("phone_min").isValid()) {
-        button->setProperty("kit_fit_base", button->property("phone_min").toSize());
-    } else if (!set.isValid() || shown != set.toSize()) {
-        button->setProperty("kit_fit_base", shown);
+        shown = button->property("phone_min").toSize();
     }
+    const QVariant set = button->property("kit_fit_set");
+    if (!set.isValid() || shown != set.toSize()) button->setProperty("kit_fit_base", shown);
     const QSize base = button->property("kit_fit_base").toSize();
     const QSize wanted(std::max(base.width(), pick_width(button)), base.height());
     button->setProperty("kit_fit_set", wanted);
-    if (button->minimumSize() != wanted) button->setMinimumSize(wanted);
+    kit_links::tap_min(button, wanted);
     button->setProperty("kit_fit_busy", false);
 }
 
@@ -329,7 +338,7 @@ KitButton* Kit::chip(const QString& text, const QColor& tone, QWidget* parent)
     c->setToolTip(tip("Filter", QStringLiteral("shows only %1.").arg(text)));
     c->set_px(Pal::LABEL_PX);
     auto flat = [](const QColor& fill, const QColor& edge) {
-        auto b = surface(fill, edge, 0);
+        auto b = Pal::box(fill, edge, 0);
         b->set_content_margin_all(8);
         return b;
     };
@@ -339,7 +348,10 @@ KitButton* Kit::chip(const QString& text, const QColor& tone, QWidget* parent)
         return c;
     };
     c->set_box("normal", flat(Pal::NEW_800, Pal::NEW_LINE_2));
-    c->set_box("hover", glow(flat(Pal::NEW_700, Pal::NEW_DIM)));
+    auto hover = flat(Pal::NEW_700, Pal::NEW_DIM);
+    hover->set_shadow_color(Pal::PEARL.alpha(HOVER_GLOW));  // the hover glow
+    hover->set_shadow_size(8);
+    c->set_box("hover", hover);
     c->set_box("pressed", flat(at(0.16), tone));
     c->set_box("hover_pressed", flat(at(0.24), tone));
     c->set_box("focus", key_ring(0));
@@ -354,7 +366,7 @@ KitButton* Kit::chip(const QString& text, const QColor& tone, QWidget* parent)
 
 KitAfter* Kit::after(QObject* node, double secs, std::function<void()> fn)
 {
-    if (!node || node->property("kit_dying").toBool()) return nullptr;
+    if (!node || DeathPeek::dying(node)) return nullptr;
     return new KitAfter(node, secs, std::move(fn));
 }
 
@@ -397,4 +409,15 @@ void Kit::tab_dot(QTabBar* strip, int index, bool on)
 {
     if (!strip || index < 0 || index >= strip->count()) return;
     strip->setTabIcon(index, on ? QIcon(QPixmap::fromImage(dot_texture())) : QIcon());
+}
+
+// ---- the list filter ----
+
+KitListFilter* Kit::list_filter(const QString& list_key, const engine::Array& taxonomy, const QString& what,
+                                QWidget* parent, const QString& list_tab, const QStringList& fallback)
+{
+    auto* filter = new KitListFilter();
+    _add(parent, filter);
+    filter->setup(list_key, taxonomy, what, list_tab, fallback);
+    return filter;
 }

@@ -361,6 +361,8 @@ void Kit::density(KitTheme* theme, bool tight)
     theme->set_constant("BoxContainer", "separation", gap);
     theme->set_constant("GridContainer", "h_separation", gap);
     theme->set_constant("GridContainer", "v_separation", gap);
+    // Phone adjustments of section heads, column heads and frame margins.
+    kit_links::phone_theme(theme);
     if (theme->has_box("VScrollBar", "scroll")) {
         const BoxRef track = theme->box("VScrollBar", "scroll");
         const double side = KitPhoneProbe::phone_sizes() ? KitPhoneProbe::PHONE_SCROLL_SIDE : KitPhoneProbe::SCROLL_SIDE;

@@ -11,6 +11,7 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QRandomGenerator>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -44,18 +45,28 @@ bool is_ip(const QString& host) {
 
 // ---------------------------------------------------------------- resolver
 
-int HostResolver::lookup(const QString& host, std::function<void(const QStringList&)> answer) {
-    return QHostInfo::lookupHost(host, &context_, [answer = std::move(answer)](const QHostInfo& info) {
+HostResolver::~HostResolver() = default;
+
+void HostResolver::start(const QString& host) {
+    future_ = QtConcurrent::run([host] {
         QStringList found;
-        for (const QHostAddress& a : info.addresses()) {
+        for (const QHostAddress& a : QHostInfo::fromName(host).addresses()) {
             if (a.protocol() == QAbstractSocket::IPv4Protocol) found.append(a.toString());
         }
-        answer(found);
+        return found;
     });
+    out_ = true;
 }
 
-void HostResolver::abort(int id) {
-    if (id >= 0) QHostInfo::abortHostLookup(id);
+std::optional<QStringList> HostResolver::poll() {
+    if (!out_ || !future_.isFinished()) return std::nullopt;
+    out_ = false;
+    return future_.result();
+}
+
+void HostResolver::cancel() {
+    out_ = false;
+    future_ = QFuture<QStringList>();
 }
 
 // ---------------------------------------------------------------- connection
@@ -164,11 +175,8 @@ void Connection::_save_settings() {
 // ---------------------------------------------------------------- dialling
 
 void Connection::cancel_resolve() {
-    if (resolving_ && resolver) resolver->abort(lookup_id_);
+    if (resolving_ && resolver) resolver->cancel();
     resolving_ = false;
-    answer_ready_ = false;
-    lookup_id_ = -1;
-    ++lookup_gen_;
 }
 
 void Connection::close_link() {
@@ -209,28 +217,19 @@ int Connection::_dial() {
     if (!relays_.isEmpty()) {
         if (auto next = _next_relay(relays_)) return dial_to(*next);
     }
-    // No answer held (first dial, or the walk wrapped): ask the resolver and dial when it
-    // answers, in a later frame.
+    // No answer held (first dial, or the walk wrapped): resolve afresh; the tick dials the
+    // first address of the answer once it is in, in a later frame.
     resolving_ = true;
-    answer_ready_ = false;
-    const quint64 gen = ++lookup_gen_;
-    lookup_id_ = resolver->lookup(host, [this, gen](const QStringList& found) {
-        if (gen != lookup_gen_ || !resolving_) return;
-        answer_ = found;
-        answer_ready_ = true;
-    });
+    resolver->start(host);
     return Transport::OK;
 }
 
-void Connection::finish_resolve() {
+void Connection::finish_resolve(const QStringList& found) {
     resolving_ = false;
-    answer_ready_ = false;
-    lookup_id_ = -1;
-    relays_ = answer_;
+    relays_ = found;
     relays_host_ = root_.server_host;
     QString target = root_.server_host;
     if (!relays_.isEmpty()) {
-        // The first address of a fresh answer.
         root_.relay_turn = 0;
         target = relays_.first();
     } else {
@@ -273,7 +272,9 @@ void Connection::_tick_connection(double delta) {
     QString reason;
 
     // 1. The state; a dial whose name lookup is out reads as connecting.
-    if (resolving_ && answer_ready_) finish_resolve();
+    if (resolving_) {
+        if (std::optional<QStringList> found = resolver->poll()) finish_resolve(*found);
+    }
     int state = resolving_ ? Transport::STATUS_CONNECTING : r.link->poll();
     const bool connected_before = r.was_connected;
 
@@ -503,7 +504,7 @@ void Connection::on_latency(const engine::Dict& message) {
     const qint64 trip = engine::now_msec() - message.get_int(QStringLiteral("t"), 0);
     if (_latency_sample_ok(trip)) {
         r.latency_ms = r.latency_ms < 0.0 ? double(trip) : r.latency_ms + LATENCY_WEIGHT * (double(trip) - r.latency_ms);
-        if (Session* s = r.session()) s->hooks().telemetry_round_trip(double(trip));
+        r.hooks.telemetry->note_rtt(double(trip));
         r.hooks.kit->note_server_now(message.value(QStringLiteral("now")), double(trip) / 1000.0, true);
     }
     if (Session* s = r.session()) s->hooks().sync_online();

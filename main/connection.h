@@ -5,7 +5,7 @@
 #include "engine/var.h"
 #include "main/root_hooks.h"
 
-#include <QObject>
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 
@@ -16,17 +16,22 @@
 class Root;
 class Transport;
 
-// Resolves a host name to its IPv4 addresses without blocking.
+// Resolves a host name to its IPv4 addresses off the main thread; the answer is polled.
+// Every lookup asks afresh (no cached answer), so a walk that wrapped sees a new answer.
 class HostResolver {
 public:
-    virtual ~HostResolver() = default;
-    // Starts a lookup; answer is called later on the main thread with the IPv4 addresses
-    // (empty when none). Gives an id for abort().
-    virtual int lookup(const QString& host, std::function<void(const QStringList&)> answer);
-    virtual void abort(int id);
+    virtual ~HostResolver();
+    // Starts a lookup, replacing one still out.
+    virtual void start(const QString& host);
+    // The IPv4 addresses once the lookup is in (empty when the name has none); nothing
+    // while it is still out or when no lookup was started.
+    virtual std::optional<QStringList> poll();
+    // Forgets the lookup still out.
+    virtual void cancel();
 
 private:
-    QObject context_;
+    QFuture<QStringList> future_;
+    bool out_ = false;
 };
 
 class Connection {
@@ -128,17 +133,13 @@ protected:
     void close_link();
     void cancel_resolve();
     int dial_to(const QString& target);
-    void finish_resolve();
+    void finish_resolve(const QStringList& found);
     void handle_drop(const QString& reason, int state);
     QString waiting_text() const;
 
     Root& root_;
     bool start_dial_ = false;
     bool resolving_ = false;
-    bool answer_ready_ = false;
-    int lookup_id_ = -1;
-    quint64 lookup_gen_ = 0;
-    QStringList answer_;
     QString relays_host_;
     QStringList relays_;
 };

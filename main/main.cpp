@@ -1,4 +1,6 @@
 #include "engine/var.h"
+#include "features/platform.h"
+#include "main/kit_binding.h"
 #include "main/root.h"
 
 #include <QApplication>
@@ -14,9 +16,10 @@ int main(int argc, char** argv) {
     QMainWindow window;
     window.setWindowTitle("Corvan");
     auto* root = new Root(&window);
-    root->user_args = QCoreApplication::arguments().mid(1);
+    root->user_args = Platform::user_args();
+    bind_root_kit(root->hooks);
     window.setCentralWidget(root);
-    window.resize(1280, 800);
+    window.resize(1280, 720);
     window.show();
     root->start();
     return app.exec();

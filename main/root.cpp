@@ -5,6 +5,7 @@
 #include "engine/paths.h"
 #include "features/hex_grid.h"
 #include "features/palette.h"
+#include "features/root_flags.h"
 #include "features/transport.h"
 #include "features/transport_native.h"
 #include "features/transport_web.h"
@@ -12,6 +13,7 @@
 #include "main/session.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QFile>
 #include <QLayout>
 #include <QPainter>
@@ -21,6 +23,22 @@
 #include <cmath>
 #include <random>
 
+namespace {
+
+class RootFlagsOf : public RootFlags {
+public:
+    explicit RootFlagsOf(const Root& root) : root_(root) {}
+    bool shot() const override { return root_.shot; }
+    bool tour_shot() const override { return root_.tour_shot; }
+    bool motion_shot() const override { return root_.motion_shot; }
+    bool reduced_flash() const override { return root_.reduced_flash; }
+
+private:
+    const Root& root_;
+};
+
+}  // namespace
+
 Root::Root(QWidget* parent) : QWidget(parent), dev_build(engine::dev_build()) {
     setObjectName("main");
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -29,9 +47,13 @@ Root::Root(QWidget* parent) : QWidget(parent), dev_build(engine::dev_build()) {
     link = std::make_unique<Transport>(std::make_unique<Transport::Native>(true, QSslCertificate()));
     connection_ = std::make_unique<Connection>(*this);
     session_ = std::make_unique<Session>(*this);
+    flags_ = std::make_unique<RootFlagsOf>(*this);
+    RootFlags::set_provider(flags_.get());
 }
 
-Root::~Root() = default;
+Root::~Root() {
+    if (RootFlags::provider() == flags_.get()) RootFlags::set_provider(nullptr);
+}
 
 engine::ConfigFile& Root::settings() {
     if (!settings_loaded_) {
@@ -56,6 +78,12 @@ void Root::start() {
     RootHooks& h = hooks;
     auto& loop = engine::FrameLoop::instance();
     connect(&loop, &engine::FrameLoop::tick, this, &Root::tick);
+    // Focus regained or resumed: no stale latency figure, probe in the next frame.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive) connection_->forget_latency();
+        });
+    }
 
     // 1. User arguments.
     const QStringList args = user_args;

@@ -22,6 +22,7 @@
 #include <memory>
 
 class Connection;
+class RootFlags;
 class Session;
 class Transport;
 class HexGrid;
@@ -232,4 +233,6 @@ private:
     bool settings_loaded_ = false;
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<Session> session_;
+    // What the kit reads of the run flags below (shot, reduced_flash, ...).
+    std::unique_ptr<RootFlags> flags_;
 };

@@ -140,6 +140,8 @@ public:
     virtual ~TelemetryHooks() = default;
     virtual void tick(double delta) {}
     virtual void note_drop(const QString& kind) {}
+    // A round trip of the latency probe, in milliseconds.
+    virtual void note_rtt(double ms) {}
 };
 
 class ReportHooks {

@@ -3,11 +3,16 @@
 #include "engine/frame_loop.h"
 #include "engine/json.h"
 #include "features/transport.h"
+#include "features/guest_save.h"
 #include "main/connection.h"
+#include "main/remember.h"
 #include "main/root.h"
 #include "main/snapshot_merge.h"
 
 #include <QDebug>
+#include <QEvent>
+
+#include <functional>
 
 using engine::Array;
 using engine::Dict;
@@ -55,11 +60,30 @@ bool market_op(const QString& op) {
 
 }  // namespace
 
+namespace {
+
+// The root node's telemetry steps, run by this session's telemetry.
+class SessionTelemetry : public TelemetryHooks {
+public:
+    explicit SessionTelemetry(Session& s) : s_(s) {}
+    void tick(double delta) override { s_._tel_tick(delta); }
+    void note_drop(const QString& kind) override { s_.tel.note_drop(kind); }
+    void note_rtt(double ms) override { s_.tel.note_rtt(ms); }
+
+private:
+    Session& s_;
+};
+
+}  // namespace
+
 Session::Session(Root& root)
     : root_(root),
       landing_(std::make_unique<LoginScreenHooks>()),
-      sign_in_(std::make_unique<SignInStore>()),
-      hooks_(std::make_unique<SessionHooks>()) {}
+      sign_in_(std::make_unique<RememberFile>()),
+      hooks_(std::make_unique<SessionHooks>()) {
+    root_.hooks.telemetry = std::make_unique<SessionTelemetry>(*this);
+    static_cast<RememberFile*>(sign_in_.get())->guest_changed = [this](const QString& name) { landing_->set_guest(name); };
+}
 
 Session::~Session() = default;
 
@@ -135,14 +159,18 @@ bool Session::route(const Dict& msg) {
         return true;
     }
     if (kind == QLatin1String("saved_pilot")) {
-        hooks_->saved_pilot(msg);
+        _on_saved_pilot(msg.get_text(QStringLiteral("name")));
         return true;
     }
     if (kind == QLatin1String("account_deleted")) {
         hooks_->reset_snapshot_audio();
         root_.session_ok = false;
-        hooks_->account_deleted(msg);
+        const QString pilot = root_.snap.get_text(QStringLiteral("name"));
+        const bool dialog = hooks_->delete_dialog_open();
+        _forget_deleted(pilot);
         hooks_->apply_delete(msg.get_text(QStringLiteral("note")), false);
+        // Without the dialog to lead back, the client restarts here, never left on a dead HUD.
+        if (!dialog) _on_account_deleted(pilot);
         return false;
     }
     if (type == QLatin1String("buy_all")) {
@@ -308,13 +336,14 @@ void Session::handle_error(const Dict& msg) {
     if (root_.login_sent && !root_.session_ok) {
         print(QStringLiteral("NET login reply: err %1").arg(text));
         root_.login_timeouts = 0;
+        guest_new_sent = false;
     }
     const bool relogin_refusal = root_.was_logged && !root_.session_ok && root_.login_sent;
     auto play_error = [this] {
         if (hooks_->has_sound()) hooks_->play(QStringLiteral("error"));
     };
-    if (op == QLatin1String("save_pilot") && hooks_->guest_save_open()) {
-        hooks_->guest_save_refuse(text);
+    if (op == QLatin1String("save_pilot") && guest_save_) {
+        guest_save_->refuse(text);
         play_error();
         return;
     }
@@ -394,6 +423,8 @@ void Session::fan_out() {
     hooks_->note_snapshot(double(engine::now_msec()) / 1000.0);
     hooks_->drop_lifted();
     hooks_->refresh();
+    tel.set_account_off(root_.snap.get_bool(QStringLiteral("tel_off")));
+    _sync_guest();
     hooks_->finish_cues();
     if (hooks_->has_sound()) {
         for (int i = 0; i < batch_.jobs_done; ++i) hooks_->play(QStringLiteral("craft_done"));
@@ -429,7 +460,8 @@ void Session::on_snap(const Dict& msg) {
     if (first) {
         print(QStringLiteral("NET login reply: snap"));
         root_.login_timeouts = 0;
-        hooks_->telemetry_login();
+        tel.note_login();
+        guest_new_sent = false;
     }
     const bool fresh_login = !root_.was_logged;
     if (fresh_login) {
@@ -441,7 +473,7 @@ void Session::on_snap(const Dict& msg) {
     const QString prior = root_.snap.get_text(K_NAME);
     const QString pilot = msg.contains(K_NAME) ? msg.get_text(K_NAME) : prior;
     const bool afresh = first || prior != pilot;
-    if (first) hooks_->skill_notices_close();
+    if (first) root_.skill_notice_ready = false;
     hooks_->fight_session_start(first);
     if (afresh) {
         hooks_->reset_snapshot_audio();
@@ -458,8 +490,10 @@ void Session::on_snap(const Dict& msg) {
     if (fresh_login) _send(Dict{{QStringLiteral("op"), Var("block_list")}});
     if (first) hooks_->picker_lapse(QStringLiteral("Avatar not saved: you logged in again. Try again."));
 
-    // The previous pilot's rows never stand for the next pilot's.
-    if (snap_stale || SnapshotMerge::other_pilot(root_.snap, msg)) root_.snap.clear();
+    // A login's first snapshot for another pilot (or any after `bye`) starts from an empty one,
+    // so no key or row of the previous account stays. A name change inside a session (a guest
+    // saved under a new name) merges as usual.
+    if (snap_stale || (first && SnapshotMerge::other_pilot(root_.snap, msg))) root_.snap.clear();
     snap_stale = false;
     if (!SnapshotMerge::merge(root_.snap, msg)) _stub_miss();
 
@@ -501,7 +535,8 @@ bool Session::_send(const Dict& op) {
 bool Session::_send(Dict& op) {
     const QString name = op.get_text(QStringLiteral("op"));
     if (name == QLatin1String("skills") && hooks_->skills_pending()) return false;
-    if (!root_.session_ok && !allowed_before_session(name)) {
+    // A logout also passes while a session is being restored, so a `forget` is not lost.
+    if (!root_.session_ok && !allowed_before_session(name) && name != QLatin1String("logout")) {
         if (root_.was_logged) note_error(QStringLiteral("Not connected right now. Wait for the reconnect, then try again."));
         return false;
     }
@@ -607,10 +642,12 @@ Dict Session::_login_op(bool signing) {
     remember_sent = false;
     token_login_sent = false;
     guest_token_sent = false;
+    guest_new_sent = false;
     const QString platform = hooks_->platform_wire_name();
     if (guest_new) {
         guest_new = false;
-        hooks_->telemetry_guest(true);
+        guest_new_sent = true;
+        tel.set_guest(true);
         Dict op{{"op", Var("guest")},           {"protocol", Var(Root::PROTOCOL)},
                 {"version", Var(Root::CLIENT_VERSION)}, {"platform", Var(platform)},
                 {"ship_cache", Var(true)},      {"deflate", Var(true)}};
@@ -649,8 +686,8 @@ Dict Session::_login_op(bool signing) {
         const QString email = landing_->email_text().trimmed();
         if (!email.isEmpty()) op.insert("email", Var(email));
     }
-    hooks_->telemetry_guest(guest_token_sent);
-    if (hooks_->telemetry_active() && !guest_token_sent) op.insert("tel_in", Var(true));
+    tel.set_guest(guest_token_sent);
+    if (tel.active() && !guest_token_sent) op.insert("tel_in", Var(true));
     return op;
 }
 
@@ -719,7 +756,10 @@ bool Session::_hold_quiet_login() {
 void Session::on_remember(const Dict& msg) {
     const QString token = msg.get_text("token");
     const QString name = msg.get_text("name");
-    if (msg.get_bool("guest") && !token.isEmpty()) {
+    // A guest token is kept only as the answer to a new-guest request, so a stray message can
+    // never replace the guest kept on this device.
+    if (msg.get_bool("guest") && !token.isEmpty() && guest_new_sent && root_.login_sent) {
+        guest_new_sent = false;
         sign_in_->_store_guest(name, token);
         landing_->set_name_text(name);
         landing_->set_password_text(QString());
@@ -748,14 +788,14 @@ bool Session::is_older(const QString& a, const QString& b) {
 
 void Session::on_hello(const Dict& msg) {
     root_.full_count = 0;
-    hooks_->telemetry_server(msg.get_int("tel") == 1);
-    hooks_->note_server_now(msg.get_float("now"), 0.0);
+    tel.server_takes = msg.get_int("tel") == 1;
+    root_.hooks.kit->note_server_now(msg.value("now"), 0.0, false);
     landing_->set_server(msg);
     const QString latest = msg.get_text("latest");
     if (!latest.isEmpty() && !update_noted && is_older(QString::fromLatin1(Root::CLIENT_VERSION), latest)) {
         update_noted = true;
         QString how;
-        if (hooks_->on_web())
+        if (root_.hooks.kit->is_web())
             how = QStringLiteral("Reload the page to update.");
         else if (!msg.get_text("update_url").isEmpty())
             how = QStringLiteral("Get it at ") + msg.get_text("update_url");
@@ -774,7 +814,7 @@ void Session::on_bye(const Dict& msg) {
     hooks_->end_workspace_session();
     root_.logged = false;
     root_.session_ok = false;
-    hooks_->telemetry_clear();
+    tel.clear();
     hooks_->clear_crafts();
     root_.login_sent = false;
     landing_->show();
@@ -786,11 +826,51 @@ void Session::on_bye(const Dict& msg) {
     snap_stale = true;
 }
 
+// ---------------------------------------------------------------- login screen hand-offs
+
+namespace {
+
+// Calls back when the watched widget is shown or hidden.
+class ShowWatch : public QObject {
+public:
+    explicit ShowWatch(std::function<void()> changed) : changed_(std::move(changed)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) changed_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
+}  // namespace
+
+void Session::_bind_login_hud_hover(QWidget* hud_layer) {
+    hud_layer_ = hud_layer;
+    hover_watch_.reset();
+    if (QWidget* screen = landing_->widget()) {
+        hover_watch_ = std::make_unique<ShowWatch>([this] { _sync_login_hud_hover(); });
+        screen->installEventFilter(hover_watch_.get());
+    }
+    _sync_login_hud_hover();
+}
+
+void Session::_sync_login_hud_hover() {
+    if (!hud_layer_) return;
+    hud_layer_->setAttribute(Qt::WA_TransparentForMouseEvents, landing_->visible());
+}
+
+void Session::_prepare_login_sheet(QWidget* panel) {
+    if (!panel) return;
+    landing_->cover_with_sheet(panel);
+    hooks_->set_login_sheet(panel);
+}
+
 // ---------------------------------------------------------------- connection family
 
 bool Session::same_address_as(const QString& field) const {
     // Compared as host and port, so a field without a port means the default port.
-    const auto parsed = Connection::parse_address(field, hooks_->on_web());
+    const auto parsed = Connection::parse_address(field, root_.hooks.kit->is_web());
     if (!parsed) return true;  // nothing usable typed: the current address stays
     return parsed->host == root_.server_host && parsed->port == root_.server_port;
 }

@@ -4,14 +4,21 @@
 
 #include "engine/var.h"
 #include "main/session_hooks.h"
+#include "main/telemetry.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class Root;
 class Transport;
+class GuestSave;
+class GuestNudge;
+class LogoutAsk;
 
 class Session {
 public:
@@ -72,6 +79,11 @@ public:
     void _clear_login_retry();
     bool _login_socket_drop(const QString& stalled);
     bool _hold_quiet_login();
+    // The HUD layer follows the login screen: while it shows, no HUD control takes the pointer.
+    void _bind_login_hud_hover(QWidget* hud_layer);
+    void _sync_login_hud_hover();
+    // A panel lifted over the login screen covers it as a sheet.
+    void _prepare_login_sheet(QWidget* panel);
     void on_hello(const engine::Dict& msg);
     void on_bye(const engine::Dict& msg);
     void on_remember(const engine::Dict& msg);
@@ -91,7 +103,6 @@ public:
     engine::Dict held_login_op;
     QString login_retry_address;
     LoginFields login_retry_fields;
-    bool login_retry_kept = false;
     // The website named by the update note when the hello gives no update_url.
     QString website = QStringLiteral("https://corvan.space");
 
@@ -104,6 +115,62 @@ public:
 
     // Lines printed for diagnosis ("NET ..."); kept for checks, never holding a secret.
     QStringList printed;
+
+    // ---- leaving: logout and account deletion (session_exit.cpp) ----
+    static QString logout_warning(int out, int seconds);
+    void _log_out_asked();
+    void _ask_logout(int out, int seconds);
+    bool _logout_forgets() const;
+    void _log_out();
+    void _forget_deleted(const QString& pilot);
+    void _on_account_deleted(const QString& pilot);
+    // Destroys this root node with everything it owns and builds a new one in the same window;
+    // set by the scene host. Asked at most once per root node.
+    std::function<void()> reload_scene;
+    void ask_reload();
+    bool reload_asked() const { return reload_asked_; }
+    LogoutAsk* logout_ask() const { return logout_ask_.data(); }
+
+    // ---- guest save and nudges (session_guest.cpp) ----
+    static inline const QStringList GUEST_GRADES{QStringLiteral("Rare"), QStringLiteral("Legendary"),
+                                                 QStringLiteral("Ultimate")};
+    static QString guest_nudge_text(const QString& kind);
+    void _open_guest_save();
+    void _on_saved_pilot(const QString& pilot);
+    void _sync_guest();
+    void _guest_due(const QString& kind);
+    bool _guest_nudged(const QString& kind) const;
+    void _offer_guest_nudge();
+    // The nudge card, made when the interface is built.
+    void set_nudge(GuestNudge* nudge);
+    GuestNudge* nudge() const { return nudge_.data(); }
+    GuestSave* guest_save() const { return guest_save_.data(); }
+    QStringList guest_due;
+    struct GuestSeen {
+        bool have = false;
+        bool core_open = false;
+        int rare = 0;
+        int ships = 0;
+        double top_class = 0.0;
+    } guest_seen;
+    bool guest_chip = false;
+    // A new-guest request is out: only then may a guest `remember` token be kept.
+    bool guest_new_sent = false;
+
+    // ---- telemetry (session_telemetry.cpp) ----
+    Telemetry tel;
+    static inline const QStringList TEL_PANELS{"journal", "market", "fitting", "help", "fleets", "charter",
+                                               "industry", "settings", "menu", "merchant", "skills"};
+    void _tel_tick(double delta);
+    void _on_share_usage(bool on);
+    void _on_play_stats(bool on);
+    bool _play_stats_open() const;
+    // The properties of the device for a performance event.
+    engine::Dict device_props() const;
+
+    // ---- music (session_telemetry.cpp) ----
+    void _sync_music();
+    engine::Dict _hostiles_here() const;
 
 protected:
     void print(const QString& line);
@@ -118,6 +185,13 @@ protected:
     void mark_log_error(const QString& text, bool add);
 
     Root& root_;
+    QPointer<GuestSave> guest_save_;
+    QPointer<GuestNudge> nudge_;
+    QPointer<LogoutAsk> logout_ask_;
+    bool reload_asked_ = false;
+    bool tel_panels_fixed_ = false;
+    QPointer<QWidget> hud_layer_;
+    std::unique_ptr<QObject> hover_watch_;
     std::unique_ptr<LoginScreenHooks> landing_;
     std::unique_ptr<SignInStore> sign_in_;
     std::unique_ptr<SessionHooks> hooks_;

@@ -6,8 +6,11 @@
 
 #include "engine/var.h"
 
+#include <QRectF>
 #include <QString>
 #include <QStringList>
+
+class QWidget;
 
 // The login screen (`landing`): fields, status line and the server greeting.
 class LoginScreenHooks {
@@ -16,6 +19,10 @@ public:
 
     virtual bool exists() const { return false; }
     virtual bool visible() const { return false; }
+    // The screen's widget, when it is one (its show and hide events drive the HUD's hover).
+    virtual QWidget* widget() const { return nullptr; }
+    // Registers a panel lifted over the screen as a sheet that covers it.
+    virtual void cover_with_sheet(QWidget* panel) {}
     virtual void show() {}
     // Captures the screen's picture, starts the HUD entrance with it, then hides the screen.
     virtual void hide_into_hud() {}
@@ -61,6 +68,10 @@ public:
     virtual void _store_guest(const QString& account, const QString& token) {}
     virtual void _forget_guest() {}
     virtual bool _is_guest_name(const QString& account) const { return false; }
+    // Save reminders already shown for the kept guest, and whether a guest section exists.
+    virtual bool _guest_nudged(const QString& kind) const { return false; }
+    virtual void set_nudged(const QString& kind) {}
+    virtual bool has_guest_section() const { return false; }
 };
 
 // Sheets that take refusals by the refused op's prefix.
@@ -109,6 +120,8 @@ public:
     // HUD spread of a fresh snapshot.
     virtual void note_snapshot(double seconds) {}
     virtual void drop_lifted() {}
+    // Tells the settings panel, when panel is it, the login screen that hosts it.
+    virtual void set_login_sheet(QWidget* panel) {}
     virtual void refresh() {}
     virtual void sync_balance(const engine::Dict& snap_msg) {}
     virtual void sync_online() {}
@@ -116,11 +129,9 @@ public:
     // Panels by reply kind.
     virtual void report_reply(const engine::Dict& msg) {}
     virtual void report_shot_reply(const engine::Dict& msg) {}
-    virtual void saved_pilot(const engine::Dict& msg) {}
-    virtual bool guest_save_open() const { return false; }
-    virtual void guest_save_refuse(const QString& text) {}
-    virtual void account_deleted(const engine::Dict& msg) {}
     virtual bool delete_pending() const { return false; }
+    // Whether the deletion dialog shows (it leads back to the login page itself).
+    virtual bool delete_dialog_open() const { return false; }
     virtual void apply_delete(const QString& note, bool refused) {}
     virtual void route_buy_all(const engine::Dict& msg) {}
     virtual void drop_buy_all_presses() {}
@@ -161,23 +172,26 @@ public:
     virtual void end_workspace_session() {}
     virtual void after_bye() {}
     virtual void clear_quest_notices() {}
-    virtual void skill_notices_close() {}
     virtual void fight_session_start(bool first) {}
 
-    // Telemetry.
-    virtual bool telemetry_active() const { return false; }
-    virtual void telemetry_guest(bool guest) {}
-    virtual void telemetry_login() {}
-    virtual void telemetry_server(bool takes) {}
-    virtual void telemetry_clear() {}
-    virtual void telemetry_round_trip(double ms) {}
 
-    // Server clock, from the hello (round trip 0) and the latency replies.
-    virtual void note_server_now(double now, double round_trip) {}
+    // Guest state on the HUD and the settings panel.
+    virtual void set_settings_guest(bool guest, const QString& pilot_name) {}
+    virtual void set_guest_chip(bool on) {}
+    virtual void layout_shell() {}
+    virtual bool in_combat() const { return false; }
+    // The HUD's sheet rectangle.
+    virtual QRectF sheet_rect() const { return {}; }
+    // The settings panel's Log out button.
+    virtual bool logout_button_exists() const { return false; }
+    virtual void set_logout_button_visible(bool on) {}
+    // Panels by screen id, for the telemetry's look at which are open.
+    virtual bool panel_visible(const QString& id) const { return false; }
+    // The HUD rectangles' phone flag.
+    virtual bool hud_phone() const { return false; }
 
     // Input state read by the send gate.
     virtual bool shift_held() const { return false; }
     // "android", "web" or "desktop".
     virtual QString platform_wire_name() const { return QStringLiteral("desktop"); }
-    virtual bool on_web() const { return false; }
 };

@@ -135,7 +135,6 @@ bool SnapshotMerge::other_pilot(const Dict& snap, const Dict& msg) {
 }
 
 bool SnapshotMerge::merge(Dict& snap, const Dict& msg) {
-    if (other_pilot(snap, msg)) snap.clear();
     bool whole = true;
     snap.reserve(snap.size() + msg.size());
     for (auto it = msg.begin(); it != msg.end(); ++it) {

@@ -26,12 +26,13 @@ public:
     // the row of old_ships with the same id, where that row has it.
     static void keep_ship_fields(engine::Array& ships, const engine::Var& old_ships);
 
-    // True when the message names a pilot other than the one the snapshot holds.
+    // True when the message names a pilot other than the one the snapshot holds (the session
+    // empties the snapshot before a login's first message for another pilot).
     static bool other_pilot(const engine::Dict& snap, const engine::Dict& msg);
 
     // Merges msg into snap: resolves stubs, keeps heavy ship fields, then every key of msg
-    // (its `type` too) replaces the snapshot's key. A message for another pilot empties the
-    // snapshot first. Keys the message does not carry keep their values and their identity.
+    // (its `type` too) replaces the snapshot's key. Keys the message does not carry keep their
+    // values and their identity.
     // Returns false when a stub list was broken (a stub had no previous row).
     static bool merge(engine::Dict& snap, const engine::Dict& msg);
 };

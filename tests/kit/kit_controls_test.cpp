@@ -4,6 +4,8 @@
 #include "features/kit_button.h"
 #include "features/kit_focus.h"
 #include "features/kit_meter.h"
+#include "features/kit_ruler.h"
+#include "features/kit_scroll_fade.h"
 #include "features/kit_sweep.h"
 #include "features/tip_button.h"
 #include "features/tip_card_host.h"
@@ -14,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -181,11 +185,18 @@ private Q_SLOTS:
         QPainter p(&img);
         KitMeter::draw_blocks(p, QRectF(0, 0, 98, 8), 0.25, QColor(255, 0, 0), 10);
         p.end();
-        // Step 10, block 8 wide: blocks 0 and 1 lit, block 2 lit over its left half with the strip.
-        QVERIFY(img.pixelColor(24, 4).red() > 120);
-        QVERIFY(img.pixelColor(29, 4).red() < 40);
+        // Step 10, block 8 wide: blocks 0 and 1 lit, block 2 (x 20 to 27) lit over its left half
+        // (x 20 to 23) ending in the strip (x 22 and 23).
+        QVERIFY(img.pixelColor(15, 4).red() > 120);
+        QVERIFY(img.pixelColor(15, 4).green() < 40);
+        QVERIFY(img.pixelColor(21, 4).red() > 120);
+        QVERIFY(img.pixelColor(21, 4).green() < 40);
         QVERIFY(img.pixelColor(23, 4).green() > 100);  // the pearl leading strip
+        QVERIFY(img.pixelColor(25, 4).red() < 40);     // the dark half of the leading block
+        QVERIFY(img.pixelColor(29, 4).red() < 40);     // the gap
         QVERIFY(img.pixelColor(34, 4).red() < 40);
+        // Blocks grow brighter toward the right.
+        QVERIFY(img.pixelColor(1, 4).red() < img.pixelColor(15, 4).red());
 
         KitMeter m;
         m.kind = "hull";
@@ -197,6 +208,14 @@ private Q_SLOTS:
         m.item = "Battery";
         m.set_value(7.9);
         QCOMPARE(m.toolTip(), QString("Battery: 7 of 10"));
+        // Values out of any whole range are held in range, never undefined.
+        m.item.clear();
+        m.set_value(qQNaN(), 1e300);
+        QCOMPARE(m.toolTip(), QString("0 of 999999999999"));
+        QCOMPARE(m.lit_blocks(), 0);
+        m.set_value(-qInf(), qQNaN());  // a NaN maximum is no maximum: the old one stays
+        QCOMPARE(m.toolTip(), QString("-999999999999 of 999999999999"));
+        QCOMPARE(m.ratio(), 0.0);
     }
 
     void sweep_shapes()
@@ -220,6 +239,68 @@ private Q_SLOTS:
         QCOMPARE(img.pixelColor(10, 20).red(), 255);
         shade(1.0, 2);
         QCOMPARE(img.pixelColor(1, 1).red(), 255);
+    }
+
+    void ruler_ticks()
+    {
+        KitRuler r;
+        r.tone = Qt::white;
+        r.resize(81, 7);
+        QImage img(r.size(), QImage::Format_ARGB32);
+        img.fill(Qt::black);
+        r.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (int x : {0, 40, 80}) QVERIFY2(img.pixelColor(x, 0).red() > 100, qPrintable(QString::number(x)));
+        for (int x : {8, 16, 48, 72}) {
+            QCOMPARE(img.pixelColor(x, 0).red(), 0);        // minor ticks are short
+            QVERIFY(img.pixelColor(x, 6).red() > 40);       // and stand on the bottom
+        }
+        QCOMPARE(img.pixelColor(4, 6).red(), 0);
+        r.ticks = false;
+        r.line = Qt::white;
+        img.fill(Qt::black);
+        r.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(img.pixelColor(30, 3).red(), 255);
+        QCOMPARE(img.pixelColor(30, 2).red(), 0);
+    }
+
+    void edge_fade_data()
+    {
+        QTest::addColumn<int>("content");
+        QTest::addColumn<int>("scroll_to");  // -1: the end
+        QTest::addColumn<bool>("top");
+        QTest::addColumn<bool>("bottom");
+        QTest::newRow("fits") << 80 << 0 << false << false;
+        QTest::newRow("at the top") << 400 << 0 << false << true;
+        QTest::newRow("in the middle") << 400 << 100 << true << true;
+        QTest::newRow("at the end") << 400 << -1 << true << false;
+    }
+    void edge_fade()
+    {
+        QFETCH(int, content);
+        QFETCH(int, scroll_to);
+        QFETCH(bool, top);
+        QFETCH(bool, bottom);
+        QScrollArea area;
+        area.setFrameShape(QFrame::NoFrame);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* inner = new QWidget;
+        inner->setFixedSize(100, content);
+        area.setWidget(inner);
+        area.resize(120, 100);
+        area.show();
+        KitScrollFade* fade = Kit::edge_fade(&area);
+        QCOMPARE(Kit::edge_fade(&area), fade);  // one per area
+        QScrollBar* bar = area.verticalScrollBar();
+        bar->setValue(scroll_to < 0 ? bar->maximum() : scroll_to);
+        QCOMPARE(fade->clipped(), qMakePair(top, bottom));
+        QCOMPARE(fade->depth(), 25.0);
+        KitScrollFade::phone = true;
+        QCOMPARE(fade->depth(), 12.0);
+        KitScrollFade::phone = false;
+        area.resize(120, 400);
+        QCOMPARE(fade->depth(), 36.0);
+        QCOMPARE(KitScrollFade::edge_alpha(QColor(0, 0, 0, 77)), 0.55);
+        QCOMPARE(KitScrollFade::edge_alpha(QColor(0, 0, 0)), 0.8);
     }
 
     void focus_ring_follows_keys()
@@ -278,6 +359,17 @@ private Q_SLOTS:
         toggle->setText("A");
         Kit::_fit_toggle(toggle);
         QCOMPARE(toggle->minimumWidth(), Kit::pick_width(toggle));
+        // The owner's own least width is kept as the floor; the text widens past it.
+        toggle->setMinimumWidth(90);
+        Kit::_fit_toggle(toggle);
+        QCOMPARE(toggle->minimumWidth(), 90);
+        toggle->setText("A much longer toggle text than ninety pixels");
+        Kit::_fit_toggle(toggle);
+        QCOMPARE(toggle->minimumWidth(), Kit::pick_width(toggle));
+        QVERIFY(toggle->minimumWidth() > 90);
+        toggle->setText("B");
+        Kit::_fit_toggle(toggle);
+        QCOMPARE(toggle->minimumWidth(), 90);
         delete quiet;
         delete plain;
         delete toggle;
@@ -378,6 +470,17 @@ private Q_SLOTS:
         QVERIFY(t);
         QCOMPARE(t->interval(), 1);
         QTRY_VERIFY(fired);
+        QCOMPARE(Kit::after(&host, qQNaN(), [] {})->interval(), 1);
+        QVERIFY(Kit::after(&host, 1e300, [] {})->interval() > 0);
+
+        // A node queued for deletion gets no timer.
+        auto* doomed = new QObject(&host);
+        doomed->deleteLater();
+        bool doomed_fired = false;
+        QVERIFY(Kit::after(doomed, 0, [&doomed_fired] { doomed_fired = true; }) == nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(5);
+        QVERIFY(!doomed_fired);
 
         Kit::dot(&host, true);
         Kit::dot(&host, true);

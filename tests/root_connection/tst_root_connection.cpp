@@ -50,6 +50,28 @@ public:
     QStringList notices;
 };
 
+// Answers lookups from a script, one poll after they start (never in the frame of the dial).
+class ScriptedResolver : public HostResolver {
+public:
+    QList<QStringList> answers;
+    QStringList asked;
+    void start(const QString& host) override {
+        asked.append(host);
+        polls_ = 0;
+        out_ = true;
+    }
+    std::optional<QStringList> poll() override {
+        if (!out_ || ++polls_ < 2) return std::nullopt;
+        out_ = false;
+        return answers.isEmpty() ? QStringList() : answers.takeFirst();
+    }
+    void cancel() override { out_ = false; }
+
+private:
+    bool out_ = false;
+    int polls_ = 0;
+};
+
 // A root node on the Fake backend with a fixed jitter, started and dialled once.
 struct Rig {
     std::unique_ptr<Root> root;
@@ -220,6 +242,70 @@ private Q_SLOTS:
         engine::ConfigFile cfg(user_dir_.filePath(Root::SETTINGS));
         QVERIFY(cfg.load());
         QCOMPARE(cfg.get("login", "server").to_text(), QString("keep.example:9300"));
+    }
+
+    // ---------------------------------------------------------------- relays
+
+    void relays_walk_in_order_then_resolve_afresh() {
+        Root root;
+        root.user_args = {"--server=relay.example:9770"};
+        Transport::Fake* fake = nullptr;
+        root.transport_factory = [&fake](bool, bool) {
+            auto backend = std::make_unique<Transport::Fake>();
+            backend->set_resolves_relays(true);
+            fake = backend.get();
+            return std::make_unique<Transport>(std::move(backend));
+        };
+        auto owned = std::make_unique<ScriptedResolver>();
+        ScriptedResolver* resolver = owned.get();
+        resolver->answers = {{"10.0.0.1", "10.0.0.2", "10.0.0.3"}, {"10.0.0.9", "10.0.0.8"}, {}};
+        root.connection()->resolver = std::move(owned);
+        root.connection()->jitter = [](double lo, double) { return lo; };
+        root.start();
+        auto frame = [] { engine::FrameLoop::instance().run_frame(0.05); };
+
+        // The start-up dial only asks; the frames go on while the answer is out.
+        QCOMPARE(resolver->asked, QStringList{"relay.example"});
+        QCOMPARE(fake->opens(), 0);
+        frame();
+        QCOMPARE(fake->opens(), 0);
+        QVERIFY(root.connection()->resolving());
+        QStringList targets;
+        int opens = 0;
+        for (int i = 0; i < 400 && targets.size() < 6; ++i) {
+            if (fake->opens() != opens) {
+                opens = fake->opens();
+                targets.append(fake->target());
+                fake->set_state(Transport::STATUS_ERROR);
+            }
+            frame();
+        }
+        // First, second, third; the name afresh and its first; then the rest of that answer;
+        // a name that resolves to nothing is dialled by name.
+        QCOMPARE(targets, (QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.9", "10.0.0.8", "relay.example"}));
+        QCOMPARE(resolver->asked.size(), 3);
+        QVERIFY(fake->url().contains("relay.example"));  // the name stays the host name
+        engine::FrameLoop::instance().reset();
+    }
+
+    void ip_host_is_dialled_without_lookup() {
+        Root root;
+        root.user_args = {"--server=10.0.0.5:9770"};
+        Transport::Fake* fake = nullptr;
+        root.transport_factory = [&fake](bool, bool) {
+            auto backend = std::make_unique<Transport::Fake>();
+            backend->set_resolves_relays(true);
+            fake = backend.get();
+            return std::make_unique<Transport>(std::move(backend));
+        };
+        auto owned = std::make_unique<ScriptedResolver>();
+        ScriptedResolver* resolver = owned.get();
+        root.connection()->resolver = std::move(owned);
+        root.start();
+        QCOMPARE(fake->opens(), 1);
+        QCOMPARE(fake->target(), QString("10.0.0.5"));
+        QVERIFY(resolver->asked.isEmpty());
+        engine::FrameLoop::instance().reset();
     }
 
     // ---------------------------------------------------------------- the tick

@@ -5,6 +5,7 @@
 #include "engine/json.h"
 #include "features/transport.h"
 #include "features/transport_fake.h"
+#include "main/connection.h"
 #include "main/root.h"
 #include "main/session.h"
 #include "recorders.h"
@@ -21,6 +22,7 @@ struct Rig {
 
     Rig() {
         engine::FrameLoop::instance().set_manual(true);
+        root.connection()->jitter = [](double lo, double) { return lo; };
         auto backend = std::make_unique<Transport::Fake>();
         fake = backend.get();
         root.link = std::make_unique<Transport>(std::move(backend));

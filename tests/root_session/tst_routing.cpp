@@ -26,6 +26,7 @@ private Q_SLOTS:
     void login_requests();
     void server_field_parsed_before_compare_data();
     void server_field_parsed_before_compare();
+    void hud_ignores_pointer_while_login_shows();
 };
 
 static QSet<int> sheets(const QString& names) {
@@ -106,7 +107,7 @@ void TstRouting::routing_data() {
         << "session" << "" << false << QByteArray(R"({"op":"snap","c":1})") << QStringList{} << "";
     QTest::newRow("full stops the batch")
         << "session" << "" << false << QByteArray("{\"type\":\"full\",\"retry\":15}\n{\"type\":\"snap\",\"c\":1}")
-        << QStringList{} << "";
+        << QStringList{"status:Server full, retrying in 15 s.|bad"} << "";
     QTest::newRow("bye stops the batch")
         << "session" << "" << false << QByteArray("{\"type\":\"bye\"}\n{\"type\":\"snap\",\"c\":1}")
         << QStringList{"workspace_end", "status:Signed out."} << "";
@@ -381,6 +382,32 @@ void TstRouting::server_field_parsed_before_compare() {
             QCOMPARE(rig.sent_ops(), QStringList{reset ? "reset_request" : "login"});
         }
     }
+}
+
+void TstRouting::hud_ignores_pointer_while_login_shows() {
+    class WidgetLanding : public RecLanding {
+    public:
+        using RecLanding::RecLanding;
+        QWidget* widget() const override { return screen; }
+        bool visible() const override { return screen->isVisible(); }
+        QWidget* screen = nullptr;
+    };
+    Rig rig;
+    QWidget window;
+    QWidget hud(&window);
+    auto* button = new QWidget(&hud);
+    QWidget screen(&window);
+    auto l = std::make_unique<WidgetLanding>(rig.rec);
+    l->screen = &screen;
+    rig.session().set_landing(std::move(l));
+    window.show();
+    rig.session()._bind_login_hud_hover(&hud);
+    QVERIFY(hud.testAttribute(Qt::WA_TransparentForMouseEvents));
+    screen.hide();
+    QVERIFY(!hud.testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(!button->testAttribute(Qt::WA_TransparentForMouseEvents));
+    screen.show();
+    QVERIFY(hud.testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
 QTEST_MAIN(TstRouting)

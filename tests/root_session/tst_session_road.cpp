@@ -117,6 +117,7 @@ void TstSessionRoad::offline_press_logs_in_when_link_comes_up() {
 
     QVERIFY(r.listen(port));
     QVERIFY2(r.pump([&] { return r.root.session_ok; }), qPrintable(r.landing->status));
+    QVERIFY(r.pump([&] { return r.peer.requests("block_list").size() == 1; }));
     const QList<int> sessions = r.peer.sessions();
     QCOMPARE(sessions.size(), 1);
     // Written in the frame the link came up, before that link's hello.

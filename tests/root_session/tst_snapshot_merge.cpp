@@ -129,19 +129,31 @@ void TstSnapshotMerge::identity_changes_only_for_keys_sent() {
 }
 
 void TstSnapshotMerge::other_pilot_clears_first() {
-    Dict snap = fixture();
-    Dict msg = obj(R"({"type":"snap","name":"Bo","ships":[{"same":1,"id":1},{"id":3,"hp":1}]})");
-    QVERIFY(!SnapshotMerge::merge(snap, msg));  // Ann's rows never stand for Bo's
-    QCOMPARE(snap.get_text("name"), QString("Bo"));
-    QVERIFY(!snap.contains("credits"));
-    QVERIFY(!snap.contains("npcs"));
-    QCOMPARE(snap.get_array("ships").size(), 1);
-    // The same pilot, or a message without a name, merges into what is there.
+    // A login's first snapshot for another pilot: Ann's keys and rows never stand for Bo's.
+    Rig rig;
+    rig.root.snap = fixture();
+    rig.root.was_logged = rig.root.login_sent = true;
+    rig.feed(R"({"type":"snap","name":"Bo","ships":[{"same":1,"id":1},{"id":3,"hp":1}]})");
+    QCOMPARE(rig.root.snap.get_text("name"), QString("Bo"));
+    QVERIFY(!rig.root.snap.contains("credits"));
+    QVERIFY(!rig.root.snap.contains("npcs"));
+    QCOMPARE(rig.root.snap.get_array("ships").size(), 1);
+    QVERIFY(rig.sent_ops().contains("full"));
+
+    // Inside a session a new name (a guest saved as a named pilot) merges into what is there.
+    rig.feed(R"({"type":"snap","name":"Ann2","credits":4})");
+    rig.feed(R"({"type":"snap","c":2})");
+    QCOMPARE(rig.root.snap.get_text("name"), QString("Ann2"));
+    QCOMPARE(rig.root.snap.get_int("credits"), 4);
+    QCOMPARE(rig.root.snap.get_array("ships").size(), 1);
+
+    // The merge itself never clears: the same pilot or no name keeps every key.
     Dict same = fixture();
-    QVERIFY(SnapshotMerge::merge(same, obj(R"({"type":"snap","name":"Ann","c":1})")));
+    QVERIFY(SnapshotMerge::merge(same, obj(R"({"type":"snap","name":"Bo","c":1})")));
     QVERIFY(same.contains("credits"));
-    QVERIFY(SnapshotMerge::merge(same, obj(R"({"type":"snap","c":2})")));
-    QCOMPARE(same.get_text("name"), QString("Ann"));
+    QVERIFY(SnapshotMerge::other_pilot(fixture(), obj(R"({"name":"Bo"})")));
+    QVERIFY(!SnapshotMerge::other_pilot(fixture(), obj(R"({"name":"Ann"})")));
+    QVERIFY(!SnapshotMerge::other_pilot(fixture(), obj(R"({"c":1})")));
 }
 
 void TstSnapshotMerge::session_asks_for_full_once_a_second() {

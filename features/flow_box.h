@@ -1,0 +1,33 @@
+#pragma once
+// A layout that lines its items up left to right and wraps them onto further rows.
+
+#include <QLayout>
+#include <QList>
+
+class FlowBox : public QLayout {
+public:
+    explicit FlowBox(QWidget* parent = nullptr, int h_gap = 8, int v_gap = 6);
+    ~FlowBox() override;
+
+    int h_gap() const { return h_gap_; }
+    int v_gap() const { return v_gap_; }
+
+    void addItem(QLayoutItem* item) override;
+    // Puts a widget at index (appended when out of range).
+    void insert_widget(int index, QWidget* widget);
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize minimumSize() const override;
+    QSize sizeHint() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    int arrange(const QRect& rect, bool apply) const;
+    QList<QLayoutItem*> items_;
+    int h_gap_;
+    int v_gap_;
+};

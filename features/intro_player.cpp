@@ -1,0 +1,151 @@
+#include "features/intro_player.h"
+
+#include "engine/build.h"
+#include "engine/frame_loop.h"
+#include "engine/node.h"
+#include "engine/paths.h"
+#include "features/music_player.h"
+#include "features/palette.h"
+#include "features/platform.h"
+#include "features/ui_kit.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMediaPlayer>
+#include <QPainter>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+namespace {
+
+MusicPlayer* music() { return dynamic_cast<MusicPlayer*>(engine::Groups::first(QString::fromLatin1(MusicPlayer::GROUP))); }
+
+}  // namespace
+
+IntroPlayer::IntroPlayer(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("intro_player"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hide();
+}
+
+IntroPlayer::~IntroPlayer() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+bool IntroPlayer::wanted() {
+    if (Platform::is_web() || played || Kit::_still_ui()) return false;
+    if (engine::dev_build() && dev_quiet) return false;
+    const QString clip = engine::content_path(QString::fromLatin1(CLIP));
+    return !clip.isEmpty() && QFileInfo(clip).isFile();
+}
+
+void IntroPlayer::start(IntroHost* landing) {
+    if (started_) return;
+    started_ = true;
+    landing_ = landing;
+    played = true;
+    if (!load_clip(engine::content_path(QString::fromLatin1(CLIP)))) {
+        finish(false, false);
+        return;
+    }
+    if (QWidget* view = parentWidget()) setGeometry(view->rect());
+    show();
+    raise();
+    qApp->installEventFilter(this);
+    connect(&engine::FrameLoop::instance(), &engine::FrameLoop::tick, this, &IntroPlayer::tick);
+    play_video();
+    if (MusicPlayer* m = music()) m->play_launch();
+}
+
+bool IntroPlayer::skip() {
+    if (over_) return false;
+    finish(true, false);
+    return true;
+}
+
+void IntroPlayer::tick(double delta) {
+    if (over_ || !started_) return;
+    age_ += delta;
+    const double length = clip_seconds() > 0.0 ? clip_seconds() : CLIP_S;
+    if ((age_ > STALL && !video_playing()) || age_ > length + STALL) finish(false, true);
+}
+
+void IntroPlayer::finish(bool skipped, bool stalled) {
+    if (over_) return;
+    over_ = true;
+    if (qApp) qApp->removeEventFilter(this);
+    stop_video();
+    if (skipped || stalled) {
+        if (MusicPlayer* m = music()) {
+            if (skipped)
+                m->skip_launch();
+            else
+                m->skip_launch(MusicPlayer::FADE);
+        }
+    }
+    if (landing_) {
+        if (skipped)
+            landing_->skip_entrance();
+        else
+            landing_->play_entrance();
+    }
+    hide();
+    deleteLater();
+}
+
+bool IntroPlayer::load_clip(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+    player_ = new QMediaPlayer(this);
+    sink_ = new QVideoSink(this);
+    player_->setVideoSink(sink_);
+    connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+        frame_ = frame.toImage();
+        update();
+    });
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::EndOfMedia) finish(false, false);
+    });
+    // A player that cannot play leaves the stall rule to give up on it.
+    player_->setSource(QUrl::fromLocalFile(path));
+    return true;
+}
+
+void IntroPlayer::play_video() {
+    if (player_) player_->play();
+}
+
+void IntroPlayer::stop_video() {
+    if (player_) player_->stop();
+}
+
+bool IntroPlayer::video_playing() const {
+    return player_ && player_->playbackState() == QMediaPlayer::PlayingState && player_->error() == QMediaPlayer::NoError &&
+           !frame_.isNull();
+}
+
+double IntroPlayer::clip_seconds() const { return player_ ? double(player_->duration()) / 1000.0 : 0.0; }
+
+bool IntroPlayer::eventFilter(QObject* watched, QEvent* event) {
+    if (!over_) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            finish(true, false);
+            return true;
+        }
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            finish(true, false);
+            return true;
+        }
+        // Nothing below the intro takes the pointer while it shows.
+        if (type == QEvent::MouseButtonRelease || type == QEvent::MouseMove || type == QEvent::Wheel) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void IntroPlayer::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(Pal::VOID));
+    if (!frame_.isNull()) p.drawImage(rect(), frame_);
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The login screen's title scene: the painted plate, two drifting star layers, the floating mark
+// with its light sweep, the title picture, corner brackets, corner labels and the sync meter,
+// all placed on a 1920 by 1080 clip scaled by the view height. It draws behind the login
+// screen's controls and takes no input.
+
+#include <QImage>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class TitleScene : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double CLIP_W = 1920.0;
+    static constexpr double CLIP_H = 1080.0;
+    static constexpr quint32 STAR_SEED = 7031;
+    static constexpr int TALL_PX = 1260;  // views taller than this use the "_1440" pictures
+    static constexpr double SWEEP_EVERY = 7.0;
+    static constexpr double SWEEP_RUN = 1.8;
+    static constexpr double SWEEP_WIDTH = 0.08;
+
+    enum Label { TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT };
+
+    explicit TitleScene(QWidget* parent = nullptr);
+
+    // The client version (the bottom-left label shows it up to its first "-").
+    void set_version(const QString& version);
+    // While the link is lost the sync label reads 0 and the meter dims.
+    void set_link_lost(bool lost);
+    // Opacity of the mark and title picture (they dim behind the card or the drawer).
+    void set_hero_opacity(double opacity);
+    // The bottom-left label fades in with the login capsule.
+    void set_bottom_left_opacity(double opacity);
+    // Corner label visibility and transparency, set by the login screen's layout rules.
+    void set_label_shown(Label label, bool shown);
+    void set_label_clear(Label label, bool clear);
+    // The rectangle a corner label takes in the view.
+    QRectF label_rect(Label label) const;
+    // Starts the drift clock (once).
+    void start_drift();
+    bool drifting() const { return drift_start_ms_ >= 0; }
+    // Each frame while shown: redraws while the scene moves, once more when it turns still.
+    void tick();
+    // Chooses and loads the pictures for the view's device height and places the pieces.
+    void lay_out();
+    // Whether the tall-view pictures are in use.
+    bool tall() const { return tall_; }
+
+    // ---- pure parts, for the drawing and the checks ----
+    // The drift clock from raw seconds since the drift start: t^2/4 for 2 s, then t - 1.
+    static double drift_read(double t);
+    // Cubic ease-in-out and ease-out of a share (clamped to 0..1).
+    static double ease_in_out(double f);
+    static double ease_out(double f);
+    // The vignette factor at a clip point.
+    static double vignette(QPointF clip_point);
+    // The two star tiles (grey stars in INK_100 on transparency), made once per run.
+    static const QImage& star_tile(int layer);
+    // The centre of the sweep band across the mark at a drift clock reading; none (NaN) while
+    // it is out of sight.
+    static double sweep_centre(double clock);
+    // Star strength and breathing depth of a background detail level.
+    static double star_strength(const QString& detail);
+    static double breathing_depth(const QString& detail);
+
+    // The scene's drift clock and life(delay, span) as the drawing reads them now.
+    double clock() const;
+    double life(double delay, double span) const;
+    // The clip rectangle centred across the view, and a clip point placed either way.
+    QRectF clip_rect() const;
+    QPointF centred(QPointF clip_point) const;
+    QPointF anchored(QPointF clip_point) const;
+    double k() const { return height() / CLIP_H; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool still() const;
+    void load_pictures();
+    void scale_pictures();
+    void draw_plate(QPainter& p);
+    void draw_stars(QPainter& p);
+    void draw_mark(QPainter& p);
+    void draw_title(QPainter& p);
+    void draw_frame(QPainter& p);
+    void draw_labels(QPainter& p);
+    void draw_label(QPainter& p, Label label);
+    double device_px() const;
+
+    QString version_;
+    bool link_lost_ = false;
+    double hero_opacity_ = 1.0;
+    double bottom_left_opacity_ = 0.0;
+    std::array<bool, 4> label_shown_{{true, true, true, true}};
+    std::array<bool, 4> label_clear_{{false, false, false, false}};
+    qint64 drift_start_ms_ = -1;
+    bool was_still_ = false;
+    QString detail_seen_;
+    bool tall_ = false;
+    bool pictures_loaded_ = false;
+
+    QImage plate_src_, title_src_, mark_src_;
+    QImage plate_, title_, mark_;  // scaled to the view (title tinted)
+    QSize scaled_for_;
+    QPixmap tiles_[2];
+};

@@ -1,0 +1,31 @@
+#include "main/kit_binding.h"
+
+#include "engine/web_bridge.h"
+#include "features/balance_values.h"
+#include "features/kit_phone_probe.h"
+#include "features/palette.h"
+#include "features/platform.h"
+
+#include <QObject>
+
+bool KitBinding::new_look() { return Pal::new_look(); }
+
+bool KitBinding::phone() { return KitPhoneProbe::phone(); }
+
+bool KitBinding::touch_available() { return Platform::touch_available(); }
+
+bool KitBinding::is_web() { return Platform::is_web(); }
+
+bool KitBinding::hook_page_hide(std::function<void()> handler) {
+    engine::WebBridge& bridge = engine::WebBridge::instance();
+    if (!bridge.on_web()) return false;
+    QObject::connect(&bridge, &engine::WebBridge::page_hidden, &bridge, [handler = std::move(handler)] { handler(); });
+    return true;
+}
+
+void BalanceBinding::clear() { BalanceValues::clear(); }
+
+void bind_root_kit(RootHooks& hooks) {
+    hooks.kit = std::make_unique<KitBinding>();
+    hooks.balance = std::make_unique<BalanceBinding>();
+}
