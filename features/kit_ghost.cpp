@@ -1,6 +1,7 @@
 #include "features/kit_ghost.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 KitGhost* KitGhost::of(QWidget* source)
 {
@@ -57,5 +58,21 @@ void KitGhost::paintEvent(QPaintEvent*)
     p.translate(origin + offset_);
     p.scale(scale_, scale_);
     p.translate(-origin);
+    if (cut > 0 || radius > 0) {
+        QPainterPath mask;
+        if (cut > 0) {
+            const QRectF r = at_;
+            mask.moveTo(r.topLeft());
+            mask.lineTo(r.right() - cut, r.top());
+            mask.lineTo(r.right(), r.top() + cut);
+            mask.lineTo(r.bottomRight());
+            mask.lineTo(r.bottomLeft());
+            mask.closeSubpath();
+        } else {
+            mask.addRoundedRect(at_, radius, radius);
+        }
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setClipPath(mask);
+    }
     p.drawPixmap(at_, picture_, QRectF(picture_.rect()));
 }

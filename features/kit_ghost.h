@@ -28,6 +28,9 @@ public:
     QPixmap picture() const { return picture_; }
     // The transform origin, relative to the picture's rectangle (0.5, 0.5 is its centre).
     QPointF pivot{0.5, 0.5};
+    // The mask: rounded corners of this radius, or a top-right corner cut of this size.
+    double radius = 0.0;
+    double cut = 0.0;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -51,16 +51,16 @@ KitTabs::KitTabs(TipTabs* strip, BoxRef pill, BoxRef flat)
 {
     strip->setProperty(DRIVE_KEY, QVariant::fromValue<QObject*>(this));
     strip->set_tab_box(QStringLiteral("tab_selected"), clear_);
-    strip->under = [this](QPainter& p) { paint(p); };
+    // The drive's drawing layer: inert once the drive is gone.
+    QPointer<KitTabs> self(this);
+    strip->under = [self](QPainter& p) {
+        if (self) self->paint(p);
+    };
     strip->installEventFilter(this);
     connect(strip, &QTabBar::currentChanged, this, &KitTabs::tab_changed);
 }
 
-KitTabs::~KitTabs()
-{
-    stop();
-    if (strip_) strip_->under = nullptr;  // the drawing layer goes with the drive
-}
+KitTabs::~KitTabs() { stop(); }
 
 KitTabs* KitTabs::restyle(TipTabs* tab_strip, BoxRef pill, BoxRef flat)
 {
@@ -123,7 +123,7 @@ void KitTabs::paint(QPainter& p)
         const QRectF r = strip_->tabRect(hover_tab);
         QColor line = Pal::PEARL;
         line.setAlphaF(std::min(HOVER_ALPHA / std::max(opacity_, 0.01), 1.0));
-        p.fillRect(QRectF(r.left(), r.bottom() + 1 - 2.0, r.width(), 2.0), line);
+        p.fillRect(QRectF(r.left(), r.bottom() - 2.0, r.width(), 2.0), line);
     }
     if (shown && box_) box_->draw(p, rect_);
 }

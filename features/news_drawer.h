@@ -20,6 +20,7 @@ public:
     // web: the update notice names a page reload and its button reloads the page.
     NewsDrawer(const QString& client_version, bool web, QWidget* parent = nullptr);
 
+    void set_version(const QString& client_version) { version_ = client_version; }
     // The news part of a hello; online: whether the link is up (marks read only while online).
     void set_hello(const engine::Dict& hello, bool online);
     // Empties the patch notes list and builds it again from live content.

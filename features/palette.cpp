@@ -5,6 +5,7 @@
 #include "engine/paths.h"
 #include "features/platform.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPainterPath>
 
@@ -158,9 +159,12 @@ bool Pal::read_contrast(const QStringList& args, const QString& path)
 
 bool Pal::high_contrast()
 {
-    static const bool decided =
-        read_contrast(Platform::user_args(), engine::user_path(QStringLiteral("corvan_settings.cfg")));
-    return decided;
+    // Decided once for the run, as soon as there are user arguments to read.
+    static int decided = -1;
+    if (decided >= 0) return decided == 1;
+    const bool high = read_contrast(Platform::user_args(), engine::user_path(QStringLiteral("corvan_settings.cfg")));
+    if (QCoreApplication::instance()) decided = high ? 1 : 0;
+    return high;
 }
 
 QColor Pal::_hc(const QColor& standard, const QColor& high) { return high_contrast() ? high : standard; }

@@ -485,6 +485,11 @@ public:
     static TipLabel* numeral(const QString& text, bool hero = false, QWidget* parent = nullptr);
     static QWidget* reading(const QString& value_text, const QString& unit, bool hero = false,
                             QWidget* parent = nullptr);
+    // Forwarders to the motion helper.
+    static std::pair<double, double> spring_step(double x, double v, double target, double response, double zeta,
+                                                 double delta);
+    static QWidget* fly(QWidget* what, const QRectF& from_rect, const QRectF& to_rect, double duration,
+                        std::function<void()> on_done = {}, double from_alpha = 1.0, double to_alpha = 1.0);
     // A label of a theme type: its font, size and colour from the theme.
     static TipLabel* _typed_label(const QString& text, const QString& type, QWidget* parent);
     // ---- end toasts and small drawn parts ----
@@ -603,8 +608,8 @@ public:
     // ---- end server clock and live pools ----
 
     // ---- panel and workspace motion (ui_kit_motion.cpp) ----
-    // The sheet motion of a dressed full sheet, on each change of its visibility.
-    static void _sheet_motion(KitPanel* panel, bool shown);
+    // Gives a panel the panel motion (a dressed sheet gets it from its dressing).
+    static void attach_motion(QWidget* panel);
     // ---- end panel and workspace motion ----
 
     // ---- phone sheet heads, filter folding and phone theme (ui_kit_phone_theme.cpp) ----

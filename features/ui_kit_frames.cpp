@@ -118,7 +118,7 @@ KitPanel* Kit::frame(const QString& title_text, const QSize& size, const QPoint&
     top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(top);
+    column->addWidget(top, 0, Qt::AlignTop);
 
     TipLabel* title = nullptr;
     if (Pal::new_look()) {
@@ -168,14 +168,10 @@ void Kit::_dress(KitPanel* panel, bool motion)
     if (!engine::Groups::in_group(panel, GLASS_GROUP)) engine::Groups::add(panel, GLASS_GROUP);
     QObject::connect(panel, &KitPanel::resized, panel, [panel] { panel->update(); });
 
-    if (motion) {
-        QObject::connect(panel, &KitPanel::visibility_changed, panel, [panel](bool shown) {
-            if (is_sheet(panel)) {
-                _sheet_motion(panel, shown);
-            } else {
-                _open_motion(panel, shown);
-            }
-        });
+    if (motion && is_sheet(panel)) {
+        attach_motion(panel);
+    } else if (motion) {
+        QObject::connect(panel, &KitPanel::visibility_changed, panel, [panel](bool shown) { _open_motion(panel, shown); });
     }
 }
 

@@ -2,14 +2,17 @@
 // The question before a logout with ships in space: the kit's question box with a scrolling
 // body between the question and the buttons, fitted to the view.
 
+#include <QPointer>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
 
+#include "features/kit_panel.h"
+
 class QLabel;
 class QScrollArea;
 class QWidget;
-class KitPanel;
 
 class LogoutAsk {
 public:
@@ -24,7 +27,7 @@ public:
     void _refit_logout(int room);
     bool visible() const;
 
-    KitPanel* panel() const { return panel_; }
+    KitPanel* panel() const { return panel_.data(); }
     QLabel* body() const { return body_; }
     QScrollArea* scroll() const { return scroll_; }
 
@@ -32,7 +35,7 @@ public:
     static int _wrapped_h(const QLabel* label, double width);
 
 private:
-    KitPanel* panel_ = nullptr;
+    QPointer<KitPanel> panel_;
     QLabel* body_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QRectF view_;

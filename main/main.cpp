@@ -1,6 +1,7 @@
 #include "engine/var.h"
 #include "features/platform.h"
 #include "main/kit_binding.h"
+#include "main/login_binding.h"
 #include "main/root.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     auto* root = new Root(&window);
     root->user_args = Platform::user_args();
     bind_root_kit(root->hooks);
+    root->hooks.hud = std::make_unique<LoginHud>();
     window.setCentralWidget(root);
     window.resize(1280, 720);
     window.show();

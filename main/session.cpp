@@ -5,6 +5,7 @@
 #include "features/transport.h"
 #include "features/guest_save.h"
 #include "main/connection.h"
+#include "main/logout_ask.h"
 #include "main/remember.h"
 #include "main/root.h"
 #include "main/snapshot_merge.h"
@@ -269,7 +270,7 @@ bool Session::route(const Dict& msg) {
     }
     if (type == QLatin1String("tel_opt")) {
         if (msg.contains(QStringLiteral("off")))
-            hooks_->set_play_stats(!msg.get_bool(QStringLiteral("off")), hooks_->play_stats_open());
+            hooks_->set_play_stats(!msg.get_bool(QStringLiteral("off")), _play_stats_open());
         return true;
     }
     if (type == QLatin1String("blocks")) {

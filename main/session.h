@@ -3,6 +3,7 @@
 // each `snap`, the send gate, and the login, sign-up, guest and re-login steps.
 
 #include "engine/var.h"
+#include "features/guest_save.h"
 #include "main/session_hooks.h"
 #include "main/telemetry.h"
 
@@ -16,8 +17,6 @@
 
 class Root;
 class Transport;
-class GuestSave;
-class GuestNudge;
 class LogoutAsk;
 
 class Session {
@@ -129,7 +128,7 @@ public:
     std::function<void()> reload_scene;
     void ask_reload();
     bool reload_asked() const { return reload_asked_; }
-    LogoutAsk* logout_ask() const { return logout_ask_.data(); }
+    LogoutAsk* logout_ask() const { return logout_ask_.get(); }
 
     // ---- guest save and nudges (session_guest.cpp) ----
     static inline const QStringList GUEST_GRADES{QStringLiteral("Rare"), QStringLiteral("Legendary"),
@@ -187,7 +186,7 @@ protected:
     Root& root_;
     QPointer<GuestSave> guest_save_;
     QPointer<GuestNudge> nudge_;
-    QPointer<LogoutAsk> logout_ask_;
+    std::unique_ptr<LogoutAsk> logout_ask_;
     bool reload_asked_ = false;
     bool tel_panels_fixed_ = false;
     QPointer<QWidget> hud_layer_;

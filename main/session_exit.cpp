@@ -59,12 +59,7 @@ void Session::_log_out_asked() {
 }
 
 void Session::_ask_logout(int out, int seconds) {
-    if (!logout_ask_) {
-        auto* ask = new LogoutAsk(&root_, [this] { _log_out(); });
-        logout_ask_ = ask;
-        // The dialog's panel owns nothing of the helper; the helper lives with the panel.
-        QObject::connect(ask->panel(), &QObject::destroyed, [ask] { delete ask; });
-    }
+    if (!logout_ask_) logout_ask_ = std::make_unique<LogoutAsk>(&root_, [this] { _log_out(); });
     logout_ask_->show_for(logout_warning(out, seconds), root_.view_rect());
 }
 

@@ -137,7 +137,8 @@ void Session::_offer_guest_nudge() {
     }
     const QString kind = guest_due.takeFirst();
     sign_in_->set_nudged(kind);
-    const QRectF sheet = hooks_->sheet_rect();
+    QRectF sheet = hooks_->sheet_rect();
+    if (sheet.width() <= 16.0) sheet = root_.view_rect();
     const int wide = int(std::min(380.0, sheet.width() - 16.0));
     const QPoint at(int(std::round(sheet.center().x() - wide / 2.0)), int(sheet.top() + 8.0));
     nudge_->show_kind(kind, guest_nudge_text(kind), at, wide);

@@ -142,7 +142,6 @@ public:
     virtual void apply_email(const engine::Dict& msg) {}
     virtual bool email_pending() const { return false; }
     virtual void email_refused(const QString& text) {}
-    virtual bool play_stats_open() const { return false; }
     virtual void set_play_stats(bool on, bool open) {}
     virtual void apply_link(const engine::Dict& msg) {}
     virtual bool market_exists() const { return false; }

@@ -4,6 +4,7 @@
 #include "features/ui_kit.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QtTest>
 
 using engine::Array;

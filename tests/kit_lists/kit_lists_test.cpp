@@ -363,6 +363,14 @@ private Q_SLOTS:
         QTRY_VERIFY(!drive->sliding());
         QCOMPARE(drive->rect(), QRectF(strip->tabRect(2)));
         QTRY_VERIFY(below->graphicsEffect() == nullptr);
+        {  // the pill is drawn under the selected tab only
+            QImage img(strip->size(), QImage::Format_ARGB32);
+            img.fill(Qt::black);
+            strip->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+            const int y = strip->tabRect(2).bottom();
+            QVERIFY(img.pixelColor(strip->tabRect(2).center().x(), y).lightness() > 150);
+            QCOMPARE(img.pixelColor(strip->tabRect(0).center().x(), y).lightness(), 0);
+        }
 
         // Reduced motion: no slide, a fade at the new tab.
         Kit::reduce_motion = true;

@@ -103,7 +103,6 @@ public:
     void picker_refuse(const QString& text) override { r_.add("picker:" + text); }
     void refresh() override { r_.add("refresh"); }
     void report_reply(const engine::Dict& m) override { r_.add(QStringLiteral("report:%1").arg(m.get_int("id"))); }
-    void saved_pilot(const engine::Dict& m) override { r_.add("saved_pilot:" + m.get_text("name")); }
     void drop_buy_all_presses() override { r_.add("buy_all_drop"); }
     void end_workspace_session() override { r_.add("workspace_end"); }
     QStringList content_wanted(const engine::Var& versions) override {
@@ -114,14 +113,11 @@ public:
         }
         return out;
     }
-    bool telemetry_active() const override { return tel_enabled && !tel_guest; }
-    void telemetry_guest(bool guest) override { tel_guest = guest; }
     bool shift_held() const override { return shift; }
     bool skills_pending() const override { return skills_wait; }
 
     QSet<int> visible;
     bool by_doing = false, picker = false, shift = false, skills_wait = false;
-    bool tel_enabled = false, tel_guest = false;
     QHash<QString, QString> held;
 
 private:

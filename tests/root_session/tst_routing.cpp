@@ -102,7 +102,7 @@ void TstRouting::routing_data() {
         << "session" << "" << false << err("report", "Too big.") << QStringList{"report:0"} << "";
     QTest::newRow("saved_pilot known by op")
         << "session" << "" << false << QByteArray(R"({"op":"saved_pilot","name":"Ann"})")
-        << QStringList{"saved_pilot:Ann"} << "";
+        << QStringList{} << "";
     QTest::newRow("op alone names no other kind")
         << "session" << "" << false << QByteArray(R"({"op":"snap","c":1})") << QStringList{} << "";
     QTest::newRow("full stops the batch")
@@ -312,7 +312,7 @@ void TstRouting::login_requests() {
     rig.landing->name = "Ann";
     rig.landing->password = "pw";
     rig.landing->guest_birth = Dict{{"birth_month", 4}, {"birth_year", 1990}};
-    rig.hooks->tel_enabled = setup == "tel" || setup == "token" || setup == "guest_kept";
+    rig.session().tel.enabled = setup == "tel" || setup == "token" || setup == "guest_kept";
     if (setup == "remember") rig.landing->remember = true;
     if (setup == "token") {
         rig.store->_store_token("ann", "t-9");

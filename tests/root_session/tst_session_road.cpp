@@ -139,7 +139,7 @@ void TstSessionRoad::dropped_login_resent_unchanged_or_rebuilt() {
     const Dict first = r.logins().first();
     QVERIFY(!first.contains("tel_in"));
     // Something that a rebuilt request would carry; the held one must not.
-    r.hooks->tel_enabled = true;
+    r.root.session()->tel.enabled = true;
 
     auto drop_and_wait = [&](int logins) {
         for (int s : r.peer.sessions())
@@ -176,7 +176,7 @@ void TstSessionRoad::guest_press_with_and_without_kept_guest() {
     Road r;
     QVERIFY(r.listen());
     r.aim();
-    r.hooks->tel_enabled = true;
+    r.root.session()->tel.enabled = true;
     r.peer.set_reply("guest", {Dict{{"type", "remember"}, {"guest", true}, {"name", "Guest-12"}, {"token", "gt-1"}},
                                r.snap("Guest-12")});
     r.peer.set_reply("login", {r.snap("Guest-12")});

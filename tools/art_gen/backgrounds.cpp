@@ -83,7 +83,7 @@ QImage nebula(int side, const QColor& a, const QColor& b, int seed)
             const double density = std::clamp((n1 - 0.38) * 2.2, 0.0, 1.0);
             const QColor c = mix(a, b, std::clamp(n2 * 1.4 - 0.2, 0.0, 1.0));
             // Coarse steps in colour and alpha keep the file small; the nebula is drawn soft.
-            const int alpha = int(std::round(density * density * 200.0 / 8.0)) * 8;
+            const int alpha = int(std::round(std::pow(density, 1.5) * 220.0 / 8.0)) * 8;
             auto q = [](double f) { return std::clamp(int(std::round(f * 255.0 / 4.0)) * 4, 0, 255); };
             line[x] = qRgba(q(c.redF()), q(c.greenF()), q(c.blueF()), std::min(alpha, 255));
         }

@@ -144,7 +144,7 @@ HullPaint sentries(QPainter& p, double s, int n, const Look& k)
         plate(p, path, col);
     };
     // A forward crescent, then a rear one and orbiting pods as the class grows.
-    const double r1 = 0.26 + 0.03 * n;
+    const double r1 = 0.24 + 0.025 * n;
     crescent(r1, 0.05 + 0.006 * n, 20, 140, k.base.darker(110));
     auto tip = [&](double r, double deg) {
         const double a = deg * PI / 180.0;
@@ -152,16 +152,16 @@ HullPaint sentries(QPainter& p, double s, int n, const Look& k)
     };
     out.muzzles << tip(r1 - 0.02, 22) << tip(r1 - 0.02, 158);
     if (n >= 3) {
-        const double r2 = r1 + 0.08;
+        const double r2 = r1 + 0.06;
         crescent(r2, 0.04, 200, 140, k.base.darker(130));
     }
     if (n >= 5) {
         for (double deg : {0.0, 180.0}) {
-            const QPointF pod = tip(r1 + 0.04, deg) * s;
+            const QPointF pod = tip(r1 + 0.03, deg) * s;
             QPainterPath path;
             path.addEllipse(pod, 0.045 * s, 0.045 * s);
             plate(p, path, k.base);
-            out.muzzles << tip(r1 + 0.04, deg);
+            out.muzzles << tip(r1 + 0.03, deg);
         }
     }
     QPainterPath body;

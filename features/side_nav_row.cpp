@@ -1,0 +1,107 @@
+#include "features/side_nav_row.h"
+
+#include "features/kit_side_nav.h"
+#include "features/tip_label.h"
+#include "features/ui_kit.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+
+SideNavRow::SideNavRow(QWidget* parent) : TipButton(parent) {}
+
+QLabel* SideNavRow::count_label() const { return qobject_cast<QLabel*>(property("nav_count").value<QObject*>()); }
+
+void SideNavRow::set_count(const QString& text)
+{
+    QLabel* count = count_label();
+    if (text.isEmpty()) {
+        if (count) {
+            setProperty("nav_count", QVariant());
+            delete count;
+            Q_EMIT room_changed();
+        }
+        return;
+    }
+    if (!count) {
+        count = Kit::label(QString(), Pal::BODY_PX, nullptr);
+        count->setParent(this);
+        count->setObjectName("Count");
+        count->setTextFormat(Qt::PlainText);
+        count->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        count->installEventFilter(this);
+        setProperty("nav_count", QVariant::fromValue<QObject*>(count));
+        count->show();
+    }
+    if (count->text() != text) {
+        count->setText(text);
+        count->adjustSize();
+    }
+    place_count();
+    Q_EMIT room_changed();
+}
+
+double SideNavRow::right_margin() const
+{
+    double m = KitSideNav::ROW_PAD_H;
+    if (QLabel* count = count_label()) m += KitSideNav::COUNT_GAP + count->minimumSizeHint().width();
+    return m;
+}
+
+void SideNavRow::place_count()
+{
+    QLabel* count = count_label();
+    if (!count) return;
+    const int w = count->minimumSizeHint().width();
+    count->setGeometry(int(width() - KitSideNav::ROW_PAD_H - w), 0, w, height());
+}
+
+void SideNavRow::resizeEvent(QResizeEvent* event)
+{
+    TipButton::resizeEvent(event);
+    place_count();
+}
+
+bool SideNavRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == count_label() && event->type() == QEvent::LayoutRequest) {
+        place_count();
+        Q_EMIT room_changed();
+    }
+    return TipButton::eventFilter(watched, event);
+}
+
+QRectF SideNavRow::text_rect() const
+{
+    const BoxRef b = box(state());
+    const QMarginsF m = b ? b->content_margins()
+                          : QMarginsF(KitSideNav::ROW_PAD_H, KitSideNav::ROW_PAD_V, right_margin(), KitSideNav::ROW_PAD_V);
+    return QRectF(rect()).marginsRemoved(m);
+}
+
+QString SideNavRow::shown_text() const
+{
+    return QFontMetricsF(draw_font()).elidedText(text(), Qt::ElideRight, text_rect().width());
+}
+
+void SideNavRow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const double s = press_scale();
+    if (std::abs(s - 1.0) > 1e-4) {
+        const QPointF c = QRectF(rect()).center();
+        p.translate(c);
+        p.scale(s, s);
+        p.translate(-c);
+    }
+    const QString st = state();
+    if (BoxRef b = box(st)) b->draw(p, QRectF(rect()));
+    if (hasFocus()) {
+        if (BoxRef f = box("focus")) f->draw(p, QRectF(rect()));
+    }
+    p.setFont(draw_font());
+    p.setPen(text_colour(st));
+    p.drawText(text_rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown_text());
+}

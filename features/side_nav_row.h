@@ -1,0 +1,34 @@
+#pragma once
+// A row of the side navigation: a quiet kit button whose text is left-aligned and ends in an
+// ellipsis before its optional count at the right end.
+
+#include "features/tip_button.h"
+
+class QLabel;
+
+class SideNavRow : public TipButton {
+    Q_OBJECT
+public:
+    explicit SideNavRow(QWidget* parent = nullptr);
+
+    // The count at the right end; an empty text takes it away.
+    void set_count(const QString& text);
+    QLabel* count_label() const;
+    // The text as drawn at the present width.
+    QString shown_text() const;
+    // The right text margin the row's boxes keep.
+    double right_margin() const;
+
+Q_SIGNALS:
+    // The count label's least size changed: the row restyles itself to make room.
+    void room_changed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place_count();
+    QRectF text_rect() const;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// Holds the window's root node. Reloading the scene (after a logout or an account deletion)
+// destroys the root node with everything it owns and builds a fresh one in the same window,
+// after the current frame; what lives for the whole run stays outside the root node.
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+class QMainWindow;
+class Root;
+
+class SceneHost : public QObject {
+public:
+    // setup runs on every new root node before its start-up (installing its parts).
+    SceneHost(QMainWindow* window, QStringList args, std::function<void(Root&)> setup);
+    ~SceneHost() override;
+
+    // Builds the first root node and starts it.
+    Root* build();
+    // Asks for a fresh root node after this frame; repeated asks before it happens are one.
+    void reload();
+    Root* root() const { return root_.data(); }
+    int reloads() const { return reloads_; }
+
+private:
+    void rebuild();
+
+    QMainWindow* window_;
+    QStringList args_;
+    std::function<void(Root&)> setup_;
+    QPointer<Root> root_;
+    bool reload_due_ = false;
+    int reloads_ = 0;
+};

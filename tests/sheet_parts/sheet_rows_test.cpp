@@ -1,0 +1,149 @@
+// Fleet and codex sheet parts: ruled columns, badges, key caps, waits, counts, empty states and
+// topic rows.
+#include "features/kit_box_label.h"
+#include "features/kit_button.h"
+#include "features/ruled_column.h"
+#include "features/sheet_codex_parts.h"
+#include "features/sheet_fleet_parts.h"
+#include "features/tip_button.h"
+#include "features/tip_label.h"
+#include "features/ui_kit.h"
+
+#include <QVBoxLayout>
+#include <QtTest>
+
+class SheetRowsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Kit::set_font_dir(QString(CORVAN_SOURCE_DIR) + "/assets/fonts"); }
+
+    void fleet_rows_skip_hidden_and_marked_children()
+    {
+        QWidget host;
+        new QVBoxLayout(&host);
+        RuledColumn* col = Rows::rows(&host);
+        QWidget* hidden_first = Rows::row(col);
+        QWidget* a = Rows::row(col);
+        QWidget* b = Rows::row(col);
+        QWidget* c = Rows::row(col);
+        QWidget* d = Rows::row(col);
+        hidden_first->hide();
+        c->setProperty(Rows::NO_RULE, true);
+        host.resize(300, 400);
+        host.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(col->rule_rows(), (QList<int>{b->geometry().top(), d->geometry().top()}));
+        Q_UNUSED(a);
+        QCOMPARE(a->minimumHeight(), Rows::ROW_H);
+    }
+
+    void codex_rows_ignore_the_mark()
+    {
+        QWidget host;
+        new QVBoxLayout(&host);
+        RuledColumn* col = Codex::rows(&host);
+        QWidget* a = Codex::row(col);
+        QWidget* b = Codex::row(col);
+        b->setProperty("no_rule", true);
+        host.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(col->rule_rows(), QList<int>{b->geometry().top()});
+        QCOMPARE(a->minimumHeight(), Codex::ROW_H);
+    }
+
+    void badges_and_key_caps()
+    {
+        QWidget host;
+        new QHBoxLayout(&host);
+        auto* lit = static_cast<KitBoxLabel*>(Rows::badge("3", &host, true));
+        auto* plain = static_cast<KitBoxLabel*>(Rows::badge("4", &host));
+        auto* lit_box = dynamic_cast<FlatBox*>(lit->box().get());
+        auto* plain_box = dynamic_cast<FlatBox*>(plain->box().get());
+        QCOMPARE(lit_box->fill(), QColor(Pal::PEARL));
+        QCOMPARE(lit_box->border(), 0);
+        QCOMPARE(lit->tone(), QColor(Pal::NEW_ON_PEARL));
+        QCOMPARE(plain_box->fill(), QColor(Pal::NEW_800));
+        QCOMPARE(plain_box->border(), 1);
+        QCOMPARE(plain_box->edge(), QColor(Pal::NEW_LINE_2));
+        QCOMPARE(plain->tone(), Kit::ink(Pal::INK_100));
+        QVERIFY(lit->minimumWidth() >= 20 && lit->minimumHeight() >= 20);
+
+        TipButton* key = Rows::key_button("Ctrl+K", "Key: rebinds.", &host);
+        QCOMPARE(key->box("hover_pressed").get() == key->box("pressed").get(), false);
+        auto* hp = dynamic_cast<FlatBox*>(key->box("hover_pressed").get());
+        auto* pr = dynamic_cast<FlatBox*>(key->box("pressed").get());
+        QCOMPARE(hp->fill(), pr->fill());
+        QCOMPARE(hp->edge(), QColor(Pal::PEARL));
+        QCOMPARE(key->minimumWidth(), 92);
+        QCOMPARE(hp->content_margins(), QMarginsF(8, 1, 8, 1));
+    }
+
+    void waits_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << qint64(0) << "now";
+        QTest::newRow("negative") << qint64(-5) << "now";
+        QTest::newRow("59") << qint64(59) << "under 1 min";
+        QTest::newRow("60") << qint64(60) << "1 min";
+        QTest::newRow("3600") << qint64(3600) << "1 h";
+        QTest::newRow("3660") << qint64(3660) << "1 h 1 min";
+    }
+    void waits()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(QString, text);
+        const QString got = Codex::wait(seconds);
+        QVERIFY(!got.contains(u' '));
+        QCOMPARE(QString(got).replace(Codex::NBSP, u' '), text);
+    }
+
+    void counts()
+    {
+        QCOMPARE(Codex::count(1, "ship"), QString("1 ship"));
+        QCOMPARE(Codex::count(2, "ship"), QString("2 ships"));
+        QCOMPARE(Codex::count(0, "ship"), QString("0 ships"));
+        QCOMPARE(Codex::count(0, "ally", "allies"), QString("0 allies"));
+        QCOMPARE(Codex::count(1, "ally", "allies"), QString("1 ally"));
+    }
+
+    void empty_states()
+    {
+        QWidget host;
+        new QVBoxLayout(&host);
+        QWidget* quiet = Codex::empty_state(&host, "Nothing logged yet.");
+        auto* line = qobject_cast<QLabel*>(quiet);
+        QVERIFY(line);
+        QCOMPARE(line->objectName(), QString("Why"));
+        QCOMPARE(line->text(), QString("Nothing logged yet."));
+        QCOMPARE(line->palette().color(QPalette::WindowText), Kit::ink(Pal::INK_300));
+        QWidget* titled = Codex::empty_state(&host, "No losses", "Ships lost in fights show here.");
+        QCOMPARE(titled->objectName(), QString("Title"));
+    }
+
+    void topic_rows()
+    {
+        TipButton* picked = Codex::topic_row("Logging in", "Logging in: opens the topic.", true);
+        TipButton* plain = Codex::topic_row("Guests", "Guests: opens the topic.", false);
+        QCOMPARE(picked->text_colour("normal"), QColor(Pal::PEARL));
+        QCOMPARE(plain->text_colour("normal"), QColor(Pal::INK_200));
+        QCOMPARE(plain->text_colour("hover"), QColor(Pal::PEARL));
+        QCOMPARE(plain->box("normal")->content_margins(), QMarginsF(10, 2, 6, 2));
+        QVERIFY(picked->minimumHeight() >= Codex::ROW_H);
+        QVERIFY(!picked->parentWidget());
+        delete picked;
+        delete plain;
+    }
+
+    void hair_weights()
+    {
+        QCOMPARE(Codex::hair(), Kit::hairline());
+        QCOMPARE(Codex::hair(2), QColor(Pal::NEW_LINE_2));
+        QWidget host;
+        QCOMPARE(Codex::rule(&host, 0)->height(), 1);
+        QCOMPARE(Codex::rule(&host)->height(), 13);
+    }
+};
+
+QTEST_MAIN(SheetRowsTest)
+#include "sheet_rows_test.moc"
