@@ -47,6 +47,17 @@ protected:
     void wheelEvent(QWheelEvent* e) override { e->accept(); }
 };
 
+// Two looks are the same when their three fields are, in any key order.
+bool same_look(const Dict& a, const Dict& b)
+{
+    if (a.empty() || b.empty())
+        return a.empty() && b.empty();
+    for (const char* key : {"glyph", "tone", "frame"})
+        if (a.get_text(key) != b.get_text(key))
+            return false;
+    return true;
+}
+
 const char* CELL_TIP[] = {"the glyph at the center of your emblem.", "the frame around your glyph.",
                           "the color of your emblem."};
 
@@ -257,7 +268,7 @@ void AvatarPicker::_refresh()
             cell.button->setChecked(pick.get_text(cell.kind) == cell.id);
         }
     }
-    const bool current = !saved.empty() && saved == pick;
+    const bool current = !saved.empty() && same_look(saved, pick);
     save_->setEnabled(!current && !waiting);
     QString save_effect = "shows this emblem to every pilot: chat, the online list, Charter and trade.";
     if (current)
@@ -312,7 +323,7 @@ void AvatarPicker::confirm(const Var& current)
         pending_clear = false;
         pending_at = 0;
         _status("Cleared. Your initials show.", Pal::INK_200);
-    } else if (!pending.empty() && saved == pending) {
+    } else if (!pending.empty() && same_look(saved, pending)) {
         pending = Dict();
         pending_at = 0;
         _status("Saved.", Pal::MOSS);

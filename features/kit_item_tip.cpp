@@ -10,6 +10,7 @@
 #include "features/title_words.h"
 #include "features/ui_kit.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -90,6 +91,30 @@ QString faction_word(const QString& faction)
     const QString name = Pal::faction_name(faction);
     return name.isEmpty() ? TitleWords::of(faction) : name;
 }
+
+// Keeps a badge at its tile's bottom-right corner, 3 pixels in, at its smallest size.
+class CornerPin : public QObject {
+public:
+    CornerPin(QWidget* tile, QWidget* badge) : QObject(badge), tile_(tile), badge_(badge)
+    {
+        tile->installEventFilter(this);
+        place();
+    }
+    void place()
+    {
+        const QSize s = badge_->minimumSizeHint().expandedTo(badge_->sizeHint());
+        badge_->setGeometry(tile_->width() - s.width() - 3, tile_->height() - s.height() - 3, s.width(), s.height());
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == tile_ && e->type() == QEvent::Resize) place();
+        return false;
+    }
+
+private:
+    QWidget* tile_;
+    QWidget* badge_;
+};
 
 }  // namespace
 
@@ -404,10 +429,7 @@ TipLabel* ItemTip::size_badge(QWidget* tile, const Var& item)
     // Anchored by hand at the tile's bottom-right corner, outside any layout of the tile.
     auto* l = size_label(item.get("class_id"), nullptr, true);
     l->setParent(tile);
-    l->adjustSize();
-    const QSize s = l->sizeHint();
-    l->setGeometry(tile->width() - s.width() - 3, tile->height() - s.height() - 3, s.width(), s.height());
-    l->setProperty("kit_anchor", QStringLiteral("bottom_right"));
+    new CornerPin(tile, l);
     l->show();
     return l;
 }

@@ -2,6 +2,7 @@
 
 #include "features/art.h"
 #include "features/kit_item_tip.h"
+#include "features/tip_box.h"
 #include "features/tip_label.h"
 #include "features/tip_parts.h"
 #include "features/title_words.h"
@@ -56,7 +57,7 @@ private:
 };
 
 // One stat line; a focusable one draws the kit's focus ring over itself while it has focus.
-class StatLine : public QWidget {
+class StatLine : public TipBox {
 public:
     explicit StatLine(bool focusable)
     {
@@ -77,12 +78,12 @@ protected:
     }
     void focusInEvent(QFocusEvent* e) override
     {
-        QWidget::focusInEvent(e);
+        TipBox::focusInEvent(e);
         update();
     }
     void focusOutEvent(QFocusEvent* e) override
     {
-        QWidget::focusOutEvent(e);
+        TipBox::focusOutEvent(e);
         update();
     }
 

@@ -20,6 +20,20 @@
 
 class KitGhost;
 
+// A prepared opening of a workspace screen.
+struct KitWorkspaceRoute {
+    quintptr id = 0;
+    QRectF source;
+    bool reverse = false;
+    QRectF carry{0, 0, 1, 1};
+    double alpha = 0.94;
+    quintptr reverse_from = 0;
+    bool tray_restore = false;
+    std::shared_ptr<QVariantMap> audio_intent;
+    bool has_reopen = false;
+    QRectF reopen_pose;
+};
+
 class KitMotion {
 public:
     KitMotion() = delete;
@@ -216,18 +230,7 @@ public:
     static inline QPointer<QWidget> _opened;
     static inline qint64 _opened_at = -100000;
 
-    struct OpenRoute {
-        quintptr id = 0;
-        QRectF source;
-        bool reverse = false;
-        QRectF carry{0, 0, 1, 1};
-        double alpha = WORKSPACE_OPEN_ALPHA;
-        quintptr reverse_from = 0;
-        bool tray_restore = false;
-        Intent audio_intent;
-        bool has_reopen = false;
-        QRectF reopen_pose;
-    };
+    using OpenRoute = KitWorkspaceRoute;
     static inline OpenRoute _workspace_open;
     static inline QPointer<QWidget> _workspace_front;
     static inline DriveRef _workspace_shared;

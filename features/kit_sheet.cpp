@@ -1,7 +1,7 @@
 #include "features/kit_sheet.h"
 
 #include "engine/frame_loop.h"
-#include "features/sheet_spring.h"
+#include "features/kit_motion.h"
 #include "features/tip_button.h"
 #include "features/tip_label.h"
 #include "features/ui_kit.h"
@@ -210,7 +210,7 @@ void KitSheet::set_processing(bool on)
 void KitSheet::tick(double delta)
 {
     if (_drag) return;
-    const auto [y, v] = SheetSpring::step(_y, _v, closing ? _rise : 0.0, _response, _zeta, delta);
+    const auto [y, v] = KitMotion::Spring::step(_y, _v, closing ? _rise : 0.0, _response, _zeta, delta);
     _y = y;
     _v = v;
     if (closing && _y >= _rise - 2.0) {

@@ -189,8 +189,11 @@ void KitTabs::fade_content(double secs)
     if (!strip_ || !strip_->window()->isVisible()) return;
     Content nodes;
     const QVariant named = strip_->property(CONTENT_KEY);
-    if (named.isValid()) {
+    if (named.metaType() == QMetaType::fromType<Content>()) {
         nodes = named.value<Content>();
+    } else if (named.isValid()) {
+        // A plain list of nodes, as other parts set it.
+        for (const QVariant& item : named.toList()) nodes << QPointer<QWidget>(qobject_cast<QWidget*>(item.value<QObject*>()));
     } else if (QWidget* parent = strip_->parentWidget()) {
         auto* box = qobject_cast<QBoxLayout*>(parent->layout());
         if (box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop)) {

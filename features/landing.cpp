@@ -214,14 +214,16 @@ void Landing::set_status(const QString& text_in, bool bad, bool open) {
         queue_layout();
     }
     const QString bare = unmarked(text);
-    if (bare.startsWith(QLatin1String("Server full")) || bare.startsWith(QLatin1String("Too many connections from this address"))) {
+    const bool full_line =
+        bare.startsWith(QLatin1String("Server full")) || bare.startsWith(QLatin1String("Too many connections from this address"));
+    if (full_line) {
         full_ = true;
         full_text_ = bare;
         capsule_->set_link(LoginCapsule::Link::Full, without_stop(bare) + QStringLiteral("."), QString());
     }
     const bool shouts = bad && !text.isEmpty() && (open || asked_);
     if (bad && !text.isEmpty() && open) asked_ = true;
-    if (bad && !text.isEmpty() && !shouts)
+    if (bad && !text.isEmpty() && !shouts && !full_line)
         capsule_->set_link_tooltip(Kit::tip("Server", without_stop(bare) + QStringLiteral("; press Log in for details.")));
     if (shouts) {
         if (lost && !card_->server_shown()) card_->set_server_shown(true, false);

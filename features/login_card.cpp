@@ -23,6 +23,24 @@ namespace {
 
 QString spaced(const QString& text) { return text.toUpper(); }
 
+// A quiet button without a frame that lights faintly on hover.
+void frameless(TipButton* b) {
+    auto clear = Kit::surface(QColor(0, 0, 0, 0), QColor(0, 0, 0, 0), Kit::CONTROL_RADIUS);
+    clear->margins(10, 2);
+    auto lit = Kit::surface(Pal::alpha(Pal::PEARL, 0.06), QColor(0, 0, 0, 0), Kit::CONTROL_RADIUS);
+    lit->margins(10, 2);
+    auto down = Kit::surface(Pal::alpha(Pal::PEARL, 0.10), QColor(0, 0, 0, 0), Kit::CONTROL_RADIUS);
+    down->margins(10, 2);
+    b->set_box("normal", clear);
+    b->set_box("disabled", clear);
+    b->set_box("focus", clear);
+    b->set_box("hover", lit);
+    b->set_box("pressed", down);
+    b->set_box("hover_pressed", down);
+    b->set_text_colour("normal", Pal::INK_200);
+    b->set_text_colour("hover", Pal::PEARL);
+}
+
 const char* FIELD_STYLE =
     "QLineEdit { background: rgba(7,10,15,0.92); border: 1px solid #2B3643; color: #E8E6F0;"
     " padding: 0 17px; selection-background-color: #425062; }"
@@ -128,6 +146,7 @@ LoginCard::LoginCard(QWidget* parent) : QWidget(parent) {
                           Kit::tip("Forgot password", "resets it with a code sent to the email this pilot verified."), "quiet", this);
     server_toggle_ = Kit::button(QString(), QString(), "quiet", this);
     for (TipButton* b : {primary_, primary_quiet_, swap_, guest_, forgot_}) b->setFocusPolicy(Qt::NoFocus);
+    for (TipButton* b : {swap_, guest_, forgot_, close_}) frameless(b);
     server_toggle_->setFocusPolicy(Qt::StrongFocus);
     for (TipButton* b : {primary_, primary_quiet_}) {
         connect(b, &QAbstractButton::clicked, this, [this] {
@@ -279,8 +298,11 @@ void LoginCard::sync_mode() {
 
 void LoginCard::submit() {
     if (forgot_step_.isEmpty()) {
+        // The press moves to another server only once a hello named the address in use:
+        // before it, an empty online address never counts as a move, so the age checks hold.
         const QString field = server_edit->text().trimmed();
-        const bool moves = !field.isEmpty() && field != online_address();
+        const QString online = online_address();
+        const bool moves = !online.isEmpty() && !field.isEmpty() && field != online;
         if (signup() && !moves) {
             if (age_lock && age_lock->locked()) {
                 Q_EMIT status_wanted(AgeLock::AGE_UNDER, true);

@@ -211,11 +211,19 @@ NewsDrawer::NewsDrawer(const QString& client_version, bool web, QWidget* parent)
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget#NewsBody { background: transparent; }"
+        "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(244,238,223,0.22); min-height: 24px; border-radius: 3px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget;
+    body->setObjectName("NewsBody");
     body->setAutoFillBackground(false);
     auto* box = new QVBoxLayout(body);
-    box->setContentsMargins(0, 0, 6, 0);
+    box->setContentsMargins(0, 0, 12, 0);
     box->setSpacing(12);
 
     board_ = new QWidget(body);
@@ -419,7 +427,7 @@ void NewsDrawer::rebuild_board() {
         auto* n = wrap_label(row.get_text(QStringLiteral("name")), Pal::BODY_PX, tone);
         n->setWordWrap(false);
         n->setMinimumWidth(120);
-        n->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        n->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto* w = wrap_label(what_text(row.get_int(QStringLiteral("ideas"), 0), row.get_int(QStringLiteral("bugs"), 0),
                                        row.get_int(QStringLiteral("partials"), 0)),
                              Pal::LABEL_PX, Pal::INK_300);

@@ -242,7 +242,8 @@ QString ReviewBox::note_text() const { return note_->isHidden() ? QString() : no
 
 void ReviewBox::press(bool primary)
 {
-    if (primary && !primary_->isEnabled()) return;
+    // A closed card runs nothing: its callback ran already or was dropped.
+    if (!_open || (primary && !primary_->isEnabled())) return;
     std::function<void()> call = primary ? on_primary_ : on_cancel_;
     close();
     if (call) call();

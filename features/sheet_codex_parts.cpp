@@ -1,9 +1,11 @@
 #include "features/sheet_codex_parts.h"
 
+#include "features/elide_label.h"
 #include "features/kit_panel.h"
 #include "features/ruled_column.h"
 #include "features/tip_button.h"
 #include "features/tip_label.h"
+#include "features/tip_parts.h"
 #include "features/ui_kit.h"
 
 #include <QFontMetricsF>
@@ -145,11 +147,8 @@ QWidget* SheetCodexParts::head(const QString& caption, QWidget* parent, const QS
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(8);
-    TipLabel* c = Kit::caps(caption, nullptr, tone);
+    ElideLabel* c = TipParts::eliding(Kit::caps(caption, nullptr, tone));
     c->setObjectName(QStringLiteral("Head"));
-    c->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    c->setMinimumWidth(0);
-    c->setProperty("kit_clip", QStringLiteral("ellipsis"));
     h->addWidget(c, 1);
     if (!count.isEmpty()) {
         TipLabel* n = Kit::label(count, Pal::LABEL_PX);
@@ -196,10 +195,8 @@ TipLabel* SheetCodexParts::text(QWidget* parent, const QString& value, const QCo
 
 TipLabel* SheetCodexParts::key(QWidget* parent, const QString& value, const QColor& tone)
 {
-    TipLabel* l = Kit::_typed_label(value, QStringLiteral("StatLabel"), nullptr);
+    ElideLabel* l = TipParts::eliding(Kit::_typed_label(value, QStringLiteral("StatLabel"), nullptr));
     l->setObjectName(QStringLiteral("Key"));
-    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    l->setProperty("kit_clip", QStringLiteral("ellipsis"));
     if (tone != QColor(Pal::INK_300)) set_ink(l, Kit::ink(tone));
     add_centred(parent, l);
     return l;

@@ -2,6 +2,7 @@
 
 #include "features/kit_box_label.h"
 #include "features/ruled_column.h"
+#include "features/tip_box.h"
 #include "features/tip_button.h"
 #include "features/tip_label.h"
 #include "features/ui_kit.h"
@@ -82,7 +83,7 @@ QWidget* SheetFleetParts::head(const QString& text, QWidget* parent, const QStri
 
 TipLabel* SheetFleetParts::stat(const QString& label, const QString& value, QWidget* parent, const QString& tip)
 {
-    auto* col = new QWidget();
+    auto* col = new TipBox();
     col->setObjectName(QStringLiteral("Stat"));
     auto* v = new QVBoxLayout(col);
     v->setContentsMargins(0, 0, 0, 0);

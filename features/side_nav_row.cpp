@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <cmath>
+
 SideNavRow::SideNavRow(QWidget* parent) : TipButton(parent) {}
 
 QLabel* SideNavRow::count_label() const { return qobject_cast<QLabel*>(property("nav_count").value<QObject*>()); }
@@ -47,6 +49,12 @@ double SideNavRow::right_margin() const
     double m = KitSideNav::ROW_PAD_H;
     if (QLabel* count = count_label()) m += KitSideNav::COUNT_GAP + count->minimumSizeHint().width();
     return m;
+}
+
+QSize SideNavRow::minimumSizeHint() const
+{
+    const QSize full = TipButton::minimumSizeHint();
+    return QSize(int(std::ceil(KitSideNav::ROW_PAD_H + right_margin())), full.height());
 }
 
 void SideNavRow::place_count()

@@ -18,6 +18,8 @@ public:
     QString shown_text() const;
     // The right text margin the row's boxes keep.
     double right_margin() const;
+    // A row shrinks to its margins: its text clips with an ellipsis instead of widening it.
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     // The count label's least size changed: the row restyles itself to make room.

@@ -1,5 +1,6 @@
 #include "features/tip_parts.h"
 
+#include "features/elide_label.h"
 #include "features/kit_theme.h"
 #include "features/tip_label.h"
 #include "features/ui_kit.h"
@@ -56,4 +57,16 @@ void TipParts::set_ink(QWidget* widget, const QColor& colour)
     QPalette pal = widget->palette();
     pal.setColor(QPalette::WindowText, colour);
     widget->setPalette(pal);
+}
+
+ElideLabel* TipParts::eliding(TipLabel* model)
+{
+    auto* l = new ElideLabel(model->text());
+    l->setFont(model->font());
+    l->setPalette(model->palette());
+    l->setObjectName(model->objectName());
+    l->setAlignment(model->alignment());
+    for (const QByteArray& name : model->dynamicPropertyNames()) l->setProperty(name.constData(), model->property(name.constData()));
+    delete model;
+    return l;
 }

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QString>
 
+class ElideLabel;
 class QLabel;
 class QWidget;
 class TipLabel;
@@ -26,4 +27,7 @@ public:
     // A 1-pixel separator in the tooltip hairline colour.
     static QWidget* hairline(double width);
     static void set_ink(QWidget* widget, const QColor& colour);
+    // A one-line label that ends in an ellipsis, dressed like the given kit label (its text,
+    // font, colours, name and marks); the given label is deleted.
+    static ElideLabel* eliding(TipLabel* model);
 };

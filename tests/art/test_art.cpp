@@ -434,6 +434,7 @@ private Q_SLOTS:
         for (const QString& faction : Art::FACTIONS)
             for (int c = 0; c < 6; ++c)
                 for (const Var& p : Art::hull_points(faction, c).get_dict("points").get_array("muzzles")) {
+                    QVERIFY(p.is_array() && p.size() == 2);
                     const double x = p.array()[0].to_float(), y = p.array()[1].to_float();
                     QVERIFY(x >= 0.0 && x <= 1.0 && y >= 0.0 && y <= 1.0);
                 }

@@ -201,7 +201,7 @@ private Q_SLOTS:
         QVERIFY(GearIcons::card_rows(Dict{{"slot", "armor"}, {"variant", "plain"}}).isEmpty());
 
         // Words without a table entry are title-cased; a rule's full stop is not doubled.
-        rows = GearIcons::card_rows(Dict{{"family", "rail_gun"}, {"variant", "deepCut"}, {"unique", "odd_one"},
+        rows = GearIcons::card_rows(Dict{{"family", "rail_gun"}, {"variant", "Deep_Cut"}, {"unique", "odd_one"},
                                          {"unique_rule", "Hits twice."}});
         QCOMPARE(rows[0].value, QString("Rail Gun"));
         QCOMPARE(rows[0].tip, Kit::tip("Rail Gun", "a weapon family."));

@@ -271,6 +271,10 @@ private Q_SLOTS:
         QCOMPARE(badge->text(), QString("H"));
         QCOMPARE(badge->geometry().right(), 64 - 3 - 1);
         QVERIFY(badge->testAttribute(Qt::WA_TransparentForMouseEvents));
+        tile.show();
+        tile.resize(80, 70);
+        QCOMPARE(badge->geometry().right(), 80 - 3 - 1);
+        QCOMPARE(badge->geometry().bottom(), 70 - 3 - 1);
         QWidget host;
         QLabel* plain = ItemTip::size_label(Var(4), &host);
         QCOMPARE(plain->toolTip(), QString("Massive: the module's size: it fits a Carrier or larger hull."));

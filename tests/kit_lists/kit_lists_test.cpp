@@ -330,6 +330,16 @@ private Q_SLOTS:
         QCOMPARE(sub->font().pixelSize(), 11);
         QCOMPARE(sub->tab_colour("font_unselected_color"), QColor(Pal::NEW_DIM));
         QCOMPARE(sub->own_tab_box("tab_unselected")->content_margins(), QMarginsF(9, 3, 9, 3));
+
+        // Phone sizes: 16 on a main strip at step 0, 14 on a secondary one.
+        Kit::_phone_on = true;
+        Kit::_tab_step(main, 0);
+        Kit::_tab_step(sub, 0);
+        QCOMPARE(main->font().pixelSize(), 16);
+        QCOMPARE(sub->font().pixelSize(), 14);
+        Kit::_phone_on = false;
+        Kit::_tab_step(main, 0);
+        QCOMPARE(main->font().pixelSize(), 13);
         delete main;
         delete sub;
     }
@@ -416,6 +426,12 @@ private Q_SLOTS:
         engine::FrameLoop::instance().run_frame(0.016);
         QVERIFY(qobject_cast<QGraphicsOpacityEffect*>(far->graphicsEffect()));
         QVERIFY(hidden->graphicsEffect() == nullptr);
+        // A plain list of nodes serves as well; two quick changes restart from the low opacity.
+        strip->setProperty("kit_tab_content", QVariantList{QVariant::fromValue<QObject*>(far)});
+        qobject_cast<QGraphicsOpacityEffect*>(far->graphicsEffect())->setOpacity(0.9);
+        strip->setCurrentIndex(0);
+        engine::FrameLoop::instance().run_frame(0.016);
+        QCOMPARE(qobject_cast<QGraphicsOpacityEffect*>(far->graphicsEffect())->opacity(), KitTabs::CONTENT_FROM);
         Platform::set_headless_override(std::nullopt);
     }
 

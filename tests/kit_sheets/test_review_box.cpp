@@ -51,7 +51,6 @@ private Q_SLOTS:
         int closed_before = -1;
         card->open("Buy 3 Iron?", Array{Var(Array{"Wallet", "1,200"})}, "Buy",
                    [&] {
-                       qDebug() << "CALL" << spy.count();
                        ++calls;
                        open_inside = card->is_open();
                        closed_before = int(spy.count());
@@ -60,10 +59,7 @@ private Q_SLOTS:
         QVERIFY(card->is_open());
         QVERIFY(card->isVisible());
         QCOMPARE(card->primary_button()->text(), QString("Buy"));
-        QSignalSpy clicks(card->primary_button(), &QAbstractButton::clicked);
-        QSignalSpy presses(card->primary_button(), &QAbstractButton::pressed);
         QTest::mouseClick(card->primary_button(), Qt::LeftButton);
-        qDebug() << "clicks" << clicks.count() << presses.count();
         QCOMPARE(calls, 1);
         QCOMPARE(cancels, 0);
         QCOMPARE(closed_before, 1);

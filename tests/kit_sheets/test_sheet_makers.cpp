@@ -164,6 +164,7 @@ private Q_SLOTS:
         QFETCH(int, wrap);
         QWidget* box = Kit::empty_state(nullptr, "No orders", "Place one from the market.");
         QCOMPARE(box->findChild<QLabel*>("Title")->width(), 160);
+        box->show();
         box->resize(width, 200);
         QCOMPARE(box->findChild<QLabel*>("Title")->width(), wrap);
         QCOMPARE(box->findChild<QLabel*>("Why")->width(), wrap);

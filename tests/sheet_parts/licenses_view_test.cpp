@@ -17,7 +17,7 @@ void write(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-const QByteArray CREDITS = R"({
+const QByteArray CREDITS = R"J({
  "engine": {"name": "Qt", "license": "GNU Lesser General Public License, version 3 (LGPL-3.0)", "file": "LGPL.txt",
             "copyright": ["2016-2022 The Qt Company Ltd."]},
  "works": [{"title": "Barlow", "use": "the body font", "file": "Barlow.txt"},
@@ -26,7 +26,7 @@ const QByteArray CREDITS = R"({
      {"copyright": ["1995 Jean-loup Gailly"], "license": "Zlib"},
      {"copyright": ["1995 Jean-loup Gailly", "1995 Mark Adler"], "license": "Zlib"}]}],
  "licenses": {"Zlib": "Zlib.txt", "Apache-2.0": "Apache.txt"}
-})";
+})J";
 
 }  // namespace
 

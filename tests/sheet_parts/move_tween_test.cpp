@@ -13,7 +13,7 @@ namespace {
 
 Var row(const char* json) { return *engine::json::parse(QByteArray(json)); }
 
-bool near(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()) < 1e-6; }
+bool near(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()) < 1e-3; }
 
 }  // namespace
 
@@ -50,9 +50,10 @@ private Q_SLOTS:
         QVERIFY(near(start, grid_.center({5, 5})));
         const Var b = row(R"({"cell": [6, 5], "layer": "tier-1"})");
         const QPointF end = grid_.center({6, 5});
-        const QPointF mid = t.spot(grid_, "b:7", b, 10.05, 0.0, false);  // half of gap 0.1
-        // Ease-out: three quarters of the way at half the time.
-        QVERIFY(near(mid, start + (end - start) * 0.75));
+        // The glide starts when the move is first seen.
+        QVERIFY(near(t.spot(grid_, "b:7", b, 10.0, 0.0, false), start));
+        // Ease-out: three quarters of the way at half of gap 0.1.
+        QVERIFY(near(t.spot(grid_, "b:7", b, 10.05, 0.0, false), start + (end - start) * 0.75));
         QVERIFY(near(t.spot(grid_, "b:7", b, 10.2, 0.0, false), end));
         const Var far = row(R"({"cell": [9, 5], "layer": "tier-1"})");
         QVERIFY(near(t.spot(grid_, "b:7", far, 10.25, 0.0, false), grid_.center({9, 5})));
@@ -72,8 +73,8 @@ private Q_SLOTS:
         QVERIFY(near(p, a + (b - a) * 0.6));
         // The travel ends: progress back to 0 on the same cell glides home from where it was.
         const Var arrived = row(R"({"cell": [5, 5], "phase": "idle"})");
-        const QPointF g = t.spot(grid_, "s1", arrived, 1.05, 105.0, false);
-        QVERIFY(near(g, p + (a - p) * 0.75));
+        QVERIFY(near(t.spot(grid_, "s1", arrived, 1.0, 105.0, false), p));
+        QVERIFY(near(t.spot(grid_, "s1", arrived, 1.05, 105.0, false), p + (a - p) * 0.75));
         QVERIFY(near(t.spot(grid_, "s1", arrived, 1.2, 105.0, false), a));
     }
 

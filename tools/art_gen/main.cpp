@@ -65,7 +65,7 @@ Array pairs(const QList<QPointF>& pts)
 {
     Array out;
     for (const QPointF& p : pts)
-        out.append(Array{Var(std::round(p.x() * 1000.0) / 1000.0), Var(std::round(p.y() * 1000.0) / 1000.0)});
+        out.append(Var(Array{Var(std::round(p.x() * 1000.0) / 1000.0), Var(std::round(p.y() * 1000.0) / 1000.0)}));
     return out;
 }
 
