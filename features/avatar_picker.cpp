@@ -449,7 +449,8 @@ void AvatarPicker::_fit(const QSize& view)
         const int own_min = scroll_->minimumHeight();
         scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         scroll_->setMinimumHeight(std::max(60, room - (height() - own_min)));
-        resize(width(), std::max(60, room));
+        layout()->activate();
+        resize(width(), std::max(minimumSizeHint().height(), room));
     }
 }
 

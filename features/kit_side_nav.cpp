@@ -128,6 +128,8 @@ void KitSideNav::set_items(const engine::Array& items)
         if (id.isEmpty() || _rows.contains(id)) continue;
         SideNavRow* r = make_row(entry.dict());
         _list_box->insertWidget(_list_box->count() - 1, r);
+        // Shown now, not when the layout gets to it, so that it can take the focus back.
+        if (_list->isVisible()) r->show();
         _rows.insert(id, r);
         _order.append(id);
     }

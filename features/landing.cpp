@@ -632,7 +632,12 @@ void Landing::lay_out() {
     const QSizeF view = size();
     const double tight = LoginLayout::tightness(view.height());
     const double k = LoginLayout::clip_k(view.height());
+    const bool was_phone = phone_;
     phone_ = Kit::phone_mode(view);
+    if (phone_ != was_phone || !fitted_) {
+        fitted_ = true;
+        for (QWidget* piece : QList<QWidget*>{card_, capsule_, drawer_, age_ask_}) Kit::phone_fit(piece, phone_);
+    }
     const bool rows = phone_ && card_->signup() && card_->forgot_step().isEmpty();
     card_->arrange(tight, phone_, rows);
 

@@ -173,6 +173,7 @@ private:
     double lift_ = 0.0;
     QRectF card_rest_;
     bool phone_ = false;
+    bool fitted_ = false;
 
     // Entrance.
     double entrance_t_ = 0.0;

@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces shared by the item tip and the module card: labels styled as kit theme types,
+// Small building blocks shared by the item tip and the module card: labels styled as kit theme types,
 // capital-letter captions, numerals, ellipsis cuts, hairlines and ink.
 
 #include "features/palette.h"

@@ -2,7 +2,7 @@
 
 #include "engine/web_bridge.h"
 #include "features/balance_values.h"
-#include "features/kit_phone_probe.h"
+#include "features/ui_kit.h"
 #include "features/palette.h"
 #include "features/platform.h"
 
@@ -10,7 +10,16 @@
 
 bool KitBinding::new_look() { return Pal::new_look(); }
 
-bool KitBinding::phone() { return KitPhoneProbe::phone(); }
+void KitBinding::apply_view_arg(QWidget* window, const QStringList&) {
+    Kit::set_tree(window);
+    Kit::apply_view_arg(window);
+}
+
+// The factor itself was fixed before the application started (Kit::prime_scale in main), since
+// Qt's scale factor cannot change afterwards; the root node only learns it here.
+double KitBinding::scale_arg(const QStringList& args) { return Kit::scale_arg_of(args); }
+
+bool KitBinding::phone() { return Kit::phone(); }
 
 bool KitBinding::touch_available() { return Platform::touch_available(); }
 

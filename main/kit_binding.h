@@ -7,6 +7,8 @@
 class KitBinding : public KitHooks {
 public:
     bool new_look() override;
+    void apply_view_arg(QWidget* window, const QStringList& args) override;
+    double scale_arg(const QStringList& args) override;
     bool phone() override;
     bool touch_available() override;
     bool is_web() override;

@@ -260,6 +260,31 @@ private Q_SLOTS:
         const QRect inside = root_->rect().adjusted(8, 8, -8, -8);
         QVERIFY(inside.contains(picker_->geometry()) || picker_->height() > inside.height());
     }
+
+    void phone_arrangement()
+    {
+        picker_->open(Var(), "Nova");
+        picker_->_set_compact(true);
+        QVERIFY(picker_->compact());
+        // Preview and actions move into the head row; the preview name is one trimmed line.
+        QVERIFY(!picker_->scroll_area()->widget()->isAncestorOf(picker_->preview()));
+        QCOMPARE(picker_->preview()->parentWidget()->parentWidget(), picker_);
+        QVERIFY(!picker_->preview_name()->wordWrap());
+        QCOMPARE(picker_->status_label()->minimumWidth(), 550);
+        picker_->_set_compact(false);
+        QVERIFY(picker_->scroll_area()->widget()->isAncestorOf(picker_->preview()));
+        QVERIFY(picker_->preview_name()->wordWrap());
+        QCOMPARE(picker_->status_label()->minimumWidth(), 240);
+    }
+
+    void short_view_scrolls()
+    {
+        root_->resize(1280, 200);
+        picker_->open(Var(), "Nova");
+        QCOMPARE(picker_->scroll_area()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(picker_->height() <= 200 - 16);
+        QVERIFY(picker_->scroll_area()->minimumHeight() >= 60);
+    }
 };
 
 QTEST_MAIN(TestAvatarPicker)

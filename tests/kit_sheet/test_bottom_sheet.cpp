@@ -73,6 +73,7 @@ private Q_SLOTS:
         window->show();
         sheet = Kit::sheet("Trade", window);
         sheet->setGeometry(100, 200, 600, 500);
+        sheet->setFixedSize(600, 500);
         top_global = sheet->mapToGlobal(QPoint(0, 0)).y();
     }
     void cleanup()
@@ -209,7 +210,6 @@ private Q_SLOTS:
         frames(2.0);
         mouse(sheet, QEvent::MouseButtonPress, top_global + 10);
         mouse(sheet, QEvent::MouseMove, top_global + 10 - 100);
-        qDebug() << sheet->dragging() << sheet->drawn_y();
         QVERIFY(std::abs(sheet->drawn_y() - (-49.55)) < 0.01);
         QCOMPARE(sheet->y(), 200 - 50);
         mouse(sheet, QEvent::MouseMove, top_global + 10 - 5000);

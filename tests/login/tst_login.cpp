@@ -218,6 +218,37 @@ private Q_SLOTS:
         QVERIFY(!shown(s.card()->busy_line));
     }
 
+    void phone_sheet_covers_the_card() {
+        Platform::set_user_args(QStringList{"--view=800x480"});
+        {
+            Screen s(QSize(800, 480));
+            s.landing->open_card(true);
+            s.landing->name_edit->setText("Ada");
+            auto* help = new QWidget(s.landing);
+            help->hide();
+            s.landing->cover_with_sheet(help);
+            help->show();
+            QVERIFY(s.landing->covered());
+            QVERIFY(!s.card()->isVisible());
+            QVERIFY(s.landing->card_open());
+            QVERIFY(!s.landing->back_step());  // a lifted sheet takes Escape
+            help->hide();
+            QVERIFY(!s.landing->covered());
+            QVERIFY(s.card()->isVisible());
+            QCOMPARE(s.landing->name_edit->text(), QString("Ada"));
+            // Phone sign-up rows: name and password side by side, and back.
+            s.card()->set_signup(true);
+            s.landing->lay_out();
+            QVERIFY(s.card()->signup_rows());
+            QCOMPARE(s.card()->name_edit->y(), s.card()->pass_edit->y());
+            s.card()->set_signup(false);
+            s.landing->lay_out();
+            QVERIFY(!s.card()->signup_rows());
+            QVERIFY(s.card()->pass_edit->y() > s.card()->name_edit->y());
+        }
+        Platform::set_user_args(QStringList());
+    }
+
     void escape_steps() {
         Screen s;
         s.landing->open_card(true);
@@ -608,6 +639,7 @@ private Q_SLOTS:
         QTest::newRow("desktop news") << QSize(1280, 720) << "" << "login_desktop_news" << false;
         QTest::newRow("title") << QSize(1280, 720) << "" << "login_title" << false;
         QTest::newRow("phone") << QSize(800, 480) << "--view=800x480" << "login_phone" << true;
+        QTest::newRow("phone sign-up") << QSize(800, 480) << "--view=800x480" << "login_phone_signup" << true;
     }
     void screenshots() {
         QFETCH(QSize, size);
@@ -628,6 +660,7 @@ private Q_SLOTS:
             if (name.endsWith("news")) s.landing->open_drawer(true);
             else if (!name.endsWith("title")) s.landing->open_card(true);
             s.landing->name_edit->setText("Ada");
+            if (name.endsWith("signup")) s.card()->set_signup(true);
             s.frames(0.6);
             s.landing->lay_out();
             QCOMPARE(s.card()->phone(), phone);

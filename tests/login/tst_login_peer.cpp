@@ -32,7 +32,7 @@ struct Run {
         loop.reset();
         loop.set_manual(true);
         QString error;
-        const QString world = qEnvironmentVariable("CORVAN_TEST_DATA") + "/world.json";
+        const QString world = QStringLiteral(CORVAN_SOURCE_DIR "/tests/fixtures/world.json");
         if (!peer.load_world(world, &error)) qWarning("world: %s", qPrintable(error));
         peer.set_reply("reset_request", {Dict{{"type", "reset"}, {"step", "code"}, {"name", "$name"},
                                               {"note", "If that pilot has a verified email, a reset code is on its way."}}});
