@@ -58,10 +58,12 @@ QPointF shorten(const QPointF& p, double most)
 }
 
 // Hides the panel's own drawing while its picture moves; the panel keeps its place and input.
-void veil(QWidget* panel, bool on)
+bool veil(QWidget* panel, bool on)
 {
-    if (!panel) return;
+    if (!panel) return false;
     auto* mine = panel->property("kit_motion_veil").toBool() ? panel->graphicsEffect() : nullptr;
+    // An effect that another part put on the panel is never replaced: the panel then shows at rest.
+    if (on && !mine && panel->graphicsEffect()) return false;
     if (on && !mine) {
         auto* e = new QGraphicsOpacityEffect(panel);
         e->setOpacity(0.0);
@@ -71,6 +73,14 @@ void veil(QWidget* panel, bool on)
         panel->setGraphicsEffect(nullptr);
         panel->setProperty("kit_motion_veil", false);
     }
+    return true;
+}
+
+// Whether a panel's moving picture can be drawn: its window holds the motion overlay.
+bool drawable(const QWidget* panel)
+{
+    QWidget* ov = KitMotion::overlay();
+    return panel && ov && ov->parentWidget() && panel->window() == ov->parentWidget();
 }
 
 // A picture of the panel as it is drawn now (its moving picture while one shows).
@@ -232,9 +242,10 @@ void KitMotion::Drive::apply()
         return;
     }
     if (!stand_in) {
+        if (!drawable(node)) return;
         const QPixmap pic = picture_of(node, nullptr);
+        if (!veil(node, true)) return;
         stand_in = make_ghost(pic, rest_rect(node), "MotionStandIn");
-        veil(node, true);
     }
     stand_in->set_at(rest_rect(node));
     const QSizeF size = stand_in->at().size();
@@ -439,8 +450,10 @@ void KitMotion::Drive::workspace_apply()
         return;
     }
     if (!stand_in) {
-        stand_in = make_ghost(picture_of(node, nullptr), rest_rect(node), "MotionStandIn");
-        veil(node, true);
+        if (!drawable(node)) return;
+        const QPixmap pic = picture_of(node, nullptr);
+        if (!veil(node, true)) return;
+        stand_in = make_ghost(pic, rest_rect(node), "MotionStandIn");
     }
     stand_in->pivot = QPointF(0, 0);
     stand_in->set_offset(QPointF());

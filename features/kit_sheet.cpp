@@ -246,8 +246,10 @@ void KitSheet::apply_pose()
 void KitSheet::moveEvent(QMoveEvent* event)
 {
     KitPanel::moveEvent(event);
-    // A layout pass placed the sheet: that is its new resting place.
-    if (!_posing) _rest_top = y() - int(std::lround(_y));
+    if (_posing) return;
+    // A layout pass placed the sheet at its resting place; a moving sheet keeps its offset from it.
+    _rest_top = y();
+    if (_y != 0.0) apply_pose();
 }
 
 void KitSheet::sync_scrim()

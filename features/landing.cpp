@@ -73,6 +73,8 @@ private:
 
 Landing::Landing(QWidget* parent, bool web) : QWidget(parent), web_(web) {
     setObjectName("Landing");
+    // While the screen shows, the HUD under it takes no pointer input.
+    setAttribute(Qt::WA_NoMousePropagation);
     scene_ = new TitleScene(this);
     link_ = new LoginLink(this);
     card_ = new LoginCard(this);
@@ -243,7 +245,7 @@ void Landing::apply_phase(const QString& phase) {
     }
     card_->busy_bar->setVisible(waiting_phase(phase));
     card_->set_busy_look(waiting_phase(phase));
-    card_->busy_line->setToolTip(busy_tooltip());
+    card_->busy_label->setToolTip(busy_tooltip());
     queue_layout();
 }
 
@@ -318,7 +320,8 @@ void Landing::eval_head() {
     status->setVisible(status_on);
     card_->busy_line->setVisible(busy);
     card_->offline_summary->setVisible(summary);
-    card_->busy_line->setToolTip(busy_tooltip());
+    const QString busy_tip = busy_tooltip();
+    card_->busy_label->setToolTip(busy_tip);
     if (changed) queue_layout();
 }
 

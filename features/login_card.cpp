@@ -475,6 +475,7 @@ void LoginCard::rebuild() {
         auto* close_row = new QHBoxLayout;
         close_row->addStretch(1);
         close_row->addWidget(close_);
+        // The close button stands the `close` gap from the card's edge, inside its side room.
         close_row->addSpacing(gap("close") - 30);
         col->addLayout(close_row);
         col->addWidget(head_);

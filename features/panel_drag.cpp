@@ -95,6 +95,7 @@ void PanelDrag::release(PanelDragDrive& d)
     QWidget* panel = d.panel();
     if (KitSheet::release_closes(d.y, v, panel->height())) {
         d.workspace_drag_close = d.workspace_motion();
+        d.hand_over();
         close_panel(panel);
         return;
     }

@@ -52,6 +52,8 @@ public:
     virtual void apply() = 0;
     // Lets the per-frame hub advance the drive.
     virtual void join_hub() = 0;
+    // The drag hands the panel to its close: the drive holds the drag's fields from here on.
+    virtual void hand_over() {}
 
     // The pose at travel position at, and the drawn pose now.
     QPointF offset_at(double at) const;

@@ -1,11 +1,20 @@
 #include "features/tip_card_host.h"
 
-#include <QApplication>
+#include "features/kit_theme.h"
+#include "features/palette.h"
+#include "features/ui_kit.h"
+
 #include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
 #include <QScreen>
-#include <QTextDocument>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -15,28 +24,101 @@ TipCardHost::CardMaker& maker()
     return fn;
 }
 
-// The window that holds a card while it shows; it closes when the owner is left or pressed.
-class CardWindow : public QWidget {
+// The one tooltip window: it draws the theme's tooltip panel behind what it holds (an item tip
+// card, or a plain text label) and closes when its owner is left, pressed or goes away.
+class TipWindow : public QWidget {
 public:
-    CardWindow() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)
+    TipWindow() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)
     {
+        setObjectName(QStringLiteral("TipWindow"));
         setAttribute(Qt::WA_TransparentForMouseEvents, true);
         setAttribute(Qt::WA_TranslucentBackground, true);
         setAttribute(Qt::WA_ShowWithoutActivating, true);
         auto* lay = new QVBoxLayout(this);
         lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSizeConstraint(QLayout::SetFixedSize);
     }
 
-    void hold(QWidget* owner, QWidget* card, const QPoint& at, int least_width)
+    void hold_card(QWidget* owner, QWidget* card, const QPoint& at, int least_width)
     {
         drop();
-        if (owner_) owner_->removeEventFilter(filter_);
-        owner_ = owner;
-        card_ = card;
         card->setParent(this);
         card->setMinimumWidth(std::max(card->minimumWidth(), least_width));
-        layout()->addWidget(card);
-        owner->installEventFilter(filter_);
+        open(owner, card, false, at);
+    }
+
+    void hold_text(QWidget* owner, const QString& text, const QPoint& at)
+    {
+        drop();
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("TipText"));
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        open(owner, label, true, at);
+    }
+
+    void drop()
+    {
+        if (owner_) {
+            owner_->removeEventFilter(&filter_);
+            QObject::disconnect(owner_gone_);
+        }
+        owner_ = nullptr;
+        if (content_) {
+            content_->hide();
+            layout()->removeWidget(content_);
+            content_->deleteLater();
+        }
+        content_ = nullptr;
+        plain_ = false;
+        hide();
+    }
+
+    QWidget* card() const { return content_ && !plain_ ? content_.data() : nullptr; }
+    QString text() const
+    {
+        auto* label = plain_ ? qobject_cast<QLabel*>(content_.data()) : nullptr;
+        return label ? label->text() : QString();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!box_) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        box_->draw(p, QRectF(rect()));
+    }
+
+private:
+    void open(QWidget* owner, QWidget* content, bool plain, const QPoint& at)
+    {
+        KitTheme* theme = KitTheme::of(owner);
+        box_ = theme ? theme->box(QStringLiteral("TooltipPanel"), QStringLiteral("panel")) : nullptr;
+        if (!box_) box_ = Kit::surface(Pal::NEW_800, Pal::NEW_LINE_2, 0);
+        const QMarginsF m = box_->content_margins();
+        layout()->setContentsMargins(int(std::lround(m.left())), int(std::lround(m.top())), int(std::lround(m.right())),
+                                     int(std::lround(m.bottom())));
+        if (plain) {
+            QFont f = theme ? theme->default_font : Kit::body_font();
+            f.setPixelSize(theme ? theme->default_font_size : Kit::text_px(Pal::HEAD_PX, Kit::compact()));
+            content->setFont(f);
+            QPalette pal = content->palette();
+            pal.setColor(QPalette::WindowText,
+                         theme ? theme->colour(QStringLiteral("TooltipLabel"), QStringLiteral("font_color"), Pal::NEW_TEXT)
+                               : QColor(Pal::NEW_TEXT));
+            content->setPalette(pal);
+        }
+        owner_ = owner;
+        content_ = content;
+        plain_ = plain;
+        layout()->addWidget(content);
+        content->show();
+        owner->installEventFilter(&filter_);
+        owner_gone_ = QObject::connect(owner, &QObject::destroyed, this, [this] { drop(); });
+        QToolTip::hideText();
+        layout()->activate();
         adjustSize();
         QPoint pos = at + QPoint(2, 16);
         if (QScreen* screen = QGuiApplication::screenAt(at)) {
@@ -46,23 +128,12 @@ public:
         }
         move(pos);
         show();
+        update();
     }
-
-    void drop()
-    {
-        if (card_) {
-            card_->hide();
-            card_->deleteLater();
-        }
-        card_ = nullptr;
-        hide();
-    }
-
-    QWidget* card() const { return card_; }
 
     class Filter : public QObject {
     public:
-        explicit Filter(CardWindow* w) : w_(w) {}
+        explicit Filter(TipWindow* w) : w_(w) {}
         bool eventFilter(QObject*, QEvent* e) override
         {
             switch (e->type()) {
@@ -79,19 +150,20 @@ public:
             }
             return false;
         }
-        CardWindow* w_;
+        TipWindow* w_;
     };
 
-    Filter* filter_ = new Filter(this);
+    Filter filter_{this};
     QPointer<QWidget> owner_;
-    QPointer<QWidget> card_;
-
-    ~CardWindow() override { delete filter_; }
+    QMetaObject::Connection owner_gone_;
+    QPointer<QWidget> content_;
+    bool plain_ = false;
+    BoxRef box_;
 };
 
-CardWindow& window()
+TipWindow& window()
 {
-    static auto* w = new CardWindow();  // lives until the client quits
+    static auto* w = new TipWindow();  // lives until the client quits
     return *w;
 }
 
@@ -109,8 +181,7 @@ void TipCardHost::show_tip(QWidget* owner, const QString& text, const QPoint& gl
 {
     if (!owner) return;
     if (QWidget* card = custom_tip(text)) {
-        QToolTip::hideText();
-        window().hold(owner, card, global_pos, least_width);
+        window().hold_card(owner, card, global_pos, least_width);
         return;
     }
     show_plain(owner, text, global_pos);
@@ -118,28 +189,17 @@ void TipCardHost::show_tip(QWidget* owner, const QString& text, const QPoint& gl
 
 void TipCardHost::show_plain(QWidget* owner, const QString& text, const QPoint& global_pos)
 {
-    hide_card();
-    if (text.isEmpty()) {
-        QToolTip::hideText();
+    if (!owner || text.isEmpty()) {
+        hide_card();
         return;
     }
-    QToolTip::showText(global_pos, plain_tooltip(text), owner);
+    window().hold_text(owner, text, global_pos);
 }
 
-QString TipCardHost::plain_tooltip(const QString& text)
-{
-    // QToolTip renders anything that looks like markup; such texts are escaped and kept on
-    // their own lines so they show exactly as written.
-    if (!Qt::mightBeRichText(text)) return text;
-    QString html = text.toHtmlEscaped();
-    html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(html);
-}
+QWidget* TipCardHost::shown_card() { return window().isVisible() ? window().card() : nullptr; }
 
-QWidget* TipCardHost::shown_card()
-{
-    QWidget* card = window().card();
-    return card && window().isVisible() ? card : nullptr;
-}
+QString TipCardHost::shown_text() { return window().isVisible() ? window().text() : QString(); }
+
+QWidget* TipCardHost::shown_window() { return window().isVisible() ? &window() : nullptr; }
 
 void TipCardHost::hide_card() { window().drop(); }

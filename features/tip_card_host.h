@@ -1,9 +1,9 @@
 #pragma once
-// Shows the tooltips of kit controls: long or multi-line texts as cards made by the item tip,
-// everything else as the toolkit's plain one-line tooltip, always as plain text.
+// Shows the tooltips of kit controls in one tooltip window that wears the theme's tooltip panel:
+// long or multi-line texts as cards made by the item tip, everything else as a plain one-line
+// text in the theme's tooltip text colour, always as plain text.
 
 #include <QPoint>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -25,10 +25,13 @@ public:
                          int least_width = 0);
     // The plain tooltip only (chips, meters and other controls that never show cards).
     static void show_plain(QWidget* owner, const QString& text, const QPoint& global_pos);
-    // The text handed to the toolkit so that it never reads markup in it.
-    static QString plain_tooltip(const QString& text);
 
-    // The card on screen now, or nullptr.
+    // The card on screen now, or nullptr (a plain tooltip is no card).
     static QWidget* shown_card();
+    // The text of the plain tooltip on screen now, or "" when none shows.
+    static QString shown_text();
+    // The tooltip window while it shows (card or plain), or nullptr.
+    static QWidget* shown_window();
+    // Hides the tooltip window, whether it holds a card or a plain text.
     static void hide_card();
 };

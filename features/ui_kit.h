@@ -647,5 +647,14 @@ public:
     static void _phone_head(QWidget* panel, QWidget* head, bool on);
     static void _phone_gap(QWidget* panel, QWidget* head, bool on);
     static void _fit_title(QLabel* title, QWidget* head);
+    static bool seat_workspace_history(QWidget* panel, QWidget* controls);
+    static void join_head_tabs(QWidget* panel);
+    static QAbstractButton* filters_toggle(const QWidget* panel);
+    static int filters_active(const QWidget* panel);
+    static void bind_workspace_title_close(QAbstractButton* button, QWidget* panel, std::function<void()> close);
+    static void _filter_fold(QWidget* panel, QWidget* head, bool on);
+    static void _apply_fold(QWidget* panel);
+    static void _relabel_filters(QWidget* panel);
+    static void _strip_watch(QWidget* panel, QWidget* head);
     // ---- end phone sheet heads, filter folding and phone theme ----
 };

@@ -411,6 +411,8 @@ void Kit::_open_motion(KitPanel* panel, bool shown)
     const QVariant hidden_at = panel->property("kit_hidden_at");
     if (hidden_at.isValid() && now - hidden_at.toLongLong() < 50) return;
     if (_instant_ui() || Platform::headless()) return;
+    // An effect another part put on the panel stays; the panel then shows at once.
+    if (panel->graphicsEffect() && !panel->property("kit_open_tween").isValid()) return;
 
     if (auto* old = qobject_cast<QAbstractAnimation*>(panel->property("kit_open_tween").value<QObject*>())) {
         old->stop();
@@ -446,7 +448,10 @@ void Kit::_open_motion(KitPanel* panel, bool shown)
     QPointer<KitPanel> guard(panel);
     QPointer<KitGhost> ghost_guard(ghost);
     auto finish = [guard, ghost_guard] {
-        if (guard) guard->setGraphicsEffect(nullptr);
+        if (guard) {
+            guard->setGraphicsEffect(nullptr);
+            guard->setProperty("kit_open_tween", QVariant());
+        }
         if (ghost_guard) ghost_guard->deleteLater();
     };
     QObject::connect(group, &QAbstractAnimation::stateChanged, panel,

@@ -5,6 +5,9 @@
 #include "engine/frame_loop.h"
 #include "engine/node.h"
 #include "features/kit_button.h"
+#include "features/kit_list_filter.h"
+#include "features/kit_motion.h"
+#include "features/tip_button.h"
 #include "features/kit_panel.h"
 
 #include <QAbstractButton>
@@ -12,6 +15,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,6 +283,8 @@ void Kit::phone_sheet_as(QWidget* panel, bool on)
     if (!head) return;
     _phone_head(panel, head, on);
     _phone_gap(panel, head, on);
+    if (on) _strip_watch(panel, head);
+    _filter_fold(panel, head, on);
 }
 
 void Kit::_fit_title(QLabel* title, QWidget* head)
@@ -450,4 +456,420 @@ void Kit::_phone_gap(QWidget*, QWidget* head, bool on)
         cb->setSpacing(column->property("kit_head_gap").toInt());
         column->setProperty("kit_head_gap", QVariant());
     }
+}
+
+// ---- the filter fold ----
+
+namespace {
+
+QWidget* find_by_id(const QWidget* root, quintptr id)
+{
+    if (!root || !id) return nullptr;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (reinterpret_cast<quintptr>(w) == id) return w;
+    }
+    return nullptr;
+}
+
+bool is_fold_part(const QWidget* w)
+{
+    return qobject_cast<const KitListFilter*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QCheckBox*>(w);
+}
+
+// The fold parts of a row: its list filters, text fields and check boxes, through nested boxes.
+void fold_parts(QWidget* node, QList<QWidget*>& out)
+{
+    for (QObject* o : node->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow()) continue;
+        if (is_fold_part(w)) {
+            out << w;
+            continue;
+        }
+        if (w->layout()) fold_parts(w, out);
+    }
+}
+
+bool holds_filter(const QWidget* row)
+{
+    for (QObject* o : row->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w) continue;
+        if (qobject_cast<KitListFilter*>(w)) return true;
+        if (w->property(Kit::FOLD_HOLDER).toBool() && w->findChild<KitListFilter*>(QString(), Qt::FindDirectChildrenOnly)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void filter_rows(QWidget* node, const QWidget* head, QList<QWidget*>& out)
+{
+    if (!node || node == head || qobject_cast<KitListFilter*>(node)) return;
+    auto* parent_box = node->parentWidget() ? qobject_cast<QBoxLayout*>(node->parentWidget()->layout()) : nullptr;
+    auto* own = node->layout();
+    auto* own_box = qobject_cast<QBoxLayout*>(own);
+    const bool row_like = own && (!own_box || horizontal(own_box));
+    if (row_like && parent_box && parent_box->direction() == QBoxLayout::TopToBottom && holds_filter(node)) out << node;
+    for (QObject* o : node->children()) {
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) filter_rows(w, head, out);
+    }
+}
+
+QList<QWidget*> rows_of(const QWidget* panel)
+{
+    QList<QWidget*> out;
+    for (const QVariant& v : panel->property("kit_fold_rows").toList()) {
+        if (auto* w = qobject_cast<QWidget*>(v.value<QObject*>()); w && panel->isAncestorOf(w)) out << w;
+    }
+    return out;
+}
+
+// Re-applies the fold of a sheet at the end of the frame (once per frame).
+void fold_later(QWidget* panel)
+{
+    if (!panel || panel->property("kit_fold_due").toBool()) return;
+    panel->setProperty("kit_fold_due", true);
+    QPointer<QWidget> guard(panel);
+    engine::defer([guard] {
+        if (!guard) return;
+        guard->setProperty("kit_fold_due", QVariant());
+        Kit::_apply_fold(guard);
+    });
+}
+
+class FoldWatch : public QObject {
+public:
+    FoldWatch(QWidget* watched, QWidget* panel) : QObject(watched), panel_(panel) { watched->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if ((e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) && panel_) fold_later(panel_);
+        return false;
+    }
+    QPointer<QWidget> panel_;
+};
+
+bool shown_up_to(const QWidget* w, const QWidget* row)
+{
+    for (const QWidget* up = w; up && up != row; up = up->parentWidget()) {
+        if (up->property(Kit::FOLD_HOLDER).toBool()) continue;
+        if (up->isHidden()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QAbstractButton* Kit::filters_toggle(const QWidget* panel)
+{
+    if (!panel) return nullptr;
+    return qobject_cast<QAbstractButton*>(find_by_id(panel, panel->property("kit_filters").value<quintptr>()));
+}
+
+int Kit::filters_active(const QWidget* panel)
+{
+    if (!panel) return 0;
+    int n = 0;
+    for (QWidget* row : rows_of(panel)) {
+        if (row->isHidden()) continue;
+        QList<QWidget*> parts;
+        fold_parts(row, parts);
+        for (QWidget* part : parts) {
+            if (!shown_up_to(part, row)) continue;
+            if (auto* f = qobject_cast<KitListFilter*>(part)) {
+                if (f->category != QLatin1String(KitListFilter::ALL)) ++n;
+                if (f->subcategory != QLatin1String(KitListFilter::ALL)) ++n;
+                n += f->property("kit_fold_extra").toInt();
+            } else if (auto* e = qobject_cast<QLineEdit*>(part)) {
+                if (!e->text().trimmed().isEmpty()) ++n;
+            } else if (auto* c = qobject_cast<QCheckBox*>(part)) {
+                if (c->isChecked()) ++n;
+            }
+        }
+    }
+    return n;
+}
+
+void Kit::_relabel_filters(QWidget* panel)
+{
+    QAbstractButton* toggle = filters_toggle(panel);
+    if (!toggle) return;
+    const int n = filters_active(panel);
+    const QString text = n == 0 ? FILTERS_NAME : QStringLiteral("%1 \u00B7 %2").arg(FILTERS_NAME).arg(n);
+    if (toggle->text() != text) toggle->setText(text);
+}
+
+void Kit::_apply_fold(QWidget* panel)
+{
+    if (!panel) return;
+    QAbstractButton* toggle = filters_toggle(panel);
+    const bool head_on = panel->property("kit_phone_on").toBool();
+    const bool closed = head_on && !(toggle && toggle->isChecked());
+    bool any = false;
+    for (QWidget* row : rows_of(panel)) {
+        QList<QWidget*> parts;
+        fold_parts(row, parts);
+        for (QWidget* part : parts) {
+            QWidget* holder = part->parentWidget();
+            if (holder && holder->property(FOLD_HOLDER).toBool()) holder->setVisible(!part->isHidden() && !closed);
+            if (!row->isHidden() && shown_up_to(part, row)) any = true;
+        }
+    }
+    if (toggle) toggle->setVisible(head_on && any);
+    _relabel_filters(panel);
+}
+
+void Kit::_filter_fold(QWidget* panel, QWidget* head, bool on)
+{
+    if (!panel) return;
+    if (on && head) {
+        QList<QWidget*> found;
+        filter_rows(panel, head, found);
+        QVariantList rows = panel->property("kit_fold_rows").toList();
+        for (QWidget* row : found) {
+            if (row->property("kit_fold_row").toBool()) continue;
+            row->setProperty("kit_fold_row", true);
+            rows << QVariant::fromValue<QObject*>(row);
+            new FoldWatch(row, panel);
+        }
+        // Prune rows that left the sheet.
+        QVariantList kept;
+        for (const QVariant& v : rows) {
+            auto* w = qobject_cast<QWidget*>(v.value<QObject*>());
+            if (w && panel->isAncestorOf(w)) kept << v;
+        }
+        panel->setProperty("kit_fold_rows", kept);
+
+        QPointer<QWidget> guard(panel);
+        for (QWidget* row : rows_of(panel)) {
+            QList<QWidget*> parts;
+            fold_parts(row, parts);
+            for (QWidget* part : parts) {
+                if (!part->property("kit_fold_part").toBool()) {
+                    part->setProperty("kit_fold_part", true);
+                    new FoldWatch(part, panel);
+                    auto relabel = [guard] {
+                        if (!guard) return;
+                        _relabel_filters(guard);
+                        fold_later(guard);
+                    };
+                    if (auto* f = qobject_cast<KitListFilter*>(part)) {
+                        QObject::connect(f, &KitListFilter::changed, part, relabel);
+                        QObject::connect(f, &KitListFilter::shown, part, relabel);
+                    } else if (auto* e = qobject_cast<QLineEdit*>(part)) {
+                        QObject::connect(e, &QLineEdit::textChanged, part, [guard] {
+                            if (guard) _relabel_filters(guard);
+                        });
+                    } else if (auto* c = qobject_cast<QCheckBox*>(part)) {
+                        QObject::connect(c, &QCheckBox::toggled, part, [guard] {
+                            if (guard) _relabel_filters(guard);
+                        });
+                    }
+                }
+                QWidget* parent = part->parentWidget();
+                if (!parent || parent->property(FOLD_HOLDER).toBool()) continue;
+                auto* box = qobject_cast<QBoxLayout*>(parent->layout());
+                auto* holder = new QWidget();
+                holder->setObjectName("Fold" + QString(part->objectName()).remove(QLatin1Char('@')));
+                holder->setProperty(FOLD_HOLDER, true);
+                holder->setSizePolicy(part->sizePolicy());
+                auto* hl = new QVBoxLayout(holder);
+                hl->setContentsMargins(0, 0, 0, 0);
+                if (box) {
+                    const int at = box->indexOf(part);
+                    const int stretch = at >= 0 ? box->stretch(at) : 0;
+                    box->removeWidget(part);
+                    box->insertWidget(std::max(0, at), holder, stretch);
+                } else if (QLayout* lay = parent->layout()) {
+                    lay->removeWidget(part);
+                    lay->addWidget(holder);
+                } else {
+                    holder->setParent(parent);
+                }
+                const bool was_hidden = part->isHidden();
+                hl->addWidget(part);
+                part->setVisible(!was_hidden);
+            }
+        }
+
+        if (!filters_toggle(panel) && !rows_of(panel).isEmpty()) {
+            TipButton* toggle = button(FILTERS_NAME,
+                                       tip(FILTERS_NAME, "shows or hides this list's filters; the count says how many narrow it."),
+                                       "toggle", nullptr, "sliders-horizontal");
+            toggle->setObjectName(FILTERS_NAME);
+            QObject::connect(toggle, &QAbstractButton::toggled, panel, [guard] {
+                if (guard) _apply_fold(guard);
+            });
+            if (auto* hb = box_of(head)) hb->insertWidget(std::max(0, hb->count() - 1), toggle, 0, Qt::AlignVCenter);
+            else toggle->setParent(head);
+            phone_fit(toggle, true);
+            panel->setProperty("kit_filters", QVariant::fromValue(reinterpret_cast<quintptr>(toggle)));
+        }
+    } else if (!on) {
+        for (QWidget* row : rows_of(panel)) {
+            QList<QWidget*> parts;
+            fold_parts(row, parts);
+            for (QWidget* part : parts) {
+                QWidget* holder = part->parentWidget();
+                if (!holder || !holder->property(FOLD_HOLDER).toBool()) continue;
+                QWidget* up = holder->parentWidget();
+                auto* box = up ? qobject_cast<QBoxLayout*>(up->layout()) : nullptr;
+                const bool was_hidden = part->isHidden();
+                if (box) {
+                    const int at = box->indexOf(holder);
+                    const int stretch = at >= 0 ? box->stretch(at) : 0;
+                    box->removeWidget(holder);
+                    box->insertWidget(std::max(0, at), part, stretch);
+                } else {
+                    part->setParent(up);
+                }
+                part->setVisible(!was_hidden);
+                delete holder;
+            }
+        }
+    }
+    _apply_fold(panel);
+}
+
+void Kit::_strip_watch(QWidget* panel, QWidget* head)
+{
+    QWidget* column = head ? head->parentWidget() : nullptr;
+    QBoxLayout* cb = box_of(column);
+    if (!cb) return;
+    QList<QWidget*> rows;
+    for (int i = 0; i < cb->count(); ++i) {
+        if (QWidget* w = cb->itemAt(i)->widget()) rows << w;
+    }
+    for (QWidget* w : QList<QWidget*>(rows)) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            if (QBoxLayout* ib = box_of(scroll->widget())) {
+                for (int i = 0; i < ib->count(); ++i) {
+                    if (QWidget* r = ib->itemAt(i)->widget()) rows << r;
+                }
+            }
+            break;
+        }
+    }
+    QPointer<QWidget> guard(panel);
+    for (QWidget* row : rows) {
+        QWidget* strip = head_strip(row);
+        if (!strip || row->property("kit_head_watch").toBool()) continue;
+        row->setProperty("kit_head_watch", true);
+        class StripWatch : public QObject {
+        public:
+            StripWatch(QWidget* row, QPointer<QWidget> sheet) : QObject(row), sheet_(std::move(sheet))
+            {
+                row->installEventFilter(this);
+            }
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if ((e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) && sheet_ &&
+                    sheet_->property("kit_phone_on").toBool()) {
+                    QPointer<QWidget> s = sheet_;
+                    engine::defer([s] {
+                        if (s) Kit::phone_sheet(s);
+                    });
+                }
+                return false;
+            }
+            QPointer<QWidget> sheet_;
+        };
+        new StripWatch(row, guard);
+    }
+}
+
+// ---- head operations on desktop ----
+
+bool Kit::seat_workspace_history(QWidget* panel, QWidget* controls)
+{
+    if (!panel || !controls) return false;
+    QWidget* head = phone_head_row(panel);
+    if (!head || controls == head || controls->isAncestorOf(head)) return false;
+    QWidget* other = head->findChild<QWidget*>("WorkspaceHistory", Qt::FindDirectChildrenOnly);
+    if (other && other != controls) return false;
+    QLabel* title = workspace_title_label(head);
+    if (!title || controls == title || controls->isAncestorOf(title)) return false;
+    QWidget* title_part = title->parentWidget() == head ? static_cast<QWidget*>(title) : title->parentWidget();
+    QBoxLayout* hb = box_of(head);
+    if (!hb) return false;
+    controls->setObjectName("WorkspaceHistory");
+    if (QWidget* from = controls->parentWidget(); from && from->layout()) from->layout()->removeWidget(controls);
+    hb->removeWidget(controls);
+    hb->insertWidget(hb->indexOf(title_part) + 1, controls, 0, Qt::AlignVCenter);
+    controls->show();
+    return true;
+}
+
+void Kit::join_head_tabs(QWidget* panel)
+{
+    if (!panel || phone() || panel->property("kit_phone_on").toBool() || tree_busy) return;
+    if (panel->property("kit_rect").toString() == QLatin1String("fitting")) return;
+    QWidget* head = phone_head_row(panel);
+    QWidget* column = head ? head->parentWidget() : nullptr;
+    QBoxLayout* cb = box_of(column);
+    QBoxLayout* hb = box_of(head);
+    if (!cb || !hb) return;
+    QWidget* joins = nullptr;
+    for (int i = index_in(cb, head) + 1; i < cb->count(); ++i) {
+        QWidget* w = cb->itemAt(i)->widget();
+        if (!w || w->isHidden()) continue;
+        if (head_strip(w) && !w->property("kit_head_apart").toBool()) joins = w;
+        break;
+    }
+    if (!joins || joins->property("kit_head_from").isValid()) return;
+    const int index = index_in(cb, joins);
+    joins->setProperty("kit_head_from",
+                       QVariantList{QVariant::fromValue<QObject*>(column), index, int(joins->sizePolicy().verticalPolicy()),
+                                    int(joins->sizePolicy().horizontalPolicy())});
+    QWidget* strip = head_strip(joins);
+    if (strip && !strip->property("kit_tab_content").isValid()) {
+        QVariantList rows;
+        for (int i = index + 1; i < cb->count(); ++i) {
+            if (QWidget* w = cb->itemAt(i)->widget()) rows << QVariant::fromValue<QObject*>(w);
+        }
+        strip->setProperty("kit_tab_content", rows);
+        strip->setProperty("kit_head_content", true);
+    }
+    QWidget* title_part = nullptr;
+    for (int i = 0; i < hb->count() && !title_part; ++i) {
+        QWidget* w = hb->itemAt(i)->widget();
+        if (!w) continue;
+        if (qobject_cast<QLabel*>(w) || w->findChild<QLabel*>("Title", Qt::FindDirectChildrenOnly)) title_part = w;
+    }
+    cb->removeWidget(joins);
+    int at = hb->count();
+    if (QWidget* history = head->findChild<QWidget*>("WorkspaceHistory", Qt::FindDirectChildrenOnly)) {
+        at = hb->indexOf(history) + 1;
+    } else if (title_part) {
+        at = hb->indexOf(title_part) + 1;
+    }
+    hb->insertWidget(at, joins, 1, Qt::AlignVCenter);
+    QSizePolicy sp = joins->sizePolicy();
+    sp.setHorizontalPolicy(QSizePolicy::Expanding);
+    joins->setSizePolicy(sp);
+    if (title_part && !title_part->property("kit_head_join").isValid()) {
+        title_part->setProperty("kit_head_join",
+                                QVariantList{int(title_part->sizePolicy().horizontalPolicy()), title_part->minimumWidth()});
+        QSizePolicy tp = title_part->sizePolicy();
+        tp.setHorizontalPolicy(QSizePolicy::Preferred);
+        title_part->setSizePolicy(tp);
+        if (!qobject_cast<QLabel*>(title_part)) {
+            if (auto* t = title_part->findChild<QLabel*>("Title", Qt::FindDirectChildrenOnly)) {
+                title_part->setMinimumWidth(int(head_title_width(t) + 4));
+            }
+        }
+    }
+    // The off step of the phone head undoes this join as well.
+    panel->setProperty("kit_phone_sheet", true);
+    panel->setProperty("kit_phone_head", QVariant::fromValue(reinterpret_cast<quintptr>(head)));
+}
+
+void Kit::bind_workspace_title_close(QAbstractButton* button, QWidget* panel, std::function<void()> close)
+{
+    if (!button || !close) return;
+    QPointer<QWidget> guard(panel);
+    QObject::connect(button, &QAbstractButton::pressed, button, [guard, close] {
+        KitMotion::workspace_audio_close(guard, close);
+    });
 }

@@ -245,8 +245,8 @@ KitPanel* Kit::_capsule_shell(const QString& name, int height, int gap, int pad,
 {
     auto* shell = new KitPanel();
     shell->setObjectName(name);
+    // The shell handles no pointer events itself, so they pass on to what lies under it.
     shell->setMinimumSize(height * 2, height);
-    shell->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     if (box) box->set_content_margins(QMarginsF(pad, 0, pad, 0));
     shell->set_box(box);
     auto* outer = new QHBoxLayout(shell);
@@ -331,7 +331,6 @@ KitPanel* Kit::ask(const QString& question, const QString& primary_text, const Q
         });
     });
 
-    popup->hide();
     if (parent) popup->setParent(parent);
     popup->hide();
     scrim(popup);
@@ -438,7 +437,7 @@ void Kit::flat_tab(QAbstractButton* button, double side, double vertical)
     b->set_box("pressed", _underline(side, vertical, Pal::PEARL));
     b->set_box("hover_pressed", _underline(side, vertical, Pal::PEARL));
     b->set_text_colour("normal", Pal::NEW_DIM);
-    for (const char* s : {"hover", "pressed", "hover_pressed", "focus"}) b->set_text_colour(s, Pal::NEW_TEXT);
+    for (const char* s : {"hover", "pressed", "hover_pressed"}) b->set_text_colour(s, Pal::NEW_TEXT);
     b->update();
 }
 

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -489,6 +490,12 @@ KitTheme* Kit::theme()
     t->set_colour("Tree", "font_color", mid);
     t->set_box("TooltipPanel", "panel", margins(surface(Pal::NEW_800, line2, 0), 10, 6));
     t->set_colour("TooltipLabel", "font_color", text);
+    {  // the toolkit's own tooltips, for controls that do not go through the kit's tooltip window
+        QPalette tips = QToolTip::palette();
+        tips.setColor(QPalette::ToolTipBase, Pal::NEW_800);
+        tips.setColor(QPalette::ToolTipText, text);
+        QToolTip::setPalette(tips);
+    }
 
     // Popup menus.
     t->set_box("PopupMenu", "panel", margins(surface(Pal::NEW_800, line2, 0), 6, 6));

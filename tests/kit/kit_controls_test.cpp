@@ -414,18 +414,17 @@ private Q_SLOTS:
         QCOMPARE(l->font().pixelSize(), 12);
         QCOMPARE(Kit::label("x", Pal::LABEL_PX)->font().pixelSize(), 11);
 
-        const QString shown = TipCardHost::plain_tooltip(markup);
-        QVERIFY(shown.contains("&lt;b&gt;x&lt;/b&gt;"));
-        QVERIFY(!shown.contains("<b>"));
-        QCOMPARE(TipCardHost::plain_tooltip("Back: goes back."), QString("Back: goes back."));
-
         TipButton* b = Kit::button(markup, markup);
         b->resize(100, 30);
         b->show();
         QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), b->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(b, &help);
-        QVERIFY(QToolTip::text().contains("&lt;b&gt;"));
-        QToolTip::hideText();
+        QCOMPARE(TipCardHost::shown_text(), markup);
+        auto* shown = TipCardHost::shown_window()->findChild<QLabel*>("TipText");
+        QVERIFY(shown);
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
+        TipCardHost::hide_card();
+        QVERIFY(TipCardHost::shown_text().isEmpty());
         KitButton* c = Kit::chip(markup);
         QCOMPARE(c->toolTip(), QString("Filter: shows only <b>x</b>."));
         delete c;

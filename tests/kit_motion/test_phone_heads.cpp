@@ -3,11 +3,14 @@
 
 #include "engine/frame_loop.h"
 #include "engine/node.h"
+#include "features/kit_list_filter.h"
 #include "features/kit_panel.h"
 #include "features/platform.h"
 #include "features/ui_kit.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -161,6 +164,83 @@ private Q_SLOTS:
         engine::FrameLoop::instance().run_frame(1.0 / 60);
         QCOMPARE(s.tabs->parentWidget(), s.column);
         engine::FrameLoop::instance().set_manual(false);
+    }
+
+    void filters_fold_behind_one_toggle()
+    {
+        Sheet s = make_sheet(&window_, 0, false);
+        auto* col = static_cast<QBoxLayout*>(s.column->layout());
+        auto* row = new QWidget();
+        auto* rl = new QHBoxLayout(row);
+        auto* filter = new KitListFilter();
+        filter->setObjectName("Fil@ter");
+        auto* search = new QLineEdit();
+        auto* check = new QCheckBox("Owned");
+        rl->addWidget(filter);
+        rl->addWidget(search, 2);
+        rl->addWidget(check);
+        col->insertWidget(col->indexOf(s.tabs) + 1, row);
+        QCoreApplication::processEvents();
+
+        Kit::phone_sheet_as(s.panel, true);
+        QAbstractButton* toggle = Kit::filters_toggle(s.panel);
+        QVERIFY(toggle);
+        QCOMPARE(toggle->objectName(), QString("Filters"));
+        QVERIFY(toggle->isCheckable());
+        QVERIFY(!toggle->isHidden());
+        auto* hb = static_cast<QBoxLayout*>(s.head->layout());
+        QCOMPARE(hb->indexOf(toggle), hb->indexOf(s.close) - 1);
+        // Folded: every part sits in a hidden holder.
+        QWidget* holder = filter->parentWidget();
+        QCOMPARE(holder->objectName(), QString("FoldFilter"));
+        QVERIFY(holder->isHidden());
+        QVERIFY(search->parentWidget()->isHidden());
+        QCOMPARE(rl->stretch(rl->indexOf(search->parentWidget())), 2);
+        QCOMPARE(toggle->text(), QString("Filters"));
+
+        // Counting: blanks do not count, a pressed check box does, a chosen category does.
+        search->setText("   ");
+        QCOMPARE(Kit::filters_active(s.panel), 0);
+        check->setChecked(true);
+        QCOMPARE(toggle->text(), QString("Filters \u00B7 1"));
+        search->setText("ore");
+        filter->category = "weapons";
+        filter->setProperty("kit_fold_extra", 1);
+        QCOMPARE(Kit::filters_active(s.panel), 4);
+
+        toggle->setChecked(true);
+        QVERIFY(!holder->isHidden());
+        toggle->setChecked(false);
+        QVERIFY(holder->isHidden());
+
+        // Desktop: the parts are back in their row at their places; the toggle hides.
+        Kit::phone_sheet_as(s.panel, false);
+        QCOMPARE(filter->parentWidget(), row);
+        QCOMPARE(rl->indexOf(filter), 0);
+        QCOMPARE(rl->indexOf(search), 1);
+        QCOMPARE(rl->stretch(1), 2);
+        QCOMPARE(rl->indexOf(check), 2);
+        QVERIFY(!filter->isHidden());
+        QVERIFY(toggle->isHidden());
+    }
+
+    void desktop_join_and_history()
+    {
+        Sheet s = make_sheet(&window_, 0, false);
+        auto* history = new QWidget();
+        history->setMinimumSize(40, 20);
+        QVERIFY(Kit::seat_workspace_history(s.panel, history));
+        auto* hb = static_cast<QBoxLayout*>(s.head->layout());
+        QCOMPARE(hb->indexOf(history), hb->indexOf(s.title) + 1);
+        auto* other = new QWidget(s.panel);
+        QVERIFY(!Kit::seat_workspace_history(s.panel, other));
+        QVERIFY(!Kit::seat_workspace_history(s.panel, s.head));
+        Kit::join_head_tabs(s.panel);
+        QCOMPARE(s.tabs->parentWidget(), s.head);
+        QCOMPARE(hb->indexOf(s.tabs), hb->indexOf(history) + 1);
+        QCOMPARE(Kit::workspace_title_label(s.head), s.title);
+        Kit::phone_sheet_as(s.panel, false);
+        QCOMPARE(s.tabs->parentWidget(), s.column);
     }
 
     void phone_padding_and_theme()

@@ -143,6 +143,19 @@ private Q_SLOTS:
         QCOMPARE(closed.count(), 0);
     }
 
+    void a_layout_pass_mid_motion_moves_the_resting_place()
+    {
+        sheet->open();
+        frames(0.1);
+        const double drawn = sheet->drawn_y();
+        QVERIFY(drawn > 1.0);
+        sheet->setGeometry(100, 250, 600, 500);
+        QCOMPARE(sheet->y(), 250 + int(std::lround(drawn)));
+        frames(2.0);
+        QCOMPARE(sheet->y(), 250);
+        QCOMPARE(sheet->drawn_y(), 0.0);
+    }
+
     void a_stalled_frame_does_not_freeze()
     {
         sheet->open();

@@ -1,6 +1,8 @@
 // Dragging an attached panel by its top band, through a recording drive.
 #include "engine/frame_loop.h"
+#include "features/kit_motion.h"
 #include "features/kit_sheet.h"
+#include "features/motion_drag.h"
 #include "features/panel_drag.h"
 #include "features/ui_kit.h"
 
@@ -53,6 +55,7 @@ public:
     }
     void apply() override { calls << "apply"; }
     void join_hub() override { calls << "hub"; }
+    void hand_over() override { calls << "hand_over"; }
 };
 
 namespace {
@@ -130,6 +133,39 @@ private Q_SLOTS:
         QVERIFY(send(d, QEvent::MouseButtonRelease, 10 + 140, view));
         QVERIFY(!d.drag);
         QCOMPARE(d.v, 1200.0);
+        QCOMPARE(panel->hides, 1);
+        QVERIFY(panel->isHidden());
+        QCOMPARE(d.calls.last(), QString("hand_over"));
+    }
+
+    void attached_panel_drags_on_its_motion_drive()
+    {
+        auto* panel = new ClosingPanel(window);
+        panel->setGeometry(100, 120, 600, 500);
+        KitMotion::attach(panel);
+        MotionDrag::hook(panel);
+        MotionDrag::hook(panel);
+        panel->show();
+        KitMotion::DriveRef drive = KitMotion::drive_of(panel);
+        QVERIFY(drive);
+        auto at = [panel](QEvent::Type type, double local_y) {
+            const QPointF local(300, local_y);
+            const QPointF global = QPointF(panel->mapToGlobal(QPoint(0, 0))) + local;
+            QMouseEvent e(type, local, local, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(panel, &e);
+        };
+        at(QEvent::MouseButtonPress, 40);
+        QVERIFY(!drive->drag);
+        at(QEvent::MouseButtonPress, 10);
+        QVERIFY(drive->drag);
+        engine::FrameLoop::instance().run_frame(0.05);
+        at(QEvent::MouseMove, 10 + 60);
+        QCOMPARE(drive->y, 60.0);
+        engine::FrameLoop::instance().run_frame(0.05);
+        at(QEvent::MouseMove, 10 + 120);
+        at(QEvent::MouseButtonRelease, 10 + 120);
+        QVERIFY(!drive->drag);
         QCOMPARE(panel->hides, 1);
         QVERIFY(panel->isHidden());
     }
