@@ -549,6 +549,12 @@ bool AvatarPicker::eventFilter(QObject* watched, QEvent* event)
     auto* target = qobject_cast<QWidget*>(watched);
     if (!target)
         return false;
+    // An ignored press travels on to the parents; judge it once, at the widget it hit first.
+    const QPointF global_at = press->globalPosition();
+    if (press->timestamp() == last_press_ms_ && global_at == last_press_at_)
+        return false;
+    last_press_ms_ = press->timestamp();
+    last_press_at_ = global_at;
     if (target == this || isAncestorOf(target))
         return false;
     const QPoint global = press->globalPosition().toPoint();

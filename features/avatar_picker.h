@@ -6,6 +6,7 @@
 #include "engine/var.h"
 
 #include <QList>
+#include <QPointF>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -126,4 +127,6 @@ private:
     int columns_ = GLYPH_COLS;
     quint64 close_due_ = 0;  // raised to cancel a close that an outside press scheduled
     bool filtering_ = false;
+    quint64 last_press_ms_ = 0;
+    QPointF last_press_at_{-1e9, -1e9};
 };

@@ -1,22 +1,37 @@
 #include "features/kit_gallery.h"
 
 #include "engine/build.h"
+#include "engine/json.h"
 #include "features/kit_button.h"
+#include "features/kit_item_tip.h"
 #include "features/kit_list_filter.h"
 #include "features/kit_meter.h"
+#include "features/kit_module_card.h"
 #include "features/kit_ruler.h"
+#include "features/licenses_view.h"
+#include "features/market_parts.h"
+#include "features/ruled_column.h"
+#include "features/sheet_codex_parts.h"
+#include "features/sheet_fleet_parts.h"
 #include "features/tip_button.h"
+#include "features/tip_card_host.h"
 #include "features/tip_label.h"
 #include "features/tip_tabs.h"
 #include "features/ui_kit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -54,6 +69,86 @@ protected:
 
 private:
     BoxRef box_;
+};
+
+using engine::Var;
+
+Var parsed(const char* json)
+{
+    auto v = engine::json::parse(QByteArray(json));
+    return v ? *v : Var();
+}
+
+// A picture of the kit's tooltip window holding a card (or a plain text when card is null),
+// as the player sees it over the page.
+QPixmap tip_shot(QWidget* owner, QWidget* card, const QString& text)
+{
+    ItemTip::_show_next(card);
+    TipCardHost::show_tip(owner, text, QPoint(0, 0));
+    QPixmap shot;
+    if (QWidget* win = TipCardHost::shown_window()) shot = win->grab();
+    TipCardHost::hide_card();
+    return shot;
+}
+
+// A column of tooltip pictures, each under a caption.
+void add_shot(QGridLayout* grid, int row, int col, const QString& caption, const QPixmap& shot)
+{
+    auto* cell = new QWidget();
+    auto* lay = new QVBoxLayout(cell);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(6);
+    Kit::caps(caption, cell);
+    auto* pic = new QLabel(cell);
+    pic->setPixmap(shot);
+    pic->setFixedSize(shot.size());
+    lay->addWidget(pic);
+    lay->addStretch(1);
+    grid->addWidget(cell, row, col, Qt::AlignTop | Qt::AlignLeft);
+}
+
+// The licences page's markup read as the help panel's rich-text view reads it: bold, colour,
+// horizontal rules and the escaped bracket; every other character is text.
+QString page_html(const QString& markup)
+{
+    QString html = markup.toHtmlEscaped();
+    html.replace(QRegularExpression(QStringLiteral("\\[hr[^\\]]*\\]\\n?")), QStringLiteral("<hr>"));
+    html.replace(QRegularExpression(QStringLiteral("\\[color=#?([0-9A-Fa-f]{6})[0-9A-Fa-f]{0,2}\\]")),
+                 QStringLiteral("<span style='color:#\\1'>"));
+    html.replace(QStringLiteral("[/color]"), QStringLiteral("</span>"));
+    html.replace(QStringLiteral("[b]"), QStringLiteral("<b>"));
+    html.replace(QStringLiteral("[/b]"), QStringLiteral("</b>"));
+    html.replace(QStringLiteral("[lb]"), QStringLiteral("["));
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return html;
+}
+
+// The top of a long rich text, cut at a height.
+class PageShow : public QWidget {
+public:
+    PageShow(const QString& html, const QFont& font, const QColor& ink, int width, int most_height) : ink_(ink)
+    {
+        doc_.setDefaultFont(font);
+        doc_.setDocumentMargin(0);
+        doc_.setDefaultStyleSheet(QStringLiteral("body { color: %1; }").arg(ink.name()));
+        doc_.setHtml(QStringLiteral("<body>%1</body>").arg(html));
+        doc_.setTextWidth(width);
+        setFixedSize(width, std::min(int(std::ceil(doc_.size().height())), most_height));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(rect());
+        ctx.palette.setColor(QPalette::Text, ink_);
+        doc_.documentLayout()->draw(&p, ctx);
+    }
+
+private:
+    QTextDocument doc_;
+    QColor ink_;
 };
 
 }  // namespace
@@ -171,6 +266,177 @@ QStringList KitGallery::save(const QString& dir)
         Kit::label(filter->empty_text(), Pal::BODY_PX, &page);
         page.setMinimumWidth(320);
         out << shoot(&page, dir, "lists");
+    }
+    ItemTip::install();
+    {  // item tooltip cards and text cards in the tooltip window
+        QWidget page;
+        theme->use(&page);
+        auto* grid = new QGridLayout(&page);
+        grid->setContentsMargins(16, 12, 16, 12);
+        grid->setHorizontalSpacing(20);
+        grid->setVerticalSpacing(14);
+        const Var ember = parsed(R"({"name":"Ember Lance","grade":"Rare","faction":"raiders","slot":"weapon",
+            "class_id":2,"lines":["Volley 40. Cycle 1.2 s. Range 3. Grid 4.",
+            "Burns through light plating. Quality 80. Durability 95."]})");
+        const Var fitted = parsed(R"({"name":"Tern Lance","lines":["Volley 36. Cycle 1.5 s. Range 4. Grid 3."]})");
+        const Var ward = parsed(R"({"name":"Ward Plate","grade":"Legendary","slot":"hull_brace","class_id":5,
+            "lines":["Shield +15%. Jump wind-up 2.5 s. Hull 1200. Regen 12. Resist 8. Mass 40. Lock 2.",
+            "Drag 3. Heat 6. Spin 1. Glow 2. Size 5."]})");
+        const Var quest = parsed(R"({"name":"Sealed beacon with a very long name that cannot fit","kind":"quest",
+            "lines":["Hand it to the relay keeper."]})");
+        add_shot(grid, 0, 0, "Against a fitted module", tip_shot(&page, ItemTip::build(ember, fitted), "Ember Lance"));
+        add_shot(grid, 0, 1, "Slot empty, with a note",
+                 tip_shot(&page, ItemTip::build(ember, Var(engine::Dict()), "Fits your second weapon well.", Pal::SEA),
+                          "Ember Lance"));
+        add_shot(grid, 1, 0, "Twelve stat rows show ten", tip_shot(&page, ItemTip::build(ward), "Ward Plate"));
+        add_shot(grid, 1, 1, "Quest item, long name", tip_shot(&page, ItemTip::build(quest), "Sealed beacon"));
+        const QString long_tip = Kit::tip("Harden", "raises the shield of every ship in the wing for a short while; "
+                                                    "it costs one battery charge.", "H");
+        add_shot(grid, 2, 0, "Long tooltip", tip_shot(&page, ItemTip::text_card(long_tip), long_tip));
+        add_shot(grid, 2, 1, "Lines and no head",
+                 tip_shot(&page, ItemTip::text_card("Three lines of help.\nThe second one.\nThe third one."), "x"));
+        add_shot(grid, 3, 0, "Plain tooltip", tip_shot(&page, nullptr, Kit::tip("Back", "goes back.", "Esc")));
+        out << shoot(&page, dir, "item_tips");
+    }
+    {  // module cards: the tooltip face and the detail
+        QWidget page;
+        theme->use(&page);
+        auto* grid = new QGridLayout(&page);
+        grid->setContentsMargins(16, 12, 16, 12);
+        grid->setHorizontalSpacing(20);
+        grid->setVerticalSpacing(14);
+        ModuleCard::set_stat_meta(parsed(R"({"volley":{"label":"Volley","def":"damage of one shot"},
+            "cycle":{"label":"Cycle","def":"seconds between shots"},"range":{"label":"Range","def":"hexes it reaches"},
+            "shot_cost":{"label":"Shot cost","def":"battery spent per shot"},"grid":{"label":"Grid","def":"power it draws"},
+            "durability":{"label":"Durability","def":"wear left before it breaks"}})"));
+        const Var gun = parsed(R"({"name":"Tern Lance","grade":"Uncommon","faction":"sentries","slot":"weapon","class_id":2,
+            "stats":[
+            {"key":"volley","value":41.3,"text":"41.3","unit":"","group":"offense","tag":"module"},
+            {"key":"cycle","value":1.2,"text":"1.20 s","unit":"s","group":"offense","tag":"module"},
+            {"key":"range","value":3,"text":"3","unit":"","group":"offense","tag":"module"},
+            {"key":"shot_cost","value":6,"text":"6","unit":"","group":"offense","tag":"module"},
+            {"key":"durability","value":90,"text":"90","unit":"%","group":"fitting"},
+            {"key":"grid","value":3,"text":"3","unit":"","group":"fitting","tag":"module"}]})");
+        const Var points = parsed(R"({"name":"Overcharger","grade":"Ultimate","slot":"reactor","class_id":4,
+            "stats":[
+            {"key":"p1","value":12,"text":"+12","unit":"points","op":"add","stat":"volley","group":"offense"},
+            {"key":"p2","value":5,"text":"+5","unit":"points","op":"add","stat":"shield","group":"defense",
+             "condition_label":"Below half hull","condition":"below_half_hull"}]})");
+        add_shot(grid, 0, 0, "Tooltip face", tip_shot(&page, ItemTip::tip_for(gun, Var(), "Sold by the Haven broker.", Pal::INK_300), "Tern Lance"));
+        add_shot(grid, 0, 1, "Raw stat points", tip_shot(&page, ItemTip::tip_for(points), "Overcharger"));
+        add_shot(grid, 1, 0, "Detail", tip_shot(&page, ModuleCard::build(gun, QString(), Pal::INK_300, true), "Tern Lance"));
+        out << shoot(&page, dir, "module_cards");
+    }
+    {  // market row parts
+        QWidget page;
+        theme->use(&page);
+        auto* lay = new QVBoxLayout(&page);
+        lay->setContentsMargins(16, 12, 16, 12);
+        lay->setSpacing(10);
+        QVBoxLayout* card = MarketParts::card(&page);
+        QWidget* body = card->parentWidget();
+        Kit::head("Ember Lance — 4 offers", body);
+        MarketParts::rule(body);
+        for (const QString& grade : MarketParts::GRADES) {
+            auto* row = new QWidget();
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(8);
+            row->setMinimumHeight(int(MarketParts::ROW_H));
+            MarketParts::notches(grade, row);
+            Kit::label(grade, Pal::BODY_PX, row);
+            h->addStretch(1);
+            MarketParts::digits(qint64(1204880) * (MarketParts::notches_lit(grade)) - 5000, Pal::BODY_PX, Pal::PEARL, row);
+            card->addWidget(row);
+        }
+        MarketParts::rule(body, 4);
+        auto* glyphs = new QWidget();
+        auto* g = new QHBoxLayout(glyphs);
+        g->setContentsMargins(0, 0, 0, 0);
+        g->setSpacing(10);
+        for (const char* kind : {"back", "up", "down", "minus", "plus"}) MarketParts::glyph(kind, Pal::INK_200, 14, glyphs);
+        MarketParts::glyph("up", Pal::MOSS, 14, glyphs);
+        MarketParts::glyph("down", Pal::FLARE, 14, glyphs);
+        g->addStretch(1);
+        for (const char* kind : {"back", "minus", "plus", "x"})
+            MarketParts::round_button(Kit::tip("Step", "does the row's step."), kind, glyphs);
+        card->addWidget(glyphs);
+        MarketParts::digits(QStringLiteral("-9,223,372,036,854,775,808"), Pal::HEAD_PX, Pal::FLARE, body);
+        page.setMinimumWidth(380);
+        out << shoot(&page, dir, "market_parts");
+    }
+    {  // fleet sheet rows
+        QWidget page;
+        theme->use(&page);
+        auto* lay = new QVBoxLayout(&page);
+        lay->setContentsMargins(16, 12, 16, 12);
+        lay->setSpacing(8);
+        SheetFleetParts::head("Fleets", &page, "3");
+        RuledColumn* rows = SheetFleetParts::rows(&page);
+        const QStringList names{"Wing one — Lancers", "Wing two — Haulers", "Reserve"};
+        for (int i = 0; i < names.size(); ++i) {
+            QWidget* row = SheetFleetParts::row(rows);
+            SheetFleetParts::badge(QString::number(i + 1), row, i == 0);
+            Kit::label(names[i], Pal::BODY_PX, row);
+            SheetFleetParts::spacer(row);
+            SheetFleetParts::key_chip(QStringLiteral("F%1").arg(i + 1), row);
+            TipButton* b = SheetFleetParts::key_button(i == 2 ? "Unbound" : "Ctrl+Shift+F", Kit::tip("Key", "press to rebind."), row);
+            if (i == 2) b->setEnabled(false);
+        }
+        QWidget* stats = SheetFleetParts::row(&page, 54);
+        SheetFleetParts::stat("Ships", "12", stats, Kit::tip("Ships", "in every wing."));
+        SheetFleetParts::stat("Cargo", "1,200", stats);
+        SheetFleetParts::stat("Upkeep", "48", stats);
+        page.setMinimumWidth(420);
+        out << shoot(&page, dir, "fleet_parts");
+    }
+    {  // codex sheet rows
+        QWidget page;
+        theme->use(&page);
+        auto* lay = new QVBoxLayout(&page);
+        lay->setContentsMargins(16, 12, 16, 12);
+        lay->setSpacing(8);
+        QVBoxLayout* card = SheetCodexParts::card(&page);
+        QWidget* body = card->parentWidget();
+        SheetCodexParts::head("Journal entries with a caption long enough to be cut", body, SheetCodexParts::count(4, "entry", "entries"));
+        RuledColumn* rows = SheetCodexParts::rows(body);
+        const QList<QPair<QString, qint64>> waits{{"Refit the Lancer", 0}, {"Haul ore to Haven", 45}, {"Patrol the belt", 3600},
+                                                  {"Meet the broker", 3660}};
+        for (const auto& [what, secs] : waits) {
+            QWidget* row = SheetCodexParts::row(rows);
+            SheetCodexParts::key(row, what);
+            SheetCodexParts::figure(row, MarketParts::money(secs * 13), Pal::INK_100, 60);
+            SheetCodexParts::stamp(row, SheetCodexParts::wait(secs));
+        }
+        SheetCodexParts::rule(body);
+        SheetCodexParts::text(body, "Longer words wrap at word boundaries inside the card, and the text keeps to the card's width.");
+        SheetCodexParts::empty(body, "No entries in this desk yet.");
+        SheetCodexParts::card(&page, QPointF(14, 12), 6, Pal::SEA);
+        QVBoxLayout* empty = SheetCodexParts::card(&page);
+        SheetCodexParts::empty_state(empty->parentWidget(), "Nothing to read", "New topics arrive with patches.",
+                                     "Open help", [] {}, Kit::tip("Help", "opens the help panel."));
+        auto* topics = new QWidget(&page);
+        auto* t = new QVBoxLayout(topics);
+        t->setContentsMargins(0, 0, 0, 0);
+        t->setSpacing(2);
+        t->addWidget(SheetCodexParts::topic_row("Licenses", Kit::tip("Licenses", "the notices for the engine, the fonts and the icons."), true));
+        t->addWidget(SheetCodexParts::topic_row("Controls and keys", Kit::tip("Controls", "shows this topic."), false));
+        lay->addWidget(topics);
+        page.setMinimumWidth(420);
+        out << shoot(&page, dir, "codex_parts");
+    }
+    {  // the licences page, its first screens
+        QWidget page;
+        theme->use(&page);
+        auto* lay = new QVBoxLayout(&page);
+        lay->setContentsMargins(16, 12, 16, 12);
+        lay->setSpacing(8);
+        Kit::title("Licenses", &page);
+        Kit::caps("About", &page);
+        QFont f = Kit::body_font();
+        f.setPixelSize(Kit::text_px(Pal::BODY_PX, Kit::compact()));
+        lay->addWidget(new PageShow(page_html(LicensesView::bbcode()), f, Kit::ink(Pal::INK_100), 620, 1400));
+        out << shoot(&page, dir, "licenses");
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Development-build gallery: saves pictures of the kit's labels, buttons, chips, boxes,
-// meters, tooltips, tab strips and list filters, so their look can be checked by eye.
+// meters, tooltips, tab strips and list filters, of item tooltip cards and module cards, of the
+// market, fleet and codex row parts and of the licences page, so their look can be checked by eye.
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,7 @@
 #include "features/kit_ghost.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -7,6 +9,7 @@ KitGhost* KitGhost::of(QWidget* source)
 {
     if (!source) return nullptr;
     QWidget* host = source->window();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QPixmap pic = source->grab();
     const QPoint top_left = source->mapTo(host, QPoint(0, 0));
     auto* g = new KitGhost(host, pic, QRectF(QPointF(top_left), QSizeF(source->size())));

@@ -88,6 +88,8 @@ QPixmap picture_of(QWidget* panel, const KitMotion::DriveRef& d)
 {
     if (!panel) return {};
     if (d && d->stand_in) return d->stand_in->picture();
+    // Lay out what changed this frame, so the picture shows the panel as it will be drawn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (panel->layout()) panel->layout()->activate();
     return panel->grab();
 }

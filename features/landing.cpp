@@ -626,15 +626,12 @@ void Landing::showEvent(QShowEvent* event) {
     if (built_) queue_layout();
 }
 
-void Landing::paintEvent(QPaintEvent*) {}
-
 void Landing::lay_out() {
     layout_queued_ = false;
     if (!built_) return;
     if (parentWidget() && geometry() != parentWidget()->rect()) setGeometry(parentWidget()->rect());
     const QSizeF view = size();
     const double tight = LoginLayout::tightness(view.height());
-    const double k = LoginLayout::clip_k(view.height());
     const bool was_phone = phone_;
     phone_ = Kit::phone_mode(view);
     if (phone_ != was_phone || !fitted_) {
@@ -689,7 +686,6 @@ void Landing::lay_out() {
             shown = false;
         scene_->set_label_shown(l, shown);
     }
-    (void)k;
     // Stacking: the scene at the back, then the link, the card, the capsule and the drawer.
     scene_->lower();
     link_->raise();

@@ -189,12 +189,7 @@ QLineEdit* LoginCard::make_field(const QString& placeholder, const QString& tip,
         hide_keyboard();
         submit();
     });
-    edit->installEventFilter(this);
     return edit;
-}
-
-bool LoginCard::eventFilter(QObject* watched, QEvent* event) {
-    return QWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- modes

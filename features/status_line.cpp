@@ -4,10 +4,12 @@
 #include "engine/node.h"
 #include "features/elide_label.h"
 #include "features/kit_after.h"
+#include "features/tip_card_host.h"
 #include "features/ui_kit.h"
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -228,6 +230,11 @@ void StatusLine::paintEvent(QPaintEvent*)
 
 bool StatusLine::event(QEvent* event)
 {
+    if (event->type() == QEvent::ToolTip) {
+        // The posted text may come from the server: its tooltip is plain text.
+        TipCardHost::show_plain(this, toolTip(), static_cast<QHelpEvent*>(event)->globalPos());
+        return true;
+    }
     const bool done = KitPanel::event(event);
     if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange) {
         QWidget* w = window();

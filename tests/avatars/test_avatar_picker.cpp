@@ -8,6 +8,7 @@
 #include "features/kit_button.h"
 #include "features/palette.h"
 #include "features/tip_button.h"
+#include "features/ui_kit.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -242,6 +243,25 @@ private Q_SLOTS:
         QVERIFY(picker_->isVisible());
     }
 
+    void today_look_presses()
+    {
+        const bool before = Pal::test_new_look(false);
+        auto* badge = new QWidget(root_);
+        badge->setGeometry(900, 600, 40, 40);
+        auto* elsewhere = new QWidget(root_);
+        elsewhere->setGeometry(1000, 600, 40, 40);
+        badge->show();
+        elsewhere->show();
+        picker_->toggles = {badge};
+        picker_->open(Var(), "Nova");
+        QVERIFY(!picker_->scrim());
+        QTest::mousePress(badge, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(picker_->isVisible());  // the badge's own press decides
+        QTest::mousePress(elsewhere, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(!picker_->isVisible());  // at once, without the scrim
+        Pal::test_new_look(before);
+    }
+
     void escape_closes()
     {
         picker_->open(Var(), "Nova");
@@ -259,6 +279,19 @@ private Q_SLOTS:
         QVERIFY(!picker_->scroll_area()->widget()->isAncestorOf(picker_->save_button()));
         const QRect inside = root_->rect().adjusted(8, 8, -8, -8);
         QVERIFY(inside.contains(picker_->geometry()) || picker_->height() > inside.height());
+    }
+
+    void placement()
+    {
+        picker_->open(Var(), "Nova");
+        const QRectF fleet = Kit::layout(QRectF(0, 0, 1280, 720))["fleet_col"];
+        QCOMPARE(picker_->x(), std::min(int(fleet.right()) + 6, 1280 - picker_->width() - 8));
+        // Beside an anchor (a global rectangle), or left of it near the right edge.
+        const QPoint origin = root_->mapToGlobal(QPoint(0, 0));
+        picker_->open(Var(), "Nova", QRect(origin + QPoint(300, 40), QSize(60, 20)));
+        QCOMPARE(picker_->pos(), QPoint(300 + 60 + 6, 40));
+        picker_->open(Var(), "Nova", QRect(origin + QPoint(1200, 40), QSize(60, 20)));
+        QCOMPARE(picker_->x(), 1200 - picker_->width() - 6);
     }
 
     void phone_arrangement()

@@ -24,7 +24,8 @@ private Q_SLOTS:
             QVERIFY(run.waitForFinished(60000));
             QCOMPARE(run.exitCode(), 0);
         }
-        for (const char* part : {"labels", "buttons", "controls", "boxes", "tooltip", "lists"}) {
+        for (const char* part : {"labels", "buttons", "controls", "boxes", "tooltip", "lists", "item_tips",
+                                 "module_cards", "market_parts", "fleet_parts", "codex_parts", "licenses"}) {
             const QImage a(QStringLiteral("%1/kit_%2_standard.png").arg(dir, part));
             const QImage b(QStringLiteral("%1/kit_%2_high.png").arg(dir, part));
             QVERIFY2(!a.isNull() && !b.isNull(), part);
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc >= 4 && QByteArray(argv[1]) == "--shoot") {
         Platform::set_user_args(QStringList{QString::fromLocal8Bit(argv[3])});
-        return KitGallery::save(QString::fromLocal8Bit(argv[2])).size() == 6 ? 0 : 1;
+        return KitGallery::save(QString::fromLocal8Bit(argv[2])).size() == 12 ? 0 : 1;
     }
     KitGalleryTest t;
     return QTest::qExec(&t, argc, argv);

@@ -89,9 +89,27 @@ private Q_SLOTS:
         QVERIFY(KitMotion::hub()->drives.contains(KitMotion::drive_of(a)));
         // The panel keeps its geometry while its picture moves.
         QCOMPARE(a->geometry(), QRect(300, 60, 600, 500));
+        QVERIFY(a->graphicsEffect());
+        QList<KitGhost*> stand_in = ghosts("MotionStandIn");
+        QCOMPARE(stand_in.size(), 1);
+        QVERIFY(!stand_in.first()->picture().isNull());
+        const double start_offset = stand_in.first()->offset().y();
+        QVERIFY(start_offset > 100);
+        loop().advance(0.1);
+        QVERIFY(stand_in.first()->offset().y() < start_offset);
+        // A control inside the moving panel is found where it is drawn.
+        auto* inner = new QWidget(a);
+        inner->setGeometry(0, 0, 10, 10);
+        inner->show();
+        QCOMPARE(KitMotion::visual_source(inner).y(),
+                 KitMotion::drive_of(a)->visual_rect(QRectF(300, 60, 600, 500)).y());
+        QVERIFY(KitMotion::visual_source(inner).y() > 60);
         loop().advance(2.0);
         QVERIFY(!KitMotion::hub()->drives.contains(KitMotion::drive_of(a)));
         QVERIFY(!a->graphicsEffect());
+        flush_deletes();
+        QCOMPARE(ghosts("MotionStandIn").size(), 0);
+        QCOMPARE(KitMotion::visual_source(inner), QRectF(300, 60, 10, 10));
 
         sink_.heard.clear();
         a->hide();

@@ -7,7 +7,9 @@
 #include "features/ui_kit.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -233,6 +235,50 @@ private Q_SLOTS:
         Kit::_phone_on = false;
         field->setReadOnly(true);
         QVERIFY(!Kit::field_lit(field, true));
+    }
+
+    void watched_fields_light_on_hover_and_go_dark_on_touch()
+    {
+        Kit::_watch_fields();
+        QWidget host;
+        auto* col = new QVBoxLayout(&host);
+        host.show();
+        auto* field = new QLineEdit();
+        col->addWidget(field);
+        field->show();
+        QVERIFY(field->property("kit_field_hover").toBool());
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(field, &enter);
+        QVERIFY(field->property("kit_field_lit").isValid());
+        const QPointF at(5, 5);
+        QMouseEvent touch(QEvent::MouseButtonPress, at, at, field->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier, Qt::MouseEventSynthesizedBySystem);
+        QVERIFY(Kit::touch_event(&touch));
+        QApplication::sendEvent(field, &touch);
+        QVERIFY(Kit::_touch_pointer);
+        QVERIFY(!field->property("kit_field_lit").isValid());
+        QMouseEvent mouse(QEvent::MouseMove, at, at, field->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QVERIFY(!Kit::touch_event(&mouse));
+        QApplication::sendEvent(field, &mouse);
+        QVERIFY(!Kit::_touch_pointer);
+    }
+
+    void capsule_shells()
+    {
+        KitPanel* cap = Kit::capsule();
+        QCOMPARE(cap->objectName(), QString("StatusCapsule"));
+        QCOMPARE(cap->minimumSize(), QSize(80, 40));
+        QCOMPARE(cap->box()->content_margins(), QMarginsF(16, 0, 16, 0));
+        auto* row = cap->findChild<QWidget*>("Row");
+        QVERIFY(row);
+        QCOMPARE(static_cast<QBoxLayout*>(row->layout())->spacing(), 10);
+        KitPanel* dock = Kit::capsule_dock();
+        QCOMPARE(dock->objectName(), QString("CapsuleDock"));
+        QCOMPARE(dock->minimumSize(), QSize(124, 62));
+        QCOMPARE(static_cast<QBoxLayout*>(dock->findChild<QWidget*>("Row")->layout())->spacing(), 4);
+        delete cap;
+        delete dock;
     }
 
     void show_whole_scrolls_data()

@@ -3,9 +3,11 @@
 #include "features/elide_label.h"
 #include "features/kit_after.h"
 #include "features/status_line.h"
+#include "features/tip_card_host.h"
 #include "features/ui_kit.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -53,9 +55,16 @@ private Q_SLOTS:
 
     void posted_text_is_plain()
     {
-        StatusLine line;
-        line.post("<b>Pilot</b> left", "info");
-        QCOMPARE(line.label()->textFormat(), Qt::PlainText);
+        QWidget window;
+        new QVBoxLayout(&window);
+        StatusLine* line = StatusLine::make(&window);
+        window.show();
+        line->post("<b>Pilot</b> left", "info");
+        QCOMPARE(line->label()->textFormat(), Qt::PlainText);
+        QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), line->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(line, &help);
+        QCOMPARE(TipCardHost::shown_text(), QString("<b>Pilot</b> left"));
+        TipCardHost::hide_card();
     }
 
     void clear_goes_idle()

@@ -261,6 +261,34 @@ private Q_SLOTS:
         QVERIFY(!s.landing->back_step());
     }
 
+    void keys_in_the_card() {
+        Screen s;
+        s.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        s.landing->open_card(true);
+        QSignalSpy login(s.landing, &Landing::login_asked);
+        s.landing->name_edit->setText("Ada");
+        QTest::keyClick(s.landing->pass_edit, Qt::Key_Return);
+        QCOMPARE(login.count(), 1);
+        // From the server toggle, Tab goes to the pilot name and Shift+Tab to the mode's last field.
+        s.card()->server_toggle()->setFocus();
+        QTest::keyClick(s.card()->server_toggle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.landing->name_edit));
+        s.card()->server_toggle()->setFocus();
+        QTest::keyClick(s.card()->server_toggle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.landing->pass_edit));
+        s.card()->set_signup(true);
+        s.card()->server_toggle()->setFocus();
+        QTest::keyClick(s.card()->server_toggle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.landing->email_edit));
+        // The server toggle shows the row and takes the field's text into its tooltip when hidden.
+        s.card()->server_toggle()->click();
+        QVERIFY(s.card()->server_shown());
+        QCOMPARE(s.card()->server_toggle()->text(), QString("Server \u2039"));
+        s.card()->server_toggle()->click();
+        QCOMPARE(s.card()->server_toggle()->toolTip(), QString("Server: shows the server address field (127.0.0.1:9770)."));
+    }
+
     void enter_waits_for_the_link() {
         QWidget window;
         window.resize(1280, 720);

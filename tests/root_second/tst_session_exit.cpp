@@ -10,6 +10,7 @@
 #include "main/remember.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -224,7 +225,7 @@ void TstSessionExit::logout_forget() {
 }
 
 void TstSessionExit::logout_asks_with_ships_in_space() {
-    QCOMPARE(Session::logout_warning(1, 30).left(60), QString("1 ship in space will stay where they are for 30 seconds after"));
+    QVERIFY(Session::logout_warning(1, 30).startsWith("1 ship in space will stay where they are for 30 seconds after"));
     QVERIFY(Session::logout_warning(3, 45).startsWith("3 ships in space will stay where they are for 45 seconds"));
     QVERIFY(Session::logout_warning(3, 45).contains("drops.\n\nIt is safest to log out away from a fight."));
 
@@ -281,9 +282,13 @@ void TstSessionExit::guest_saved_and_nudges() {
     rig.logged_in();
     rig.landing->shown = false;
     rig.file->_store_guest("Drifter-4", "g-4");
+    rig.root.resize(800, 600);
+    rig.root.show();
     GuestNudge nudge;
     rig.session().set_nudge(&nudge);
-    auto snap = [&](const char* json) { rig.feed(QByteArray(R"({"type":"snap",)") + json + "}"); };
+    auto snap = [&](const char* json) {
+        rig.feed(QByteArray(R"({"type":"snap",)") + QByteArray(json).simplified() + "}");
+    };
     // The first guest snapshot only counts, however rich the stash.
     snap(R"("name":"Drifter-4","guest":{"played":10},"qline":{"core_done":false},
             "stash":[{"grade":"Rare"},{"grade":"Legendary"}],"ships":[{"id":1,"class":2}])");
