@@ -64,6 +64,7 @@ AccountDeleteDialog::AccountDeleteDialog(QWidget* parent) : QWidget(parent) {
     Kit::glass(this);
     Kit::scrim(this);
 
+    connect(&engine::FrameLoop::instance(), &engine::FrameLoop::tick, this, [this](double) { tick(); });
     connect(keep_, &QAbstractButton::clicked, this, &QWidget::hide);
     connect(delete_, &QAbstractButton::clicked, this, &AccountDeleteDialog::send);
     connect(back_, &QAbstractButton::clicked, this, &AccountDeleteDialog::leave);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMediaFormat>
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QUrl>
@@ -19,6 +20,17 @@
 #include <QVideoSink>
 
 namespace {
+
+// Whether this machine's media backend decodes the clip's format; a backend without its
+// decoders cannot play it (and some fail hard when asked to), so the intro is not tried.
+bool can_decode_clip() {
+    static const int answer = [] {
+        QMediaFormat ogg(QMediaFormat::Ogg);
+        if (!ogg.isSupported(QMediaFormat::Decode)) return 0;
+        return ogg.supportedVideoCodecs(QMediaFormat::Decode).contains(QMediaFormat::VideoCodec::Theora) ? 1 : 0;
+    }();
+    return answer == 1;
+}
 
 MusicPlayer* music() { return dynamic_cast<MusicPlayer*>(engine::Groups::first(QString::fromLatin1(MusicPlayer::GROUP))); }
 
@@ -96,7 +108,7 @@ void IntroPlayer::finish(bool skipped, bool stalled) {
 }
 
 bool IntroPlayer::load_clip(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !can_decode_clip()) return false;
     player_ = new QMediaPlayer(this);
     sink_ = new QVideoSink(this);
     player_->setVideoSink(sink_);

@@ -21,6 +21,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,11 +38,17 @@ namespace {
 
 QString shoot(QWidget* w, const QString& dir, const QString& name)
 {
+    // Shown off screen so that layouts settle as they do in a window (wrapped texts included).
+    w->setAttribute(Qt::WA_DontShowOnScreen, true);
+    w->show();
     w->adjustSize();
-    w->ensurePolished();
+    if (QLayout* lay = w->layout(); lay && lay->hasHeightForWidth())
+        w->resize(w->width(), std::max(w->minimumHeight(), lay->totalHeightForWidth(w->width())));
+    QCoreApplication::sendPostedEvents();
     QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
     img.fill(QColor(Pal::NEW_VOID));
     w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    w->hide();
     const QString path = QDir(dir).filePath(
         QStringLiteral("kit_%1_%2.png").arg(name, Pal::high_contrast() ? "high" : "standard"));
     img.save(path);
@@ -121,6 +128,21 @@ QString page_html(const QString& markup)
     html.replace(QStringLiteral("[lb]"), QStringLiteral("["));
     html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     return html;
+}
+
+// The page with each run of plain text lines cut to its first few, so every section shows.
+QString page_outline(const QString& markup, int keep)
+{
+    QStringList out;
+    int run = 0;
+    for (const QString& line : markup.split(QLatin1Char('\n'))) {
+        const bool plain = !line.startsWith(QLatin1Char('[')) || line.startsWith(QStringLiteral("[lb]"));
+        if (!plain) run = 0;
+        else if (!line.trimmed().isEmpty()) ++run;
+        if (run <= keep) out << line;
+        else if (run == keep + 1 && !line.trimmed().isEmpty()) out << QStringLiteral("…");
+    }
+    return out.join(QLatin1Char('\n'));
 }
 
 // The top of a long rich text, cut at a height.
@@ -235,14 +257,23 @@ QStringList KitGallery::save(const QString& dir)
         grid->addWidget(new BoxShow(Kit::focus_ring(0), "focus_ring"), 2, 1);
         out << shoot(&page, dir, "boxes");
     }
-    {  // the plain tooltip panel
+    ItemTip::install();
+    {  // the tooltip window: plain tooltips and a text card on the theme's tooltip panel
         QWidget page;
         theme->use(&page);
-        page.setMinimumSize(300, 60);
-        auto* lay = new QVBoxLayout(&page);
-        lay->setContentsMargins(10, 10, 10, 10);
-        auto* tipbox = new BoxShow(theme->box("TooltipPanel", "panel"), Kit::tip("Harden", "raises shields.", "H"));
-        lay->addWidget(tipbox);
+        auto* grid = new QGridLayout(&page);
+        grid->setContentsMargins(16, 12, 16, 12);
+        grid->setHorizontalSpacing(20);
+        grid->setVerticalSpacing(14);
+        add_shot(grid, 0, 0, "Plain tooltip", tip_shot(&page, nullptr, Kit::tip("Harden", "raises shields.", "H")));
+        const QString chip_tip = Kit::tip("Filter", "shows only modules that fit the hull of the ship you fly now.");
+        TipCardHost::show_plain(&page, chip_tip, QPoint(0, 0));
+        QPixmap chip_shot;
+        if (QWidget* win = TipCardHost::shown_window()) chip_shot = win->grab();
+        TipCardHost::hide_card();
+        add_shot(grid, 1, 0, "A chip's long tooltip stays plain", chip_shot);
+        add_shot(grid, 2, 0, "A line break makes a card",
+                 tip_shot(&page, nullptr, Kit::tip("Harden", "raises shields.\nCosts one battery charge.", "H")));
         out << shoot(&page, dir, "tooltip");
     }
     {  // tab strips with the pill, and a list filter
@@ -267,7 +298,6 @@ QStringList KitGallery::save(const QString& dir)
         page.setMinimumWidth(320);
         out << shoot(&page, dir, "lists");
     }
-    ItemTip::install();
     {  // item tooltip cards and text cards in the tooltip window
         QWidget page;
         theme->use(&page);
@@ -435,7 +465,8 @@ QStringList KitGallery::save(const QString& dir)
         Kit::caps("About", &page);
         QFont f = Kit::body_font();
         f.setPixelSize(Kit::text_px(Pal::BODY_PX, Kit::compact()));
-        lay->addWidget(new PageShow(page_html(LicensesView::bbcode()), f, Kit::ink(Pal::INK_100), 620, 1400));
+        Kit::label("Each licence text is cut to its first four lines here.", Pal::LABEL_PX, &page);
+        lay->addWidget(new PageShow(page_html(page_outline(LicensesView::bbcode(), 4)), f, Kit::ink(Pal::INK_100), 620, 3200));
         out << shoot(&page, dir, "licenses");
     }
     return out;

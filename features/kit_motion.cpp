@@ -238,7 +238,10 @@ void KitMotion::Drive::apply()
     const bool at_rest = std::abs(s - 1.0) < 1e-6 && std::abs(off.x()) < 1e-6 && std::abs(off.y()) < 1e-6 &&
                          a >= 1.0 - 1e-9;
     if (at_rest) {
-        if (stand_in) stand_in->deleteLater();
+        if (stand_in) {
+            stand_in->hide();
+            stand_in->deleteLater();
+        }
         stand_in = nullptr;
         veil(node, false);
         return;
@@ -383,7 +386,10 @@ void KitMotion::Drive::rest()
     fade_only = closing = drag = false;
     carry_k = 0;
     if (!ghost && node) {
-        if (stand_in) stand_in->deleteLater();
+        if (stand_in) {
+            stand_in->hide();
+            stand_in->deleteLater();
+        }
         stand_in = nullptr;
         veil(node, false);
     }
@@ -394,7 +400,7 @@ void KitMotion::Drive::finish()
     if (ghost) {
         workspace_park_owner = 0;
         if (node) {
-            if (workspace_running) node->hide();
+            node->hide();
             node->deleteLater();
         }
         node = nullptr;

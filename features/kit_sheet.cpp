@@ -210,7 +210,9 @@ void KitSheet::set_processing(bool on)
 void KitSheet::tick(double delta)
 {
     if (_drag) return;
-    const auto [y, v] = KitMotion::Spring::step(_y, _v, closing ? _rise : 0.0, _response, _zeta, delta);
+    // The frame after a long stall moves the sheet as a quarter second would: a bounded step.
+    const double frame = std::clamp(std::isfinite(delta) ? delta : 0.0, 0.0, KitMotion::MAX_STEP);
+    const auto [y, v] = KitMotion::Spring::step(_y, _v, closing ? _rise : 0.0, _response, _zeta, frame);
     _y = y;
     _v = v;
     if (closing && _y >= _rise - 2.0) {

@@ -444,9 +444,6 @@ public:
     static double _header_bottom(const QWidget* panel);
     static void _drop_glass(QWidget* control);
     static void _open_motion(KitPanel* panel, bool shown);
-    // The kit's frame box with these margins, its corner kept clear of the content.
-    static std::shared_ptr<SurfaceBox> _fitted_frame(double left, double top, double right, double bottom,
-                                                     bool opaque = false);
     // ---- end frames, glass and bars ----
 
     // ---- toasts and small drawn parts (ui_kit_toasts.cpp) ----

@@ -167,6 +167,19 @@ void Kit::_dress(KitPanel* panel, bool motion)
     panel->over = [panel](QPainter& p) { _draw_header(panel, p); };
     if (!engine::Groups::in_group(panel, GLASS_GROUP)) engine::Groups::add(panel, GLASS_GROUP);
     QObject::connect(panel, &KitPanel::resized, panel, [panel] { panel->update(); });
+    // Leaving the tree drops the glass layer; the next draw in a tree builds it again.
+    class LeaveWatch : public QObject {
+    public:
+        explicit LeaveWatch(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::ParentChange && !static_cast<QWidget*>(watched)->parentWidget()) {
+                Kit::_drop_glass(static_cast<QWidget*>(watched));
+            }
+            return false;
+        }
+    };
+    new LeaveWatch(panel);
 
     if (motion && is_sheet(panel)) {
         attach_motion(panel);
@@ -185,20 +198,10 @@ void Kit::_adopt(KitPanel* panel)
         if (!surface && flat) {
             const QMarginsF m = own->content_margins();
             const bool opaque = flat->fill().alphaF() >= 0.999;
-            panel->set_box(_fitted_frame(m.left(), m.top(), m.right(), m.bottom(), opaque));
+            panel->set_box(fitted_frame_box(m.left(), m.top(), m.right(), m.bottom(), opaque));
         }
     }
     _fit_margins(panel);
-}
-
-std::shared_ptr<SurfaceBox> Kit::_fitted_frame(double left, double top, double right, double bottom, bool opaque)
-{
-    auto b = frame_box(opaque);
-    b->set_content_margins(QMarginsF(left, top, right, bottom));
-    const double least = std::min({left, top, right, bottom});
-    b->set_radius(b->cut() > 0 ? 0 : safe_radius(least));
-    if (b->cut() > 0) b->set_cut(safe_cut(least));
-    return b;
 }
 
 void Kit::_fit_margins(KitPanel* panel)

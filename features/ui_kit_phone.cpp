@@ -318,7 +318,7 @@ bool Kit::tap_target(const QWidget* control)
 void Kit::_phone_step(QWidget* control, bool on)
 {
     if (!control) return;
-    if (control->property("kit_help_line").toBool()) control->setVisible(!on);
+    if (control->property(HELP_LINE).toBool()) control->setVisible(!on);
     if (control->property("phone_keep").isValid() && control->property("phone_keep").toBool()) return;
 
     for (const QString& key : {QStringLiteral("font_size"), QStringLiteral("normal_font_size"),

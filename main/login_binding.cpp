@@ -96,6 +96,21 @@ void LoginHud::build_interface(Root& root) {
     QObject::connect(landing, &Landing::reset_asked, &root, [session](const engine::Dict& op) { session->_on_reset_asked(op); });
     QObject::connect(landing, &Landing::quit_asked, qApp, &QApplication::quit);
 
+    // The intro plays before the entrance, once per run.
+    auto* intro = new IntroPlayer(landing);
+    intro->hide();
+    intro_ = intro;
+    intro_end_.landing = landing;
+    QPointer<IntroPlayer> player(intro);
+    landing->intro.wanted = [] { return IntroPlayer::wanted(); };
+    landing->intro.start = [this, player] {
+        if (player) player->start(&intro_end_);
+    };
+    landing->intro.running = [player] { return player && player->isVisible() && !player->over(); };
+    landing->intro.skip = [player] {
+        if (player) player->skip();
+    };
+
     const QString address = QStringLiteral("%1:%2").arg(root.server_host).arg(root.server_port);
     const QString account = root.settings().get(QStringLiteral("login"), QStringLiteral("name")).to_text();
     landing->build(QString::fromLatin1(Root::CLIENT_VERSION), Root::PROTOCOL, address, account, QString());

@@ -6,6 +6,7 @@
 #include "main/root_hooks.h"
 #include "main/session_hooks.h"
 
+#include "features/intro_player.h"
 #include "features/landing.h"
 
 #include <QPointer>
@@ -52,6 +53,20 @@ public:
     Landing* landing() const { return landing_; }
 
 private:
+    // The intro's way back to the login screen's entrance.
+    class IntroEnd : public IntroHost {
+    public:
+        QPointer<Landing> landing;
+        void play_entrance() override {
+            if (landing) landing->play_entrance();
+        }
+        void skip_entrance() override {
+            if (landing) landing->skip_entrance();
+        }
+    };
+
     QString status_;
     QPointer<Landing> landing_;
+    QPointer<IntroPlayer> intro_;
+    IntroEnd intro_end_;
 };

@@ -201,6 +201,7 @@ void Root::tick(double delta) {
     h.telemetry->tick(delta);
     // 11. Music.
     h.sound->sync_music();
+    session_->_sync_music();
     // 12. Camera and pointer.
     if (camera) {
         h.camera->tick(delta);

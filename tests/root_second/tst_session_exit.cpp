@@ -8,6 +8,9 @@
 #include "features/guest_save.h"
 #include "main/logout_ask.h"
 #include "main/remember.h"
+#include "main/scene_host.h"
+
+#include <QMainWindow>
 
 #include <QFile>
 #include <QLabel>
@@ -65,6 +68,7 @@ private Q_SLOTS:
     void account_deleted_without_dialog_restarts();
     void guest_saved_and_nudges();
     void telemetry_from_the_root();
+    void scene_reload_builds_a_fresh_root();
 };
 
 void TstSessionExit::remembered_names_data() {
@@ -372,6 +376,24 @@ void TstSessionExit::telemetry_from_the_root() {
     g.session().tel.record("panel_opened", Dict{{"panel", "help"}});
     for (int i = 0; i < 400; ++i) g.session()._tel_tick(1.0);
     QCOMPARE(g.sent_ops().count("tel"), 0);
+}
+
+void TstSessionExit::scene_reload_builds_a_fresh_root() {
+    engine::FrameLoop::instance().set_manual(true);
+    QMainWindow window;
+    int setups = 0;
+    SceneHost scene(&window, {}, [&setups](Root&) { ++setups; });
+    QPointer<Root> first = scene.build();
+    QCOMPARE(window.centralWidget(), first.data());
+    first->snap.insert("name", "Ann");
+    first->session()->ask_reload();
+    first->session()->ask_reload();
+    QVERIFY(first);  // never destroyed inside its own call
+    QTRY_VERIFY(!first);
+    QCOMPARE(scene.reloads(), 1);
+    QCOMPARE(setups, 2);
+    QVERIFY(scene.root() && window.centralWidget() == scene.root());
+    QVERIFY(scene.root()->snap.empty());
 }
 
 QTEST_MAIN(TstSessionExit)
