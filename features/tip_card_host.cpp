@@ -88,7 +88,7 @@ protected:
         if (!box_) return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        box_->draw(p, QRectF(rect()));
+        (void)p;
     }
 
 private:

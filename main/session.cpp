@@ -765,7 +765,7 @@ void Session::on_remember(const Dict& msg) {
         landing_->set_name_text(name);
         landing_->set_password_text(QString());
         landing_->set_guest(name);
-    } else if (remember_sent && !token.isEmpty()) {
+    } else if (!msg.get_bool("guest") && remember_sent && !token.isEmpty()) {
         sign_in_->_store_token(msg.contains("name") ? name : landing_->name_text(), token);
     }
     remember_sent = false;

@@ -1,6 +1,7 @@
 // Frames, glass, bars, toasts and brackets.
 
 #include "engine/frame_loop.h"
+#include "features/glass_layer.h"
 #include "features/kit_box_label.h"
 #include "features/kit_brackets.h"
 #include "features/kit_ghost.h"
@@ -158,6 +159,37 @@ private Q_SLOTS:
         QVERIFY(!panel->property("kit_glass_alert").toBool());
         Kit::set_glass_alert(panel, false);
         QCOMPARE(surface->edge(), QColor(Pal::NEW_LINE));
+        delete panel;
+    }
+
+    void glass_only_behind_translucent_frames()
+    {
+        auto* panel = new KitPanel();
+        panel->resize(200, 120);
+        auto clear = Kit::surface(Pal::alpha(Pal::NEW_900, 0.5), Pal::NEW_LINE, 4);
+        panel->set_box(clear);
+        Kit::_dress(panel, false);
+        panel->grab();
+        QVERIFY(GlassLayer::live(panel));
+        // Solid mode drops the layer through the watch's dropper.
+        GlassLayer::drop(panel);
+        QVERIFY(!GlassLayer::live(panel));
+        // An opaque fill draws no glass.
+        clear->set_fill(Pal::NEW_900);
+        panel->grab();
+        QVERIFY(!GlassLayer::live(panel));
+        // A control marked through glass() needs a box marked glass as well.
+        auto* hud = new KitPanel();
+        hud->resize(100, 40);
+        auto hud_box = Kit::surface(Pal::alpha(Pal::NEW_900, 0.5), Pal::NEW_LINE, 3);
+        hud->set_box(hud_box);
+        Kit::glass(hud);
+        hud->grab();
+        QVERIFY(!GlassLayer::live(hud));
+        hud_box->set_glass(true);
+        hud->grab();
+        QVERIFY(GlassLayer::live(hud));
+        delete hud;
         delete panel;
     }
 

@@ -156,6 +156,8 @@ void TstSessionExit::remember_message_data() {
         << "none" << QByteArray(R"({"type":"remember","guest":true,"name":"Drifter-9","token":"g-9"})") << "g-old" << "";
     QTest::newRow("empty guest token keeps nothing")
         << "guest" << QByteArray(R"({"type":"remember","guest":true,"name":"Drifter-9","token":""})") << "g-old" << "";
+    QTest::newRow("guest token during a remembered login keeps nothing")
+        << "remember" << QByteArray(R"({"type":"remember","guest":true,"name":"Drifter-9","token":"g-9"})") << "g-old" << "";
     QTest::newRow("remember asked") << "remember" << QByteArray(R"({"type":"remember","token":"t-1"})") << "g-old" << "t-1";
     QTest::newRow("remember not asked") << "none" << QByteArray(R"({"type":"remember","token":"t-1"})") << "g-old" << "";
 }

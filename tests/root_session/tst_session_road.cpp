@@ -98,6 +98,7 @@ private Q_SLOTS:
     void dropped_login_resent_unchanged_or_rebuilt();
     void guest_press_with_and_without_kept_guest();
     void server_field_compared_after_parsing();
+    void logout_and_deletion_reload_the_scene();
 };
 
 void TstSessionRoad::offline_press_logs_in_when_link_comes_up() {
@@ -221,6 +222,36 @@ void TstSessionRoad::server_field_compared_after_parsing() {
     QCOMPARE(r.logins().size(), 1);
     QVERIFY(!r.root.session()->printed.contains("NET reconnect"));
     QVERIFY(!r.root.connection()->printed.contains("NET reconnect"));
+}
+
+void TstSessionRoad::logout_and_deletion_reload_the_scene() {
+    for (const QString& way : {QString("logout"), QString("delete")}) {
+        Road r;
+        int reloads = 0;
+        r.root.session()->reload_scene = [&reloads] { ++reloads; };
+        QVERIFY(r.listen());
+        r.aim();
+        r.peer.set_reply("login", {Dict{{"type", "remember"}, {"name", "Ann"}, {"token", "tok-a"}}, r.snap("Ann")});
+        r.peer.set_reply("account_delete", {Dict{{"type", "account_deleted"}, {"note", "Gone."}}});
+        r.landing->remember = true;
+        r.root.session()->_on_login(false);
+        QVERIFY(r.pump([&] { return r.root.session_ok; }));
+        QCOMPARE(r.store->remember_token, QString("tok-a"));
+        if (way == "logout") {
+            r.landing->remember = false;  // no longer wanted: the server and the device forget it
+            r.root.session()->_log_out_asked();
+            QVERIFY(r.pump([&] { return !r.peer.requests("logout").isEmpty(); }));
+            QCOMPARE(r.peer.requests("logout").first(), (Dict{{"op", "logout"}, {"forget", true}}));
+            QVERIFY(r.store->remember_token.isEmpty());
+        } else {
+            r.root._send(Dict{{"op", "account_delete"}, {"password", "pw"}, {"confirm", "Ann"}});
+            QVERIFY(r.pump([&] { return reloads == 1; }));
+            QVERIFY(r.store->remember_token.isEmpty());
+            QVERIFY(!r.root.was_logged && !r.root.session_ok);
+        }
+        QCOMPARE(reloads, 1);
+        QVERIFY(!r.root._online());
+    }
 }
 
 QTEST_MAIN(TstSessionRoad)
