@@ -81,6 +81,8 @@ GuestSave::GuestSave(QWidget* parent) : QWidget(parent) {
     row->addStretch(1);
     column->addLayout(row);
     Kit::glass(this);
+    // On a phone with the new look the dialog's own backdrop dims instead of the kit's scrim.
+    Kit::scrim(this, [] { return !(Kit::phone() && Pal::new_look()); });
 
     connect(later_, &QAbstractButton::clicked, this, &QWidget::hide);
     connect(save_, &QAbstractButton::clicked, this, &GuestSave::save);
@@ -151,7 +153,6 @@ void GuestSave::sync_backdrop() {
         backdrop_->setVisible(wanted);
         backdrop_->raise();
     }
-    if (!wanted) Kit::scrim(this);
 }
 
 void GuestSave::save() {

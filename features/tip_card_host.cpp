@@ -41,6 +41,10 @@ public:
 
     void hold_card(QWidget* owner, QWidget* card, const QPoint& at, int least_width)
     {
+        if (card == content_) {  // the card already shown comes back: keep it rather than free it
+            layout()->removeWidget(card);
+            content_ = nullptr;
+        }
         drop();
         card->setParent(this);
         card->setMinimumWidth(std::max(card->minimumWidth(), least_width));
@@ -88,7 +92,7 @@ protected:
         if (!box_) return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        (void)p;
+        box_->draw(p, QRectF(rect()));
     }
 
 private:

@@ -175,4 +175,8 @@ void Transport::Native::drop() {
 
 void Transport::Native::close() { drop(); }
 
-void Transport::Native::hang_up() { drop(); }
+void Transport::Native::hang_up() {
+    // What was already written (a logout) still leaves before the stream ends.
+    if (tcp_) tcp_->flush();
+    drop();
+}

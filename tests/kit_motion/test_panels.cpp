@@ -121,6 +121,22 @@ private Q_SLOTS:
         QCOMPARE(ghosts("SheetGhost").size(), 0);
     }
 
+    // One 30 s frame after a stall moves the opening on; it neither freezes nor jumps past rest.
+    void long_frame_does_not_freeze()
+    {
+        QWidget* a = panel(QRect(300, 60, 600, 500));
+        KitMotion::attach(a);
+        a->show();
+        const KitMotion::DriveRef d = KitMotion::drive_of(a);
+        const double start = d->y;
+        loop().run_frame(30.0);
+        QVERIFY(std::isfinite(d->y));
+        QVERIFY(d->y < start);
+        QVERIFY(d->y > -1.0);
+        loop().advance(2.0);
+        QVERIFY(!KitMotion::hub()->drives.contains(d));
+    }
+
     void hidden_and_shown_in_one_frame()
     {
         QWidget* a = panel(QRect(300, 60, 600, 500));

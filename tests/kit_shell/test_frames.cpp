@@ -255,6 +255,24 @@ private Q_SLOTS:
         QCOMPARE(markup->textFormat(), Qt::PlainText);
     }
 
+    void phone_toast()
+    {
+        QWidget wide;
+        new QVBoxLayout(&wide);
+        wide.resize(400, 300);
+        Kit::_phone_on = true;
+        KitBoxLabel* t = Kit::toast(&wide, "Docked.");
+        Kit::_phone_on = false;
+        auto* card = dynamic_cast<Kit::ToastCard*>(t->box().get());
+        QVERIFY(card);
+        QCOMPARE(card->glyph_px, 16.0);
+        QCOMPARE(card->content_margins().left(), 37.0);
+        // The width is measured at the phone body size at least.
+        const double natural =
+            std::ceil(QFontMetricsF(Kit::sized(t->font(), 16)).horizontalAdvance("Docked.")) + 37 + 10 + 2;
+        QCOMPARE(t->minimumWidth(), int(natural));
+    }
+
     void toast_life()
     {
         QWidget parent;
