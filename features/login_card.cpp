@@ -178,9 +178,9 @@ TipLabel* LoginCard::make_label(const QString& text) {
     return label;
 }
 
-QLineEdit* LoginCard::make_field(const QString& placeholder, const QString& tip, bool masked) {
+QLineEdit* LoginCard::make_field(const QString& hint, const QString& tip, bool masked) {
     auto* edit = new QLineEdit(this);
-    edit->setPlaceholderText(placeholder);
+    edit->setPlaceholderText(hint);
     edit->setToolTip(tip);
     edit->setFont(Kit::sized(Kit::body_font(), Pal::BODY_PX + 1));
     if (masked) edit->setEchoMode(QLineEdit::Password);

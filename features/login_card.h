@@ -123,7 +123,7 @@ private:
     void sync_server_toggle();
     void sync_primary();
     void refuse_reset(const QString& text);
-    QLineEdit* make_field(const QString& placeholder, const QString& tip, bool masked);
+    QLineEdit* make_field(const QString& hint, const QString& tip, bool masked);
     TipLabel* make_label(const QString& text);
 
     QString forgot_step_;

@@ -19,13 +19,13 @@
 
 namespace {
 
-struct LayerSpec {
+struct StarLayer {
     int side;
     int count;
     QPointF start;
     QPointF drift;
 };
-constexpr LayerSpec LAYERS[2] = {
+constexpr StarLayer LAYERS[2] = {
     {1288, 518, {37.0, 91.0}, {-2.0, 0.6}},
     {824, 452, {211.0, 143.0}, {-4.5, 1.3}},
 };
@@ -35,12 +35,12 @@ struct Grade {
 };
 constexpr Grade GRADES[3] = {{0.8, 0.1, 0.2, 0.6}, {0.15, 0.25, 0.4, 0.7}, {0.05, 0.55, 0.75, 0.9}};
 
-struct LabelSpec {
+struct CornerLabel {
     QPointF anchor;
     bool right;
     double tone;
 };
-constexpr LabelSpec LABELS[4] = {
+constexpr CornerLabel LABELS[4] = {
     {{74.0, 62.0}, false, 0.834},
     {{1846.0, 62.0}, true, 0.821},
     {{74.0, 994.0}, false, 0.8},
@@ -360,9 +360,9 @@ void TitleScene::draw_stars(QPainter& p) {
     p.setCompositionMode(QPainter::CompositionMode_Plus);
     p.setOpacity(opacity);
     for (int layer = 0; layer < 2; ++layer) {
-        const LayerSpec& spec = LAYERS[layer];
-        const double side = spec.side;
-        const QPointF shift = spec.start + spec.drift * t;
+        const StarLayer& layer_of = LAYERS[layer];
+        const double side = layer_of.side;
+        const QPointF shift = layer_of.start + layer_of.drift * t;
         const double ox = std::fmod(std::fmod(shift.x(), side) + side, side);
         const double oy = std::fmod(std::fmod(shift.y(), side) + side, side);
         // drawTiledPixmap's offset is the point of the pixmap at the rectangle's origin.

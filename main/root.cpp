@@ -43,7 +43,7 @@ Root::Root(QWidget* parent) : QWidget(parent), dev_build(engine::dev_build()) {
     setObjectName("main");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(240, 240);
-    // A placeholder link that can never connect (TLS with nothing to trust) until start-up.
+    // A stand-in link that can never connect (TLS with nothing to trust) until start-up.
     link = std::make_unique<Transport>(std::make_unique<Transport::Native>(true, QSslCertificate()));
     connection_ = std::make_unique<Connection>(*this);
     session_ = std::make_unique<Session>(*this);

@@ -689,7 +689,8 @@ private Q_SLOTS:
             else if (!name.endsWith("title")) s.landing->open_card(true);
             s.landing->name_edit->setText("Ada");
             if (name.endsWith("signup")) s.card()->set_signup(true);
-            s.frames(0.6);
+            // The title shot is taken while the light sweeps across the mark.
+            s.frames(name.endsWith("title") ? 6.4 : 0.6);
             s.landing->lay_out();
             QCOMPARE(s.card()->phone(), phone);
             const QImage shot = s.window.grab().toImage();
