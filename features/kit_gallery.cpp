@@ -1,18 +1,33 @@
 #include "features/kit_gallery.h"
 
 #include "engine/build.h"
+#include "engine/frame_loop.h"
 #include "engine/json.h"
+#include "features/art.h"
+#include "features/avatar_art.h"
+#include "features/avatar_picker.h"
+#include "features/avatar_view.h"
+#include "features/kit_box_label.h"
 #include "features/kit_button.h"
 #include "features/kit_item_tip.h"
 #include "features/kit_list_filter.h"
 #include "features/kit_meter.h"
 #include "features/kit_module_card.h"
+#include "features/kit_motion.h"
+#include "features/kit_panel.h"
+#include "features/kit_sheet.h"
+#include "features/kit_side_nav.h"
 #include "features/kit_ruler.h"
 #include "features/licenses_view.h"
 #include "features/market_parts.h"
+#include "features/platform.h"
+#include "features/review_box.h"
+#include "features/root_flags.h"
 #include "features/ruled_column.h"
 #include "features/sheet_codex_parts.h"
+#include "features/shard_art.h"
 #include "features/sheet_fleet_parts.h"
+#include "features/status_line.h"
 #include "features/tip_button.h"
 #include "features/tip_card_host.h"
 #include "features/tip_label.h"
@@ -173,6 +188,192 @@ private:
     QColor ink_;
 };
 
+// The run flags of a screenshot run: the interface is quiet, and still unless motion is shot.
+class ShotFlags : public RootFlags {
+public:
+    bool motion = false;
+    bool shot() const override { return true; }
+    bool motion_shot() const override { return motion; }
+};
+
+QString save_image(const QImage& img, const QString& dir, const QString& name)
+{
+    const QString path = QDir(dir).filePath(
+        QStringLiteral("kit_%1_%2.png").arg(name, Pal::high_contrast() ? "high" : "standard"));
+    img.save(path);
+    return path;
+}
+
+// Runs frames so deferred work (phone passes, placement, springs) settles.
+void settle(double seconds = 0.1)
+{
+    engine::FrameLoop::instance().advance(seconds);
+    QCoreApplication::sendPostedEvents();
+}
+
+// A stand-in for the game window, the kit's tree while it lives: a desktop view, or a
+// phone-sized view forced the way "--view=" forces it.
+class Screen {
+public:
+    static constexpr QSize DESKTOP{1280, 720};
+    static constexpr QSize PHONE{800, 480};
+
+    Screen(KitTheme* theme, bool phone) : args_(Platform::user_args()), prior_tree_(Kit::tree())
+    {
+        if (phone) {
+            Platform::set_user_args(args_ + QStringList{QStringLiteral("--view=%1x%2").arg(PHONE.width()).arg(PHONE.height())});
+        }
+        root_.setObjectName("GalleryScreen");
+        theme->use(&root_);
+        root_.setAttribute(Qt::WA_DontShowOnScreen, true);
+        root_.resize(phone ? PHONE : DESKTOP);
+        root_.show();
+        Kit::set_tree(&root_);
+        Kit::apply_view_arg(&root_);
+        Kit::sync_phone(&root_);
+        settle();
+    }
+    ~Screen()
+    {
+        Platform::set_user_args(args_);
+        Kit::sync_phone(&root_);
+        settle();
+        Kit::set_tree(prior_tree_);
+        Kit::_reset_phone();
+    }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    QWidget* root() { return &root_; }
+    QImage picture()
+    {
+        QCoreApplication::sendPostedEvents();
+        QImage img(root_.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(QColor(Pal::NEW_VOID));
+        root_.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        return img;
+    }
+    QString shoot(const QString& dir, const QString& name)
+    {
+        settle();
+        return save_image(picture(), dir, name);
+    }
+
+private:
+    QStringList args_;
+    QPointer<QWidget> prior_tree_;
+    QWidget root_;
+};
+
+// The column inside a frame or sheet that its content goes into, ahead of a closing stretch.
+QVBoxLayout* body_column(QWidget* panel)
+{
+    auto* body = panel->findChild<QWidget*>("Body");
+    return body ? qobject_cast<QVBoxLayout*>(body->layout()) : nullptr;
+}
+
+void put(QVBoxLayout* column, QWidget* w)
+{
+    const int at = column->count() && column->itemAt(column->count() - 1)->spacerItem() ? column->count() - 1 : -1;
+    column->insertWidget(at, w);
+}
+
+// A row of controls with no frame of its own.
+QWidget* row_of(QWidget* parent = nullptr, int spacing = 8)
+{
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(spacing);
+    return row;
+}
+
+// A square picture cell: the image scaled to fit, smooth, centred, with a caption under it.
+class PictureCell : public QWidget {
+public:
+    PictureCell(const QImage& picture, const QString& caption, int side) : picture_(picture), caption_(caption), side_(side)
+    {
+        setFixedSize(side + 16, side + 30);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF area(8, 4, side_, side_);
+        p.fillRect(area, Pal::alpha(Pal::INK_800, 0.5));
+        if (!picture_.isNull()) {
+            QSizeF s = QSizeF(picture_.size()).scaled(area.size() - QSizeF(8, 8), Qt::KeepAspectRatio);
+            p.drawImage(QRectF(area.center() - QPointF(s.width(), s.height()) * 0.5, s), picture_);
+        }
+        QFont f = Kit::body_font();
+        f.setPixelSize(Kit::text_px(Pal::LABEL_PX, true));
+        p.setFont(f);
+        p.setPen(Kit::ink(Pal::INK_200));
+        p.drawText(QRectF(0, side_ + 8, width(), 20), Qt::AlignHCenter | Qt::AlignTop, caption_);
+    }
+
+private:
+    QImage picture_;
+    QString caption_;
+    int side_;
+};
+
+// The Shard emblem at one level, both kinds side by side.
+class ShardCell : public QWidget {
+public:
+    ShardCell(int level, double radius) : level_(level), radius_(radius)
+    {
+        setFixedSize(int(radius * 4 + 36), int(radius * 2 + 44));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double cy = radius_ + 10;
+        ShardArt::draw_pilot(p, QPointF(radius_ + 10, cy), radius_, level_);
+        ShardArt::draw_charter(p, QPointF(radius_ * 3 + 26, cy), radius_, level_);
+        QFont f = Kit::body_font();
+        f.setPixelSize(Kit::text_px(Pal::LABEL_PX, true));
+        p.setFont(f);
+        p.setPen(Kit::ink(Pal::INK_200));
+        p.drawText(QRectF(0, radius_ * 2 + 20, width(), 20), Qt::AlignHCenter | Qt::AlignTop,
+                   QStringLiteral("Level %1").arg(level_));
+    }
+
+private:
+    int level_;
+    double radius_;
+};
+
+// A frame's body: a heading, value bars, pills and a few rows.
+void fill_frame(QWidget* frame)
+{
+    QVBoxLayout* column = body_column(frame);
+    if (!column) return;
+    QWidget* box = Kit::scroll_body(nullptr);
+    put(column, box->parentWidget()->parentWidget());
+    Kit::head("Wing 2 — Lancers", box);
+    Kit::bar(840, 1200, Pal::SHIELD, box, "Shield");
+    Kit::bar(310, 1000, Pal::LANTERN, box, "Hull");
+    QWidget* pills = row_of(box);
+    Kit::pill("Docked", Pal::MOSS, pills);
+    Kit::pill("Tier 3", Pal::INK_300, pills);
+    Kit::pill("Under fire", Pal::FLARE, pills);
+    static_cast<QHBoxLayout*>(pills->layout())->addStretch(1);
+    Kit::_add(box, pills);
+    Kit::rule(box);
+    for (const char* line : {"Lancer · Ember Lance ×2 · Ward Plate", "Tern · Tern Lance · Shield booster",
+                             "Hauler · Cargo pod ×3"}) {
+        Kit::label(line, Pal::BODY_PX, box);
+    }
+    static_cast<QVBoxLayout*>(box->layout())->addStretch(1);
+}
+
 }  // namespace
 
 QStringList KitGallery::save(const QString& dir)
@@ -180,6 +381,13 @@ QStringList KitGallery::save(const QString& dir)
     QDir().mkpath(dir);
     QStringList out;
     KitTheme* theme = Kit::theme();
+    // A still, quiet screenshot run whose frames the gallery steps itself.
+    ShotFlags still;
+    const RootFlags* prior_flags = RootFlags::provider();
+    RootFlags::set_provider(&still);
+    engine::FrameLoop& loop = engine::FrameLoop::instance();
+    const bool prior_manual = loop.manual();
+    loop.set_manual(true);
 
     {  // labels
         QWidget page;
@@ -469,6 +677,236 @@ QStringList KitGallery::save(const QString& dir)
         lay->addWidget(new PageShow(page_html(page_outline(LicensesView::bbcode(), 4)), f, Kit::ink(Pal::INK_100), 620, 3200));
         out << shoot(&page, dir, "licenses");
     }
+    for (const bool phone : {false, true}) {  // frames, capsules and the dock, on a desktop and on a phone
+        const QString view = phone ? "phone" : "desktop";
+        {
+            Screen screen(theme, phone);
+            KitPanel* frame = Kit::frame("Fleet command", QSize(0, 0), QPoint(-1, -1), screen.root());
+            fill_frame(frame);
+            KitPanel* capsule = Kit::capsule(screen.root());
+            Kit::place(capsule, "capsule");
+            QWidget* cap_row = capsule->findChild<QWidget*>("Row");
+            Kit::caps("Haven · Tier 3", cap_row);
+            Kit::numeral("1,204,880", false, cap_row);
+            Kit::pill("Docked", Pal::MOSS, cap_row);
+            capsule->show();
+            KitPanel* dock = Kit::capsule_dock(screen.root());
+            Kit::place(dock, "dock");
+            QWidget* dock_row = dock->findChild<QWidget*>("Row");
+            Kit::dock_item("Fleet", Kit::tip("Fleet", "opens the fleet sheet.", "F"), dock_row, "rocket-launch");
+            Kit::dock_item("Market", Kit::tip("Market", "opens the market.", "M"), dock_row);
+            Kit::dock_item("Journal", Kit::tip("Journal", "opens the journal.", "J"), dock_row);
+            dock->show();
+            out << screen.shoot(dir, "frames_" + view);
+        }
+        {  // a sheet with an empty state, and the ask popup over its scrim
+            Screen screen(theme, phone);
+            KitPanel* frame = Kit::frame("Market", QSize(0, 0), QPoint(-1, -1), screen.root());
+            if (QVBoxLayout* column = body_column(frame)) {
+                auto* holder = new QWidget();
+                auto* v = new QVBoxLayout(holder);
+                v->setContentsMargins(0, 0, 0, 0);
+                put(column, holder);
+                Kit::empty_state(holder, "No offers", "Nobody sells Ember Lances in this region right now.",
+                                 "Post a buy order", [] {}, Kit::tip("Buy order", "asks sellers for the item."));
+                Kit::empty_line(holder, "Orders you post show here.");
+            }
+            KitPanel* ask = Kit::ask("Leave the fleet? Your ships stay docked at Haven.", "Leave",
+                                     Kit::tip("Leave", "leaves the fleet."), "Stay", Kit::tip("Stay", "keeps you in."),
+                                     [] {}, screen.root());
+            ask->setFixedWidth(phone ? 420 : 380);
+            ask->adjustSize();
+            ask->move((screen.root()->width() - ask->width()) / 2, (screen.root()->height() - ask->height()) / 2);
+            ask->show();
+            out << screen.shoot(dir, "sheets_" + view);
+        }
+        {  // the review box and the status line in a frame, and toasts
+            Screen screen(theme, phone);
+            KitPanel* frame = Kit::frame("Market", QSize(0, 0), QPoint(-1, -1), screen.root());
+            StatusLine* status = nullptr;
+            if (QVBoxLayout* column = body_column(frame)) {
+                auto* holder = new QWidget();
+                auto* v = new QVBoxLayout(holder);
+                v->setContentsMargins(0, 0, 0, 0);
+                v->setSpacing(8);
+                put(column, holder);
+                Kit::head("Iron ore — 3 offers", holder);
+                ReviewBox* review = ReviewBox::make(holder);
+                review->open("Buy 30 Iron ore?",
+                             engine::Array{Var(engine::Array{"Price", "30 × 41"}), Var(engine::Array{"Total", "1,230"}),
+                                           Var(engine::Array{"Wallet after", "1,203,650"}),
+                                           Var("The ore goes to your stash at Haven.")},
+                             "Buy", [] {});
+                v->addStretch(1);
+                status = StatusLine::make(holder);
+            }
+            auto* toasts = new QWidget(screen.root());
+            auto* stack = new QVBoxLayout(toasts);
+            stack->setContentsMargins(0, 0, 0, 0);
+            stack->setSpacing(6);
+            Kit::toast(toasts, "Order filled: 30 Iron ore.", Pal::MOSS, 30);
+            Kit::toast(toasts, "Wing 2 is under fire near the belt.", Pal::FLARE, 30);
+            Kit::toast(toasts, "Patch notes are in.", Pal::INK_100, 30);
+            toasts->adjustSize();
+            toasts->move(screen.root()->width() - toasts->width() - 16, 16);
+            toasts->show();
+            toasts->raise();
+            settle();
+            if (status) status->post("Bought 30 Iron ore for 1,230.", "ok");
+            out << screen.shoot(dir, "review_" + view);
+        }
+    }
+    {  // a panel opening and closing, frame by frame
+        ShotFlags moving;
+        moving.motion = true;
+        const RootFlags* still_flags = RootFlags::provider();
+        RootFlags::set_provider(&moving);
+        Platform::set_headless_override(false);
+        {
+            Screen screen(theme, false);
+            KitPanel* frame = Kit::frame("Fleet command", QSize(0, 0), QPoint(-1, -1), nullptr);
+            fill_frame(frame);
+            frame->setParent(screen.root());
+            settle();
+            const double open_at[] = {0.0, 0.05, 0.1, 0.2, 0.35, 1.0};
+            const double close_at[] = {0.0, 0.03, 0.06, 0.1, 0.18, 1.0};
+            int n = 0;
+            double t = 0.0;
+            frame->show();
+            for (double at : open_at) {
+                if (at > t) settle(at - t);
+                t = at;
+                out << save_image(screen.picture(), dir, QStringLiteral("motion_%1").arg(++n, 2, 10, QLatin1Char('0')));
+            }
+            frame->hide();
+            engine::FrameLoop::instance().run_frame(1.0 / 60);
+            t = 0.0;
+            for (double at : close_at) {
+                if (at > t) settle(at - t);
+                t = at;
+                out << save_image(screen.picture(), dir, QStringLiteral("motion_%1").arg(++n, 2, 10, QLatin1Char('0')));
+            }
+            KitMotion::_reset();
+        }
+        Platform::set_headless_override(std::nullopt);
+        RootFlags::set_provider(still_flags);
+    }
+    {  // side navigation beside a bottom sheet, with tabs and a list filter
+        Screen screen(theme, false);
+        KitSheet* sheet = Kit::sheet("Codex", screen.root());
+        if (QVBoxLayout* column = body_column(sheet)) {
+            QWidget* split = row_of(nullptr, 16);
+            put(column, split);
+            using engine::Dict;
+            const engine::Array items{Var(Dict{{"id", "alerts"}, {"label", "Alerts"}, {"count", "3"}}),
+                                      Var(Dict{{"id", "log"}, {"label", "Fight log"}}),
+                                      Var(Dict{{"id", "losses"}, {"label", "Losses"}, {"count", "12"}}),
+                                      Var(Dict{{"id", "archive"}, {"label", "Archive"}, {"disabled", true},
+                                               {"tip", Kit::tip("Archive", "opens at tier 4.")}})};
+            KitSideNav* nav = KitSideNav::make("Journal", items, {});
+            nav->select("losses");
+            split->layout()->addWidget(nav);
+            auto* right = new QWidget();
+            auto* v = new QVBoxLayout(right);
+            v->setContentsMargins(0, 0, 0, 0);
+            v->setSpacing(10);
+            TipTabs* tabs = Kit::tabs({"Recent", "By ship", "By place"}, {}, right);
+            tabs->setCurrentIndex(1);
+            using engine::Array;
+            const Array taxonomy{
+                KitListFilter::entry("ship", "Ships", {Var(Array{"lancer", "Lancer"}), Var(Array{"hauler", "Hauler"})}),
+                KitListFilter::entry("place", "Places", {Var(Array{"belt", "Belts"})})};
+            KitListFilter* filter = Kit::list_filter(QString(), taxonomy, "losses", right);
+            filter->pick("ship", "lancer");
+            for (const char* line : {"Lancer lost at the Haven belt · 2 h ago", "Lancer lost in tier 3 · yesterday"})
+                Kit::label(line, Pal::BODY_PX, right);
+            v->addStretch(1);
+            static_cast<QHBoxLayout*>(split->layout())->addWidget(right, 1);
+        }
+        sheet->open();
+        settle(1.5);
+        out << screen.shoot(dir, "side_nav_sheet");
+    }
+    {  // ships of every faction and class
+        QWidget page;
+        theme->use(&page);
+        auto* grid = new QGridLayout(&page);
+        grid->setContentsMargins(16, 12, 16, 12);
+        grid->setSpacing(6);
+        const QStringList words{"Raider", "Sentry", "Breaker", "Human"};
+        const QStringList classes{"S", "M", "L", "H", "X", "XX"};
+        for (int f = 0; f < Art::FACTIONS.size(); ++f) {
+            for (int c = 0; c < classes.size(); ++c) {
+                grid->addWidget(new PictureCell(Art::ship(Art::FACTIONS[f], c), words.value(f) + " " + classes[c], 96), f, c);
+            }
+        }
+        out << shoot(&page, dir, "ships");
+    }
+    {  // avatars: every frame in every tone, the glyphs across them, initials and a dimmed look
+        QWidget page;
+        theme->use(&page);
+        auto* grid = new QGridLayout(&page);
+        grid->setContentsMargins(16, 12, 16, 12);
+        grid->setHorizontalSpacing(12);
+        grid->setVerticalSpacing(10);
+        for (int t = 0; t < AvatarArt::TONES.size(); ++t) {
+            TipLabel* head = Kit::caps(AvatarArt::TONE_NAME.value(AvatarArt::TONES[t]));
+            grid->addWidget(head, 0, t + 1, Qt::AlignHCenter);
+        }
+        int glyph = 0;
+        for (int f = 0; f < AvatarArt::FRAMES.size(); ++f) {
+            grid->addWidget(Kit::caps(AvatarArt::FRAME_NAME.value(AvatarArt::FRAMES[f])), f + 1, 0);
+            for (int t = 0; t < AvatarArt::TONES.size(); ++t) {
+                const engine::Dict look{{"glyph", AvatarArt::GLYPHS[glyph++ % AvatarArt::GLYPHS.size()]},
+                                        {"tone", AvatarArt::TONES[t]},
+                                        {"frame", AvatarArt::FRAMES[f]}};
+                grid->addWidget(AvatarView::make(48, Var(look), "Vela Orin"), f + 1, t + 1, Qt::AlignCenter);
+            }
+        }
+        const int last = AvatarArt::FRAMES.size() + 1;
+        grid->addWidget(Kit::caps("Sizes"), last, 0);
+        const engine::Dict look{{"glyph", "corvan"}, {"tone", "sea"}, {"frame", "hex"}};
+        int col = 1;
+        for (int px : {16, 24, 32, 56}) grid->addWidget(AvatarView::make(px, Var(look), "Vela Orin"), last, col++, Qt::AlignCenter);
+        AvatarView* dim = AvatarView::make(48, Var(look), "Vela Orin");
+        dim->set_look(Var(look), "Vela Orin", true);
+        grid->addWidget(dim, last, col++, Qt::AlignCenter);
+        grid->addWidget(AvatarView::make(48, Var(engine::Dict()), "Vela Orin"), last, col++, Qt::AlignCenter);
+        grid->addWidget(AvatarView::make(48, Var(engine::Dict{{"glyph", "nope"}}), "ko"), last, col++, Qt::AlignCenter);
+        out << shoot(&page, dir, "avatars");
+    }
+    for (const bool phone : {false, true}) {  // the avatar picker
+        Screen screen(theme, phone);
+        auto* picker = new AvatarPicker(screen.root());
+        picker->sender = [](const engine::Dict&) { return false; };
+        picker->open(Var(engine::Dict{{"glyph", "comet"}, {"tone", "moss"}, {"frame", "shield"}}), "Vela Orin");
+        picker->choose("tone", "azure");
+        out << screen.shoot(dir, QStringLiteral("avatar_picker_%1").arg(phone ? "phone" : "desktop"));
+    }
+    {  // the Shard emblem at its stage levels, large and small
+        QWidget page;
+        theme->use(&page);
+        auto* grid = new QGridLayout(&page);
+        grid->setContentsMargins(16, 12, 16, 12);
+        grid->setSpacing(10);
+        const int levels[] = {0, ShardArt::ORBIT_LEVELS[0], ShardArt::ORBIT_LEVELS[1], ShardArt::FORK_LEVEL,
+                              ShardArt::ORBIT_LEVELS[2], ShardArt::ARC_MAX * ShardArt::ARC_EVERY, ShardArt::ORBIT_LEVELS[3],
+                              ShardArt::CORONA_LEVEL, 100};
+        int i = 0;
+        for (int level : levels) {
+            grid->addWidget(new ShardCell(level, 40), i / 5, i % 5, Qt::AlignCenter);
+            ++i;
+        }
+        const int small_row = (i + 4) / 5;
+        i = 0;
+        for (int level : levels) {
+            grid->addWidget(new ShardCell(level, 12), small_row + i / 5, i % 5, Qt::AlignCenter);
+            ++i;
+        }
+        out << shoot(&page, dir, "shard");
+    }
+    loop.set_manual(prior_manual);
+    RootFlags::set_provider(prior_flags);
     return out;
 }
 

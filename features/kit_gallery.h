@@ -1,7 +1,11 @@
 #pragma once
 // Development-build gallery: saves pictures of the kit's labels, buttons, chips, boxes,
 // meters, tooltips, tab strips and list filters, of item tooltip cards and module cards, of the
-// market, fleet and codex row parts and of the licences page, so their look can be checked by eye.
+// market, fleet and codex row parts and of the licences page; of frames, capsules, sheets, empty
+// states, the ask popup, the review box, the status line and toasts on a desktop and on a phone;
+// of a panel opening and closing frame by frame; of the side navigation in a bottom sheet; of the
+// ships of every faction and class, the avatars, the avatar picker and the Shard emblem, so their
+// look can be checked by eye.
 
 #include <QString>
 #include <QStringList>

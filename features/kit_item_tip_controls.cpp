@@ -3,7 +3,6 @@
 #include "features/tip_card_host.h"
 
 #include <QHelpEvent>
-#include <QToolTip>
 
 bool ItemTip::PeekButton::peeked() const { return property(ItemTip::WORKSPACE_PEEK_ACTIVE).isValid(); }
 
@@ -12,7 +11,7 @@ QString ItemTip::PeekButton::tip_text() const { return peeked() ? QString() : to
 void ItemTip::PeekButton::show_tooltip(QHelpEvent* event)
 {
     if (peeked()) {
-        QToolTip::hideText();
+        TipCardHost::hide_card();
         return;
     }
     TipButton::show_tooltip(event);
@@ -28,7 +27,7 @@ void ItemTip::Cell::show_tooltip(QHelpEvent* event)
 {
     const QString text = tip_text();
     if (text.isEmpty()) {
-        QToolTip::hideText();
+        TipCardHost::hide_card();
         return;
     }
     ItemTip::_show_next(custom_tooltip());

@@ -8,7 +8,6 @@
 #include "features/platform.h"
 #include "features/ui_guard.h"
 #include "features/ui_kit.h"
-#include "features/ui_kit_links.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -204,7 +203,7 @@ QString KitListFilter::store_key() const
 void KitListFilter::set_pick_width(double width)
 {
     const double w = std::isnan(width) ? 0.0 : std::clamp(width, 0.0, 4096.0);
-    for (KitPicker* p : {cat_pick, sub_pick}) kit_links::tap_min(p, QSize(int(std::ceil(w)), 0));
+    for (KitPicker* p : {cat_pick, sub_pick}) Kit::tap_min(p, QSize(int(std::ceil(w)), 0));
 }
 
 void KitListFilter::set_narrow(double width)

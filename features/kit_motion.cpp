@@ -3,6 +3,7 @@
 #include "engine/frame_loop.h"
 #include "engine/node.h"
 #include "features/kit_ghost.h"
+#include "features/motion_drag.h"
 #include "features/motion_press_note.h"
 #include "features/palette.h"
 #include "features/platform.h"
@@ -706,6 +707,7 @@ void KitMotion::attach(QWidget* panel)
         gates().remove(panel);
     });
     new Watch(panel);
+    MotionDrag::hook(panel);
 }
 
 void KitMotion::_rest(const DriveRef& d)

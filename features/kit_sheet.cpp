@@ -19,13 +19,6 @@
 
 namespace {
 
-// The kit's head-tab joining, where the kit has it.
-template <class K = Kit>
-void join_head_tabs(QWidget* panel)
-{
-    if constexpr (requires { K::join_head_tabs(panel); }) K::join_head_tabs(panel);
-}
-
 // The sheet's scrim: drawn under the sheet over the whole view, never taking the pointer.
 class SheetScrim : public QWidget {
 public:
@@ -500,5 +493,5 @@ double KitSheet::natural_width(const QWidget* part)
 void KitSheet::inline_tabs(QWidget* panel)
 {
     if (!panel || !Pal::new_look() || panel->isHidden()) return;
-    join_head_tabs(panel);
+    Kit::join_head_tabs(panel);
 }

@@ -5,7 +5,6 @@
 #include "features/platform.h"
 #include "features/tip_tabs.h"
 #include "features/ui_kit.h"
-#include "features/ui_kit_links.h"
 
 #include <QBoxLayout>
 #include <QEasingCurve>
@@ -97,7 +96,7 @@ bool KitTabs::sliding() const { return slide_ && slide_->state() == QAbstractAni
 
 bool KitTabs::hover_shown() const
 {
-    if (!strip_ || !Pal::new_look() || kit_links::phone() || !owns()) return false;
+    if (!strip_ || !Pal::new_look() || Kit::phone() || !owns()) return false;
     return hover_tab >= 0 && hover_tab < strip_->count() && hover_tab != strip_->currentIndex() &&
            strip_->isTabEnabled(hover_tab);
 }
@@ -142,7 +141,7 @@ void KitTabs::tab_changed()
     stop();
     if (!strip_) return;
     const QRectF goal = target();
-    if (kit_links::instant_ui() || !strip_->isVisible() || Platform::headless() || !has_area(goal)) {
+    if (Kit::_instant_ui() || !strip_->isVisible() || Platform::headless() || !has_area(goal)) {
         rect_ = goal;
         opacity_ = 1.0;
         strip_->update();
@@ -152,7 +151,7 @@ void KitTabs::tab_changed()
     auto* anim = new QVariantAnimation(this);
     anim->setStartValue(0.0);
     anim->setEndValue(1.0);
-    const bool fade = kit_links::fade_only();
+    const bool fade = Kit::fade_only();
     if (fade) {
         rect_ = goal;
         opacity_ = 0.0;

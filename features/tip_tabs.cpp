@@ -1,6 +1,6 @@
 #include "features/tip_tabs.h"
 
-#include "features/kit_phone_probe.h"
+#include "features/ui_kit.h"
 #include "features/kit_theme.h"
 #include "features/palette.h"
 #include "features/tip_card_host.h"
@@ -28,7 +28,7 @@ TipTabs::TipTabs(QWidget* parent) : QTabBar(parent)
 
 int TipTabs::card_least_width()
 {
-    return KitPhoneProbe::phone() ? int(std::ceil(KitPhoneProbe::view_rect().width() * 0.5)) : 0;
+    return Kit::phone() ? int(std::ceil(Kit::view_rect().width() * 0.5)) : 0;
 }
 
 KitTheme* TipTabs::theme() const { return KitTheme::of(this); }

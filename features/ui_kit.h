@@ -175,8 +175,8 @@ public:
     static void watch_frames();
     // Starts the input watch once, when there is a root window.
     static void watch_input();
-    // Whether the last input event came from touch.
-    static bool input_touch() { return _input_touch; }
+    // Whether the last pointer event came from touch.
+    static bool input_touch() { return _touch_pointer; }
     // The glass gave up for this run after slow frames.
     static bool slow() { return _slow; }
 
@@ -202,7 +202,6 @@ public:
     static inline double _frame_avg = 0.0;
     static inline bool _watching = false;
     static inline bool _watching_input = false;
-    static inline bool _input_touch = false;
     // ---- end frame watch ----
 
     // ---- small controls, tooltips, labels, buttons and chips (ui_kit.cpp, ui_kit_controls.cpp) ----

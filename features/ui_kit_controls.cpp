@@ -11,7 +11,6 @@
 #include "features/new_dot.h"
 #include "features/tip_button.h"
 #include "features/tip_label.h"
-#include "features/ui_kit_links.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -272,7 +271,7 @@ void Kit::_press_step(QAbstractButton* button, bool down)
 {
     if (!button) return;
     MotionPressNote::note_press(button);
-    if (down) kit_links::ui_sound(button->isCheckable() ? "toggle" : "press");
+    if (down) ui_sound(button->isCheckable() ? "toggle" : "press");
     if (auto* old = qobject_cast<QVariantAnimation*>(button->property("kit_press_tween").value<QObject*>())) {
         old->stop();
         old->deleteLater();
@@ -324,7 +323,7 @@ void Kit::_fit_toggle(QAbstractButton* button)
     const QSize base = button->property("kit_fit_base").toSize();
     const QSize wanted(std::max(base.width(), pick_width(button)), base.height());
     button->setProperty("kit_fit_set", wanted);
-    kit_links::tap_min(button, wanted);
+    tap_min(button, wanted);
     button->setProperty("kit_fit_busy", false);
 }
 

@@ -6,7 +6,6 @@
 #include "engine/node.h"
 #include "features/kit_button.h"
 #include "features/kit_panel.h"
-#include "features/kit_phone_probe.h"
 #include "features/kit_scroll_fade.h"
 #include "features/platform.h"
 
@@ -57,18 +56,6 @@ bool near(double a, double b) { return std::abs(a - b) < 1e-4; }
 // The remembered desktop size of a font-size key.
 QByteArray base_key(const QString& key) { return ("phone_px_" + key).toLatin1(); }
 
-void install_probe()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    KitPhoneProbe::install({[] { return Kit::phone(); }, [] { return Kit::phone_sizes(); },
-                            [](int px) { return Kit::phone_px(px); }, [] { return Kit::view_rect(); }});
-}
-
-// Installed at load time so the theme and tooltips see phone mode from the start.
-const bool g_probe = (install_probe(), true);
-
 void walk(QWidget* node, const std::function<void(QWidget*)>& fn)
 {
     if (!node) return;
@@ -85,7 +72,6 @@ void walk(QWidget* node, const std::function<void(QWidget*)>& fn)
 
 void Kit::set_tree(QWidget* root)
 {
-    install_probe();
     g_tree = root;
 }
 
@@ -206,7 +192,6 @@ void Kit::apply_view_arg(QWidget* root)
 
 bool Kit::sync_phone(QWidget* tree)
 {
-    install_probe();
     const bool on = phone();
     if (on == _phone_on || !tree) return on;
     _phone_on = on;

@@ -573,8 +573,11 @@ bool Kit::touch_event(const QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        return static_cast<const QMouseEvent*>(event)->source() != Qt::MouseEventNotSynthesized;
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        if (mouse->source() != Qt::MouseEventNotSynthesized) return true;
+        return mouse->device() && mouse->device()->type() == QInputDevice::DeviceType::TouchScreen;
+    }
     default:
         return false;
     }

@@ -6,7 +6,6 @@
 #include "engine/node.h"
 #include "features/kit_tabs.h"
 #include "features/tip_tabs.h"
-#include "features/ui_kit_links.h"
 
 #include <QAbstractScrollArea>
 #include <QBoxLayout>
@@ -83,7 +82,7 @@ void tab_sound(TipTabs* strip)
     const QVariant input = strip->property(INPUT_KEY);
     strip->setProperty(INPUT_KEY, QVariant());
     if (input.isValid() && input.toLongLong() == engine::frame_count() && strip->isVisible()) {
-        kit_links::ui_sound(QStringLiteral("toggle"));
+        Kit::ui_sound(QStringLiteral("toggle"));
     }
 }
 
@@ -131,7 +130,7 @@ void Kit::_tab_step(TipTabs* strip, int step)
     step = std::clamp(step, 0, int(steps.size()) - 1);
     strip->setProperty(STEP_KEY, step);
     const TabStep s = steps[step];
-    kit_links::tab_px(strip, text_px(s.px, compact()));
+    _tab_px(strip, text_px(s.px, compact()));
     const double v = sub ? 3.0 : 4.0;
     auto flat = _clear(s.side, v);
     strip->set_tab_box(QStringLiteral("tab_unselected"), flat);

@@ -3,8 +3,6 @@
 
 #include "engine/build.h"
 #include "engine/paths.h"
-#include "features/kit_phone_probe.h"
-#include "features/ui_kit_links.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -302,7 +300,7 @@ int Kit::text_px(int px, bool tight)
 
 int Kit::_theme_px(int px, bool tight)
 {
-    if (KitPhoneProbe::phone_sizes()) return KitPhoneProbe::phone_px(px);
+    if (phone_sizes()) return phone_px(px);
     return text_px(px, tight);
 }
 
@@ -363,10 +361,10 @@ void Kit::density(KitTheme* theme, bool tight)
     theme->set_constant("GridContainer", "h_separation", gap);
     theme->set_constant("GridContainer", "v_separation", gap);
     // Phone adjustments of section heads, column heads and frame margins.
-    kit_links::phone_theme(theme);
+    _phone_theme(theme);
     if (theme->has_box("VScrollBar", "scroll")) {
         const BoxRef track = theme->box("VScrollBar", "scroll");
-        const double side = KitPhoneProbe::phone_sizes() ? KitPhoneProbe::PHONE_SCROLL_SIDE : KitPhoneProbe::SCROLL_SIDE;
+        const double side = phone_sizes() ? PHONE_SCROLL_SIDE : SCROLL_SIDE;
         QMarginsF m = track->content_margins();
         m.setLeft(side);
         m.setRight(side);
@@ -526,7 +524,7 @@ KitTheme* Kit::theme()
     t->set_box("VScrollBar", "grabber_highlight", grabber(Pal::alpha(Pal::INK_400, 0.75)));
     t->set_box("VScrollBar", "grabber_pressed", grabber(Pal::alpha(Pal::INK_300, 0.75)));
     auto track = Pal::box(Pal::alpha(Pal::INK_800, 0.25), QColor(0, 0, 0, 0), 3, 0);
-    track->set_content_margins(QMarginsF(KitPhoneProbe::SCROLL_SIDE, 0, KitPhoneProbe::SCROLL_SIDE, 0));
+    track->set_content_margins(QMarginsF(SCROLL_SIDE, 0, SCROLL_SIDE, 0));
     t->set_box("VScrollBar", "scroll", track);
 
     // Label variations.
@@ -551,7 +549,7 @@ KitTheme* Kit::theme()
 
     density(t, compact());
     st().themes.append(QPointer<KitTheme>(t));
-    kit_links::watch_frames();
+    watch_frames();
     return t;
 }
 
@@ -677,7 +675,7 @@ std::shared_ptr<FlatBox> Kit::focus_ring(int radius)
 
 std::shared_ptr<KitFocus> Kit::key_ring(int radius)
 {
-    kit_links::watch_input();
+    watch_input();
     auto ring = std::make_shared<KitFocus>();
     ring->setup(radius, 3.0);
     return ring;

@@ -37,24 +37,6 @@ bool has_root_window()
     return false;
 }
 
-bool from_touch(const QEvent* e)
-{
-    switch (e->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-        return true;
-    default:
-        break;
-    }
-    if (e->isPointerEvent()) {
-        const auto* pe = static_cast<const QPointerEvent*>(e);
-        return pe->device() && pe->device()->type() == QInputDevice::DeviceType::TouchScreen;
-    }
-    return false;
-}
-
 bool is_input(const QEvent* e)
 {
     return e->isInputEvent();
@@ -83,8 +65,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        // Touch is noted by the field watch that watch_input starts.
         if (!is_input(e)) return false;
-        Kit::_input_touch = from_touch(e);
         int keys = -1;
         if (e->type() == QEvent::KeyPress && navigates(static_cast<QKeyEvent*>(e))) keys = 1;
         else if (e->type() == QEvent::MouseButtonPress) keys = 0;
@@ -205,6 +187,7 @@ void Kit::watch_input()
     _watching_input = true;
     g_input_watch = new InputWatch(app);
     app->installEventFilter(g_input_watch);
+    _watch_fields();
 }
 
 // ---- interface sounds ----
@@ -256,7 +239,7 @@ void Kit::_reset_watch()
     _slow = false;
     _slow_time = 0.0;
     _frame_avg = 0.0;
-    _input_touch = false;
+    _touch_pointer = false;
     if (_watching) QObject::disconnect(g_frame_tick);
     _watching = false;
     if (g_input_watch) delete g_input_watch.data();

@@ -2,18 +2,18 @@
 
 #include "engine/web_bridge.h"
 #include "features/balance_values.h"
+#include "features/graphics_preparation.h"
 #include "features/ui_kit.h"
 #include "features/palette.h"
 #include "features/platform.h"
+#include "main/root.h"
+#include "main/session_binding.h"
 
 #include <QObject>
 
 bool KitBinding::new_look() { return Pal::new_look(); }
 
-void KitBinding::apply_view_arg(QWidget* window, const QStringList&) {
-    Kit::set_tree(window);
-    Kit::apply_view_arg(window);
-}
+void KitBinding::apply_view_arg(QWidget* window, const QStringList&) { Kit::apply_view_arg(window); }
 
 // The factor itself was fixed before the application started (Kit::prime_scale in main), since
 // Qt's scale factor cannot change afterwards; the root node only learns it here.
@@ -34,7 +34,19 @@ bool KitBinding::hook_page_hide(std::function<void()> handler) {
 
 void BalanceBinding::clear() { BalanceValues::clear(); }
 
+void GraphicsPrepBinding::prepare(Root& root, std::function<void()> done) {
+    GraphicsPreparation::run(&root, std::move(done));
+}
+
 void bind_root_kit(RootHooks& hooks) {
     hooks.kit = std::make_unique<KitBinding>();
     hooks.balance = std::make_unique<BalanceBinding>();
+    hooks.graphics_prep = std::make_unique<GraphicsPrepBinding>();
+}
+
+void bind_root(Root& root) {
+    // The kit lays out, measures and switches phone mode over this root node's tree.
+    Kit::set_tree(&root);
+    bind_root_kit(root.hooks);
+    bind_root_session(root);
 }

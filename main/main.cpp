@@ -1,10 +1,13 @@
 #include "engine/paths.h"
 #include "engine/var.h"
+#include "features/graphics_mode.h"
+#include "features/kit_item_tip.h"
 #include "features/platform.h"
 #include "features/ui_kit.h"
 #include "main/kit_binding.h"
 #include "main/login_binding.h"
 #include "main/root.h"
+#include "main/scene_host.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -18,17 +21,21 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qRegisterMetaType<engine::Var>();
     qRegisterMetaType<engine::Dict>();
+    // The renderer choice, before any 3D view or Quick window exists.
+    GraphicsMode::launch();
+    // Long tooltips of kit controls show as text cards.
+    ItemTip::install();
 
     QMainWindow window;
     window.setWindowTitle("Corvan");
     window.setWindowIcon(QIcon(engine::content_path("assets/icon_app.png")));
-    auto* root = new Root(&window);
-    root->user_args = Platform::user_args();
-    bind_root_kit(root->hooks);
-    root->hooks.hud = std::make_unique<LoginHud>();
-    window.setCentralWidget(root);
     window.resize(1280, 720);
+    // Logout and account deletion replace the root node with a fresh one in this window.
+    SceneHost scene(&window, Platform::user_args(), [](Root& root) {
+        bind_root(root);
+        root.hooks.hud = std::make_unique<LoginHud>();
+    });
     window.show();
-    root->start();
+    scene.build();
     return app.exec();
 }

@@ -386,7 +386,7 @@ void Session::handle_error(const Dict& msg) {
     }
     note_error(text);
     hooks_->tac_clear_pending();
-    if (hooks_->picker_pending())
+    if (hooks_->picker_owns(msg))
         hooks_->picker_refuse(text);
     else
         _toast_refusal(text, op);

@@ -113,6 +113,8 @@ public:
     virtual bool toast_stack() const { return false; }
     virtual void refusal_toast(const QString& text) {}
     virtual bool picker_pending() const { return false; }
+    // Whether an error reply belongs to the avatar picker (a refusal of its own save).
+    virtual bool picker_owns(const engine::Dict& reply) const { return picker_pending(); }
     virtual void picker_refuse(const QString& text) {}
     virtual void picker_lapse(const QString& text) {}
     virtual void tac_clear_pending() {}

@@ -245,6 +245,20 @@ private Q_SLOTS:
         QCOMPARE(cell.tip_text(), QString("Ember"));
     }
 
+    void peek_closes_a_shown_card()
+    {
+        ItemTip::Cell cell;
+        cell.setToolTip("Ember");
+        cell.fields.item = with_lines({"Volley 4"});
+        cell.show();
+        QHelpEvent ev(QEvent::ToolTip, QPoint(2, 2), cell.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&cell, &ev);
+        QVERIFY(TipCardHost::shown_window());
+        cell.setProperty(ItemTip::WORKSPACE_PEEK_ACTIVE, true);
+        QApplication::sendEvent(&cell, &ev);
+        QVERIFY(!TipCardHost::shown_window());
+    }
+
     void tag_shows_its_card_through_the_host()
     {
         ItemTip::Tag tag("Ember");

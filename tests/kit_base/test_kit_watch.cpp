@@ -297,6 +297,11 @@ private Q_SLOTS:
         a->setFocus();
         Kit::watch_input();
         QVERIFY(!KitFocus::keys);
+        // Watching input also wires the hover light of fields, those there and those to come.
+        QVERIFY(a->property("kit_field_hover").toBool());
+        auto* later = new QLineEdit(window_.get());
+        later->show();
+        QVERIFY(later->property("kit_field_hover").toBool());
 
         QTest::keyClick(a, Qt::Key_A);
         QVERIFY(!KitFocus::keys);  // typing is not navigating

@@ -4,6 +4,7 @@
 #include "features/kit_sheet.h"
 #include "features/root_flags.h"
 #include "features/tip_button.h"
+#include "features/tip_tabs.h"
 #include "features/ui_kit.h"
 
 #include <QApplication>
@@ -327,6 +328,23 @@ private Q_SLOTS:
         QVERIFY(KitSheet::natural_width(&host) >= want - 0.01);
         b->hide();
         QVERIFY(KitSheet::natural_width(&host) < want);
+    }
+
+    void inline_tabs_join_the_head_row()
+    {
+        auto* body = sheet->findChild<QWidget*>("Body");
+        auto* top = sheet->findChild<QWidget*>("Top");
+        QVERIFY(body && top);
+        auto* column = static_cast<QBoxLayout*>(body->layout());
+        TipTabs* strip = Kit::tabs({"Buy", "Sell"});
+        column->insertWidget(1, strip);
+        KitSheet::inline_tabs(sheet);  // a hidden sheet keeps its tabs apart
+        QCOMPARE(strip->parentWidget(), body);
+        sheet->open();
+        KitSheet::inline_tabs(sheet);
+        QCOMPARE(strip->parentWidget(), top);
+        auto* row = static_cast<QBoxLayout*>(top->layout());
+        QCOMPARE(row->indexOf(strip), row->indexOf(sheet->findChild<QWidget*>("Title")) + 1);
     }
 };
 

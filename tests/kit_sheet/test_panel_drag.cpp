@@ -143,8 +143,8 @@ private Q_SLOTS:
         auto* panel = new ClosingPanel(window);
         panel->setGeometry(100, 120, 600, 500);
         KitMotion::attach(panel);
-        MotionDrag::hook(panel);
-        MotionDrag::hook(panel);
+        QVERIFY(MotionDrag::hooked(panel));
+        MotionDrag::hook(panel);  // a second hook does nothing
         panel->show();
         KitMotion::DriveRef drive = KitMotion::drive_of(panel);
         QVERIFY(drive);
