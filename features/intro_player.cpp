@@ -19,15 +19,49 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#ifdef Q_OS_LINUX
+#include <dlfcn.h>
+#endif
+
 namespace {
+
+#ifdef Q_OS_LINUX
+// GStreamer, Qt's default media backend here, reports no decodable formats through
+// QMediaFormat, and its player crashes when the base plugins are missing. So the elements the
+// player and the clip need are looked up in GStreamer's own registry, loaded at run time.
+bool gstreamer_plays_clip() {
+    void* lib = dlopen("libgstreamer-1.0.so.0", RTLD_LAZY | RTLD_LOCAL);
+    if (!lib) return false;
+    using InitCheck = int (*)(int*, char***, void**);
+    using Find = void* (*)(const char*);
+    using Unref = void (*)(void*);
+    auto init_check = reinterpret_cast<InitCheck>(dlsym(lib, "gst_init_check"));
+    auto find = reinterpret_cast<Find>(dlsym(lib, "gst_element_factory_find"));
+    auto unref = reinterpret_cast<Unref>(dlsym(lib, "gst_object_unref"));
+    if (!init_check || !find || !unref || !init_check(nullptr, nullptr, nullptr)) return false;
+    for (const char* element : {"decodebin", "uridecodebin", "videoconvert", "videoscale", "audioconvert",
+                                "audioresample", "volume", "oggdemux", "theoradec"}) {
+        void* factory = find(element);
+        if (!factory) return false;
+        unref(factory);
+    }
+    return true;
+}
+#endif
 
 // Whether this machine's media backend decodes the clip's format; a backend without its
 // decoders cannot play it (and some fail hard when asked to), so the intro is not tried.
 bool can_decode_clip() {
     static const int answer = [] {
         QMediaFormat ogg(QMediaFormat::Ogg);
-        if (!ogg.isSupported(QMediaFormat::Decode)) return 0;
-        return ogg.supportedVideoCodecs(QMediaFormat::Decode).contains(QMediaFormat::VideoCodec::Theora) ? 1 : 0;
+        if (ogg.isSupported(QMediaFormat::Decode) &&
+            ogg.supportedVideoCodecs(QMediaFormat::Decode).contains(QMediaFormat::VideoCodec::Theora))
+            return 1;
+#ifdef Q_OS_LINUX
+        const QByteArray backend = qgetenv("QT_MEDIA_BACKEND");
+        if ((backend.isEmpty() || backend == "gstreamer") && gstreamer_plays_clip()) return 1;
+#endif
+        return 0;
     }();
     return answer == 1;
 }
@@ -108,6 +142,8 @@ void IntroPlayer::finish(bool skipped, bool stalled) {
 }
 
 bool IntroPlayer::load_clip(const QString& path) {
+    // Without a display there is no video to show: the intro is skipped and the entrance plays.
+    if (Platform::headless()) return false;
     if (path.isEmpty() || !QFileInfo(path).isFile() || !can_decode_clip()) return false;
     player_ = new QMediaPlayer(this);
     sink_ = new QVideoSink(this);

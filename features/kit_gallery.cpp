@@ -15,17 +15,17 @@
 #include "features/kit_module_card.h"
 #include "features/kit_motion.h"
 #include "features/kit_panel.h"
+#include "features/kit_ruler.h"
 #include "features/kit_sheet.h"
 #include "features/kit_side_nav.h"
-#include "features/kit_ruler.h"
 #include "features/licenses_view.h"
 #include "features/market_parts.h"
 #include "features/platform.h"
 #include "features/review_box.h"
 #include "features/root_flags.h"
 #include "features/ruled_column.h"
-#include "features/sheet_codex_parts.h"
 #include "features/shard_art.h"
+#include "features/sheet_codex_parts.h"
 #include "features/sheet_fleet_parts.h"
 #include "features/status_line.h"
 #include "features/tip_button.h"
@@ -220,9 +220,13 @@ public:
 
     Screen(KitTheme* theme, bool phone) : args_(Platform::user_args()), prior_tree_(Kit::tree())
     {
-        if (phone) {
-            Platform::set_user_args(args_ + QStringList{QStringLiteral("--view=%1x%2").arg(PHONE.width()).arg(PHONE.height())});
+        // The run's own view and scale arguments give way to the screen's.
+        QStringList args;
+        for (const QString& a : args_) {
+            if (!a.startsWith(QLatin1String("--view=")) && !a.startsWith(QLatin1String("--scale="))) args << a;
         }
+        if (phone) args << QStringLiteral("--view=%1x%2").arg(PHONE.width()).arg(PHONE.height());
+        Platform::set_user_args(args);
         root_.setObjectName("GalleryScreen");
         theme->use(&root_);
         root_.setAttribute(Qt::WA_DontShowOnScreen, true);
@@ -291,7 +295,8 @@ QWidget* row_of(QWidget* parent = nullptr, int spacing = 8)
 // A square picture cell: the image scaled to fit, smooth, centred, with a caption under it.
 class PictureCell : public QWidget {
 public:
-    PictureCell(const QImage& picture, const QString& caption, int side) : picture_(picture), caption_(caption), side_(side)
+    PictureCell(const QImage& picture, const QString& caption, int side)
+        : picture_(picture), caption_(caption), side_(side)
     {
         setFixedSize(side + 16, side + 30);
     }
@@ -326,7 +331,7 @@ class ShardCell : public QWidget {
 public:
     ShardCell(int level, double radius) : level_(level), radius_(radius)
     {
-        setFixedSize(int(radius * 4 + 36), int(radius * 2 + 44));
+        setFixedSize(int(radius * 5 + 24), int(radius * 2.5 + 34));
     }
 
 protected:
@@ -334,14 +339,14 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const double cy = radius_ + 10;
-        ShardArt::draw_pilot(p, QPointF(radius_ + 10, cy), radius_, level_);
-        ShardArt::draw_charter(p, QPointF(radius_ * 3 + 26, cy), radius_, level_);
+        const double cy = radius_ * 1.25 + 4;
+        ShardArt::draw_pilot(p, QPointF(radius_ * 1.25 + 6, cy), radius_, level_);
+        ShardArt::draw_charter(p, QPointF(radius_ * 3.75 + 18, cy), radius_, level_);
         QFont f = Kit::body_font();
         f.setPixelSize(Kit::text_px(Pal::LABEL_PX, true));
         p.setFont(f);
         p.setPen(Kit::ink(Pal::INK_200));
-        p.drawText(QRectF(0, radius_ * 2 + 20, width(), 20), Qt::AlignHCenter | Qt::AlignTop,
+        p.drawText(QRectF(0, radius_ * 2.5 + 10, width(), 20), Qt::AlignHCenter | Qt::AlignTop,
                    QStringLiteral("Level %1").arg(level_));
     }
 
@@ -374,6 +379,25 @@ void fill_frame(QWidget* frame)
     static_cast<QVBoxLayout*>(box->layout())->addStretch(1);
 }
 
+// The HUD around a frame: the status capsule at the top and the dock bar at the foot.
+void backdrop(QWidget* root)
+{
+    KitPanel* capsule = Kit::capsule(root);
+    Kit::place(capsule, "capsule");
+    QWidget* cap_row = capsule->findChild<QWidget*>("Row");
+    Kit::caps("Haven · Tier 3", cap_row);
+    Kit::numeral("1,204,880", false, cap_row);
+    Kit::pill("Docked", Pal::MOSS, cap_row);
+    capsule->show();
+    KitPanel* dock = Kit::capsule_dock(root);
+    Kit::place(dock, "dock");
+    QWidget* dock_row = dock->findChild<QWidget*>("Row");
+    Kit::dock_item("Fleet", Kit::tip("Fleet", "opens the fleet sheet.", "F"), dock_row, "rocket-launch");
+    Kit::dock_item("Market", Kit::tip("Market", "opens the market.", "M"), dock_row);
+    Kit::dock_item("Journal", Kit::tip("Journal", "opens the journal.", "J"), dock_row);
+    dock->show();
+}
+
 }  // namespace
 
 QStringList KitGallery::save(const QString& dir)
@@ -387,6 +411,7 @@ QStringList KitGallery::save(const QString& dir)
     RootFlags::set_provider(&still);
     engine::FrameLoop& loop = engine::FrameLoop::instance();
     const bool prior_manual = loop.manual();
+    const bool prior_running = loop.running();
     loop.set_manual(true);
 
     {  // labels
@@ -683,23 +708,10 @@ QStringList KitGallery::save(const QString& dir)
             Screen screen(theme, phone);
             KitPanel* frame = Kit::frame("Fleet command", QSize(0, 0), QPoint(-1, -1), screen.root());
             fill_frame(frame);
-            KitPanel* capsule = Kit::capsule(screen.root());
-            Kit::place(capsule, "capsule");
-            QWidget* cap_row = capsule->findChild<QWidget*>("Row");
-            Kit::caps("Haven · Tier 3", cap_row);
-            Kit::numeral("1,204,880", false, cap_row);
-            Kit::pill("Docked", Pal::MOSS, cap_row);
-            capsule->show();
-            KitPanel* dock = Kit::capsule_dock(screen.root());
-            Kit::place(dock, "dock");
-            QWidget* dock_row = dock->findChild<QWidget*>("Row");
-            Kit::dock_item("Fleet", Kit::tip("Fleet", "opens the fleet sheet.", "F"), dock_row, "rocket-launch");
-            Kit::dock_item("Market", Kit::tip("Market", "opens the market.", "M"), dock_row);
-            Kit::dock_item("Journal", Kit::tip("Journal", "opens the journal.", "J"), dock_row);
-            dock->show();
+            backdrop(screen.root());
             out << screen.shoot(dir, "frames_" + view);
         }
-        {  // a sheet with an empty state, and the ask popup over its scrim
+        {  // a frame with an empty state
             Screen screen(theme, phone);
             KitPanel* frame = Kit::frame("Market", QSize(0, 0), QPoint(-1, -1), screen.root());
             if (QVBoxLayout* column = body_column(frame)) {
@@ -711,6 +723,12 @@ QStringList KitGallery::save(const QString& dir)
                                  "Post a buy order", [] {}, Kit::tip("Buy order", "asks sellers for the item."));
                 Kit::empty_line(holder, "Orders you post show here.");
             }
+            out << screen.shoot(dir, "empty_" + view);
+        }
+        {  // the ask popup over its scrim
+            Screen screen(theme, phone);
+            backdrop(screen.root());
+            fill_frame(Kit::frame("Fleet command", QSize(0, 0), QPoint(-1, -1), screen.root()));
             KitPanel* ask = Kit::ask("Leave the fleet? Your ships stay docked at Haven.", "Leave",
                                      Kit::tip("Leave", "leaves the fleet."), "Stay", Kit::tip("Stay", "keeps you in."),
                                      [] {}, screen.root());
@@ -718,7 +736,7 @@ QStringList KitGallery::save(const QString& dir)
             ask->adjustSize();
             ask->move((screen.root()->width() - ask->width()) / 2, (screen.root()->height() - ask->height()) / 2);
             ask->show();
-            out << screen.shoot(dir, "sheets_" + view);
+            out << screen.shoot(dir, "ask_" + view);
         }
         {  // the review box and the status line in a frame, and toasts
             Screen screen(theme, phone);
@@ -733,13 +751,21 @@ QStringList KitGallery::save(const QString& dir)
                 Kit::head("Iron ore — 3 offers", holder);
                 ReviewBox* review = ReviewBox::make(holder);
                 review->open("Buy 30 Iron ore?",
-                             engine::Array{Var(engine::Array{"Price", "30 × 41"}), Var(engine::Array{"Total", "1,230"}),
+                             engine::Array{Var(engine::Array{"Price", "30 × 41"}),
+                                           Var(engine::Array{"Total", "1,230"}),
                                            Var(engine::Array{"Wallet after", "1,203,650"}),
                                            Var("The ore goes to your stash at Haven.")},
                              "Buy", [] {});
                 v->addStretch(1);
                 status = StatusLine::make(holder);
             }
+            settle();
+            if (status) status->post("Bought 30 Iron ore for 1,230.", "ok");
+            out << screen.shoot(dir, "review_" + view);
+        }
+        {  // toasts stacked above the dock bar
+            Screen screen(theme, phone);
+            backdrop(screen.root());
             auto* toasts = new QWidget(screen.root());
             auto* stack = new QVBoxLayout(toasts);
             stack->setContentsMargins(0, 0, 0, 0);
@@ -747,13 +773,14 @@ QStringList KitGallery::save(const QString& dir)
             Kit::toast(toasts, "Order filled: 30 Iron ore.", Pal::MOSS, 30);
             Kit::toast(toasts, "Wing 2 is under fire near the belt.", Pal::FLARE, 30);
             Kit::toast(toasts, "Patch notes are in.", Pal::INK_100, 30);
+            Kit::toast(toasts, "Saved.", Pal::SEA, 30);
+            settle();
             toasts->adjustSize();
-            toasts->move(screen.root()->width() - toasts->width() - 16, 16);
+            const QRectF dock = Kit::layout()["dock"];
+            toasts->move((screen.root()->width() - toasts->width()) / 2, int(dock.top()) - toasts->height() - 12);
             toasts->show();
             toasts->raise();
-            settle();
-            if (status) status->post("Bought 30 Iron ore for 1,230.", "ok");
-            out << screen.shoot(dir, "review_" + view);
+            out << screen.shoot(dir, "toasts_" + view);
         }
     }
     {  // a panel opening and closing, frame by frame
@@ -764,6 +791,7 @@ QStringList KitGallery::save(const QString& dir)
         Platform::set_headless_override(false);
         {
             Screen screen(theme, false);
+            backdrop(screen.root());
             KitPanel* frame = Kit::frame("Fleet command", QSize(0, 0), QPoint(-1, -1), nullptr);
             fill_frame(frame);
             frame->setParent(screen.root());
@@ -793,6 +821,7 @@ QStringList KitGallery::save(const QString& dir)
     }
     {  // side navigation beside a bottom sheet, with tabs and a list filter
         Screen screen(theme, false);
+        backdrop(screen.root());
         KitSheet* sheet = Kit::sheet("Codex", screen.root());
         if (QVBoxLayout* column = body_column(sheet)) {
             QWidget* split = row_of(nullptr, 16);
@@ -837,7 +866,8 @@ QStringList KitGallery::save(const QString& dir)
         const QStringList classes{"S", "M", "L", "H", "X", "XX"};
         for (int f = 0; f < Art::FACTIONS.size(); ++f) {
             for (int c = 0; c < classes.size(); ++c) {
-                grid->addWidget(new PictureCell(Art::ship(Art::FACTIONS[f], c), words.value(f) + " " + classes[c], 96), f, c);
+                const QString caption = words.value(f) + " " + classes[c];
+                grid->addWidget(new PictureCell(Art::ship(Art::FACTIONS[f], c), caption, 96), f, c);
             }
         }
         out << shoot(&page, dir, "ships");
@@ -867,7 +897,9 @@ QStringList KitGallery::save(const QString& dir)
         grid->addWidget(Kit::caps("Sizes"), last, 0);
         const engine::Dict look{{"glyph", "corvan"}, {"tone", "sea"}, {"frame", "hex"}};
         int col = 1;
-        for (int px : {16, 24, 32, 56}) grid->addWidget(AvatarView::make(px, Var(look), "Vela Orin"), last, col++, Qt::AlignCenter);
+        for (int px : {16, 24, 32, 56}) {
+            grid->addWidget(AvatarView::make(px, Var(look), "Vela Orin"), last, col++, Qt::AlignCenter);
+        }
         AvatarView* dim = AvatarView::make(48, Var(look), "Vela Orin");
         dim->set_look(Var(look), "Vela Orin", true);
         grid->addWidget(dim, last, col++, Qt::AlignCenter);
@@ -890,7 +922,8 @@ QStringList KitGallery::save(const QString& dir)
         grid->setContentsMargins(16, 12, 16, 12);
         grid->setSpacing(10);
         const int levels[] = {0, ShardArt::ORBIT_LEVELS[0], ShardArt::ORBIT_LEVELS[1], ShardArt::FORK_LEVEL,
-                              ShardArt::ORBIT_LEVELS[2], ShardArt::ARC_MAX * ShardArt::ARC_EVERY, ShardArt::ORBIT_LEVELS[3],
+                              ShardArt::ORBIT_LEVELS[2], ShardArt::ARC_MAX * ShardArt::ARC_EVERY,
+                              ShardArt::ORBIT_LEVELS[3],
                               ShardArt::CORONA_LEVEL, 100};
         int i = 0;
         for (int level : levels) {
@@ -906,6 +939,7 @@ QStringList KitGallery::save(const QString& dir)
         out << shoot(&page, dir, "shard");
     }
     loop.set_manual(prior_manual);
+    if (prior_running) loop.start();
     RootFlags::set_provider(prior_flags);
     return out;
 }

@@ -5,6 +5,7 @@
 #include "features/ui_kit.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -66,6 +67,15 @@ QString LicensesView::_plain(const QString& text)
     return _escape(t.trimmed()) + u'\n';
 }
 
+QString LicensesView::_font_lines(const QString& text)
+{
+    static const QRegularExpression before_file(QStringLiteral(R"([ \t]+(?=[^\s:]+\.(?:ttf|otf|woff2?):\s))"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(before_file, QStringLiteral("\n"));
+    return out;
+}
+
 QString LicensesView::_file(const QString& name) { return read_bounded(name).trimmed(); }
 
 Dict LicensesView::_credits()
@@ -118,7 +128,7 @@ QString LicensesView::_build()
         const QString file = w.get_text("file");
         const QString text = _file(file);
         s += text.isEmpty() ? _dim(QStringLiteral("The license file %1 is missing from this build.").arg(file)) + u'\n'
-                            : _plain(text);
+                            : _plain(_font_lines(text));
         sections.append(s);
     }
 

@@ -32,6 +32,9 @@ public:
     static QString _head(const QString& text);
     static QString _dim(const QString& text);
     static QString _plain(const QString& text);
+    // A line that credits font files one after another ("A.ttf: Copyright …") is broken before
+    // each file name, so the view shows one credit a line instead of one long block.
+    static QString _font_lines(const QString& text);
     // A licence file's text trimmed; "" when missing, unreadable, too long or not a plain name.
     static QString _file(const QString& name);
     static QString _build();

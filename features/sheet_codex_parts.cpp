@@ -187,7 +187,10 @@ TipLabel* SheetCodexParts::text(QWidget* parent, const QString& value, const QCo
     l->setObjectName(QStringLiteral("Text"));
     l->setWordWrap(true);
     l->setMinimumWidth(100);
-    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Wrapped text keeps its height for its width.
+    QSizePolicy sp(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    sp.setHeightForWidth(true);
+    l->setSizePolicy(sp);
     set_ink(l, Kit::ink(tone));
     add_centred(parent, l);
     return l;

@@ -77,6 +77,8 @@ QWidget* SheetFleetParts::head(const QString& text, QWidget* parent, const QStri
         ink(c, Pal::PEARL);
         add_centred(w, centred(c));
     }
+    // The spare width goes after the caption and count, so the count sits by the caption.
+    static_cast<QHBoxLayout*>(w->layout())->addStretch(1);
     Kit::_add(parent, w);
     return w;
 }
@@ -152,8 +154,9 @@ TipLabel* SheetFleetParts::key_chip(const QString& text, QWidget* parent)
     l->setProperty("kit_px", Pal::LABEL_PX);
     l->setAlignment(Qt::AlignCenter);
     l->setMinimumSize(22, 20);
+    // A cap of about 20 px: the key box's own top and bottom margins would make it row-tall.
     auto box = key_box(QStringLiteral("normal"));
-    box->set_content_margins(QMarginsF(6, box->content_margins().top(), 6, box->content_margins().bottom()));
+    box->set_content_margins(QMarginsF(6, 1, 6, 1));
     l->set_box(box);
     l->set_tone(Kit::ink(Pal::INK_100));
     add_centred(parent, centred(l));

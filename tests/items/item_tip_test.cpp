@@ -245,17 +245,30 @@ private Q_SLOTS:
         QCOMPARE(cell.tip_text(), QString("Ember"));
     }
 
-    void peek_closes_a_shown_card()
+    void peek_closes_a_shown_tooltip_data()
     {
-        ItemTip::Cell cell;
-        cell.setToolTip("Ember");
-        cell.fields.item = with_lines({"Volley 4"});
-        cell.show();
-        QHelpEvent ev(QEvent::ToolTip, QPoint(2, 2), cell.mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(&cell, &ev);
+        QTest::addColumn<bool>("cell");
+        QTest::newRow("stash cell") << true;
+        QTest::newRow("peek button") << false;
+    }
+    void peek_closes_a_shown_tooltip()
+    {
+        QFETCH(bool, cell);
+        std::unique_ptr<ItemTip::PeekButton> button;
+        if (cell) {
+            auto* c = new ItemTip::Cell();
+            c->fields.item = with_lines({"Volley 4"});
+            button.reset(c);
+        } else {
+            button = std::make_unique<ItemTip::PeekButton>();
+        }
+        button->setToolTip("Ember: a short line");
+        button->show();
+        QHelpEvent ev(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(button.get(), &ev);
         QVERIFY(TipCardHost::shown_window());
-        cell.setProperty(ItemTip::WORKSPACE_PEEK_ACTIVE, true);
-        QApplication::sendEvent(&cell, &ev);
+        button->setProperty(ItemTip::WORKSPACE_PEEK_ACTIVE, true);
+        QApplication::sendEvent(button.get(), &ev);
         QVERIFY(!TipCardHost::shown_window());
     }
 

@@ -175,14 +175,21 @@ private Q_SLOTS:
         const Array ships = c.root()->snap.get_array("ships");
         QVERIFY(!ships.isEmpty());
         QPointer<Root> root = c.root();
-        c.drop();
-        QVERIFY(c.pump([&] { return !c.root()->session_ok && c.landing()->isVisible(); }));
-        QCOMPARE(c.landing()->status_text(), QString("Connection lost. Logging back in as soon as the server answers."));
+        // The server goes away for a while: the link drops and no dial is answered.
+        const quint16 port = c.peer.port();
+        c.peer.close();
+        QString lost;
+        QVERIFY(c.pump([&] {
+            if (c.landing()->isVisible() && lost.isEmpty()) lost = c.landing()->status_text();
+            return !c.root()->session_ok && c.landing()->isVisible();
+        }));
+        QCOMPARE(lost, QString("Connection lost. Logging back in as soon as the server answers."));
         QCOMPARE(c.root()->snap.get_array("ships"), ships);
-        c.settle(4);
-        qInfo() << "DBG" << c.landing()->geometry() << c.landing()->graphicsEffect() << c.landing()->isVisible() << c.landing()->isHidden();
-        for (QObject* o : c.landing()->children()) if (auto* w = qobject_cast<QWidget*>(o)) qInfo() << "DBG child" << w->metaObject()->className() << w->objectName() << w->geometry() << w->isVisible() << w->graphicsEffect();
+        c.settle(30);
+        QVERIFY(c.landing()->isVisible());
+        QCOMPARE(c.root()->snap.get_array("ships"), ships);
         c.shot("road_after_drop");
+        QVERIFY(c.peer.listen(ScriptedPeer::Mode::Plain, port));
         QVERIFY(c.pump([&] { return c.root()->session_ok; }));
         QCOMPARE(c.peer.requests("login").size(), 2);
         QCOMPARE(c.peer.requests("login").at(1).get_text("name"), QString("Vessa Kade"));

@@ -76,6 +76,20 @@ private Q_SLOTS:
         QVERIFY(!html.contains("<a>"));
     }
 
+    void font_credits_show_one_a_line()
+    {
+        write(dir_.path() + "/assets/licenses/Barlow.txt",
+              "Copyright 2017 The Authors (https://x.example/barlow) Barlow-Thin.ttf: Copyright 2017 The Authors "
+              "Barlow-Bold.otf: Copyright 2017 The Authors\n\nThis Font Software is licensed under the OFL.\n");
+        Licenses::_reset();
+        const QString page = Licenses::bbcode();
+        QVERIFY(page.contains("Copyright 2017 The Authors (https://x.example/barlow)\nBarlow-Thin.ttf: Copyright 2017 The "
+                              "Authors\nBarlow-Bold.otf: Copyright 2017 The Authors\n\nThis Font Software is licensed "
+                              "under the OFL.\n"));
+        // Text without font file names keeps its lines.
+        QCOMPARE(Licenses::_font_lines("use a.ttf file: fine"), QString("use a.ttf file: fine"));
+    }
+
     void missing_files_keep_their_section()
     {
         QVERIFY(Licenses::missing().isEmpty());

@@ -9,8 +9,11 @@
 #include "features/tip_label.h"
 #include "features/ui_kit.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <cmath>
 
 class SheetRowsTest : public QObject {
     Q_OBJECT
@@ -35,6 +38,44 @@ private Q_SLOTS:
         QCOMPARE(col->rule_rows(), (QList<int>{b->geometry().top(), d->geometry().top()}));
         Q_UNUSED(a);
         QCOMPARE(a->minimumHeight(), Rows::ROW_H);
+    }
+
+    void key_chip_sits_centred_in_its_row_and_the_count_by_its_caption()
+    {
+        QWidget host;
+        auto* col = new QVBoxLayout(&host);
+        QWidget* head = Rows::head("Fleets", &host, "3");
+        QWidget* row = Rows::row(&host);
+        Rows::spacer(row);
+        QLabel* chip = Rows::key_chip("F1", row);
+        col->addStretch(1);
+        host.resize(420, 120);
+        host.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(row->height(), Rows::ROW_H);
+        QVERIFY2(chip->height() >= 20 && chip->height() <= 22, qPrintable(QString::number(chip->height())));
+        QVERIFY(std::abs(chip->geometry().center().y() - row->height() / 2) <= 1);
+        auto* caption = head->findChild<QLabel*>("Caption");
+        auto* count = head->findChild<QLabel*>("Count");
+        QVERIFY(caption && count);
+        const int after_text = caption->x() + caption->fontMetrics().horizontalAdvance(caption->text());
+        QVERIFY2(count->x() - after_text <= 8 + 2, qPrintable(QString("%1 %2").arg(count->x()).arg(after_text)));
+    }
+
+    void codex_text_keeps_its_height_for_its_width()
+    {
+        QWidget host;
+        auto* col = new QVBoxLayout(&host);
+        col->setContentsMargins(0, 0, 0, 0);
+        QLabel* text = Codex::text(&host, "Longer words wrap at word boundaries inside the card, and the text keeps to the card's width.");
+        QVERIFY(text->sizePolicy().hasHeightForWidth());
+        QCOMPARE(text->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        col->addStretch(1);
+        host.resize(200, 400);
+        host.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(text->height(), text->heightForWidth(text->width()));
+        QVERIFY(text->height() > text->fontMetrics().height() * 2);
     }
 
     void codex_rows_ignore_the_mark()
