@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -45,6 +46,26 @@ protected:
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
     void wheelEvent(QWheelEvent* e) override { e->accept(); }
+};
+
+// Keeps a cell's avatar in the middle of its button, which phone mode grows to the tap size.
+class CentreInCell : public QObject {
+public:
+    CentreInCell(QWidget* cell, QWidget* view) : QObject(cell), view_(view) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) centre(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    void centre(QWidget* cell)
+    {
+        if (view_) view_->move((cell->width() - view_->width()) / 2, (cell->height() - view_->height()) / 2);
+    }
+    QPointer<QWidget> view_;
 };
 
 // Two looks are the same when their three fields are, in any key order.
@@ -161,6 +182,7 @@ void AvatarPicker::_build()
             Kit::tap_min(cell.button, QSize(CELL, CELL));
             cell.view = AvatarView::make(24, Var(), QString(), cell.button);
             cell.view->move(3, 3);
+            cell.button->installEventFilter(new CentreInCell(cell.button, cell.view));
             const QString kind = cell.kind;
             connect(cell.button, &QAbstractButton::clicked, this, [this, kind, id] { choose(kind, id); });
             row << cell;

@@ -1,8 +1,8 @@
 #include "features/dread_view.h"
 
-#include "features/gear_icons.h"
 #include "features/hex_grid.h"
 #include "features/palette.h"
+#include "features/title_words.h"
 #include "features/ui_kit.h"
 
 #include <QFontMetricsF>
@@ -65,7 +65,7 @@ DreadHex DreadHex::of(const HexGrid& grid, bool phone_faces)
 QString DreadView::faction_word(const QString& key)
 {
     const QString word = Pal::faction_name(key);
-    return word.isEmpty() ? GearIcons::title(key) : word;
+    return word.isEmpty() ? TitleWords::of(key) : word;
 }
 
 QString DreadView::material_label(const QString& key)

@@ -66,19 +66,43 @@ void FlowBox::setGeometry(const QRect& rect)
 int FlowBox::arrange(const QRect& rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
+    struct Placed {
+        QLayoutItem* item;
+        QRect at;
+    };
+    QList<Placed> line;
+    // Every item of a line takes the line's height (up to its own greatest height), centred in it.
+    auto close_line = [&line, apply](int row_h) {
+        if (apply) {
+            for (const Placed& p : line) {
+                QRect at = p.at;
+                if (QWidget* w = p.item->widget()) {
+                    const int h = std::max(at.height(), std::min(row_h, w->maximumHeight()));
+                    at.setTop(at.top() + (row_h - h) / 2);
+                    at.setHeight(h);
+                    w->setGeometry(at);
+                } else {
+                    p.item->setGeometry(at);
+                }
+            }
+        }
+        line.clear();
+    };
     int x = area.x(), y = area.y(), row_h = 0;
     for (QLayoutItem* item : items_) {
         if (item->isEmpty()) continue;
         const QSize s = item->sizeHint();
         if (x > area.x() && x + s.width() > area.right() + 1) {
+            close_line(row_h);
             x = area.x();
             y += row_h + v_gap_;
             row_h = 0;
         }
-        if (apply) item->setGeometry(QRect(QPoint(x, y), s));
+        line.append({item, QRect(QPoint(x, y), s)});
         x += s.width() + h_gap_;
         row_h = std::max(row_h, s.height());
     }
+    close_line(row_h);
     const QMargins m = contentsMargins();
     return y + row_h - rect.y() + m.bottom();
 }

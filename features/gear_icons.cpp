@@ -1,5 +1,6 @@
 #include "features/gear_icons.h"
 
+#include "features/title_words.h"
 #include "features/ui_kit.h"
 
 #include <QPainter>
@@ -176,26 +177,6 @@ QColor modulated(const QColor& tone, const QColor& by)
 
 // ---- words ----
 
-QString GearIcons::title(const QString& key)
-{
-    QString spaced;
-    QChar prev;
-    for (QChar c : key) {
-        if (c == '_') {
-            spaced += ' ';
-        } else {
-            if (c.isUpper() && prev.isLetter() && prev.isLower())
-                spaced += ' ';
-            spaced += c;
-        }
-        prev = c == '_' ? QChar(' ') : c;
-    }
-    QStringList words = spaced.split(' ', Qt::SkipEmptyParts);
-    for (QString& w : words)
-        w = w.left(1).toUpper() + w.mid(1).toLower();
-    return words.join(' ');
-}
-
 QString GearIcons::kind_of(const QString& key)
 {
     const QString k = key.trimmed().toLower();
@@ -312,14 +293,14 @@ QList<GearIcons::CardRow> GearIcons::card_rows(const Dict& item)
         if (item.contains("family_label"))
             word = item.get_text("family_label");
         else
-            word = FAMILY_NAME.value(family, title(family));
+            word = FAMILY_NAME.value(family, TitleWords::of(family));
         rows.append({"Family", word, Kit::tip(word, FAMILY_TIP.value(family, "a weapon family."))});
     }
     const QString variant = item.get_text("variant").trimmed().toLower();
     if (!variant.isEmpty() && variant != "plain") {
         QString word = item.get_text("variant_label");
         if (word.isEmpty())
-            word = VARIANT_NAME.value(variant, title(variant));
+            word = VARIANT_NAME.value(variant, TitleWords::of(variant));
         QString effect = item.get_text("variant_tip");
         if (effect.isEmpty())
             effect = VARIANT_TIP.value(variant, "a variant with its own trade-off.");
@@ -329,7 +310,7 @@ QList<GearIcons::CardRow> GearIcons::card_rows(const Dict& item)
     if (!unique.isEmpty()) {
         QString word = item.get_text("unique_name");
         if (word.isEmpty())
-            word = UNIQUE_NAME.value(unique, title(unique));
+            word = UNIQUE_NAME.value(unique, TitleWords::of(unique));
         QString rule = item.get_text("unique_rule").trimmed();
         QString effect;
         if (!rule.isEmpty()) {

@@ -91,8 +91,6 @@ public:
     static Glyph glyph(const QString& key);
     // Draws strokes into a rectangle in a colour (the one drawing rule of glyphs).
     static void paint_strokes(QPainter& canvas, const Glyph& strokes, const QRectF& rect, const QColor& colour);
-    // A key title-cased: "_" reads as a space, a capital inside a word starts a new one.
-    static QString title(const QString& key);
 
 private:
     static QString _glyph_key(const QString& key);

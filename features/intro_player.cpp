@@ -78,6 +78,11 @@ IntroPlayer::IntroPlayer(QWidget* parent) : QWidget(parent) {
 
 IntroPlayer::~IntroPlayer() {
     if (qApp) qApp->removeEventFilter(this);
+    // The player still hands its sink a last frame while it is torn down: it must go while
+    // this widget's members live, and no frame may reach them any more.
+    if (sink_) QObject::disconnect(sink_, nullptr, this, nullptr);
+    delete player_;
+    player_ = nullptr;
 }
 
 bool IntroPlayer::wanted() {
@@ -122,6 +127,7 @@ void IntroPlayer::finish(bool skipped, bool stalled) {
     if (over_) return;
     over_ = true;
     if (qApp) qApp->removeEventFilter(this);
+    if (sink_) QObject::disconnect(sink_, nullptr, this, nullptr);
     stop_video();
     if (skipped || stalled) {
         if (MusicPlayer* m = music()) {
@@ -178,6 +184,8 @@ double IntroPlayer::clip_seconds() const { return player_ ? double(player_->dura
 bool IntroPlayer::eventFilter(QObject* watched, QEvent* event) {
     if (!over_) {
         const QEvent::Type type = event->type();
+        // The intro covers the whole view, also when the window is laid out after it started.
+        if (type == QEvent::Resize && watched == parentWidget()) setGeometry(parentWidget()->rect());
         if (type == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
             finish(true, false);
             return true;

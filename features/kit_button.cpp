@@ -126,7 +126,29 @@ QSize KitButton::sizeHint() const
     return {int(std::ceil(w)), int(std::ceil(h))};
 }
 
-QSize KitButton::minimumSizeHint() const { return sizeHint(); }
+QSize KitButton::minimumSizeHint() const
+{
+    const QSize full = sizeHint();
+    if (!elide || text().isEmpty()) return full;
+    const int text_w = int(std::floor(QFontMetricsF(draw_font()).horizontalAdvance(text())));
+    return QSize(std::max(0, full.width() - text_w), full.height());
+}
+
+QRectF KitButton::text_room() const
+{
+    const QRectF r = rect();
+    const BoxRef b = box(state());
+    return b ? r.marginsRemoved(b->content_margins()) : r;
+}
+
+QString KitButton::shown_text() const
+{
+    if (!elide || text().isEmpty()) return text();
+    const int iw = icon_width();
+    const double gap = iw > 0 ? theme()->constant(variation, "h_separation", 6) : 0;
+    const double room = std::max(0.0, text_room().width() - iw - gap);
+    return QFontMetricsF(draw_font()).elidedText(text(), Qt::ElideRight, room);
+}
 
 void KitButton::paintEvent(QPaintEvent*)
 {
@@ -147,14 +169,16 @@ void KitButton::paintEvent(QPaintEvent*)
     if (hasFocus()) {
         if (BoxRef f = box("focus")) f->draw(p, r);
     }
-    QRectF content = b ? r.marginsRemoved(b->content_margins()) : r;
+    const QRectF content = text_room();
 
     const int iw = icon_width();
     const QFont f = draw_font();
     const QFontMetricsF fm(f);
-    const double tw = text().isEmpty() ? 0.0 : fm.horizontalAdvance(text());
+    const QString shown = shown_text();
+    const double tw = shown.isEmpty() ? 0.0 : fm.horizontalAdvance(shown);
     const double gap = (iw > 0 && tw > 0) ? theme()->constant(variation, "h_separation", 6) : 0;
-    double x = content.left() + std::max(0.0, (content.width() - (iw + gap + tw)) * 0.5);
+    double x = content.left();
+    if (!text_left) x += std::max(0.0, (content.width() - (iw + gap + tw)) * 0.5);
     if (iw > 0) {
         const double ih = icon_.height() * double(iw) / icon_.width();
         QImage tinted = icon_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -170,7 +194,7 @@ void KitButton::paintEvent(QPaintEvent*)
         p.setPen(text_colour(st));
         const QRectF text_rect(x, content.top(), std::max(0.0, content.right() - x), content.height());
         // drawText never reads markup: outside text shows exactly as given.
-        p.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+        p.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     }
 }
 

@@ -39,10 +39,19 @@ public:
     double press_scale() const;
     KitTheme* theme() const;
 
+    // The text starts at the left of the content instead of its centre; with elide an
+    // overlong text ends in an ellipsis, and the button may shrink below its text.
+    bool text_left = false;
+    bool elide = false;
+    // The text as drawn at the present size.
+    QString shown_text() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    // Where the icon and text go: inside the present look's content margins.
+    virtual QRectF text_room() const;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     virtual void show_tooltip(QHelpEvent* event);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -10,10 +11,21 @@ KitGhost* KitGhost::of(QWidget* source)
     if (!source) return nullptr;
     QWidget* host = source->window();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QPixmap pic = source->grab();
+    const QPixmap pic = picture_of(source);
     const QPoint top_left = source->mapTo(host, QPoint(0, 0));
     auto* g = new KitGhost(host, pic, QRectF(QPointF(top_left), QSizeF(source->size())));
     return g;
+}
+
+QPixmap KitGhost::picture_of(QWidget* source)
+{
+    if (!source || source->width() <= 0 || source->height() <= 0) return {};
+    const qreal dpr = source->devicePixelRatioF();
+    QImage img(source->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    source->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return QPixmap::fromImage(img);
 }
 
 KitGhost::KitGhost(QWidget* host, const QPixmap& picture, const QRectF& at)

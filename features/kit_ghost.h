@@ -14,6 +14,9 @@ class KitGhost : public QWidget {
 public:
     // A ghost of source's picture at source's place, in source's window.
     static KitGhost* of(QWidget* source);
+    // What the control draws, on a clear picture: no window background behind it, so cut or
+    // rounded corners stay see-through.
+    static QPixmap picture_of(QWidget* source);
     KitGhost(QWidget* host, const QPixmap& picture, const QRectF& at);
 
     double alpha() const { return alpha_; }

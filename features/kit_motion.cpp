@@ -92,7 +92,7 @@ QPixmap picture_of(QWidget* panel, const KitMotion::DriveRef& d)
     // Lay out what changed this frame, so the picture shows the panel as it will be drawn.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (panel->layout()) panel->layout()->activate();
-    return panel->grab();
+    return KitGhost::picture_of(panel);
 }
 
 KitGhost* make_ghost(const QPixmap& pic, const QRectF& at, const char* name)
@@ -103,6 +103,18 @@ KitGhost* make_ghost(const QPixmap& pic, const QRectF& at, const char* name)
     g->setFocusPolicy(Qt::NoFocus);
     if (host) host->raise();
     return g;
+}
+
+// The moving picture that stands in for a panel while the panel's own drawing is veiled; false
+// when none can show (the panel then stands at rest).
+bool raise_stand_in(QPointer<KitGhost>& stand_in, QWidget* node)
+{
+    if (stand_in) return true;
+    if (!drawable(node)) return false;
+    const QPixmap pic = picture_of(node, nullptr);
+    if (!veil(node, true)) return false;
+    stand_in = make_ghost(pic, KitMotion::rest_rect(node), "MotionStandIn");
+    return true;
 }
 
 double box_radius(const QWidget* panel)
@@ -247,12 +259,7 @@ void KitMotion::Drive::apply()
         veil(node, false);
         return;
     }
-    if (!stand_in) {
-        if (!drawable(node)) return;
-        const QPixmap pic = picture_of(node, nullptr);
-        if (!veil(node, true)) return;
-        stand_in = make_ghost(pic, rest_rect(node), "MotionStandIn");
-    }
+    if (!raise_stand_in(stand_in, node)) return;
     stand_in->set_at(rest_rect(node));
     const QSizeF size = stand_in->at().size();
     stand_in->pivot = QPointF(size.width() > 0 ? pivot.x() / size.width() : 0.5,
@@ -458,12 +465,7 @@ void KitMotion::Drive::workspace_apply()
         }
         return;
     }
-    if (!stand_in) {
-        if (!drawable(node)) return;
-        const QPixmap pic = picture_of(node, nullptr);
-        if (!veil(node, true)) return;
-        stand_in = make_ghost(pic, rest_rect(node), "MotionStandIn");
-    }
+    if (!raise_stand_in(stand_in, node)) return;
     stand_in->pivot = QPointF(0, 0);
     stand_in->set_offset(QPointF());
     stand_in->set_scale(1.0);
@@ -678,7 +680,7 @@ QWidget* KitMotion::fly(QWidget* what, const QRectF& from_rect, const QRectF& to
                         std::function<void()> on_done, double from_alpha, double to_alpha)
 {
     // A control flies as its picture: the copy is what it draws, never a second live control.
-    const QPixmap pic = what && !still() && Kit::tree() ? what->grab() : QPixmap();
+    const QPixmap pic = what && !still() && Kit::tree() ? KitGhost::picture_of(what) : QPixmap();
     return fly(pic, from_rect, to_rect, duration, std::move(on_done), from_alpha, to_alpha);
 }
 

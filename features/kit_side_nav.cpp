@@ -54,6 +54,9 @@ KitSideNav::KitSideNav(QWidget* parent) : QWidget(parent)
     _list_box->setSpacing(3);
     _list_box->addStretch(1);
     _scroll->setWidget(_list);
+    // Rows sit on the sheet's surface: setWidget turns filling on, and the viewport fills by default.
+    _list->setAutoFillBackground(false);
+    _scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(_scroll, 1);
 
     _footer = new QWidget();

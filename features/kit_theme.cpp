@@ -89,6 +89,11 @@ void KitTheme::use(QWidget* root)
     pal.setColor(QPalette::Highlight, colour("LineEdit", "selection_color", pal.color(QPalette::Highlight)));
     pal.setColor(QPalette::HighlightedText, colour("LineEdit", "font_color", pal.color(QPalette::HighlightedText)));
     pal.setColor(QPalette::ToolTipText, colour("TooltipLabel", "font_color", pal.color(QPalette::ToolTipText)));
+    // The fills the toolkit paints behind containers (scroll views, lists, popups) come from the
+    // theme too, so none of them shows the toolkit's own light grey.
+    pal.setColor(QPalette::Window, colour("Window", "background_color", pal.color(QPalette::Window)));
+    pal.setColor(QPalette::Base, colour("LineEdit", "background_color", pal.color(QPalette::Base)));
+    pal.setColor(QPalette::AlternateBase, colour("LineEdit", "background_color", pal.color(QPalette::AlternateBase)));
     root->setPalette(pal);
 }
 

@@ -1,5 +1,7 @@
 #include "features/names.h"
 
+#include "features/title_words.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -31,36 +33,6 @@ void learn(const QString& id, const QString& name)
 }  // namespace
 
 bool PlaceNames::is_layer_key(const QString& key) { return !name_in(LAYER, key).isEmpty(); }
-
-QString PlaceNames::readable(const QString& key)
-{
-    // Words split at underscores and blanks, where a lower-case letter meets a capital, and
-    // between letters and digits; hyphens stay inside their word.
-    QStringList words;
-    QString word;
-    auto flush = [&] {
-        if (!word.isEmpty()) words.append(word);
-        word.clear();
-    };
-    for (const QChar c : key) {
-        if (c == u'_' || c.isSpace()) {
-            flush();
-            continue;
-        }
-        if (!word.isEmpty()) {
-            const QChar prev = word.back();
-            if ((prev.isLower() && c.isUpper()) || (prev.isLetter() && c.isDigit()) || (prev.isDigit() && c.isLetter()))
-                flush();
-        }
-        word.append(c);
-    }
-    flush();
-    for (QString& w : words) {
-        w = w.toLower();
-        w[0] = w[0].toUpper();
-    }
-    return words.join(u' ');
-}
 
 void PlaceNames::learn_regions(const Var& snap)
 {
@@ -99,11 +71,11 @@ QString PlaceNames::layer(const QString& key)
     }
     if (key.startsWith(QLatin1String("titan-"))) return QStringLiteral("Titan pocket");
     const QString fixed = name_in(LAYER, key);
-    return fixed.isEmpty() ? readable(key) : fixed;
+    return fixed.isEmpty() ? TitleWords::of(key, true) : fixed;
 }
 
 QString PlaceNames::band(const QString& key)
 {
     const QString fixed = name_in(BAND, key);
-    return fixed.isEmpty() ? readable(key) : fixed;
+    return fixed.isEmpty() ? TitleWords::of(key, true) : fixed;
 }

@@ -20,8 +20,6 @@ public:
     static QString layer(const QString& key);
     static QString band(const QString& key);
     static QString belt_parent(const QString& key);
-    // A key without a name of its own, made readable.
-    static QString readable(const QString& key);
     // Whether the key is one of LAYER's.
     static bool is_layer_key(const QString& key);
 

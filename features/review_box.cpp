@@ -267,6 +267,8 @@ void ReviewBox::set_consequence_scroll(bool on)
             column_->insertWidget(at, consequences_);
             rows_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
             consequences_->setWidget(rows_);
+            rows_->setAutoFillBackground(false);
+            consequences_->viewport()->setAutoFillBackground(false);
             consequences_->show();
             QPointer<QScrollArea> scroll = consequences_;
             engine::defer([scroll] {

@@ -8,7 +8,6 @@
 #include "features/tip_parts.h"
 #include "features/ui_kit.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -75,31 +74,6 @@ public:
 private:
     QColor fill_;
     int edge_;
-};
-
-// A topic button: its text left-aligned and cut with an ellipsis.
-class TopicButton : public TipButton {
-public:
-    TopicButton() { setAttribute(Qt::WA_Hover, true); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const QString st = state();
-        const QRectF area(rect());
-        BoxRef b = box(st);
-        QMarginsF m;
-        if (b) {
-            b->draw(p, area);
-            m = b->content_margins();
-        }
-        p.setFont(draw_font());
-        p.setPen(text_colour(st));
-        const QRectF text_area = area.marginsRemoved(m);
-        const QString shown = QFontMetricsF(draw_font()).elidedText(text(), Qt::ElideRight, text_area.width());
-        p.drawText(text_area, Qt::AlignLeft | Qt::AlignVCenter, shown);
-    }
 };
 
 }  // namespace
@@ -273,7 +247,10 @@ QWidget* SheetCodexParts::empty_state(QWidget* parent, const QString& value, con
 
 TipButton* SheetCodexParts::topic_row(const QString& value, const QString& tip_text, bool picked)
 {
-    auto* b = new TopicButton();
+    auto* b = new TipButton();
+    b->setAttribute(Qt::WA_Hover, true);
+    b->text_left = true;
+    b->elide = true;
     b->setText(value);
     b->setToolTip(tip_text);
     b->variation = QStringLiteral("QuietButton");

@@ -171,7 +171,7 @@ TipButton* SheetFleetParts::key_button(const QString& text, const QString& tip, 
     b->setToolTip(tip);
     b->setMinimumSize(width, 22);
     b->set_px(Pal::LABEL_PX);
-    b->setProperty("kit_clip", QStringLiteral("ellipsis"));
+    b->elide = true;
     auto cap = [](const QString& state) {
         auto box = key_box(state);
         box->set_content_margins(QMarginsF(8, 1, 8, 1));

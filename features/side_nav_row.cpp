@@ -6,11 +6,14 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
 
 #include <cmath>
 
-SideNavRow::SideNavRow(QWidget* parent) : TipButton(parent) {}
+SideNavRow::SideNavRow(QWidget* parent) : TipButton(parent)
+{
+    text_left = true;
+    elide = true;
+}
 
 QLabel* SideNavRow::count_label() const { return qobject_cast<QLabel*>(property("nav_count").value<QObject*>()); }
 
@@ -80,36 +83,10 @@ bool SideNavRow::eventFilter(QObject* watched, QEvent* event)
     return TipButton::eventFilter(watched, event);
 }
 
-QRectF SideNavRow::text_rect() const
+QRectF SideNavRow::text_room() const
 {
     const BoxRef b = box(state());
     const QMarginsF m = b ? b->content_margins()
                           : QMarginsF(KitSideNav::ROW_PAD_H, KitSideNav::ROW_PAD_V, right_margin(), KitSideNav::ROW_PAD_V);
     return QRectF(rect()).marginsRemoved(m);
-}
-
-QString SideNavRow::shown_text() const
-{
-    return QFontMetricsF(draw_font()).elidedText(text(), Qt::ElideRight, text_rect().width());
-}
-
-void SideNavRow::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    const double s = press_scale();
-    if (std::abs(s - 1.0) > 1e-4) {
-        const QPointF c = QRectF(rect()).center();
-        p.translate(c);
-        p.scale(s, s);
-        p.translate(-c);
-    }
-    const QString st = state();
-    if (BoxRef b = box(st)) b->draw(p, QRectF(rect()));
-    if (hasFocus()) {
-        if (BoxRef f = box("focus")) f->draw(p, QRectF(rect()));
-    }
-    p.setFont(draw_font());
-    p.setPen(text_colour(st));
-    p.drawText(text_rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown_text());
 }

@@ -14,8 +14,6 @@ public:
     // The count at the right end; an empty text takes it away.
     void set_count(const QString& text);
     QLabel* count_label() const;
-    // The text as drawn at the present width.
-    QString shown_text() const;
     // The right text margin the row's boxes keep.
     double right_margin() const;
     // A row shrinks to its margins: its text clips with an ellipsis instead of widening it.
@@ -26,11 +24,10 @@ Q_SIGNALS:
     void room_changed();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    QRectF text_room() const override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place_count();
-    QRectF text_rect() const;
 };

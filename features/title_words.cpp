@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-QString TitleWords::of(const QString& key)
+QString TitleWords::of(const QString& key, bool split_digits)
 {
     QStringList words;
     QString word;
@@ -15,7 +15,12 @@ QString TitleWords::of(const QString& key)
             flush();
             continue;
         }
-        if (c.isUpper() && !word.isEmpty()) flush();
+        if (!word.isEmpty()) {
+            const QChar prev = word.back();
+            const bool camel = prev.isLower() && c.isUpper();
+            const bool digits = split_digits && ((prev.isLetter() && c.isDigit()) || (prev.isDigit() && c.isLetter()));
+            if (camel || digits) flush();
+        }
         word.append(c);
     }
     flush();

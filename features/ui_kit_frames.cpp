@@ -32,20 +32,6 @@ namespace {
 constexpr const char* GLASS_GROUP = "kit_glass";
 constexpr const char* MARGIN_GROUP = "kit_frame_margins";
 
-// Width caps of a scrolling body's children, when the kit provides them.
-template <class K = Kit>
-void cap_child(QWidget* w)
-{
-    if constexpr (requires { K::cap_width(w, 480.0); }) {
-        if (qobject_cast<QLineEdit*>(w)) {
-            K::cap_width(w, 480.0);
-        } else if (qobject_cast<QAbstractButton*>(w)) {
-            const QString kind = w->property("kit_kind").toString();
-            if (kind == QLatin1String("primary") || kind == QLatin1String("danger")) K::cap_width(w, 320.0);
-        }
-    }
-}
-
 class CapWatch : public QObject {
 public:
     using QObject::QObject;
@@ -56,7 +42,7 @@ public:
             if (c && c->isWidgetType()) {
                 QPointer<QWidget> w(static_cast<QWidget*>(c));
                 engine::defer([w] {
-                    if (w) cap_child(w);
+                    if (w) Kit::_cap_child(w);
                 });
             }
         }
@@ -481,6 +467,9 @@ QWidget* Kit::scroll_body(QWidget* parent, bool horizontal)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     scroll->setWidget(box);
+    // The frame's surface shows through: setWidget turns filling on, and the viewport fills by default.
+    box->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
     edge_fade(scroll);
     box->installEventFilter(new CapWatch(box));
     _add(parent, scroll);

@@ -313,10 +313,18 @@ KitPanel* Kit::ask(const QString& question, const QString& primary_text, const Q
     TipButton* primary = button(primary_text, primary_tip, "primary");
     primary->setObjectName("Primary");
     tap_min(primary, QSize(96, 0));
+    // Both buttons fill the row's height, so the quiet one is as tall as the primary one; the row
+    // itself keeps its natural height.
+    for (TipButton* b : {quiet, primary}) {
+        QSizePolicy sp = b->sizePolicy();
+        sp.setVerticalPolicy(QSizePolicy::Preferred);
+        b->setSizePolicy(sp);
+    }
     row->addWidget(quiet);
     row->addWidget(primary);
     row->addStretch(1);
     column->addLayout(row);
+    column->setAlignment(row, Qt::AlignVCenter);
 
     QObject::connect(quiet, &QAbstractButton::clicked, popup, [popup] { popup->hide(); });
     QObject::connect(primary, &QAbstractButton::clicked, popup, [popup, on_primary] {

@@ -449,6 +449,9 @@ KitTheme* Kit::theme()
         t->set_colour("ArtButton", QStringLiteral("icon_%1_color").arg(s), Qt::white);
     }
 
+    // The window behind every control.
+    t->set_colour("Window", "background_color", Pal::NEW_900);
+
     // Labels and check boxes.
     t->set_colour("Label", "font_color", mid);
     for (const char* s : {"normal", "pressed", "disabled"}) t->set_box("CheckBox", s, _clear(2, 2));
@@ -470,6 +473,7 @@ KitTheme* Kit::theme()
     t->set_box("LineEdit", "read_only", margins(surface(Pal::NEW_WELL.alpha(0.6), line, 0), 8, 6));
     t->set_box("LineEdit", "focus", focus_ring(0));
     t->set_colour("LineEdit", "font_color", text);
+    t->set_colour("LineEdit", "background_color", Pal::NEW_WELL);
     t->set_colour("LineEdit", "font_placeholder_color", dim);
     t->set_colour("LineEdit", "caret_color", text);
     t->set_colour("LineEdit", "selection_color", Pal::PEARL.alpha(0.22));

@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   qt6-websockets-dev qt6-svg-dev qt6-multimedia-dev
+  gstreamer1.0-plugins-base
   qt6-declarative-dev qt6-quick3d-dev
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-quick3d
   qt6-qpa-plugins qt6-image-formats-plugins

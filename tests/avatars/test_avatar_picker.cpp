@@ -294,6 +294,19 @@ private Q_SLOTS:
         QCOMPARE(picker_->x(), 1200 - picker_->width() - 6);
     }
 
+    // A cell grown to the phone tap size keeps its avatar in the middle.
+    void cells_centre_their_avatar()
+    {
+        picker_->open(Var(), "Nova");
+        KitButton* cell = picker_->cells().first();
+        auto* view = cell->findChild<AvatarView*>();
+        QVERIFY(view);
+        QCOMPARE(view->geometry().center(), cell->rect().center());
+        cell->setMinimumSize(44, 44);
+        cell->resize(44, 44);
+        QCOMPARE(view->geometry(), QRect(10, 10, 24, 24));
+    }
+
     void phone_arrangement()
     {
         picker_->open(Var(), "Nova");

@@ -79,6 +79,15 @@ class PanelDragTest : public QObject {
     QWidget* window = nullptr;
     QRectF view;
 
+    // A panel with its own close, placed and shown in the window.
+    ClosingPanel* shown_panel()
+    {
+        auto* panel = new ClosingPanel(window);
+        panel->setGeometry(100, 120, 600, 500);
+        panel->show();
+        return panel;
+    }
+
 private Q_SLOTS:
     void initTestCase() { engine::FrameLoop::instance().set_manual(true); }
     void init()
@@ -103,9 +112,7 @@ private Q_SLOTS:
     {
         QFETCH(double, at);
         QFETCH(bool, starts);
-        auto* panel = new ClosingPanel(window);
-        panel->setGeometry(100, 120, 600, 500);
-        panel->show();
+        ClosingPanel* panel = shown_panel();
         RecordingDrive d;
         d.node = panel;
         QCOMPARE(send(d, QEvent::MouseButtonPress, at, view), starts);
@@ -119,9 +126,7 @@ private Q_SLOTS:
 
     void closing_release_uses_the_panels_own_close()
     {
-        auto* panel = new ClosingPanel(window);
-        panel->setGeometry(100, 120, 600, 500);
-        panel->show();
+        ClosingPanel* panel = shown_panel();
         RecordingDrive d;
         d.node = panel;
         QVERIFY(send(d, QEvent::MouseButtonPress, 10, view));
@@ -188,9 +193,7 @@ private Q_SLOTS:
 
     void short_release_springs_back()
     {
-        auto* panel = new ClosingPanel(window);
-        panel->setGeometry(100, 120, 600, 500);
-        panel->show();
+        ClosingPanel* panel = shown_panel();
         RecordingDrive d;
         d.node = panel;
         send(d, QEvent::MouseButtonPress, 10, view);
@@ -220,9 +223,7 @@ private Q_SLOTS:
 
     void upward_drag_is_rubber()
     {
-        auto* panel = new ClosingPanel(window);
-        panel->setGeometry(100, 120, 600, 500);
-        panel->show();
+        ClosingPanel* panel = shown_panel();
         RecordingDrive d;
         d.node = panel;
         send(d, QEvent::MouseButtonPress, 10, view);
@@ -234,9 +235,7 @@ private Q_SLOTS:
 
     void grab_during_a_workspace_move_keeps_the_drawn_pose()
     {
-        auto* panel = new ClosingPanel(window);
-        panel->setGeometry(100, 120, 600, 500);
-        panel->show();
+        ClosingPanel* panel = shown_panel();
         const QRectF rest = PanelDrag::rest_rect(panel);
         RecordingDrive d;
         d.node = panel;

@@ -52,6 +52,26 @@ private Q_SLOTS:
         delete nav;
     }
 
+    // Rows that are not picked, and the list under them, sit on the sheet's own surface.
+    void list_draws_no_fill()
+    {
+        KitSideNav* nav = KitSideNav::make("Desk", Array{item("alerts", "Alerts", "3"), item("log", "Log")}, {});
+        Kit::theme()->use(nav);
+        nav->select("log");
+        nav->resize(220, 240);
+        nav->show();
+        QCoreApplication::processEvents();
+        QImage clear(nav->size(), QImage::Format_ARGB32_Premultiplied);
+        clear.fill(Qt::transparent);
+        nav->render(&clear, QPoint(), QRegion(), QWidget::DrawChildren);
+        SideNavRow* row = nav->row("alerts");
+        QCOMPARE(qAlpha(clear.pixel(row->mapTo(nav, QPoint(row->width() / 2, row->height() / 2)))), 0);
+        QCOMPARE(qAlpha(clear.pixel(nav->width() / 2, nav->height() - 6)), 0);
+        SideNavRow* picked = nav->row("log");
+        QVERIFY(qAlpha(clear.pixel(picked->mapTo(nav, QPoint(picked->width() / 2, picked->height() / 2)))) > 200);
+        delete nav;
+    }
+
     void picks_follow_the_items()
     {
         QStringList picked;

@@ -38,6 +38,23 @@ class ReviewBoxTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { engine::FrameLoop::instance().set_manual(true); }
 
+    // Buttons on one line of the actions share its height.
+    void actions_share_their_line_height()
+    {
+        QWidget sheet;
+        new QVBoxLayout(&sheet);
+        ReviewBox* card = ReviewBox::make(&sheet);
+        sheet.resize(500, 300);
+        sheet.show();
+        card->open("Buy 30 Iron ore?", Array{Var(Array{"Total", "1,230"})}, "Buy", {}, "Cancel", {});
+        QCoreApplication::processEvents();
+        TipButton* buy = card->primary_button();
+        TipButton* cancel = card->cancel_button();
+        QVERIFY(buy->sizeHint().height() > cancel->sizeHint().height());
+        QCOMPARE(cancel->height(), buy->height());
+        QCOMPARE(cancel->y(), buy->y());
+    }
+
     void primary_press_closes_before_its_callback_runs_once()
     {
         QWidget sheet;

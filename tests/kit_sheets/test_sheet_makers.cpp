@@ -73,6 +73,29 @@ private Q_SLOTS:
         QVERIFY(scrims_in(&window).isEmpty());
     }
 
+    // The quiet button is as tall as the primary one beside it, and the row keeps its own height.
+    void ask_buttons_share_the_row_height()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        KitPanel* popup = Kit::ask("Leave the fleet?", "Leave", "", "Stay", "", {}, &window);
+        popup->adjustSize();
+        popup->show();
+        QCoreApplication::processEvents();
+        auto* quiet = popup->findChild<TipButton*>("Quiet");
+        auto* primary = popup->findChild<TipButton*>("Primary");
+        QVERIFY(quiet && primary);
+        QVERIFY(primary->sizeHint().height() > quiet->sizeHint().height());
+        QCOMPARE(quiet->height(), primary->height());
+        QCOMPARE(quiet->y(), primary->y());
+        popup->resize(popup->width(), popup->height() + 120);
+        QCoreApplication::processEvents();
+        QCOMPARE(primary->height(), primary->sizeHint().height());
+        QCOMPARE(quiet->height(), primary->height());
+        delete popup;
+    }
+
     void primary_hides_before_the_callback()
     {
         QWidget window;
@@ -212,6 +235,25 @@ private Q_SLOTS:
         col->activate();
         QCOMPARE(field->width(), 900);
         QCOMPARE(go->width(), 900);
+    }
+
+    void scroll_bodies_cap_their_children()
+    {
+        QWidget host;
+        new QVBoxLayout(&host);
+        QWidget* body = Kit::scroll_body(&host);
+        auto* field = new QLineEdit();
+        body->layout()->addWidget(field);
+        TipButton* go = Kit::button("Go", "Go: goes.", "primary", body);
+        TipButton* quiet = Kit::button("Back", "Back: goes back.", "quiet", body);
+        auto* capped = new QLineEdit();
+        Kit::cap_width(capped, 200);
+        body->layout()->addWidget(capped);
+        engine::FrameLoop::instance().run_frame(0.016);
+        QCOMPARE(Kit::cap_of(field), Kit::FIELD_MAX);
+        QCOMPARE(Kit::cap_of(go), Kit::BUTTON_MAX);
+        QCOMPARE(Kit::cap_of(quiet), 0.0);
+        QCOMPARE(Kit::cap_of(capped), 200.0);
     }
 
     void field_light()

@@ -10,6 +10,7 @@
 #include "features/platform.h"
 #include "features/ui_kit.h"
 
+#include <QScrollArea>
 #include <QGraphicsEffect>
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
@@ -66,6 +67,51 @@ private Q_SLOTS:
         Kit::_dress(panel, false);
         QCOMPARE(surface->content_margins(), QMarginsF(8, 8, 8, 8));
         delete panel;
+    }
+
+    // The scrolling body draws no fill of its own, so a frame's dark surface shows behind its text,
+    // and the theme gives the toolkit's container fills a dark colour too.
+    void scroll_body_shows_the_frame()
+    {
+        KitPanel* f = Kit::frame("Cargo", QSize(400, 300));
+        Kit::theme()->use(f);
+        QVERIFY(f->palette().color(QPalette::Window).lightness() < 60);
+        QVERIFY(f->palette().color(QPalette::Base).lightness() < 60);
+        auto* column = qobject_cast<QVBoxLayout*>(f->findChild<QWidget*>("Body")->layout());
+        QVERIFY(column);
+        QWidget* box = Kit::scroll_body(nullptr);
+        auto* scroll = qobject_cast<QScrollArea*>(box->parentWidget()->parentWidget());
+        QVERIFY(scroll);
+        column->addWidget(scroll);
+        Kit::head("Wing 2", box);
+        f->show();
+        QCoreApplication::processEvents();
+        QVERIFY(scroll->height() > 40);
+        QImage clear(scroll->size(), QImage::Format_ARGB32_Premultiplied);
+        clear.fill(Qt::transparent);
+        scroll->render(&clear, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(qAlpha(clear.pixel(clear.width() / 2, clear.height() - 6)), 0);
+        const QImage shot = f->grab().toImage();
+        const QPoint at = scroll->mapTo(f, QPoint(scroll->width() / 2, scroll->height() - 6));
+        QVERIFY(QColor(shot.pixel(at)).lightness() < 60);
+        delete f;
+    }
+
+    // A frame's picture (what its moving ghost shows) keeps the cut corner see-through.
+    void picture_keeps_the_cut_corner_clear()
+    {
+        KitPanel* f = Kit::frame("Cargo", QSize(400, 300));
+        Kit::theme()->use(f);
+        f->show();
+        QCoreApplication::processEvents();
+        const QImage pic = KitGhost::picture_of(f).toImage();
+        QCOMPARE(pic.size(), f->size());
+        // Outside the cut only the frame's faint drop shadow shows.
+        const QColor corner = pic.pixelColor(pic.width() - 2, 1);
+        QVERIFY(corner.alpha() < 128);
+        QVERIFY(corner.lightness() < 40);
+        QCOMPARE(qAlpha(pic.pixel(pic.width() / 2, pic.height() / 2)), 255);
+        delete f;
     }
 
     void header_line_only_near_the_top()

@@ -123,8 +123,6 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(user_.isValid());
         qputenv("CORVAN_USER_DATA", user_.path().toUtf8());
-        // No clip plays in a test run, whether or not this machine can decode it.
-        IntroPlayer::dev_quiet = true;
         Platform::set_user_args(QStringList());
     }
     void init() {
@@ -133,8 +131,15 @@ private Q_SLOTS:
     }
 
     void login_screen_then_password_login() {
+        IntroPlayer::played = false;
         Client c;
         QVERIFY(c.landing());
+        // Without a display the intro is skipped at once and the entrance plays.
+        QVERIFY(IntroPlayer::played);
+        const QList<IntroPlayer*> intros = c.landing()->findChildren<IntroPlayer*>();
+        QVERIFY(intros.isEmpty() || !intros.first()->isVisible());
+        c.settle(3);
+        QVERIFY(c.landing()->entrance_time() > 0.0);
         QCOMPARE(Kit::tree(), static_cast<QWidget*>(c.root()));
         QVERIFY(c.pump([&] { return c.landing()->online(); }));
         c.landing()->skip_entrance();

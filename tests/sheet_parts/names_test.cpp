@@ -1,6 +1,7 @@
 // Place names: fixed layers, belts, rifts, Titan pockets, bands and learned regions.
 #include "engine/json.h"
 #include "features/names.h"
+#include "features/title_words.h"
 
 #include <QtTest>
 
@@ -30,6 +31,29 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, name);
         QCOMPARE(Names::layer(key), name);
+    }
+
+    // The one title-case rule of keys, with the digit split that place names add.
+    void title_words_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("digits");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("underscores") << "warp_core" << false << "Warp Core";
+        QTest::newRow("camel case") << "pointDefense" << false << "Point Defense";
+        QTest::newRow("capitals run together") << "HP_boost" << false << "Hp Boost";
+        QTest::newRow("hyphen stays") << "shield-mender" << false << "Shield-mender";
+        QTest::newRow("digits kept") << "zone12" << false << "Zone12";
+        QTest::newRow("digits split") << "zone12b" << true << "Zone 12 B";
+        QTest::newRow("blanks folded") << "  deep__cut " << false << "Deep Cut";
+        QTest::newRow("empty") << "" << false << "";
+    }
+    void title_words()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, digits);
+        QFETCH(QString, words);
+        QCOMPARE(TitleWords::of(key, digits), words);
     }
 
     void belt_parents()

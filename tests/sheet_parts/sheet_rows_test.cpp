@@ -176,6 +176,32 @@ private Q_SLOTS:
         delete plain;
     }
 
+    // Topic rows and key caps end an overlong text in an ellipsis rather than cutting it.
+    void long_texts_end_in_an_ellipsis_data()
+    {
+        QTest::addColumn<bool>("topic");
+        QTest::newRow("topic row") << true;
+        QTest::newRow("key button") << false;
+    }
+    void long_texts_end_in_an_ellipsis()
+    {
+        QFETCH(bool, topic);
+        QWidget host;
+        new QHBoxLayout(&host);
+        const QString text = "Ctrl+Shift+Alt+Meta+F12 and a few more words";
+        TipButton* b = topic ? Codex::topic_row(text, "", false) : Rows::key_button(text, "", &host);
+        if (topic) host.layout()->addWidget(b);
+        QVERIFY(b->minimumSizeHint().width() < QFontMetricsF(b->draw_font()).horizontalAdvance(text));
+        b->setMinimumWidth(0);
+        b->setFixedWidth(topic ? 120 : 92);
+        host.show();
+        QCoreApplication::processEvents();
+        QVERIFY(b->shown_text().endsWith(QChar(0x2026)));
+        QVERIFY(b->shown_text().size() < text.size());
+        b->setFixedWidth(600);
+        QCOMPARE(b->shown_text(), text);
+    }
+
     void hair_weights()
     {
         QCOMPARE(Codex::hair(), Kit::hairline());
