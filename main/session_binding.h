@@ -3,11 +3,11 @@
 // and the avatar picker. The other calls keep their do-nothing defaults until their parts are
 // built.
 
+#include "features/avatar_picker.h"
 #include "main/session_hooks.h"
 
 #include <QPointer>
 
-#include "features/avatar_picker.h"
 class Root;
 
 class RootSessionHooks : public SessionHooks {
