@@ -862,7 +862,7 @@ QStringList KitGallery::save(const QString& dir)
         auto* grid = new QGridLayout(&page);
         grid->setContentsMargins(16, 12, 16, 12);
         grid->setSpacing(6);
-        const QStringList words{"Raider", "Sentry", "Breaker", "Human"};
+        const QStringList words{"Human", "Raider", "Breaker", "Sentry"};  // as Art::FACTIONS
         const QStringList classes{"S", "M", "L", "H", "X", "XX"};
         for (int f = 0; f < Art::FACTIONS.size(); ++f) {
             for (int c = 0; c < classes.size(); ++c) {
