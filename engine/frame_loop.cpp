@@ -159,4 +159,14 @@ void FrameLoop::reset()
     ++resets_;
 }
 
+void follow_ticks(QMetaObject::Connection& link, bool on, QObject* context, std::function<void(double)> fn)
+{
+    if (on && !link) {
+        link = QObject::connect(&FrameLoop::instance(), &FrameLoop::tick, context, std::move(fn));
+    } else if (!on && link) {
+        QObject::disconnect(link);
+        link = {};
+    }
+}
+
 }  // namespace engine

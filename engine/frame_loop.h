@@ -74,4 +74,7 @@ inline void defer(std::function<void()> fn) { FrameLoop::instance().defer(std::m
 inline qint64 now_msec() { return FrameLoop::instance().msec(); }
 inline qint64 frame_count() { return FrameLoop::instance().frame(); }
 
+// While on, link joins the frame tick to fn in context (joined once); off, it is cut.
+void follow_ticks(QMetaObject::Connection& link, bool on, QObject* context, std::function<void(double)> fn);
+
 }  // namespace engine

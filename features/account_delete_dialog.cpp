@@ -5,35 +5,22 @@
 #include "features/palette.h"
 #include "features/tip_button.h"
 #include "features/tip_label.h"
-#include "features/ui_guard.h"
 #include "features/ui_kit.h"
 
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QInputMethod>
 #include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
-AccountDeleteDialog::AccountDeleteDialog(QWidget* parent) : QWidget(parent) {
+AccountDeleteDialog::AccountDeleteDialog(QWidget* parent) : FormDialog(WIDTH, parent) {
     setObjectName(QStringLiteral("account_delete_dialog"));
     clock = [] { return engine::now_msec(); };
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 18, 20, 18);
-    heading_ = Kit::title(QStringLiteral("Delete account"), this);
-    heading_->setAlignment(Qt::AlignHCenter);
-    column->addWidget(heading_);
+    auto* column = begin_column(QStringLiteral("Delete account"), heading_);
     warning_ = Kit::label(WARNING, Pal::BODY_PX, this);
     warning_->setTextFormat(Qt::PlainText);
     column->addWidget(warning_);
     password_caption_ = Kit::label(QStringLiteral("Password"), Pal::LABEL_PX, this);
     column->addWidget(password_caption_);
-    password_ = new QLineEdit(this);
-    password_->setEchoMode(QLineEdit::Password);
-    password_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    password_->setToolTip(Kit::tip(QStringLiteral("Password"),
-                                   QStringLiteral("your account's password; it proves the account is yours and is never saved.")));
+    password_ = new_password_field(
+        QStringLiteral("your account's password; it proves the account is yours and is never saved."));
     column->addWidget(password_);
     name_caption_ = Kit::label(QStringLiteral("Type your pilot name"), Pal::LABEL_PX, this);
     column->addWidget(name_caption_);
@@ -41,13 +28,7 @@ AccountDeleteDialog::AccountDeleteDialog(QWidget* parent) : QWidget(parent) {
     name_->setToolTip(Kit::tip(QStringLiteral("Pilot name"),
                                QStringLiteral("type your pilot name to confirm; Delete forever opens when it matches.")));
     column->addWidget(name_);
-    error_ = Kit::label(QString(), Pal::BODY_PX, this);
-    error_->setTextFormat(Qt::PlainText);
-    error_->setStyleSheet(QStringLiteral("color: %1").arg(QColor(Pal::WARN).name()));
-    error_->hide();
-    column->addWidget(error_);
-    auto* row = new QHBoxLayout();
-    row->addStretch(1);
+    add_error_line(column);
     keep_ = Kit::button(QStringLiteral("Keep account"),
                         Kit::tip(QStringLiteral("Keep account"), QStringLiteral("closes this; nothing is deleted.")),
                         QStringLiteral("quiet"), this);
@@ -56,11 +37,7 @@ AccountDeleteDialog::AccountDeleteDialog(QWidget* parent) : QWidget(parent) {
                         Kit::tip(QStringLiteral("Back to login"), QStringLiteral("returns to the login page.")),
                         QStringLiteral("primary"), this);
     back_->hide();
-    row->addWidget(keep_);
-    row->addWidget(delete_);
-    row->addWidget(back_);
-    row->addStretch(1);
-    column->addLayout(row);
+    add_button_row(column, {keep_, delete_, back_});
     Kit::glass(this);
     Kit::scrim(this);
 
@@ -93,9 +70,7 @@ void AccountDeleteDialog::open(const QString& pilot_name, bool is_guest) {
     keep_->show();
     delete_->show();
     back_->hide();
-    QWidget* view = parentWidget();
-    const int view_w = view ? view->width() : WIDTH + 40;
-    width_ = std::min(WIDTH, view_w - 40);
+    fit_width(WIDTH);
     Kit::phone_fit(this, Kit::phone());
     warning_->setStyleSheet(QStringLiteral("color: %1").arg(QColor(Pal::WARN).name()));
     warning_->setText(GuestNudge::wrap_text(warning_, WARNING, column()));
@@ -103,17 +78,8 @@ void AccountDeleteDialog::open(const QString& pilot_name, bool is_guest) {
     name_->setMinimumHeight(36);
     for (QAbstractButton* b : {keep_, delete_, back_}) b->setMinimumWidth(120);
     update_button();
-    setFixedWidth(width_);
-    adjustSize();
-    if (view) move((view->width() - width()) / 2, (view->height() - height()) / 2);
-    show();
-    raise();
-    if (!Kit::input_touch()) {
-        QPointer<QLineEdit> field = guest ? name_ : password_;
-        QTimer::singleShot(0, this, [field] {
-            if (field) field->setFocus();
-        });
-    }
+    place();
+    reveal(guest ? name_ : password_);
 }
 
 bool AccountDeleteDialog::ready_to_send() const {
@@ -159,8 +125,6 @@ void AccountDeleteDialog::done(const QString& note) {
 
 QString AccountDeleteDialog::warning_text() const { return QString(warning_->text()).replace(QStringLiteral("\n\t"), QStringLiteral(" ")); }
 
-bool AccountDeleteDialog::typing() const { return isVisible() && UiGuard::editing(this); }
-
 void AccountDeleteDialog::leave() {
     if (left_) return;
     left_ = true;
@@ -189,16 +153,10 @@ void AccountDeleteDialog::update_button() {
     delete_->setToolTip(Kit::tip(delete_->text(), effect));
 }
 
-void AccountDeleteDialog::show_error(const QString& text) {
-    error_text_ = text;
-    error_->setText(text.isEmpty() ? QString() : GuestNudge::wrap_text(error_, QStringLiteral("! ") + text, column()));
-    error_->setVisible(!text.isEmpty() && !deleted);
-    if (isVisible()) adjustSize();
-}
+void AccountDeleteDialog::show_error(const QString& text) { set_error(text, !deleted); }
 
 void AccountDeleteDialog::hideEvent(QHideEvent* event) {
-    if (QInputMethod* im = QGuiApplication::inputMethod()) im->hide();
-    QWidget::hideEvent(event);
+    FormDialog::hideEvent(event);
     // After a deletion, closing in any way leaves.
     if (deleted && !left_) leave();
 }

@@ -2,8 +2,9 @@
 // "Delete account": asks for the password (not for a guest) and the pilot name typed out,
 // sends once, shows the server's answer, and after a deletion leads back to the login page.
 
+#include "features/form_dialog.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
@@ -11,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QAbstractButton;
 
-class AccountDeleteDialog : public QWidget {
+class AccountDeleteDialog : public FormDialog {
     Q_OBJECT
 public:
     static constexpr int WIDTH = 420;
@@ -33,7 +34,6 @@ public:
     void send();
     void refuse(const QString& text);
     void done(const QString& note);
-    bool typing() const;
     // Closes the dialog and reports `finished`, once per opening.
     void leave();
     // Runs the answer wait; called every frame.
@@ -43,7 +43,6 @@ public:
     QLineEdit* name_field() const { return name_; }
     QAbstractButton* delete_button() const { return delete_; }
     QAbstractButton* back_button() const { return back_; }
-    QString error_text() const { return error_text_; }
     QString warning_text() const;
 
     // The local millisecond clock; the frame loop's by default.
@@ -59,20 +58,16 @@ protected:
 private:
     void update_button();
     void show_error(const QString& text);
-    int column() const { return width_ - 40; }
 
     QLabel* heading_ = nullptr;
     QLabel* warning_ = nullptr;
     QLabel* password_caption_ = nullptr;
     QLabel* name_caption_ = nullptr;
-    QLabel* error_ = nullptr;
     QLineEdit* password_ = nullptr;
     QLineEdit* name_ = nullptr;
     QAbstractButton* keep_ = nullptr;
     QAbstractButton* delete_ = nullptr;
     QAbstractButton* back_ = nullptr;
-    QString error_text_;
     qint64 sent_at_ = -1;
     bool left_ = false;
-    int width_ = WIDTH;
 };

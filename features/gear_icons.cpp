@@ -86,7 +86,7 @@ const QHash<QString, QString> GearIcons::UNIQUE_NAME{
     {"bastion", "Bastion"}, {"last_stand", "Last Stand"}, {"prism", "Prism"}, {"lifeline", "Lifeline"},
     {"siphon", "Siphon"}, {"coral", "Coral"}, {"null", "Null"}, {"lantern", "Lantern"}};
 
-namespace {
+namespace GlyphStrokes {
 
 GlyphStroke line(std::initializer_list<QPointF> pts)
 {
@@ -123,6 +123,12 @@ GlyphStroke shield_outline()
 {
     return line({{0.5, 0.08}, {0.86, 0.22}, {0.82, 0.56}, {0.5, 0.92}, {0.18, 0.56}, {0.14, 0.22}, {0.5, 0.08}});
 }
+
+}  // namespace GlyphStrokes
+
+namespace {
+
+using namespace GlyphStrokes;
 
 const QHash<QString, Glyph>& glyphs()
 {

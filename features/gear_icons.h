@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,17 @@ struct GlyphStroke {
     double radius = 0.0;
 };
 using Glyph = std::vector<GlyphStroke>;
+
+// Builders of glyph strokes in unit coordinates (also used by the art generator).
+namespace GlyphStrokes {
+GlyphStroke line(std::initializer_list<QPointF> pts);
+// An arc of 21 points from angle a0 to a1 (radians).
+GlyphStroke arc(QPointF c, double r, double a0, double a1);
+GlyphStroke ring(QPointF c, double r);
+GlyphStroke dot(QPointF c, double r);
+// The closed outline of a shield.
+GlyphStroke shield_outline();
+}  // namespace GlyphStrokes
 
 // A texture that draws a glyph instead of holding pixels.
 class GlyphTexture {

@@ -3,17 +3,11 @@
 #include "features/palette.h"
 #include "features/tip_button.h"
 #include "features/tip_label.h"
-#include "features/ui_guard.h"
 #include "features/ui_kit.h"
 
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QInputMethod>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,13 +33,9 @@ protected:
 
 }  // namespace
 
-GuestSave::GuestSave(QWidget* parent) : QWidget(parent) {
+GuestSave::GuestSave(QWidget* parent) : FormDialog(WIDTH, parent) {
     setObjectName(QStringLiteral("guest_save"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 18, 20, 18);
-    title_ = Kit::title(QStringLiteral("Save your pilot"), this);
-    title_->setAlignment(Qt::AlignHCenter);
-    column->addWidget(title_);
+    auto* column = begin_column(QStringLiteral("Save your pilot"), title_);
     name_caption_ = Kit::label(QStringLiteral("Pilot name"), Pal::LABEL_PX, this);
     column->addWidget(name_caption_);
     name_ = new QLineEdit(this);
@@ -54,32 +44,19 @@ GuestSave::GuestSave(QWidget* parent) : QWidget(parent) {
     column->addWidget(name_);
     password_caption_ = Kit::label(QStringLiteral("Password"), Pal::LABEL_PX, this);
     column->addWidget(password_caption_);
-    password_ = new QLineEdit(this);
-    password_->setEchoMode(QLineEdit::Password);
-    password_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    password_->setToolTip(Kit::tip(
-        QStringLiteral("Password"),
-        QStringLiteral("at least %1 characters; it is hidden as you type and never saved on this device.").arg(PASSWORD_MIN)));
+    password_ = new_password_field(
+        QStringLiteral("at least %1 characters; it is hidden as you type and never saved on this device.").arg(PASSWORD_MIN));
     column->addWidget(password_);
     line_ = Kit::label(LINE, Pal::LABEL_PX, this);
     line_->setStyleSheet(QStringLiteral("color: %1").arg(QColor(Pal::INK_300).name()));
     column->addWidget(line_);
-    error_ = Kit::label(QString(), Pal::BODY_PX, this);
-    error_->setTextFormat(Qt::PlainText);
-    error_->setStyleSheet(QStringLiteral("color: %1").arg(QColor(Pal::WARN).name()));
-    error_->hide();
-    column->addWidget(error_);
-    auto* row = new QHBoxLayout();
-    row->addStretch(1);
+    add_error_line(column);
     later_ = Kit::button(
         QStringLiteral("Not now"),
         Kit::tip(QStringLiteral("Not now"), QStringLiteral("closes this; the Guest chip beside your name opens it again.")),
         QStringLiteral("quiet"), this);
     save_ = Kit::button(QStringLiteral("Save"), SAVE_TIP, QStringLiteral("primary"), this);
-    row->addWidget(later_);
-    row->addWidget(save_);
-    row->addStretch(1);
-    column->addLayout(row);
+    add_button_row(column, {later_, save_});
     Kit::glass(this);
     // On a phone with the new look the dialog's own backdrop dims instead of the kit's scrim.
     Kit::scrim(this, [] { return !(Kit::phone() && Pal::new_look()); });
@@ -109,15 +86,11 @@ QString GuestSave::check(const QString& pilot, const QString& password) {
     return QString();
 }
 
-int GuestSave::column() const { return width_ - 40; }
-
 void GuestSave::open() {
     pending = false;
     show_error(QString());
     set_busy(false);
-    QWidget* view = parentWidget();
-    const int view_w = view ? view->width() : WIDTH + 40;
-    width_ = std::min(WIDTH, view_w - 40);
+    fit_width(WIDTH);
     const bool phone = Kit::phone();
     Kit::phone_fit(this, phone);
     for (QLabel* caption : {name_caption_, password_caption_})
@@ -127,18 +100,9 @@ void GuestSave::open() {
     password_->setMinimumHeight(36);
     later_->setMinimumWidth(110);
     save_->setMinimumWidth(110);
-    setFixedWidth(width_);
-    adjustSize();
-    if (view) move((view->width() - width()) / 2, (view->height() - height()) / 2);
+    place();
     sync_backdrop();
-    show();
-    raise();
-    if (!Kit::input_touch()) {
-        QPointer<QLineEdit> field = name_;
-        QTimer::singleShot(0, this, [field] {
-            if (field) field->setFocus();
-        });
-    }
+    reveal(name_);
 }
 
 void GuestSave::sync_backdrop() {
@@ -185,23 +149,15 @@ void GuestSave::done() {
     hide();
 }
 
-bool GuestSave::typing() const { return isVisible() && UiGuard::editing(this); }
-
 void GuestSave::set_busy(bool busy) {
     save_->setEnabled(!busy);
     save_->setText(busy ? QStringLiteral("Saving...") : QStringLiteral("Save"));
     save_->setToolTip(busy ? BUSY_TIP : SAVE_TIP);
 }
 
-void GuestSave::show_error(const QString& text) {
-    error_text_ = text;
-    error_->setText(text.isEmpty() ? QString() : GuestNudge::wrap_text(error_, QStringLiteral("! ") + text, column()));
-    error_->setVisible(!text.isEmpty());
-    if (isVisible()) adjustSize();
-}
+void GuestSave::show_error(const QString& text) { set_error(text); }
 
 void GuestSave::hideEvent(QHideEvent* event) {
-    if (QInputMethod* im = QGuiApplication::inputMethod()) im->hide();
     if (backdrop_) backdrop_->hide();
-    QWidget::hideEvent(event);
+    FormDialog::hideEvent(event);
 }

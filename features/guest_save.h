@@ -2,16 +2,16 @@
 // "Save your pilot": turns a guest into a named pilot with a password. One press at a time:
 // while a save waits for its answer, Save is busy and further presses do nothing.
 
+#include "features/form_dialog.h"
 #include "features/guest_nudge.h"
 
 #include <QString>
-#include <QWidget>
 
 class QLabel;
 class QLineEdit;
 class QAbstractButton;
 
-class GuestSave : public QWidget {
+class GuestSave : public FormDialog {
     Q_OBJECT
 public:
     using Nudge = GuestNudge;
@@ -32,14 +32,12 @@ public:
     static bool is_guest_name(const QString& pilot);
     void refuse(const QString& text);
     void done();
-    bool typing() const;
     // Save (or Enter in the password field).
     void save();
 
     QLineEdit* name_field() const { return name_; }
     QLineEdit* password_field() const { return password_; }
     QAbstractButton* save_button() const { return save_; }
-    QString error_text() const { return error_text_; }
 
 Q_SIGNALS:
     void save_asked(const QString& pilot, const QString& password);
@@ -50,19 +48,15 @@ protected:
 private:
     void set_busy(bool busy);
     void show_error(const QString& text);
-    int column() const;
     void sync_backdrop();
 
     QLabel* title_ = nullptr;
     QLabel* name_caption_ = nullptr;
     QLabel* password_caption_ = nullptr;
     QLabel* line_ = nullptr;
-    QLabel* error_ = nullptr;
     QLineEdit* name_ = nullptr;
     QLineEdit* password_ = nullptr;
     QAbstractButton* later_ = nullptr;
     QAbstractButton* save_ = nullptr;
     QWidget* backdrop_ = nullptr;
-    QString error_text_;
-    int width_ = WIDTH;
 };

@@ -282,6 +282,25 @@ void put(QVBoxLayout* column, QWidget* w)
     column->insertWidget(at, w);
 }
 
+// A page's column in the theme, with the gallery's margins and, when given, the gap.
+QVBoxLayout* page_column(QWidget* page, KitTheme* theme, int gap = -1)
+{
+    theme->use(page);
+    auto* lay = new QVBoxLayout(page);
+    lay->setContentsMargins(16, 12, 16, 12);
+    if (gap >= 0) lay->setSpacing(gap);
+    return lay;
+}
+
+// A page's grid in the theme, with the gallery's margins.
+QGridLayout* page_grid(QWidget* page, KitTheme* theme)
+{
+    theme->use(page);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(16, 12, 16, 12);
+    return grid;
+}
+
 // A row of controls with no frame of its own.
 QWidget* row_of(QWidget* parent = nullptr, int spacing = 8)
 {
@@ -416,9 +435,7 @@ QStringList KitGallery::save(const QString& dir)
 
     {  // labels
         QWidget page;
-        theme->use(&page);
-        auto* lay = new QVBoxLayout(&page);
-        lay->setContentsMargins(16, 12, 16, 12);
+        page_column(&page, theme);
         Kit::title("Fleet command", &page);
         Kit::head("Wing 2 — Lancers", &page);
         Kit::label("Body text at the kit's body size, 0123456789.", Pal::BODY_PX, &page);
@@ -430,9 +447,7 @@ QStringList KitGallery::save(const QString& dir)
     }
     {  // buttons in each kind and state
         QWidget page;
-        theme->use(&page);
-        auto* grid = new QGridLayout(&page);
-        grid->setContentsMargins(16, 12, 16, 12);
+        auto* grid = page_grid(&page, theme);
         grid->setSpacing(10);
         const QStringList kinds{"quiet", "primary", "danger", "toggle", ""};
         for (int row = 0; row < kinds.size(); ++row) {
@@ -452,10 +467,7 @@ QStringList KitGallery::save(const QString& dir)
     }
     {  // chips, meters, rulers, check boxes
         QWidget page;
-        theme->use(&page);
-        auto* lay = new QVBoxLayout(&page);
-        lay->setContentsMargins(16, 12, 16, 12);
-        lay->setSpacing(8);
+        auto* lay = page_column(&page, theme, 8);
         auto* chips = new QWidget(&page);
         auto* row = new QHBoxLayout(chips);
         row->setContentsMargins(0, 0, 0, 0);
@@ -493,9 +505,7 @@ QStringList KitGallery::save(const QString& dir)
     ItemTip::install();
     {  // the tooltip window: plain tooltips and a text card on the theme's tooltip panel
         QWidget page;
-        theme->use(&page);
-        auto* grid = new QGridLayout(&page);
-        grid->setContentsMargins(16, 12, 16, 12);
+        auto* grid = page_grid(&page, theme);
         grid->setHorizontalSpacing(20);
         grid->setVerticalSpacing(14);
         add_shot(grid, 0, 0, "Plain tooltip", tip_shot(&page, nullptr, Kit::tip("Harden", "raises shields.", "H")));
@@ -511,10 +521,7 @@ QStringList KitGallery::save(const QString& dir)
     }
     {  // tab strips with the pill, and a list filter
         QWidget page;
-        theme->use(&page);
-        auto* lay = new QVBoxLayout(&page);
-        lay->setContentsMargins(16, 12, 16, 12);
-        lay->setSpacing(10);
+        page_column(&page, theme, 10);
         TipTabs* main = Kit::tabs({"Browse", "My orders", "History"}, {}, &page);
         main->setCurrentIndex(1);
         Kit::tab_dot(main, 2, true);
@@ -533,9 +540,7 @@ QStringList KitGallery::save(const QString& dir)
     }
     {  // item tooltip cards and text cards in the tooltip window
         QWidget page;
-        theme->use(&page);
-        auto* grid = new QGridLayout(&page);
-        grid->setContentsMargins(16, 12, 16, 12);
+        auto* grid = page_grid(&page, theme);
         grid->setHorizontalSpacing(20);
         grid->setVerticalSpacing(14);
         const Var ember = parsed(R"({"name":"Ember Lance","grade":"Rare","faction":"raiders","slot":"weapon",
@@ -563,9 +568,7 @@ QStringList KitGallery::save(const QString& dir)
     }
     {  // module cards: the tooltip face and the detail
         QWidget page;
-        theme->use(&page);
-        auto* grid = new QGridLayout(&page);
-        grid->setContentsMargins(16, 12, 16, 12);
+        auto* grid = page_grid(&page, theme);
         grid->setHorizontalSpacing(20);
         grid->setVerticalSpacing(14);
         ModuleCard::set_stat_meta(parsed(R"({"volley":{"label":"Volley","def":"damage of one shot"},
@@ -592,10 +595,7 @@ QStringList KitGallery::save(const QString& dir)
     }
     {  // market row parts
         QWidget page;
-        theme->use(&page);
-        auto* lay = new QVBoxLayout(&page);
-        lay->setContentsMargins(16, 12, 16, 12);
-        lay->setSpacing(10);
+        page_column(&page, theme, 10);
         QVBoxLayout* card = MarketParts::card(&page);
         QWidget* body = card->parentWidget();
         Kit::head("Ember Lance — 4 offers", body);
@@ -630,10 +630,7 @@ QStringList KitGallery::save(const QString& dir)
     }
     {  // fleet sheet rows
         QWidget page;
-        theme->use(&page);
-        auto* lay = new QVBoxLayout(&page);
-        lay->setContentsMargins(16, 12, 16, 12);
-        lay->setSpacing(8);
+        page_column(&page, theme, 8);
         SheetFleetParts::head("Fleets", &page, "3");
         RuledColumn* rows = SheetFleetParts::rows(&page);
         const QStringList names{"Wing one — Lancers", "Wing two — Haulers", "Reserve"};
@@ -655,10 +652,7 @@ QStringList KitGallery::save(const QString& dir)
     }
     {  // codex sheet rows
         QWidget page;
-        theme->use(&page);
-        auto* lay = new QVBoxLayout(&page);
-        lay->setContentsMargins(16, 12, 16, 12);
-        lay->setSpacing(8);
+        auto* lay = page_column(&page, theme, 8);
         QVBoxLayout* card = SheetCodexParts::card(&page);
         QWidget* body = card->parentWidget();
         SheetCodexParts::head("Journal entries with a caption long enough to be cut", body, SheetCodexParts::count(4, "entry", "entries"));
@@ -690,10 +684,7 @@ QStringList KitGallery::save(const QString& dir)
     }
     {  // the licences page, its first screens
         QWidget page;
-        theme->use(&page);
-        auto* lay = new QVBoxLayout(&page);
-        lay->setContentsMargins(16, 12, 16, 12);
-        lay->setSpacing(8);
+        auto* lay = page_column(&page, theme, 8);
         Kit::title("Licenses", &page);
         Kit::caps("About", &page);
         QFont f = Kit::body_font();
@@ -858,9 +849,7 @@ QStringList KitGallery::save(const QString& dir)
     }
     {  // ships of every faction and class
         QWidget page;
-        theme->use(&page);
-        auto* grid = new QGridLayout(&page);
-        grid->setContentsMargins(16, 12, 16, 12);
+        auto* grid = page_grid(&page, theme);
         grid->setSpacing(6);
         const QStringList words{"Human", "Raider", "Breaker", "Sentry"};  // as Art::FACTIONS
         const QStringList classes{"S", "M", "L", "H", "X", "XX"};
@@ -874,9 +863,7 @@ QStringList KitGallery::save(const QString& dir)
     }
     {  // avatars: every frame in every tone, the glyphs across them, initials and a dimmed look
         QWidget page;
-        theme->use(&page);
-        auto* grid = new QGridLayout(&page);
-        grid->setContentsMargins(16, 12, 16, 12);
+        auto* grid = page_grid(&page, theme);
         grid->setHorizontalSpacing(12);
         grid->setVerticalSpacing(10);
         for (int t = 0; t < AvatarArt::TONES.size(); ++t) {
@@ -917,9 +904,7 @@ QStringList KitGallery::save(const QString& dir)
     }
     {  // the Shard emblem at its stage levels, large and small
         QWidget page;
-        theme->use(&page);
-        auto* grid = new QGridLayout(&page);
-        grid->setContentsMargins(16, 12, 16, 12);
+        auto* grid = page_grid(&page, theme);
         grid->setSpacing(10);
         const int levels[] = {0, ShardArt::ORBIT_LEVELS[0], ShardArt::ORBIT_LEVELS[1], ShardArt::FORK_LEVEL,
                               ShardArt::ORBIT_LEVELS[2], ShardArt::ARC_MAX * ShardArt::ARC_EVERY,

@@ -124,13 +124,7 @@ QString KitNotice::shown_text() const { return isHidden() ? QString() : _label->
 
 void KitNotice::watch(bool on)
 {
-    if (on && !_ticking) {
-        _ticking = connect(&engine::FrameLoop::instance(), &engine::FrameLoop::tick, this,
-                           [this](double delta) { tick(delta); });
-    } else if (!on && _ticking) {
-        disconnect(_ticking);
-        _ticking = {};
-    }
+    engine::follow_ticks(_ticking, on, this, [this](double delta) { tick(delta); });
 }
 
 void KitNotice::tick(double delta)

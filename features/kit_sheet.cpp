@@ -191,13 +191,7 @@ void KitSheet::hide_panel()
 
 void KitSheet::set_processing(bool on)
 {
-    if (on && !_ticking) {
-        _ticking = connect(&engine::FrameLoop::instance(), &engine::FrameLoop::tick, this,
-                           [this](double delta) { tick(delta); });
-    } else if (!on && _ticking) {
-        disconnect(_ticking);
-        _ticking = {};
-    }
+    engine::follow_ticks(_ticking, on, this, [this](double delta) { tick(delta); });
 }
 
 void KitSheet::tick(double delta)

@@ -70,13 +70,7 @@ QVBoxLayout* MarketParts::card(QWidget* parent, QPointF padding, int gap)
     auto* panel = new KitPanel();
     panel->setObjectName(QStringLiteral("Card"));
     auto box = Kit::card_box(QColor(10, 10, 18, 0), Pal::new_look() ? 0.0 : 0.05);
-    box->set_content_margins(QMarginsF(padding.x(), padding.y(), padding.x(), padding.y()));
-    panel->set_box(box);
-    auto* lay = new QVBoxLayout(panel);
-    lay->setSpacing(gap);
-    panel->sync_margins();
-    Kit::_add(parent, panel);
-    return lay;
+    return Kit::card_column(parent, panel, box, padding, gap);
 }
 
 QWidget* MarketParts::rule(QWidget* parent, double room)

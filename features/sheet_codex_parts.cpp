@@ -94,13 +94,7 @@ QVBoxLayout* SheetCodexParts::card(QWidget* parent, QPointF pad, int gap, const 
         edge.setAlphaF(std::min(double(edge.alphaF()), 0.6));
         box = Kit::card_box(edge);
     }
-    box->set_content_margins(QMarginsF(pad.x(), pad.y(), pad.x(), pad.y()));
-    panel->set_box(box);
-    auto* lay = new QVBoxLayout(panel);
-    lay->setSpacing(gap);
-    panel->sync_margins();
-    Kit::_add(parent, panel);
-    return lay;
+    return Kit::card_column(parent, panel, box, pad, gap);
 }
 
 QWidget* SheetCodexParts::rule(QWidget* parent, double room)

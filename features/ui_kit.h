@@ -45,6 +45,7 @@ class QAbstractScrollArea;
 class QCheckBox;
 class QPainter;
 class QTabBar;
+class QVBoxLayout;
 
 class Kit {
 public:
@@ -248,6 +249,10 @@ public:
 
     // Adds child to parent as its last child (into the parent's layout when it has one).
     static void _add(QWidget* parent, QWidget* child);
+    // Gives a card panel its box with the padding inside and a column with the gap, and adds
+    // it to parent; returns the column.
+    static QVBoxLayout* card_column(QWidget* parent, KitPanel* panel, std::shared_ptr<SurfaceBox> box, QPointF pad,
+                                    int gap);
 
     // A new list filter, added to parent, then set up.
     static KitListFilter* list_filter(const QString& list_key, const engine::Array& taxonomy, const QString& what,

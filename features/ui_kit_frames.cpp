@@ -85,6 +85,17 @@ bool Kit::fade_only() { return reduce_motion && !_instant_ui(); }
 
 // ---- frames ----
 
+QVBoxLayout* Kit::card_column(QWidget* parent, KitPanel* panel, std::shared_ptr<SurfaceBox> box, QPointF pad, int gap)
+{
+    box->set_content_margins(QMarginsF(pad.x(), pad.y(), pad.x(), pad.y()));
+    panel->set_box(box);
+    auto* lay = new QVBoxLayout(panel);
+    lay->setSpacing(gap);
+    panel->sync_margins();
+    _add(parent, panel);
+    return lay;
+}
+
 KitPanel* Kit::frame(const QString& title_text, const QSize& size, const QPoint& at, QWidget* parent)
 {
     auto* panel = new KitPanel();

@@ -4,67 +4,14 @@
 #include "features/gear_icons.h"
 #include "features/palette.h"
 #include "features/ui_kit.h"
+#include "tests/support/recording_device.h"
 
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QtTest>
 
 using engine::Dict;
 using engine::Var;
-
-namespace {
-
-// Records the pen widths of polylines and the radii of filled dots.
-class RecordingEngine : public QPaintEngine {
-public:
-    QList<double> line_widths;
-    QList<double> dot_radii;
-    QList<QColor> colours;
-    QPen pen;
-
-    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override
-    {
-        if (state.state() & QPaintEngine::DirtyPen)
-            pen = state.pen();
-    }
-    void drawPolygon(const QPointF*, int, PolygonDrawMode mode) override
-    {
-        if (mode == PolylineMode) {
-            line_widths << pen.widthF();
-            colours << pen.color();
-        }
-    }
-    void drawEllipse(const QRectF& r) override { dot_radii << r.width() / 2.0; }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    Type type() const override { return QPaintEngine::User; }
-};
-
-class RecordingDevice : public QPaintDevice {
-public:
-    mutable RecordingEngine engine;
-    QPaintEngine* paintEngine() const override { return &engine; }
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-        case PdmHeight: return 200;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
-};
-
-}  // namespace
 
 class TestGearIcons : public QObject {
     Q_OBJECT
@@ -247,11 +194,11 @@ private Q_SLOTS:
             QPainter p(&device);
             QVERIFY(GearIcons::draw(p, "spool_damper", QRectF(0, 0, side, side), Qt::red));
         }
-        QCOMPARE(device.engine.line_widths.size(), 3);
-        for (double w : device.engine.line_widths)
-            QCOMPARE(w, width);
-        QCOMPARE(device.engine.dot_radii.size(), 1);
-        QCOMPARE(device.engine.dot_radii[0], dot);
+        QCOMPARE(device.engine.lines.size(), 3);
+        for (const auto& line : device.engine.lines)
+            QCOMPARE(line.pen.widthF(), width);
+        QCOMPARE(device.engine.ellipses.size(), 1);
+        QCOMPARE(device.engine.ellipses[0].rect.width() / 2.0, dot);
     }
 
     void texture_tone()
@@ -262,10 +209,10 @@ private Q_SLOTS:
             QPainter p(&device);
             t->draw(p, QPointF(0, 0), QColor::fromRgbF(0.5, 1.0, 1.0));
         }
-        QVERIFY(!device.engine.colours.isEmpty());
-        QCOMPARE(device.engine.colours[0].red(), 100);
-        QCOMPARE(device.engine.colours[0].green(), 100);
-        QCOMPARE(device.engine.line_widths[0], 2.0);  // 24 / 12
+        QVERIFY(!device.engine.lines.isEmpty());
+        QCOMPARE(device.engine.lines[0].pen.color().red(), 100);
+        QCOMPARE(device.engine.lines[0].pen.color().green(), 100);
+        QCOMPARE(device.engine.lines[0].pen.widthF(), 2.0);  // 24 / 12
     }
 };
 

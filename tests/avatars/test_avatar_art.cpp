@@ -1,10 +1,9 @@
 // Avatar looks, their drawing, initials and the avatar view.
 
-#include "recording_device.h"
-
 #include "features/avatar_art.h"
 #include "features/avatar_view.h"
 #include "features/palette.h"
+#include "tests/support/recording_device.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,13 +1,12 @@
 // Dreadnought words, marker forms and drawing; Shard emblem stages and drawing.
 
-#include "recording_device.h"
-
 #include "engine/json.h"
 #include "features/dread_view.h"
 #include "features/hex_grid.h"
 #include "features/palette.h"
 #include "features/shard_art.h"
 #include "features/ui_kit.h"
+#include "tests/support/recording_device.h"
 
 #include <QImage>
 #include <QPainter>

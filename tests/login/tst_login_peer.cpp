@@ -12,6 +12,7 @@
 #include "main/login_binding.h"
 #include "main/root.h"
 #include "scripted_peer.h"
+#include "tests/support/frame_pump.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -49,15 +50,7 @@ struct Run {
     ~Run() { engine::FrameLoop::instance().reset(); }
 
     Landing* landing() const { return hud->landing(); }
-    bool pump(const std::function<bool()>& done, int frames = 600) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            QTest::qWait(1);
-            engine::FrameLoop::instance().run_frame(0.05);
-        }
-        return done();
-    }
+    bool pump(const std::function<bool()>& done, int frames = 600) { return pump_frames(done, frames); }
 };
 
 }  // namespace

@@ -4,18 +4,13 @@
 #include "features/ui_kit.h"
 #include "main/music_situation.h"
 #include "main/telemetry.h"
+#include "tests/support/json_obj.h"
 
 #include <QtTest>
 
 using engine::Array;
 using engine::Dict;
 using engine::Var;
-
-static Dict obj(const char* json) {
-    auto d = engine::json::parse_object(QByteArray(json));
-    Q_ASSERT(d);
-    return *d;
-}
 
 class TstLogic : public QObject {
     Q_OBJECT

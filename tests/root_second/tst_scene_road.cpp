@@ -24,6 +24,7 @@
 #include "main/session.h"
 #include "main/session_binding.h"
 #include "scripted_peer.h"
+#include "tests/support/frame_pump.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -78,15 +79,7 @@ struct Client {
         auto* hud = root() ? dynamic_cast<LoginHud*>(root()->hooks.hud.get()) : nullptr;
         return hud ? hud->landing() : nullptr;
     }
-    bool pump(const std::function<bool()>& done, int frames = 600) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            QTest::qWait(1);
-            engine::FrameLoop::instance().run_frame(0.05);
-        }
-        return done();
-    }
+    bool pump(const std::function<bool()>& done, int frames = 600) { return pump_frames(done, frames); }
     void settle(int frames) {
         pump([] { return false; }, frames);
     }

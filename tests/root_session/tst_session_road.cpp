@@ -10,6 +10,7 @@
 #include "main/session.h"
 #include "recorders.h"
 #include "scripted_peer.h"
+#include "tests/support/frame_pump.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -69,15 +70,7 @@ struct Road {
         root.server_port = port;
     }
     // Runs frames of 50 ms (and the sockets between them) until done() or about 60 s.
-    bool pump(const std::function<bool()>& done, int frames = 1200) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            QTest::qWait(1);
-            engine::FrameLoop::instance().run_frame(0.05);
-        }
-        return done();
-    }
+    bool pump(const std::function<bool()>& done, int frames = 1200) { return pump_frames(done, frames); }
     QList<Dict> logins() const {
         QList<Dict> out = peer.requests("login");
         out.append(peer.requests("guest"));

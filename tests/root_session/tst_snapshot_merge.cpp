@@ -3,6 +3,7 @@
 
 #include "main/snapshot_merge.h"
 #include "rig.h"
+#include "tests/support/json_obj.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -10,12 +11,6 @@
 using engine::Array;
 using engine::Dict;
 using engine::Var;
-
-static Dict obj(const char* json) {
-    auto d = engine::json::parse_object(QByteArray(json));
-    Q_ASSERT(d);
-    return *d;
-}
 
 // A snapshot with three full ship rows, two npcs and a blip.
 static Dict fixture() {
