@@ -12,6 +12,8 @@ namespace {
 constexpr int DEFER_ROUNDS = 8;
 // Frame time used when the clock did not move (or moved back).
 constexpr double MIN_DELTA = 1e-6;
+// Longest frame time taken; keeps the manual clock's milliseconds within range.
+constexpr double MAX_DELTA = 1e6;
 
 }  // namespace
 
@@ -88,6 +90,8 @@ void FrameLoop::run_frame(double delta)
         return;  // a frame started from inside a frame is ignored
     if (!(delta > MIN_DELTA))  // also catches NaN
         delta = MIN_DELTA;
+    else if (delta > MAX_DELTA)  // also catches infinity
+        delta = MAX_DELTA;
 
     struct InFrame {
         bool& flag;

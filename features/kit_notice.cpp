@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -69,7 +70,9 @@ QString KitNotice::percent(const engine::Var& row)
     if (!(share > 0.0)) share = 1.0;
     const double whole = std::round(share);
     if (std::abs(share - whole) <= 1e-9 * std::max(1.0, std::abs(share))) {
-        return QStringLiteral("%1%").arg(qint64(whole));
+        // A share past 64 bits is written out as a real, never cast.
+        if (whole < 9.0e18) return QStringLiteral("%1%").arg(qint64(whole));
+        return QStringLiteral("%1%").arg(whole, 0, 'f', 0);
     }
     return QStringLiteral("%1%").arg(share, 0, 'f', 1);
 }
@@ -78,7 +81,9 @@ QString KitNotice::ends(const engine::Var& row)
 {
     const double until = until_of(row);
     if (until <= 0.0) return QStringLiteral("the host ends it");
-    const QDateTime end = QDateTime::fromSecsSinceEpoch(qint64(until), QTimeZone::utc());
+    // The last second of the year 9999 bounds the end before it becomes an integer.
+    const double last = 253402300799.0;
+    const QDateTime end = QDateTime::fromSecsSinceEpoch(qint64(std::min(until, last)), QTimeZone::utc());
     const QDateTime now = QDateTime::fromSecsSinceEpoch(qint64(std::floor(Kit::server_time())), QTimeZone::utc());
     const QString clock = QString::asprintf("%02d:%02d UTC", end.time().hour(), end.time().minute());
     if (end.date() == now.date()) return clock;

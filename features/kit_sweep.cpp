@@ -14,7 +14,8 @@ constexpr double TURN = 2.0 * M_PI;
 void KitSweep::draw_on(QPainter& on, const QRectF& rect, double remaining, double radius,
                        const QColor& tone)
 {
-    const double frac = std::clamp(remaining, 0.0, 1.0);
+    // NaN counts as nothing left.
+    const double frac = std::isnan(remaining) ? 0.0 : std::clamp(remaining, 0.0, 1.0);
     if (frac <= 0.0 || rect.width() <= 2.0 || rect.height() <= 2.0) return;
     QColor shade = tone.isValid() ? tone : QColor(Pal::VOID);
     shade.setAlphaF(SHADE);
@@ -39,8 +40,10 @@ void KitSweep::draw_on(QPainter& on, const QRectF& rect, double remaining, doubl
     on.restore();
 }
 
-QPolygonF KitSweep::wedge(const QRectF& rect, double frac)
+QPolygonF KitSweep::wedge(const QRectF& rect, double share)
 {
+    // Held in range before any conversion to a point count.
+    const double frac = std::isnan(share) ? 0.0 : std::clamp(share, 0.0, 1.0);
     const QPointF centre = rect.center();
     const double reach = std::hypot(rect.width(), rect.height());
     const int points = std::max(2, int(std::ceil(STEPS * frac)) + 1);

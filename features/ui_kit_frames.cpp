@@ -224,6 +224,7 @@ void Kit::_fit_margins(KitPanel* panel)
 int Kit::safe_radius(double margin)
 {
     const double r = std::floor((margin * std::sqrt(2.0) - 4.0) / (std::sqrt(2.0) - 1.0));
+    if (std::isnan(r)) return CARD_RADIUS;
     return int(std::clamp(r, double(CARD_RADIUS), double(FRAME_RADIUS)));
 }
 
@@ -510,7 +511,10 @@ KitBoxLabel* Kit::pill(const QString& text, const QColor& tone, QWidget* parent)
 
 QString Kit::bar_tip(const QString& item, double value, double max_value)
 {
-    auto whole = [](double v) { return std::isfinite(v) ? qint64(std::trunc(v)) : qint64(0); };
+    // Range-checked in double: NaN, infinities and huge values never reach the conversion.
+    auto whole = [](double v) {
+        return std::isfinite(v) ? qint64(std::clamp(std::trunc(v), -999999999999.0, 999999999999.0)) : qint64(0);
+    };
     const QString amount = QStringLiteral("%1 of %2").arg(whole(value)).arg(whole(max_value));
     return item.isEmpty() ? amount : tip(item, amount);
 }

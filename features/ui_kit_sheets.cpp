@@ -546,7 +546,7 @@ void Kit::_fit_cap(QWidget* control)
         return;
     }
     const double least = std::max(control->minimumWidth(), control->minimumSizeHint().width());
-    const int allowed = int(std::ceil(std::max(cap, least)));
+    const int allowed = int(std::ceil(std::clamp(std::max(cap, least), 0.0, double(QWIDGETSIZE_MAX))));
     if (control->maximumWidth() != allowed) {
         control->setProperty("kit_cap_set", allowed);
         control->setMaximumWidth(allowed);

@@ -700,6 +700,7 @@ QColor Kit::ink(const QColor& colour)
 int Kit::safe_cut(double margin)
 {
     const double cut = std::floor(2.0 * margin - 4.0 * std::sqrt(2.0));
+    if (std::isnan(cut)) return 0;
     return int(std::clamp(cut, 0.0, double(FRAME_CUT)));
 }
 

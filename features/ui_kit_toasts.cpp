@@ -102,7 +102,8 @@ KitBoxLabel* Kit::toast(QWidget* parent, const QString& text, const QColor& tone
     _dress_toast(l, tone, parent);
 
     auto* life = new QSequentialAnimationGroup(l);
-    life->addPause(int(std::max(0.0, seconds) * 1000));
+    // NaN shows no pause; very long lives are held within a timer's reach.
+    life->addPause(int(std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, 2.0e6) * 1000.0));
     auto* fade = new QPropertyAnimation(l, "alpha", life);
     fade->setStartValue(1.0);
     fade->setEndValue(0.0);

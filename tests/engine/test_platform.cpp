@@ -93,6 +93,13 @@ private Q_SLOTS:
         QVERIFY(deltas.last() > 0.0);
         QVERIFY(deltas[deltas.size() - 2] > 0.0);
         QCOMPARE(loop.msec(), t0 + 1750);
+        // Huge and endless frame times are held to a million seconds before the clock counts them.
+        loop.run_frame(1e300);
+        QCOMPARE(loop.delta(), 1e6);
+        QCOMPARE(loop.msec(), t0 + 1750 + qint64(1e9));
+        loop.run_frame(qInf());
+        QCOMPARE(loop.delta(), 1e6);
+        QCOMPARE(loop.msec(), t0 + 1750 + qint64(2e9));
         QVERIFY(!loop.running());
     }
 

@@ -1,6 +1,7 @@
 // Module cards: stat meta, labels, values, tooltips, the face and the detail.
 #include "engine/json.h"
 #include "features/kit_module_card.h"
+#include "features/platform.h"
 #include "features/ui_kit.h"
 
 #include <QLabel>
@@ -165,6 +166,27 @@ private Q_SLOTS:
         QVERIFY(ModuleCard::base_hit(parsed(R"({"point_metadata":{"hit_chance":"neutral_reference_probability"}})")));
         QVERIFY(!ModuleCard::point_unit(parsed(R"({"point_metadata":["points"]})"), "x"));
         QCOMPARE(ModuleCard::application_value(parsed(R"({"x":1e300})"), "x"), QString("0%"));
+    }
+
+    // In phone mode the card is wider and its head has no picture.
+    void phone_card_has_no_picture()
+    {
+        QWidget window;
+        window.resize(800, 480);
+        Kit::set_tree(&window);
+        Platform::set_user_args(QStringList{"--view=800x480"});
+        Kit::apply_view_arg(&window);
+        QVERIFY(Kit::layout().phone);
+        std::unique_ptr<QWidget> phone_card(ModuleCard::build(sentry_gun()));
+        Platform::set_user_args(QStringList{});
+        Kit::set_tree(nullptr);
+        Kit::_reset_phone();
+        QCOMPARE(phone_card->width(), 300);
+        QVERIFY(!phone_card->findChild<QLabel*>("Picture"));
+        QVERIFY(phone_card->findChild<QWidget*>("Notches"));
+        std::unique_ptr<QWidget> desk_card(ModuleCard::build(sentry_gun()));
+        QCOMPARE(desk_card->width(), 252);
+        QVERIFY(desk_card->findChild<QLabel*>("Picture"));
     }
 
     void grid_headline_and_point_items()

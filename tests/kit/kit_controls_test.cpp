@@ -119,6 +119,9 @@ private Q_SLOTS:
         QCOMPARE(Kit::safe_cut(8), 10);
         QCOMPARE(Kit::safe_cut(4), 2);
         QCOMPARE(Kit::safe_cut(2), 0);
+        QCOMPARE(Kit::safe_cut(std::nan("")), 0);
+        QCOMPARE(Kit::safe_cut(1e300), 16);
+        QCOMPARE(Kit::safe_cut(-1e300), 0);
         QCOMPARE(Kit::ink(Pal::INK_100), QColor(Pal::NEW_TEXT));
         QCOMPARE(Kit::ink(Pal::INK_400), QColor(Pal::NEW_DIM));
         QCOMPARE(Kit::ink(Pal::INK_500), Pal::INK_500);
@@ -239,6 +242,16 @@ private Q_SLOTS:
         QCOMPARE(img.pixelColor(10, 20).red(), 255);
         shade(1.0, 2);
         QCOMPARE(img.pixelColor(1, 1).red(), 255);
+        // Shares out of range are held in double first: NaN is nothing left, huge is all of it.
+        shade(std::nan(""), 40);
+        QCOMPARE(img.pixelColor(10, 20).red(), 255);
+        shade(1e300, 40);
+        QVERIFY(img.pixelColor(30, 20).red() < 200);
+        const QRectF rect(0, 0, 40, 40);
+        QCOMPARE(KitSweep::wedge(rect, std::nan("")), KitSweep::wedge(rect, 0.0));
+        QCOMPARE(KitSweep::wedge(rect, 1e300), KitSweep::wedge(rect, 1.0));
+        QCOMPARE(KitSweep::wedge(rect, -1e300), KitSweep::wedge(rect, 0.0));
+        QCOMPARE(KitSweep::wedge(rect, 1.0).size(), 50);
     }
 
     void ruler_ticks()

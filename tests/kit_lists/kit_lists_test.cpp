@@ -182,6 +182,29 @@ private Q_SLOTS:
         QCOMPARE(r.subcategory, QString("armor"));
     }
 
+    void owners_pick_is_shown_not_saved_nor_reported()
+    {
+        const QString path = cfg("owner.cfg");
+        {
+            KitListFilter f;
+            f.settings_path = path;
+            f.setup("stash", modules(), "modules");
+            QSignalSpy changed(&f, &KitListFilter::changed);
+            f.pick("hull", "shield");
+            QCOMPARE(f.cat_pick->currentText(), QString("Hull fittings"));
+            QCOMPARE(f.sub_pick->currentText(), QString("Shield"));
+            QVERIFY(f.keeps("hull", "shield"));
+            QCOMPARE(changed.size(), 0);
+        }
+        engine::ConfigFile file(path);
+        file.load();
+        QVERIFY(file.get("ui", "list_filter_stash").is_null());
+        KitListFilter g;
+        g.settings_path = path;
+        g.setup("stash", modules(), "modules");
+        QVERIFY(!g.active());
+    }
+
     void wanted_pick_survives_taxonomy_changes()
     {
         KitListFilter f;

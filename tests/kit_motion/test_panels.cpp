@@ -257,6 +257,34 @@ private Q_SLOTS:
         QVERIFY(done);
     }
 
+    // Under reduced motion a panel fades in at rest within 0.18 s and its ghost fades in place.
+    void reduced_motion_fades_in_place()
+    {
+        QWidget* a = panel(QRect(300, 60, 600, 500));
+        KitMotion::attach(a);
+        Kit::reduce_motion = true;
+        a->show();
+        const KitMotion::DriveRef d = KitMotion::drive_of(a);
+        QVERIFY(d->alpha() < 0.5);
+        loop().advance(0.09);
+        QCOMPARE(d->y, 0.0);
+        QVERIFY(d->alpha() > 0.0 && d->alpha() < 1.0);
+        loop().advance(0.12);
+        QVERIFY(!KitMotion::hub()->drives.contains(d));
+        a->hide();
+        frame();
+        const QList<KitGhost*> left = ghosts("SheetGhost");
+        QCOMPARE(left.size(), 1);
+        const double first = left.first()->alpha();
+        loop().advance(0.09);
+        QCOMPARE(left.first()->offset(), QPointF());
+        QCOMPARE(left.first()->scale(), 1.0);
+        QVERIFY(left.first()->alpha() < first);
+        loop().advance(0.2);
+        flush_deletes();
+        QCOMPARE(ghosts("SheetGhost").size(), 0);
+    }
+
     void capture_bounds()
     {
         QVERIFY(!KitMotion::capture(QRectF(10, 10, 1, 50)).valid());

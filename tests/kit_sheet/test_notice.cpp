@@ -45,6 +45,7 @@ private Q_SLOTS:
         QTest::newRow("negative") << Var(-0.5) << "1%";
         QTest::newRow("whole one") << Var(1) << "100%";
         QTest::newRow("float noise") << Var(0.07) << "7%";
+        QTest::newRow("past 64 bits") << Var(1e300) << QString::number(1e302, 'f', 0) + "%";
     }
     void percent()
     {
@@ -62,6 +63,7 @@ private Q_SLOTS:
         QTest::newRow("same day") << Var(NOON + 3 * 3600 + 5 * 60) << "15:05 UTC";
         QTest::newRow("next day") << Var(NOON + 13 * 3600) << "1 Jan 01:00 UTC";
         QTest::newRow("other month") << Var(NOON - 30 * 86400.0) << "1 Dec 12:00 UTC";
+        QTest::newRow("far past any calendar") << Var(1e300) << "31 Dec 23:59 UTC";
     }
     void ends()
     {

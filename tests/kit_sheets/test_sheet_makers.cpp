@@ -254,6 +254,13 @@ private Q_SLOTS:
         QCOMPARE(Kit::cap_of(go), Kit::BUTTON_MAX);
         QCOMPARE(Kit::cap_of(quiet), 0.0);
         QCOMPARE(Kit::cap_of(capped), 200.0);
+        QCOMPARE(capped->maximumWidth(), 200);
+        // Caps out of range are held before the width becomes a whole number.
+        Kit::cap_width(capped, 1e300);
+        QCOMPARE(capped->maximumWidth(), QWIDGETSIZE_MAX);
+        Kit::cap_width(capped, std::nan(""));
+        QCOMPARE(Kit::cap_of(capped), 0.0);
+        QCOMPARE(capped->maximumWidth(), QWIDGETSIZE_MAX);
     }
 
     void field_light()

@@ -12,6 +12,7 @@
 
 #include <QScrollArea>
 #include <QGraphicsEffect>
+#include <QPauseAnimation>
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
 #include <QVBoxLayout>
@@ -43,6 +44,9 @@ private Q_SLOTS:
         QTest::newRow("4.5") << 4.5 << 5;
         QTest::newRow("4.6") << 4.6 << 6;
         QTest::newRow("10") << 10.0 << 6;
+        QTest::newRow("NaN") << std::nan("") << 4;
+        QTest::newRow("1e300") << 1e300 << 6;
+        QTest::newRow("-1e300") << -1e300 << 4;
     }
     void safe_radius()
     {
@@ -243,6 +247,9 @@ private Q_SLOTS:
     {
         QCOMPARE(Kit::bar_tip("", 12.7, 40), QString("12 of 40"));
         QCOMPARE(Kit::bar_tip("Hull", 5, 9.9), QString("Hull: 5 of 9"));
+        // Out-of-range values are held in double before any whole-number conversion.
+        QCOMPARE(Kit::bar_tip("", 1e300, -1e300), QString("999999999999 of -999999999999"));
+        QCOMPARE(Kit::bar_tip("", std::nan(""), qInf()), QString("0 of 0"));
         QWidget* row = Kit::bar(3, 10, Pal::SHIELD, nullptr, "Shield");
         auto* meter = row->findChild<KitValueBar*>("Meter");
         QVERIFY(meter);
@@ -299,6 +306,30 @@ private Q_SLOTS:
         // Outside text never reads as markup.
         KitBoxLabel* markup = Kit::toast(&wide, "<b>pilot</b>");
         QCOMPARE(markup->textFormat(), Qt::PlainText);
+    }
+
+    void toast_pause_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<int>("pause_ms");
+        QTest::newRow("3 s") << 3.0 << 3000;
+        QTest::newRow("negative") << -2.0 << 0;
+        QTest::newRow("NaN") << std::nan("") << 0;
+        QTest::newRow("1e300") << 1e300 << 2000000000;
+        QTest::newRow("inf") << qInf() << 2000000000;
+    }
+    void toast_pause()
+    {
+        QFETCH(double, seconds);
+        QFETCH(int, pause_ms);
+        QWidget parent;
+        new QVBoxLayout(&parent);
+        KitBoxLabel* t = Kit::toast(&parent, "Saved.", Pal::INK_100, seconds);
+        auto* life = t->findChild<QSequentialAnimationGroup*>();
+        QVERIFY(life);
+        auto* pause = qobject_cast<QPauseAnimation*>(life->animationAt(0));
+        QVERIFY(pause);
+        QCOMPARE(pause->duration(), pause_ms);
     }
 
     void phone_toast()

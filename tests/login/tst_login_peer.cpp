@@ -1,6 +1,6 @@
 // The login screen on a running root node against the scripted peer over plain TCP on
-// 127.0.0.1: the greeting reaches the capsule, and the card logs in, starts a guest and asks
-// for a password reset.
+// 127.0.0.1 with the play world: the greeting reaches the capsule, and the card logs in, signs
+// up, starts a guest and resets a password.
 
 #include "engine/frame_loop.h"
 #include "features/age_ask.h"
@@ -34,9 +34,8 @@ struct Run {
         loop.set_manual(true);
         QString error;
         const QString world = QStringLiteral(CORVAN_SOURCE_DIR "/tests/fixtures/world.json");
+        // The world itself answers both reset steps, as for a player running tools/play.sh.
         if (!peer.load_world(world, &error)) qWarning("world: %s", qPrintable(error));
-        peer.set_reply("reset_request", {Dict{{"type", "reset"}, {"step", "code"}, {"name", "$name"},
-                                              {"note", "If that pilot has a verified email, a reset code is on its way."}}});
         peer.listen(ScriptedPeer::Mode::Plain);
         root = std::make_unique<Root>();
         root->resize(1280, 720);
@@ -100,6 +99,7 @@ private Q_SLOTS:
         const Dict guest = run.peer.requests("guest").first();
         QCOMPARE(guest.get_int("birth_month"), 3);
         QVERIFY(guest.get_int("birth_year") > 1900);
+        QVERIFY(run.pump([&] { return run.root->logged; }));
     }
 
     void reset_code_step() {
@@ -114,6 +114,58 @@ private Q_SLOTS:
         QCOMPARE(run.peer.requests("reset_request").first().get_text("name"), QString("Ada"));
         QVERIFY(run.pump([&] { return landing->card()->mode() == LoginCard::Mode::ResetCode; }));
         QCOMPARE(landing->status_text(), QString("If that pilot has a verified email, a reset code is on its way."));
+
+        // The code step: the confirm carries the trimmed code and the new password as typed.
+        LoginCard* card = landing->card();
+        QVERIFY(card->primary_button()->isEnabled());
+        card->code_edit->setText(" 424242 ");
+        card->new_pass_edit->setText(" new pw ");
+        card->primary_button()->click();
+        QVERIFY(run.pump([&] { return !run.peer.requests("reset_confirm").isEmpty(); }));
+        const Dict confirm = run.peer.requests("reset_confirm").first();
+        QCOMPARE(confirm.get_text("name"), QString("Ada"));
+        QCOMPARE(confirm.get_text("code"), QString("424242"));
+        QCOMPARE(confirm.get_text("password"), QString(" new pw "));
+        QVERIFY(run.pump([&] { return card->mode() == LoginCard::Mode::Login; }));
+        QCOMPARE(landing->status_text(), QString("Password changed. Log in with the new one."));
+        QVERIFY(card->code_edit->text().isEmpty() && card->new_pass_edit->text().isEmpty());
+        QCOMPARE(landing->name_edit->text(), QString("Ada"));
+        QCOMPARE(run.peer.requests("reset_request").size(), 1);
+        QCOMPARE(run.peer.requests("reset_confirm").size(), 1);
+
+        // Then the new password logs in.
+        landing->pass_edit->setText("new pw");
+        card->primary_button()->click();
+        QVERIFY(run.pump([&] { return run.root->logged; }));
+        QCOMPARE(run.peer.requests("login").first().get_text("password"), QString("new pw"));
+    }
+
+    void sign_up() {
+        Run run;
+        Landing* landing = run.landing();
+        QVERIFY(run.pump([&] { return landing->online(); }));
+        landing->open_card(true);
+        LoginCard* card = landing->card();
+        card->set_signup(true);
+        QVERIFY(!landing->email_edit->isHidden());
+        landing->name_edit->setText("Nova_7");
+        landing->pass_edit->setText("fresh pw");
+        landing->email_edit->setText(" nova@example.org ");
+        card->birth_picks->month()->setCurrentIndex(2);
+        card->birth_picks->year()->setCurrentIndex(30);
+        card->primary_button()->click();
+        QVERIFY(run.pump([&] { return !run.peer.requests("signup").isEmpty(); }));
+        const Dict signup = run.peer.requests("signup").first();
+        QCOMPARE(signup.get_text("name"), QString("Nova_7"));
+        QCOMPARE(signup.get_text("password"), QString("fresh pw"));
+        QCOMPARE(signup.get_text("email"), QString("nova@example.org"));
+        QCOMPARE(signup.get_int("birth_month"), 2);
+        QVERIFY(signup.get_int("birth_year") > 1900);
+        QVERIFY(run.peer.requests("login").isEmpty());
+        // The world's snapshot answers with the new pilot's name and ends the sign-up.
+        QVERIFY(run.pump([&] { return run.root->logged; }));
+        QCOMPARE(run.root->snap.get_text("name"), QString("Nova_7"));
+        QVERIFY(!card->signup());
     }
 };
 

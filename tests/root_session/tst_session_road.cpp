@@ -1,5 +1,5 @@
-// The session road against the scripted peer over plain TCP on 127.0.0.1: the frame loop
-// dials, logs in, loses the link and logs in again.
+// The session road against the scripted peer on 127.0.0.1 (plain TCP, and TLS with a
+// certificate made for the test): the frame loop dials, logs in, loses the link and logs in again.
 
 #include "engine/frame_loop.h"
 #include "engine/json.h"
@@ -10,6 +10,7 @@
 #include "main/session.h"
 #include "recorders.h"
 #include "scripted_peer.h"
+#include "test_cert.h"
 #include "tests/support/frame_pump.h"
 
 #include <QTemporaryDir>
@@ -30,12 +31,13 @@ struct Road {
     QMetaObject::Connection frame_link;
     quint16 port = 0;
 
-    Road() {
+    // With a certificate, the link is TLS and trusts exactly that one.
+    explicit Road(const QSslCertificate& trusted = QSslCertificate()) {
         auto& loop = engine::FrameLoop::instance();
         loop.reset();
         loop.set_manual(true);
-        root.use_tls = false;
-        root.link = std::make_unique<Transport>(std::make_unique<Transport::Native>(false, QSslCertificate()));
+        root.use_tls = !trusted.isNull();
+        root.link = std::make_unique<Transport>(std::make_unique<Transport::Native>(root.use_tls, trusted));
         root.connection()->jitter = [](double lo, double hi) { return (lo + hi) / 2.0; };
         auto l = std::make_unique<RecLanding>(rec);
         landing = l.get();
@@ -60,8 +62,8 @@ struct Road {
     }
     ~Road() { QObject::disconnect(frame_link); }
 
-    bool listen(quint16 at = 0) {
-        if (!peer.listen(ScriptedPeer::Mode::Plain, at)) return false;
+    bool listen(quint16 at = 0, ScriptedPeer::Mode mode = ScriptedPeer::Mode::Plain) {
+        if (!peer.listen(mode, at)) return false;
         port = peer.port();
         return true;
     }
@@ -92,6 +94,8 @@ private Q_SLOTS:
     void guest_press_with_and_without_kept_guest();
     void server_field_compared_after_parsing();
     void logout_and_deletion_reload_the_scene();
+    void login_over_tls_data();
+    void login_over_tls();
 };
 
 void TstSessionRoad::offline_press_logs_in_when_link_comes_up() {
@@ -244,6 +248,48 @@ void TstSessionRoad::logout_and_deletion_reload_the_scene() {
         }
         QCOMPARE(reloads, 1);
         QVERIFY(!r.root._online());
+    }
+}
+
+void TstSessionRoad::login_over_tls_data() {
+    QTest::addColumn<bool>("same_certificate");
+    QTest::newRow("the loaded certificate") << true;
+    QTest::newRow("another certificate") << false;
+}
+
+void TstSessionRoad::login_over_tls() {
+    QFETCH(bool, same_certificate);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TestCert served = TestCert::make(dir.path(), "corvan");
+    const TestCert other = TestCert::make(dir.path(), "other");
+    QVERIFY2(served.ok() && other.ok(), qPrintable(served.error + other.error));
+
+    Road r(same_certificate ? served.cert : other.cert);
+    r.peer.set_identity(served.cert, served.key);
+    r.peer.set_reply("login", {r.snap("Ann")});
+    QVERIFY(r.listen(0, ScriptedPeer::Mode::Tls));
+    r.aim();
+    r.root.session()->_on_login(false);
+    if (same_certificate) {
+        QVERIFY2(r.pump([&] { return r.root.session_ok; }), qPrintable(r.landing->status));
+        QCOMPARE(r.peer.requests("hello").size(), 1);
+        QCOMPARE(r.logins().size(), 1);
+        QCOMPARE(r.root.snap.get_text("name"), QString("Ann"));
+        QVERIFY(!r.root.tls_failed);
+        // A drop over TLS: the client logs in again by itself on a new secure link.
+        for (int s : r.peer.sessions())
+            if (r.peer.is_open(s)) r.peer.close_session(s);
+        QVERIFY(r.pump([&] { return r.logins().size() == 2 && r.root.session_ok; }));
+        QCOMPARE(r.root.snap.get_text("name"), QString("Ann"));
+    } else {
+        QVERIFY(r.pump([&] { return r.root.tls_failed; }, 200));
+        QCOMPARE(r.landing->status,
+                 QString("The secure connection failed. This client may not match the server's build. "
+                         "Get the newest build where you got this one."));
+        r.pump([] { return false; }, 20);
+        QVERIFY(r.logins().isEmpty());
+        QVERIFY(!r.root.session_ok);
     }
 }
 
