@@ -50,21 +50,23 @@ QString RememberFile::_remembered_token(const QString& account) const {
     return QString();
 }
 
-void RememberFile::_store_token(const QString& account, const QString& token) {
+bool RememberFile::rewrite_slot(const QString& section, const QString* account, const QString& token) {
     ConfigFile file;
     read(file);
-    file.erase_section(S_REMEMBER);
-    file.set(S_REMEMBER, K_NAME, Var(account.trimmed()));
-    file.set(S_REMEMBER, K_TOKEN, Var(token));
-    write(file);
+    // The whole section goes, with whatever flags it held.
+    file.erase_section(section);
+    if (account) {
+        file.set(section, K_NAME, Var(account->trimmed()));
+        file.set(section, K_TOKEN, Var(token));
+    }
+    return write(file);
 }
 
-void RememberFile::_forget_token() {
-    ConfigFile file;
-    read(file);
-    file.erase_section(S_REMEMBER);
-    write(file);
+void RememberFile::_store_token(const QString& account, const QString& token) {
+    rewrite_slot(S_REMEMBER, &account, token);
 }
+
+void RememberFile::_forget_token() { rewrite_slot(S_REMEMBER, nullptr, QString()); }
 
 Dict RememberFile::_guest_slot() const {
     ConfigFile file;
@@ -75,20 +77,12 @@ Dict RememberFile::_guest_slot() const {
 }
 
 void RememberFile::_store_guest(const QString& account, const QString& token) {
-    ConfigFile file;
-    read(file);
-    // The whole section goes: the previous guest's reminder flags with it.
-    file.erase_section(S_GUEST);
-    file.set(S_GUEST, K_NAME, Var(account.trimmed()));
-    file.set(S_GUEST, K_TOKEN, Var(token));
-    write(file);
+    // The previous guest's reminder flags go with the old section.
+    rewrite_slot(S_GUEST, &account, token);
 }
 
 void RememberFile::_forget_guest() {
-    ConfigFile file;
-    read(file);
-    file.erase_section(S_GUEST);
-    write(file);
+    rewrite_slot(S_GUEST, nullptr, QString());
     if (guest_changed) guest_changed(QString());
 }
 

@@ -45,6 +45,8 @@ public:
 private:
     bool read(engine::ConfigFile& file) const;
     bool write(engine::ConfigFile& file);
+    // Empties one slot's section and, given an account, fills it with the name and token.
+    bool rewrite_slot(const QString& section, const QString* account, const QString& token);
 
     QString path_;
     bool last_write_ok_ = true;

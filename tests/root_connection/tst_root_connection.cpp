@@ -72,6 +72,21 @@ private:
     int polls_ = 0;
 };
 
+// Gives the root a Fake backend that resolves relay names and a scripted resolver; `fake`
+// is set when the root opens its transport.
+ScriptedResolver* resolve_through_script(Root& root, Transport::Fake*& fake) {
+    root.transport_factory = [&fake](bool, bool) {
+        auto backend = std::make_unique<Transport::Fake>();
+        backend->set_resolves_relays(true);
+        fake = backend.get();
+        return std::make_unique<Transport>(std::move(backend));
+    };
+    auto owned = std::make_unique<ScriptedResolver>();
+    ScriptedResolver* resolver = owned.get();
+    root.connection()->resolver = std::move(owned);
+    return resolver;
+}
+
 // A root node on the Fake backend with a fixed jitter, started and dialled once.
 struct Rig {
     std::unique_ptr<Root> root;
@@ -250,16 +265,8 @@ private Q_SLOTS:
         Root root;
         root.user_args = {"--server=relay.example:9770"};
         Transport::Fake* fake = nullptr;
-        root.transport_factory = [&fake](bool, bool) {
-            auto backend = std::make_unique<Transport::Fake>();
-            backend->set_resolves_relays(true);
-            fake = backend.get();
-            return std::make_unique<Transport>(std::move(backend));
-        };
-        auto owned = std::make_unique<ScriptedResolver>();
-        ScriptedResolver* resolver = owned.get();
+        ScriptedResolver* resolver = resolve_through_script(root, fake);
         resolver->answers = {{"10.0.0.1", "10.0.0.2", "10.0.0.3"}, {"10.0.0.9", "10.0.0.8"}, {}};
-        root.connection()->resolver = std::move(owned);
         root.connection()->jitter = [](double lo, double) { return lo; };
         root.start();
         auto frame = [] { engine::FrameLoop::instance().run_frame(0.05); };
@@ -292,15 +299,7 @@ private Q_SLOTS:
         Root root;
         root.user_args = {"--server=10.0.0.5:9770"};
         Transport::Fake* fake = nullptr;
-        root.transport_factory = [&fake](bool, bool) {
-            auto backend = std::make_unique<Transport::Fake>();
-            backend->set_resolves_relays(true);
-            fake = backend.get();
-            return std::make_unique<Transport>(std::move(backend));
-        };
-        auto owned = std::make_unique<ScriptedResolver>();
-        ScriptedResolver* resolver = owned.get();
-        root.connection()->resolver = std::move(owned);
+        ScriptedResolver* resolver = resolve_through_script(root, fake);
         root.start();
         QCOMPARE(fake->opens(), 1);
         QCOMPARE(fake->target(), QString("10.0.0.5"));
