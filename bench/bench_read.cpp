@@ -5,11 +5,11 @@
 #include "engine/frame_loop.h"
 #include "engine/json.h"
 #include "engine/var.h"
-#include "features/transport.h"
-#include "features/transport_fake.h"
+#include "net/transport.h"
+#include "tests/support/transport_fake.h"
 #include "main/root.h"
-#include "main/session.h"
-#include "main/snapshot_merge.h"
+#include "main/session/session.h"
+#include "main/session/snapshot_merge.h"
 
 #include <QApplication>
 

@@ -1,13 +1,13 @@
 #include "main/kit_binding.h"
 
 #include "engine/web_bridge.h"
-#include "features/balance_values.h"
-#include "features/graphics_preparation.h"
-#include "features/ui_kit.h"
-#include "features/palette.h"
-#include "features/platform.h"
+#include "art/balance_values.h"
+#include "kit/graphics_preparation.h"
+#include "kit/kit.h"
+#include "kit/palette.h"
+#include "kit/platform.h"
 #include "main/root.h"
-#include "main/session_binding.h"
+#include "main/session/session_binding.h"
 
 #include <QObject>
 

@@ -1,12 +1,11 @@
 #include "engine/paths.h"
 #include "engine/var.h"
-#include "features/graphics_mode.h"
-#include "features/kit_gallery.h"
-#include "features/kit_item_tip.h"
-#include "features/platform.h"
-#include "features/ui_kit.h"
+#include "kit/graphics_mode.h"
+#include "art/item_tip.h"
+#include "kit/platform.h"
+#include "kit/kit.h"
 #include "main/kit_binding.h"
-#include "main/login_binding.h"
+#include "main/session/login_binding.h"
 #include "main/root.h"
 #include "main/scene_host.h"
 
@@ -26,8 +25,6 @@ int main(int argc, char** argv) {
     GraphicsMode::launch();
     // Long tooltips of kit controls show as text cards.
     ItemTip::install();
-    // Development builds: --kit-gallery=<folder> saves the kit's pages as pictures and quits.
-    if (KitGallery::run_from_args(Platform::user_args())) return 0;
 
     QMainWindow window;
     window.setWindowTitle("Corvan");

@@ -3,14 +3,14 @@
 #include "engine/build.h"
 #include "engine/frame_loop.h"
 #include "engine/paths.h"
-#include "features/hex_grid.h"
-#include "features/palette.h"
-#include "features/root_flags.h"
-#include "features/transport.h"
-#include "features/transport_native.h"
-#include "features/transport_web.h"
-#include "main/connection.h"
-#include "main/session.h"
+#include "map/hex_grid.h"
+#include "kit/palette.h"
+#include "kit/root_flags.h"
+#include "net/transport.h"
+#include "net/transport_native.h"
+#include "net/transport_web.h"
+#include "main/session/connection.h"
+#include "main/session/session.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "main/scene_host.h"
 
 #include "main/root.h"
-#include "main/session.h"
+#include "main/session/session.h"
 
 #include <QMainWindow>
 #include <QMetaObject>

@@ -3,8 +3,8 @@
 // and the coverage of the shipped, generated catalogue.
 
 #include "engine/json.h"
-#include "features/art.h"
-#include "features/palette.h"
+#include "art/art.h"
+#include "kit/palette.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Gear kinds and power icons: kind and family words, power state on ship rows, card rows,
 // and the glyphs with their stroke rule.
 
-#include "features/gear_icons.h"
-#include "features/palette.h"
-#include "features/ui_kit.h"
+#include "art/gear_icons.h"
+#include "kit/palette.h"
+#include "kit/kit.h"
 #include "tests/support/recording_device.h"
 
 #include <QImage>

@@ -1,16 +1,16 @@
 // The kit's fonts, tooltip texts, small drawn parts, theme boxes and buttons.
 #include "engine/frame_loop.h"
-#include "features/kit_after.h"
-#include "features/kit_button.h"
-#include "features/kit_focus.h"
-#include "features/kit_meter.h"
-#include "features/kit_ruler.h"
-#include "features/kit_scroll_fade.h"
-#include "features/kit_sweep.h"
-#include "features/tip_button.h"
-#include "features/tip_card_host.h"
-#include "features/tip_label.h"
-#include "features/ui_kit.h"
+#include "kit/kit_after.h"
+#include "kit/kit_button.h"
+#include "kit/kit_focus.h"
+#include "kit/kit_meter.h"
+#include "kit/kit_ruler.h"
+#include "kit/kit_scroll_fade.h"
+#include "kit/kit_sweep.h"
+#include "kit/tip_button.h"
+#include "kit/tip_card_host.h"
+#include "kit/tip_label.h"
+#include "kit/kit.h"
 
 #include <QApplication>
 #include <QFile>

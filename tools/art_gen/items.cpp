@@ -4,8 +4,8 @@
 
 #include "paint.h"
 
-#include "features/gear_icons.h"
-#include "features/palette.h"
+#include "art/gear_icons.h"
+#include "kit/palette.h"
 
 #include <QHash>
 #include <QPainterPath>

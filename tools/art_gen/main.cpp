@@ -9,8 +9,8 @@
 
 #include "engine/json.h"
 #include "engine/var.h"
-#include "features/art.h"
-#include "features/palette.h"
+#include "art/art.h"
+#include "kit/palette.h"
 
 #include <QDir>
 #include <QFile>

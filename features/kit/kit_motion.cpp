@@ -1,0 +1,1346 @@
+#include "kit/kit_motion.h"
+
+#include "engine/frame_loop.h"
+#include "engine/node.h"
+#include "kit/kit_ghost.h"
+#include "kit/motion_drag.h"
+#include "kit/motion_press_note.h"
+#include "kit/palette.h"
+#include "kit/platform.h"
+#include "kit/kit.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+quintptr id_of(const QObject* o) { return reinterpret_cast<quintptr>(o); }
+
+QHash<const QObject*, KitMotion::DriveRef>& drives()
+{
+    static QHash<const QObject*, KitMotion::DriveRef> d;
+    return d;
+}
+
+QHash<const QObject*, KitMotion::DriveRef>& ghosts()
+{
+    static QHash<const QObject*, KitMotion::DriveRef> g;
+    return g;
+}
+
+QHash<const QObject*, std::function<bool()>>& gates()
+{
+    static QHash<const QObject*, std::function<bool()>> g;
+    return g;
+}
+
+QPointer<KitMotion::Hub> g_hub;
+QPointer<QWidget> g_overlay;
+
+double lerp(double a, double b, double t) { return a + (b - a) * t; }
+
+bool has_area(const QRectF& r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height()) &&
+           r.width() > 0 && r.height() > 0;
+}
+
+QPointF shorten(const QPointF& p, double most)
+{
+    const double len = std::hypot(p.x(), p.y());
+    return len > most && len > 0 ? p * (most / len) : p;
+}
+
+// Hides the panel's own drawing while its picture moves; the panel keeps its place and input.
+bool veil(QWidget* panel, bool on)
+{
+    if (!panel) return false;
+    auto* mine = panel->property("kit_motion_veil").toBool() ? panel->graphicsEffect() : nullptr;
+    // An effect that another part put on the panel is never replaced: the panel then shows at rest.
+    if (on && !mine && panel->graphicsEffect()) return false;
+    if (on && !mine) {
+        auto* e = new QGraphicsOpacityEffect(panel);
+        e->setOpacity(0.0);
+        panel->setGraphicsEffect(e);
+        panel->setProperty("kit_motion_veil", true);
+    } else if (!on && mine) {
+        panel->setGraphicsEffect(nullptr);
+        panel->setProperty("kit_motion_veil", false);
+    }
+    return true;
+}
+
+// Whether a panel's moving picture can be drawn: its window holds the motion overlay.
+bool drawable(const QWidget* panel)
+{
+    QWidget* ov = KitMotion::overlay();
+    return panel && ov && ov->parentWidget() && panel->window() == ov->parentWidget();
+}
+
+// A picture of the panel as it is drawn now (its moving picture while one shows).
+QPixmap picture_of(QWidget* panel, const KitMotion::DriveRef& d)
+{
+    if (!panel) return {};
+    if (d && d->stand_in) return d->stand_in->picture();
+    // Lay out what changed this frame, so the picture shows the panel as it will be drawn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (panel->layout()) panel->layout()->activate();
+    return KitGhost::picture_of(panel);
+}
+
+KitGhost* make_ghost(const QPixmap& pic, const QRectF& at, const char* name)
+{
+    QWidget* host = KitMotion::overlay();
+    auto* g = new KitGhost(host, pic, at);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setFocusPolicy(Qt::NoFocus);
+    if (host) host->raise();
+    return g;
+}
+
+// The moving picture that stands in for a panel while the panel's own drawing is veiled; false
+// when none can show (the panel then stands at rest).
+bool raise_stand_in(QPointer<KitGhost>& stand_in, QWidget* node)
+{
+    if (stand_in) return true;
+    if (!drawable(node)) return false;
+    const QPixmap pic = picture_of(node, nullptr);
+    if (!veil(node, true)) return false;
+    stand_in = make_ghost(pic, KitMotion::rest_rect(node), "MotionStandIn");
+    return true;
+}
+
+double box_radius(const QWidget* panel)
+{
+    const auto surface = Kit::_surface_of(panel);
+    return surface ? double(surface->radius()) : double(Kit::FRAME_RADIUS);
+}
+
+double box_cut(const QWidget* panel)
+{
+    const auto surface = Kit::_surface_of(panel);
+    return surface ? double(surface->cut()) : 0.0;
+}
+
+// Watches an attached panel's own visibility.
+class Watch : public QObject {
+public:
+    explicit Watch(QWidget* panel) : QObject(panel) { panel->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->spontaneous()) return false;
+        auto* panel = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show) {
+            if (KitMotion::workspace_enabled(panel)) KitMotion::_workspace_shown(panel);
+            else KitMotion::_shown(panel);
+        } else if (event->type() == QEvent::Hide) {
+            if (KitMotion::workspace_enabled(panel)) KitMotion::_workspace_hidden(panel);
+            else KitMotion::_hidden(panel);
+        }
+        return false;
+    }
+};
+
+void install_press_note()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    MotionPressNote::install([](QWidget* w) { KitMotion::note_press(w); });
+}
+
+const bool g_press_note = (install_press_note(), true);
+
+}  // namespace
+
+// ---- easing and the spring ----
+
+double KitMotion::ease_out(double t)
+{
+    t = std::clamp(t, 0.0, 1.0);
+    return 1.0 - std::pow(1.0 - t, 4);
+}
+
+int KitMotion::Spring::substeps(double delta)
+{
+    const double d = std::clamp(std::isfinite(delta) ? delta : 0.0, 0.0, MAX_STEP);
+    return std::max(1, int(std::ceil(d * 240.0 - 1e-9)));
+}
+
+std::pair<double, double> KitMotion::Spring::step(double x, double v, double target, double response, double zeta,
+                                                  double delta)
+{
+    const double d = std::clamp(std::isfinite(delta) ? delta : 0.0, 0.0, MAX_STEP);
+    const double w = 2.0 * M_PI / std::max(response, 0.01);
+    const int n = substeps(d);
+    const double h = d / n;
+    for (int i = 0; i < n; ++i) {
+        v += (-w * w * (x - target) - 2.0 * zeta * w * v) * h;
+        x += v * h;
+    }
+    return {x, v};
+}
+
+std::pair<QPointF, QPointF> KitMotion::step2(const QPointF& x, const QPointF& v, const QPointF& target,
+                                             double response, double zeta, double delta)
+{
+    const auto a = Spring::step(x.x(), v.x(), target.x(), response, zeta, delta);
+    const auto b = Spring::step(x.y(), v.y(), target.y(), response, zeta, delta);
+    return {QPointF(a.first, b.first), QPointF(a.second, b.second)};
+}
+
+bool KitMotion::still() { return Kit::_still_ui() || Platform::headless(); }
+bool KitMotion::instant() { return Kit::_instant_ui() || Platform::headless(); }
+bool KitMotion::faded() { return Kit::fade_only() && !instant(); }
+
+// ---- the drive ----
+
+QPointF KitMotion::Drive::offset_at(double at) const { return from * (at / std::max(rise, 1.0)); }
+
+double KitMotion::Drive::scale_at(double at) const
+{
+    return lerp(1.0, s0, std::clamp(at / std::max(rise, 1.0), 0.0, 1.0));
+}
+
+double KitMotion::Drive::vis_scale() const { return scale_at(y) * lerp(1.0, carry_s, carry_k); }
+
+QPointF KitMotion::Drive::vis_offset() const { return offset_at(y) + carry_off * carry_k; }
+
+QRectF KitMotion::Drive::visual_rect(const QRectF& rest) const
+{
+    if (workspace_running) return workspace_rect();
+    const double s = vis_scale();
+    return QRectF(rest.topLeft() + pivot * (1.0 - s) + vis_offset(), rest.size() * s);
+}
+
+double KitMotion::Drive::alpha() const
+{
+    if (fade < 0) return 1.0;
+    const double t = std::clamp(fade / QUICK, 0.0, 1.0);
+    return fade_in ? 1.0 - std::pow(1.0 - t, 4) : 1.0 - std::pow(t, 4);
+}
+
+void KitMotion::Drive::apply()
+{
+    if (!node) return;
+    if (workspace_running) {
+        workspace_apply();
+        return;
+    }
+    if (ghost) {
+        auto* g = qobject_cast<KitGhost*>(node.data());
+        if (!g) return;
+        const QSizeF size = g->at().size();
+        g->pivot = QPointF(size.width() > 0 ? pivot.x() / size.width() : 0.5,
+                           size.height() > 0 ? pivot.y() / size.height() : 0.5);
+        g->set_scale(scale_at(y) / std::max(scale_at(y0), 0.01));
+        g->set_offset(offset_at(y) - offset_at(y0));
+        g->set_alpha(alpha());
+        return;
+    }
+    const double s = vis_scale();
+    const QPointF off = vis_offset();
+    const double a = alpha();
+    const bool at_rest = std::abs(s - 1.0) < 1e-6 && std::abs(off.x()) < 1e-6 && std::abs(off.y()) < 1e-6 &&
+                         a >= 1.0 - 1e-9;
+    if (at_rest) {
+        if (stand_in) {
+            stand_in->hide();
+            stand_in->deleteLater();
+        }
+        stand_in = nullptr;
+        veil(node, false);
+        return;
+    }
+    if (!raise_stand_in(stand_in, node)) return;
+    stand_in->set_at(rest_rect(node));
+    const QSizeF size = stand_in->at().size();
+    stand_in->pivot = QPointF(size.width() > 0 ? pivot.x() / size.width() : 0.5,
+                              size.height() > 0 ? pivot.y() / size.height() : 0.5);
+    stand_in->set_scale(s);
+    stand_in->set_offset(off);
+    stand_in->set_alpha(a);
+}
+
+bool KitMotion::Drive::tick(double delta)
+{
+    if (workspace_running) {
+        workspace_elapsed += std::max(0.0, delta);
+        const bool off = workspace_fade_only ? instant() : still();
+        if (workspace_elapsed >= workspace_seconds || off) return false;
+        workspace_apply();
+        return true;
+    }
+    if (fade >= 0) fade += std::max(0.0, delta);
+    if (carry_k > 0) {
+        const auto [k, kv] = Spring::step(carry_k, carry_kv, 0.0, QUICK, 1.0, delta);
+        carry_k = k <= 0.01 ? 0.0 : k;
+        carry_kv = carry_k == 0.0 ? 0.0 : kv;
+    }
+    if (drag) {
+        apply();
+        return true;
+    }
+    if (fade_only) {
+        if (fade >= QUICK) return false;
+        apply();
+        return true;
+    }
+    const auto [ny, nv] = Spring::step(y, v, closing ? rise : 0.0, response, zeta, delta);
+    y = ny;
+    v = nv;
+    if (closing) {
+        if (y >= rise - 2) return false;
+        if (!fade_in && fade >= QUICK) return false;
+    } else if (std::abs(y) < 0.5 && std::abs(v) < 4 && (fade < 0 || fade >= QUICK) && carry_k == 0.0) {
+        return false;
+    }
+    apply();
+    return true;
+}
+
+void KitMotion::Drive::open(const QRectF& source, const QRectF& view, double response_s)
+{
+    const QRectF rest_r = rest_rect(node);
+    rise = std::max(8.0, view.bottom() - rest_r.top());
+    closing = drag = false;
+    v = 0;
+    response = response_s;
+    zeta = 1;
+    icon = source;
+    if (has_area(source)) {
+        const QPointF c = source.center() - rest_r.topLeft();
+        pivot = QPointF(std::clamp(c.x(), 0.0, rest_r.width()), std::clamp(c.y(), 0.0, rest_r.height()));
+        from = (source.center() - rest_r.center()) * ICON_PULL;
+        s0 = ICON_SCALE;
+    } else {
+        pivot = QPointF(rest_r.width() * 0.5, rest_r.height() * 0.5);
+        from = QPointF(0, rise);
+        s0 = 1;
+    }
+    y = rise;
+    fade = 0;
+    fade_in = true;
+    fade_only = false;
+    carry_k = 0;
+    apply();
+}
+
+void KitMotion::Drive::open_fade()
+{
+    const QRectF rest_r = rest_rect(node);
+    rise = 1;
+    closing = drag = false;
+    y = v = 0;
+    from = QPointF();
+    s0 = 1;
+    pivot = QPointF(rest_r.width() * 0.5, rest_r.height() * 0.5);
+    icon = QRectF();
+    carry_k = 0;
+    fade = 0;
+    fade_in = true;
+    fade_only = true;
+    apply();
+}
+
+void KitMotion::Drive::close_from(const Drive& panel, const QPointF& ghost_pivot, const QPointF& at,
+                                  double close_response)
+{
+    ghost = true;
+    y = panel.y;
+    v = panel.v;
+    rise = panel.rise;
+    from = panel.from;
+    s0 = panel.s0;
+    icon = panel.icon;
+    y0 = y;
+    base = at;
+    closing = true;
+    response = close_response;
+    zeta = 1;
+    pivot = ghost_pivot;
+    if (has_area(icon)) {
+        fade = 0;
+        fade_in = false;
+        fade_only = false;
+    } else {
+        rise = std::max(rise, y + 1);
+        from = QPointF(0, rise);
+        fade = -1;
+    }
+}
+
+void KitMotion::Drive::fade_out()
+{
+    y = y0;
+    v = 0;
+    fade = 0;
+    fade_in = false;
+    fade_only = true;
+}
+
+void KitMotion::Drive::rest()
+{
+    workspace_running = workspace_fade_only = workspace_drag_close = false;
+    y = v = 0;
+    fade = -1;
+    fade_only = closing = drag = false;
+    carry_k = 0;
+    if (!ghost && node) {
+        if (stand_in) {
+            stand_in->hide();
+            stand_in->deleteLater();
+        }
+        stand_in = nullptr;
+        veil(node, false);
+    }
+}
+
+void KitMotion::Drive::finish()
+{
+    if (ghost) {
+        workspace_park_owner = 0;
+        if (node) {
+            node->hide();
+            node->deleteLater();
+        }
+        node = nullptr;
+        return;
+    }
+    rest();
+}
+
+void KitMotion::Drive::workspace_begin(const QRectF& start, const QRectF& end, double seconds, Ease easing,
+                                       double alpha_from, double alpha_to, bool fade_in_place)
+{
+    workspace_running = true;
+    workspace_from = start;
+    workspace_to = end;
+    workspace_seconds = std::max(seconds, 1e-3);
+    workspace_elapsed = 0;
+    workspace_ease = easing;
+    workspace_alpha_from = alpha_from;
+    workspace_alpha_to = alpha_to;
+    workspace_fade_only = fade_in_place;
+    workspace_apply();
+}
+
+double KitMotion::Drive::workspace_t() const
+{
+    const double u = std::clamp(workspace_elapsed / std::max(workspace_seconds, 1e-6), 0.0, 1.0);
+    switch (workspace_ease) {
+    case Ease::In: return std::pow(u, 4);
+    case Ease::InOut: return u < 0.5 ? 8 * std::pow(u, 4) : 1 - 8 * std::pow(1 - u, 4);
+    case Ease::Out: break;
+    }
+    return 1 - std::pow(1 - u, 4);
+}
+
+QRectF KitMotion::Drive::workspace_rect() const
+{
+    const double t = workspace_t();
+    return QRectF(lerp(workspace_from.x(), workspace_to.x(), t), lerp(workspace_from.y(), workspace_to.y(), t),
+                  lerp(workspace_from.width(), workspace_to.width(), t),
+                  lerp(workspace_from.height(), workspace_to.height(), t));
+}
+
+void KitMotion::Drive::workspace_apply()
+{
+    if (!node) return;
+    const double t = workspace_t();
+    const double a = lerp(workspace_alpha_from, workspace_alpha_to, t);
+    if (ghost) {
+        if (auto* g = qobject_cast<KitGhost*>(node.data())) {
+            g->set_at(workspace_fade_only ? workspace_from : workspace_rect());
+            g->set_offset(QPointF());
+            g->set_scale(1.0);
+            g->set_alpha(a);
+        }
+        return;
+    }
+    if (!raise_stand_in(stand_in, node)) return;
+    stand_in->pivot = QPointF(0, 0);
+    stand_in->set_offset(QPointF());
+    stand_in->set_scale(1.0);
+    stand_in->set_at(workspace_fade_only ? rest_rect(node) : workspace_rect());
+    stand_in->set_alpha(a);
+}
+
+double KitMotion::Drive::workspace_fraction() const
+{
+    return workspace_running ? std::clamp(workspace_elapsed / std::max(workspace_seconds, 1e-6), 0.0, 1.0) : 1.0;
+}
+
+double KitMotion::Drive::workspace_display_alpha() const
+{
+    auto* g = qobject_cast<KitGhost*>(node.data());
+    return workspace_captured_alpha * (g ? g->alpha() : 1.0);
+}
+
+// ---- the hub ----
+
+KitMotion::Hub::Hub()
+{
+    setObjectName("MotionHub");
+    if (qApp) {
+        setParent(qApp);
+        qApp->installEventFilter(this);
+    }
+    connect(&engine::FrameLoop::instance(), &engine::FrameLoop::tick, this, &Hub::frame);
+}
+
+void KitMotion::Hub::add(const DriveRef& d)
+{
+    if (d && !drives.contains(d)) drives.append(d);
+}
+
+void KitMotion::Hub::remove(const DriveRef& d) { drives.removeAll(d); }
+
+void KitMotion::Hub::frame(double delta)
+{
+    if (drives.isEmpty()) return;
+    const QList<DriveRef> now = drives;
+    for (const DriveRef& d : now) {
+        if (!drives.contains(d)) continue;
+        if (!d->node) {
+            drives.removeAll(d);
+            continue;
+        }
+        if (!d->tick(delta)) {
+            drives.removeAll(d);
+            d->finish();
+        }
+    }
+}
+
+bool KitMotion::Hub::eventFilter(QObject*, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) ++presses;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        ++presses;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+KitMotion::Hub* KitMotion::hub()
+{
+    if (!g_hub) g_hub = new Hub();
+    return g_hub;
+}
+
+// ---- overlay, capture, sources and flights ----
+
+QWidget* KitMotion::overlay()
+{
+    QWidget* root = Kit::tree();
+    QWidget* host = root ? root->window() : nullptr;
+    if (g_overlay && g_overlay->parentWidget() != host) {
+        g_overlay->deleteLater();
+        g_overlay = nullptr;
+    }
+    if (!g_overlay) {
+        auto* o = new QWidget(host);
+        o->setObjectName("MotionOverlay");
+        o->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        o->setAttribute(Qt::WA_NoSystemBackground, true);
+        o->setProperty("ui_overlay", true);
+        o->setProperty("kit_layer", OVERLAY_LAYER);
+        g_overlay = o;
+    }
+    if (host) {
+        if (g_overlay->geometry() != host->rect()) g_overlay->setGeometry(host->rect());
+        g_overlay->raise();
+        if (!g_overlay->isVisible() && host->isVisible()) g_overlay->show();
+    }
+    return g_overlay;
+}
+
+KitMotion::Shot KitMotion::capture(const QRectF& rect)
+{
+    QWidget* root = Kit::tree();
+    if (!root || Platform::headless()) return {};
+    QWidget* host = root->window();
+    const QRect px = rect.toAlignedRect() & host->rect();
+    if (px.width() < 2 || px.height() < 2) return {};
+    const QPixmap pic = host->grab(px);
+    if (pic.isNull()) return {};
+    return {pic, QRectF(px)};
+}
+
+QRectF KitMotion::rest_rect(const QWidget* panel)
+{
+    if (!panel) return {};
+    QWidget* host = panel->window();
+    return QRectF(QPointF(panel->mapTo(host, QPoint(0, 0))), QSizeF(panel->size()));
+}
+
+QRectF KitMotion::visual_source(QWidget* control)
+{
+    QWidget* root = Kit::tree();
+    if (!control || !root || !control->isVisible() || control->window() != root->window()) return {};
+    QRectF r = rest_rect(control);
+    for (QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
+        const DriveRef d = drive_of(up);
+        if (!d) continue;
+        const QRectF rest = rest_rect(up);
+        if (!has_area(rest)) break;
+        const QRectF pose = d->visual_rect(rest);
+        const double k = pose.width() / rest.width();
+        const double ky = pose.height() / rest.height();
+        r = QRectF(pose.x() + (r.x() - rest.x()) * k, pose.y() + (r.y() - rest.y()) * ky, r.width() * k,
+                   r.height() * ky);
+        break;
+    }
+    return r;
+}
+
+void KitMotion::note_press(QWidget* control)
+{
+    if (!control) return;
+    _source = control;
+    _source_rect = visual_source(control);
+    _source_at = engine::now_msec();
+    _source_presses = hub()->presses;
+}
+
+QRectF KitMotion::_take_source(QWidget* panel, bool keep_hidden)
+{
+    const QPointer<QWidget> pressed = _source;
+    const bool had = _source_at > -100000;
+    const bool fresh = had && engine::now_msec() - _source_at <= SOURCE_MS && hub()->presses == _source_presses;
+    const QRectF recorded = _source_rect;
+    _source = nullptr;
+    _source_at = -100000;
+    _source_rect = QRectF();
+    if (!fresh) return {};
+    if (pressed && panel && (pressed == panel || panel->isAncestorOf(pressed))) return {};
+    if (keep_hidden) return recorded;
+    if (!pressed || !pressed->isVisible()) return {};
+    return visual_source(pressed);
+}
+
+namespace {
+
+QWidget* start_flight(KitGhost* g, const QRectF& from_rect, const QRectF& to_rect, double duration,
+                      std::function<void()> on_done, double from_alpha, double to_alpha)
+{
+    g->setObjectName("FlyGhost");
+    g->set_alpha(from_alpha);
+    auto* move = new QVariantAnimation(g);
+    move->setStartValue(from_rect);
+    move->setEndValue(to_rect);
+    move->setDuration(int(std::max(0.0, duration) * 1000));
+    move->setEasingCurve(QEasingCurve::OutQuart);
+    QPointer<KitGhost> guard(g);
+    QObject::connect(move, &QVariantAnimation::valueChanged, g, [guard, move, from_alpha, to_alpha](const QVariant& v) {
+        if (!guard) return;
+        guard->set_at(v.toRectF());
+        if (from_alpha != to_alpha) {
+            const double t = move->easingCurve().valueForProgress(
+                move->duration() > 0 ? double(move->currentTime()) / move->duration() : 1.0);
+            guard->set_alpha(from_alpha + (to_alpha - from_alpha) * t);
+        }
+    });
+    QObject::connect(move, &QAbstractAnimation::finished, g, [guard, on_done] {
+        if (on_done) on_done();
+        if (guard) guard->deleteLater();
+    });
+    move->start(QAbstractAnimation::DeleteWhenStopped);
+    return g;
+}
+
+}  // namespace
+
+QWidget* KitMotion::fly(const QPixmap& what, const QRectF& from_rect, const QRectF& to_rect, double duration,
+                        std::function<void()> on_done, double from_alpha, double to_alpha)
+{
+    if (still() || !Kit::tree() || what.isNull()) {
+        if (on_done) on_done();
+        return nullptr;
+    }
+    KitGhost* g = make_ghost(what, from_rect, "FlyGhost");
+    return start_flight(g, from_rect, to_rect, duration, std::move(on_done), from_alpha, to_alpha);
+}
+
+QWidget* KitMotion::fly(QWidget* what, const QRectF& from_rect, const QRectF& to_rect, double duration,
+                        std::function<void()> on_done, double from_alpha, double to_alpha)
+{
+    // A control flies as its picture: the copy is what it draws, never a second live control.
+    const QPixmap pic = what && !still() && Kit::tree() ? KitGhost::picture_of(what) : QPixmap();
+    return fly(pic, from_rect, to_rect, duration, std::move(on_done), from_alpha, to_alpha);
+}
+
+// ---- attached panels ----
+
+KitMotion::DriveRef KitMotion::drive_of(const QWidget* node) { return drives().value(node); }
+
+KitMotion::DriveRef KitMotion::ghost_of(const QWidget* panel) { return ghosts().value(panel); }
+
+void KitMotion::attach(QWidget* panel)
+{
+    if (!panel || drives().contains(panel)) return;
+    install_press_note();
+    auto d = std::make_shared<Drive>();
+    d->node = panel;
+    drives().insert(panel, d);
+    panel->setProperty("kit_drive", true);
+    QObject::connect(panel, &QObject::destroyed, [panel] {
+        if (DriveRef g = ghosts().take(panel)) {
+            if (g_hub) g_hub->remove(g);
+            g->finish();
+        }
+        if (DriveRef own = drives().take(panel)) {
+            if (g_hub) g_hub->remove(own);
+        }
+        gates().remove(panel);
+    });
+    new Watch(panel);
+    MotionDrag::hook(panel);
+}
+
+void KitMotion::_rest(const DriveRef& d)
+{
+    if (!d) return;
+    if (g_hub) g_hub->remove(d);
+    d->rest();
+}
+
+void KitMotion::_drop_ghost(QWidget* panel)
+{
+    const DriveRef g = ghosts().take(panel);
+    if (!g) return;
+    if (g_hub) g_hub->remove(g);
+    g->finish();
+}
+
+void KitMotion::_drop_ghosts()
+{
+    for (auto it = ghosts().begin(); it != ghosts().end();) {
+        if (it.value() == _workspace_shared) {
+            ++it;
+            continue;
+        }
+        const DriveRef g = it.value();
+        it = ghosts().erase(it);
+        if (g_hub) g_hub->remove(g);
+        g->finish();
+    }
+    if (!g_hub) return;
+    const QList<DriveRef> all = g_hub->drives;
+    for (const DriveRef& d : all) {
+        if (d->ghost && d != _workspace_shared) {
+            g_hub->remove(d);
+            d->finish();
+        }
+    }
+}
+
+namespace {
+
+bool passive_for(const QWidget* panel)
+{
+    return KitMotion::_workspace_audio_passive_depth > 0 && panel && panel->property("kit_workspace_motion").toBool();
+}
+
+// A panel was left in a workspace state by workspace motion that has since gone off.
+bool clear_workspace_state(QWidget* panel, const KitMotion::DriveRef& d)
+{
+    if (!d->workspace_showing && !d->workspace_pending_hide) return false;
+    d->workspace_showing = d->workspace_pending_hide = false;
+    KitMotion::_rest(d);
+    KitMotion::_drop_ghost(panel);
+    return true;
+}
+
+// Another visible panel was shown within the rebuild time of this hide: it replaced this one.
+bool replaced(const QWidget* panel, qint64 hidden_at)
+{
+    return KitMotion::_opened && KitMotion::_opened != panel && KitMotion::_opened->isVisible() &&
+           std::llabs(KitMotion::_opened_at - hidden_at) < KitMotion::REBUILD_MS;
+}
+
+void close_ghost(QPointer<QWidget> panel, qint64 hidden_at)
+{
+    if (!panel || panel->isVisible()) return;
+    const KitMotion::DriveRef d = KitMotion::drive_of(panel);
+    if (!d) return;
+    if (replaced(panel, hidden_at)) {
+        KitMotion::_rest(d);
+        return;
+    }
+    const QRectF rest = KitMotion::rest_rect(panel);
+    const QRectF shown = d->visual_rect(rest);
+    const double shown_scale = d->vis_scale();
+    const QPixmap pic = d->last_picture;
+    KitMotion::Drive copy = *d;
+    const QPointF ghost_pivot = rest.topLeft() + d->pivot + d->vis_offset() - shown.topLeft();
+    KitMotion::_rest(d);
+    d->last_picture = QPixmap();
+    if (pic.isNull() || !Kit::tree() || !has_area(shown)) return;
+    KitGhost* g = make_ghost(pic, shown, "SheetGhost");
+    g->radius = Kit::FRAME_RADIUS * shown_scale;
+    auto gd = std::make_shared<KitMotion::Drive>();
+    gd->node = g;
+    gd->close_from(copy, ghost_pivot, shown.topLeft(), 0.3);
+    if (KitMotion::faded()) gd->fade_out();
+    KitMotion::_drop_ghost(panel);
+    ghosts().insert(panel.data(), gd);
+    gd->apply();
+    KitMotion::hub()->add(gd);
+}
+
+}  // namespace
+
+void KitMotion::_shown(QWidget* panel)
+{
+    const DriveRef d = drive_of(panel);
+    if (!panel || !d) return;
+    clear_workspace_state(panel, d);
+    const qint64 now = engine::now_msec();
+    panel->setProperty("kit_shown_at", now);
+    _opened = panel;
+    _opened_at = now;
+    const qint64 hidden_at = panel->property("kit_hidden_at").isValid() ? panel->property("kit_hidden_at").toLongLong()
+                                                                         : -100000;
+    if (now - hidden_at < REBUILD_MS) {
+        // A rebuild: the panel stays as it stood, and a pending ghost of it is not made.
+        d->last_picture = QPixmap();
+        return;
+    }
+    _drop_ghost(panel);
+    _drop_ghosts();
+    if (!passive_for(panel)) Kit::ui_sound("open");
+    if (instant()) {
+        _rest(d);
+        return;
+    }
+    if (faded()) {
+        d->open_fade();
+    } else {
+        d->open(_take_source(panel, false), Kit::view_rect(), 0.35);
+    }
+    hub()->add(d);
+}
+
+void KitMotion::_hidden(QWidget* panel)
+{
+    const DriveRef d = drive_of(panel);
+    if (!panel || !d) return;
+    if (clear_workspace_state(panel, d)) return;
+    const qint64 now = engine::now_msec();
+    panel->setProperty("kit_hidden_at", now);
+    d->drag = false;
+    const qint64 shown_at = panel->property("kit_shown_at").isValid() ? panel->property("kit_shown_at").toLongLong()
+                                                                       : -100000;
+    if (now - shown_at < REBUILD_MS) {
+        _rest(d);
+        return;
+    }
+    QPointer<QWidget> guard(panel);
+    if (!passive_for(panel)) {
+        engine::defer([guard, now] {
+            if (!guard || guard->isVisible()) return;
+            QWidget* root = Kit::tree();
+            if (root && guard != root && !root->isAncestorOf(guard)) return;
+            if (replaced(guard, now)) return;
+            Kit::ui_sound("close");
+        });
+    }
+    if (instant()) {
+        _rest(d);
+        return;
+    }
+    d->last_picture = picture_of(panel, d);
+    engine::defer([guard, now] { close_ghost(guard, now); });
+}
+
+// ---- workspace motion ----
+
+double KitMotion::_workspace_time(double seconds) { return Kit::phone() ? seconds * WORKSPACE_PHONE_TIME : seconds; }
+
+void KitMotion::workspace_attach(QWidget* panel, std::function<bool()> enabled)
+{
+    if (!panel) return;
+    attach(panel);
+    panel->setProperty("kit_workspace_motion", true);
+    panel->setProperty("kit_workspace_enabled", bool(enabled));
+    if (enabled) gates().insert(panel, std::move(enabled));
+    else gates().remove(panel);
+}
+
+bool KitMotion::workspace_enabled(const QWidget* panel)
+{
+    if (!Pal::new_look() || !panel || !panel->property("kit_workspace_motion").toBool()) return false;
+    const auto gate = gates().value(panel);
+    return !gate || gate();
+}
+
+void KitMotion::workspace_reset()
+{
+    ++_workspace_epoch;
+    _workspace_open = OpenRoute{};
+    _workspace_front = nullptr;
+    _source = nullptr;
+    _source_at = -100000;
+    _source_rect = QRectF();
+    if (_workspace_shared) {
+        const DriveRef s = std::exchange(_workspace_shared, nullptr);
+        if (g_hub) g_hub->remove(s);
+        s->finish();
+    }
+    if (!g_hub) return;
+    const QList<DriveRef> all = g_hub->drives;
+    for (const DriveRef& d : all) {
+        if (!d->workspace_running) continue;
+        g_hub->remove(d);
+        d->finish();
+    }
+    for (auto it = ghosts().begin(); it != ghosts().end();) {
+        if (!it.value()->node) it = ghosts().erase(it);
+        else ++it;
+    }
+}
+
+bool KitMotion::tray_target(const QRectF& rect)
+{
+    return has_area(rect) && Kit::view_rect().adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect);
+}
+
+QRectF KitMotion::toward_start(const QRectF& r, const QRectF& s)
+{
+    const QPointF toward = shorten(s.center() - r.center(), WORKSPACE_TRAVEL);
+    const QPointF a = s.center() - r.topLeft();
+    const QPointF anchor(std::clamp(a.x(), 0.0, r.width()), std::clamp(a.y(), 0.0, r.height()));
+    const double room = WORKSPACE_EDGE_TRAVEL - std::hypot(toward.x(), toward.y());
+    const double reach = std::hypot(std::max(anchor.x(), r.width() - anchor.x()), std::max(anchor.y(), r.height() - anchor.y()));
+    const double shrink = std::min(1.0 - WORKSPACE_SCALE, reach > 0 ? room / reach : 0.0);
+    return QRectF(r.topLeft() + toward + anchor * shrink, r.size() * (1.0 - shrink));
+}
+
+void KitMotion::prepare_workspace_open(QWidget* panel, QWidget* source, bool reverse, const QRectF& source_rect,
+                                       bool restore_from_tray, const QVariantMap& audio_intent)
+{
+    Intent intent = audio_intent.isEmpty() ? nullptr : std::make_shared<QVariantMap>(audio_intent);
+    prepare_workspace_open(panel, source, reverse, source_rect, restore_from_tray, intent);
+}
+
+void KitMotion::prepare_workspace_open(QWidget* panel, QWidget* source, bool reverse, const QRectF& source_rect,
+                                       bool restore_from_tray, const Intent& audio_intent)
+{
+    if (!panel || !workspace_enabled(panel)) return;
+    QRectF origin = has_area(source_rect) ? source_rect : visual_source(source);
+    if (restore_from_tray && !tray_target(origin)) origin = QRectF();
+    OpenRoute route;
+    route.id = id_of(panel);
+    route.source = origin;
+    route.reverse = reverse;
+    route.tray_restore = restore_from_tray;
+    route.audio_intent = audio_intent;
+    if (reverse && _workspace_front && _workspace_front->isVisible() && _workspace_front != panel) {
+        QWidget* front = _workspace_front;
+        route.reverse_from = id_of(front);
+        const QRectF rest = rest_rect(front);
+        if (has_area(rest)) {
+            const DriveRef fd = drive_of(front);
+            const QRectF pose = fd ? fd->visual_rect(rest) : rest;
+            route.carry = QRectF(pose.topLeft() - rest.topLeft(),
+                                 QSizeF(pose.width() / rest.width(), pose.height() / rest.height()));
+            route.alpha = fd && fd->workspace_running
+                              ? lerp(fd->workspace_alpha_from, fd->workspace_alpha_to, fd->workspace_t())
+                              : (fd ? fd->alpha() : 1.0);
+        }
+    }
+    const DriveRef d = drive_of(panel);
+    if (d && d->workspace_showing && d->workspace_pending_hide) {
+        route.has_reopen = true;
+        route.reopen_pose = d->workspace_hidden_pose;
+        route.alpha = d->workspace_hidden_alpha;
+    }
+    _workspace_open = route;
+}
+
+void KitMotion::finish_workspace_open(QWidget* panel)
+{
+    if (panel && _workspace_open.id == id_of(panel)) _workspace_open = OpenRoute{};
+}
+
+void KitMotion::_workspace_shown(QWidget* panel)
+{
+    const DriveRef d = drive_of(panel);
+    if (!panel || !d || !panel->isVisible()) return;
+    const bool passive = passive_for(panel);
+    const bool routed = _workspace_open.id == id_of(panel);
+    const OpenRoute route = routed ? _workspace_open : OpenRoute{};
+    if (routed) _workspace_open = OpenRoute{};
+    const qint64 now = engine::now_msec();
+    _workspace_front = panel;
+    _opened = panel;
+    _opened_at = now;
+    d->workspace_showing = true;
+
+    if (d->workspace_pending_hide && !routed) {
+        d->workspace_pending_hide = false;
+        if (d->workspace_running) hub()->add(d);
+        return;
+    }
+    d->workspace_pending_hide = false;
+    d->workspace_reverse_from = route.reverse_from;
+
+    const QRectF rest = rest_rect(panel);
+    bool from_ghost = false;
+    QRectF start = route.has_reopen ? route.reopen_pose : rest;
+    double alpha0 = routed ? route.alpha : WORKSPACE_OPEN_ALPHA;
+    if (const DriveRef g = ghost_of(panel); g && g->workspace_running && g->node) {
+        start = g->workspace_rect();
+        alpha0 = g->workspace_display_alpha();
+        from_ghost = true;
+    }
+    _drop_ghost(panel);
+    _drop_ghosts();
+    _rest(d);
+
+    if (!passive) {
+        if (!route.audio_intent || route.audio_intent->isEmpty()) {
+            Kit::workspace_sound(QStringLiteral("open"), QStringLiteral("open"));
+        } else {
+            route.audio_intent->insert("opened", true);
+        }
+    }
+    d->workspace_drawn = engine::frame_count();
+
+    QRectF source = route.source;
+    if (!has_area(source) && !route.reverse && !route.tray_restore) source = _take_source(panel, true);
+    d->icon = source;
+    const bool reopen = route.has_reopen;
+
+    if (route.tray_restore) {
+        if (!still() && has_area(rest) && (from_ghost || reopen || has_area(source))) {
+            const QRectF from_r = from_ghost ? start : (reopen ? route.reopen_pose : source);
+            d->workspace_begin(from_r, rest, _workspace_time(WORKSPACE_MOVE), Ease::Out, alpha0, 1.0);
+            hub()->add(d);
+        }
+        return;
+    }
+    if (instant() || !has_area(rest)) return;
+    if (faded()) {
+        d->workspace_begin(rest, rest, _workspace_time(QUICK), Ease::Out, (from_ghost || reopen) ? alpha0 : 0.0, 1.0,
+                           true);
+        hub()->add(d);
+        return;
+    }
+    if (!from_ghost && !reopen) {
+        if (route.carry != QRectF(0, 0, 1, 1)) {
+            start = QRectF(rest.topLeft() + route.carry.topLeft(),
+                           QSizeF(rest.width() * route.carry.width(), rest.height() * route.carry.height()));
+        } else if (has_area(source)) {
+            start = toward_start(rest, source);
+        } else {
+            start = rest.translated(route.reverse ? -WORKSPACE_TRAVEL : WORKSPACE_TRAVEL, 0);
+        }
+    }
+    d->workspace_begin(start, rest, _workspace_time(QUICK), Ease::Out, alpha0, 1.0);
+    hub()->add(d);
+}
+
+namespace {
+
+struct HideRead {
+    int stamp = 0;
+    QRectF drawn;
+    QRectF icon;
+    double alpha = 1;
+    QVariantMap park;
+    QPixmap park_shot;
+    int epoch = 0;
+    bool requested = false;
+    QPixmap picture;
+};
+
+void workspace_close(QPointer<QWidget> panel, const HideRead& h)
+{
+    const KitMotion::DriveRef d = KitMotion::drive_of(panel);
+    if (!panel || !d || panel->isVisible() || !d->workspace_pending_hide || d->workspace_hide_serial != h.stamp) return;
+    d->workspace_pending_hide = false;
+    d->workspace_showing = false;
+    QWidget* other = KitMotion::_opened;
+    const bool swapped = other && other != panel && other->isVisible();
+    const KitMotion::DriveRef od = KitMotion::drive_of(other);
+    const bool history_return = swapped && KitMotion::workspace_enabled(other) && od &&
+                                od->workspace_reverse_from == id_of(panel);
+    const bool enabled = KitMotion::workspace_enabled(panel);
+
+    if (const KitMotion::DriveRef s = KitMotion::_workspace_shared; s && s->workspace_owner == id_of(panel) && s->node) {
+        if (KitMotion::still() || !enabled || (swapped && !history_return)) {
+            KitMotion::cancel_workspace_fly(panel);
+        } else {
+            auto* g = qobject_cast<KitGhost*>(s->node.data());
+            const double a = g ? g->alpha() : 1.0;
+            const QRectF at = s->workspace_rect();
+            s->workspace_owner = 0;
+            s->workspace_begin(at, s->workspace_launch, KitMotion::_workspace_time(KitMotion::WORKSPACE_MOVE),
+                               KitMotion::Ease::InOut, a, 0.0);
+            KitMotion::hub()->add(s);
+        }
+    }
+    if (!enabled) {
+        KitMotion::_rest(d);
+        return;
+    }
+    const bool may_sound = !Pal::new_mix() || h.epoch == KitMotion::_workspace_epoch;
+    if (swapped) {
+        if (may_sound && h.requested) Kit::workspace_sound("close", QString());
+        KitMotion::_rest(d);
+        return;
+    }
+    if (may_sound) Kit::workspace_sound("close", "close");
+    if (d->workspace_drag_close && !KitMotion::still()) {
+        d->workspace_drag_close = false;
+        d->last_picture = h.picture;
+        close_ghost(panel, -100000);
+        return;
+    }
+    KitMotion::_rest(d);
+    if (KitMotion::instant() || engine::frame_count() <= d->workspace_drawn) return;
+    if (h.picture.isNull() || !has_area(h.drawn) || !Kit::tree()) return;
+    KitGhost* g = make_ghost(h.picture, h.drawn, "WorkspaceSheetGhost");
+    const double k = panel->width() > 0 ? h.drawn.width() / panel->width() : 1.0;
+    g->radius = box_radius(panel) * k;
+    g->cut = box_cut(panel) * k;
+    const bool fade_only = KitMotion::faded();
+    const QPointF drift = has_area(h.icon) ? shorten(h.icon.center() - h.drawn.center(), KitMotion::WORKSPACE_TRAVEL)
+                                           : QPointF(0, KitMotion::WORKSPACE_TRAVEL);
+    auto gd = std::make_shared<KitMotion::Drive>();
+    gd->ghost = true;
+    gd->node = g;
+    gd->workspace_captured_alpha = h.alpha;
+    gd->workspace_begin(h.drawn, fade_only ? h.drawn : h.drawn.translated(drift),
+                        KitMotion::_workspace_time(KitMotion::QUICK), KitMotion::Ease::In, 1.0, 0.0, fade_only);
+    KitMotion::_drop_ghost(panel);
+    ghosts().insert(panel.data(), gd);
+    KitMotion::hub()->add(gd);
+}
+
+void workspace_park_close(QPointer<QWidget> panel, const HideRead& h)
+{
+    const KitMotion::DriveRef d = KitMotion::drive_of(panel);
+    if (!panel || !d || panel->isVisible() || !d->workspace_pending_hide || d->workspace_hide_serial != h.stamp) return;
+    QWidget* root = Kit::tree();
+    if (root && panel != root && !root->isAncestorOf(panel)) return;
+    d->workspace_pending_hide = false;
+    d->workspace_showing = false;
+    KitMotion::_rest(d);
+    if (h.park.value("epoch").toInt() != KitMotion::_workspace_epoch || !KitMotion::workspace_enabled(panel)) return;
+    KitMotion::cancel_workspace_fly(panel);
+    if (h.epoch >= 0) Kit::workspace_sound("park", "close");
+    const QRectF target = h.park.value("target").toRectF();
+    const QRectF shown = h.park.value("shown").toRectF();
+    if (KitMotion::still() || h.park_shot.isNull() || !KitMotion::tray_target(target)) return;
+    KitGhost* g = make_ghost(h.park_shot, shown, "WorkspaceParkGhost");
+    g->radius = h.park.value("radius").toDouble();
+    g->cut = h.park.value("cut").toDouble();
+    auto gd = std::make_shared<KitMotion::Drive>();
+    gd->ghost = true;
+    gd->node = g;
+    gd->workspace_park_owner = id_of(panel);
+    gd->workspace_captured_alpha = h.park.value("alpha").toDouble();
+    gd->workspace_begin(shown, target, KitMotion::_workspace_time(KitMotion::WORKSPACE_MOVE), KitMotion::Ease::InOut,
+                        1.0, 0.0);
+    KitMotion::_drop_ghost(panel);
+    ghosts().insert(panel.data(), gd);
+    QPointer<KitGhost> gg(g);
+    QObject::connect(g, &QObject::destroyed, [p = panel, gd] {
+        if (p && ghosts().value(p.data()) == gd) ghosts().remove(p.data());
+    });
+    KitMotion::hub()->add(gd);
+}
+
+}  // namespace
+
+void KitMotion::_workspace_hidden(QWidget* panel)
+{
+    const DriveRef d = drive_of(panel);
+    if (!panel || !d) return;
+    const bool passive = passive_for(panel);
+    HideRead h;
+    h.stamp = ++d->workspace_hide_serial;
+    d->workspace_pending_hide = true;
+    if (g_hub) g_hub->remove(d);
+    const QRectF rest = rest_rect(panel);
+    h.drawn = d->workspace_running ? d->workspace_rect() : d->visual_rect(rest);
+    h.icon = d->icon;
+    h.alpha = d->workspace_running ? lerp(d->workspace_alpha_from, d->workspace_alpha_to, d->workspace_t()) : d->alpha();
+    h.park = std::exchange(d->workspace_park, {});
+    h.park_shot = std::exchange(d->workspace_park_shot, {});
+    h.epoch = passive ? -1 : _workspace_epoch;
+    h.requested = _workspace_audio_closing == panel || d->workspace_drag_close;
+    if (!h.park.isEmpty()) {
+        d->workspace_hidden_pose = h.park.value("shown").toRectF();
+        d->workspace_hidden_alpha = h.park.value("alpha").toDouble();
+    } else {
+        d->workspace_hidden_pose = h.drawn;
+        d->workspace_hidden_alpha = h.alpha;
+    }
+    if (!instant() && h.park.isEmpty()) h.picture = picture_of(panel, d);
+    QPointer<QWidget> guard(panel);
+    if (!h.park.isEmpty()) engine::defer([guard, h] { workspace_park_close(guard, h); });
+    else engine::defer([guard, h] { workspace_close(guard, h); });
+}
+
+void KitMotion::prepare_workspace_park(QWidget* panel, const QRectF& target)
+{
+    const DriveRef d = drive_of(panel);
+    if (!panel || !d || !panel->isVisible() || !workspace_enabled(panel)) return;
+    const QRectF rest = rest_rect(panel);
+    const QRectF shown = d->workspace_running ? d->workspace_rect() : d->visual_rect(rest);
+    const double scale = shown.width() / std::max(rest.width(), 1.0);
+    QPixmap shot;
+    if (!still() && tray_target(target) && has_area(shown) && engine::frame_count() > d->workspace_drawn) {
+        shot = picture_of(panel, d);
+    }
+    const double alpha = d->workspace_running ? lerp(d->workspace_alpha_from, d->workspace_alpha_to, d->workspace_t())
+                                              : d->alpha();
+    d->workspace_park = QVariantMap{{"target", target},
+                                    {"shown", shown},
+                                    {"alpha", alpha},
+                                    {"epoch", _workspace_epoch},
+                                    {"radius", box_radius(panel) * scale},
+                                    {"cut", box_cut(panel) * scale},
+                                    {"shot", !shot.isNull()}};
+    d->workspace_park_shot = shot;
+    std::weak_ptr<Drive> weak = d;
+    engine::defer([weak] {
+        if (auto dd = weak.lock()) {
+            dd->workspace_park.clear();
+            dd->workspace_park_shot = QPixmap();
+        }
+    });
+}
+
+QWidget* KitMotion::workspace_fly(QWidget* owner, const QPixmap& what, const QRectF& from_rect, const QRectF& to_rect,
+                                  const QString& key)
+{
+    if (still() || !owner || !workspace_enabled(owner) || !has_area(from_rect) || !has_area(to_rect)) return nullptr;
+    QRectF start = from_rect;
+    double alpha0 = 1.0;
+    DriveRef s = _workspace_shared;
+    if (s && s->node && !key.isEmpty() && key == s->workspace_key) {
+        start = s->workspace_rect();
+        if (auto* g = qobject_cast<KitGhost*>(s->node.data())) alpha0 = g->alpha();
+    } else {
+        if (s) {
+            if (g_hub) g_hub->remove(s);
+            s->finish();
+        }
+        _workspace_shared = nullptr;
+        if (what.isNull() || !Kit::tree()) return nullptr;
+        KitGhost* g = make_ghost(what, from_rect, "WorkspaceItemGhost");
+        s = std::make_shared<Drive>();
+        s->ghost = true;
+        s->node = g;
+        s->workspace_launch = from_rect;
+        s->workspace_key = key;
+        _workspace_shared = s;
+    }
+    s->workspace_owner = id_of(owner);
+    s->workspace_begin(start, to_rect, _workspace_time(WORKSPACE_MOVE), Ease::InOut, alpha0, 0.0);
+    hub()->add(s);
+    return s->node;
+}
+
+void KitMotion::cancel_workspace_fly(QWidget* owner)
+{
+    const DriveRef s = _workspace_shared;
+    if (!s || !owner || s->workspace_owner != id_of(owner)) return;
+    _workspace_shared = nullptr;
+    if (g_hub) g_hub->remove(s);
+    s->finish();
+}
+
+double KitMotion::workspace_progress(const QWidget* panel)
+{
+    const DriveRef d = drive_of(panel);
+    if (!d) return 1.0;
+    if (!panel->isVisible()) {
+        const DriveRef g = ghost_of(panel);
+        return g ? g->workspace_fraction() : 1.0;
+    }
+    return d->workspace_fraction();
+}
+
+void KitMotion::workspace_audio_passive(const std::function<void()>& run)
+{
+    if (!run) return;
+    if (!Pal::new_mix()) {
+        run();
+        return;
+    }
+    ++_workspace_audio_passive_depth;
+    run();
+    --_workspace_audio_passive_depth;
+}
+
+void KitMotion::workspace_audio_close(QWidget* panel, const std::function<void()>& run)
+{
+    if (!run) return;
+    if (!Pal::new_mix() || !panel) {
+        run();
+        return;
+    }
+    const QPointer<QWidget> before = _workspace_audio_closing;
+    _workspace_audio_closing = panel;
+    run();
+    _workspace_audio_closing = before;
+}
+
+KitMotion::Intent KitMotion::workspace_audio_intent(const QString& action)
+{
+    if (!Pal::new_mix() || _workspace_audio_passive_depth > 0) return std::make_shared<QVariantMap>();
+    if (action != QLatin1String("back") && action != QLatin1String("pin")) return std::make_shared<QVariantMap>();
+    return std::make_shared<QVariantMap>(QVariantMap{{"action", action}, {"opened", false}, {"epoch", _workspace_epoch}});
+}
+
+void KitMotion::commit_workspace_audio(const Intent& intent)
+{
+    if (!intent || intent->isEmpty()) return;
+    const QString action = intent->value("action").toString();
+    const QString fallback = intent->value("opened").toBool() ? QStringLiteral("open") : QString();
+    const int epoch = intent->value("epoch").toInt();
+    intent->clear();
+    if (Pal::new_mix() && epoch == _workspace_epoch) Kit::workspace_sound(action, fallback);
+}
+
+void KitMotion::_reset()
+{
+    if (g_hub) {
+        const QList<DriveRef> all = g_hub->drives;
+        g_hub->drives.clear();
+        for (const DriveRef& d : all) d->finish();
+        g_hub->presses = 0;
+    }
+    for (const DriveRef& g : ghosts()) g->finish();
+    ghosts().clear();
+    _workspace_shared = nullptr;
+    _workspace_open = OpenRoute{};
+    _workspace_front = nullptr;
+    _workspace_audio_passive_depth = 0;
+    _workspace_audio_closing = nullptr;
+    _source = nullptr;
+    _source_at = -100000;
+    _source_rect = QRectF();
+    _opened = nullptr;
+    _opened_at = -100000;
+}

@@ -1,0 +1,138 @@
+#include "kit/motion_drag.h"
+
+#include "kit/kit_motion.h"
+#include "kit/panel_drag.h"
+#include "kit/kit.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace {
+
+// The drag's view of a motion drive: fields are read before and written back after each step.
+class DriveView : public PanelDragDrive {
+public:
+    explicit DriveView(KitMotion::DriveRef drive) : d(std::move(drive)) { pull(); }
+
+    void pull()
+    {
+        drag = d->drag;
+        y = d->y;
+        v = d->v;
+        rise = d->rise;
+        from = d->from;
+        s0 = d->s0;
+        pivot = d->pivot;
+        icon = d->icon;
+        fade = d->fade;
+        fade_in = d->fade_in;
+        fade_only = d->fade_only;
+        response = d->response;
+        zeta = d->zeta;
+        closing = d->closing;
+        carry_off = d->carry_off;
+        carry_s = d->carry_s;
+        carry_k = d->carry_k;
+        carry_kv = d->carry_kv;
+        workspace_drag_close = d->workspace_drag_close;
+    }
+    void push()
+    {
+        d->drag = drag;
+        d->y = y;
+        d->v = v;
+        d->rise = rise;
+        d->from = from;
+        d->s0 = s0;
+        d->pivot = pivot;
+        d->icon = icon;
+        d->fade = fade;
+        d->fade_in = fade_in;
+        d->fade_only = fade_only;
+        d->response = response;
+        d->zeta = zeta;
+        d->closing = closing;
+        d->carry_off = carry_off;
+        d->carry_s = carry_s;
+        d->carry_k = carry_k;
+        d->carry_kv = carry_kv;
+        d->workspace_drag_close = workspace_drag_close;
+    }
+
+    QWidget* panel() const override { return d->node.data(); }
+    bool workspace_running() const override { return d->workspace_running; }
+    QRectF workspace_rect() const override
+    {
+        // The move's rectangle is in window coordinates; the drag works in global ones.
+        QWidget* p = panel();
+        if (!p) return QRectF();
+        return d->workspace_rect().translated(QPointF(p->window()->mapToGlobal(QPoint(0, 0))));
+    }
+    double panel_alpha() const override { return d->workspace_running ? d->workspace_display_alpha() : d->alpha(); }
+    bool workspace_motion() const override { return KitMotion::workspace_enabled(panel()); }
+    void rest() override
+    {
+        push();
+        d->rest();
+        pull();
+    }
+    void apply() override
+    {
+        push();
+        d->apply();
+    }
+    void join_hub() override
+    {
+        push();
+        KitMotion::hub()->add(d);
+    }
+    void hand_over() override
+    {
+        push();
+        handed = true;
+    }
+    bool handed = false;
+
+    KitMotion::DriveRef d;
+};
+
+class DragHook : public QObject {
+public:
+    explicit DragHook(QWidget* panel) : QObject(panel), panel_(panel) { panel->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != panel_) return false;
+        const QEvent::Type t = event->type();
+        if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease) return false;
+        KitMotion::DriveRef drive = KitMotion::drive_of(panel_);
+        if (!drive) return false;
+        DriveView view(drive);
+        view.grab = grab_;
+        view.trail = trail_;
+        QWidget* w = panel_->window();
+        const QRectF shown(QPointF(w->mapToGlobal(QPoint(0, 0))), Kit::view_rect().size());
+        const bool used = PanelDrag::handle(view, event, shown);
+        // After a closing release the panel's close owns the drive.
+        if (!view.handed) view.push();
+        grab_ = view.grab;
+        trail_ = view.trail;
+        return used;
+    }
+
+private:
+    QWidget* panel_;
+    double grab_ = 0.0;
+    QList<QPointF> trail_;
+};
+
+}  // namespace
+
+void MotionDrag::hook(QWidget* panel)
+{
+    if (!panel || hooked(panel)) return;
+    panel->setProperty("kit_drag_hooked", true);
+    new DragHook(panel);
+}
+
+bool MotionDrag::hooked(const QWidget* panel) { return panel && panel->property("kit_drag_hooked").toBool(); }

@@ -1,0 +1,207 @@
+#include "login/intro_player.h"
+
+#include "engine/build.h"
+#include "engine/frame_loop.h"
+#include "engine/node.h"
+#include "engine/paths.h"
+#include "kit/music_player.h"
+#include "kit/palette.h"
+#include "kit/platform.h"
+#include "kit/kit.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMediaFormat>
+#include <QMediaPlayer>
+#include <QPainter>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+#ifdef Q_OS_LINUX
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+#ifdef Q_OS_LINUX
+// GStreamer, Qt's default media backend here, reports no decodable formats through
+// QMediaFormat, and its player crashes when the base plugins are missing. So the elements the
+// player and the clip need are looked up in GStreamer's own registry, loaded at run time.
+bool gstreamer_plays_clip() {
+    void* lib = dlopen("libgstreamer-1.0.so.0", RTLD_LAZY | RTLD_LOCAL);
+    if (!lib) return false;
+    using InitCheck = int (*)(int*, char***, void**);
+    using Find = void* (*)(const char*);
+    using Unref = void (*)(void*);
+    auto init_check = reinterpret_cast<InitCheck>(dlsym(lib, "gst_init_check"));
+    auto find = reinterpret_cast<Find>(dlsym(lib, "gst_element_factory_find"));
+    auto unref = reinterpret_cast<Unref>(dlsym(lib, "gst_object_unref"));
+    if (!init_check || !find || !unref || !init_check(nullptr, nullptr, nullptr)) return false;
+    for (const char* element : {"decodebin", "uridecodebin", "videoconvert", "videoscale", "audioconvert",
+                                "audioresample", "volume", "oggdemux", "theoradec"}) {
+        void* factory = find(element);
+        if (!factory) return false;
+        unref(factory);
+    }
+    return true;
+}
+#endif
+
+// Whether this machine's media backend decodes the clip's format; a backend without its
+// decoders cannot play it (and some fail hard when asked to), so the intro is not tried.
+bool can_decode_clip() {
+    static const int answer = [] {
+        QMediaFormat ogg(QMediaFormat::Ogg);
+        if (ogg.isSupported(QMediaFormat::Decode) &&
+            ogg.supportedVideoCodecs(QMediaFormat::Decode).contains(QMediaFormat::VideoCodec::Theora))
+            return 1;
+#ifdef Q_OS_LINUX
+        const QByteArray backend = qgetenv("QT_MEDIA_BACKEND");
+        if ((backend.isEmpty() || backend == "gstreamer") && gstreamer_plays_clip()) return 1;
+#endif
+        return 0;
+    }();
+    return answer == 1;
+}
+
+MusicPlayer* music() { return dynamic_cast<MusicPlayer*>(engine::Groups::first(QString::fromLatin1(MusicPlayer::GROUP))); }
+
+}  // namespace
+
+IntroPlayer::IntroPlayer(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("intro_player"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hide();
+}
+
+IntroPlayer::~IntroPlayer() {
+    if (qApp) qApp->removeEventFilter(this);
+    // The player still hands its sink a last frame while it is torn down: it must go while
+    // this widget's members live, and no frame may reach them any more.
+    if (sink_) QObject::disconnect(sink_, nullptr, this, nullptr);
+    delete player_;
+    player_ = nullptr;
+}
+
+bool IntroPlayer::wanted() {
+    if (Platform::is_web() || played || Kit::_still_ui()) return false;
+    if (engine::dev_build() && dev_quiet) return false;
+    const QString clip = engine::content_path(QString::fromLatin1(CLIP));
+    return !clip.isEmpty() && QFileInfo(clip).isFile();
+}
+
+void IntroPlayer::start(IntroHost* landing) {
+    if (started_) return;
+    started_ = true;
+    landing_ = landing;
+    played = true;
+    if (!load_clip(engine::content_path(QString::fromLatin1(CLIP)))) {
+        finish(false, false);
+        return;
+    }
+    if (QWidget* view = parentWidget()) setGeometry(view->rect());
+    show();
+    raise();
+    qApp->installEventFilter(this);
+    connect(&engine::FrameLoop::instance(), &engine::FrameLoop::tick, this, &IntroPlayer::tick);
+    play_video();
+    if (MusicPlayer* m = music()) m->play_launch();
+}
+
+bool IntroPlayer::skip() {
+    if (over_) return false;
+    finish(true, false);
+    return true;
+}
+
+void IntroPlayer::tick(double delta) {
+    if (over_ || !started_) return;
+    age_ += delta;
+    const double length = clip_seconds() > 0.0 ? clip_seconds() : CLIP_S;
+    if ((age_ > STALL && !video_playing()) || age_ > length + STALL) finish(false, true);
+}
+
+void IntroPlayer::finish(bool skipped, bool stalled) {
+    if (over_) return;
+    over_ = true;
+    if (qApp) qApp->removeEventFilter(this);
+    if (sink_) QObject::disconnect(sink_, nullptr, this, nullptr);
+    stop_video();
+    if (skipped || stalled) {
+        if (MusicPlayer* m = music()) {
+            if (skipped)
+                m->skip_launch();
+            else
+                m->skip_launch(MusicPlayer::FADE);
+        }
+    }
+    if (landing_) {
+        if (skipped)
+            landing_->skip_entrance();
+        else
+            landing_->play_entrance();
+    }
+    hide();
+    deleteLater();
+}
+
+bool IntroPlayer::load_clip(const QString& path) {
+    // Without a display there is no video to show: the intro is skipped and the entrance plays.
+    if (Platform::headless()) return false;
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !can_decode_clip()) return false;
+    player_ = new QMediaPlayer(this);
+    sink_ = new QVideoSink(this);
+    player_->setVideoSink(sink_);
+    connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+        frame_ = frame.toImage();
+        update();
+    });
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::EndOfMedia) finish(false, false);
+    });
+    // A player that cannot play leaves the stall rule to give up on it.
+    player_->setSource(QUrl::fromLocalFile(path));
+    return true;
+}
+
+void IntroPlayer::play_video() {
+    if (player_) player_->play();
+}
+
+void IntroPlayer::stop_video() {
+    if (player_) player_->stop();
+}
+
+bool IntroPlayer::video_playing() const {
+    return player_ && player_->playbackState() == QMediaPlayer::PlayingState && player_->error() == QMediaPlayer::NoError &&
+           !frame_.isNull();
+}
+
+double IntroPlayer::clip_seconds() const { return player_ ? double(player_->duration()) / 1000.0 : 0.0; }
+
+bool IntroPlayer::eventFilter(QObject* watched, QEvent* event) {
+    if (!over_) {
+        const QEvent::Type type = event->type();
+        // The intro covers the whole view, also when the window is laid out after it started.
+        if (type == QEvent::Resize && watched == parentWidget()) setGeometry(parentWidget()->rect());
+        if (type == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            finish(true, false);
+            return true;
+        }
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            finish(true, false);
+            return true;
+        }
+        // Nothing below the intro takes the pointer while it shows.
+        if (type == QEvent::MouseButtonRelease || type == QEvent::MouseMove || type == QEvent::Wheel) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void IntroPlayer::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(Pal::VOID));
+    if (!frame_.isNull()) p.drawImage(rect(), frame_);
+}

@@ -1,0 +1,535 @@
+#include "login/title_scene.h"
+
+#include "engine/frame_loop.h"
+#include "engine/paths.h"
+#include "kit/palette.h"
+#include "kit/kit.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct StarLayer {
+    int side;
+    int count;
+    QPointF start;
+    QPointF drift;
+};
+constexpr StarLayer LAYERS[2] = {
+    {1288, 518, {37.0, 91.0}, {-2.0, 0.6}},
+    {824, 452, {211.0, 143.0}, {-4.5, 1.3}},
+};
+
+struct Grade {
+    double chance, from, to, radius;
+};
+constexpr Grade GRADES[3] = {{0.8, 0.1, 0.2, 0.6}, {0.15, 0.25, 0.4, 0.7}, {0.05, 0.55, 0.75, 0.9}};
+
+struct CornerLabel {
+    QPointF anchor;
+    bool right;
+    double tone;
+};
+constexpr CornerLabel LABELS[4] = {
+    {{74.0, 62.0}, false, 0.834},
+    {{1846.0, 62.0}, true, 0.821},
+    {{74.0, 994.0}, false, 0.8},
+    {{1652.0, 994.0}, true, 0.871},
+};
+
+// The runs of a label: plain text and stronger text, in order.
+struct Run {
+    QString text;
+    bool strong;
+};
+
+QColor darken(QColor c, double by) {
+    const double f = std::clamp(1.0 - by, 0.0, 1.0);
+    return QColor::fromRgbF(float(c.redF() * f), float(c.greenF() * f), float(c.blueF() * f), c.alphaF());
+}
+
+QImage load_art(const QString& name) {
+    const QString path = QStringLiteral("assets/login/") + name;
+    const QString resource = QStringLiteral(":/") + path;
+    if (QFile::exists(resource)) {
+        QImage img(resource);
+        if (!img.isNull()) return img;
+    }
+    QFile file(engine::content_path(path));
+    if (!file.open(QIODevice::ReadOnly)) return QImage();
+    return QImage::fromData(file.readAll(), "PNG");
+}
+
+// Both tiles from one generator, layer 1 first.
+std::array<QImage, 2> make_tiles() {
+    std::mt19937 rng(TitleScene::STAR_SEED);
+    auto uniform = [&rng](double lo, double hi) { return lo + (hi - lo) * (double(rng()) / 4294967296.0); };
+    std::array<QImage, 2> out;
+    const QColor ink = Pal::INK_100;
+    for (int layer = 0; layer < 2; ++layer) {
+        const int side = LAYERS[layer].side;
+        std::vector<float> grey(size_t(side) * size_t(side), 0.0f);
+        for (int i = 0; i < LAYERS[layer].count; ++i) {
+            double u = uniform(0.0, 1.0);
+            int grade = 2;
+            for (int g = 0; g < 3; ++g) {
+                if (GRADES[g].chance > u) {
+                    grade = g;
+                    break;
+                }
+                u -= GRADES[g].chance;
+            }
+            const double peak = uniform(GRADES[grade].from, GRADES[grade].to);
+            const double x = uniform(0.0, side);
+            const double y = uniform(0.0, side);
+            if (grade == 2) continue;  // drawn all the same, never painted
+            const double r = GRADES[grade].radius;
+            const int ix = int(std::floor(x)), iy = int(std::floor(y));
+            for (int dy = -2; dy <= 2; ++dy) {
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const int px = ix + dx, py = iy + dy;
+                    const double ddx = px + 0.5 - x, ddy = py + 0.5 - y;
+                    const double add = peak * std::exp(-(ddx * ddx + ddy * ddy) / (2.0 * r * r));
+                    const int wx = ((px % side) + side) % side, wy = ((py % side) + side) % side;
+                    float& cell = grey[size_t(wy) * size_t(side) + size_t(wx)];
+                    cell = float(std::min(1.0, double(cell) + add));
+                }
+            }
+        }
+        QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < side; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < side; ++x) {
+                const double v = grey[size_t(y) * size_t(side) + size_t(x)];
+                const int a = int(std::lround(v * 255.0));
+                line[x] = qRgba(int(std::lround(ink.red() * v)), int(std::lround(ink.green() * v)),
+                                int(std::lround(ink.blue() * v)), a);
+            }
+        }
+        out[size_t(layer)] = img;
+    }
+    return out;
+}
+
+}  // namespace
+
+TitleScene::TitleScene(QWidget* parent) : QWidget(parent) {
+    setObjectName("TitleScene");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+// ---------------------------------------------------------------- pure parts
+
+double TitleScene::drift_read(double t) {
+    if (t <= 0.0) return 0.0;
+    return t < 2.0 ? t * t / 4.0 : t - 1.0;
+}
+
+double TitleScene::ease_in_out(double f) {
+    f = std::clamp(f, 0.0, 1.0);
+    return f < 0.5 ? 4.0 * f * f * f : 1.0 - std::pow(2.0 - 2.0 * f, 3.0) / 2.0;
+}
+
+double TitleScene::ease_out(double f) {
+    f = std::clamp(f, 0.0, 1.0);
+    return 1.0 - std::pow(1.0 - f, 3.0);
+}
+
+double TitleScene::vignette(QPointF clip_point) {
+    const double ox = (clip_point.x() - CLIP_W / 2.0) / (0.62 * CLIP_W);
+    const double oy = (clip_point.y() - CLIP_H / 2.0) / (0.62 * CLIP_H);
+    const double v = std::hypot(ox, oy);
+    return 1.0 - 0.38 * std::pow(std::clamp((v - 0.55) / 0.7, 0.0, 1.0), 1.4);
+}
+
+const QImage& TitleScene::star_tile(int layer) {
+    static const std::array<QImage, 2> tiles = make_tiles();
+    return tiles[size_t(std::clamp(layer, 0, 1))];
+}
+
+double TitleScene::sweep_centre(double clock) {
+    if (clock <= 0.0) return std::numeric_limits<double>::quiet_NaN();
+    const double phase = std::fmod(clock, SWEEP_EVERY);
+    if (phase > SWEEP_RUN) return std::numeric_limits<double>::quiet_NaN();
+    return -0.3 + 1.9 * phase / SWEEP_RUN;
+}
+
+double TitleScene::star_strength(const QString& detail) {
+    if (detail == QLatin1String("full")) return 1.0;
+    if (detail == QLatin1String("off")) return 0.0;
+    return 0.55;
+}
+
+double TitleScene::breathing_depth(const QString& detail) {
+    if (detail == QLatin1String("full")) return 0.05;
+    if (detail == QLatin1String("off")) return 0.0;
+    return 0.025;
+}
+
+// ---------------------------------------------------------------- state
+
+bool TitleScene::still() const { return Kit::reduce_motion || Kit::_still_ui(); }
+
+void TitleScene::set_version(const QString& version) {
+    version_ = version;
+    update();
+}
+
+void TitleScene::set_link_lost(bool lost) {
+    if (link_lost_ == lost) return;
+    link_lost_ = lost;
+    update();
+}
+
+void TitleScene::set_hero_opacity(double opacity) {
+    if (std::abs(hero_opacity_ - opacity) < 1e-4) return;
+    hero_opacity_ = opacity;
+    update();
+}
+
+void TitleScene::set_bottom_left_opacity(double opacity) {
+    if (std::abs(bottom_left_opacity_ - opacity) < 1e-4) return;
+    bottom_left_opacity_ = opacity;
+    update();
+}
+
+void TitleScene::set_label_shown(Label label, bool shown) {
+    if (label_shown_[label] == shown) return;
+    label_shown_[label] = shown;
+    update();
+}
+
+void TitleScene::set_label_clear(Label label, bool clear) {
+    if (label_clear_[label] == clear) return;
+    label_clear_[label] = clear;
+    update();
+}
+
+void TitleScene::start_drift() {
+    if (drift_start_ms_ < 0) drift_start_ms_ = engine::now_msec();
+}
+
+double TitleScene::clock() const {
+    if (still() || drift_start_ms_ < 0) return 0.0;
+    return drift_read(double(engine::now_msec() - drift_start_ms_) / 1000.0);
+}
+
+double TitleScene::life(double delay, double span) const {
+    if (still() || drift_start_ms_ < 0) return 0.0;
+    const double t = double(engine::now_msec() - drift_start_ms_) / 1000.0 - delay;
+    return ease_in_out(t / std::max(span, 1e-6));
+}
+
+void TitleScene::tick() {
+    const QString detail = Kit::background_detail();
+    const bool now_still = still();
+    if (detail != detail_seen_) {
+        detail_seen_ = detail;
+        update();
+    }
+    if (!now_still || !was_still_) update();
+    was_still_ = now_still;
+}
+
+double TitleScene::device_px() const {
+    const double ratio = devicePixelRatioF();
+    return 1.0 / std::max(ratio, 0.01);
+}
+
+QRectF TitleScene::clip_rect() const {
+    const double w = CLIP_W * k();
+    return QRectF(std::round((width() - w) / 2.0), 0.0, std::round(w), height());
+}
+
+QPointF TitleScene::centred(QPointF clip_point) const {
+    const QRectF clip = clip_rect();
+    return QPointF(clip.left() + clip_point.x() * k(), clip_point.y() * k());
+}
+
+QPointF TitleScene::anchored(QPointF clip_point) const {
+    const double x = clip_point.x() < CLIP_W / 2.0 ? clip_point.x() * k() : width() - (CLIP_W - clip_point.x()) * k();
+    return QPointF(x, clip_point.y() * k());
+}
+
+// ---------------------------------------------------------------- pictures
+
+void TitleScene::load_pictures() {
+    const bool tall = height() * devicePixelRatioF() > TALL_PX;
+    if (pictures_loaded_ && tall == tall_) return;
+    pictures_loaded_ = true;
+    tall_ = tall;
+    const QString suffix = tall ? QStringLiteral("_1440") : QString();
+    plate_src_ = load_art(QStringLiteral("corvan_login_plate%1.png").arg(suffix));
+    title_src_ = load_art(QStringLiteral("corvan_login_title%1.png").arg(suffix));
+    if (mark_src_.isNull()) mark_src_ = load_art(QStringLiteral("corvan_login_mark.png"));
+    scaled_for_ = QSize();
+}
+
+void TitleScene::scale_pictures() {
+    if (scaled_for_ == size()) return;
+    scaled_for_ = size();
+    const QRectF clip = clip_rect();
+    const double dpr = devicePixelRatioF();
+    plate_ = plate_src_.isNull() ? QImage()
+                                 : plate_src_.scaled((clip.size() * dpr).toSize(), Qt::IgnoreAspectRatio,
+                                                     Qt::SmoothTransformation);
+    plate_.setDevicePixelRatio(dpr);
+    const QSizeF title_size = QSizeF(516.0, 114.0) * k();
+    title_ = title_src_.isNull() ? QImage()
+                                 : title_src_.scaled((title_size * dpr).toSize(), Qt::IgnoreAspectRatio,
+                                                     Qt::SmoothTransformation)
+                                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!title_.isNull()) {
+        QPainter tint(&title_);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(title_.rect(), QColor(Pal::PEARL));
+    }
+    title_.setDevicePixelRatio(dpr);
+    const QSizeF mark_size = QSizeF(mark_src_.size()) / 2.0 * k();
+    mark_ = mark_src_.isNull() ? QImage()
+                               : mark_src_.scaled((mark_size * dpr).toSize(), Qt::IgnoreAspectRatio,
+                                                  Qt::SmoothTransformation)
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    mark_.setDevicePixelRatio(dpr);
+    for (int i = 0; i < 2; ++i)
+        if (tiles_[i].isNull()) tiles_[i] = QPixmap::fromImage(star_tile(i));
+}
+
+void TitleScene::lay_out() {
+    load_pictures();
+    scale_pictures();
+    update();
+}
+
+void TitleScene::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    lay_out();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TitleScene::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(Pal::VOID));
+    if (!pictures_loaded_) lay_out();
+    draw_plate(p);
+    draw_stars(p);
+    draw_mark(p);
+    draw_title(p);
+    draw_frame(p);
+    draw_labels(p);
+}
+
+void TitleScene::draw_plate(QPainter& p) {
+    if (plate_.isNull()) return;
+    const QRectF clip = clip_rect();
+    p.drawImage(clip.topLeft(), plate_);
+    // Bands beside a view wider than the clip: the plate's outermost columns, stretched.
+    const int w = plate_.width(), h = plate_.height();
+    if (clip.left() > 0.0) p.drawImage(QRectF(0, 0, clip.left(), height()), plate_, QRectF(0, 0, 1, h));
+    if (clip.right() < width())
+        p.drawImage(QRectF(clip.right(), 0, width() - clip.right(), height()), plate_, QRectF(w - 1, 0, 1, h));
+    // Breathing: a slow grey brightening every 16 s of the drift clock.
+    const double depth = breathing_depth(Kit::background_detail());
+    const double level = depth * life(0.0, 3.0) * (0.5 - 0.5 * std::cos(2.0 * M_PI * clock() / 16.0));
+    if (level > 0.0) {
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Plus);
+        p.setOpacity(std::min(level, 1.0));
+        p.drawImage(clip.topLeft(), plate_);
+        p.restore();
+    }
+}
+
+void TitleScene::draw_stars(QPainter& p) {
+    const double opacity = star_strength(Kit::background_detail()) * life(0.0, 3.0);
+    if (opacity <= 0.0) return;
+    const double t = clock();
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Plus);
+    p.setOpacity(opacity);
+    for (int layer = 0; layer < 2; ++layer) {
+        const StarLayer& layer_of = LAYERS[layer];
+        const double side = layer_of.side;
+        const QPointF shift = layer_of.start + layer_of.drift * t;
+        const double ox = std::fmod(std::fmod(shift.x(), side) + side, side);
+        const double oy = std::fmod(std::fmod(shift.y(), side) + side, side);
+        // drawTiledPixmap's offset is the point of the pixmap at the rectangle's origin.
+        p.drawTiledPixmap(rect(), tiles_[layer], QPointF(side - ox, side - oy));
+    }
+    p.restore();
+}
+
+void TitleScene::draw_mark(QPainter& p) {
+    if (mark_.isNull() || hero_opacity_ <= 0.0) return;
+    const double t = clock();
+    const double kk = k();
+    const QPointF at = centred(QPointF(972.0, 452.0)) + QPointF(6.0 * std::sin(0.17 * t), 5.0 * std::sin(0.43 * t)) * kk;
+    const QPointF pivot(440.0 * kk, 382.0 * kk);
+    const double turn = 0.02 * std::sin(0.11 * t);
+
+    const QImage* picture = &mark_;
+    QImage swept;
+    const double centre = sweep_centre(t);
+    const double light = 0.34 * life(1.9, 2.0);
+    if (!still() && light > 0.0 && !std::isnan(centre)) {
+        // The band is one gradient composited over the cached mark, never a per-pixel pass.
+        swept = mark_;
+        const double w = swept.width(), h = swept.height();
+        // Band coordinate b = 0.93 u + 0.37 v (u, v in 0..1 of the picture); b runs 0..1.3.
+        const QPointF grad(0.93 / w, 0.37 / h);
+        const double len2 = grad.x() * grad.x() + grad.y() * grad.y();
+        const QPointF end = grad * (1.3 / len2);
+        QLinearGradient band(QPointF(0, 0), end);
+        const QColor pearl = Pal::PEARL;
+        constexpr int STOPS = 33;
+        for (int i = 0; i < STOPS; ++i) {
+            const double s = double(i) / (STOPS - 1);
+            const double b = s * 1.3;
+            const double strength = std::exp(-(b - centre) * (b - centre) / (2.0 * SWEEP_WIDTH * SWEEP_WIDTH)) * light;
+            band.setColorAt(s, Pal::alpha(pearl, strength));
+        }
+        QPainter sp(&swept);
+        sp.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        sp.fillRect(QRectF(0, 0, w, h), band);
+        sp.end();
+        swept.setDevicePixelRatio(mark_.devicePixelRatio());
+        picture = &swept;
+    }
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setOpacity(hero_opacity_);
+    p.translate(at);
+    p.rotate(turn * 180.0 / M_PI);
+    p.drawImage(-pivot, *picture);
+    p.restore();
+}
+
+void TitleScene::draw_title(QPainter& p) {
+    if (title_.isNull() || hero_opacity_ <= 0.0) return;
+    p.save();
+    p.setOpacity(hero_opacity_);
+    p.drawImage(centred(QPointF(702.0, 678.0)), title_);
+    p.restore();
+}
+
+void TitleScene::draw_frame(QPainter& p) {
+    const double kk = k();
+    const double dev = device_px();
+    const double thick = std::max(1.5 * kk, dev);
+    const double arm = std::max(64.0 * kk, thick);
+    auto snap = [dev](double v) { return std::round(v / dev) * dev; };
+    p.save();
+    const QPointF corners[4] = {{40.0, 40.0}, {CLIP_W - 40.0, 40.0}, {40.0, CLIP_H - 40.0}, {CLIP_W - 40.0, CLIP_H - 40.0}};
+    for (const QPointF& c : corners) {
+        const QPointF at = anchored(c);
+        const double sx = c.x() < CLIP_W / 2.0 ? 1.0 : -1.0;
+        const double sy = c.y() < CLIP_H / 2.0 ? 1.0 : -1.0;
+        const QColor tone = darken(Pal::alpha(Pal::PEARL, 0.42), 1.0 - vignette(c));
+        const double x = snap(at.x()), y = snap(at.y());
+        const double tx = sx > 0 ? x : x - thick, ty = sy > 0 ? y : y - thick;
+        p.fillRect(QRectF(sx > 0 ? x : x - arm, ty, arm, thick), tone);
+        p.fillRect(QRectF(tx, sy > 0 ? y : y - arm, thick, arm), tone);
+    }
+    // The sync meter, beside the bottom-right label.
+    if (label_shown_[BOTTOM_RIGHT] && !label_clear_[BOTTOM_RIGHT]) {
+        const QPointF first = anchored(QPointF(1670.0, 1004.0));
+        const double bar_h = std::max(3.0 * kk, 2.0 * dev);
+        for (int i = 0; i < 10; ++i) {
+            const QPointF clip_centre(1670.0 + 18.0 * i + 7.0, 1005.5);
+            QColor tone = darken(QColor(Pal::PEARL), 1.0 - vignette(clip_centre));
+            tone.setAlphaF(link_lost_ ? 0.12 : 0.5);
+            p.fillRect(QRectF(snap(first.x() + 18.0 * kk * i), snap(first.y()), snap(14.0 * kk), bar_h), tone);
+        }
+    }
+    p.restore();
+}
+
+namespace {
+
+QList<Run> label_runs(TitleScene::Label label, const QString& version, bool lost) {
+    switch (label) {
+    case TitleScene::TOP_LEFT:
+        return {{"CORVAN \u00B7 ", false}, {"HAVEN APPROACH", true}};
+    case TitleScene::TOP_RIGHT:
+        return {{"GOVERNED \u00B7 ", false}, {"HUMAN CORE", true}};
+    case TitleScene::BOTTOM_LEFT:
+        return {{"ALPHA \u00B7 ", false}, {version.section(u'-', 0, 0), true}};
+    case TitleScene::BOTTOM_RIGHT:
+        return {{"SYNC ", false}, {lost ? "0" : "100", true}, {"%", false}};
+    }
+    return {};
+}
+
+int label_px(double k) { return std::max(int(std::lround(18.0 * k)), Kit::CORNER_PX); }
+
+QFont label_font(bool strong, int px) { return Kit::sized(strong ? Kit::face() : Kit::body_font(), px); }
+
+double label_width(const QList<Run>& runs, int px) {
+    const double track = 0.18 * px;
+    double w = 0.0;
+    int chars = 0;
+    for (const Run& run : runs) {
+        const QFontMetricsF fm(label_font(run.strong, px));
+        for (const QChar c : run.text) {
+            w += fm.horizontalAdvance(c);
+            ++chars;
+        }
+    }
+    return w + track * std::max(0, chars - 1);
+}
+
+}  // namespace
+
+QRectF TitleScene::label_rect(Label label) const {
+    const int px = label_px(k());
+    const QList<Run> runs = label_runs(label, version_, link_lost_);
+    const double w = label_width(runs, px);
+    const double h = QFontMetricsF(label_font(true, px)).height();
+    const QPointF at = anchored(LABELS[label].anchor);
+    const double left = LABELS[label].right ? at.x() - w : at.x();
+    return QRectF(left, at.y() - h / 2.0, w, h);
+}
+
+void TitleScene::draw_labels(QPainter& p) {
+    for (int i = 0; i < 4; ++i) draw_label(p, Label(i));
+}
+
+void TitleScene::draw_label(QPainter& p, Label label) {
+    if (!label_shown_[label] || label_clear_[label]) return;
+    const double fade = label == BOTTOM_LEFT ? bottom_left_opacity_ : 1.0;
+    if (fade <= 0.0) return;
+    const int px = label_px(k());
+    const QRectF box = label_rect(label);
+    const double tone = LABELS[label].tone;
+    const double track = 0.18 * px;
+    p.save();
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setOpacity(fade);
+    double x = box.left();
+    for (const Run& run : label_runs(label, version_, link_lost_)) {
+        const QFont font = label_font(run.strong, px);
+        const QFontMetricsF fm(font);
+        QColor ink = run.strong ? Pal::alpha(Pal::PEARL, 0.95) : Pal::alpha(Pal::INK_300, 0.9);
+        ink = darken(ink, 1.0 - tone);
+        p.setFont(font);
+        p.setPen(ink);
+        const double base = box.top() + (box.height() - fm.height()) / 2.0 + fm.ascent();
+        for (const QChar c : run.text) {
+            if (!c.isSpace()) p.drawText(QPointF(x, base), QString(c));
+            x += fm.horizontalAdvance(c) + track;
+        }
+    }
+    p.restore();
+}

@@ -1,0 +1,601 @@
+#include "main/session/connection.h"
+
+#include "engine/frame_loop.h"
+#include "engine/paths.h"
+#include "net/transport.h"
+#include "main/root.h"
+#include "main/session/session.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QRandomGenerator>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Host names: letters, digits, dots, hyphens and underscores.
+bool plain_host(const QString& host) {
+    if (host.isEmpty() || host.size() > 253) return false;
+    for (const QChar c : host) {
+        const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                        (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// A port piece: a whole number from 1 to 65535, else the default.
+int port_of(const QString& piece, int fallback) {
+    bool ok = false;
+    const int port = piece.toInt(&ok);
+    return ok && port > 0 && port <= 65535 ? port : fallback;
+}
+
+bool is_ip(const QString& host) {
+    QHostAddress address;
+    return address.setAddress(host);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- resolver
+
+HostResolver::~HostResolver() = default;
+
+void HostResolver::start(const QString& host) {
+    future_ = QtConcurrent::run([host] {
+        QStringList found;
+        for (const QHostAddress& a : QHostInfo::fromName(host).addresses()) {
+            if (a.protocol() == QAbstractSocket::IPv4Protocol) found.append(a.toString());
+        }
+        return found;
+    });
+    out_ = true;
+}
+
+std::optional<QStringList> HostResolver::poll() {
+    if (!out_ || !future_.isFinished()) return std::nullopt;
+    out_ = false;
+    return future_.result();
+}
+
+void HostResolver::cancel() {
+    out_ = false;
+    future_ = QFuture<QStringList>();
+}
+
+// ---------------------------------------------------------------- connection
+
+Connection::Connection(Root& root) : resolver(std::make_unique<HostResolver>()), root_(root) {
+    jitter = [](double lo, double hi) { return lo + (hi - lo) * QRandomGenerator::global()->generateDouble(); };
+}
+
+Connection::~Connection() { cancel_resolve(); }
+
+bool Connection::web() const { return root_.hooks.kit->is_web(); }
+
+void Connection::print(const QString& line) {
+    printed.append(line);
+    while (printed.size() > 200) printed.removeFirst();
+    qInfo().noquote() << line;
+}
+
+std::optional<Connection::Address> Connection::parse_address(const QString& address, bool web) {
+    QString text = address.trimmed();
+    if (web) {
+        if (text.startsWith(QLatin1String("wss://"))) text.remove(0, 6);
+        if (text.startsWith(QLatin1String("ws://"))) text.remove(0, 5);
+        if (text.endsWith(u'/')) text.chop(1);
+    }
+    const int fallback = web ? Transport::WEB_DEFAULT_PORT : NATIVE_DEFAULT_PORT;
+    if (text.isEmpty()) return std::nullopt;
+    // An IPv6 address in square brackets, optionally followed by ":port".
+    if (text.startsWith(u'[')) {
+        const qsizetype close = text.indexOf(u']');
+        if (close < 0) return std::nullopt;
+        const QString host = text.mid(1, close - 1);
+        QHostAddress v6;
+        if (!v6.setAddress(host) || v6.protocol() != QAbstractSocket::IPv6Protocol) return std::nullopt;
+        const QString rest = text.mid(close + 1);
+        if (rest.isEmpty()) return Address{host, fallback};
+        if (!rest.startsWith(u':')) return std::nullopt;
+        return Address{host, port_of(rest.mid(1).section(u':', 0, 0), fallback)};
+    }
+    const QStringList pieces = text.split(u':');
+    const QString host = pieces.first();
+    if (!plain_host(host)) return std::nullopt;
+    return Address{host, pieces.size() > 1 ? port_of(pieces.at(1), fallback) : fallback};
+}
+
+void Connection::_load_server_default() {
+    QString address = QString::fromLatin1(web() ? WEB_BUILTIN : NATIVE_BUILTIN);
+    QFile file(engine::content_path(web() ? QStringLiteral("server_default_web.txt")
+                                          : QStringLiteral("server_default.txt")));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString text = QString::fromUtf8(file.read(4096)).trimmed();
+        if (!text.isEmpty()) address = text;
+    }
+    engine::ConfigFile& cfg = root_.settings();
+    if (!cfg.load_failed()) {
+        const engine::Var stored = cfg.get(QStringLiteral("login"), QStringLiteral("server"));
+        if (stored.is_text()) address = stored.to_text();
+    }
+    _set_address(address);
+}
+
+void Connection::_set_address(const QString& address) {
+    const auto parsed = parse_address(address, web());
+    if (!parsed) return;
+    if (parsed->host != root_.server_host || parsed->port != root_.server_port) {
+        if (Session* s = root_.session()) s->_clear_login_retry();
+        root_.login_pending = false;
+    }
+    root_.server_host = parsed->host;
+    root_.server_port = parsed->port;
+}
+
+bool Connection::honour_plain(const QStringList& args, bool dev_build) {
+    bool plain = false;
+    for (const QString& a : args) {
+        if (a != QLatin1String("--plain")) continue;
+        if (dev_build)
+            plain = true;
+        else
+            print(QStringLiteral("--plain is ignored in a release build: it connects with TLS"));
+    }
+    return plain;
+}
+
+void Connection::apply_args(const QStringList& args, bool dev_build) {
+    for (const QString& a : args) {
+        if (a.startsWith(QLatin1String("--server="))) _set_address(a.mid(9));
+    }
+    if (honour_plain(args, dev_build)) root_.use_tls = false;
+}
+
+void Connection::_save_settings() {
+    engine::ConfigFile& cfg = root_.settings();
+    cfg.set(QStringLiteral("login"), QStringLiteral("server"),
+            QStringLiteral("%1:%2").arg(root_.server_host).arg(root_.server_port));
+    if (Session* s = root_.session()) {
+        if (s->landing().exists()) {
+            const QString name = s->landing().name_text();
+            if (!s->sign_in()._is_guest_name(name)) cfg.set(QStringLiteral("login"), QStringLiteral("name"), name);
+        }
+    }
+    // A settings file that exists but did not load is never overwritten.
+    cfg.save();
+}
+
+// ---------------------------------------------------------------- dialling
+
+void Connection::cancel_resolve() {
+    if (resolving_ && resolver) resolver->cancel();
+    resolving_ = false;
+}
+
+void Connection::close_link() {
+    cancel_resolve();
+    if (root_.link) root_.link->close();
+}
+
+int Connection::dial_at_start() {
+    start_dial_ = true;
+    return _dial();
+}
+
+std::optional<QString> Connection::_next_relay(const QStringList& found) {
+    if (found.isEmpty()) return std::nullopt;
+    root_.relay_turn += 1;
+    if (root_.relay_turn >= found.size()) {
+        // Past the last address: resolve afresh and start again at the first.
+        root_.relay_turn = 0;
+        relays_.clear();
+        return std::nullopt;
+    }
+    return found.at(root_.relay_turn);
+}
+
+int Connection::_dial() {
+    cancel_resolve();
+    root_.dial_age = 0.0;
+    root_.hooks.balance->clear();
+    const QString& host = root_.server_host;
+    if (!root_.link) return Transport::ERR_UNCONFIGURED;
+    if (!root_.link->resolves_relays() || is_ip(host)) return dial_to(host);
+
+    if (relays_host_ != host) {
+        relays_host_ = host;
+        relays_.clear();
+        root_.relay_turn = -1;
+    }
+    if (!relays_.isEmpty()) {
+        if (auto next = _next_relay(relays_)) return dial_to(*next);
+    }
+    // No answer held (first dial, or the walk wrapped): resolve afresh; the tick dials the
+    // first address of the answer once it is in, in a later frame.
+    resolving_ = true;
+    resolver->start(host);
+    return Transport::OK;
+}
+
+void Connection::finish_resolve(const QStringList& found) {
+    resolving_ = false;
+    relays_ = found;
+    relays_host_ = root_.server_host;
+    QString target = root_.server_host;
+    if (!relays_.isEmpty()) {
+        root_.relay_turn = 0;
+        target = relays_.first();
+    } else {
+        // A name without IPv4 addresses is dialled by name.
+        root_.relay_turn = -1;
+    }
+    dial_to(target);
+}
+
+int Connection::dial_to(const QString& target) {
+    const int rc = root_.link->dial(root_.server_host, target, root_.server_port);
+    if (rc != Transport::OK && start_dial_)
+        root_.hooks.hud->set_status(QStringLiteral("Cannot reach %1:%2.").arg(root_.server_host).arg(root_.server_port));
+    start_dial_ = false;
+    return rc;
+}
+
+bool Connection::_heard_nothing(double delta, double& waiting) {
+    if (root_.link && root_.link->pending() > 0)
+        waiting = 0.0;
+    else
+        waiting += delta;
+    return waiting >= STALL_SECONDS;
+}
+
+bool Connection::_dial_waiting(double delta) {
+    root_.dial_age += delta;
+    return root_.dial_age < DIAL_SECONDS;
+}
+
+QString Connection::waiting_text() const {
+    return (root_.was_logged ? QStringLiteral("Reconnecting to %1:%2.") : QStringLiteral("Waiting for the server on %1:%2."))
+        .arg(root_.server_host)
+        .arg(root_.server_port);
+}
+
+void Connection::_tick_connection(double delta) {
+    Root& r = root_;
+    Session* session = r.session();
+    QString reason;
+
+    // 1. The state; a dial whose name lookup is out reads as connecting.
+    if (resolving_) {
+        if (std::optional<QStringList> found = resolver->poll()) finish_resolve(*found);
+    }
+    int state = resolving_ ? Transport::STATUS_CONNECTING : r.link->poll();
+    const bool connected_before = r.was_connected;
+
+    // 2. Handshaking.
+    if (state == Transport::STATUS_HANDSHAKING) {
+        if (_dial_waiting(delta)) return;
+        close_link();
+        r.retry_wait = 0.0;
+        state = Transport::STATUS_ERROR;
+    }
+    // 3. Refused.
+    if (state == Transport::STATUS_REFUSED) {
+        if (!r.was_connected && !r.was_logged) {
+            r.tls_failed = true;
+            if (session && session->landing().exists()) {
+                const QString hint = web() ? QStringLiteral("Reload the page.")
+                                           : QStringLiteral("Get the newest build where you got this one.");
+                session->landing().set_status(
+                    QStringLiteral("The secure connection failed. This client may not match the server's build. %1").arg(hint),
+                    true);
+            }
+        }
+        state = Transport::STATUS_ERROR;
+    }
+    const bool connected = state == Transport::STATUS_CONNECTED;
+    // 4. Stall watch; 5. login watch.
+    if (connected && connected_before && r.session_ok) {
+        if (_heard_nothing(delta, r.quiet)) {
+            reason = QStringLiteral("stall");
+            close_link();
+            r.retry_wait = 0.0;
+            state = Transport::STATUS_ERROR;
+        }
+    } else if (connected && connected_before && r.login_sent) {
+        if (_heard_nothing(delta, r.login_wait)) {
+            reason = QStringLiteral("login timeout");
+            close_link();
+            state = Transport::STATUS_ERROR;
+            r.login_timeouts += 1;
+            const double base = std::min(LOGIN_RETRY_BASE * std::pow(2.0, r.login_timeouts - 1), LOGIN_RETRY_CAP);
+            r.retry_wait = base * jitter(0.75, 1.25);
+        }
+    }
+    // 6.
+    if (!(state == Transport::STATUS_CONNECTED && r.login_sent && !r.session_ok)) r.login_wait = 0.0;
+
+    // 7. Connected.
+    if (state == Transport::STATUS_CONNECTED) {
+        if (!r.was_connected) {
+            r.was_connected = true;
+            r.quiet_login_redial = false;
+            r.login_sent = false;
+            r.login_wait = 0.0;
+            r.retry_step = 1.0;
+            r.quiet = 0.0;
+            print(QStringLiteral("NET connected %1:%2").arg(r.server_host).arg(r.server_port));
+            if (r.login_warn) {
+                r.login_warn = false;
+            } else if (session && session->landing().exists()) {
+                session->landing().set_status(r.login_pending ? QStringLiteral("Logging in...") : QString(), false);
+            }
+            Transport* on = r.link.get();
+            Root* root = &r;
+            engine::defer([root, on] {
+                if (Session* s = root->session()) s->_hello_on(on);
+            });
+        }
+        return;
+    }
+    // 8. Connecting.
+    if (state == Transport::STATUS_CONNECTING) {
+        if (_dial_waiting(delta)) return;
+        close_link();
+        r.retry_wait = 0.0;
+    }
+    // 9. Down.
+    const bool drop = session ? session->_login_socket_drop(reason) : true;
+    if (drop && r.was_connected) handle_drop(reason, state);
+
+    // 10. Back-off countdown.
+    r.retry_wait -= delta;
+    if (r.retry_wait > 0.0) {
+        if (r.full_left > 0.0) {
+            r.full_left = r.retry_wait;
+            _show_full();
+        }
+        return;
+    }
+    // 11. Redial.
+    r.full_left = 0.0;
+    r.retry_wait = r.retry_step * jitter(0.75, 1.25);
+    r.retry_step = r.quiet_login_redial ? 1.0 : std::min(r.retry_step * 2.0, DIAL_CAP);
+    close_link();
+    _dial();
+    const QString text = waiting_text();
+    if (!r.quiet_login_redial) r.hooks.hud->set_status(text);
+    if (!r.was_logged && !r.tls_failed && !r.login_warn && !r.quiet_login_redial && session &&
+        session->landing().exists())
+        session->landing().set_status(text, false);
+}
+
+void Connection::handle_drop(const QString& reason, int state) {
+    Root& r = root_;
+    Session* session = r.session();
+    print(QStringLiteral("NET drop: %1").arg(reason.isEmpty() ? QStringLiteral("socket state %1").arg(state) : reason));
+    if (r.logged && r.session_ok && session) {
+        if (session->hooks().new_mix()) session->hooks().play(QStringLiteral("link_lost"));
+        session->hooks().reset_snapshot_audio();
+        r.hooks.telemetry->note_drop(reason == QLatin1String("stall") ? QStringLiteral("stall") : QStringLiteral("drop"));
+    }
+    r.was_connected = false;
+    r.login_sent = false;
+    r.session_ok = false;
+    _set_offline();
+    if (session) session->hooks().picker_lapse(QStringLiteral("Avatar not saved: the connection dropped. Try again."));
+    if (reason == QLatin1String("login timeout"))
+        _note_error(QStringLiteral("The server did not answer the login. Reconnecting."));
+    else if (reason == QLatin1String("stall"))
+        _note_error(QStringLiteral("The connection stalled. Reconnecting."));
+    else
+        _note_error(QStringLiteral("Connection lost. Reconnecting."));
+    const bool landing = session && session->landing().exists();
+    if (r.was_logged && landing) {
+        r.hooks.hud->back_to_login();
+        session->landing().show();
+        session->landing().set_status(QStringLiteral("Connection lost. Logging back in as soon as the server answers."), false);
+    } else if (reason == QLatin1String("login timeout")) {
+        r.login_warn = true;
+        if (landing) session->landing().set_status(QStringLiteral("The server did not answer. Tap LOG IN to try again."), true);
+    }
+}
+
+void Connection::_on_full(const engine::Dict& message) {
+    Root& r = root_;
+    r.full_scope = message.get_text(QStringLiteral("scope"), QStringLiteral("server"));
+    print(QStringLiteral("NET full %1").arg(r.full_scope));
+    if (r.full_scope == QLatin1String("address")) {
+        r.full_left = jitter(ADDRESS_MIN, ADDRESS_MAX);
+    } else {
+        r.full_count += 1;
+        const double retry = std::clamp(message.get_float(QStringLiteral("retry"), 15.0), 1.0, 60.0);
+        const double base = std::max(retry, 5.0 * std::pow(2.0, r.full_count - 1));
+        r.full_left = std::min(FULL_CAP, base * jitter(1.0, 1.3));
+    }
+    r.retry_wait = r.full_left;
+    close_link();
+    r.was_connected = false;
+    r.login_sent = false;
+    r.session_ok = false;
+    r.full_shown = -1;
+    _show_full();
+}
+
+QString Connection::_full_text() const {
+    const int secs = int(std::ceil(root_.full_left));
+    return (root_.full_scope == QLatin1String("address")
+                ? QStringLiteral("Too many connections from this address, retrying in %1 s.")
+                : QStringLiteral("Server full, retrying in %1 s."))
+        .arg(secs);
+}
+
+void Connection::_show_full() {
+    const int secs = int(std::ceil(root_.full_left));
+    if (secs == root_.full_shown) return;
+    root_.full_shown = secs;
+    const QString text = _full_text();
+    root_.hooks.hud->set_status(text);
+    if (Session* s = root_.session(); s && s->landing().exists()) s->landing().set_status(text, true);
+}
+
+void Connection::_reconnect_now() {
+    Root& r = root_;
+    Session* session = r.session();
+    if (session) session->hooks().reset_snapshot_audio();
+    r.session_ok = false;
+    print(QStringLiteral("NET reconnect"));
+    if (session) session->_clear_login_retry();
+    close_link();
+    r.was_connected = false;
+    r.login_sent = false;
+    r.retry_wait = 0.0;
+    r.retry_step = 1.0;
+}
+
+void Connection::_set_offline() { root_.hooks.hud->set_offline(); }
+
+void Connection::_hook_page_hide() {
+    root_.hooks.kit->hook_page_hide([this] { _on_page_hide(); });
+}
+
+void Connection::_on_page_hide() {
+    if (root_.session_ok) root_._send(engine::Dict{{QStringLiteral("op"), QStringLiteral("logout")}});
+    if (root_.link) root_.link->hang_up();
+}
+
+// ---------------------------------------------------------------- latency
+
+void Connection::_latency_tick(double delta) {
+    Root& r = root_;
+    const qint64 now = engine::now_msec();
+    r.latency_stalled = r.latency_frame_ms >= 0 && now - r.latency_frame_ms >= LATENCY_STALL_MS;
+    r.latency_frame_ms = now;
+    if (!r.session_ok || !r._online()) {
+        r.latency_ms = -1.0;
+        return;
+    }
+    r.latency_wait -= delta;
+    if (r.latency_wait <= 0.0) {
+        r.latency_wait = LATENCY_EVERY;
+        r._send(engine::Dict{{QStringLiteral("op"), QStringLiteral("latency")}, {QStringLiteral("t"), now}});
+    }
+}
+
+bool Connection::_latency_sample_ok(qint64 trip) const {
+    return trip >= 0 && trip <= LATENCY_MAX_MS && !root_.latency_stalled;
+}
+
+QString Connection::_latency_text() const {
+    const double ms = root_.latency_ms;
+    if (ms < 0.0) return QString();
+    return QStringLiteral("  \u00B7  ") + (ms >= 250.0 ? QStringLiteral("! ") : QString()) +
+           QString::number(qRound64(ms)) + QStringLiteral(" ms");
+}
+
+void Connection::on_latency(const engine::Dict& message) {
+    Root& r = root_;
+    const qint64 trip = engine::now_msec() - message.get_int(QStringLiteral("t"), 0);
+    if (_latency_sample_ok(trip)) {
+        r.latency_ms = r.latency_ms < 0.0 ? double(trip) : r.latency_ms + LATENCY_WEIGHT * (double(trip) - r.latency_ms);
+        r.hooks.telemetry->note_rtt(double(trip));
+        r.hooks.kit->note_server_now(message.value(QStringLiteral("now")), double(trip) / 1000.0, true);
+    }
+    if (Session* s = r.session()) s->hooks().sync_online();
+}
+
+void Connection::forget_latency() {
+    root_.latency_ms = -1.0;
+    root_.latency_wait = 0.0;
+}
+
+// ---------------------------------------------------------------- game log
+
+void Connection::_log_add(const QString& text) {
+    Root& r = root_;
+    r.log_history.append(text);
+    while (r.log_history.size() > LOG_MAX) {
+        const QString dropped = r.log_history.takeFirst();
+        if (!r.log_history.contains(dropped)) r.log_errors.remove(dropped);
+    }
+}
+
+void Connection::_mark_log_error(const QString& text, bool add) {
+    if (text.isEmpty()) return;
+    Root& r = root_;
+    r.log_errors.insert(text);
+    if (r.log_errors.size() > LOG_MARKS_MAX) {
+        for (auto it = r.log_errors.begin(); it != r.log_errors.end();) {
+            if (*it != text && !r.log_history.contains(*it))
+                it = r.log_errors.erase(it);
+            else
+                ++it;
+        }
+    }
+    if (add)
+        _note_local(text);
+    else
+        _sync_log();
+}
+
+void Connection::_note_local(const QString& text) {
+    _log_add(text);
+    _sync_log(true);
+}
+
+void Connection::_note_error(const QString& text) { _mark_log_error(text, true); }
+
+void Connection::_log_take_server() {
+    Root& r = root_;
+    QStringList now;
+    for (const engine::Var& v : r.snap.get_array(QStringLiteral("log"))) {
+        if (v.is_text()) now.append(v.to_text());
+    }
+    const QStringList& seen = r.log_server_seen;
+    qsizetype overlap = 0;
+    for (qsizetype k = std::min(seen.size(), now.size()); k > 0; --k) {
+        bool same = true;
+        for (qsizetype i = 0; i < k && same; ++i) same = seen.at(seen.size() - k + i) == now.at(i);
+        if (same) {
+            overlap = k;
+            break;
+        }
+    }
+    for (qsizetype i = overlap; i < now.size(); ++i) {
+        const QString& line = now.at(i);
+        _log_add(line);
+        if (r.skill_notice_ready && line.startsWith(QLatin1String("Skill XP: +"))) r.hooks.journal->skill_xp_notice(line);
+        r.hooks.report->server_line(line);
+    }
+    r.log_server_seen = now;
+    r.skill_notice_ready = true;
+}
+
+QList<LogRow> Connection::log_rows() const {
+    const Root& r = root_;
+    QList<LogRow> rows;
+    for (const QString& text : r.log_history) {
+        if (!rows.isEmpty() && rows.last().text == text)
+            rows.last().count += 1;
+        else
+            rows.append(LogRow{text, 1, r.log_errors.contains(text)});
+    }
+    if (rows.size() > LOG_ROWS) rows = rows.mid(rows.size() - LOG_ROWS);
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+void Connection::_sync_log(bool repaint) {
+    JournalHooks& journal = *root_.hooks.journal;
+    if (!journal.ready()) return;
+    _log_take_server();
+    journal.set_log(log_rows(), repaint);
+    journal.sync_journal_dot();
+    journal.chat_update(root_.snap);
+}

@@ -1,0 +1,124 @@
+#include "main/session/login_binding.h"
+
+#include "login/birth_picks.h"
+#include "login/landing.h"
+#include "kit/platform.h"
+#include "login/remember_switch.h"
+#include "main/root.h"
+#include "main/session/session.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+
+bool LandingScreen::exists() const { return landing_ != nullptr; }
+bool LandingScreen::visible() const { return landing_ && landing_->isVisible(); }
+
+void LandingScreen::show() {
+    if (!landing_) return;
+    landing_->show();
+    landing_->raise();
+}
+
+void LandingScreen::hide_into_hud() {
+    if (landing_) landing_->hide();
+}
+
+void LandingScreen::set_status(const QString& text, bool bad, bool open) {
+    if (landing_) landing_->set_status(text, bad, open);
+}
+
+void LandingScreen::set_server(const engine::Dict& hello) {
+    if (landing_) landing_->set_server(hello);
+}
+
+void LandingScreen::set_guest(const QString& guest_name) {
+    if (landing_) landing_->set_guest(guest_name);
+}
+
+void LandingScreen::set_signup(bool on) {
+    if (landing_) landing_->set_signup(on);
+}
+
+void LandingScreen::age_refused() {
+    if (landing_) landing_->age_refused();
+}
+
+void LandingScreen::apply_reset(const engine::Dict& msg) {
+    if (landing_) landing_->apply_reset(msg);
+}
+
+void LandingScreen::reset_refused(const QString& text) {
+    if (landing_) landing_->reset_refused(text);
+}
+
+void LandingScreen::reload_notes() {
+    if (landing_) landing_->reload_notes();
+}
+
+QString LandingScreen::server_text() const { return landing_ ? landing_->server_edit->text() : QString(); }
+QString LandingScreen::name_text() const { return landing_ ? landing_->name_edit->text() : QString(); }
+QString LandingScreen::password_text() const { return landing_ ? landing_->pass_edit->text() : QString(); }
+QString LandingScreen::email_text() const { return landing_ ? landing_->email_edit->text() : QString(); }
+bool LandingScreen::signup_ticked() const { return landing_ && landing_->signup_check->isChecked(); }
+bool LandingScreen::remember_ticked() const { return landing_ && landing_->remember_check->isChecked(); }
+
+void LandingScreen::set_name_text(const QString& text) {
+    if (landing_) landing_->name_edit->setText(text);
+}
+
+void LandingScreen::set_password_text(const QString& text) {
+    if (landing_) landing_->pass_edit->setText(text);
+}
+
+void LandingScreen::set_password_placeholder(const QString& text) {
+    if (landing_) landing_->pass_edit->setPlaceholderText(text);
+}
+
+void LandingScreen::set_remember(bool on) {
+    if (landing_) landing_->remember_check->setChecked(on);
+}
+
+engine::Dict LandingScreen::birth(bool guest) const { return landing_ ? landing_->birth(guest) : engine::Dict(); }
+
+void LandingScreen::clear_guest_birth() {
+    if (landing_) landing_->guest_birth.clear();
+}
+
+void LoginHud::build_interface(Root& root) {
+    auto* landing = new Landing(&root, Platform::is_web());
+    landing_ = landing;
+    landing->setGeometry(root.rect());
+    Session* session = root.session();
+    session->set_landing(std::make_unique<LandingScreen>(landing));
+    QObject::connect(landing, &Landing::login_asked, &root, [session] { session->_on_login(false); });
+    QObject::connect(landing, &Landing::guest_asked, &root, [session] { session->_on_guest(); });
+    QObject::connect(landing, &Landing::reset_asked, &root, [session](const engine::Dict& op) { session->_on_reset_asked(op); });
+    QObject::connect(landing, &Landing::quit_asked, qApp, &QApplication::quit);
+
+    // The intro plays before the entrance, once per run.
+    auto* intro = new IntroPlayer(landing);
+    intro->hide();
+    intro_ = intro;
+    intro_end_.landing = landing;
+    QPointer<IntroPlayer> player(intro);
+    landing->intro.wanted = [] { return IntroPlayer::wanted(); };
+    landing->intro.start = [this, player] {
+        if (player) player->start(&intro_end_);
+    };
+    landing->intro.running = [player] { return player && player->isVisible() && !player->over(); };
+    landing->intro.skip = [player] {
+        if (player) player->skip();
+    };
+
+    const QString address = QStringLiteral("%1:%2").arg(root.server_host).arg(root.server_port);
+    const QString account = root.settings().get(QStringLiteral("login"), QStringLiteral("name")).to_text();
+    landing->build(QString::fromLatin1(Root::CLIENT_VERSION), Root::PROTOCOL, address, account, QString());
+    if (!account.isEmpty() && !session->sign_in()._remembered_token(account).isEmpty()) {
+        landing->remember_check->setChecked(true);
+        landing->pass_edit->setPlaceholderText(QStringLiteral("Remembered on this device"));
+    }
+    landing->set_guest(session->sign_in()._guest_slot().get_text(QStringLiteral("name")));
+    landing->show();
+    landing->raise();
+}

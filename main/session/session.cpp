@@ -1,0 +1,882 @@
+#include "main/session/session.h"
+
+#include "engine/frame_loop.h"
+#include "engine/json.h"
+#include "net/transport.h"
+#include "login/guest_save.h"
+#include "main/session/connection.h"
+#include "main/session/logout_ask.h"
+#include "main/session/remember.h"
+#include "main/root.h"
+#include "main/session/snapshot_merge.h"
+
+#include <QDebug>
+#include <QEvent>
+
+#include <functional>
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+namespace {
+
+const QString T_SIGNED_OUT = QStringLiteral("Signed out.");
+const QString T_LOGGING_IN = QStringLiteral("Logging in...");
+const QString T_NO_SERVER =
+    QStringLiteral("No server answers on %1:%2. Check the address, and that the server is running.");
+
+// Reply kinds also known by their op when the message has no type of its own.
+bool op_known(const QString& op) {
+    return op == QLatin1String("report") || op == QLatin1String("report_shot") ||
+           op == QLatin1String("saved_pilot") || op == QLatin1String("account_deleted");
+}
+
+struct SheetOps {
+    Sheet sheet;
+    QStringList prefixes;
+};
+
+// Sheets in the order they are offered a refusal, with the op beginnings each owns.
+const QList<SheetOps>& sheet_ops() {
+    static const QList<SheetOps> table{
+        {Sheet::Charter,
+         {"charter_", "hangar_", "war_", "recruit_", "structure_", "stash_tab_", "stash_row_", "store_",
+          "dreadnought_", "bastion_", "upgrade_set", "provisions_make", "deconstruct", "standing_set"}},
+        {Sheet::Fleets, {"fleets_", "deploy"}},
+        {Sheet::Quests, {"front_", "qline_", "streak_buy", "trace_start"}},
+        {Sheet::Journal, {"bounty_", "poll_"}},
+        {Sheet::Skills, {"skill_"}},
+        {Sheet::Industry,
+         {"job_", "refine", "shop_buy", "buy_spool", "blueprint_scrap", "alloy", "recycle", "quanta_",
+          "workbench_", "charter_fuel"}},
+    };
+    return table;
+}
+
+bool market_op(const QString& op) {
+    return op.startsWith(QLatin1String("market")) || op.startsWith(QLatin1String("stash_sell")) ||
+           op == QLatin1String("list") || op == QLatin1String("cancel_list");
+}
+
+}  // namespace
+
+namespace {
+
+// The root node's telemetry steps, run by this session's telemetry.
+class SessionTelemetry : public TelemetryHooks {
+public:
+    explicit SessionTelemetry(Session& s) : s_(s) {}
+    void tick(double delta) override { s_._tel_tick(delta); }
+    void note_drop(const QString& kind) override { s_.tel.note_drop(kind); }
+    void note_rtt(double ms) override { s_.tel.note_rtt(ms); }
+
+private:
+    Session& s_;
+};
+
+}  // namespace
+
+Session::Session(Root& root)
+    : root_(root),
+      landing_(std::make_unique<LoginScreenHooks>()),
+      sign_in_(std::make_unique<RememberFile>()),
+      hooks_(std::make_unique<SessionHooks>()) {
+    root_.hooks.telemetry = std::make_unique<SessionTelemetry>(*this);
+    static_cast<RememberFile*>(sign_in_.get())->guest_changed = [this](const QString& name) { landing_->set_guest(name); };
+}
+
+Session::~Session() = default;
+
+void Session::set_landing(std::unique_ptr<LoginScreenHooks> landing) {
+    landing_ = landing ? std::move(landing) : std::make_unique<LoginScreenHooks>();
+}
+void Session::set_sign_in(std::unique_ptr<SignInStore> store) {
+    sign_in_ = store ? std::move(store) : std::make_unique<SignInStore>();
+}
+void Session::set_hooks(std::unique_ptr<SessionHooks> hooks) {
+    hooks_ = hooks ? std::move(hooks) : std::make_unique<SessionHooks>();
+}
+
+void Session::print(const QString& line) {
+    printed.append(line);
+    if (printed.size() > 200) printed.removeFirst();
+    qInfo().noquote() << line;
+}
+
+QString Session::current_address() const {
+    return QStringLiteral("%1:%2").arg(root_.server_host).arg(root_.server_port);
+}
+
+// ---------------------------------------------------------------- reading
+
+void Session::_read() {
+    if (!root_.link) return;
+    const QStringList lines = root_.link->read_lines();
+    if (root_.link->broke()) {
+        print(QStringLiteral("NET drop: data stream broke"));
+        if (root_.logged && root_.session_ok && hooks_->new_mix() && hooks_->has_sound())
+            hooks_->play(QStringLiteral("link_lost"));
+        note_error(QStringLiteral("The server's data stream broke. Reconnecting."));
+        root_.connection()->_reconnect_now();
+        return;
+    }
+    batch_ = Batch{};
+    for (const QString& line : lines) {
+        if (line.isEmpty()) continue;
+        std::optional<Dict> msg = engine::json::parse_object(line.toUtf8());
+        if (!msg) continue;
+        if (!route(*msg)) return;
+    }
+    if (batch_.fresh) fan_out();
+}
+
+bool Session::route(const Dict& msg) {
+    const QString type = msg.get_text(QStringLiteral("type"));
+    const QString op = msg.get_text(QStringLiteral("op"));
+    const bool is_error = msg.contains(QStringLiteral("error"));
+    // An error reply typed "error" of a reply kind known by its op still belongs to that kind.
+    const QString kind =
+        ((type.isEmpty() || type == QLatin1String("error")) && op_known(op)) ? op : type;
+    auto play = [this](const QString& name) {
+        if (hooks_->has_sound()) hooks_->play(name);
+    };
+
+    if (type == QLatin1String("full")) {
+        hooks_->reset_snapshot_audio();
+        root_.connection()->_on_full(msg);
+        return false;
+    }
+    if (type == QLatin1String("remember")) {
+        on_remember(msg);
+        return true;
+    }
+    if (kind == QLatin1String("report")) {
+        hooks_->report_reply(msg);
+        return true;
+    }
+    if (kind == QLatin1String("report_shot")) {
+        hooks_->report_shot_reply(msg);
+        return true;
+    }
+    if (kind == QLatin1String("saved_pilot")) {
+        _on_saved_pilot(msg.get_text(QStringLiteral("name")));
+        return true;
+    }
+    if (kind == QLatin1String("account_deleted")) {
+        hooks_->reset_snapshot_audio();
+        root_.session_ok = false;
+        const QString pilot = root_.snap.get_text(QStringLiteral("name"));
+        const bool dialog = hooks_->delete_dialog_open();
+        _forget_deleted(pilot);
+        hooks_->apply_delete(msg.get_text(QStringLiteral("note")), false);
+        // Without the dialog to lead back, the client restarts here, never left on a dead HUD.
+        if (!dialog) _on_account_deleted(pilot);
+        return false;
+    }
+    if (type == QLatin1String("buy_all")) {
+        hooks_->route_buy_all(msg);
+        return true;
+    }
+    if (is_error && op == QLatin1String("market_buy_all")) hooks_->drop_buy_all_presses();  // then row 10
+    if (type == QLatin1String("iron") || (is_error && op == QLatin1String("iron_make"))) {
+        if (hooks_->settings_exists()) {
+            if (type == QLatin1String("iron")) {
+                hooks_->apply_iron(msg);
+            } else {
+                hooks_->iron_refused(msg.get_text(QStringLiteral("error")));
+                play(QStringLiteral("error"));
+            }
+        }
+        return true;
+    }
+    if (type == QLatin1String("reset")) {
+        landing_->apply_reset(msg);
+        return true;
+    }
+    if (type == QLatin1String("email")) {
+        hooks_->apply_email(msg);
+        const QString note = msg.get_text(QStringLiteral("note"));
+        if (!note.isEmpty() && !msg.get_bool(QStringLiteral("ok")) && !hooks_->settings_visible())
+            note_error(note);
+        return true;
+    }
+    if (is_error) {
+        const QString text = msg.get_text(QStringLiteral("error"));
+        if (op == QLatin1String("reset_request") || op == QLatin1String("reset_confirm")) {
+            landing_->reset_refused(text);
+            return true;
+        }
+        if (op.startsWith(QLatin1String("email_")) || (op.isEmpty() && hooks_->email_pending())) {
+            hooks_->email_refused(text);
+            return true;
+        }
+        handle_error(msg);
+        return true;
+    }
+    if (type == QLatin1String("market")) {
+        on_market(msg);
+        return true;
+    }
+    if (type == QLatin1String("industry")) {
+        const Var print = hooks_->cue_industry_print(msg);
+        const QString note = msg.get_text(QStringLiteral("note"));
+        if (!note.isEmpty() && !hooks_->cue_job_cancel_reply(msg))
+            hooks_->cue_answer(QStringLiteral("industry"), true, print);
+        hooks_->industry_apply(msg);
+        if (!note.isEmpty() && !hooks_->industry_visible()) note_local(note);
+        return true;
+    }
+    if (type == QLatin1String("workbench") || type == QLatin1String("workbench_quote") ||
+        type == QLatin1String("workbench_candidate")) {
+        hooks_->apply_workbench(msg);
+        return true;
+    }
+    if (type == QLatin1String("combat_log") || type == QLatin1String("craft_history") ||
+        type == QLatin1String("leaders") || type == QLatin1String("collection") ||
+        type == QLatin1String("hiscores")) {
+        hooks_->journal_apply(type, msg);
+        return true;
+    }
+    if (type == QLatin1String("tier")) {
+        hooks_->tier_apply_view(msg);
+        return true;
+    }
+    if (type == QLatin1String("skills")) {
+        hooks_->skills_apply_reply(msg);
+        return true;
+    }
+    if (type == QLatin1String("refused")) {
+        const QString note = msg.get_text(QStringLiteral("note"));
+        hooks_->cue_drop(op);
+        hooks_->cue_refused(op);
+        hooks_->skill_poll_refused(op);
+        mark_log_error(note, false);
+        hooks_->read_refused_line(msg);
+        _toast_refusal(note, op);
+        return true;
+    }
+    if (type == QLatin1String("qline_tick")) {
+        hooks_->on_qline_tick(msg);
+        return true;
+    }
+    if (type == QLatin1String("trace")) {
+        hooks_->on_trace_reply(msg);
+        return true;
+    }
+    if (type == QLatin1String("fit_preview")) {
+        hooks_->show_preview(msg);
+        return true;
+    }
+    if (type == QLatin1String("tel_opt")) {
+        if (msg.contains(QStringLiteral("off")))
+            hooks_->set_play_stats(!msg.get_bool(QStringLiteral("off")), _play_stats_open());
+        return true;
+    }
+    if (type == QLatin1String("blocks")) {
+        hooks_->apply_blocks(msg);
+        return true;
+    }
+    if (type == QLatin1String("discord_link")) {
+        hooks_->apply_link(msg);
+        return true;
+    }
+    if (type == QLatin1String("latency")) {
+        root_.connection()->on_latency(msg);
+        return true;
+    }
+    if (type == QLatin1String("hello") || type == QLatin1String("content_versions")) {
+        for (const QString& k : hooks_->content_wanted(msg.value(QStringLiteral("content"))))
+            _send(Dict{{QStringLiteral("op"), Var("content")}, {QStringLiteral("kind"), Var(k)}});
+        if (type == QLatin1String("hello")) on_hello(msg);
+        return true;
+    }
+    if (type == QLatin1String("content")) {
+        const Var& data = msg.value(QStringLiteral("data"));
+        if (data.is_dict()) {
+            const QString k = msg.get_text(QStringLiteral("kind"));
+            hooks_->content_store(k, msg.get_text(QStringLiteral("hash")), data.dict());
+            if (k == QLatin1String("notes"))
+                landing_->reload_notes();
+            else
+                hooks_->help_reload();
+        }
+        return true;
+    }
+    if (type == QLatin1String("bye")) {
+        on_bye(msg);
+        return false;
+    }
+    if (type == QLatin1String("snap")) {
+        on_snap(msg);
+        return true;
+    }
+    return true;
+}
+
+void Session::on_market(const Dict& msg) {
+    const QString note = msg.get_text(QStringLiteral("note"));
+    const bool fill = note.startsWith(QLatin1String("Sold")) || note.startsWith(QLatin1String("Bought"));
+    const bool refused = msg.get_bool(QStringLiteral("refused"));
+    if (!note.isEmpty()) hooks_->cue_answer(QStringLiteral("market"), !refused && !fill);
+    if (hooks_->market_exists()) {
+        hooks_->market_apply(msg);
+        hooks_->workspace_trackers();
+        if (fill && hooks_->has_sound()) hooks_->play(QStringLiteral("market_fill"));
+    }
+    if (refused) mark_log_error(note, false);
+}
+
+void Session::handle_error(const Dict& msg) {
+    QString text = msg.get_text(QStringLiteral("error"));
+    const QString op = msg.get_text(QStringLiteral("op"));
+    const bool auth = msg.get_bool(QStringLiteral("auth"));
+    hooks_->skill_poll_refused(op);
+    hooks_->cue_drop(op);
+    if (msg.get_text(QStringLiteral("age")) == QLatin1String("under")) landing_->age_refused();
+    if (root_.login_sent && !root_.session_ok) {
+        print(QStringLiteral("NET login reply: err %1").arg(text));
+        root_.login_timeouts = 0;
+        guest_new_sent = false;
+    }
+    const bool relogin_refusal = root_.was_logged && !root_.session_ok && root_.login_sent;
+    auto play_error = [this] {
+        if (hooks_->has_sound()) hooks_->play(QStringLiteral("error"));
+    };
+    if (op == QLatin1String("save_pilot") && guest_save_) {
+        guest_save_->refuse(text);
+        play_error();
+        return;
+    }
+    if (op == QLatin1String("account_delete") || (op.isEmpty() && hooks_->delete_pending())) {
+        hooks_->apply_delete(text, true);
+        play_error();
+        return;
+    }
+    bool ask_password = false;
+    if (token_login_sent && guest_token_sent && (relogin_refusal || !root_.was_logged)) {
+        token_login_sent = false;
+        guest_token_sent = false;
+        if (auth) {
+            sign_in_->_forget_guest();
+            ask_password = true;
+            text = QStringLiteral("That guest pilot is no longer on this server. Play as guest to start a new one.");
+        }
+    }
+    if (token_login_sent && (relogin_refusal || !root_.was_logged)) {
+        token_login_sent = false;
+        if (auth) {
+            sign_in_->_forget_token();
+            ask_password = true;
+            text = QStringLiteral("Your saved sign-in ran out. Type your password to log in again.");
+            landing_->set_password_placeholder(QString());
+            landing_->set_remember(false);
+        }
+    }
+    if (relogin_refusal) {
+        root_.was_logged = false;
+        hooks_->end_workspace_session();
+        ask_password = true;
+    }
+    if (!root_.was_logged) {
+        root_.login_sent = false;
+        root_.login_pending = false;
+        landing_->set_status(text, true, ask_password);
+        return;
+    }
+    note_error(text);
+    hooks_->tac_clear_pending();
+    if (hooks_->picker_owns(msg))
+        hooks_->picker_refuse(text);
+    else
+        _toast_refusal(text, op);
+    play_error();
+}
+
+bool Session::_sheet_refuse(const QString& reason, const QString& op) {
+    if (op.isEmpty()) return false;
+    for (const SheetOps& row : sheet_ops()) {
+        if (!hooks_->sheet_visible(row.sheet)) continue;
+        if (row.sheet == Sheet::Skills && !hooks_->skills_by_doing()) continue;
+        for (const QString& p : row.prefixes) {
+            if (op.startsWith(p)) {
+                hooks_->sheet_refuse(row.sheet, reason);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void Session::_toast_refusal(const QString& reason, const QString& op) {
+    if (reason.isEmpty()) return;
+    if (market_op(op) && hooks_->sheet_visible(Sheet::Market)) {
+        hooks_->sheet_refuse(Sheet::Market, reason);
+        return;
+    }
+    if (_sheet_refuse(reason, op)) return;
+    if (!hooks_->toast_stack()) return;
+    if (op.startsWith(QLatin1String("fit")) && hooks_->sheet_visible(Sheet::Fitting)) return;
+    hooks_->refusal_toast(QStringLiteral("! ") + reason);
+}
+
+void Session::fan_out() {
+    hooks_->note_snapshot(double(engine::now_msec()) / 1000.0);
+    hooks_->drop_lifted();
+    hooks_->refresh();
+    tel.set_account_off(root_.snap.get_bool(QStringLiteral("tel_off")));
+    _sync_guest();
+    hooks_->finish_cues();
+    if (hooks_->has_sound()) {
+        for (int i = 0; i < batch_.jobs_done; ++i) hooks_->play(QStringLiteral("craft_done"));
+    }
+    hooks_->listen(batch_.losses, batch_.loss_receipt);
+    hooks_->cue_snapshot(root_.snap);
+}
+
+// ---------------------------------------------------------------- snapshot
+
+Array Session::_merge_stubs(const Array& rows, const Var& old_rows) {
+    bool broken = false;
+    Array out = SnapshotMerge::merge_stubs(rows, old_rows, &broken);
+    if (broken) _stub_miss();
+    return out;
+}
+
+void Session::_stub_miss() {
+    if (!stub_line_printed) {
+        stub_line_printed = true;
+        print(QStringLiteral("Protocol 9: a row stub with no previous row; asking for a full snapshot."));
+    }
+    const qint64 now = engine::now_msec();
+    if (last_full_ms < 0 || now - last_full_ms >= STUB_FULL_GAP_MS) {
+        last_full_ms = now;
+        _send(Dict{{QStringLiteral("op"), Var("full")}});
+    }
+}
+
+void Session::on_snap(const Dict& msg) {
+    const QString K_NAME = QStringLiteral("name");
+    const bool first = !root_.session_ok;
+    if (first) {
+        print(QStringLiteral("NET login reply: snap"));
+        root_.login_timeouts = 0;
+        tel.note_login();
+        guest_new_sent = false;
+    }
+    const bool fresh_login = !root_.was_logged;
+    if (fresh_login) {
+        root_.connection()->_save_settings();
+        landing_->set_signup(false);
+        hooks_->clear_quest_notices();
+        hooks_->clear_crafts();
+    }
+    const QString prior = root_.snap.get_text(K_NAME);
+    const QString pilot = msg.contains(K_NAME) ? msg.get_text(K_NAME) : prior;
+    const bool afresh = first || prior != pilot;
+    if (first) root_.skill_notice_ready = false;
+    hooks_->fight_session_start(first);
+    if (afresh) {
+        hooks_->reset_snapshot_audio();
+        batch_.jobs_done = 0;
+        batch_.losses.clear();
+        batch_.loss_receipt = false;
+        if (first && root_.was_logged && !prior.isEmpty() && prior == msg.get_text(K_NAME) &&
+            hooks_->new_mix() && hooks_->has_sound())
+            hooks_->play(QStringLiteral("link_back"));
+    }
+    root_.was_logged = true;
+    root_.logged = true;
+    root_.session_ok = true;
+    if (fresh_login) _send(Dict{{QStringLiteral("op"), Var("block_list")}});
+    if (first) hooks_->picker_lapse(QStringLiteral("Avatar not saved: you logged in again. Try again."));
+
+    // A login's first snapshot for another pilot (or any after `bye`) starts from an empty one,
+    // so no key or row of the previous account stays. A name change inside a session (a guest
+    // saved under a new name) merges as usual.
+    if (snap_stale || (first && SnapshotMerge::other_pilot(root_.snap, msg))) root_.snap.clear();
+    snap_stale = false;
+    if (!SnapshotMerge::merge(root_.snap, msg)) _stub_miss();
+
+    hooks_->observe_cues(msg);
+    const QString K_SHIPS = QStringLiteral("ships");
+    const QString K_LOG = QStringLiteral("log");
+    const Var& jobs = msg.value(QStringLiteral("jobs"));
+    if (jobs.is_array()) {
+        const Var& log = (msg.contains(K_LOG) || !afresh) ? root_.snap.value(K_LOG) : engine::null_var();
+        if (log.is_array() && hooks_->observe_job_audio(jobs.array(), log.array(), !afresh))
+            batch_.jobs_done += 1;
+    }
+    const Var& losses = msg.value(QStringLiteral("losses"));
+    if (msg.value(K_SHIPS).is_array() || losses.is_array()) {
+        const Var& ships = (msg.value(K_SHIPS).is_array() || !afresh) ? root_.snap.value(K_SHIPS) : engine::null_var();
+        if (ships.is_array()) {
+            const Dict lost = hooks_->observe_own_losses(ships.array(), losses, !afresh);
+            for (auto it = lost.begin(); it != lost.end(); ++it) batch_.losses.insert(it->first, it->second);
+            if (losses.is_array()) batch_.loss_receipt = true;
+        }
+    }
+    if (landing_->visible()) landing_->hide_into_hud();
+    batch_.fresh = true;
+    hooks_->sync_balance(msg);
+}
+
+// ---------------------------------------------------------------- sending
+
+bool Session::allowed_before_session(const QString& op) {
+    static const QStringList ops{"hello", "login", "signup", "guest", "content", "reset_request", "reset_confirm"};
+    return ops.contains(op);
+}
+
+bool Session::_send(const Dict& op) {
+    Dict copy = op;
+    return _send(copy);
+}
+
+bool Session::_send(Dict& op) {
+    const QString name = op.get_text(QStringLiteral("op"));
+    if (name == QLatin1String("skills") && hooks_->skills_pending()) return false;
+    // A logout also passes while a session is being restored, so a `forget` is not lost.
+    if (!root_.session_ok && !allowed_before_session(name) && name != QLatin1String("logout")) {
+        if (root_.was_logged) note_error(QStringLiteral("Not connected right now. Wait for the reconnect, then try again."));
+        return false;
+    }
+    if (!root_._online()) {
+        if (name == QLatin1String("report"))
+            note_error(QStringLiteral(
+                "Not connected, so the report was not sent. It is still in the box; send it again once you are back."));
+        return false;
+    }
+    const bool order = name == QLatin1String("order");
+    if (order && root_.snap.get_bool(QStringLiteral("docked"))) {
+        note_error(QStringLiteral("Fleet orders wait until you undock."));
+        return false;
+    }
+    if (order && !op.contains(QStringLiteral("queue")) && hooks_->shift_held()) op.insert(QStringLiteral("queue"), Var(true));
+    const bool written = root_.link->send_line(engine::json::write_text(Var(op)));
+    if (!written) return false;
+    if (name == QLatin1String("skills")) hooks_->skill_poll_sent();
+    hooks_->arm_cues(op);
+    return true;
+}
+
+// ---------------------------------------------------------------- login
+
+Session::LoginFields Session::_login_fields() const {
+    return LoginFields{landing_->name_text(), landing_->password_text(), landing_->signup_ticked(),
+                       landing_->remember_ticked()};
+}
+
+void Session::_clear_login_retry() {
+    last_login_op.clear();
+    held_login_op.clear();
+    login_retry_address.clear();
+    login_retry_fields = LoginFields{};
+}
+
+void Session::_hello_on(Transport* link) {
+    if (!link || link != root_.link.get()) return;
+    hooks_->reset_skill_polls();
+    _send(Dict{{QStringLiteral("op"), Var("hello")}});
+}
+
+void Session::_tick_login() {
+    if ((root_.was_logged || root_.login_pending) && !root_.login_sent) _on_login(true);
+}
+
+void Session::_on_login(bool automatic) {
+    if (!automatic && !root_.login_sent) _clear_login_retry();
+    root_.login_pending = true;
+    const QString field = landing_->server_text().trimmed();
+    if (!field.isEmpty() && !same_address_as(field)) {
+        take_address(field);
+        root_.tls_failed = false;
+        root_.connection()->_reconnect_now();
+        root_.login_pending = !automatic;
+        landing_->set_status(QStringLiteral("Connecting to %1:%2. You are logged in as soon as it answers.")
+                                 .arg(root_.server_host)
+                                 .arg(root_.server_port));
+        return;
+    }
+    if (root_.login_sent) return;
+    if (!root_._online()) {
+        if (!root_.tls_failed) {
+            if (root_.quiet_login_redial)
+                landing_->set_status(T_LOGGING_IN);
+            else
+                landing_->set_status(T_NO_SERVER.arg(root_.server_host).arg(root_.server_port), true);
+        }
+        return;
+    }
+    root_.login_sent = true;
+    root_.login_pending = false;
+    landing_->set_status(T_LOGGING_IN);
+    const bool signing = landing_->signup_ticked() && !root_.was_logged;
+    Dict op = _next_login_op(signing);
+    root_.login_wait = 0.0;
+    root_.login_warn = false;
+    const QString kind = op.get_text(QStringLiteral("op"));
+    print(QStringLiteral("NET login sent (%1)")
+              .arg(kind == QLatin1String("guest")    ? QStringLiteral("guest")
+                   : kind == QLatin1String("signup") ? QStringLiteral("signup")
+                   : op.contains(QStringLiteral("token")) ? QStringLiteral("token")
+                                                          : QStringLiteral("password")));
+    if (_send(op)) {
+        last_login_op = op;
+        login_retry_address = current_address();
+        login_retry_fields = _login_fields();
+    }
+}
+
+Dict Session::_next_login_op(bool signing) {
+    if (!held_login_op.empty() && login_retry_address == current_address() &&
+        login_retry_fields == _login_fields()) {
+        Dict op = held_login_op;
+        held_login_op.clear();
+        return op;
+    }
+    _clear_login_retry();
+    return _login_op(signing);
+}
+
+Dict Session::_login_op(bool signing) {
+    remember_sent = false;
+    token_login_sent = false;
+    guest_token_sent = false;
+    guest_new_sent = false;
+    const QString platform = hooks_->platform_wire_name();
+    if (guest_new) {
+        guest_new = false;
+        guest_new_sent = true;
+        tel.set_guest(true);
+        Dict op{{"op", Var("guest")},           {"protocol", Var(Root::PROTOCOL)},
+                {"version", Var(Root::CLIENT_VERSION)}, {"platform", Var(platform)},
+                {"ship_cache", Var(true)},      {"deflate", Var(true)}};
+        const Dict birth = landing_->birth(true);
+        if (birth.contains("birth_month") && birth.contains("birth_year")) {
+            op.insert("birth_month", birth.value("birth_month"));
+            op.insert("birth_year", birth.value("birth_year"));
+        }
+        landing_->clear_guest_birth();
+        return op;
+    }
+    const LoginFields f = _login_fields();
+    Dict op{{"op", Var(signing ? "signup" : "login")}, {"name", Var(f.name)},
+            {"protocol", Var(Root::PROTOCOL)},           {"ship_cache", Var(true)},
+            {"deflate", Var(true)},                      {"platform", Var(platform)}};
+    if (!signing) {
+        const QString token = sign_in_->_remembered_token(f.name);
+        if (!token.isEmpty() && f.password.isEmpty()) {
+            op.insert("token", Var(token));
+            token_login_sent = true;
+            guest_token_sent = sign_in_->_account_token(f.name).isEmpty();
+        } else {
+            op.insert("password", Var(f.password));
+            if (f.remember) {
+                op.insert("remember", Var(true));
+                remember_sent = true;
+            }
+        }
+    } else {
+        op.insert("password", Var(f.password));
+        const Dict birth = landing_->birth(false);
+        if (birth.contains("birth_month") && birth.contains("birth_year")) {
+            op.insert("birth_month", birth.value("birth_month"));
+            op.insert("birth_year", birth.value("birth_year"));
+        }
+        const QString email = landing_->email_text().trimmed();
+        if (!email.isEmpty()) op.insert("email", Var(email));
+    }
+    tel.set_guest(guest_token_sent);
+    if (tel.active() && !guest_token_sent) op.insert("tel_in", Var(true));
+    return op;
+}
+
+void Session::_on_guest() {
+    if (root_.login_sent) return;
+    landing_->set_signup(false);
+    const Dict slot = sign_in_->_guest_slot();
+    if (!slot.get_text("token").isEmpty()) {
+        landing_->set_name_text(slot.get_text("name"));
+        landing_->set_password_text(QString());
+        guest_new = false;
+    } else {
+        guest_new = true;
+    }
+    _on_login(false);
+}
+
+void Session::_on_reset_asked(const Dict& op) {
+    const QString field = landing_->server_text().trimmed();
+    if (!field.isEmpty() && !same_address_as(field)) {
+        take_address(field);
+        root_.tls_failed = false;
+        root_.connection()->_reconnect_now();
+        landing_->reset_refused(QStringLiteral("Connecting to %1:%2. Press the button again once it answers.")
+                                    .arg(root_.server_host)
+                                    .arg(root_.server_port));
+        return;
+    }
+    if (!_send(op)) landing_->reset_refused(T_NO_SERVER.arg(root_.server_host).arg(root_.server_port));
+}
+
+bool Session::_login_socket_drop(const QString& stalled) {
+    if (root_.quiet_login_redial) {
+        root_.quiet_login_redial = false;
+        note_error(QStringLiteral("Connection lost. Reconnecting."));
+        if (!root_.tls_failed && !root_.login_warn)
+            landing_->set_status(
+                QStringLiteral("Waiting for the server on %1:%2.").arg(root_.server_host).arg(root_.server_port));
+    }
+    if (!root_.was_connected || root_.was_logged || !stalled.isEmpty()) return true;
+    if (root_.login_sent) {
+        root_.login_pending = false;
+        if (last_login_op.get_text("op") == QLatin1String("signup")) {
+            root_.login_warn = true;
+            landing_->set_status(QStringLiteral("The server did not answer. Tap LOG IN to try again."), true);
+        } else if (!last_login_op.empty()) {
+            held_login_op = last_login_op;
+            root_.login_pending = true;
+        }
+    }
+    if (root_.login_sent || root_.login_pending) return true;
+    root_.quiet_login_redial = true;
+    root_.was_connected = false;
+    root_.session_ok = false;
+    root_.retry_wait = 0.0;
+    root_.retry_step = 1.0;
+    return false;
+}
+
+bool Session::_hold_quiet_login() {
+    if (!root_.quiet_login_redial) return false;
+    landing_->set_status(T_LOGGING_IN);
+    return true;
+}
+
+void Session::on_remember(const Dict& msg) {
+    const QString token = msg.get_text("token");
+    const QString name = msg.get_text("name");
+    // A guest token is kept only as the answer to a new-guest request, so a stray message can
+    // never replace the guest kept on this device.
+    if (msg.get_bool("guest") && !token.isEmpty() && guest_new_sent && root_.login_sent) {
+        guest_new_sent = false;
+        sign_in_->_store_guest(name, token);
+        landing_->set_name_text(name);
+        landing_->set_password_text(QString());
+        landing_->set_guest(name);
+    } else if (!msg.get_bool("guest") && remember_sent && !token.isEmpty()) {
+        sign_in_->_store_token(msg.contains("name") ? name : landing_->name_text(), token);
+    }
+    remember_sent = false;
+    last_login_op.clear();
+}
+
+bool Session::is_older(const QString& a, const QString& b) {
+    auto parts = [](const QString& v) {
+        const QString core = v.section(QLatin1Char('-'), 0, 0).trimmed();
+        QList<int> out;
+        for (const QString& p : core.split(QLatin1Char('.'))) out.append(p.toInt());
+        return out;
+    };
+    const QList<int> x = parts(a), y = parts(b);
+    for (qsizetype i = 0; i < qMax(x.size(), y.size()); ++i) {
+        const int p = i < x.size() ? x[i] : 0, q = i < y.size() ? y[i] : 0;
+        if (p != q) return p < q;
+    }
+    return false;
+}
+
+void Session::on_hello(const Dict& msg) {
+    root_.full_count = 0;
+    tel.server_takes = msg.get_int("tel") == 1;
+    root_.hooks.kit->note_server_now(msg.value("now"), 0.0, false);
+    landing_->set_server(msg);
+    const QString latest = msg.get_text("latest");
+    if (!latest.isEmpty() && !update_noted && is_older(QString::fromLatin1(Root::CLIENT_VERSION), latest)) {
+        update_noted = true;
+        QString how;
+        if (root_.hooks.kit->is_web())
+            how = QStringLiteral("Reload the page to update.");
+        else if (!msg.get_text("update_url").isEmpty())
+            how = QStringLiteral("Get it at ") + msg.get_text("update_url");
+        else
+            how = QStringLiteral("Get the newest build from ") + website + QLatin1Char('.');
+        note_local(QStringLiteral("Corvan %1 is out; you have %2. %3")
+                       .arg(latest, QString::fromLatin1(Root::CLIENT_VERSION), how));
+    }
+}
+
+void Session::on_bye(const Dict& msg) {
+    const QString reason = msg.get_text("reason");
+    print(QStringLiteral("NET bye: %1").arg(reason));
+    hooks_->reset_snapshot_audio();
+    root_.was_logged = false;
+    hooks_->end_workspace_session();
+    root_.logged = false;
+    root_.session_ok = false;
+    tel.clear();
+    hooks_->clear_crafts();
+    root_.login_sent = false;
+    landing_->show();
+    hooks_->after_bye();
+    const QString text = reason.isEmpty() ? T_SIGNED_OUT : reason;
+    const bool failure = text != T_SIGNED_OUT;
+    landing_->set_status(text, failure, failure);
+    // The next pilot's first snapshot starts from an empty one.
+    snap_stale = true;
+}
+
+// ---------------------------------------------------------------- login screen hand-offs
+
+namespace {
+
+// Calls back when the watched widget is shown or hidden.
+class ShowWatch : public QObject {
+public:
+    explicit ShowWatch(std::function<void()> changed) : changed_(std::move(changed)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) changed_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
+}  // namespace
+
+void Session::_bind_login_hud_hover(QWidget* hud_layer) {
+    hud_layer_ = hud_layer;
+    hover_watch_.reset();
+    if (QWidget* screen = landing_->widget()) {
+        hover_watch_ = std::make_unique<ShowWatch>([this] { _sync_login_hud_hover(); });
+        screen->installEventFilter(hover_watch_.get());
+    }
+    _sync_login_hud_hover();
+}
+
+void Session::_sync_login_hud_hover() {
+    if (!hud_layer_) return;
+    hud_layer_->setAttribute(Qt::WA_TransparentForMouseEvents, landing_->visible());
+}
+
+void Session::_prepare_login_sheet(QWidget* panel) {
+    if (!panel) return;
+    landing_->cover_with_sheet(panel);
+    hooks_->set_login_sheet(panel);
+}
+
+// ---------------------------------------------------------------- connection family
+
+bool Session::same_address_as(const QString& field) const {
+    // Compared as host and port, so a field without a port means the default port.
+    const auto parsed = Connection::parse_address(field, root_.hooks.kit->is_web());
+    if (!parsed) return true;  // nothing usable typed: the current address stays
+    return parsed->host == root_.server_host && parsed->port == root_.server_port;
+}
+
+void Session::take_address(const QString& field) { root_.connection()->_set_address(field); }
+void Session::note_error(const QString& text) { root_.connection()->_note_error(text); }
+void Session::note_local(const QString& text) { root_.connection()->_note_local(text); }
+void Session::mark_log_error(const QString& text, bool add) { root_.connection()->_mark_log_error(text, add); }

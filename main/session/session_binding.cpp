@@ -1,0 +1,51 @@
+#include "main/session/session_binding.h"
+
+#include "art/avatar_picker.h"
+#include "art/balance_values.h"
+#include "art/live_content.h"
+#include "main/root.h"
+#include "main/session/session.h"
+
+using engine::Dict;
+using engine::Var;
+
+QStringList RootSessionHooks::content_wanted(const Var& versions) { return LiveContent::wanted(versions); }
+
+void RootSessionHooks::content_store(const QString& kind, const QString& hash, const Dict& data) {
+    LiveContent::store(kind, hash, data);
+}
+
+void RootSessionHooks::sync_balance(const Dict& snap_msg) {
+    // The screens that re-ask for server-computed numbers on a new generation are not built yet.
+    if (snap_msg.contains(QStringLiteral("balance"))) BalanceValues::update(snap_msg.value(QStringLiteral("balance")));
+}
+
+bool RootSessionHooks::picker_pending() const { return picker_ && picker_->is_pending(); }
+
+bool RootSessionHooks::picker_owns(const Dict& reply) const { return picker_ && picker_->owns_reply(reply); }
+
+void RootSessionHooks::picker_refuse(const QString& text) {
+    if (picker_) picker_->refuse(text);
+}
+
+void RootSessionHooks::picker_lapse(const QString& text) {
+    if (picker_) picker_->lapse(text);
+}
+
+void RootSessionHooks::refresh() {
+    if (!picker_) return;
+    const QString K_AVATAR = QStringLiteral("avatar");
+    if (root_.snap.contains(K_AVATAR)) picker_->confirm(root_.snap.value(K_AVATAR));
+    picker_->expire();
+}
+
+void RootSessionHooks::set_picker(AvatarPicker* picker) {
+    picker_ = picker;
+    if (!picker) return;
+    QPointer<Root> root(&root_);
+    picker->sender = [root](const Dict& op) { return root && root->_send(op); };
+}
+
+void bind_root_session(Root& root) { root.session()->set_hooks(std::make_unique<RootSessionHooks>(root)); }
+
+RootSessionHooks* root_session_hooks(Root& root) { return dynamic_cast<RootSessionHooks*>(&root.session()->hooks()); }

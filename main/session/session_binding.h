@@ -1,0 +1,39 @@
+#pragma once
+// The session's calls bound to the parts that exist: live content, the server's balance values
+// and the avatar picker. The other calls keep their do-nothing defaults until their parts are
+// built.
+
+#include "art/avatar_picker.h"
+#include "main/session/session_hooks.h"
+
+#include <QPointer>
+
+class Root;
+
+class RootSessionHooks : public SessionHooks {
+public:
+    explicit RootSessionHooks(Root& root) : root_(root) {}
+
+    QStringList content_wanted(const engine::Var& versions) override;
+    void content_store(const QString& kind, const QString& hash, const engine::Dict& data) override;
+    void sync_balance(const engine::Dict& snap_msg) override;
+
+    bool picker_pending() const override;
+    bool picker_owns(const engine::Dict& reply) const override;
+    void picker_refuse(const QString& text) override;
+    void picker_lapse(const QString& text) override;
+    void refresh() override;
+
+    // The one avatar picker, once a screen builds it: its requests go through the root's send.
+    void set_picker(AvatarPicker* picker);
+    AvatarPicker* picker() const { return picker_.data(); }
+
+private:
+    Root& root_;
+    QPointer<AvatarPicker> picker_;
+};
+
+// Installs the session's calls on a root node (before its start-up).
+void bind_root_session(Root& root);
+// The bound calls of a root node; none when another set was installed.
+RootSessionHooks* root_session_hooks(Root& root);

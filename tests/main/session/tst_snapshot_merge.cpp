@@ -1,0 +1,227 @@
+// The snapshot merge: row stubs, kept ship fields, container identity, pilot changes, and the
+// session's handling of a stub without a previous row.
+
+#include "main/session/snapshot_merge.h"
+#include "tests/support/session_rig.h"
+#include "tests/support/json_obj.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+// A snapshot with three full ship rows, two npcs and a blip.
+static Dict fixture() {
+    return obj(R"({"type":"snap","name":"Ann","credits":10,"fleet":{"wings":4},
+      "ships":[{"id":1,"hp":10,"fitted":["a"],"stats":{"spd":3},"slots":4},
+               {"id":2,"hp":20,"fitted":["b"],"stats":{"spd":4},"slots":5},
+               {"id":"s3","hp":30,"fitted":["c"]}],
+      "npcs":[{"id":7,"kind":"raider"},{"id":8,"kind":"sentry"}],
+      "blips":[{"id":"b1","at":[3,4]}]})");
+}
+
+class TstSnapshotMerge : public QObject {
+    Q_OBJECT
+    QTemporaryDir data_;
+
+private Q_SLOTS:
+    void initTestCase() { qputenv("CORVAN_USER_DATA", data_.path().toUtf8()); }
+
+    void stubs_data();
+    void stubs();
+    void kept_ship_fields();
+    void identity_changes_only_for_keys_sent();
+    void other_pilot_clears_first();
+    void session_asks_for_full_once_a_second();
+    void session_first_snap_and_relogin();
+    void bye_clears_before_next_pilot();
+};
+
+void TstSnapshotMerge::stubs_data() {
+    QTest::addColumn<QByteArray>("rows");      // the message's ships
+    QTest::addColumn<QList<qint64>>("hp");     // hp of the resolved rows, in order
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("stubs only, message order")
+        << QByteArray(R"([{"same":1,"id":"s3"},{"same":true,"id":1},{"same":null,"id":2}])")
+        << QList<qint64>{30, 10, 20} << true;
+    QTest::newRow("stub's other keys ignored")
+        << QByteArray(R"([{"same":1,"id":2,"hp":99}])") << QList<qint64>{20} << true;
+    QTest::newRow("number id matches text id")
+        << QByteArray(R"([{"same":1,"id":"2"},{"same":1,"id":1.0}])") << QList<qint64>{20, 10} << true;
+    QTest::newRow("rows mixed with stubs")
+        << QByteArray(R"([{"id":4,"hp":40},{"same":1,"id":1},"odd",{"id":2,"hp":21}])")
+        << QList<qint64>{40, 10, 0, 21} << true;
+    QTest::newRow("unknown stub dropped, list broken")
+        << QByteArray(R"([{"same":1,"id":1},{"same":1,"id":99},{"same":1}])") << QList<qint64>{10} << false;
+    QTest::newRow("empty list leaves none") << QByteArray("[]") << QList<qint64>{} << true;
+}
+
+void TstSnapshotMerge::stubs() {
+    QFETCH(QByteArray, rows);
+    QFETCH(QList<qint64>, hp);
+    QFETCH(bool, whole);
+    Dict snap = fixture();
+    const Array before = snap.get_array("ships");
+    Dict msg{{"type", "snap"}, {"ships", *engine::json::parse(rows)}};
+    QCOMPARE(SnapshotMerge::merge(snap, msg), whole);
+    const Array after = snap.get_array("ships");
+    QCOMPARE(after.size(), hp.size());
+    for (qsizetype i = 0; i < hp.size(); ++i) QCOMPARE(after[i].get_int("hp"), hp[i]);
+    // A resolved stub is the previous row itself, not a copy.
+    for (const Var& row : after) {
+        for (const Var& old : before)
+            if (old.get("id") == row.get("id") && old.get_int("hp") == row.get_int("hp")) QVERIFY(row.same(old));
+    }
+    QCOMPARE(snap.get_int("credits"), 10);  // keys not sent stay
+}
+
+void TstSnapshotMerge::kept_ship_fields() {
+    Dict snap = fixture();
+    Dict msg = obj(R"({"type":"snap",
+      "ships":[{"id":1,"hp":9},
+               {"id":2,"hp":19,"fitted":["new"]},
+               {"id":"s3","hp":29},
+               {"id":5,"hp":50}],
+      "npcs":[{"id":7,"kind":"raider2"},{"same":1,"id":8}]})");
+    QVERIFY(SnapshotMerge::merge(snap, msg));
+    const Array ships = snap.get_array("ships");
+    QCOMPARE(ships[0].get_int("hp"), 9);
+    QCOMPARE(ships[0].get("fitted"), Var(Array{"a"}));
+    QCOMPARE(ships[0].get_dict("stats").get_int("spd"), 3);
+    QCOMPARE(ships[0].get_int("slots"), 4);
+    QCOMPARE(ships[1].get("fitted"), Var(Array{"new"}));  // sent again: the message's own
+    QCOMPARE(ships[1].get_int("slots"), 5);
+    QCOMPARE(ships[2].get("fitted"), Var(Array{"c"}));
+    QVERIFY(!ships[2].has("stats"));  // the previous row had none to give
+    QVERIFY(!ships[3].has("fitted"));  // new to the snapshot: nothing until the server sends it
+    // Only ship rows keep fields; npc stubs resolve.
+    const Array npcs = snap.get_array("npcs");
+    QCOMPARE(npcs.size(), 2);
+    QCOMPARE(npcs[1].get_text("kind"), QString("sentry"));
+    // A non-list under a stub key is merged unchanged.
+    QVERIFY(SnapshotMerge::merge(snap, obj(R"({"type":"snap","blips":{"same":1,"id":"b1"}})")));
+    QVERIFY(snap.value("blips").is_dict());
+    // The message itself is not changed by the merge.
+    QVERIFY(!msg.get_array("ships")[0].has("fitted"));
+}
+
+void TstSnapshotMerge::identity_changes_only_for_keys_sent() {
+    Dict snap = fixture();
+    const Dict old = snap;  // shares every container
+    Dict msg = obj(R"({"type":"snap","fleet":{"wings":4},"ships":[{"same":1,"id":1},{"same":1,"id":2},{"same":1,"id":"s3"}]})");
+    QVERIFY(SnapshotMerge::merge(snap, msg));
+    // Sent again: a new container, even with equal contents.
+    QVERIFY(!snap.value("fleet").same(old.value("fleet")));
+    QCOMPARE(snap.value("fleet"), old.value("fleet"));
+    QVERIFY(!snap.value("ships").same(old.value("ships")));
+    QCOMPARE(snap.value("ships"), old.value("ships"));
+    // Not sent: the very same container.
+    QVERIFY(snap.value("npcs").same(old.value("npcs")));
+    QVERIFY(snap.value("blips").same(old.value("blips")));
+    QCOMPARE(snap.keys(), old.keys());
+}
+
+void TstSnapshotMerge::other_pilot_clears_first() {
+    // A login's first snapshot for another pilot: Ann's keys and rows never stand for Bo's.
+    Rig rig;
+    rig.root.snap = fixture();
+    rig.root.was_logged = rig.root.login_sent = true;
+    rig.feed(R"({"type":"snap","name":"Bo","ships":[{"same":1,"id":1},{"id":3,"hp":1}]})");
+    QCOMPARE(rig.root.snap.get_text("name"), QString("Bo"));
+    QVERIFY(!rig.root.snap.contains("credits"));
+    QVERIFY(!rig.root.snap.contains("npcs"));
+    QCOMPARE(rig.root.snap.get_array("ships").size(), 1);
+    QVERIFY(rig.sent_ops().contains("full"));
+
+    // Inside a session a new name (a guest saved as a named pilot) merges into what is there.
+    rig.feed(R"({"type":"snap","name":"Ann2","credits":4})");
+    rig.feed(R"({"type":"snap","c":2})");
+    QCOMPARE(rig.root.snap.get_text("name"), QString("Ann2"));
+    QCOMPARE(rig.root.snap.get_int("credits"), 4);
+    QCOMPARE(rig.root.snap.get_array("ships").size(), 1);
+
+    // The merge itself never clears: the same pilot or no name keeps every key.
+    Dict same = fixture();
+    QVERIFY(SnapshotMerge::merge(same, obj(R"({"type":"snap","name":"Bo","c":1})")));
+    QVERIFY(same.contains("credits"));
+    QVERIFY(SnapshotMerge::other_pilot(fixture(), obj(R"({"name":"Bo"})")));
+    QVERIFY(!SnapshotMerge::other_pilot(fixture(), obj(R"({"name":"Ann"})")));
+    QVERIFY(!SnapshotMerge::other_pilot(fixture(), obj(R"({"c":1})")));
+}
+
+void TstSnapshotMerge::session_asks_for_full_once_a_second() {
+    Rig rig;
+    rig.logged_in();
+    rig.landing->shown = false;
+    rig.root.snap = fixture();
+    const QByteArray miss = R"({"type":"snap","ships":[{"same":1,"id":1},{"same":1,"id":42}]})";
+    rig.feed(miss);
+    QCOMPARE(rig.sent_ops(), QStringList{"full"});
+    QCOMPARE(rig.sent().first(), QString(R"({"op":"full"})"));
+    QCOMPARE(rig.root.snap.get_array("ships").size(), 1);
+    rig.root.snap = fixture();
+    engine::FrameLoop::instance().advance(0.5);
+    rig.feed(miss);
+    QCOMPARE(rig.sent().size(), 1);  // within a second: nothing
+    rig.root.snap = fixture();
+    engine::FrameLoop::instance().advance(0.6);
+    rig.feed(miss);
+    QCOMPARE(rig.sent_ops(), (QStringList{"full", "full"}));
+    const QString line = "Protocol 9: a row stub with no previous row; asking for a full snapshot.";
+    QCOMPARE(rig.session().printed.count(line), 1);  // once per run
+}
+
+void TstSnapshotMerge::session_first_snap_and_relogin() {
+    Rig rig;
+    rig.root.login_sent = true;
+    rig.root.login_timeouts = 2;
+    rig.feed(R"({"type":"snap","name":"Ann","credits":1})");
+    QVERIFY(rig.root.session_ok && rig.root.logged && rig.root.was_logged);
+    QCOMPARE(rig.root.login_timeouts, 0);
+    QCOMPARE(rig.sent_ops(), QStringList{"block_list"});
+    QCOMPARE(rig.rec.calls, (QStringList{"landing.hide", "refresh"}));
+    rig.rec.clear();
+    rig.feed(R"({"type":"snap","credits":2})");
+    QCOMPARE(rig.sent().size(), 1);  // a later snap sends nothing
+    QCOMPARE(rig.rec.calls, QStringList{"refresh"});
+
+    // A re-login of the same pilot after a drop: link_back with the new mix, no block_list.
+    struct MixHooks : RecHooks {
+        using RecHooks::RecHooks;
+        bool new_mix() const override { return true; }
+    };
+    auto h = std::make_unique<MixHooks>(rig.rec);
+    rig.session().set_hooks(std::move(h));
+    rig.root.session_ok = false;
+    rig.rec.clear();
+    rig.feed(R"({"type":"snap","name":"Ann","ships":[]})");
+    QCOMPARE(rig.rec.calls, (QStringList{"play:link_back", "refresh"}));
+    QCOMPARE(rig.sent().size(), 1);
+    QCOMPARE(rig.root.snap.get_int("credits"), 2);  // merged into the old snapshot
+    // A different pilot: no link_back, the old snapshot gone.
+    rig.root.session_ok = false;
+    rig.rec.clear();
+    rig.feed(R"({"type":"snap","name":"Bo"})");
+    QCOMPARE(rig.rec.calls, QStringList{"refresh"});
+    QVERIFY(!rig.root.snap.contains("credits"));
+}
+
+void TstSnapshotMerge::bye_clears_before_next_pilot() {
+    Rig rig;
+    rig.logged_in();
+    rig.landing->shown = false;
+    rig.root.snap = fixture();
+    rig.feed(R"({"type":"bye"})");
+    QVERIFY(!rig.root.logged && !rig.root.was_logged);
+    QCOMPARE(rig.root.snap.get_int("credits"), 10);  // kept until the next pilot's snapshot
+    rig.root.login_sent = true;
+    rig.feed(R"({"type":"snap","name":"Ann","ships":[{"same":1,"id":1}]})");
+    QVERIFY(!rig.root.snap.contains("credits"));
+    QVERIFY(rig.root.snap.get_array("ships").isEmpty());
+    QVERIFY(rig.sent_ops().contains("full"));
+}
+
+QTEST_MAIN(TstSnapshotMerge)
+#include "tst_snapshot_merge.moc"

@@ -1,0 +1,59 @@
+#pragma once
+// A root node on the scripted transport backend, with recording session parts.
+
+#include "engine/frame_loop.h"
+#include "engine/json.h"
+#include "net/transport.h"
+#include "tests/support/transport_fake.h"
+#include "main/session/connection.h"
+#include "main/root.h"
+#include "main/session/session.h"
+#include "tests/support/recorders.h"
+
+#include <memory>
+
+struct Rig {
+    Record rec;
+    Root root;
+    Transport::Fake* fake = nullptr;
+    RecLanding* landing = nullptr;
+    RecHooks* hooks = nullptr;
+    RecStore* store = nullptr;
+
+    Rig() {
+        engine::FrameLoop::instance().set_manual(true);
+        root.connection()->jitter = [](double lo, double) { return lo; };
+        auto backend = std::make_unique<Transport::Fake>();
+        fake = backend.get();
+        root.link = std::make_unique<Transport>(std::move(backend));
+        root.link->dial("127.0.0.1", "127.0.0.1", 9770);
+        fake->set_state(Transport::STATUS_CONNECTED);
+        auto l = std::make_unique<RecLanding>(rec);
+        landing = l.get();
+        auto h = std::make_unique<RecHooks>(rec);
+        hooks = h.get();
+        auto s = std::make_unique<RecStore>();
+        store = s.get();
+        session().set_landing(std::move(l));
+        session().set_hooks(std::move(h));
+        session().set_sign_in(std::move(s));
+    }
+    Session& session() { return *root.session(); }
+    void logged_in() {
+        root.session_ok = root.logged = root.was_logged = root.login_sent = true;
+    }
+    // One frame's read of the given lines (joined by line feeds).
+    void feed(const QByteArray& text) {
+        fake->queue_text(text.endsWith('\n') ? text : text + '\n');
+        session()._read();
+    }
+    QStringList sent() const { return fake->sent(); }
+    QStringList sent_ops() const {
+        QStringList ops;
+        for (const QString& line : fake->sent()) {
+            auto d = engine::json::parse_object(line.toUtf8());
+            ops.append(d ? d->get_text("op") : QStringLiteral("?"));
+        }
+        return ops;
+    }
+};
