@@ -1,6 +1,6 @@
 #pragma once
 // The interface kit: makers and shared helpers used through the short name Kit.
-// One class over several source files, split by concern (ui_kit_*.cpp).
+// One class over several source files, split by concern (kit.<concern>.cpp).
 
 #include <QColor>
 #include <QFont>
@@ -51,7 +51,7 @@ class Kit {
 public:
     Kit() = delete;
 
-    // ---- theme, fonts and text sizes (ui_kit_theme.cpp) ----
+    // ---- theme, fonts and text sizes (kit.theme.cpp) ----
     // Motion durations in seconds.
     static constexpr double QUICK = 0.18;
     static constexpr double STANDARD = 0.35;
@@ -151,7 +151,7 @@ public:
     static QCheckBox* style_check(QCheckBox* box);
     // ---- end theme ----
 
-    // ---- frame watch, reduced motion and interface sounds (ui_kit_watch.cpp) ----
+    // ---- frame watch, reduced motion and interface sounds (kit.watch.cpp) ----
     // Background detail levels, in the order of the settings picker.
     static inline const QStringList BACKGROUND_LEVELS{"full", "calm", "off"};
     // A smoothed frame time above this is slow.
@@ -205,7 +205,7 @@ public:
     static inline bool _watching_input = false;
     // ---- end frame watch ----
 
-    // ---- small controls, tooltips, labels, buttons and chips (ui_kit.cpp, ui_kit_controls.cpp) ----
+    // ---- small controls, tooltips, labels, buttons and chips (kit.cpp, kit.controls.cpp) ----
     // Small drawn parts.
     static KitMeter* meter(double value, double max_value, const QString& kind = "shield",
                            QWidget* parent = nullptr, const QString& item = QString(), int blocks = 0);
@@ -259,7 +259,7 @@ public:
                                       QWidget* parent = nullptr, const QString& list_tab = QString(),
                                       const QStringList& fallback = {});
 
-    // Tab strips (ui_kit_tabs.cpp). A size step: the text size before density and a tab's side margin.
+    // Tab strips (kit.tabs.cpp). A size step: the text size before density and a tab's side margin.
     struct TabStep {
         int px;
         int side;
@@ -275,7 +275,7 @@ public:
     static double _side_margins(const QWidget* control);
     // ---- end controls ----
 
-    // ---- phone mode and view metrics (ui_kit_phone.cpp) ----
+    // ---- phone mode and view metrics (kit.phone.cpp) ----
     static constexpr QSize PHONE_VIEW{1000, 600};
     static constexpr double PHONE_SCALE = 1.8;
     static constexpr double TAP_PX = 44.0;
@@ -356,7 +356,7 @@ public:
     static void _reset_phone();
     // ---- end phone mode and view metrics ----
 
-    // ---- HUD layout rectangles and placement (ui_kit_layout.cpp) ----
+    // ---- HUD layout rectangles and placement (kit.layout.cpp) ----
     static constexpr QSize DESIGN{1280, 720};
     static constexpr double COL_W = 292.0;
     static constexpr double COL_MIN = 280.0;
@@ -414,7 +414,7 @@ public:
     static void _hold_rect(QWidget* control);
     // ---- end HUD layout rectangles and placement ----
 
-    // ---- frames, glass and bars (ui_kit_frames.cpp) ----
+    // ---- frames, glass and bars (kit.frames.cpp) ----
     static constexpr double BAND_ALPHA = 0.45;
 
     // A full-screen frame with a title row and a close button.
@@ -450,7 +450,7 @@ public:
     static void _open_motion(KitPanel* panel, bool shown);
     // ---- end frames, glass and bars ----
 
-    // ---- toasts and small drawn parts (ui_kit_toasts.cpp) ----
+    // ---- toasts and small drawn parts (kit.toasts.cpp) ----
     static constexpr double TOAST_ICON_PX = 14.0;
     static constexpr double TOAST_EDGE_PX = 3.0;
     static constexpr QSizeF TOAST_PAD{10.0, 5.0};
@@ -495,7 +495,7 @@ public:
     static TipLabel* _typed_label(const QString& text, const QString& type, QWidget* parent);
     // ---- end toasts and small drawn parts ----
 
-    // ---- sheets, capsules, scrims, empty states and the ask popup (ui_kit_sheets.cpp) ----
+    // ---- sheets, capsules, scrims, empty states and the ask popup (kit.sheets.cpp) ----
     static constexpr double SCRIM_ALPHA = 0.46;
     static constexpr int SCRIM_LAYER = 10;
     static constexpr const char* SCRIM_NAME = "KitScrim";
@@ -576,7 +576,7 @@ public:
     static void _scroll_into(QWidget* control);
     // ---- end sheets, capsules, scrims, empty states and the ask popup ----
 
-    // ---- server clock and live pools (ui_kit_clock.cpp) ----
+    // ---- server clock and live pools (kit.clock.cpp) ----
     // Longest round trip (seconds) that may correct the clock; also a sample's cap.
     static constexpr double CLOCK_TRIP_MAX = 1.0;
     // An estimate this far from the offset (seconds) replaces it at once.
@@ -608,12 +608,12 @@ public:
     static double _local_now();
     // ---- end server clock and live pools ----
 
-    // ---- panel and workspace motion (ui_kit_motion.cpp) ----
+    // ---- panel and workspace motion (kit.motion.cpp) ----
     // Gives a panel the panel motion (a dressed sheet gets it from its dressing).
     static void attach_motion(QWidget* panel);
     // ---- end panel and workspace motion ----
 
-    // ---- phone sheet heads, filter folding and phone theme (ui_kit_phone_theme.cpp) ----
+    // ---- phone sheet heads, filter folding and phone theme (kit.phone_theme.cpp) ----
     static inline const QString FILTERS_NAME = QStringLiteral("Filters");
     static constexpr const char* FOLD_HOLDER = "kit_fold_holder";
     static constexpr int HEAD_JOIN_SKIP = 2;
