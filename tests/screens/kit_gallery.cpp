@@ -1,7 +1,5 @@
 #include "tests/screens/kit_gallery.h"
 
-#include "tests/screens/screen_check.h"
-
 #include "engine/frame_loop.h"
 #include "engine/json.h"
 #include "art/art.h"
@@ -788,7 +786,7 @@ void make_ask(Stage& s, bool phone)
     ask->show();
 }
 
-// The review box and the status line in a frame, and toasts.
+// The review box and the status line in a frame.
 void make_review(Stage& s, bool phone)
 {
     Screen& screen = s.screen(phone);

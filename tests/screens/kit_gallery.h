@@ -5,7 +5,8 @@
 // box, the status line and toasts on a desktop and on a phone; of a panel opening and closing
 // frame by frame; of the side navigation in a bottom sheet; of the ships of every faction and
 // class, the avatars, the avatar picker and the Shard emblem. The screens test builds each page,
-// checks it and saves its picture, so the look can be checked by eye.
+// checks it and saves its picture ("kit_<page>_<contrast>.png" under test_output/screens in the
+// build folder), so the look can be checked by eye.
 //
 // Items, stat names and fleet rows come from tests/fixtures/ (gallery_items.json, world.json).
 
