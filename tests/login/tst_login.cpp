@@ -1,6 +1,6 @@
 // The login screen: status phases and link state, card modes and the password reset, guest
-// play and the age lock, the news drawer's rules, the title scene's star tiles, the layout
-// numbers, and screenshots of the desktop and phone layouts.
+// play and the age lock, the news drawer's rules, the title scene's star tiles and the layout
+// numbers. The screens test takes and checks the pictures of the screen.
 
 #include "engine/config_file.h"
 #include "engine/frame_loop.h"
@@ -24,7 +24,6 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -63,12 +62,6 @@ QByteArray image_hash(const QImage& img) {
     QCryptographicHash h(QCryptographicHash::Sha1);
     for (int y = 0; y < img.height(); ++y) h.addData(QByteArrayView(reinterpret_cast<const char*>(img.constScanLine(y)), img.bytesPerLine()));
     return h.result().toHex();
-}
-
-QString out_dir() {
-    const QString dir = QStringLiteral(CORVAN_TEST_OUT);
-    QDir().mkpath(dir);
-    return dir;
 }
 
 }  // namespace
@@ -654,54 +647,6 @@ private Q_SLOTS:
         QCOMPARE(LoginLayout::card_rest_top(400, 600, 360, true), 8.0);
         QCOMPARE(LoginLayout::drawer_rect(QSizeF(1280, 300), 240).height(), 200.0);
         QCOMPARE(LoginLayout::drawer_rect(QSizeF(1280, 720), 650).width(), 400.0);
-    }
-
-    // ---------------------------------------------------------------- screenshots
-
-    void screenshots_data() {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("args");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("phone");
-        QTest::newRow("desktop") << QSize(1280, 720) << "" << "login_desktop" << false;
-        QTest::newRow("desktop news") << QSize(1280, 720) << "" << "login_desktop_news" << false;
-        QTest::newRow("title") << QSize(1280, 720) << "" << "login_title" << false;
-        QTest::newRow("phone") << QSize(800, 480) << "--view=800x480" << "login_phone" << true;
-        QTest::newRow("phone sign-up") << QSize(800, 480) << "--view=800x480" << "login_phone_signup" << true;
-    }
-    void screenshots() {
-        QFETCH(QSize, size);
-        QFETCH(QString, args);
-        QFETCH(QString, name);
-        QFETCH(bool, phone);
-        Platform::set_user_args(args.isEmpty() ? QStringList() : QStringList{args});
-        {
-            Screen s(size);
-            s.landing->play_entrance();
-            s.frames(2.5);
-            const engine::Var board = engine::Dict{
-                {"board", engine::Array{engine::Dict{{"place", 1}, {"name", "Ada"}, {"ideas", 3}, {"bugs", 4}, {"points", 10}},
-                                        engine::Dict{{"place", 2}, {"name", "Bo"}, {"ideas", 1}, {"bugs", 2}, {"partials", 1}, {"points", 4.5}}}},
-                {"dev", engine::Dict{{"name", "Dev"}, {"points", 12}, {"ideas", 2}, {"bugs", 6}}},
-                {"testers", 14.5}};
-            s.landing->set_server(engine::Dict{{"online", 7}, {"motd", "Welcome back, pilots. Haven's docks are open."}, {"reporters", board}});
-            if (name.endsWith("news")) s.landing->open_drawer(true);
-            else if (!name.endsWith("title")) s.landing->open_card(true);
-            s.landing->name_edit->setText("Ada");
-            if (name.endsWith("signup")) s.card()->set_signup(true);
-            // The title shot is taken while the light sweeps across the mark.
-            s.frames(name.endsWith("title") ? 6.4 : 0.6);
-            s.landing->lay_out();
-            QCOMPARE(s.card()->phone(), phone);
-            const QImage shot = s.window.grab().toImage();
-            QVERIFY(!shot.isNull());
-            const QString path = out_dir() + "/" + name + ".png";
-            QVERIFY(shot.save(path));
-            qInfo("screenshot %s", qPrintable(path));
-            // The card stays inside the view.
-            QVERIFY(QRectF(s.window.rect()).contains(s.landing->card_rest_rect()) || name.endsWith("news"));
-        }
-        Platform::set_user_args(QStringList());
     }
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+// The checks every screen's picture passes: the widgets the screen must show are visible and
+// inside the view, the picture is not one flat colour, and no label's text is elided or cut.
+// A screen adds itself to the screens test by building its view and calling check_screen().
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QWidget;
+
+// The dynamic property that marks a label the screen means to elide (a long name in a fixed
+// column); check_screen() skips such labels and everything inside them.
+inline constexpr const char* MAY_ELIDE = "may_elide";
+
+// The view as it shows now, children included, over the given backdrop.
+QImage screen_picture(QWidget* view, const QColor& backdrop);
+
+// One sentence per fault found; empty when the screen passes. named lists object names under
+// view: each must name at least one widget that shows, and that one lies inside the view.
+// picture is the view's picture (screen_picture(), or a grab of its window).
+QStringList check_screen(QWidget* view, const QStringList& named, const QImage& picture);
+
+// The parts of check_screen(), for screens that want only some.
+QStringList check_named(QWidget* view, const QStringList& named);
+QStringList check_not_flat(const QImage& picture);
+QStringList check_labels(QWidget* view);
+// Why one label's text does not fit (elided, wider or taller than its room, or cut by a
+// parent); empty when it fits or does not show.
+QString label_fault(QWidget* view, QLabel* label);

@@ -1,0 +1,594 @@
+// Every screen, built from the scripted world and checked picture by picture: the login screen
+// in each of its states on a desktop and on a phone (the whole client against the scripted
+// peer serving tests/fixtures/world.json on 127.0.0.1), and each page of the kit gallery. Each
+// picture must show its named widgets inside the view, must not be one flat colour, and no
+// label's text may be elided or cut (screen_check.h).
+//
+// Every picture is saved under test_output/screens in the build folder, named
+// "<screen>_<contrast>.png": open them there to look the screens and the gallery over. The
+// standard contrast runs here; the gallery and the login screen run again in high contrast in a
+// second process (the contrast is fixed per run), and the two must differ.
+//
+// A new screen adds itself with a row in its own _data table and a check_screen() call.
+
+#include "tests/screens/kit_gallery.h"
+#include "tests/screens/screen_check.h"
+
+#include "engine/frame_loop.h"
+#include "engine/json.h"
+#include "kit/palette.h"
+#include "kit/platform.h"
+#include "kit/elide_label.h"
+#include "kit/tip_button.h"
+#include "kit/tip_label.h"
+#include "login/age_ask.h"
+#include "login/birth_picks.h"
+#include "login/landing.h"
+#include "login/login_capsule.h"
+#include "login/login_card.h"
+#include "login/news_drawer.h"
+#include "login/remember_switch.h"
+#include "main/kit_binding.h"
+#include "main/root.h"
+#include "main/scene_host.h"
+#include "main/session/login_binding.h"
+#include "scripted_peer.h"
+#include "tests/support/frame_pump.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QProcess>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+namespace {
+
+constexpr QSize DESKTOP{1280, 720};
+constexpr QSize PHONE{800, 480};
+
+QString out_dir()
+{
+    const QString dir = QStringLiteral(CORVAN_TEST_OUT);
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString contrast() { return Pal::high_contrast() ? QStringLiteral("high") : QStringLiteral("standard"); }
+
+QString picture_path(const QString& name, const QString& which = contrast())
+{
+    return QStringLiteral("%1/%2_%3.png").arg(out_dir(), name, which);
+}
+
+Dict fixture(const QString& file)
+{
+    QFile f(QStringLiteral(CORVAN_SOURCE_DIR "/tests/fixtures/") + file);
+    if (!f.open(QIODevice::ReadOnly)) return Dict();
+    auto d = engine::json::parse_object(f.readAll());
+    return d ? *d : Dict();
+}
+
+// The run's own arguments (the contrast), kept when a screen sets its view.
+QStringList& run_args()
+{
+    static QStringList args;
+    return args;
+}
+
+// The whole client as main() builds it, against the scripted peer serving the test world. A
+// phone screen forces the phone view the way "--view=" does.
+struct Client {
+    ScriptedPeer peer;
+    QMainWindow window;
+    std::unique_ptr<SceneHost> scene;
+
+    // script adjusts the world before the peer serves it; reachable false leaves no server there.
+    Client(bool phone, const std::function<void(Dict&)>& script, bool reachable)
+    {
+        auto& loop = engine::FrameLoop::instance();
+        loop.reset();
+        loop.set_manual(true);
+        Dict world = fixture(QStringLiteral("world.json"));
+        if (script) script(world);
+        QString error;
+        if (!peer.apply_world(world, &error)) qWarning("world: %s", qPrintable(error));
+        peer.listen(ScriptedPeer::Mode::Plain);
+        const quint16 port = peer.port();
+        if (!reachable) peer.close();
+        QStringList args = run_args();
+        if (phone) args << QStringLiteral("--view=%1x%2").arg(PHONE.width()).arg(PHONE.height());
+        Platform::set_user_args(args);
+        args << QStringLiteral("--server=127.0.0.1:%1").arg(port) << QStringLiteral("--plain");
+        window.resize(phone ? PHONE : DESKTOP);
+        scene = std::make_unique<SceneHost>(&window, args, [](Root& root) {
+            bind_root(root);
+            root.hooks.hud = std::make_unique<LoginHud>();
+        });
+        window.show();
+        scene->build();
+    }
+    ~Client()
+    {
+        scene.reset();
+        engine::FrameLoop::instance().reset();
+        Platform::set_user_args(run_args());
+    }
+
+    Landing* landing() const
+    {
+        auto* hud = scene->root() ? dynamic_cast<LoginHud*>(scene->root()->hooks.hud.get()) : nullptr;
+        return hud ? hud->landing() : nullptr;
+    }
+    bool pump(const std::function<bool()>& done, int frames = 600) { return pump_frames(done, frames); }
+    void settle(int frames) { pump([] { return false; }, frames); }
+};
+
+// The login screen leaves most of its parts unnamed; the checks know them by these names.
+void name_parts(Landing* l)
+{
+    LoginCard* c = l->card();
+    const QList<QPair<QWidget*, const char*>> parts{
+        {c->server_edit, "ServerAddress"},     {c->name_edit, "PilotName"},
+        {c->pass_edit, "Password"},            {c->email_edit, "Email"},
+        {c->code_edit, "ResetCode"},           {c->new_pass_edit, "NewPassword"},
+        {c->remember_check, "Remember"},       {c->birth_picks, "BirthPicks"},
+        {c->title_label, "CardTitle"},         {c->status_label, "CardStatus"},
+        {c->busy_line, "BusyLine"},            {c->offline_summary, "OfflineSummary"},
+        {c->primary_button(), "PrimaryButton"}, {c->swap_button(), "SwapButton"},
+        {c->guest_button(), "GuestButton"},    {c->forgot_button(), "ForgotButton"},
+        {c->close_button(), "CloseButton"},    {c->server_toggle(), "ServerToggle"},
+        {l->age_ask()->continue_button(), "AgeContinue"}, {l->age_ask()->cancel_button(), "AgeCancel"},
+    };
+    for (const auto& [w, name] : parts)
+        if (w) w->setObjectName(QString::fromLatin1(name));
+}
+
+// One state of the login screen: how the world is scripted, and what the player did.
+struct LoginCase {
+    using Script = std::function<void(Dict& world)>;
+    using Act = std::function<bool(Client&)>;
+    LoginCase() = default;
+    LoginCase(Script s, bool r, Act a, QStringList n, QStringList d = {}, QStringList p = {})
+        : script(std::move(s)), reachable(r), act(std::move(a)), named(std::move(n)), named_desktop(std::move(d)),
+          named_phone(std::move(p))
+    {
+    }
+    Script script;
+    bool reachable = true;
+    Act act;  // false when the state could not be reached
+    QStringList named;                 // on both views
+    QStringList named_desktop;
+    QStringList named_phone;
+};
+
+const QStringList CARD{"LoginCard", "PilotName", "PrimaryButton", "SwapButton"};
+
+bool open_card(Client& c)
+{
+    c.landing()->open_card(true);
+    c.landing()->name_edit->setText(QStringLiteral("Vessa Kade"));
+    return true;
+}
+
+const QMap<QString, LoginCase>& login_cases()
+{
+    static const QMap<QString, LoginCase> cases{
+        {"title",
+         {{}, true, [](Client& c) {
+              // The scene past its entrance, with the Log in link and the capsule.
+              c.settle(40);
+              return !c.landing()->card_open();
+          },
+          {"TitleScene", "LoginLink", "LoginCapsule"}}},
+        {"sign_in",
+         {{}, true, open_card, CARD + QStringList{"Password", "Remember", "GuestButton", "ForgotButton", "ServerToggle",
+                                                   "CardTitle"}}},
+        {"sign_in_server",
+         {{}, true, [](Client& c) {
+              open_card(c);
+              c.landing()->card()->server_toggle()->click();
+              return c.landing()->card()->server_shown();
+          },
+          CARD + QStringList{"ServerAddress", "Password"}}},
+        {"sign_up",
+         {{}, true, [](Client& c) {
+              open_card(c);
+              c.landing()->set_signup(true);
+              c.landing()->card()->birth_picks->month()->setCurrentIndex(3);
+              return c.landing()->card()->mode() == LoginCard::Mode::Signup;
+          },
+          CARD + QStringList{"Password", "Email", "BirthPicks"}}},
+        {"guest_kept",
+         {{}, true, [](Client& c) {
+              open_card(c);
+              c.landing()->set_guest(QStringLiteral("Guest_4411"));
+              return c.landing()->card()->guest_button()->text().contains(QLatin1String("Guest_4411"));
+          },
+          CARD + QStringList{"GuestButton"}}},
+        {"age_ask",
+         {{}, true, [](Client& c) {
+              open_card(c);
+              c.landing()->card()->guest_button()->click();
+              return c.landing()->age_ask()->isVisible();
+          },
+          {"AgeAsk", "AgeContinue", "AgeCancel"}}},
+        {"reset_name",
+         {{}, true, [](Client& c) {
+              open_card(c);
+              c.landing()->set_forgot(QStringLiteral("name"));
+              return c.landing()->card()->mode() == LoginCard::Mode::ResetName;
+          },
+          CARD}},
+        {"reset_code",
+         {{}, true, [](Client& c) {
+              // The world answers the reset request with the code step.
+              open_card(c);
+              c.landing()->set_forgot(QStringLiteral("name"));
+              c.landing()->card()->primary_button()->click();
+              return c.pump([&] { return c.landing()->card()->mode() == LoginCard::Mode::ResetCode; });
+          },
+          {"LoginCard", "ResetCode", "NewPassword", "PrimaryButton", "CardStatus"}}},
+        {"news",
+         {[](Dict& world) {
+              Dict hello = world.get_dict("hello");
+              const Dict news = fixture(QStringLiteral("hello_news.json"));
+              for (const QString& key : news.keys()) hello.insert(key, news.value(key));
+              // The poll closes in five hours from now.
+              Array polls = news.get_array("polls");
+              for (Var& poll : polls) {
+                  Dict p = poll.to_dict();
+                  p.insert("closes_at", double(QDateTime::currentSecsSinceEpoch() + 5 * 3600));
+                  poll = Var(p);
+              }
+              hello.insert("polls", Var(polls));
+              world.insert("hello", Var(hello));
+          },
+          true,
+          [](Client& c) {
+              c.landing()->name_edit->setText(QStringLiteral("Vessa Kade"));
+              c.landing()->open_drawer(true);
+              return c.landing()->drawer_open();
+          },
+          {"NewsDrawer", "NewsBody", "LoginCapsule"}}},
+        {"logging_in",
+         {{}, true, [](Client& c) {
+              // The server takes the login and never answers.
+              open_card(c);
+              c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
+              c.peer.faults().stall = true;
+              c.landing()->card()->primary_button()->click();
+              return c.landing()->phase() == QLatin1String("Logging in");
+          },
+          {"LoginCard", "BusyLine", "PrimaryButton"}}},
+        {"refused",
+         {[](Dict& world) {
+              Dict replies = world.get_dict("replies");
+              const Dict refusal{{"type", "error"}, {"op", "login"}, {"error", "Wrong password."}, {"auth", true}};
+              replies.insert("login", Var(Array{Var(refusal)}));
+              world.insert("replies", Var(replies));
+          },
+          true,
+          [](Client& c) {
+              open_card(c);
+              c.landing()->pass_edit->setText(QStringLiteral("wrong pw"));
+              c.landing()->card()->primary_button()->click();
+              return c.pump([&] { return c.landing()->status_text().contains(QLatin1String("Wrong password")); });
+          },
+          CARD + QStringList{"CardStatus", "Password"}}},
+        {"full",
+         {[](Dict& world) { world.insert("greeting", Var(Array{Var(Dict{{"type", "full"}, {"retry", 12}})})); },
+          true,
+          [](Client& c) {
+              if (!c.pump([&] { return c.landing()->capsule()->link() == LoginCapsule::Link::Full; })) return false;
+              open_card(c);
+              return true;
+          },
+          {"LoginCard", "LoginCapsule", "PilotName"}}},
+        {"offline",
+         {{}, false, [](Client& c) {
+              if (!c.pump([&] { return c.landing()->phase() == QLatin1String("Offline"); })) return false;
+              open_card(c);
+              return true;
+          },
+          {"LoginCard", "PilotName", "PrimaryButton"},
+          {"BusyLine", "CardStatus"},
+          {"OfflineSummary"}}},
+    };
+    return cases;
+}
+
+// Small views that each hold one fault (or none), for the checks themselves.
+struct CheckCase {
+    const char* name;
+    std::function<QStringList(QWidget& view)> run;  // builds into the shown view, then checks
+    const char* fault;                               // a part of the one sentence; empty: none
+};
+
+QLabel* label_in(QWidget& view, QLabel* label, const QString& text, QPoint at, QSize size)
+{
+    label->setParent(&view);
+    label->setText(text);
+    label->move(at);
+    label->resize(size);
+    label->show();
+    return label;
+}
+
+const QList<CheckCase>& check_cases()
+{
+    static const QString LONG = QStringLiteral("A line of text far too long for its room");
+    static const QList<CheckCase> cases{
+        {"a label that fits", [](QWidget& v) {
+             label_in(v, new QLabel, "Short", {10, 10}, {200, 24});
+             return check_labels(&v);
+         }, ""},
+        {"a label too narrow", [](QWidget& v) {
+             label_in(v, new QLabel, LONG, {10, 10}, {80, 24});
+             return check_labels(&v);
+         }, "px of width"},
+        {"a kit label too narrow", [](QWidget& v) {
+             label_in(v, new TipLabel, LONG, {10, 10}, {80, 24});
+             return check_labels(&v);
+         }, "TipLabel"},
+        {"a label too short", [](QWidget& v) {
+             label_in(v, new QLabel, "Tall", {10, 10}, {80, 6});
+             return check_labels(&v);
+         }, "px of height"},
+        {"a wrapped label too short", [](QWidget& v) {
+             label_in(v, new QLabel, LONG + " " + LONG, {10, 10}, {120, 24})->setWordWrap(true);
+             return check_labels(&v);
+         }, "px of height"},
+        {"a wrapped label with room", [](QWidget& v) {
+             label_in(v, new QLabel, LONG, {10, 10}, {160, 120})->setWordWrap(true);
+             return check_labels(&v);
+         }, ""},
+        {"an elided label", [](QWidget& v) {
+             label_in(v, new ElideLabel, LONG, {10, 10}, {80, 24});
+             return check_labels(&v);
+         }, "is elided to"},
+        {"an elided label meant to elide", [](QWidget& v) {
+             label_in(v, new ElideLabel, LONG, {10, 10}, {80, 24})->setProperty(MAY_ELIDE, true);
+             return check_labels(&v);
+         }, ""},
+        {"a label cut by its parent", [](QWidget& v) {
+             auto* box = new QWidget(&v);
+             box->setGeometry(10, 10, 120, 30);
+             box->show();
+             QLabel* l = label_in(v, new QLabel, "Sits past the edge", {0, 0}, {200, 24});
+             l->setParent(box);
+             l->move(60, 2);
+             l->show();
+             return check_labels(&v);
+         }, "is cut by QWidget"},
+        {"a hidden label", [](QWidget& v) {
+             label_in(v, new QLabel, LONG, {10, 10}, {80, 24})->hide();
+             return check_labels(&v);
+         }, ""},
+        {"a label scrolled away", [](QWidget& v) {
+             auto* area = new QScrollArea(&v);
+             area->setGeometry(10, 10, 200, 60);
+             auto* content = new QWidget;
+             content->resize(200, 400);
+             label_in(v, new QLabel, "Further down", {0, 0}, {150, 24})->setParent(content);
+             content->findChild<QLabel*>()->move(10, 300);
+             area->setWidget(content);
+             area->show();
+             return check_labels(&v);
+         }, ""},
+        {"a named widget in the view", [](QWidget& v) {
+             label_in(v, new QLabel, "Here", {10, 10}, {80, 24})->setObjectName("Here");
+             return check_named(&v, {"Here"});
+         }, ""},
+        {"a named widget past the edge", [](QWidget& v) {
+             label_in(v, new QLabel, "Far", {360, 10}, {80, 24})->setObjectName("Far");
+             return check_named(&v, {"Far"});
+         }, "Far lies outside the view"},
+        {"a named widget hidden", [](QWidget& v) {
+             label_in(v, new QLabel, "Gone", {10, 10}, {80, 24})->setObjectName("Gone");
+             v.findChild<QLabel*>("Gone")->hide();
+             return check_named(&v, {"Gone"});
+         }, "Gone does not show"},
+        {"a named widget missing", [](QWidget& v) { return check_named(&v, {"Nowhere"}); }, "no widget is named Nowhere"},
+        {"a flat picture", [](QWidget& v) { return check_not_flat(screen_picture(&v, Qt::black)); }, "flat colour"},
+        {"a picture with one dot", [](QWidget& v) {
+             QImage img = screen_picture(&v, Qt::black);
+             img.setPixel(7, 7, qRgb(255, 255, 255));
+             return check_not_flat(img);
+         }, ""},
+    };
+    return cases;
+}
+
+QString joined(const QStringList& faults) { return QStringLiteral("\n  ") + faults.join(QStringLiteral("\n  ")); }
+
+bool save(const QImage& picture, const QString& name)
+{
+    const QString path = picture_path(name);
+    const bool ok = picture.save(path);
+    if (ok) qInfo("screen %s", qPrintable(path));
+    return ok;
+}
+
+}  // namespace
+
+class ScreensTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir user_;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(user_.isValid());
+        qputenv("CORVAN_USER_DATA", user_.path().toUtf8());
+        Platform::set_user_args(run_args());
+    }
+    void init() { QFile::remove(QDir(user_.path()).filePath(QString::fromLatin1(Root::SETTINGS))); }
+
+    // ---------------------------------------------------------------- the checks
+
+    void checks_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < check_cases().size(); ++i) QTest::newRow(check_cases()[i].name) << i;
+    }
+    void checks()
+    {
+        QFETCH(int, index);
+        const CheckCase& c = check_cases()[index];
+        QWidget view;
+        view.setAttribute(Qt::WA_DontShowOnScreen, true);
+        view.resize(400, 200);
+        view.show();
+        const QStringList faults = c.run(view);
+        if (QByteArray(c.fault).isEmpty()) {
+            QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+        } else {
+            QCOMPARE(faults.size(), 1);
+            QVERIFY2(faults.first().contains(QLatin1String(c.fault)), qPrintable(faults.first()));
+        }
+    }
+
+    // ---------------------------------------------------------------- the login screen
+
+    void login_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("phone");
+        for (const QString& state : login_cases().keys()) {
+            QTest::newRow(qPrintable(state + "_desktop")) << state << false;
+            QTest::newRow(qPrintable(state + "_phone")) << state << true;
+        }
+    }
+    void login()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, phone);
+        const LoginCase& screen = login_cases()[state];
+        Client c(phone, screen.script, screen.reachable);
+        Landing* landing = c.landing();
+        QVERIFY(landing);
+        if (screen.reachable) QVERIFY(c.pump([&] { return landing->online() || landing->full(); }));
+        landing->skip_entrance();
+        c.settle(4);
+        QVERIFY2(screen.act(c), "the screen did not reach its state");
+        c.settle(state == QLatin1String("title") ? 1 : 12);
+        landing->lay_out();
+        QCoreApplication::sendPostedEvents();
+        name_parts(landing);
+        QCOMPARE(landing->card()->phone(), phone);
+
+        const QImage picture = c.window.grab().toImage();
+        QVERIFY(save(picture, QStringLiteral("login_%1_%2").arg(state, phone ? "phone" : "desktop")));
+        QCOMPARE(picture.size(), phone ? PHONE : DESKTOP);
+        const QStringList named = screen.named + (phone ? screen.named_phone : screen.named_desktop);
+        const QStringList faults = check_screen(&c.window, named, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
+    // ---------------------------------------------------------------- the gallery
+
+    void gallery_data()
+    {
+        QTest::addColumn<QString>("page");
+        for (const QString& page : KitGallery::pages()) QTest::newRow(qPrintable(page)) << page;
+    }
+    void gallery()
+    {
+        QFETCH(QString, page);
+        KitGallery gallery;
+        QWidget* view = gallery.open(page);
+        QVERIFY(view);
+        const QImage picture = gallery.picture();
+        QVERIFY(save(picture, "kit_" + page));
+        QVERIFY(picture.width() > 60 && picture.height() > 30);
+        const QStringList faults = check_screen(view, gallery.named(), picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
+    void gallery_motion()
+    {
+        KitGallery gallery;
+        const QList<QImage> frames = gallery.motion();
+        QCOMPARE(frames.size(), KitGallery::MOTION_FRAMES);
+        for (int i = 0; i < frames.size(); ++i) {
+            QVERIFY(save(frames[i], QStringLiteral("kit_motion_%1").arg(i + 1, 2, 10, QLatin1Char('0'))));
+            QVERIFY2(check_not_flat(frames[i]).isEmpty(), qPrintable(QString::number(i + 1)));
+        }
+        const int half = KitGallery::MOTION_FRAMES / 2;
+        // Each frame of the opening and of the closing moves on from the one before.
+        for (int i = 1; i < frames.size(); ++i) {
+            if (i == half) continue;
+            QVERIFY2(frames[i] != frames[i - 1], qPrintable(QString::number(i + 1)));
+        }
+        // The panel shows at rest between the two, and the closing leaves the view as it was
+        // before the opening.
+        QVERIFY(frames[0] != frames[half - 1]);
+        QCOMPARE(frames[frames.size() - 1], frames[0]);
+    }
+
+    // ---------------------------------------------------------------- high contrast
+
+    void high_contrast()
+    {
+        if (Pal::high_contrast()) QSKIP("this run is the high-contrast one");
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--contrast=high"), QStringLiteral("-silent"), QStringLiteral("login"),
+                   QStringLiteral("gallery"), QStringLiteral("gallery_motion")});
+        QVERIFY(run.waitForFinished(240000));
+        const QByteArray said = run.readAllStandardOutput();
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, said.constData());
+    }
+
+    void contrasts_differ_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString& page : KitGallery::pages()) QTest::newRow(qPrintable(page)) << "kit_" + page;
+        for (const QString& state : login_cases().keys())
+            for (const char* view : {"desktop", "phone"})
+                QTest::newRow(qPrintable(state + "_" + view)) << QStringLiteral("login_%1_%2").arg(state, view);
+    }
+    void contrasts_differ()
+    {
+        if (Pal::high_contrast()) QSKIP("this run is the high-contrast one");
+        QFETCH(QString, name);
+        const QImage standard(picture_path(name, "standard"));
+        const QImage high(picture_path(name, "high"));
+        QVERIFY(!standard.isNull() && !high.isNull());
+        QVERIFY(standard != high);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // "--contrast=..." is the client's own argument; the rest go to Qt Test.
+    QList<char*> test_args;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && QByteArray(argv[i]).startsWith("--contrast=")) run_args() << QString::fromLocal8Bit(argv[i]);
+        else test_args << argv[i];
+    }
+    if (run_args().isEmpty()) run_args() << QStringLiteral("--contrast=standard");
+    Platform::set_user_args(run_args());
+    Pal::high_contrast();  // decided now, for the whole run
+    ScreensTest t;
+    return QTest::qExec(&t, int(test_args.size()), test_args.data());
+}
+
+#include "screens_test.moc"
