@@ -131,9 +131,9 @@ void TstRouting::routing() {
         rig.landing->shown = false;
     } else if (state == "relogin") {
         rig.logged_in();
-        rig.root.session_ok = false;
+        rig.session_state().session_ok = false;
     } else {
-        rig.root.login_sent = true;
+        rig.session_state().login_sent = true;
     }
     rig.hooks->visible = sheets(visible);
     rig.hooks->picker = picker;
@@ -141,13 +141,13 @@ void TstRouting::routing() {
 
     QCOMPARE(rig.rec.calls, calls);
     if (!log_error.isEmpty())
-        QVERIFY2(rig.root.log_errors.contains(log_error), qPrintable(log_error));
+        QVERIFY2(rig.game_log().errors.contains(log_error), qPrintable(log_error));
     else
-        QVERIFY(rig.root.log_errors.isEmpty());
+        QVERIFY(rig.game_log().errors.isEmpty());
     // A stopped batch merges nothing after the stop.
     const bool stopped = lines.contains("\"full\"") || lines.contains("\"bye\"");
     if (stopped) QCOMPARE(rig.root.snap.get_int("c"), 0);
-    if (state == "login") QVERIFY(!rig.root.login_sent && !rig.root.login_pending);
+    if (state == "login") QVERIFY(!rig.session_state().login_sent && !rig.session_state().login_pending);
 }
 
 void TstRouting::snap_spread_once_per_batch() {
@@ -169,10 +169,10 @@ void TstRouting::snap_spread_once_per_batch() {
     rig.session()._read();
     rig.fake->queue_binary(QByteArray("\x78\x9c garbage that does not inflate", 32));
     rig.session()._read();
-    QVERIFY(rig.root.link->broke());
+    QVERIFY(rig.link()->broke());
     QVERIFY(rig.session().printed.contains("NET drop: data stream broke"));
-    QVERIFY(rig.root.log_errors.contains("The server's data stream broke. Reconnecting."));
-    QVERIFY(!rig.root.session_ok);
+    QVERIFY(rig.game_log().errors.contains("The server's data stream broke. Reconnecting."));
+    QVERIFY(!rig.root.session_ok());
 }
 
 void TstRouting::login_in_flight_refusal_resets_counters() {
@@ -185,11 +185,11 @@ void TstRouting::login_in_flight_refusal_resets_counters() {
         rig.session()._on_login(false);
         QVERIFY(rig.sent().last().contains("\"token\":\"tok-1\""));
         QVERIFY(!rig.session().printed.join('\n').contains("tok-1"));
-        rig.root.login_timeouts = 3;
+        rig.connection_state().login_timeouts = 3;
         rig.rec.clear();
         rig.feed(QByteArray(R"({"type":"error","op":"login","error":"Token refused.","auth":)") +
                  (auth ? "true" : "false") + "}");
-        QCOMPARE(rig.root.login_timeouts, 0);
+        QCOMPARE(rig.connection_state().login_timeouts, 0);
         if (auth) {
             QCOMPARE(rig.rec.calls, QStringList{"status:Your saved sign-in ran out. Type your password to log in again.|bad|open"});
             QVERIFY(rig.store->remember_token.isEmpty());
@@ -210,9 +210,9 @@ void TstRouting::hello_content_and_update_note() {
     QCOMPARE(rig.sent().first(), QString(R"({"op":"content","kind":"help"})"));
     QCOMPARE(rig.rec.calls, QStringList{"landing.server"});
     const QString note = "Corvan 0.9.10 is out; you have 0.9.3-alpha. Get the newest build from " + rig.session().website + ".";
-    QCOMPARE(rig.root.log_history.count(note), 1);
+    QCOMPARE(rig.game_log().history.count(note), 1);
     rig.feed(R"({"type":"hello","latest":"0.9.11"})");
-    QCOMPARE(rig.root.log_history.filter("is out").size(), 1);  // once per run
+    QCOMPARE(rig.game_log().history.filter("is out").size(), 1);  // once per run
 
     QVERIFY(Session::is_older("0.9.3-alpha", "0.9.10"));
     QVERIFY(!Session::is_older("0.9.3-alpha", "0.9.3"));
@@ -268,8 +268,8 @@ void TstRouting::send_gate() {
     QFETCH(QString, log_error);
 
     Rig rig;
-    if (state != "none") rig.root.was_logged = true;
-    if (state == "open") rig.root.session_ok = true;
+    if (state != "none") rig.session_state().was_logged = true;
+    if (state == "open") rig.session_state().session_ok = true;
     if (!online) rig.fake->set_state(Transport::STATUS_ERROR);
     rig.root.snap.insert("docked", docked);
     rig.hooks->shift = shift;
@@ -278,9 +278,9 @@ void TstRouting::send_gate() {
     QCOMPARE(written, !wire.isEmpty());
     QCOMPARE(rig.sent(), wire.isEmpty() ? QStringList{} : QStringList{wire});
     if (log_error.isEmpty())
-        QVERIFY(rig.root.log_errors.isEmpty());
+        QVERIFY(rig.game_log().errors.isEmpty());
     else
-        QVERIFY(rig.root.log_errors.contains(log_error));
+        QVERIFY(rig.game_log().errors.contains(log_error));
 }
 
 void TstRouting::login_requests_data() {
@@ -336,7 +336,7 @@ void TstRouting::login_requests() {
     else
         rig.session()._on_login(false);
     QCOMPARE(rig.sent(), QStringList{wire});
-    QVERIFY(rig.root.login_sent);
+    QVERIFY(rig.session_state().login_sent);
     QCOMPARE(rig.landing->status, QString("Logging in..."));
     QVERIFY(!rig.landing->signup || setup == "signup");
     if (press == "guest") QVERIFY(rig.landing->guest_birth.empty() || setup == "guest_kept");
@@ -371,13 +371,13 @@ void TstRouting::server_field_parsed_before_compare() {
         else
             rig.session()._on_login(false);
         QCOMPARE(rig.session().current_address(), address);
-        QCOMPARE(rig.root.link->online(), !reconnects);  // a reconnect drops the link
+        QCOMPARE(rig.link()->online(), !reconnects);  // a reconnect drops the link
         QCOMPARE(rig.sent().size(), reconnects ? 0 : 1);
         if (reconnects) {
             QCOMPARE(rig.rec.calls.last(),
                      reset ? "reset_refused:Connecting to " + address + ". Press the button again once it answers."
                            : "status:Connecting to " + address + ". You are logged in as soon as it answers.");
-            QCOMPARE(rig.root.login_pending, !reset);
+            QCOMPARE(rig.session_state().login_pending, !reset);
         } else {
             QCOMPARE(rig.sent_ops(), QStringList{reset ? "reset_request" : "login"});
         }
