@@ -40,11 +40,14 @@ public:
     // ---- reading ----
     // Reads and routes the lines that arrived since the last call; only while the link is up.
     void _read();
-    // Routes one parsed message by its kind (its type, or its op for a reply known by it) to
-    // one handler below; false when the message ends the batch (`full`, `account_deleted`, `bye`).
-    bool route(const engine::Dict& msg);
     // Spreads a fresh snapshot over the interface (once per batch that merged a `snap`).
     void fan_out();
+
+    // ---- routing (session_route.cpp) ----
+    // Routes one parsed message by its kind (its type, or its op for a reply known by it) to
+    // one handler of the routing table; false when the message ends the batch (`full`,
+    // `account_deleted`, `bye`).
+    bool route(const engine::Dict& msg);
     // Refusal routing: the visible sheet that owns the op's prefix, else a "! " toast.
     void _toast_refusal(const QString& reason, const QString& op);
     // The sheet that takes a refusal of op while visible (first match in sheet order).
@@ -89,6 +92,7 @@ public:
     void _sync_login_hud_hover();
     // A panel lifted over the login screen covers it as a sheet.
     void _prepare_login_sheet(QWidget* panel);
+    // The live content requests it asks for, then the server greeting and the update note.
     void on_hello(const engine::Dict& msg);
     void on_bye(const engine::Dict& msg);
     void on_remember(const engine::Dict& msg);
@@ -181,7 +185,7 @@ protected:
     void print(const QString& line);
     void handle_error(const engine::Dict& msg);
 
-    // ---- handlers of the routing table, one per message kind ----
+    // ---- handlers of the routing table, one per message kind (session_route.cpp) ----
     void on_full(const engine::Dict& msg);
     void on_report(const engine::Dict& msg);
     void on_report_shot(const engine::Dict& msg);
