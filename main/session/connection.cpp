@@ -96,7 +96,8 @@ void Connection::make_link(bool web,
     else if (web)
         state.link = std::make_unique<Transport>(std::make_unique<Transport::Web>());
     else
-        state.link = std::make_unique<Transport>(std::make_unique<Transport::Native>(state.use_tls, Transport::native_trust()));
+        state.link =
+            std::make_unique<Transport>(std::make_unique<Transport::Native>(state.use_tls, Transport::native_trust()));
 }
 
 void Connection::print(const QString& line) {
@@ -281,7 +282,8 @@ bool Connection::_dial_waiting(double delta) {
 }
 
 QString Connection::waiting_text() const {
-    return (session_state().was_logged ? QStringLiteral("Reconnecting to %1:%2.") : QStringLiteral("Waiting for the server on %1:%2."))
+    return (session_state().was_logged ? QStringLiteral("Reconnecting to %1:%2.")
+                                       : QStringLiteral("Waiting for the server on %1:%2."))
         .arg(state.server_host)
         .arg(state.server_port);
 }

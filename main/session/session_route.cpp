@@ -177,7 +177,8 @@ void Session::on_error_reply(const Dict& msg) {
 void Session::on_industry(const Dict& msg) {
     const Var print = hooks_->cue_industry_print(msg);
     const QString note = msg.get_text(QStringLiteral("note"));
-    if (!note.isEmpty() && !hooks_->cue_job_cancel_reply(msg)) hooks_->cue_answer(QStringLiteral("industry"), true, print);
+    if (!note.isEmpty() && !hooks_->cue_job_cancel_reply(msg))
+        hooks_->cue_answer(QStringLiteral("industry"), true, print);
     hooks_->industry_apply(msg);
     if (!note.isEmpty() && !hooks_->industry_visible()) note_local(note);
 }
@@ -208,7 +209,8 @@ void Session::on_trace(const Dict& msg) { hooks_->on_trace_reply(msg); }
 void Session::on_fit_preview(const Dict& msg) { hooks_->show_preview(msg); }
 
 void Session::on_tel_opt(const Dict& msg) {
-    if (msg.contains(QStringLiteral("off"))) hooks_->set_play_stats(!msg.get_bool(QStringLiteral("off")), _play_stats_open());
+    if (msg.contains(QStringLiteral("off")))
+        hooks_->set_play_stats(!msg.get_bool(QStringLiteral("off")), _play_stats_open());
 }
 
 void Session::on_blocks(const Dict& msg) { hooks_->apply_blocks(msg); }

@@ -236,7 +236,8 @@ private Q_SLOTS:
             QVERIFY(cfg.save());
         }
         Rig rig(false, args);
-        QCOMPARE(QString("%1:%2").arg(rig.connection_state().server_host).arg(rig.connection_state().server_port), want);
+        const ConnectionState& c = rig.connection_state();
+        QCOMPARE(QString("%1:%2").arg(c.server_host).arg(c.server_port), want);
         // The first dial goes to that address.
         QCOMPARE(rig.fake->opens(), 1);
         QCOMPARE(rig.fake->url().section("://", 1), want);

@@ -158,7 +158,9 @@ namespace {
 class TableHooks : public RecHooks {
 public:
     explicit TableHooks(Record& r) : RecHooks(r), r_(r) {}
-    void report_shot_reply(const engine::Dict& m) override { r_.add(QStringLiteral("report_shot:%1").arg(m.get_int("id"))); }
+    void report_shot_reply(const engine::Dict& m) override {
+        r_.add(QStringLiteral("report_shot:%1").arg(m.get_int("id")));
+    }
     void route_buy_all(const engine::Dict&) override { r_.add("buy_all"); }
     bool settings_exists() const override { return true; }
     void apply_iron(const engine::Dict&) override { r_.add("iron"); }
