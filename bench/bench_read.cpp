@@ -8,6 +8,7 @@
 #include "net/transport.h"
 #include "tests/support/transport_fake.h"
 #include "main/root.h"
+#include "main/session/connection.h"
 #include "main/session/session.h"
 #include "main/session/snapshot_merge.h"
 
@@ -200,17 +201,18 @@ void BM_batch_read_frame(benchmark::State& state) {
         auto root = std::make_unique<Root>();
         auto backend = std::make_unique<Transport::Fake>();
         Transport::Fake* fake = backend.get();
-        root->link = std::make_unique<Transport>(std::move(backend));
-        root->link->dial("127.0.0.1", "127.0.0.1", 9770);
+        root->connection()->state.link = std::make_unique<Transport>(std::move(backend));
+        root->connection()->link()->dial("127.0.0.1", "127.0.0.1", 9770);
         fake->set_state(Transport::STATUS_CONNECTED);
-        root->session_ok = root->logged = root->was_logged = true;
+        SessionState& s = root->session()->state;
+        s.session_ok = s.logged = s.was_logged = true;
         fake->queue_binary(wire);
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         root->session()->_read();
         spent += std::chrono::steady_clock::now() - t0;
         state.PauseTiming();
-        if (root->link->broke() || root->snap.get_int("tick", -1) < 0) {
+        if (root->connection()->link()->broke() || root->snap.get_int("tick", -1) < 0) {
             state.SkipWithError("the batch was not read");
             break;
         }

@@ -43,8 +43,6 @@ Root::Root(QWidget* parent) : QWidget(parent), dev_build(engine::dev_build()) {
     setObjectName("main");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(240, 240);
-    // A stand-in link that can never connect (TLS with nothing to trust) until start-up.
-    link = std::make_unique<Transport>(std::make_unique<Transport::Native>(true, QSslCertificate()));
     connection_ = std::make_unique<Connection>(*this);
     session_ = std::make_unique<Session>(*this);
     flags_ = std::make_unique<RootFlagsOf>(*this);
@@ -64,11 +62,19 @@ engine::ConfigFile& Root::settings() {
     return settings_;
 }
 
-bool Root::_online() const { return link && link->online(); }
+bool Root::_online() const {
+    const Transport* link = connection_->link();
+    return link && link->online();
+}
 
 bool Root::_send(const engine::Dict& op) { return session_->_send(op); }
 
 bool Root::_send(engine::Dict& op) { return session_->_send(op); }
+
+bool Root::session_ok() const { return session_->state.session_ok; }
+bool Root::logged() const { return session_->state.logged; }
+double Root::latency_ms() const { return connection_->state.latency_ms; }
+double Root::latency_wait() const { return connection_->state.latency_wait; }
 
 // ---------------------------------------------------------------- start-up
 
@@ -112,13 +118,7 @@ void Root::start() {
     connection_->apply_args(args, dev_build);
     // 9. Transport.
     const bool web = h.kit->is_web();
-    if (transport_factory) {
-        link = transport_factory(web, use_tls);
-    } else if (web) {
-        link = std::make_unique<Transport>(std::make_unique<Transport::Web>());
-    } else {
-        link = std::make_unique<Transport>(std::make_unique<Transport::Native>(use_tls, Transport::native_trust()));
-    }
+    connection_->make_link(web, transport_factory);
     if (web) connection_->_hook_page_hide();
     // 10. Clear colour.
     clear_colour = Pal::VOID;
@@ -158,7 +158,7 @@ void Root::tick(double delta) {
     RootHooks& h = hooks;
     // 1. Screen search popup.
     if (h.hud->search_open()) {
-        if (!logged || h.hud->fight_busy())
+        if (!logged() || h.hud->fight_busy())
             h.hud->hide_search();
         else
             h.hud->fit_search();

@@ -90,46 +90,18 @@ public:
     // The settings file, shared by every part.
     engine::ConfigFile& settings();
 
-    // ---- connection ----
-    std::unique_ptr<Transport> link;
-    QString server_host = QStringLiteral("127.0.0.1");
-    int server_port = 9770;
-    bool use_tls = true;
-    bool tls_failed = false;
-    bool was_connected = false;
-    double retry_wait = 0.0;
-    double retry_step = 1.0;
-    double dial_age = 0.0;
-    double quiet = 0.0;
-    int relay_turn = -1;
-    double login_wait = 0.0;
-    int login_timeouts = 0;
-    bool login_warn = false;
-    double full_left = 0.0;
-    int full_count = 0;
-    QString full_scope = QStringLiteral("server");
-    int full_shown = -1;
-
-    // ---- session ----
-    bool session_ok = false;
-    bool logged = false;
-    bool was_logged = false;
-    bool login_sent = false;
-    bool login_pending = false;
-    bool quiet_login_redial = false;
-
     // ---- snapshot ----
     engine::Dict snap;
 
-    // ---- latency and log ----
-    double latency_ms = -1.0;
-    double latency_wait = 0.0;
-    qint64 latency_frame_ms = -1;
-    bool latency_stalled = false;
-    QStringList log_history;
-    QSet<QString> log_errors;
-    QStringList log_server_seen;
-    bool skill_notice_ready = false;
+    // ---- session, connection and latency, kept by their families ----
+    // The server confirmed the session.
+    bool session_ok() const;
+    // The player is logged in.
+    bool logged() const;
+    // The smoothed round trip in milliseconds; -1 while there is no sample.
+    double latency_ms() const;
+    // Seconds until the next latency probe.
+    double latency_wait() const;
 
     // ---- frame-loop timers ----
     double clock_tick = 0.0;

@@ -3,6 +3,8 @@
 #include "engine/frame_loop.h"
 #include "engine/paths.h"
 #include "net/transport.h"
+#include "net/transport_native.h"
+#include "net/transport_web.h"
 #include "main/root.h"
 #include "main/session/session.h"
 
@@ -72,12 +74,31 @@ void HostResolver::cancel() {
 // ---------------------------------------------------------------- connection
 
 Connection::Connection(Root& root) : resolver(std::make_unique<HostResolver>()), root_(root) {
+    // TLS with nothing to trust: a stand-in that can never connect.
+    state.link = std::make_unique<Transport>(std::make_unique<Transport::Native>(true, QSslCertificate()));
     jitter = [](double lo, double hi) { return lo + (hi - lo) * QRandomGenerator::global()->generateDouble(); };
 }
 
 Connection::~Connection() { cancel_resolve(); }
 
 bool Connection::web() const { return root_.hooks.kit->is_web(); }
+
+SessionState& Connection::session_state() const {
+    Session* session = root_.session();
+    Q_ASSERT(session);
+    return session->state;
+}
+
+void Connection::make_link(bool web,
+                           const std::function<std::unique_ptr<Transport>(bool web, bool use_tls)>& factory) {
+    if (factory)
+        state.link = factory(web, state.use_tls);
+    else if (web)
+        state.link = std::make_unique<Transport>(std::make_unique<Transport::Web>());
+    else
+        state.link =
+            std::make_unique<Transport>(std::make_unique<Transport::Native>(state.use_tls, Transport::native_trust()));
+}
 
 void Connection::print(const QString& line) {
     printed.append(line);
@@ -131,12 +152,12 @@ void Connection::_load_server_default() {
 void Connection::_set_address(const QString& address) {
     const auto parsed = parse_address(address, web());
     if (!parsed) return;
-    if (parsed->host != root_.server_host || parsed->port != root_.server_port) {
+    if (parsed->host != state.server_host || parsed->port != state.server_port) {
         if (Session* s = root_.session()) s->_clear_login_retry();
-        root_.login_pending = false;
+        session_state().login_pending = false;
     }
-    root_.server_host = parsed->host;
-    root_.server_port = parsed->port;
+    state.server_host = parsed->host;
+    state.server_port = parsed->port;
 }
 
 bool Connection::honour_plain(const QStringList& args, bool dev_build) {
@@ -155,13 +176,13 @@ void Connection::apply_args(const QStringList& args, bool dev_build) {
     for (const QString& a : args) {
         if (a.startsWith(QLatin1String("--server="))) _set_address(a.mid(9));
     }
-    if (honour_plain(args, dev_build)) root_.use_tls = false;
+    if (honour_plain(args, dev_build)) state.use_tls = false;
 }
 
 void Connection::_save_settings() {
     engine::ConfigFile& cfg = root_.settings();
     cfg.set(QStringLiteral("login"), QStringLiteral("server"),
-            QStringLiteral("%1:%2").arg(root_.server_host).arg(root_.server_port));
+            QStringLiteral("%1:%2").arg(state.server_host).arg(state.server_port));
     if (Session* s = root_.session()) {
         if (s->landing().exists()) {
             const QString name = s->landing().name_text();
@@ -181,7 +202,7 @@ void Connection::cancel_resolve() {
 
 void Connection::close_link() {
     cancel_resolve();
-    if (root_.link) root_.link->close();
+    if (state.link) state.link->close();
 }
 
 int Connection::dial_at_start() {
@@ -191,28 +212,28 @@ int Connection::dial_at_start() {
 
 std::optional<QString> Connection::_next_relay(const QStringList& found) {
     if (found.isEmpty()) return std::nullopt;
-    root_.relay_turn += 1;
-    if (root_.relay_turn >= found.size()) {
+    state.relay_turn += 1;
+    if (state.relay_turn >= found.size()) {
         // Past the last address: resolve afresh and start again at the first.
-        root_.relay_turn = 0;
+        state.relay_turn = 0;
         relays_.clear();
         return std::nullopt;
     }
-    return found.at(root_.relay_turn);
+    return found.at(state.relay_turn);
 }
 
 int Connection::_dial() {
     cancel_resolve();
-    root_.dial_age = 0.0;
+    state.dial_age = 0.0;
     root_.hooks.balance->clear();
-    const QString& host = root_.server_host;
-    if (!root_.link) return Transport::ERR_UNCONFIGURED;
-    if (!root_.link->resolves_relays() || is_ip(host)) return dial_to(host);
+    const QString& host = state.server_host;
+    if (!state.link) return Transport::ERR_UNCONFIGURED;
+    if (!state.link->resolves_relays() || is_ip(host)) return dial_to(host);
 
     if (relays_host_ != host) {
         relays_host_ = host;
         relays_.clear();
-        root_.relay_turn = -1;
+        state.relay_turn = -1;
     }
     if (!relays_.isEmpty()) {
         if (auto next = _next_relay(relays_)) return dial_to(*next);
@@ -227,28 +248,28 @@ int Connection::_dial() {
 void Connection::finish_resolve(const QStringList& found) {
     resolving_ = false;
     relays_ = found;
-    relays_host_ = root_.server_host;
-    QString target = root_.server_host;
+    relays_host_ = state.server_host;
+    QString target = state.server_host;
     if (!relays_.isEmpty()) {
-        root_.relay_turn = 0;
+        state.relay_turn = 0;
         target = relays_.first();
     } else {
         // A name without IPv4 addresses is dialled by name.
-        root_.relay_turn = -1;
+        state.relay_turn = -1;
     }
     dial_to(target);
 }
 
 int Connection::dial_to(const QString& target) {
-    const int rc = root_.link->dial(root_.server_host, target, root_.server_port);
+    const int rc = state.link->dial(state.server_host, target, state.server_port);
     if (rc != Transport::OK && start_dial_)
-        root_.hooks.hud->set_status(QStringLiteral("Cannot reach %1:%2.").arg(root_.server_host).arg(root_.server_port));
+        root_.hooks.hud->set_status(QStringLiteral("Cannot reach %1:%2.").arg(state.server_host).arg(state.server_port));
     start_dial_ = false;
     return rc;
 }
 
 bool Connection::_heard_nothing(double delta, double& waiting) {
-    if (root_.link && root_.link->pending() > 0)
+    if (state.link && state.link->pending() > 0)
         waiting = 0.0;
     else
         waiting += delta;
@@ -256,39 +277,42 @@ bool Connection::_heard_nothing(double delta, double& waiting) {
 }
 
 bool Connection::_dial_waiting(double delta) {
-    root_.dial_age += delta;
-    return root_.dial_age < DIAL_SECONDS;
+    state.dial_age += delta;
+    return state.dial_age < DIAL_SECONDS;
 }
 
 QString Connection::waiting_text() const {
-    return (root_.was_logged ? QStringLiteral("Reconnecting to %1:%2.") : QStringLiteral("Waiting for the server on %1:%2."))
-        .arg(root_.server_host)
-        .arg(root_.server_port);
+    return (session_state().was_logged ? QStringLiteral("Reconnecting to %1:%2.")
+                                       : QStringLiteral("Waiting for the server on %1:%2."))
+        .arg(state.server_host)
+        .arg(state.server_port);
 }
 
 void Connection::_tick_connection(double delta) {
     Root& r = root_;
     Session* session = r.session();
+    ConnectionState& c = state;
+    SessionState& s = session_state();
     QString reason;
 
     // 1. The state; a dial whose name lookup is out reads as connecting.
     if (resolving_) {
         if (std::optional<QStringList> found = resolver->poll()) finish_resolve(*found);
     }
-    int state = resolving_ ? Transport::STATUS_CONNECTING : r.link->poll();
-    const bool connected_before = r.was_connected;
+    int status = resolving_ ? Transport::STATUS_CONNECTING : c.link->poll();
+    const bool connected_before = c.was_connected;
 
     // 2. Handshaking.
-    if (state == Transport::STATUS_HANDSHAKING) {
+    if (status == Transport::STATUS_HANDSHAKING) {
         if (_dial_waiting(delta)) return;
         close_link();
-        r.retry_wait = 0.0;
-        state = Transport::STATUS_ERROR;
+        c.retry_wait = 0.0;
+        status = Transport::STATUS_ERROR;
     }
     // 3. Refused.
-    if (state == Transport::STATUS_REFUSED) {
-        if (!r.was_connected && !r.was_logged) {
-            r.tls_failed = true;
+    if (status == Transport::STATUS_REFUSED) {
+        if (!c.was_connected && !s.was_logged) {
+            c.tls_failed = true;
             if (session && session->landing().exists()) {
                 const QString hint = web() ? QStringLiteral("Reload the page.")
                                            : QStringLiteral("Get the newest build where you got this one.");
@@ -297,97 +321,97 @@ void Connection::_tick_connection(double delta) {
                     true);
             }
         }
-        state = Transport::STATUS_ERROR;
+        status = Transport::STATUS_ERROR;
     }
-    const bool connected = state == Transport::STATUS_CONNECTED;
+    const bool connected = status == Transport::STATUS_CONNECTED;
     // 4. Stall watch; 5. login watch.
-    if (connected && connected_before && r.session_ok) {
-        if (_heard_nothing(delta, r.quiet)) {
+    if (connected && connected_before && s.session_ok) {
+        if (_heard_nothing(delta, c.quiet)) {
             reason = QStringLiteral("stall");
             close_link();
-            r.retry_wait = 0.0;
-            state = Transport::STATUS_ERROR;
+            c.retry_wait = 0.0;
+            status = Transport::STATUS_ERROR;
         }
-    } else if (connected && connected_before && r.login_sent) {
-        if (_heard_nothing(delta, r.login_wait)) {
+    } else if (connected && connected_before && s.login_sent) {
+        if (_heard_nothing(delta, c.login_wait)) {
             reason = QStringLiteral("login timeout");
             close_link();
-            state = Transport::STATUS_ERROR;
-            r.login_timeouts += 1;
-            const double base = std::min(LOGIN_RETRY_BASE * std::pow(2.0, r.login_timeouts - 1), LOGIN_RETRY_CAP);
-            r.retry_wait = base * jitter(0.75, 1.25);
+            status = Transport::STATUS_ERROR;
+            c.login_timeouts += 1;
+            const double base = std::min(LOGIN_RETRY_BASE * std::pow(2.0, c.login_timeouts - 1), LOGIN_RETRY_CAP);
+            c.retry_wait = base * jitter(0.75, 1.25);
         }
     }
     // 6.
-    if (!(state == Transport::STATUS_CONNECTED && r.login_sent && !r.session_ok)) r.login_wait = 0.0;
+    if (!(status == Transport::STATUS_CONNECTED && s.login_sent && !s.session_ok)) c.login_wait = 0.0;
 
     // 7. Connected.
-    if (state == Transport::STATUS_CONNECTED) {
-        if (!r.was_connected) {
-            r.was_connected = true;
-            r.quiet_login_redial = false;
-            r.login_sent = false;
-            r.login_wait = 0.0;
-            r.retry_step = 1.0;
-            r.quiet = 0.0;
-            print(QStringLiteral("NET connected %1:%2").arg(r.server_host).arg(r.server_port));
-            if (r.login_warn) {
-                r.login_warn = false;
+    if (status == Transport::STATUS_CONNECTED) {
+        if (!c.was_connected) {
+            c.was_connected = true;
+            s.quiet_login_redial = false;
+            s.login_sent = false;
+            c.login_wait = 0.0;
+            c.retry_step = 1.0;
+            c.quiet = 0.0;
+            print(QStringLiteral("NET connected %1:%2").arg(c.server_host).arg(c.server_port));
+            if (c.login_warn) {
+                c.login_warn = false;
             } else if (session && session->landing().exists()) {
-                session->landing().set_status(r.login_pending ? QStringLiteral("Logging in...") : QString(), false);
+                session->landing().set_status(s.login_pending ? QStringLiteral("Logging in...") : QString(), false);
             }
-            Transport* on = r.link.get();
+            Transport* on = c.link.get();
             Root* root = &r;
             engine::defer([root, on] {
-                if (Session* s = root->session()) s->_hello_on(on);
+                if (Session* on_session = root->session()) on_session->_hello_on(on);
             });
         }
         return;
     }
     // 8. Connecting.
-    if (state == Transport::STATUS_CONNECTING) {
+    if (status == Transport::STATUS_CONNECTING) {
         if (_dial_waiting(delta)) return;
         close_link();
-        r.retry_wait = 0.0;
+        c.retry_wait = 0.0;
     }
     // 9. Down.
     const bool drop = session ? session->_login_socket_drop(reason) : true;
-    if (drop && r.was_connected) handle_drop(reason, state);
+    if (drop && c.was_connected) handle_drop(reason, status);
 
     // 10. Back-off countdown.
-    r.retry_wait -= delta;
-    if (r.retry_wait > 0.0) {
-        if (r.full_left > 0.0) {
-            r.full_left = r.retry_wait;
+    c.retry_wait -= delta;
+    if (c.retry_wait > 0.0) {
+        if (c.full_left > 0.0) {
+            c.full_left = c.retry_wait;
             _show_full();
         }
         return;
     }
     // 11. Redial.
-    r.full_left = 0.0;
-    r.retry_wait = r.retry_step * jitter(0.75, 1.25);
-    r.retry_step = r.quiet_login_redial ? 1.0 : std::min(r.retry_step * 2.0, DIAL_CAP);
+    c.full_left = 0.0;
+    c.retry_wait = c.retry_step * jitter(0.75, 1.25);
+    c.retry_step = s.quiet_login_redial ? 1.0 : std::min(c.retry_step * 2.0, DIAL_CAP);
     close_link();
     _dial();
     const QString text = waiting_text();
-    if (!r.quiet_login_redial) r.hooks.hud->set_status(text);
-    if (!r.was_logged && !r.tls_failed && !r.login_warn && !r.quiet_login_redial && session &&
+    if (!s.quiet_login_redial) r.hooks.hud->set_status(text);
+    if (!s.was_logged && !c.tls_failed && !c.login_warn && !s.quiet_login_redial && session &&
         session->landing().exists())
         session->landing().set_status(text, false);
 }
 
-void Connection::handle_drop(const QString& reason, int state) {
+void Connection::handle_drop(const QString& reason, int status) {
     Root& r = root_;
     Session* session = r.session();
-    print(QStringLiteral("NET drop: %1").arg(reason.isEmpty() ? QStringLiteral("socket state %1").arg(state) : reason));
-    if (r.logged && r.session_ok && session) {
+    print(QStringLiteral("NET drop: %1").arg(reason.isEmpty() ? QStringLiteral("socket state %1").arg(status) : reason));
+    if (session_state().logged && session_state().session_ok && session) {
         if (session->hooks().new_mix()) session->hooks().play(QStringLiteral("link_lost"));
         session->hooks().reset_snapshot_audio();
         r.hooks.telemetry->note_drop(reason == QLatin1String("stall") ? QStringLiteral("stall") : QStringLiteral("drop"));
     }
-    r.was_connected = false;
-    r.login_sent = false;
-    r.session_ok = false;
+    state.was_connected = false;
+    session_state().login_sent = false;
+    session_state().session_ok = false;
     _set_offline();
     if (session) session->hooks().picker_lapse(QStringLiteral("Avatar not saved: the connection dropped. Try again."));
     if (reason == QLatin1String("login timeout"))
@@ -397,49 +421,48 @@ void Connection::handle_drop(const QString& reason, int state) {
     else
         _note_error(QStringLiteral("Connection lost. Reconnecting."));
     const bool landing = session && session->landing().exists();
-    if (r.was_logged && landing) {
+    if (session_state().was_logged && landing) {
         r.hooks.hud->back_to_login();
         session->landing().show();
         session->landing().set_status(QStringLiteral("Connection lost. Logging back in as soon as the server answers."), false);
     } else if (reason == QLatin1String("login timeout")) {
-        r.login_warn = true;
+        state.login_warn = true;
         if (landing) session->landing().set_status(QStringLiteral("The server did not answer. Tap LOG IN to try again."), true);
     }
 }
 
 void Connection::_on_full(const engine::Dict& message) {
-    Root& r = root_;
-    r.full_scope = message.get_text(QStringLiteral("scope"), QStringLiteral("server"));
-    print(QStringLiteral("NET full %1").arg(r.full_scope));
-    if (r.full_scope == QLatin1String("address")) {
-        r.full_left = jitter(ADDRESS_MIN, ADDRESS_MAX);
+    state.full_scope = message.get_text(QStringLiteral("scope"), QStringLiteral("server"));
+    print(QStringLiteral("NET full %1").arg(state.full_scope));
+    if (state.full_scope == QLatin1String("address")) {
+        state.full_left = jitter(ADDRESS_MIN, ADDRESS_MAX);
     } else {
-        r.full_count += 1;
+        state.full_count += 1;
         const double retry = std::clamp(message.get_float(QStringLiteral("retry"), 15.0), 1.0, 60.0);
-        const double base = std::max(retry, 5.0 * std::pow(2.0, r.full_count - 1));
-        r.full_left = std::min(FULL_CAP, base * jitter(1.0, 1.3));
+        const double base = std::max(retry, 5.0 * std::pow(2.0, state.full_count - 1));
+        state.full_left = std::min(FULL_CAP, base * jitter(1.0, 1.3));
     }
-    r.retry_wait = r.full_left;
+    state.retry_wait = state.full_left;
     close_link();
-    r.was_connected = false;
-    r.login_sent = false;
-    r.session_ok = false;
-    r.full_shown = -1;
+    state.was_connected = false;
+    session_state().login_sent = false;
+    session_state().session_ok = false;
+    state.full_shown = -1;
     _show_full();
 }
 
 QString Connection::_full_text() const {
-    const int secs = int(std::ceil(root_.full_left));
-    return (root_.full_scope == QLatin1String("address")
+    const int secs = int(std::ceil(state.full_left));
+    return (state.full_scope == QLatin1String("address")
                 ? QStringLiteral("Too many connections from this address, retrying in %1 s.")
                 : QStringLiteral("Server full, retrying in %1 s."))
         .arg(secs);
 }
 
 void Connection::_show_full() {
-    const int secs = int(std::ceil(root_.full_left));
-    if (secs == root_.full_shown) return;
-    root_.full_shown = secs;
+    const int secs = int(std::ceil(state.full_left));
+    if (secs == state.full_shown) return;
+    state.full_shown = secs;
     const QString text = _full_text();
     root_.hooks.hud->set_status(text);
     if (Session* s = root_.session(); s && s->landing().exists()) s->landing().set_status(text, true);
@@ -449,14 +472,14 @@ void Connection::_reconnect_now() {
     Root& r = root_;
     Session* session = r.session();
     if (session) session->hooks().reset_snapshot_audio();
-    r.session_ok = false;
+    session_state().session_ok = false;
     print(QStringLiteral("NET reconnect"));
     if (session) session->_clear_login_retry();
     close_link();
-    r.was_connected = false;
-    r.login_sent = false;
-    r.retry_wait = 0.0;
-    r.retry_step = 1.0;
+    state.was_connected = false;
+    session_state().login_sent = false;
+    state.retry_wait = 0.0;
+    state.retry_step = 1.0;
 }
 
 void Connection::_set_offline() { root_.hooks.hud->set_offline(); }
@@ -466,8 +489,8 @@ void Connection::_hook_page_hide() {
 }
 
 void Connection::_on_page_hide() {
-    if (root_.session_ok) root_._send(engine::Dict{{QStringLiteral("op"), QStringLiteral("logout")}});
-    if (root_.link) root_.link->hang_up();
+    if (session_state().session_ok) root_._send(engine::Dict{{QStringLiteral("op"), QStringLiteral("logout")}});
+    if (state.link) state.link->hang_up();
 }
 
 // ---------------------------------------------------------------- latency
@@ -475,25 +498,25 @@ void Connection::_on_page_hide() {
 void Connection::_latency_tick(double delta) {
     Root& r = root_;
     const qint64 now = engine::now_msec();
-    r.latency_stalled = r.latency_frame_ms >= 0 && now - r.latency_frame_ms >= LATENCY_STALL_MS;
-    r.latency_frame_ms = now;
-    if (!r.session_ok || !r._online()) {
-        r.latency_ms = -1.0;
+    state.latency_stalled = state.latency_frame_ms >= 0 && now - state.latency_frame_ms >= LATENCY_STALL_MS;
+    state.latency_frame_ms = now;
+    if (!session_state().session_ok || !r._online()) {
+        state.latency_ms = -1.0;
         return;
     }
-    r.latency_wait -= delta;
-    if (r.latency_wait <= 0.0) {
-        r.latency_wait = LATENCY_EVERY;
+    state.latency_wait -= delta;
+    if (state.latency_wait <= 0.0) {
+        state.latency_wait = LATENCY_EVERY;
         r._send(engine::Dict{{QStringLiteral("op"), QStringLiteral("latency")}, {QStringLiteral("t"), now}});
     }
 }
 
 bool Connection::_latency_sample_ok(qint64 trip) const {
-    return trip >= 0 && trip <= LATENCY_MAX_MS && !root_.latency_stalled;
+    return trip >= 0 && trip <= LATENCY_MAX_MS && !state.latency_stalled;
 }
 
 QString Connection::_latency_text() const {
-    const double ms = root_.latency_ms;
+    const double ms = state.latency_ms;
     if (ms < 0.0) return QString();
     return QStringLiteral("  \u00B7  ") + (ms >= 250.0 ? QStringLiteral("! ") : QString()) +
            QString::number(qRound64(ms)) + QStringLiteral(" ms");
@@ -503,7 +526,8 @@ void Connection::on_latency(const engine::Dict& message) {
     Root& r = root_;
     const qint64 trip = engine::now_msec() - message.get_int(QStringLiteral("t"), 0);
     if (_latency_sample_ok(trip)) {
-        r.latency_ms = r.latency_ms < 0.0 ? double(trip) : r.latency_ms + LATENCY_WEIGHT * (double(trip) - r.latency_ms);
+        double& ms = state.latency_ms;
+        ms = ms < 0.0 ? double(trip) : ms + LATENCY_WEIGHT * (double(trip) - ms);
         r.hooks.telemetry->note_rtt(double(trip));
         r.hooks.kit->note_server_now(message.value(QStringLiteral("now")), double(trip) / 1000.0, true);
     }
@@ -511,29 +535,27 @@ void Connection::on_latency(const engine::Dict& message) {
 }
 
 void Connection::forget_latency() {
-    root_.latency_ms = -1.0;
-    root_.latency_wait = 0.0;
+    state.latency_ms = -1.0;
+    state.latency_wait = 0.0;
 }
 
 // ---------------------------------------------------------------- game log
 
 void Connection::_log_add(const QString& text) {
-    Root& r = root_;
-    r.log_history.append(text);
-    while (r.log_history.size() > LOG_MAX) {
-        const QString dropped = r.log_history.takeFirst();
-        if (!r.log_history.contains(dropped)) r.log_errors.remove(dropped);
+    game_log.history.append(text);
+    while (game_log.history.size() > LOG_MAX) {
+        const QString dropped = game_log.history.takeFirst();
+        if (!game_log.history.contains(dropped)) game_log.errors.remove(dropped);
     }
 }
 
 void Connection::_mark_log_error(const QString& text, bool add) {
     if (text.isEmpty()) return;
-    Root& r = root_;
-    r.log_errors.insert(text);
-    if (r.log_errors.size() > LOG_MARKS_MAX) {
-        for (auto it = r.log_errors.begin(); it != r.log_errors.end();) {
-            if (*it != text && !r.log_history.contains(*it))
-                it = r.log_errors.erase(it);
+    game_log.errors.insert(text);
+    if (game_log.errors.size() > LOG_MARKS_MAX) {
+        for (auto it = game_log.errors.begin(); it != game_log.errors.end();) {
+            if (*it != text && !game_log.history.contains(*it))
+                it = game_log.errors.erase(it);
             else
                 ++it;
         }
@@ -557,7 +579,7 @@ void Connection::_log_take_server() {
     for (const engine::Var& v : r.snap.get_array(QStringLiteral("log"))) {
         if (v.is_text()) now.append(v.to_text());
     }
-    const QStringList& seen = r.log_server_seen;
+    const QStringList& seen = game_log.server_seen;
     qsizetype overlap = 0;
     for (qsizetype k = std::min(seen.size(), now.size()); k > 0; --k) {
         bool same = true;
@@ -570,21 +592,20 @@ void Connection::_log_take_server() {
     for (qsizetype i = overlap; i < now.size(); ++i) {
         const QString& line = now.at(i);
         _log_add(line);
-        if (r.skill_notice_ready && line.startsWith(QLatin1String("Skill XP: +"))) r.hooks.journal->skill_xp_notice(line);
+        if (game_log.skill_notice_ready && line.startsWith(QLatin1String("Skill XP: +"))) r.hooks.journal->skill_xp_notice(line);
         r.hooks.report->server_line(line);
     }
-    r.log_server_seen = now;
-    r.skill_notice_ready = true;
+    game_log.server_seen = now;
+    game_log.skill_notice_ready = true;
 }
 
 QList<LogRow> Connection::log_rows() const {
-    const Root& r = root_;
     QList<LogRow> rows;
-    for (const QString& text : r.log_history) {
+    for (const QString& text : game_log.history) {
         if (!rows.isEmpty() && rows.last().text == text)
             rows.last().count += 1;
         else
-            rows.append(LogRow{text, 1, r.log_errors.contains(text)});
+            rows.append(LogRow{text, 1, game_log.errors.contains(text)});
     }
     if (rows.size() > LOG_ROWS) rows = rows.mid(rows.size() - LOG_ROWS);
     std::reverse(rows.begin(), rows.end());

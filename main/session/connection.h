@@ -4,6 +4,8 @@
 
 #include "engine/var.h"
 #include "main/root_hooks.h"
+#include "main/session/connection_state.h"
+#include "main/session/game_log.h"
 
 #include <QFuture>
 #include <QString>
@@ -14,6 +16,7 @@
 #include <optional>
 
 class Root;
+struct SessionState;
 class Transport;
 
 // Resolves a host name to its IPv4 addresses off the main thread; the answer is polled.
@@ -66,6 +69,14 @@ public:
 
     explicit Connection(Root& root);
     virtual ~Connection();
+
+    // The family's state; the session family reads and writes it too.
+    ConnectionState state;
+    GameLog game_log;
+    // The link to the server (a stand-in that never connects until start-up makes the real one).
+    Transport* link() const { return state.link.get(); }
+    // Makes the start-up's link: by the factory when one is given, else the real backend.
+    void make_link(bool web, const std::function<std::unique_ptr<Transport>(bool web, bool use_tls)>& factory);
 
     // ---- address ----
     // Host and port of an address text; none for an empty or malformed one.
@@ -130,11 +141,12 @@ public:
 
 protected:
     bool web() const;
+    SessionState& session_state() const;
     void close_link();
     void cancel_resolve();
     int dial_to(const QString& target);
     void finish_resolve(const QStringList& found);
-    void handle_drop(const QString& reason, int state);
+    void handle_drop(const QString& reason, int status);
     QString waiting_text() const;
 
     Root& root_;

@@ -111,7 +111,7 @@ void LoginHud::build_interface(Root& root) {
         if (player) player->skip();
     };
 
-    const QString address = QStringLiteral("%1:%2").arg(root.server_host).arg(root.server_port);
+    const QString address = session->current_address();
     const QString account = root.settings().get(QStringLiteral("login"), QStringLiteral("name")).to_text();
     landing->build(QString::fromLatin1(Root::CLIENT_VERSION), Root::PROTOCOL, address, account, QString());
     if (!account.isEmpty() && !session->sign_in()._remembered_token(account).isEmpty()) {

@@ -3,7 +3,6 @@
 #include "engine/frame_loop.h"
 #include "engine/json.h"
 #include "net/transport.h"
-#include "login/guest_save.h"
 #include "main/session/connection.h"
 #include "main/session/logout_ask.h"
 #include "main/session/remember.h"
@@ -25,39 +24,6 @@ const QString T_SIGNED_OUT = QStringLiteral("Signed out.");
 const QString T_LOGGING_IN = QStringLiteral("Logging in...");
 const QString T_NO_SERVER =
     QStringLiteral("No server answers on %1:%2. Check the address, and that the server is running.");
-
-// Reply kinds also known by their op when the message has no type of its own.
-bool op_known(const QString& op) {
-    return op == QLatin1String("report") || op == QLatin1String("report_shot") ||
-           op == QLatin1String("saved_pilot") || op == QLatin1String("account_deleted");
-}
-
-struct SheetOps {
-    Sheet sheet;
-    QStringList prefixes;
-};
-
-// Sheets in the order they are offered a refusal, with the op beginnings each owns.
-const QList<SheetOps>& sheet_ops() {
-    static const QList<SheetOps> table{
-        {Sheet::Charter,
-         {"charter_", "hangar_", "war_", "recruit_", "structure_", "stash_tab_", "stash_row_", "store_",
-          "dreadnought_", "bastion_", "upgrade_set", "provisions_make", "deconstruct", "standing_set"}},
-        {Sheet::Fleets, {"fleets_", "deploy"}},
-        {Sheet::Quests, {"front_", "qline_", "streak_buy", "trace_start"}},
-        {Sheet::Journal, {"bounty_", "poll_"}},
-        {Sheet::Skills, {"skill_"}},
-        {Sheet::Industry,
-         {"job_", "refine", "shop_buy", "buy_spool", "blueprint_scrap", "alloy", "recycle", "quanta_",
-          "workbench_", "charter_fuel"}},
-    };
-    return table;
-}
-
-bool market_op(const QString& op) {
-    return op.startsWith(QLatin1String("market")) || op.startsWith(QLatin1String("stash_sell")) ||
-           op == QLatin1String("list") || op == QLatin1String("cancel_list");
-}
 
 }  // namespace
 
@@ -105,17 +71,19 @@ void Session::print(const QString& line) {
 }
 
 QString Session::current_address() const {
-    return QStringLiteral("%1:%2").arg(root_.server_host).arg(root_.server_port);
+    const ConnectionState& c = connection_state();
+    return QStringLiteral("%1:%2").arg(c.server_host).arg(c.server_port);
 }
 
 // ---------------------------------------------------------------- reading
 
 void Session::_read() {
-    if (!root_.link) return;
-    const QStringList lines = root_.link->read_lines();
-    if (root_.link->broke()) {
+    Transport* link = root_.connection()->link();
+    if (!link) return;
+    const QStringList lines = link->read_lines();
+    if (link->broke()) {
         print(QStringLiteral("NET drop: data stream broke"));
-        if (root_.logged && root_.session_ok && hooks_->new_mix() && hooks_->has_sound())
+        if (state.logged && state.session_ok && hooks_->new_mix() && hooks_->has_sound())
             hooks_->play(QStringLiteral("link_lost"));
         note_error(QStringLiteral("The server's data stream broke. Reconnecting."));
         root_.connection()->_reconnect_now();
@@ -129,295 +97,6 @@ void Session::_read() {
         if (!route(*msg)) return;
     }
     if (batch_.fresh) fan_out();
-}
-
-bool Session::route(const Dict& msg) {
-    const QString type = msg.get_text(QStringLiteral("type"));
-    const QString op = msg.get_text(QStringLiteral("op"));
-    const bool is_error = msg.contains(QStringLiteral("error"));
-    // An error reply typed "error" of a reply kind known by its op still belongs to that kind.
-    const QString kind =
-        ((type.isEmpty() || type == QLatin1String("error")) && op_known(op)) ? op : type;
-    auto play = [this](const QString& name) {
-        if (hooks_->has_sound()) hooks_->play(name);
-    };
-
-    if (type == QLatin1String("full")) {
-        hooks_->reset_snapshot_audio();
-        root_.connection()->_on_full(msg);
-        return false;
-    }
-    if (type == QLatin1String("remember")) {
-        on_remember(msg);
-        return true;
-    }
-    if (kind == QLatin1String("report")) {
-        hooks_->report_reply(msg);
-        return true;
-    }
-    if (kind == QLatin1String("report_shot")) {
-        hooks_->report_shot_reply(msg);
-        return true;
-    }
-    if (kind == QLatin1String("saved_pilot")) {
-        _on_saved_pilot(msg.get_text(QStringLiteral("name")));
-        return true;
-    }
-    if (kind == QLatin1String("account_deleted")) {
-        hooks_->reset_snapshot_audio();
-        root_.session_ok = false;
-        const QString pilot = root_.snap.get_text(QStringLiteral("name"));
-        const bool dialog = hooks_->delete_dialog_open();
-        _forget_deleted(pilot);
-        hooks_->apply_delete(msg.get_text(QStringLiteral("note")), false);
-        // Without the dialog to lead back, the client restarts here, never left on a dead HUD.
-        if (!dialog) _on_account_deleted(pilot);
-        return false;
-    }
-    if (type == QLatin1String("buy_all")) {
-        hooks_->route_buy_all(msg);
-        return true;
-    }
-    if (is_error && op == QLatin1String("market_buy_all")) hooks_->drop_buy_all_presses();  // then row 10
-    if (type == QLatin1String("iron") || (is_error && op == QLatin1String("iron_make"))) {
-        if (hooks_->settings_exists()) {
-            if (type == QLatin1String("iron")) {
-                hooks_->apply_iron(msg);
-            } else {
-                hooks_->iron_refused(msg.get_text(QStringLiteral("error")));
-                play(QStringLiteral("error"));
-            }
-        }
-        return true;
-    }
-    if (type == QLatin1String("reset")) {
-        landing_->apply_reset(msg);
-        return true;
-    }
-    if (type == QLatin1String("email")) {
-        hooks_->apply_email(msg);
-        const QString note = msg.get_text(QStringLiteral("note"));
-        if (!note.isEmpty() && !msg.get_bool(QStringLiteral("ok")) && !hooks_->settings_visible())
-            note_error(note);
-        return true;
-    }
-    if (is_error) {
-        const QString text = msg.get_text(QStringLiteral("error"));
-        if (op == QLatin1String("reset_request") || op == QLatin1String("reset_confirm")) {
-            landing_->reset_refused(text);
-            return true;
-        }
-        if (op.startsWith(QLatin1String("email_")) || (op.isEmpty() && hooks_->email_pending())) {
-            hooks_->email_refused(text);
-            return true;
-        }
-        handle_error(msg);
-        return true;
-    }
-    if (type == QLatin1String("market")) {
-        on_market(msg);
-        return true;
-    }
-    if (type == QLatin1String("industry")) {
-        const Var print = hooks_->cue_industry_print(msg);
-        const QString note = msg.get_text(QStringLiteral("note"));
-        if (!note.isEmpty() && !hooks_->cue_job_cancel_reply(msg))
-            hooks_->cue_answer(QStringLiteral("industry"), true, print);
-        hooks_->industry_apply(msg);
-        if (!note.isEmpty() && !hooks_->industry_visible()) note_local(note);
-        return true;
-    }
-    if (type == QLatin1String("workbench") || type == QLatin1String("workbench_quote") ||
-        type == QLatin1String("workbench_candidate")) {
-        hooks_->apply_workbench(msg);
-        return true;
-    }
-    if (type == QLatin1String("combat_log") || type == QLatin1String("craft_history") ||
-        type == QLatin1String("leaders") || type == QLatin1String("collection") ||
-        type == QLatin1String("hiscores")) {
-        hooks_->journal_apply(type, msg);
-        return true;
-    }
-    if (type == QLatin1String("tier")) {
-        hooks_->tier_apply_view(msg);
-        return true;
-    }
-    if (type == QLatin1String("skills")) {
-        hooks_->skills_apply_reply(msg);
-        return true;
-    }
-    if (type == QLatin1String("refused")) {
-        const QString note = msg.get_text(QStringLiteral("note"));
-        hooks_->cue_drop(op);
-        hooks_->cue_refused(op);
-        hooks_->skill_poll_refused(op);
-        mark_log_error(note, false);
-        hooks_->read_refused_line(msg);
-        _toast_refusal(note, op);
-        return true;
-    }
-    if (type == QLatin1String("qline_tick")) {
-        hooks_->on_qline_tick(msg);
-        return true;
-    }
-    if (type == QLatin1String("trace")) {
-        hooks_->on_trace_reply(msg);
-        return true;
-    }
-    if (type == QLatin1String("fit_preview")) {
-        hooks_->show_preview(msg);
-        return true;
-    }
-    if (type == QLatin1String("tel_opt")) {
-        if (msg.contains(QStringLiteral("off")))
-            hooks_->set_play_stats(!msg.get_bool(QStringLiteral("off")), _play_stats_open());
-        return true;
-    }
-    if (type == QLatin1String("blocks")) {
-        hooks_->apply_blocks(msg);
-        return true;
-    }
-    if (type == QLatin1String("discord_link")) {
-        hooks_->apply_link(msg);
-        return true;
-    }
-    if (type == QLatin1String("latency")) {
-        root_.connection()->on_latency(msg);
-        return true;
-    }
-    if (type == QLatin1String("hello") || type == QLatin1String("content_versions")) {
-        for (const QString& k : hooks_->content_wanted(msg.value(QStringLiteral("content"))))
-            _send(Dict{{QStringLiteral("op"), Var("content")}, {QStringLiteral("kind"), Var(k)}});
-        if (type == QLatin1String("hello")) on_hello(msg);
-        return true;
-    }
-    if (type == QLatin1String("content")) {
-        const Var& data = msg.value(QStringLiteral("data"));
-        if (data.is_dict()) {
-            const QString k = msg.get_text(QStringLiteral("kind"));
-            hooks_->content_store(k, msg.get_text(QStringLiteral("hash")), data.dict());
-            if (k == QLatin1String("notes"))
-                landing_->reload_notes();
-            else
-                hooks_->help_reload();
-        }
-        return true;
-    }
-    if (type == QLatin1String("bye")) {
-        on_bye(msg);
-        return false;
-    }
-    if (type == QLatin1String("snap")) {
-        on_snap(msg);
-        return true;
-    }
-    return true;
-}
-
-void Session::on_market(const Dict& msg) {
-    const QString note = msg.get_text(QStringLiteral("note"));
-    const bool fill = note.startsWith(QLatin1String("Sold")) || note.startsWith(QLatin1String("Bought"));
-    const bool refused = msg.get_bool(QStringLiteral("refused"));
-    if (!note.isEmpty()) hooks_->cue_answer(QStringLiteral("market"), !refused && !fill);
-    if (hooks_->market_exists()) {
-        hooks_->market_apply(msg);
-        hooks_->workspace_trackers();
-        if (fill && hooks_->has_sound()) hooks_->play(QStringLiteral("market_fill"));
-    }
-    if (refused) mark_log_error(note, false);
-}
-
-void Session::handle_error(const Dict& msg) {
-    QString text = msg.get_text(QStringLiteral("error"));
-    const QString op = msg.get_text(QStringLiteral("op"));
-    const bool auth = msg.get_bool(QStringLiteral("auth"));
-    hooks_->skill_poll_refused(op);
-    hooks_->cue_drop(op);
-    if (msg.get_text(QStringLiteral("age")) == QLatin1String("under")) landing_->age_refused();
-    if (root_.login_sent && !root_.session_ok) {
-        print(QStringLiteral("NET login reply: err %1").arg(text));
-        root_.login_timeouts = 0;
-        guest_new_sent = false;
-    }
-    const bool relogin_refusal = root_.was_logged && !root_.session_ok && root_.login_sent;
-    auto play_error = [this] {
-        if (hooks_->has_sound()) hooks_->play(QStringLiteral("error"));
-    };
-    if (op == QLatin1String("save_pilot") && guest_save_) {
-        guest_save_->refuse(text);
-        play_error();
-        return;
-    }
-    if (op == QLatin1String("account_delete") || (op.isEmpty() && hooks_->delete_pending())) {
-        hooks_->apply_delete(text, true);
-        play_error();
-        return;
-    }
-    bool ask_password = false;
-    if (token_login_sent && guest_token_sent && (relogin_refusal || !root_.was_logged)) {
-        token_login_sent = false;
-        guest_token_sent = false;
-        if (auth) {
-            sign_in_->_forget_guest();
-            ask_password = true;
-            text = QStringLiteral("That guest pilot is no longer on this server. Play as guest to start a new one.");
-        }
-    }
-    if (token_login_sent && (relogin_refusal || !root_.was_logged)) {
-        token_login_sent = false;
-        if (auth) {
-            sign_in_->_forget_token();
-            ask_password = true;
-            text = QStringLiteral("Your saved sign-in ran out. Type your password to log in again.");
-            landing_->set_password_placeholder(QString());
-            landing_->set_remember(false);
-        }
-    }
-    if (relogin_refusal) {
-        root_.was_logged = false;
-        hooks_->end_workspace_session();
-        ask_password = true;
-    }
-    if (!root_.was_logged) {
-        root_.login_sent = false;
-        root_.login_pending = false;
-        landing_->set_status(text, true, ask_password);
-        return;
-    }
-    note_error(text);
-    hooks_->tac_clear_pending();
-    if (hooks_->picker_owns(msg))
-        hooks_->picker_refuse(text);
-    else
-        _toast_refusal(text, op);
-    play_error();
-}
-
-bool Session::_sheet_refuse(const QString& reason, const QString& op) {
-    if (op.isEmpty()) return false;
-    for (const SheetOps& row : sheet_ops()) {
-        if (!hooks_->sheet_visible(row.sheet)) continue;
-        if (row.sheet == Sheet::Skills && !hooks_->skills_by_doing()) continue;
-        for (const QString& p : row.prefixes) {
-            if (op.startsWith(p)) {
-                hooks_->sheet_refuse(row.sheet, reason);
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-void Session::_toast_refusal(const QString& reason, const QString& op) {
-    if (reason.isEmpty()) return;
-    if (market_op(op) && hooks_->sheet_visible(Sheet::Market)) {
-        hooks_->sheet_refuse(Sheet::Market, reason);
-        return;
-    }
-    if (_sheet_refuse(reason, op)) return;
-    if (!hooks_->toast_stack()) return;
-    if (op.startsWith(QLatin1String("fit")) && hooks_->sheet_visible(Sheet::Fitting)) return;
-    hooks_->refusal_toast(QStringLiteral("! ") + reason);
 }
 
 void Session::fan_out() {
@@ -457,14 +136,14 @@ void Session::_stub_miss() {
 
 void Session::on_snap(const Dict& msg) {
     const QString K_NAME = QStringLiteral("name");
-    const bool first = !root_.session_ok;
+    const bool first = !state.session_ok;
     if (first) {
         print(QStringLiteral("NET login reply: snap"));
-        root_.login_timeouts = 0;
+        connection_state().login_timeouts = 0;
         tel.note_login();
         guest_new_sent = false;
     }
-    const bool fresh_login = !root_.was_logged;
+    const bool fresh_login = !state.was_logged;
     if (fresh_login) {
         root_.connection()->_save_settings();
         landing_->set_signup(false);
@@ -474,20 +153,20 @@ void Session::on_snap(const Dict& msg) {
     const QString prior = root_.snap.get_text(K_NAME);
     const QString pilot = msg.contains(K_NAME) ? msg.get_text(K_NAME) : prior;
     const bool afresh = first || prior != pilot;
-    if (first) root_.skill_notice_ready = false;
+    if (first) root_.connection()->game_log.skill_notice_ready = false;
     hooks_->fight_session_start(first);
     if (afresh) {
         hooks_->reset_snapshot_audio();
         batch_.jobs_done = 0;
         batch_.losses.clear();
         batch_.loss_receipt = false;
-        if (first && root_.was_logged && !prior.isEmpty() && prior == msg.get_text(K_NAME) &&
+        if (first && state.was_logged && !prior.isEmpty() && prior == msg.get_text(K_NAME) &&
             hooks_->new_mix() && hooks_->has_sound())
             hooks_->play(QStringLiteral("link_back"));
     }
-    root_.was_logged = true;
-    root_.logged = true;
-    root_.session_ok = true;
+    state.was_logged = true;
+    state.logged = true;
+    state.session_ok = true;
     if (fresh_login) _send(Dict{{QStringLiteral("op"), Var("block_list")}});
     if (first) hooks_->picker_lapse(QStringLiteral("Avatar not saved: you logged in again. Try again."));
 
@@ -537,8 +216,8 @@ bool Session::_send(Dict& op) {
     const QString name = op.get_text(QStringLiteral("op"));
     if (name == QLatin1String("skills") && hooks_->skills_pending()) return false;
     // A logout also passes while a session is being restored, so a `forget` is not lost.
-    if (!root_.session_ok && !allowed_before_session(name) && name != QLatin1String("logout")) {
-        if (root_.was_logged) note_error(QStringLiteral("Not connected right now. Wait for the reconnect, then try again."));
+    if (!state.session_ok && !allowed_before_session(name) && name != QLatin1String("logout")) {
+        if (state.was_logged) note_error(QStringLiteral("Not connected right now. Wait for the reconnect, then try again."));
         return false;
     }
     if (!root_._online()) {
@@ -553,7 +232,7 @@ bool Session::_send(Dict& op) {
         return false;
     }
     if (order && !op.contains(QStringLiteral("queue")) && hooks_->shift_held()) op.insert(QStringLiteral("queue"), Var(true));
-    const bool written = root_.link->send_line(engine::json::write_text(Var(op)));
+    const bool written = root_.connection()->link()->send_line(engine::json::write_text(Var(op)));
     if (!written) return false;
     if (name == QLatin1String("skills")) hooks_->skill_poll_sent();
     hooks_->arm_cues(op);
@@ -575,46 +254,47 @@ void Session::_clear_login_retry() {
 }
 
 void Session::_hello_on(Transport* link) {
-    if (!link || link != root_.link.get()) return;
+    if (!link || link != root_.connection()->link()) return;
     hooks_->reset_skill_polls();
     _send(Dict{{QStringLiteral("op"), Var("hello")}});
 }
 
 void Session::_tick_login() {
-    if ((root_.was_logged || root_.login_pending) && !root_.login_sent) _on_login(true);
+    if ((state.was_logged || state.login_pending) && !state.login_sent) _on_login(true);
 }
 
 void Session::_on_login(bool automatic) {
-    if (!automatic && !root_.login_sent) _clear_login_retry();
-    root_.login_pending = true;
+    ConnectionState& c = connection_state();
+    if (!automatic && !state.login_sent) _clear_login_retry();
+    state.login_pending = true;
     const QString field = landing_->server_text().trimmed();
     if (!field.isEmpty() && !same_address_as(field)) {
         take_address(field);
-        root_.tls_failed = false;
+        c.tls_failed = false;
         root_.connection()->_reconnect_now();
-        root_.login_pending = !automatic;
+        state.login_pending = !automatic;
         landing_->set_status(QStringLiteral("Connecting to %1:%2. You are logged in as soon as it answers.")
-                                 .arg(root_.server_host)
-                                 .arg(root_.server_port));
+                                 .arg(c.server_host)
+                                 .arg(c.server_port));
         return;
     }
-    if (root_.login_sent) return;
+    if (state.login_sent) return;
     if (!root_._online()) {
-        if (!root_.tls_failed) {
-            if (root_.quiet_login_redial)
+        if (!c.tls_failed) {
+            if (state.quiet_login_redial)
                 landing_->set_status(T_LOGGING_IN);
             else
-                landing_->set_status(T_NO_SERVER.arg(root_.server_host).arg(root_.server_port), true);
+                landing_->set_status(T_NO_SERVER.arg(c.server_host).arg(c.server_port), true);
         }
         return;
     }
-    root_.login_sent = true;
-    root_.login_pending = false;
+    state.login_sent = true;
+    state.login_pending = false;
     landing_->set_status(T_LOGGING_IN);
-    const bool signing = landing_->signup_ticked() && !root_.was_logged;
+    const bool signing = landing_->signup_ticked() && !state.was_logged;
     Dict op = _next_login_op(signing);
-    root_.login_wait = 0.0;
-    root_.login_warn = false;
+    c.login_wait = 0.0;
+    c.login_warn = false;
     const QString kind = op.get_text(QStringLiteral("op"));
     print(QStringLiteral("NET login sent (%1)")
               .arg(kind == QLatin1String("guest")    ? QStringLiteral("guest")
@@ -693,7 +373,7 @@ Dict Session::_login_op(bool signing) {
 }
 
 void Session::_on_guest() {
-    if (root_.login_sent) return;
+    if (state.login_sent) return;
     landing_->set_signup(false);
     const Dict slot = sign_in_->_guest_slot();
     if (!slot.get_text("token").isEmpty()) {
@@ -707,49 +387,51 @@ void Session::_on_guest() {
 }
 
 void Session::_on_reset_asked(const Dict& op) {
+    ConnectionState& c = connection_state();
     const QString field = landing_->server_text().trimmed();
     if (!field.isEmpty() && !same_address_as(field)) {
         take_address(field);
-        root_.tls_failed = false;
+        c.tls_failed = false;
         root_.connection()->_reconnect_now();
         landing_->reset_refused(QStringLiteral("Connecting to %1:%2. Press the button again once it answers.")
-                                    .arg(root_.server_host)
-                                    .arg(root_.server_port));
+                                    .arg(c.server_host)
+                                    .arg(c.server_port));
         return;
     }
-    if (!_send(op)) landing_->reset_refused(T_NO_SERVER.arg(root_.server_host).arg(root_.server_port));
+    if (!_send(op)) landing_->reset_refused(T_NO_SERVER.arg(c.server_host).arg(c.server_port));
 }
 
 bool Session::_login_socket_drop(const QString& stalled) {
-    if (root_.quiet_login_redial) {
-        root_.quiet_login_redial = false;
+    ConnectionState& c = connection_state();
+    if (state.quiet_login_redial) {
+        state.quiet_login_redial = false;
         note_error(QStringLiteral("Connection lost. Reconnecting."));
-        if (!root_.tls_failed && !root_.login_warn)
+        if (!c.tls_failed && !c.login_warn)
             landing_->set_status(
-                QStringLiteral("Waiting for the server on %1:%2.").arg(root_.server_host).arg(root_.server_port));
+                QStringLiteral("Waiting for the server on %1:%2.").arg(c.server_host).arg(c.server_port));
     }
-    if (!root_.was_connected || root_.was_logged || !stalled.isEmpty()) return true;
-    if (root_.login_sent) {
-        root_.login_pending = false;
+    if (!c.was_connected || state.was_logged || !stalled.isEmpty()) return true;
+    if (state.login_sent) {
+        state.login_pending = false;
         if (last_login_op.get_text("op") == QLatin1String("signup")) {
-            root_.login_warn = true;
+            c.login_warn = true;
             landing_->set_status(QStringLiteral("The server did not answer. Tap LOG IN to try again."), true);
         } else if (!last_login_op.empty()) {
             held_login_op = last_login_op;
-            root_.login_pending = true;
+            state.login_pending = true;
         }
     }
-    if (root_.login_sent || root_.login_pending) return true;
-    root_.quiet_login_redial = true;
-    root_.was_connected = false;
-    root_.session_ok = false;
-    root_.retry_wait = 0.0;
-    root_.retry_step = 1.0;
+    if (state.login_sent || state.login_pending) return true;
+    state.quiet_login_redial = true;
+    c.was_connected = false;
+    state.session_ok = false;
+    c.retry_wait = 0.0;
+    c.retry_step = 1.0;
     return false;
 }
 
 bool Session::_hold_quiet_login() {
-    if (!root_.quiet_login_redial) return false;
+    if (!state.quiet_login_redial) return false;
     landing_->set_status(T_LOGGING_IN);
     return true;
 }
@@ -759,7 +441,7 @@ void Session::on_remember(const Dict& msg) {
     const QString name = msg.get_text("name");
     // A guest token is kept only as the answer to a new-guest request, so a stray message can
     // never replace the guest kept on this device.
-    if (msg.get_bool("guest") && !token.isEmpty() && guest_new_sent && root_.login_sent) {
+    if (msg.get_bool("guest") && !token.isEmpty() && guest_new_sent && state.login_sent) {
         guest_new_sent = false;
         sign_in_->_store_guest(name, token);
         landing_->set_name_text(name);
@@ -788,7 +470,8 @@ bool Session::is_older(const QString& a, const QString& b) {
 }
 
 void Session::on_hello(const Dict& msg) {
-    root_.full_count = 0;
+    on_content_versions(msg);
+    connection_state().full_count = 0;
     tel.server_takes = msg.get_int("tel") == 1;
     root_.hooks.kit->note_server_now(msg.value("now"), 0.0, false);
     landing_->set_server(msg);
@@ -811,13 +494,13 @@ void Session::on_bye(const Dict& msg) {
     const QString reason = msg.get_text("reason");
     print(QStringLiteral("NET bye: %1").arg(reason));
     hooks_->reset_snapshot_audio();
-    root_.was_logged = false;
+    state.was_logged = false;
     hooks_->end_workspace_session();
-    root_.logged = false;
-    root_.session_ok = false;
+    state.logged = false;
+    state.session_ok = false;
     tel.clear();
     hooks_->clear_crafts();
-    root_.login_sent = false;
+    state.login_sent = false;
     landing_->show();
     hooks_->after_bye();
     const QString text = reason.isEmpty() ? T_SIGNED_OUT : reason;
@@ -825,6 +508,7 @@ void Session::on_bye(const Dict& msg) {
     landing_->set_status(text, failure, failure);
     // The next pilot's first snapshot starts from an empty one.
     snap_stale = true;
+    batch_.ended = true;
 }
 
 // ---------------------------------------------------------------- login screen hand-offs
@@ -873,8 +557,11 @@ bool Session::same_address_as(const QString& field) const {
     // Compared as host and port, so a field without a port means the default port.
     const auto parsed = Connection::parse_address(field, root_.hooks.kit->is_web());
     if (!parsed) return true;  // nothing usable typed: the current address stays
-    return parsed->host == root_.server_host && parsed->port == root_.server_port;
+    const ConnectionState& c = connection_state();
+    return parsed->host == c.server_host && parsed->port == c.server_port;
 }
+
+ConnectionState& Session::connection_state() const { return root_.connection()->state; }
 
 void Session::take_address(const QString& field) { root_.connection()->_set_address(field); }
 void Session::note_error(const QString& text) { root_.connection()->_note_error(text); }

@@ -5,6 +5,7 @@
 #include "engine/var.h"
 #include "login/guest_save.h"
 #include "main/session/session_hooks.h"
+#include "main/session/session_state.h"
 #include "main/session/telemetry.h"
 
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <memory>
 
 class Root;
+struct ConnectionState;
 class Transport;
 class LogoutAsk;
 
@@ -23,6 +25,9 @@ class Session {
 public:
     explicit Session(Root& root);
     virtual ~Session();
+
+    // The family's state; the connection family reads and writes it too.
+    SessionState state;
 
     // The parts the session hands to; do-nothing ones until they are set.
     LoginScreenHooks& landing() { return *landing_; }
@@ -35,10 +40,14 @@ public:
     // ---- reading ----
     // Reads and routes the lines that arrived since the last call; only while the link is up.
     void _read();
-    // Routes one parsed message; false when the message ends the batch.
-    bool route(const engine::Dict& msg);
     // Spreads a fresh snapshot over the interface (once per batch that merged a `snap`).
     void fan_out();
+
+    // ---- routing (session_route.cpp) ----
+    // Routes one parsed message by its kind (its type, or its op for a reply known by it) to
+    // one handler of the routing table; false when the message ends the batch (`full`,
+    // `account_deleted`, `bye`).
+    bool route(const engine::Dict& msg);
     // Refusal routing: the visible sheet that owns the op's prefix, else a "! " toast.
     void _toast_refusal(const QString& reason, const QString& op);
     // The sheet that takes a refusal of op while visible (first match in sheet order).
@@ -83,6 +92,7 @@ public:
     void _sync_login_hud_hover();
     // A panel lifted over the login screen covers it as a sheet.
     void _prepare_login_sheet(QWidget* panel);
+    // The live content requests it asks for, then the server greeting and the update note.
     void on_hello(const engine::Dict& msg);
     void on_bye(const engine::Dict& msg);
     void on_remember(const engine::Dict& msg);
@@ -92,7 +102,7 @@ public:
     // The address the session compares the server field with: "host:port".
     QString current_address() const;
 
-    // Session state beyond the flags on the root node.
+    // Login bookkeeping.
     bool guest_new = false;
     bool remember_sent = false;
     bool token_login_sent = false;
@@ -174,9 +184,42 @@ public:
 protected:
     void print(const QString& line);
     void handle_error(const engine::Dict& msg);
+
+    // ---- handlers of the routing table, one per message kind (session_route.cpp) ----
+    void on_full(const engine::Dict& msg);
+    void on_report(const engine::Dict& msg);
+    void on_report_shot(const engine::Dict& msg);
+    void on_saved_pilot(const engine::Dict& msg);
+    void on_account_deleted(const engine::Dict& msg);
+    void on_buy_all(const engine::Dict& msg);
+    // `iron`, and an error reply of `iron_make`.
+    void on_iron(const engine::Dict& msg);
+    void on_reset(const engine::Dict& msg);
+    void on_email(const engine::Dict& msg);
+    // Any other reply with an `error`: reset and e-mail refusals, else the error road.
+    void on_error_reply(const engine::Dict& msg);
     void on_market(const engine::Dict& msg);
+    void on_industry(const engine::Dict& msg);
+    // `workbench`, `workbench_quote` and `workbench_candidate`.
+    void on_workbench(const engine::Dict& msg);
+    // `combat_log`, `craft_history`, `leaders`, `collection` and `hiscores`.
+    void on_journal_view(const engine::Dict& msg);
+    void on_tier(const engine::Dict& msg);
+    void on_skills(const engine::Dict& msg);
+    void on_refused(const engine::Dict& msg);
+    void on_qline_tick(const engine::Dict& msg);
+    void on_trace(const engine::Dict& msg);
+    void on_fit_preview(const engine::Dict& msg);
+    void on_tel_opt(const engine::Dict& msg);
+    void on_blocks(const engine::Dict& msg);
+    void on_discord_link(const engine::Dict& msg);
+    void on_latency(const engine::Dict& msg);
+    // Asks for each live content kind whose version differs from the one held.
+    void on_content_versions(const engine::Dict& msg);
+    void on_content(const engine::Dict& msg);
 
     // What the session asks of the connection family.
+    ConnectionState& connection_state() const;
     bool same_address_as(const QString& field) const;
     void take_address(const QString& field);
     void note_error(const QString& text);
@@ -201,5 +244,7 @@ protected:
         int jobs_done = 0;
         engine::Dict losses;
         bool loss_receipt = false;
+        // Set by the handler of a message that ends the batch.
+        bool ended = false;
     } batch_;
 };

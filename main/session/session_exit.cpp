@@ -77,7 +77,7 @@ void Session::_log_out() {
         _send(op);
     }
     if (forget) sign_in_->_forget_token();
-    if (root_.link) root_.link->hang_up();
+    if (Transport* link = root_.connection()->link()) link->hang_up();
     root_.hooks.balance->clear();
     ask_reload();
 }
@@ -94,15 +94,15 @@ void Session::_forget_deleted(const QString& pilot) {
             settings.save();
         }
     }
-    root_.was_logged = false;
-    root_.login_sent = false;
-    root_.session_ok = false;
-    if (root_.link) root_.link->hang_up();
-    root_.was_connected = false;
+    state.was_logged = false;
+    state.login_sent = false;
+    state.session_ok = false;
+    if (Transport* link = root_.connection()->link()) link->hang_up();
+    connection_state().was_connected = false;
 }
 
 void Session::_on_account_deleted(const QString&) {
     stop_music();
-    if (root_.link) root_.link->hang_up();
+    if (Transport* link = root_.connection()->link()) link->hang_up();
     ask_reload();
 }

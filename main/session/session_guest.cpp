@@ -66,7 +66,7 @@ void Session::_sync_guest() {
     // Telemetry follows the snapshot; a guest saved as a pilot may share usage again.
     const bool was_guest = tel.guest;
     tel.set_guest(guest);
-    if (was_guest && !guest && root_.session_ok && tel.server_takes && tel.enabled)
+    if (was_guest && !guest && state.session_ok && tel.server_takes && tel.enabled)
         _send(Dict{{QStringLiteral("op"), Var("tel_opt")}, {QStringLiteral("client"), Var(true)}});
     hooks_->set_settings_guest(guest, snap.get_text(QStringLiteral("name")));
     if (guest != guest_chip) {

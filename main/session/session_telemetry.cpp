@@ -49,7 +49,7 @@ void Session::_tel_tick(double delta) {
         for (const QString& id : TEL_PANELS) panels.append({id, hooks_->panel_visible(id)});
         tel.watch(panels);
     }
-    const bool live = root_.session_ok && tel.server_takes && root_._online();
+    const bool live = state.session_ok && tel.server_takes && root_._online();
     if (live && tel.perf_due()) tel.record_perf(device_props());
     const Dict batch = tel.tick(delta, live);
     if (!batch.empty()) _send(batch);
@@ -57,12 +57,12 @@ void Session::_tel_tick(double delta) {
 
 void Session::_on_share_usage(bool on) {
     tel.set_enabled(on);
-    if (root_.session_ok && tel.server_takes)
+    if (state.session_ok && tel.server_takes)
         _send(Dict{{QStringLiteral("op"), Var("tel_opt")}, {QStringLiteral("client"), Var(tel.active())}});
 }
 
 void Session::_on_play_stats(bool on) {
-    if (root_.session_ok && tel.server_takes)
+    if (state.session_ok && tel.server_takes)
         _send(Dict{{QStringLiteral("op"), Var("tel_opt")}, {QStringLiteral("off"), Var(!on)}});
 }
 

@@ -81,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(login.get_text("password"), QString("secret pw"));
         QVERIFY(landing->pass_edit->echoMode() == QLineEdit::Password);
         // The first snapshot ends the login and the screen gives way to the HUD.
-        QVERIFY(run.pump([&] { return run.root->logged; }));
+        QVERIFY(run.pump([&] { return run.root->logged(); }));
     }
 
     void guest_with_birth() {
@@ -99,7 +99,7 @@ private Q_SLOTS:
         const Dict guest = run.peer.requests("guest").first();
         QCOMPARE(guest.get_int("birth_month"), 3);
         QVERIFY(guest.get_int("birth_year") > 1900);
-        QVERIFY(run.pump([&] { return run.root->logged; }));
+        QVERIFY(run.pump([&] { return run.root->logged(); }));
     }
 
     void reset_code_step() {
@@ -136,7 +136,7 @@ private Q_SLOTS:
         // Then the new password logs in.
         landing->pass_edit->setText("new pw");
         card->primary_button()->click();
-        QVERIFY(run.pump([&] { return run.root->logged; }));
+        QVERIFY(run.pump([&] { return run.root->logged(); }));
         QCOMPARE(run.peer.requests("login").first().get_text("password"), QString("new pw"));
     }
 
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QVERIFY(signup.get_int("birth_year") > 1900);
         QVERIFY(run.peer.requests("login").isEmpty());
         // The world's snapshot answers with the new pilot's name and ends the sign-up.
-        QVERIFY(run.pump([&] { return run.root->logged; }));
+        QVERIFY(run.pump([&] { return run.root->logged(); }));
         QCOMPARE(run.root->snap.get_text("name"), QString("Nova_7"));
         QVERIFY(!card->signup());
     }

@@ -103,7 +103,8 @@ struct Traced {
         prep = new HeldPrep(&trace);
         h.graphics_prep.reset(prep);
         root->transport_factory = [this](bool, bool tls) {
-            trace.append(QString("transport %1:%2 tls=%3").arg(root->server_host).arg(root->server_port).arg(int(tls)));
+            const ConnectionState& c = root->connection()->state;
+            trace.append(QString("transport %1:%2 tls=%3").arg(c.server_host).arg(c.server_port).arg(int(tls)));
             auto backend = std::make_unique<Transport::Fake>();
             fake = backend.get();
             return std::make_unique<Transport>(std::move(backend));

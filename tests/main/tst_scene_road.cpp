@@ -102,7 +102,7 @@ struct Client {
         l->name_edit->setText(name);
         l->pass_edit->setText(password);
         l->card()->primary_button()->click();
-        return pump([&] { return root()->logged && root()->session_ok; });
+        return pump([&] { return root()->logged() && root()->session_ok(); });
     }
 };
 
@@ -160,7 +160,7 @@ private Q_SLOTS:
         ask->picks()->month()->setCurrentIndex(5);
         ask->picks()->year()->setCurrentIndex(25);
         ask->continue_button()->click();
-        QVERIFY(c.pump([&] { return c.root()->logged; }));
+        QVERIFY(c.pump([&] { return c.root()->logged(); }));
         QCOMPARE(c.peer.requests("guest").size(), 1);
         c.settle(10);
         c.shot("road_after_guest_login");
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QString lost;
         QVERIFY(c.pump([&] {
             if (c.landing()->isVisible() && lost.isEmpty()) lost = c.landing()->status_text();
-            return !c.root()->session_ok && c.landing()->isVisible();
+            return !c.root()->session_ok() && c.landing()->isVisible();
         }));
         QCOMPARE(lost, QString("Connection lost. Logging back in as soon as the server answers."));
         QCOMPARE(c.root()->snap.get_array("ships"), ships);
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(c.root()->snap.get_array("ships"), ships);
         c.shot("road_after_drop");
         QVERIFY(c.peer.listen(ScriptedPeer::Mode::Plain, port));
-        QVERIFY(c.pump([&] { return c.root()->session_ok; }));
+        QVERIFY(c.pump([&] { return c.root()->session_ok(); }));
         QCOMPARE(c.peer.requests("login").size(), 2);
         QCOMPARE(c.peer.requests("login").at(1).get_text("name"), QString("Vessa Kade"));
         QCOMPARE(c.root(), root.data());  // the same root node: a drop never reloads the scene
@@ -225,13 +225,13 @@ private Q_SLOTS:
         QCOMPARE(c.window.centralWidget(), static_cast<QWidget*>(fresh));
         QCOMPARE(Kit::tree(), static_cast<QWidget*>(fresh));
         QVERIFY(fresh->snap.empty());
-        QVERIFY(!fresh->logged && !fresh->was_logged);
+        QVERIFY(!fresh->logged() && !fresh->session()->state.was_logged);
         // The fresh login screen greets the server again and waits for the player.
         QVERIFY(c.landing() && c.landing()->isVisible());
         QVERIFY(c.pump([&] { return c.landing()->online(); }));
         QCOMPARE(c.peer.requests("hello").size(), 2);
         c.settle(10);
-        QVERIFY(!fresh->logged);
+        QVERIFY(!fresh->logged());
         QCOMPARE(c.peer.requests("login").size(), 1);
         c.landing()->skip_entrance();
         c.settle(20);

@@ -25,8 +25,8 @@ struct Rig {
         root.connection()->jitter = [](double lo, double) { return lo; };
         auto backend = std::make_unique<Transport::Fake>();
         fake = backend.get();
-        root.link = std::make_unique<Transport>(std::move(backend));
-        root.link->dial("127.0.0.1", "127.0.0.1", 9770);
+        root.connection()->state.link = std::make_unique<Transport>(std::move(backend));
+        root.connection()->link()->dial("127.0.0.1", "127.0.0.1", 9770);
         fake->set_state(Transport::STATUS_CONNECTED);
         auto l = std::make_unique<RecLanding>(rec);
         landing = l.get();
@@ -39,8 +39,13 @@ struct Rig {
         session().set_sign_in(std::move(s));
     }
     Session& session() { return *root.session(); }
+    ConnectionState& connection_state() { return root.connection()->state; }
+    SessionState& session_state() { return session().state; }
+    GameLog& game_log() { return root.connection()->game_log; }
+    Transport* link() { return root.connection()->link(); }
     void logged_in() {
-        root.session_ok = root.logged = root.was_logged = root.login_sent = true;
+        SessionState& s = session_state();
+        s.session_ok = s.logged = s.was_logged = s.login_sent = true;
     }
     // One frame's read of the given lines (joined by line feeds).
     void feed(const QByteArray& text) {

@@ -111,6 +111,9 @@ struct Rig {
     ~Rig() { engine::FrameLoop::instance().reset(); }
 
     Connection& conn() { return *root->connection(); }
+    ConnectionState& connection_state() { return root->connection()->state; }
+    SessionState& session_state() { return root->session()->state; }
+    GameLog& game_log() { return root->connection()->game_log; }
     void frame(double dt = 0.05) { engine::FrameLoop::instance().run_frame(dt); }
     // Runs frames until the clock has moved by seconds.
     void run(double seconds, double dt = 0.05) {
@@ -192,17 +195,17 @@ private Q_SLOTS:
         Root root;
         Connection& c = *root.connection();
         c._set_address("alpha.example:9001");
-        root.login_pending = true;
+        root.session()->state.login_pending = true;
         c._set_address("bad host");
         c._set_address("   ");
-        QCOMPARE(root.server_host, QString("alpha.example"));
-        QCOMPARE(root.server_port, 9001);
-        QVERIFY(root.login_pending);  // rejected text changes nothing
+        QCOMPARE(root.connection()->state.server_host, QString("alpha.example"));
+        QCOMPARE(root.connection()->state.server_port, 9001);
+        QVERIFY(root.session()->state.login_pending);  // rejected text changes nothing
         c._set_address("alpha.example:9001");
-        QVERIFY(root.login_pending);  // the same address again keeps the pending login
+        QVERIFY(root.session()->state.login_pending);  // the same address again keeps the pending login
         c._set_address("alpha.example:9002");
-        QVERIFY(!root.login_pending);
-        QCOMPARE(root.server_port, 9002);
+        QVERIFY(!root.session()->state.login_pending);
+        QCOMPARE(root.connection()->state.server_port, 9002);
     }
 
     void address_sources_data() {
@@ -233,7 +236,8 @@ private Q_SLOTS:
             QVERIFY(cfg.save());
         }
         Rig rig(false, args);
-        QCOMPARE(QString("%1:%2").arg(rig.root->server_host).arg(rig.root->server_port), want);
+        const ConnectionState& c = rig.connection_state();
+        QCOMPARE(QString("%1:%2").arg(c.server_host).arg(c.server_port), want);
         // The first dial goes to that address.
         QCOMPARE(rig.fake->opens(), 1);
         QCOMPARE(rig.fake->url().section("://", 1), want);
@@ -242,11 +246,11 @@ private Q_SLOTS:
     void plain_only_in_development_build() {
         Root release;
         release.connection()->apply_args({"--plain", "--server=h:1", "--plain"}, false);
-        QVERIFY(release.use_tls);
+        QVERIFY(release.connection()->state.use_tls);
         QCOMPARE(release.connection()->printed.count("--plain is ignored in a release build: it connects with TLS"), 2);
         Root dev;
         dev.connection()->apply_args({"--plain"}, true);
-        QVERIFY(!dev.use_tls);
+        QVERIFY(!dev.connection()->state.use_tls);
         QVERIFY(dev.connection()->printed.isEmpty());
     }
 
@@ -327,7 +331,7 @@ private Q_SLOTS:
         const QList<double> want{1, 2, 4, 4};
         for (int i = 0; i < 4; ++i) QVERIFY2(std::abs((at[i + 1] - at[i]) / 1000.0 - want[i]) < 0.06, qPrintable(QString::number(i)));
         QCOMPARE(rig.hud.last(), QString("Waiting for the server on 127.0.0.1:9770."));
-        rig.root->was_logged = true;
+        rig.session_state().was_logged = true;
         rig.fake->set_state(Transport::STATUS_ERROR);
         rig.run(4.1);
         QCOMPARE(rig.hud.last(), QString("Reconnecting to 127.0.0.1:9770."));
@@ -353,10 +357,10 @@ private Q_SLOTS:
         Rig rig;
         rig.fake->set_state(Transport::STATUS_CONNECTED);
         rig.frame();
-        QVERIFY(rig.root->was_connected);
+        QVERIFY(rig.connection_state().was_connected);
         QVERIFY(rig.printed("NET connected 127.0.0.1:9770"));
-        rig.root->session_ok = true;
-        rig.root->logged = rig.root->was_logged = true;
+        rig.session_state().session_ok = true;
+        rig.session_state().logged = rig.session_state().was_logged = true;
         rig.run(6.0, 0.1);
         rig.fake->queue_text("");  // something arrives: the silence starts again
         rig.run(9.0, 0.1);
@@ -365,9 +369,9 @@ private Q_SLOTS:
         QVERIFY(rig.printed("NET drop: stall"));
         QCOMPARE(rig.fake->opens(), 2);
         const QString note = "The connection stalled. Reconnecting.";
-        QCOMPARE(rig.root->log_history.count(note), 1);
-        QVERIFY(rig.root->log_errors.contains(note));
-        QVERIFY(!rig.root->session_ok && !rig.root->was_connected);
+        QCOMPARE(rig.game_log().history.count(note), 1);
+        QVERIFY(rig.game_log().errors.contains(note));
+        QVERIFY(!rig.root->session_ok() && !rig.connection_state().was_connected);
     }
 
     void login_timeout_backs_off() {
@@ -376,7 +380,7 @@ private Q_SLOTS:
         for (double want : {5.0, 10.0}) {
             rig.fake->set_state(Transport::STATUS_CONNECTED);
             rig.frame();
-            rig.root->login_sent = true;
+            rig.session_state().login_sent = true;
             const int drops = c.printed.count("NET drop: login timeout");
             double waited = 0;
             while (c.printed.count("NET drop: login timeout") == drops && waited < 11) {
@@ -385,15 +389,15 @@ private Q_SLOTS:
             }
             QVERIFY(std::abs(waited - 10.0) < 0.11);
             // The wait was set in that frame and counted down once.
-            QVERIFY(std::abs(rig.root->retry_wait - (want - 0.05)) < 1e-9);
+            QVERIFY(std::abs(rig.connection_state().retry_wait - (want - 0.05)) < 1e-9);
             const int opens = rig.fake->opens();
             rig.run(want - 0.2);
             QCOMPARE(rig.fake->opens(), opens);
             rig.run(0.3);
             QCOMPARE(rig.fake->opens(), opens + 1);
         }
-        QCOMPARE(rig.root->login_timeouts, 2);
-        QVERIFY(rig.root->log_history.contains("The server did not answer the login. Reconnecting."));
+        QCOMPARE(rig.connection_state().login_timeouts, 2);
+        QVERIFY(rig.game_log().history.contains("The server did not answer the login. Reconnecting."));
     }
 
     void refused_message_only_before_connection_and_login_data() {
@@ -409,7 +413,7 @@ private Q_SLOTS:
         QFETCH(bool, connected_first);
         QFETCH(bool, shown);
         Rig rig(true);
-        rig.root->was_logged = was_logged;
+        rig.session_state().was_logged = was_logged;
         if (connected_first) {
             rig.fake->set_state(Transport::STATUS_CONNECTED);
             rig.frame();
@@ -422,7 +426,7 @@ private Q_SLOTS:
         bool seen = false;
         for (const Status& s : rig.landing) seen = seen || (s.text == text && s.bad);
         QCOMPARE(seen, shown);
-        QCOMPARE(rig.root->tls_failed, shown);
+        QCOMPARE(rig.connection_state().tls_failed, shown);
         // The refusal counts as down: a redial follows.
         QCOMPARE(rig.fake->opens(), 2);
     }
@@ -449,8 +453,9 @@ private Q_SLOTS:
             const QList<double>& want = pass ? high : low;
             for (double w : want) {
                 root.connection()->_on_full({{"type", "full"}, {"scope", scope}, {"retry", retry}});
-                QVERIFY2(std::abs(root.full_left - w) < 1e-9, qPrintable(QString("%1 vs %2").arg(root.full_left).arg(w)));
-                QCOMPARE(root.retry_wait, root.full_left);
+                const ConnectionState& s = root.connection()->state;
+                QVERIFY2(std::abs(s.full_left - w) < 1e-9, qPrintable(QString("%1 vs %2").arg(s.full_left).arg(w)));
+                QCOMPARE(s.retry_wait, s.full_left);
             }
         }
     }
@@ -463,7 +468,7 @@ private Q_SLOTS:
         rig.conn()._on_full({{"type", "full"}, {"retry", 3}});
         QVERIFY(rig.printed("NET full server"));
         QCOMPARE(rig.fake->status(), Transport::STATUS_NONE);
-        QVERIFY(!rig.root->was_connected);
+        QVERIFY(!rig.connection_state().was_connected);
         rig.run(4.8, 0.1);
         QCOMPARE(rig.fake->opens(), 1);
         rig.run(0.4, 0.1);
@@ -479,7 +484,7 @@ private Q_SLOTS:
         bool bad = false;
         for (const Status& s : rig.landing) bad = bad || (s.text == "Server full, retrying in 5 s." && s.bad);
         QVERIFY(bad);
-        QCOMPARE(rig.root->full_left, 0.0);
+        QCOMPARE(rig.connection_state().full_left, 0.0);
     }
 
     // ---------------------------------------------------------------- latency
@@ -488,9 +493,10 @@ private Q_SLOTS:
         Rig rig;
         Root& r = *rig.root;
         Connection& c = rig.conn();
+        ConnectionState& s = c.state;
         rig.fake->set_state(Transport::STATUS_CONNECTED);
         rig.frame();
-        r.session_ok = true;
+        r.session()->state.session_ok = true;
         rig.frame();
         // The probe goes in the first frame of the session, then every 2 s.
         auto probes = [&] { return rig.fake->sent().filter("\"op\":\"latency\"").size(); };
@@ -501,27 +507,27 @@ private Q_SLOTS:
             c.on_latency({{"type", "latency"}, {"t", engine::now_msec() - trip}, {"now", 1.7e9}});
         };
         reply(100);
-        QCOMPARE(r.latency_ms, 100.0);
+        QCOMPARE(r.latency_ms(), 100.0);
         reply(200);
-        QCOMPARE(r.latency_ms, 130.0);
+        QCOMPARE(r.latency_ms(), 130.0);
         reply(5001);
-        QCOMPARE(r.latency_ms, 130.0);
-        r.latency_ms = -1;
+        QCOMPARE(r.latency_ms(), 130.0);
+        s.latency_ms = -1;
         reply(5000);
-        QCOMPARE(r.latency_ms, 5000.0);
+        QCOMPARE(r.latency_ms(), 5000.0);
         // A reply read in the frame after a pause of half a second is not used.
-        r.latency_ms = 100;
+        s.latency_ms = 100;
         rig.frame(0.6);
-        QVERIFY(r.latency_stalled);
+        QVERIFY(s.latency_stalled);
         reply(150);
-        QCOMPARE(r.latency_ms, 100.0);
-        r.latency_ms = 249.6;
+        QCOMPARE(r.latency_ms(), 100.0);
+        s.latency_ms = 249.6;
         QCOMPARE(c._latency_text(), QString::fromUtf8("  \u00B7  250 ms"));
-        r.latency_ms = 250.0;
+        s.latency_ms = 250.0;
         QCOMPARE(c._latency_text(), QString::fromUtf8("  \u00B7  ! 250 ms"));
         rig.fake->set_state(Transport::STATUS_NONE);
         r._latency_tick(0.05);
-        QCOMPARE(r.latency_ms, -1.0);
+        QCOMPARE(r.latency_ms(), -1.0);
         QCOMPARE(c._latency_text(), QString());
     }
 
@@ -547,15 +553,15 @@ private Q_SLOTS:
         Connection& c = *root.connection();
         c._note_error("first");
         for (int i = 0; i < 59; ++i) c._note_local(QString("line %1").arg(i));
-        QCOMPARE(root.log_history.size(), 60);
-        QVERIFY(root.log_errors.contains("first"));
+        QCOMPARE(c.game_log.history.size(), 60);
+        QVERIFY(c.game_log.errors.contains("first"));
         c._note_local("line 59");
-        QCOMPARE(root.log_history.size(), 60);
-        QCOMPARE(root.log_history.first(), QString("line 0"));
-        QVERIFY(!root.log_errors.contains("first"));
+        QCOMPARE(c.game_log.history.size(), 60);
+        QCOMPARE(c.game_log.history.first(), QString("line 0"));
+        QVERIFY(!c.game_log.errors.contains("first"));
         c._mark_log_error("", true);
-        QCOMPARE(root.log_history.size(), 60);
-        QVERIFY(!root.log_history.contains(""));
+        QCOMPARE(c.game_log.history.size(), 60);
+        QVERIFY(!c.game_log.history.contains(""));
     }
 
     void log_takes_new_server_lines() {
@@ -570,15 +576,15 @@ private Q_SLOTS:
             c._sync_log(false);
         };
         server({"a", "b", "Skill XP: +5 Gunnery"});
-        QCOMPARE(root.log_history, (QStringList{"a", "b", "Skill XP: +5 Gunnery"}));
+        QCOMPARE(c.game_log.history, (QStringList{"a", "b", "Skill XP: +5 Gunnery"}));
         QVERIFY(journal->notices.isEmpty());  // lines already there at the start raise no notice
         server({"b", "Skill XP: +5 Gunnery", "d"});
-        QCOMPARE(root.log_history.mid(3), QStringList{"d"});
+        QCOMPARE(c.game_log.history.mid(3), QStringList{"d"});
         server({"b", "Skill XP: +5 Gunnery", "d"});
         server({"b", "Skill XP: +5 Gunnery", "d"});
-        QCOMPARE(root.log_history.size(), 4);
+        QCOMPARE(c.game_log.history.size(), 4);
         server({"x", "Skill XP: +7 Piloting"});
-        QCOMPARE(root.log_history.mid(4), (QStringList{"x", "Skill XP: +7 Piloting"}));
+        QCOMPARE(c.game_log.history.mid(4), (QStringList{"x", "Skill XP: +7 Piloting"}));
         QCOMPARE(journal->notices, QStringList{"Skill XP: +7 Piloting"});
     }
 };

@@ -17,6 +17,8 @@ private Q_SLOTS:
 
     void routing_data();
     void routing();
+    void route_table_data();
+    void route_table();
     void snap_spread_once_per_batch();
     void login_in_flight_refusal_resets_counters();
     void hello_content_and_update_note();
@@ -131,9 +133,9 @@ void TstRouting::routing() {
         rig.landing->shown = false;
     } else if (state == "relogin") {
         rig.logged_in();
-        rig.root.session_ok = false;
+        rig.session_state().session_ok = false;
     } else {
-        rig.root.login_sent = true;
+        rig.session_state().login_sent = true;
     }
     rig.hooks->visible = sheets(visible);
     rig.hooks->picker = picker;
@@ -141,13 +143,150 @@ void TstRouting::routing() {
 
     QCOMPARE(rig.rec.calls, calls);
     if (!log_error.isEmpty())
-        QVERIFY2(rig.root.log_errors.contains(log_error), qPrintable(log_error));
+        QVERIFY2(rig.game_log().errors.contains(log_error), qPrintable(log_error));
     else
-        QVERIFY(rig.root.log_errors.isEmpty());
+        QVERIFY(rig.game_log().errors.isEmpty());
     // A stopped batch merges nothing after the stop.
     const bool stopped = lines.contains("\"full\"") || lines.contains("\"bye\"");
     if (stopped) QCOMPARE(rig.root.snap.get_int("c"), 0);
-    if (state == "login") QVERIFY(!rig.root.login_sent && !rig.root.login_pending);
+    if (state == "login") QVERIFY(!rig.session_state().login_sent && !rig.session_state().login_pending);
+}
+
+namespace {
+
+// Records the hand-offs of every kind in the routing table.
+class TableHooks : public RecHooks {
+public:
+    explicit TableHooks(Record& r) : RecHooks(r), r_(r) {}
+    void report_shot_reply(const engine::Dict& m) override {
+        r_.add(QStringLiteral("report_shot:%1").arg(m.get_int("id")));
+    }
+    void route_buy_all(const engine::Dict&) override { r_.add("buy_all"); }
+    bool settings_exists() const override { return true; }
+    void apply_iron(const engine::Dict&) override { r_.add("iron"); }
+    void iron_refused(const QString& text) override { r_.add("iron_refused:" + text); }
+    void apply_email(const engine::Dict&) override { r_.add("email"); }
+    void email_refused(const QString& text) override { r_.add("email_refused:" + text); }
+    bool market_exists() const override { return true; }
+    void market_apply(const engine::Dict&) override { r_.add("market"); }
+    void industry_apply(const engine::Dict&) override { r_.add("industry"); }
+    void apply_workbench(const engine::Dict& m) override { r_.add("workbench:" + m.get_text("type")); }
+    void journal_apply(const QString& kind, const engine::Dict&) override { r_.add("journal:" + kind); }
+    void tier_apply_view(const engine::Dict&) override { r_.add("tier"); }
+    void skills_apply_reply(const engine::Dict&) override { r_.add("skills"); }
+    void on_qline_tick(const engine::Dict&) override { r_.add("qline_tick"); }
+    void on_trace_reply(const engine::Dict&) override { r_.add("trace"); }
+    void show_preview(const engine::Dict&) override { r_.add("fit_preview"); }
+    void set_play_stats(bool on, bool) override { r_.add(QStringLiteral("play_stats:%1").arg(on)); }
+    void apply_blocks(const engine::Dict&) override { r_.add("blocks"); }
+    void apply_link(const engine::Dict&) override { r_.add("link"); }
+    void sync_online() override { r_.add("sync_online"); }
+    void content_store(const QString& kind, const QString& hash, const engine::Dict&) override {
+        r_.add("content:" + kind + ":" + hash);
+    }
+    void help_reload() override { r_.add("help_reload"); }
+
+private:
+    Record& r_;
+};
+
+class TableLanding : public RecLanding {
+public:
+    explicit TableLanding(Record& r) : RecLanding(r), r_(r) {}
+    void apply_reset(const engine::Dict&) override { r_.add("landing.reset"); }
+    void reload_notes() override { r_.add("landing.notes"); }
+
+private:
+    Record& r_;
+};
+
+}  // namespace
+
+void TstRouting::route_table_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QStringList>("calls");  // hand-offs, then "sent:<op>" for each request written
+    QTest::addColumn<QString>("log");        // a line the game log gains ("" for none)
+
+    // Taken before anything else, error replies among them.
+    QTest::newRow("report_shot") << QByteArray(R"({"type":"report_shot","id":3,"ok":true})")
+                                 << QStringList{"report_shot:3"} << "";
+    QTest::newRow("report_shot by op") << QByteArray(R"({"op":"report_shot","id":4})")
+                                       << QStringList{"report_shot:4"} << "";
+    QTest::newRow("report_shot error: its box only")
+        << QByteArray(R"({"type":"error","op":"report_shot","error":"Gone."})") << QStringList{"report_shot:0"} << "";
+    QTest::newRow("buy_all with an error keeps the card's road")
+        << QByteArray(R"({"type":"buy_all","op":"market_buy_all","error":"Short."})") << QStringList{"buy_all"} << "";
+    // Kinds that also take their error replies.
+    QTest::newRow("iron") << QByteArray(R"({"type":"iron","n":1})") << QStringList{"iron"} << "";
+    QTest::newRow("iron_make error")
+        << QByteArray(R"({"type":"error","op":"iron_make","error":"No ore."})")
+        << QStringList{"iron_refused:No ore.", "play:error"} << "";
+    QTest::newRow("reset") << QByteArray(R"({"type":"reset","step":2})") << QStringList{"landing.reset"} << "";
+    QTest::newRow("email refused note is logged while settings hide")
+        << QByteArray(R"({"type":"email","ok":false,"note":"Taken."})") << QStringList{"email"} << "Taken.";
+    QTest::newRow("email_ error") << QByteArray(R"({"type":"error","op":"email_set","error":"Bad."})")
+                                  << QStringList{"email_refused:Bad."} << "";
+    QTest::newRow("reset_request error")
+        << QByteArray(R"({"type":"error","op":"reset_request","error":"Unknown."})")
+        << QStringList{"reset_refused:Unknown."} << "";
+    // The other kinds; with an error they take the error road.
+    QTest::newRow("market") << QByteArray(R"({"type":"market","note":"Listed."})") << QStringList{"market"} << "";
+    QTest::newRow("market with an error: error road")
+        << QByteArray(R"({"type":"market","op":"market_buy","error":"Closed."})")
+        << QStringList{"toast:! Closed.", "play:error"} << "Closed.";
+    QTest::newRow("snap with an error: error road")
+        << QByteArray(R"({"type":"snap","error":"Odd."})") << QStringList{"toast:! Odd.", "play:error"} << "Odd.";
+    QTest::newRow("industry note is logged while the sheet hides")
+        << QByteArray(R"({"type":"industry","note":"Queued."})") << QStringList{"industry"} << "Queued.";
+    for (const char* type : {"workbench", "workbench_quote", "workbench_candidate"})
+        QTest::newRow(type) << QByteArray(R"({"type":")") + type + R"("})"
+                            << QStringList{QString("workbench:") + type} << "";
+    for (const char* type : {"combat_log", "craft_history", "leaders", "collection", "hiscores"})
+        QTest::newRow(type) << QByteArray(R"({"type":")") + type + R"("})" << QStringList{QString("journal:") + type}
+                            << "";
+    QTest::newRow("tier") << QByteArray(R"({"type":"tier"})") << QStringList{"tier"} << "";
+    QTest::newRow("skills") << QByteArray(R"({"type":"skills"})") << QStringList{"skills"} << "";
+    QTest::newRow("qline_tick") << QByteArray(R"({"type":"qline_tick"})") << QStringList{"qline_tick"} << "";
+    QTest::newRow("trace") << QByteArray(R"({"type":"trace","row":1})") << QStringList{"trace"} << "";
+    QTest::newRow("fit_preview") << QByteArray(R"({"type":"fit_preview"})") << QStringList{"fit_preview"} << "";
+    QTest::newRow("tel_opt off") << QByteArray(R"({"type":"tel_opt","off":true})") << QStringList{"play_stats:0"} << "";
+    QTest::newRow("tel_opt without off") << QByteArray(R"({"type":"tel_opt"})") << QStringList{} << "";
+    QTest::newRow("blocks") << QByteArray(R"({"type":"blocks","names":[]})") << QStringList{"blocks"} << "";
+    QTest::newRow("discord_link") << QByteArray(R"({"type":"discord_link"})") << QStringList{"link"} << "";
+    QTest::newRow("latency") << QByteArray(R"({"type":"latency","t":0})") << QStringList{"sync_online"} << "";
+    QTest::newRow("content_versions asks, no hello")
+        << QByteArray(R"({"type":"content_versions","content":{"gear":"g2"}})") << QStringList{"sent:content"} << "";
+    QTest::newRow("content notes")
+        << QByteArray(R"({"type":"content","kind":"notes","hash":"n1","data":{}})")
+        << QStringList{"content:notes:n1", "landing.notes"} << "";
+    QTest::newRow("content help")
+        << QByteArray(R"({"type":"content","kind":"help","hash":"h3","data":{}})")
+        << QStringList{"content:help:h3", "help_reload"} << "";
+    QTest::newRow("content without a dictionary dropped")
+        << QByteArray(R"({"type":"content","kind":"help","hash":"h3","data":[1]})") << QStringList{} << "";
+    QTest::newRow("unknown kind") << QByteArray(R"({"type":"weather","op":"market"})") << QStringList{} << "";
+}
+
+void TstRouting::route_table() {
+    QFETCH(QByteArray, line);
+    QFETCH(QStringList, calls);
+    QFETCH(QString, log);
+
+    Rig rig;
+    auto h = std::make_unique<TableHooks>(rig.rec);
+    rig.hooks = h.get();
+    rig.session().set_hooks(std::move(h));
+    auto l = std::make_unique<TableLanding>(rig.rec);
+    rig.landing = l.get();
+    rig.session().set_landing(std::move(l));
+    rig.logged_in();
+    rig.landing->shown = false;
+    rig.feed(line);
+
+    QStringList seen = rig.rec.calls;
+    for (const QString& op : rig.sent_ops()) seen.append("sent:" + op);
+    QCOMPARE(seen, calls);
+    QCOMPARE(rig.game_log().history, log.isEmpty() ? QStringList{} : QStringList{log});
 }
 
 void TstRouting::snap_spread_once_per_batch() {
@@ -169,10 +308,10 @@ void TstRouting::snap_spread_once_per_batch() {
     rig.session()._read();
     rig.fake->queue_binary(QByteArray("\x78\x9c garbage that does not inflate", 32));
     rig.session()._read();
-    QVERIFY(rig.root.link->broke());
+    QVERIFY(rig.link()->broke());
     QVERIFY(rig.session().printed.contains("NET drop: data stream broke"));
-    QVERIFY(rig.root.log_errors.contains("The server's data stream broke. Reconnecting."));
-    QVERIFY(!rig.root.session_ok);
+    QVERIFY(rig.game_log().errors.contains("The server's data stream broke. Reconnecting."));
+    QVERIFY(!rig.root.session_ok());
 }
 
 void TstRouting::login_in_flight_refusal_resets_counters() {
@@ -185,11 +324,11 @@ void TstRouting::login_in_flight_refusal_resets_counters() {
         rig.session()._on_login(false);
         QVERIFY(rig.sent().last().contains("\"token\":\"tok-1\""));
         QVERIFY(!rig.session().printed.join('\n').contains("tok-1"));
-        rig.root.login_timeouts = 3;
+        rig.connection_state().login_timeouts = 3;
         rig.rec.clear();
         rig.feed(QByteArray(R"({"type":"error","op":"login","error":"Token refused.","auth":)") +
                  (auth ? "true" : "false") + "}");
-        QCOMPARE(rig.root.login_timeouts, 0);
+        QCOMPARE(rig.connection_state().login_timeouts, 0);
         if (auth) {
             QCOMPARE(rig.rec.calls, QStringList{"status:Your saved sign-in ran out. Type your password to log in again.|bad|open"});
             QVERIFY(rig.store->remember_token.isEmpty());
@@ -210,9 +349,9 @@ void TstRouting::hello_content_and_update_note() {
     QCOMPARE(rig.sent().first(), QString(R"({"op":"content","kind":"help"})"));
     QCOMPARE(rig.rec.calls, QStringList{"landing.server"});
     const QString note = "Corvan 0.9.10 is out; you have 0.9.3-alpha. Get the newest build from " + rig.session().website + ".";
-    QCOMPARE(rig.root.log_history.count(note), 1);
+    QCOMPARE(rig.game_log().history.count(note), 1);
     rig.feed(R"({"type":"hello","latest":"0.9.11"})");
-    QCOMPARE(rig.root.log_history.filter("is out").size(), 1);  // once per run
+    QCOMPARE(rig.game_log().history.filter("is out").size(), 1);  // once per run
 
     QVERIFY(Session::is_older("0.9.3-alpha", "0.9.10"));
     QVERIFY(!Session::is_older("0.9.3-alpha", "0.9.3"));
@@ -268,8 +407,8 @@ void TstRouting::send_gate() {
     QFETCH(QString, log_error);
 
     Rig rig;
-    if (state != "none") rig.root.was_logged = true;
-    if (state == "open") rig.root.session_ok = true;
+    if (state != "none") rig.session_state().was_logged = true;
+    if (state == "open") rig.session_state().session_ok = true;
     if (!online) rig.fake->set_state(Transport::STATUS_ERROR);
     rig.root.snap.insert("docked", docked);
     rig.hooks->shift = shift;
@@ -278,9 +417,9 @@ void TstRouting::send_gate() {
     QCOMPARE(written, !wire.isEmpty());
     QCOMPARE(rig.sent(), wire.isEmpty() ? QStringList{} : QStringList{wire});
     if (log_error.isEmpty())
-        QVERIFY(rig.root.log_errors.isEmpty());
+        QVERIFY(rig.game_log().errors.isEmpty());
     else
-        QVERIFY(rig.root.log_errors.contains(log_error));
+        QVERIFY(rig.game_log().errors.contains(log_error));
 }
 
 void TstRouting::login_requests_data() {
@@ -336,7 +475,7 @@ void TstRouting::login_requests() {
     else
         rig.session()._on_login(false);
     QCOMPARE(rig.sent(), QStringList{wire});
-    QVERIFY(rig.root.login_sent);
+    QVERIFY(rig.session_state().login_sent);
     QCOMPARE(rig.landing->status, QString("Logging in..."));
     QVERIFY(!rig.landing->signup || setup == "signup");
     if (press == "guest") QVERIFY(rig.landing->guest_birth.empty() || setup == "guest_kept");
@@ -371,13 +510,13 @@ void TstRouting::server_field_parsed_before_compare() {
         else
             rig.session()._on_login(false);
         QCOMPARE(rig.session().current_address(), address);
-        QCOMPARE(rig.root.link->online(), !reconnects);  // a reconnect drops the link
+        QCOMPARE(rig.link()->online(), !reconnects);  // a reconnect drops the link
         QCOMPARE(rig.sent().size(), reconnects ? 0 : 1);
         if (reconnects) {
             QCOMPARE(rig.rec.calls.last(),
                      reset ? "reset_refused:Connecting to " + address + ". Press the button again once it answers."
                            : "status:Connecting to " + address + ". You are logged in as soon as it answers.");
-            QCOMPARE(rig.root.login_pending, !reset);
+            QCOMPARE(rig.session_state().login_pending, !reset);
         } else {
             QCOMPARE(rig.sent_ops(), QStringList{reset ? "reset_request" : "login"});
         }

@@ -189,7 +189,7 @@ void TstSessionExit::remember_message() {
     QVERIFY(!rig.session().remember_sent);
     QVERIFY(rig.session().last_login_op.empty());
     QVERIFY(!rig.session().printed.join('\n').contains("g-9"));
-    QVERIFY(!rig.root.log_history.join('\n').contains("g-9"));
+    QVERIFY(!rig.game_log().history.join('\n').contains("g-9"));
 }
 
 void TstSessionExit::logout_forget_data() {
@@ -215,7 +215,7 @@ void TstSessionExit::logout_forget() {
     for (bool in_session : {true, false}) {  // a logout while the session is being restored is not lost
         FileRig rig;
         rig.logged_in();
-        if (!in_session) rig.root.session_ok = false;
+        if (!in_session) rig.session_state().session_ok = false;
         rig.landing->name = "ann";
         rig.landing->remember = remember;
         if (token) rig.file->_store_token("Ann", "tok-a");
@@ -224,7 +224,7 @@ void TstSessionExit::logout_forget() {
         QCOMPARE(rig.sent(), wire.isEmpty() ? QStringList{} : QStringList{wire});
         QCOMPARE(!rig.file->_account_token("Ann").isEmpty(), token_after);
         QCOMPARE(rig.reloads, 1);
-        QVERIFY(!rig.root.link->online());  // hung up
+        QVERIFY(!rig.link()->online());  // hung up
         rig.session()._log_out();
         QCOMPARE(rig.reloads, 1);  // the scene reloads once
     }
@@ -272,9 +272,9 @@ void TstSessionExit::account_deleted_without_dialog_restarts() {
     rig.root.settings().set("login", "name", "ann");
     QVERIFY(rig.root.settings().save());
     rig.feed("{\"op\":\"account_deleted\",\"note\":\"Gone.\"}\n{\"type\":\"snap\",\"c\":1}");
-    QVERIFY(!rig.root.session_ok && !rig.root.was_logged && !rig.root.login_sent);
-    QVERIFY(!rig.root.link->online());
-    QVERIFY(!rig.root.was_connected);
+    QVERIFY(!rig.root.session_ok() && !rig.session_state().was_logged && !rig.session_state().login_sent);
+    QVERIFY(!rig.link()->online());
+    QVERIFY(!rig.connection_state().was_connected);
     QCOMPARE(rig.reloads, 1);
     QVERIFY(rig.file->_account_token("Ann").isEmpty());
     ConfigFile settings(engine::user_path(Root::SETTINGS));
@@ -338,7 +338,7 @@ void TstSessionExit::guest_saved_and_nudges() {
     QVERIFY(!rig.root.snap.contains("guest"));
     QVERIFY(!rig.session().guest_chip);
     QVERIFY(!dialog->isVisible());
-    QVERIFY(rig.root.log_history.contains("Pilot saved as Ace_1."));
+    QVERIFY(rig.game_log().history.contains("Pilot saved as Ace_1."));
     QVERIFY(rig.rec.calls.contains("landing.guest:"));
 
     // Offline: the dialog says so.
@@ -357,7 +357,7 @@ void TstSessionExit::telemetry_from_the_root() {
     rig.feed(R"({"type":"hello","tel":1})");
     QVERIFY(s.tel.server_takes);
     QVERIFY(s._play_stats_open());
-    rig.root.login_sent = true;
+    rig.session_state().login_sent = true;
     rig.feed(R"({"type":"snap","name":"Ann"})");
     s.tel.record("panel_opened", Dict{{"panel", "help"}});
     for (int i = 0; i < 31; ++i) s._tel_tick(1.0);

@@ -36,8 +36,9 @@ struct Road {
         auto& loop = engine::FrameLoop::instance();
         loop.reset();
         loop.set_manual(true);
-        root.use_tls = !trusted.isNull();
-        root.link = std::make_unique<Transport>(std::make_unique<Transport::Native>(root.use_tls, trusted));
+        ConnectionState& c = root.connection()->state;
+        c.use_tls = !trusted.isNull();
+        c.link = std::make_unique<Transport>(std::make_unique<Transport::Native>(c.use_tls, trusted));
         root.connection()->jitter = [](double lo, double hi) { return (lo + hi) / 2.0; };
         auto l = std::make_unique<RecLanding>(rec);
         landing = l.get();
@@ -68,8 +69,8 @@ struct Road {
         return true;
     }
     void aim() {
-        root.server_host = "127.0.0.1";
-        root.server_port = port;
+        root.connection()->state.server_host = "127.0.0.1";
+        root.connection()->state.server_port = port;
     }
     // Runs frames of 50 ms (and the sockets between them) until done() or about 60 s.
     bool pump(const std::function<bool()>& done, int frames = 1200) { return pump_frames(done, frames); }
@@ -109,12 +110,12 @@ void TstSessionRoad::offline_press_logs_in_when_link_comes_up() {
     r.root.session()->_on_login(false);
     QCOMPARE(r.landing->status,
              QString("No server answers on 127.0.0.1:%1. Check the address, and that the server is running.").arg(port));
-    QVERIFY(r.root.login_pending);
-    QVERIFY(r.pump([&] { return r.root.retry_step > 1.0; }, 200));  // a refused dial or two
-    QVERIFY(!r.root.session_ok);
+    QVERIFY(r.root.session()->state.login_pending);
+    QVERIFY(r.pump([&] { return r.root.connection()->state.retry_step > 1.0; }, 200));  // a refused dial or two
+    QVERIFY(!r.root.session_ok());
 
     QVERIFY(r.listen(port));
-    QVERIFY2(r.pump([&] { return r.root.session_ok; }), qPrintable(r.landing->status));
+    QVERIFY2(r.pump([&] { return r.root.session_ok(); }), qPrintable(r.landing->status));
     QVERIFY(r.pump([&] { return r.peer.requests("block_list").size() == 1; }));
     const QList<int> sessions = r.peer.sessions();
     QCOMPARE(sessions.size(), 1);
@@ -123,7 +124,7 @@ void TstSessionRoad::offline_press_logs_in_when_link_comes_up() {
     for (const Var& line : r.peer.received(sessions.first())) ops.append(line.get_text("op"));
     QCOMPARE(ops.mid(0, 3), (QStringList{"login", "hello", "block_list"}));
     QCOMPARE(r.root.snap.get_text("name"), QString("Ann"));
-    QVERIFY(!r.root.login_pending);
+    QVERIFY(!r.root.session()->state.login_pending);
 }
 
 void TstSessionRoad::dropped_login_resent_unchanged_or_rebuilt() {
@@ -182,7 +183,7 @@ void TstSessionRoad::guest_press_with_and_without_kept_guest() {
     QVERIFY(r.pump([&] { return r.root._online(); }));
 
     r.root.session()->_on_guest();
-    QVERIFY(r.pump([&] { return r.root.session_ok; }));
+    QVERIFY(r.pump([&] { return r.root.session_ok(); }));
     const Dict guest = r.peer.requests("guest").value(0);
     QCOMPARE(guest.get_text("version"), QString("0.9.3-alpha"));
     QVERIFY(!guest.contains("tel_in"));
@@ -192,11 +193,11 @@ void TstSessionRoad::guest_press_with_and_without_kept_guest() {
 
     // The server ends the session; the next guest press continues the kept guest.
     r.root._send(Dict{{"op", "logout"}});
-    QVERIFY(r.pump([&] { return !r.root.logged; }));
+    QVERIFY(r.pump([&] { return !r.root.logged(); }));
     r.landing->name = "Someone";
     r.landing->password = "typed";
     r.root.session()->_on_guest();
-    QVERIFY(r.pump([&] { return r.root.session_ok; }));
+    QVERIFY(r.pump([&] { return r.root.session_ok(); }));
     const Dict login = r.peer.requests("login").value(0);
     QCOMPARE(login.get_text("name"), QString("Guest-12"));
     QCOMPARE(login.get_text("token"), QString("gt-1"));
@@ -214,7 +215,7 @@ void TstSessionRoad::server_field_compared_after_parsing() {
     // The same address, typed otherwise: no reconnect, the login goes out on this link.
     r.landing->server = QString("  127.0.0.1:%1:extra ").arg(r.port);
     r.root.session()->_on_login(false);
-    QVERIFY(r.pump([&] { return r.root.session_ok; }));
+    QVERIFY(r.pump([&] { return r.root.session_ok(); }));
     QCOMPARE(r.peer.sessions().size(), 1);
     QCOMPARE(r.logins().size(), 1);
     QVERIFY(!r.root.session()->printed.contains("NET reconnect"));
@@ -232,7 +233,7 @@ void TstSessionRoad::logout_and_deletion_reload_the_scene() {
         r.peer.set_reply("account_delete", {Dict{{"type", "account_deleted"}, {"note", "Gone."}}});
         r.landing->remember = true;
         r.root.session()->_on_login(false);
-        QVERIFY(r.pump([&] { return r.root.session_ok; }));
+        QVERIFY(r.pump([&] { return r.root.session_ok(); }));
         QCOMPARE(r.store->remember_token, QString("tok-a"));
         if (way == "logout") {
             r.landing->remember = false;  // no longer wanted: the server and the device forget it
@@ -244,7 +245,7 @@ void TstSessionRoad::logout_and_deletion_reload_the_scene() {
             r.root._send(Dict{{"op", "account_delete"}, {"password", "pw"}, {"confirm", "Ann"}});
             QVERIFY(r.pump([&] { return reloads == 1; }));
             QVERIFY(r.store->remember_token.isEmpty());
-            QVERIFY(!r.root.was_logged && !r.root.session_ok);
+            QVERIFY(!r.root.session()->state.was_logged && !r.root.session_ok());
         }
         QCOMPARE(reloads, 1);
         QVERIFY(!r.root._online());
@@ -272,24 +273,24 @@ void TstSessionRoad::login_over_tls() {
     r.aim();
     r.root.session()->_on_login(false);
     if (same_certificate) {
-        QVERIFY2(r.pump([&] { return r.root.session_ok; }), qPrintable(r.landing->status));
+        QVERIFY2(r.pump([&] { return r.root.session_ok(); }), qPrintable(r.landing->status));
         QCOMPARE(r.peer.requests("hello").size(), 1);
         QCOMPARE(r.logins().size(), 1);
         QCOMPARE(r.root.snap.get_text("name"), QString("Ann"));
-        QVERIFY(!r.root.tls_failed);
+        QVERIFY(!r.root.connection()->state.tls_failed);
         // A drop over TLS: the client logs in again by itself on a new secure link.
         for (int s : r.peer.sessions())
             if (r.peer.is_open(s)) r.peer.close_session(s);
-        QVERIFY(r.pump([&] { return r.logins().size() == 2 && r.root.session_ok; }));
+        QVERIFY(r.pump([&] { return r.logins().size() == 2 && r.root.session_ok(); }));
         QCOMPARE(r.root.snap.get_text("name"), QString("Ann"));
     } else {
-        QVERIFY(r.pump([&] { return r.root.tls_failed; }, 200));
+        QVERIFY(r.pump([&] { return r.root.connection()->state.tls_failed; }, 200));
         QCOMPARE(r.landing->status,
                  QString("The secure connection failed. This client may not match the server's build. "
                          "Get the newest build where you got this one."));
         r.pump([] { return false; }, 20);
         QVERIFY(r.logins().isEmpty());
-        QVERIFY(!r.root.session_ok);
+        QVERIFY(!r.root.session_ok());
     }
 }
 

@@ -127,7 +127,7 @@ void TstSnapshotMerge::other_pilot_clears_first() {
     // A login's first snapshot for another pilot: Ann's keys and rows never stand for Bo's.
     Rig rig;
     rig.root.snap = fixture();
-    rig.root.was_logged = rig.root.login_sent = true;
+    rig.session_state().was_logged = rig.session_state().login_sent = true;
     rig.feed(R"({"type":"snap","name":"Bo","ships":[{"same":1,"id":1},{"id":3,"hp":1}]})");
     QCOMPARE(rig.root.snap.get_text("name"), QString("Bo"));
     QVERIFY(!rig.root.snap.contains("credits"));
@@ -175,11 +175,11 @@ void TstSnapshotMerge::session_asks_for_full_once_a_second() {
 
 void TstSnapshotMerge::session_first_snap_and_relogin() {
     Rig rig;
-    rig.root.login_sent = true;
-    rig.root.login_timeouts = 2;
+    rig.session_state().login_sent = true;
+    rig.connection_state().login_timeouts = 2;
     rig.feed(R"({"type":"snap","name":"Ann","credits":1})");
-    QVERIFY(rig.root.session_ok && rig.root.logged && rig.root.was_logged);
-    QCOMPARE(rig.root.login_timeouts, 0);
+    QVERIFY(rig.root.session_ok() && rig.root.logged() && rig.session_state().was_logged);
+    QCOMPARE(rig.connection_state().login_timeouts, 0);
     QCOMPARE(rig.sent_ops(), QStringList{"block_list"});
     QCOMPARE(rig.rec.calls, (QStringList{"landing.hide", "refresh"}));
     rig.rec.clear();
@@ -194,14 +194,14 @@ void TstSnapshotMerge::session_first_snap_and_relogin() {
     };
     auto h = std::make_unique<MixHooks>(rig.rec);
     rig.session().set_hooks(std::move(h));
-    rig.root.session_ok = false;
+    rig.session_state().session_ok = false;
     rig.rec.clear();
     rig.feed(R"({"type":"snap","name":"Ann","ships":[]})");
     QCOMPARE(rig.rec.calls, (QStringList{"play:link_back", "refresh"}));
     QCOMPARE(rig.sent().size(), 1);
     QCOMPARE(rig.root.snap.get_int("credits"), 2);  // merged into the old snapshot
     // A different pilot: no link_back, the old snapshot gone.
-    rig.root.session_ok = false;
+    rig.session_state().session_ok = false;
     rig.rec.clear();
     rig.feed(R"({"type":"snap","name":"Bo"})");
     QCOMPARE(rig.rec.calls, QStringList{"refresh"});
@@ -214,9 +214,9 @@ void TstSnapshotMerge::bye_clears_before_next_pilot() {
     rig.landing->shown = false;
     rig.root.snap = fixture();
     rig.feed(R"({"type":"bye"})");
-    QVERIFY(!rig.root.logged && !rig.root.was_logged);
+    QVERIFY(!rig.root.logged() && !rig.session_state().was_logged);
     QCOMPARE(rig.root.snap.get_int("credits"), 10);  // kept until the next pilot's snapshot
-    rig.root.login_sent = true;
+    rig.session_state().login_sent = true;
     rig.feed(R"({"type":"snap","name":"Ann","ships":[{"same":1,"id":1}]})");
     QVERIFY(!rig.root.snap.contains("credits"));
     QVERIFY(rig.root.snap.get_array("ships").isEmpty());
