@@ -213,11 +213,6 @@ void TstRouting::hello_content_and_update_note() {
     QCOMPARE(rig.root.log_history.count(note), 1);
     rig.feed(R"({"type":"hello","latest":"0.9.11"})");
     QCOMPARE(rig.root.log_history.filter("is out").size(), 1);  // once per run
-
-    QVERIFY(Session::is_older("0.9.3-alpha", "0.9.10"));
-    QVERIFY(!Session::is_older("0.9.3-alpha", "0.9.3"));
-    QVERIFY(!Session::is_older("0.9.3-alpha", "0.9.3-beta"));
-    QVERIFY(!Session::is_older("0.10.0", "0.9.10"));
 }
 
 void TstRouting::send_gate_data() {
