@@ -5,7 +5,7 @@
 class TestVersion : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void version_less_data() {
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
