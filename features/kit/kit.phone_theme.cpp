@@ -675,7 +675,7 @@ void Kit::_filter_fold(QWidget* panel, QWidget* head, bool on)
                 holder->setObjectName("Fold" + QString(part->objectName()).remove(QLatin1Char('@')));
                 holder->setProperty(FOLD_HOLDER, true);
                 holder->setSizePolicy(part->sizePolicy());
-                auto* hl = KitBoxes::column(holder, KitBoxes::STYLE_SPACING);
+                auto* hl = KitBoxes::column(holder);
                 if (box) {
                     const int at = box->indexOf(part);
                     const int stretch = at >= 0 ? box->stretch(at) : 0;

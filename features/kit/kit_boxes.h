@@ -17,10 +17,10 @@ public:
 
     // A box laid on owner, or, with no owner, a free box to nest in another. A non-empty name
     // names the owner (the box itself when there is no owner).
-    static QVBoxLayout* column(QWidget* owner, int spacing, const QMargins& margins = QMargins(),
+    static QVBoxLayout* column(QWidget* owner, int spacing = STYLE_SPACING, const QMargins& margins = QMargins(),
                                const QString& name = QString());
-    static QHBoxLayout* row(QWidget* owner, int spacing, const QMargins& margins = QMargins(),
+    static QHBoxLayout* row(QWidget* owner, int spacing = STYLE_SPACING, const QMargins& margins = QMargins(),
                             const QString& name = QString());
-    static QGridLayout* grid(QWidget* owner, int spacing, const QMargins& margins = QMargins(),
+    static QGridLayout* grid(QWidget* owner, int spacing = STYLE_SPACING, const QMargins& margins = QMargins(),
                              const QString& name = QString());
 };

@@ -35,7 +35,7 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents, true);
         setAttribute(Qt::WA_TranslucentBackground, true);
         setAttribute(Qt::WA_ShowWithoutActivating, true);
-        auto* lay = KitBoxes::column(this, KitBoxes::STYLE_SPACING);
+        auto* lay = KitBoxes::column(this);
         lay->setSizeConstraint(QLayout::SetFixedSize);
     }
 

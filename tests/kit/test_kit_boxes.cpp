@@ -77,13 +77,18 @@ private Q_SLOTS:
         QCOMPARE(other.objectName(), QStringLiteral("Kept"));
     }
 
-    // STYLE_SPACING leaves the gap the style gives any box.
+    // STYLE_SPACING (also the default) leaves the gap the style gives any box; margins are
+    // zero unless given.
     void style_spacing() {
-        QWidget plain_owner, kit_owner;
+        QWidget plain_owner, kit_owner, default_owner;
         auto* plain = new QVBoxLayout(&plain_owner);
+        QVERIFY(plain->contentsMargins() != QMargins());
         auto* kit = KitBoxes::column(&kit_owner, KitBoxes::STYLE_SPACING, QMargins(20, 18, 20, 18));
         QCOMPARE(kit->spacing(), plain->spacing());
         QCOMPARE(kit->contentsMargins(), QMargins(20, 18, 20, 18));
+        auto* bare = KitBoxes::row(&default_owner);
+        QCOMPARE(bare->spacing(), plain->spacing());
+        QCOMPARE(bare->contentsMargins(), QMargins());
     }
 };
 
