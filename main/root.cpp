@@ -3,6 +3,7 @@
 #include "engine/build.h"
 #include "engine/frame_loop.h"
 #include "engine/paths.h"
+#include "engine/picture.h"
 #include "map/hex_grid.h"
 #include "kit/palette.h"
 #include "kit/root_flags.h"
@@ -14,7 +15,6 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QFile>
 #include <QLayout>
 #include <QPainter>
 #include <QPointer>
@@ -253,20 +253,9 @@ void Root::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- map helpers
 
-QImage Root::load_picture(const QString& path) const {
-    const QString resource = QStringLiteral(":/") + path;
-    if (QFile::exists(resource)) {
-        QImage img(resource);
-        if (!img.isNull()) return img;
-    }
-    QFile file(engine::content_path(path));
-    if (!file.open(QIODevice::ReadOnly)) return QImage();
-    return QImage::fromData(file.readAll(), "PNG");
-}
+void Root::_load_ship() { ship_tex = engine::load_picture(QStringLiteral("assets/ship_patrol.png")); }
 
-void Root::_load_ship() { ship_tex = load_picture(QStringLiteral("assets/ship_patrol.png")); }
-
-void Root::_load_station() { station_tex = load_picture(QStringLiteral("assets/station_haven.png")); }
+void Root::_load_station() { station_tex = engine::load_picture(QStringLiteral("assets/station_haven.png")); }
 
 int Root::_box_side() const {
     qint64 side = snap.get_int(QStringLiteral("size"), 15);

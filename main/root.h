@@ -194,7 +194,6 @@ protected:
 
 private:
     void finish_start();
-    QImage load_picture(const QString& path) const;
 
     bool started_ = false;
     bool frame_on_ = false;

@@ -297,23 +297,21 @@ QString Art::hull_id(const QString& faction, int class_id, const QString& line)
 
 QImage Art::ship(const QString& faction, int class_id, const QString& line)
 {
-    const QString key = QString("hull:%1:%2:%3:0").arg(faction).arg(class_id).arg(line);
-    if (_pictures.contains(key))
-        return _cached(key);
-    const QString id = hull_id(faction, class_id, line);
-    QImage picture = id.isEmpty() ? QImage() : facet(id, false);
-    if (picture.isNull())
-        picture = _placeholder_for(id.isEmpty() ? QString("hull_%1_%2_line").arg(faction_key(faction)).arg(std::clamp(class_id, 0, 5) + 1) : id);
-    return _store(key, picture);
+    return _hull(faction, class_id, line, false);
 }
 
 QImage Art::ship_small(const QString& faction, int class_id, const QString& line)
 {
-    const QString key = QString("hull:%1:%2:%3:1").arg(faction).arg(class_id).arg(line);
+    return _hull(faction, class_id, line, true);
+}
+
+QImage Art::_hull(const QString& faction, int class_id, const QString& line, bool small)
+{
+    const QString key = QString("hull:%1:%2:%3:%4").arg(faction).arg(class_id).arg(line).arg(small ? 1 : 0);
     if (_pictures.contains(key))
         return _cached(key);
     const QString id = hull_id(faction, class_id, line);
-    QImage picture = id.isEmpty() ? QImage() : facet(id, true);
+    QImage picture = id.isEmpty() ? QImage() : facet(id, small);
     if (picture.isNull())
         picture = _placeholder_for(id.isEmpty() ? QString("hull_%1_%2_line").arg(faction_key(faction)).arg(std::clamp(class_id, 0, 5) + 1) : id);
     return _store(key, picture);

@@ -123,6 +123,8 @@ private:
     static QString _path(const QString& relative);
     static QImage _load(const QString& relative, bool smooth);
     static QImage _placeholder_for(const QString& id);
+    // A hull's sprite, or its map picture when small; cached per faction, class, line and size.
+    static QImage _hull(const QString& faction, int class_id, const QString& line, bool small);
     static const engine::Dict& _manifest();
     static const engine::Dict& _points(const QString& file);
     static double _extent_scale(const QString& id, const QString& group, double cap);

@@ -9,6 +9,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "kit/kit.h"
+#include "kit/kit_boxes.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -114,9 +115,7 @@ void AvatarPicker::_build()
 {
     setAttribute(Qt::WA_NoMousePropagation, true);
     setAutoFillBackground(false);
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(12, 10, 12, 10);
-    column_->setSpacing(6);
+    column_ = KitBoxes::column(this, 6, {12, 10, 12, 10});
 
     head_ = new QHBoxLayout();
     head_->setSpacing(8);
@@ -137,14 +136,10 @@ void AvatarPicker::_build()
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setStyleSheet("background: transparent;");
     auto* body = new QWidget();
-    inner_ = new QVBoxLayout(body);
-    inner_->setContentsMargins(0, 0, 0, 0);
-    inner_->setSpacing(6);
+    inner_ = KitBoxes::column(body, 6);
 
     preview_box_ = new QWidget(body);
-    preview_row_ = new QHBoxLayout(preview_box_);
-    preview_row_->setContentsMargins(0, 0, 0, 0);
-    preview_row_->setSpacing(10);
+    preview_row_ = KitBoxes::row(preview_box_, 10);
     preview_ = AvatarView::make(PREVIEW, Var(), QString(), preview_box_);
     preview_name_ = Kit::label(QString(), Pal::BODY_PX, preview_box_);
     preview_name_->setTextFormat(Qt::PlainText);
@@ -165,9 +160,7 @@ void AvatarPicker::_build()
         cp.setColor(QPalette::WindowText, Pal::INK_200);
         caption->setPalette(cp);
         inner_->addWidget(caption);
-        auto* grid = new QGridLayout();
-        grid->setSpacing(2);
-        grid->setContentsMargins(0, 0, 0, 0);
+        auto* grid = KitBoxes::grid(nullptr, 2);
         grids_ << grid;
         QList<Cell> row;
         for (const QString& id : ids[g]) {
@@ -203,9 +196,7 @@ void AvatarPicker::_build()
     column_->addWidget(scroll_, 1);
 
     actions_box_ = new QWidget(this);
-    actions_ = new QHBoxLayout(actions_box_);
-    actions_->setContentsMargins(0, 0, 0, 0);
-    actions_->setSpacing(8);
+    actions_ = KitBoxes::row(actions_box_, 8);
     actions_->addStretch(1);
     clear_ = Kit::button("Clear", QString(), "quiet", nullptr);
     save_ = Kit::button("Save", QString(), "primary", nullptr, "floppy-disk");

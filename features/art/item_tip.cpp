@@ -9,6 +9,7 @@
 #include "art/tip_parts.h"
 #include "art/title_words.h"
 #include "kit/kit.h"
+#include "kit/kit_boxes.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -79,9 +80,7 @@ QWidget* card_box(const QString& name, QVBoxLayout** lay_out)
     card->setObjectName(name);
     card->setFixedWidth(int(ItemTip::WIDTH));
     card->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    auto* lay = new QVBoxLayout(card);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(3);
+    auto* lay = KitBoxes::column(card, 3);
     *lay_out = lay;
     return card;
 }
@@ -339,10 +338,7 @@ QWidget* ItemTip::build(const Var& item, const Var& against, const QString& note
         for (qsizetype i = 0; i < rows.size() && i < MAX_ROWS; ++i) {
             const Row& r = rows[i];
             auto* line = new QWidget();
-            line->setObjectName(QStringLiteral("Row"));
-            auto* h = new QHBoxLayout(line);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->setSpacing(6);
+            auto* h = KitBoxes::row(line, 6, {}, QStringLiteral("Row"));
             TipLabel* label = TipParts::typed(r.label, QStringLiteral("StatLabel"));
             label->setObjectName(QStringLiteral("Label"));
             label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -7,6 +7,7 @@
 #include "art/tip_parts.h"
 #include "art/title_words.h"
 #include "kit/kit.h"
+#include "kit/kit_boxes.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -252,10 +253,7 @@ QString ModuleCard::tag_line(const Var& item)
 QWidget* ModuleCard::_line(const Var& stat, bool focusable, bool tagged)
 {
     auto* line = new StatLine(focusable);
-    line->setObjectName(QStringLiteral("Stat_") + control_name(stat.get_text("key", QStringLiteral("stat"))));
-    auto* h = new QHBoxLayout(line);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(6);
+    auto* h = KitBoxes::row(line, 6, {}, QStringLiteral("Stat_") + control_name(stat.get_text("key", QStringLiteral("stat"))));
     const QString label = label_of(stat);
     const QString value = value_of(stat);
     const QString tip = tip_of(stat);
@@ -315,17 +313,13 @@ QWidget* ModuleCard::build(const Var& item, const QString& note, const QColor& n
     auto* card = new QWidget();
     card->setObjectName(QStringLiteral("ModuleCard"));
     card->setFixedWidth(int(w));
-    auto* lay = new QVBoxLayout(card);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(3);
+    auto* lay = KitBoxes::column(card, 3);
     const QString grade = item.get_text("grade", QStringLiteral("Common"));
 
     auto* top = new QWidget();
     top->setObjectName(QStringLiteral("Top"));
     top->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    auto* th = new QHBoxLayout(top);
-    th->setContentsMargins(0, 0, 0, 0);
-    th->setSpacing(6);
+    auto* th = KitBoxes::row(top, 6);
     double room = w;
     if (!phone) {
         auto* pic = new QLabel();
@@ -367,10 +361,7 @@ QWidget* ModuleCard::build(const Var& item, const QString& note, const QColor& n
     const bool own = all_own(shown);
     if (own) lay->addWidget(own_caption(nullptr));
     auto* box = new QWidget();
-    box->setObjectName(QStringLiteral("Stats"));
-    auto* sv = new QVBoxLayout(box);
-    sv->setContentsMargins(0, 0, 0, 0);
-    sv->setSpacing(2);
+    auto* sv = KitBoxes::column(box, 2, {}, QStringLiteral("Stats"));
     for (const Var& s : shown) sv->addWidget(own ? own_row(s, detail) : stat_row(s, detail));
     lay->addWidget(box);
 

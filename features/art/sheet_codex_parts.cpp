@@ -7,6 +7,7 @@
 #include "kit/tip_label.h"
 #include "art/tip_parts.h"
 #include "kit/kit.h"
+#include "kit/kit_boxes.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -111,10 +112,7 @@ QWidget* SheetCodexParts::rule(QWidget* parent, double room)
 QWidget* SheetCodexParts::head(const QString& caption, QWidget* parent, const QString& count, const QColor& tone)
 {
     auto* w = new QWidget();
-    w->setObjectName(QStringLiteral("HeadRow"));
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
+    auto* h = KitBoxes::row(w, 8, {}, QStringLiteral("HeadRow"));
     ElideLabel* c = TipParts::eliding(Kit::caps(caption, nullptr, tone));
     c->setObjectName(QStringLiteral("Head"));
     h->addWidget(c, 1);
@@ -139,10 +137,7 @@ RuledColumn* SheetCodexParts::rows(QWidget* parent, int gap)
 QWidget* SheetCodexParts::row(QWidget* parent, int gap)
 {
     auto* w = new QWidget();
-    w->setObjectName(QStringLiteral("Row"));
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(gap);
+    KitBoxes::row(w, gap, {}, QStringLiteral("Row"));
     w->setMinimumHeight(ROW_H);
     w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     Kit::_add(parent, w);

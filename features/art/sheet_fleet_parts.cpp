@@ -6,6 +6,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "kit/kit.h"
+#include "kit/kit_boxes.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -15,9 +16,7 @@ namespace {
 QWidget* line_of(int gap)
 {
     auto* w = new QWidget();
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(gap);
+    KitBoxes::row(w, gap);
     w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return w;
 }
@@ -86,10 +85,7 @@ QWidget* SheetFleetParts::head(const QString& text, QWidget* parent, const QStri
 TipLabel* SheetFleetParts::stat(const QString& label, const QString& value, QWidget* parent, const QString& tip)
 {
     auto* col = new TipBox();
-    col->setObjectName(QStringLiteral("Stat"));
-    auto* v = new QVBoxLayout(col);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
+    KitBoxes::column(col, 2, {}, QStringLiteral("Stat"));
     col->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     TipLabel* caption = Kit::caps(label, col);
     caption->setObjectName(QStringLiteral("Caption"));

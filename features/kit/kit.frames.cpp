@@ -13,6 +13,7 @@
 #include "kit/root_flags.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
+#include "kit/kit_boxes.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -102,19 +103,15 @@ KitPanel* Kit::frame(const QString& title_text, const QSize& size, const QPoint&
     if (parent) panel->setParent(parent);
     const bool placed = size.isEmpty() && at == QPoint(-1, -1);
 
-    auto* outer = new QVBoxLayout(panel);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = KitBoxes::column(panel);
     auto* body = new QWidget(panel);
-    body->setObjectName("Body");
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = KitBoxes::column(body, KitBoxes::STYLE_SPACING, {}, "Body");
     outer->addWidget(body);
 
     auto* top = new QWidget(body);
     top->setObjectName("Top");
     top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(top);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* row = KitBoxes::row(top);
     column->addWidget(top, 0, Qt::AlignTop);
 
     TipLabel* title = nullptr;
@@ -476,8 +473,7 @@ QWidget* Kit::scroll_body(QWidget* parent, bool horizontal)
     scroll->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     auto* box = new QWidget();
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
+    KitBoxes::column(box);
     scroll->setWidget(box);
     // The frame's surface shows through: setWidget turns filling on, and the viewport fills by default.
     box->setAutoFillBackground(false);
@@ -523,8 +519,7 @@ QWidget* Kit::bar(double value, double max_value, const QColor& tone, QWidget* p
 {
     auto* row = new QWidget();
     row->setProperty("kit_bar_item", item);
-    auto* lay = new QHBoxLayout(row);
-    lay->setContentsMargins(0, 0, 0, 0);
+    auto* lay = KitBoxes::row(row);
     auto* meter = new KitValueBar();
     meter->setObjectName("Meter");
     meter->tone = tone;

@@ -9,6 +9,7 @@
 #include "kit/kit_motion.h"
 #include "kit/tip_button.h"
 #include "kit/kit_panel.h"
+#include "kit/kit_boxes.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -674,8 +675,7 @@ void Kit::_filter_fold(QWidget* panel, QWidget* head, bool on)
                 holder->setObjectName("Fold" + QString(part->objectName()).remove(QLatin1Char('@')));
                 holder->setProperty(FOLD_HOLDER, true);
                 holder->setSizePolicy(part->sizePolicy());
-                auto* hl = new QVBoxLayout(holder);
-                hl->setContentsMargins(0, 0, 0, 0);
+                auto* hl = KitBoxes::column(holder);
                 if (box) {
                     const int at = box->indexOf(part);
                     const int stretch = at >= 0 ? box->stretch(at) : 0;

@@ -8,6 +8,7 @@
 #include "kit/kit_panel.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
+#include "kit/kit_boxes.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -249,13 +250,9 @@ KitPanel* Kit::_capsule_shell(const QString& name, int height, int gap, int pad,
     shell->setMinimumSize(height * 2, height);
     if (box) box->set_content_margins(QMarginsF(pad, 0, pad, 0));
     shell->set_box(box);
-    auto* outer = new QHBoxLayout(shell);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = KitBoxes::row(shell);
     auto* row_host = new QWidget();
-    row_host->setObjectName("Row");
-    auto* row = new QHBoxLayout(row_host);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(gap);
+    auto* row = KitBoxes::row(row_host, gap, {}, "Row");
     row->setAlignment(Qt::AlignCenter);
     outer->addWidget(row_host, 0, Qt::AlignCenter);
     glass(shell);
@@ -354,14 +351,10 @@ QWidget* Kit::empty_state(QWidget* parent, const QString& title_text, const QStr
     box->setObjectName("EmptyState");
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     box->setMinimumHeight(int(phone_sizes() ? EMPTY_ROOM_H_PHONE : EMPTY_ROOM_H));
-    auto* centre = new QVBoxLayout(box);
-    centre->setContentsMargins(0, 0, 0, 0);
+    auto* centre = KitBoxes::column(box);
 
     auto* column_host = new QWidget();
-    column_host->setObjectName("Column");
-    auto* column = new QVBoxLayout(column_host);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    auto* column = KitBoxes::column(column_host, 8, {}, "Column");
     centre->addWidget(column_host, 0, Qt::AlignCenter);
 
     column->addWidget(new EmptyMark(), 0, Qt::AlignHCenter);

@@ -6,6 +6,7 @@
 #include "kit/kit_brackets.h"
 #include "kit/kit_panel.h"
 #include "kit/tip_label.h"
+#include "kit/kit_boxes.h"
 
 #include <QBoxLayout>
 #include <QFontMetricsF>
@@ -232,9 +233,7 @@ TipLabel* Kit::numeral(const QString& text, bool hero, QWidget* parent)
 QWidget* Kit::reading(const QString& value_text, const QString& unit, bool hero, QWidget* parent)
 {
     auto* row = new QWidget();
-    auto* lay = new QHBoxLayout(row);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(5);
+    auto* lay = KitBoxes::row(row, 5);
     lay->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     TipLabel* value = numeral(value_text, hero);
     value->setObjectName("Value");

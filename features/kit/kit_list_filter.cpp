@@ -8,6 +8,7 @@
 #include "kit/platform.h"
 #include "kit/ui_guard.h"
 #include "kit/kit.h"
+#include "kit/kit_boxes.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -79,9 +80,7 @@ QString KitListFilter::SETTINGS() { return engine::user_path(QStringLiteral("cor
 KitListFilter::KitListFilter(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ListFilter"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(GAP);
+    auto* row = KitBoxes::row(this, GAP);
     cat_pick = new KitPicker(this);
     cat_pick->setObjectName(QStringLiteral("ListCategory"));
     sub_pick = new KitPicker(this);

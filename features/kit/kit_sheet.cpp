@@ -5,6 +5,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "kit/kit.h"
+#include "kit/kit_boxes.h"
 
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
@@ -95,18 +96,13 @@ void KitSheet::build(const QString& title_text)
     Kit::_dress(this, false);
     _rest_top = y();
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = KitBoxes::column(this);
     auto* body = new QWidget();
-    body->setObjectName("Body");
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = KitBoxes::column(body, KitBoxes::STYLE_SPACING, {}, "Body");
     outer->addWidget(body);
 
     auto* top = new QWidget();
-    top->setObjectName("Top");
-    auto* row = new QHBoxLayout(top);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* row = KitBoxes::row(top, KitBoxes::STYLE_SPACING, {}, "Top");
     column->addWidget(top);
 
     TipLabel* title = Kit::caps_title(title_text);

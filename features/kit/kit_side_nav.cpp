@@ -6,6 +6,7 @@
 #include "kit/side_nav_row.h"
 #include "kit/tip_label.h"
 #include "kit/kit.h"
+#include "kit/kit_boxes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,9 +27,7 @@ KitSideNav::KitSideNav(QWidget* parent) : QWidget(parent)
 {
     setObjectName("SideNav");
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto* column = KitBoxes::column(this, 6);
 
     // The title wears the column head's font and colour and clips with an ellipsis.
     TipLabel* head = Kit::column_head(QString());
@@ -49,9 +48,7 @@ KitSideNav::KitSideNav(QWidget* parent) : QWidget(parent)
     _list = new QWidget();
     _list->setObjectName("NavList");
     _list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    _list_box = new QVBoxLayout(_list);
-    _list_box->setContentsMargins(0, 0, 0, 0);
-    _list_box->setSpacing(3);
+    _list_box = KitBoxes::column(_list, 3);
     _list_box->addStretch(1);
     _scroll->setWidget(_list);
     // Rows sit on the sheet's surface: setWidget turns filling on, and the viewport fills by default.
@@ -60,10 +57,7 @@ KitSideNav::KitSideNav(QWidget* parent) : QWidget(parent)
     column->addWidget(_scroll, 1);
 
     _footer = new QWidget();
-    _footer->setObjectName("NavFooter");
-    auto* foot = new QVBoxLayout(_footer);
-    foot->setContentsMargins(0, 0, 0, 0);
-    foot->setSpacing(6);
+    KitBoxes::column(_footer, 6, {}, "NavFooter");
     _footer->hide();
     column->addWidget(_footer);
 }

@@ -16,47 +16,11 @@ public:
 
     void pull()
     {
-        drag = d->drag;
-        y = d->y;
-        v = d->v;
-        rise = d->rise;
-        from = d->from;
-        s0 = d->s0;
-        pivot = d->pivot;
-        icon = d->icon;
-        fade = d->fade;
-        fade_in = d->fade_in;
-        fade_only = d->fade_only;
-        response = d->response;
-        zeta = d->zeta;
-        closing = d->closing;
-        carry_off = d->carry_off;
-        carry_s = d->carry_s;
-        carry_k = d->carry_k;
-        carry_kv = d->carry_kv;
-        workspace_drag_close = d->workspace_drag_close;
+        each_field([](auto& mine, auto& drive) { mine = drive; });
     }
     void push()
     {
-        d->drag = drag;
-        d->y = y;
-        d->v = v;
-        d->rise = rise;
-        d->from = from;
-        d->s0 = s0;
-        d->pivot = pivot;
-        d->icon = icon;
-        d->fade = fade;
-        d->fade_in = fade_in;
-        d->fade_only = fade_only;
-        d->response = response;
-        d->zeta = zeta;
-        d->closing = closing;
-        d->carry_off = carry_off;
-        d->carry_s = carry_s;
-        d->carry_k = carry_k;
-        d->carry_kv = carry_kv;
-        d->workspace_drag_close = workspace_drag_close;
+        each_field([](auto& mine, auto& drive) { drive = mine; });
     }
 
     QWidget* panel() const override { return d->node.data(); }
@@ -94,6 +58,31 @@ public:
     bool handed = false;
 
     KitMotion::DriveRef d;
+
+private:
+    // The fields the drag shares with the drive, each paired with the drive's own.
+    template <class F> void each_field(F&& f)
+    {
+        f(drag, d->drag);
+        f(y, d->y);
+        f(v, d->v);
+        f(rise, d->rise);
+        f(from, d->from);
+        f(s0, d->s0);
+        f(pivot, d->pivot);
+        f(icon, d->icon);
+        f(fade, d->fade);
+        f(fade_in, d->fade_in);
+        f(fade_only, d->fade_only);
+        f(response, d->response);
+        f(zeta, d->zeta);
+        f(closing, d->closing);
+        f(carry_off, d->carry_off);
+        f(carry_s, d->carry_s);
+        f(carry_k, d->carry_k);
+        f(carry_kv, d->carry_kv);
+        f(workspace_drag_close, d->workspace_drag_close);
+    }
 };
 
 class DragHook : public QObject {

@@ -7,6 +7,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "kit/kit.h"
+#include "kit/kit_boxes.h"
 
 #include <QBoxLayout>
 #include <QMouseEvent>
@@ -69,10 +70,7 @@ ReviewBox::ReviewBox(QWidget* parent) : KitPanel(parent)
     column_->addWidget(title_);
 
     rows_ = new QWidget();
-    rows_->setObjectName("Rows");
-    auto* rows_box = new QVBoxLayout(rows_);
-    rows_box->setContentsMargins(0, 0, 0, 0);
-    rows_box->setSpacing(2);
+    KitBoxes::column(rows_, 2, {}, "Rows");
     column_->addWidget(rows_);
 
     note_ = body_label(QString(), Pal::WARN, 120);
@@ -133,9 +131,7 @@ QWidget* ReviewBox::make_row(const engine::Var& row) const
 {
     if (row.is_array() && row.array().size() >= 2) {
         auto* line = new QWidget();
-        auto* h = new QHBoxLayout(line);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(8);
+        auto* h = KitBoxes::row(line, 8);
         TipLabel* key = body_label(text_of(row.array().at(0)), Kit::ink(Pal::INK_300), 80);
         TipLabel* value = body_label(text_of(row.array().at(1)), QColor(), 80);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,15 +1,15 @@
 #include "kit/ruled_column.h"
 
+#include "kit/kit_boxes.h"
+
 #include <QChildEvent>
 #include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 RuledColumn::RuledColumn(std::function<QColor()> tone, bool honour_no_rule, int gap, QWidget* parent)
-    : QWidget(parent), tone_(std::move(tone)), honour_no_rule_(honour_no_rule), column_(new QVBoxLayout(this))
+    : QWidget(parent), tone_(std::move(tone)), honour_no_rule_(honour_no_rule), column_(KitBoxes::column(this, gap))
 {
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(gap);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 

@@ -3,6 +3,7 @@
 #include "kit/kit_theme.h"
 #include "kit/palette.h"
 #include "kit/kit.h"
+#include "kit/kit_boxes.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -34,8 +35,7 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents, true);
         setAttribute(Qt::WA_TranslucentBackground, true);
         setAttribute(Qt::WA_ShowWithoutActivating, true);
-        auto* lay = new QVBoxLayout(this);
-        lay->setContentsMargins(0, 0, 0, 0);
+        auto* lay = KitBoxes::column(this);
         lay->setSizeConstraint(QLayout::SetFixedSize);
     }
 

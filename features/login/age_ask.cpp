@@ -5,6 +5,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "kit/kit.h"
+#include "kit/kit_boxes.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,9 +15,7 @@
 AgeAsk::AgeAsk(QWidget* parent) : QWidget(parent) {
     setObjectName("AgeAsk");
     setAttribute(Qt::WA_StyledBackground, false);
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(28, 24, 28, 24);
-    col->setSpacing(16);
+    auto* col = KitBoxes::column(this, 16, {28, 24, 28, 24});
     auto* heading = Kit::head(QStringLiteral("When were you born?"), this);
     heading->setAlignment(Qt::AlignCenter);
     col->addWidget(heading);

@@ -2,6 +2,7 @@
 
 #include "kit/palette.h"
 #include "kit/kit.h"
+#include "kit/kit_boxes.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -26,9 +27,7 @@ QStringList BirthPicks::month_names() {
 }
 
 BirthPicks::BirthPicks(QWidget* parent) : QWidget(parent) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto* row = KitBoxes::row(this, 8);
     month_ = make_pick(this, Kit::tip("Birth month", "the month you were born; it is checked, then not kept."));
     month_->addItem(QStringLiteral("Birth month"));
     const QStringList months = month_names();

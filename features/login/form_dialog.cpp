@@ -5,6 +5,7 @@
 #include "kit/tip_label.h"
 #include "kit/ui_guard.h"
 #include "kit/kit.h"
+#include "kit/kit_boxes.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -28,8 +29,7 @@ void FormDialog::hideEvent(QHideEvent* event) {
 }
 
 QVBoxLayout* FormDialog::begin_column(const QString& heading, QLabel*& title) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 18, 20, 18);
+    auto* column = KitBoxes::column(this, KitBoxes::STYLE_SPACING, {20, 18, 20, 18});
     title = Kit::title(heading, this);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);

@@ -4,6 +4,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "kit/kit.h"
+#include "kit/kit_boxes.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -12,8 +13,7 @@
 GuestNudge::GuestNudge(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("guest_nudge"));
     setAttribute(Qt::WA_StyledBackground, true);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 12);
+    auto* column = KitBoxes::column(this, KitBoxes::STYLE_SPACING, {16, 12, 16, 12});
     text_ = Kit::label(QString(), Pal::BODY_PX, this);
     text_->setTextFormat(Qt::PlainText);
     column->addWidget(text_);

@@ -1,6 +1,7 @@
 #include "login/landing.h"
 
 #include "engine/frame_loop.h"
+#include "engine/version.h"
 #include "login/age_ask.h"
 #include "login/birth_picks.h"
 #include "login/login_capsule.h"
@@ -191,7 +192,7 @@ QString Landing::offline_summary(const QString& status_text) {
     return marked ? QStringLiteral("! ") + line : line;
 }
 
-bool Landing::is_older(const QString& a, const QString& b) { return NewsDrawer::is_older(a, b); }
+bool Landing::is_older(const QString& a, const QString& b) { return engine::version_less(a, b); }
 
 void Landing::set_status(const QString& text_in, bool bad, bool open) {
     QString text = text_in;

@@ -4,6 +4,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "kit/kit.h"
+#include "kit/kit_boxes.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -51,9 +52,7 @@ QWidget* upright_rule(QWidget* parent) {
 
 LoginCapsule::LoginCapsule(bool web, QWidget* parent) : QWidget(parent) {
     setObjectName("LoginCapsule");
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 4, 10, 4);
-    row->setSpacing(8);
+    auto* row = KitBoxes::row(this, 8, {16, 4, 10, 4});
     dot_ = new LinkDot(this);
     row->addWidget(dot_);
     line_ = Kit::label(QStringLiteral("Offline"), Pal::BODY_PX, this);

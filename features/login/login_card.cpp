@@ -10,6 +10,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "kit/kit.h"
+#include "kit/kit_boxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,17 +81,13 @@ LoginCard::LoginCard(QWidget* parent) : QWidget(parent) {
 
     // Head slot.
     head_ = new QWidget(this);
-    auto* head_box = new QVBoxLayout(head_);
-    head_box->setContentsMargins(0, 0, 0, 0);
-    head_box->setSpacing(6);
+    auto* head_box = KitBoxes::column(head_, 6);
     title_label = Kit::label(TAGLINE, Pal::HEAD_PX, head_);
     title_label->setWordWrap(true);
     title_label->setTextFormat(Qt::PlainText);
     head_box->addWidget(title_label);
     busy_line = new QWidget(head_);
-    auto* busy_row = new QHBoxLayout(busy_line);
-    busy_row->setContentsMargins(0, 0, 0, 0);
-    busy_row->setSpacing(10);
+    auto* busy_row = KitBoxes::row(busy_line, 10);
     busy_label = Kit::caps(QString(), busy_line, Pal::PEARL);
     busy_row->addWidget(busy_label);
     busy_bar = new BusyBar(busy_line);
@@ -452,9 +449,7 @@ void LoginCard::rebuild() {
     const int quiet_h = LoginLayout::height("quiet", tight_, ph);
 
     QList<QWidget*> placed;
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(30, 0, 30, 0);
-    col->setSpacing(0);
+    auto* col = KitBoxes::column(this, 0, {30, 0, 30, 0});
     col->addSpacing(gap("top"));
 
     // Head row.

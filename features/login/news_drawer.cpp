@@ -2,6 +2,7 @@
 
 #include "engine/config_file.h"
 #include "engine/paths.h"
+#include "engine/version.h"
 #include "engine/web_bridge.h"
 #include "kit/kit_ruler.h"
 #include "art/live_content.h"
@@ -27,20 +28,6 @@ namespace {
 QString settings_path() { return engine::user_path(QStringLiteral("corvan_settings.cfg")); }
 
 QString plural(qint64 n) { return n == 1 ? QString() : QStringLiteral("s"); }
-
-// Version parts before the first "-", each a whole number; empty when any piece is not one.
-QList<qint64> version_parts(const QString& text) {
-    const QString head = text.section(u'-', 0, 0).trimmed();
-    if (head.isEmpty()) return {};
-    QList<qint64> parts;
-    for (const QString& piece : head.split(u'.')) {
-        bool ok = false;
-        const qint64 v = piece.toLongLong(&ok);
-        if (!ok || piece.isEmpty() || v < 0) return {};
-        parts.append(v);
-    }
-    return parts;
-}
 
 // The board's small bar: testers in pearl, the developer in azure.
 class ScoreBar : public QWidget {
@@ -68,19 +55,6 @@ private:
 }  // namespace
 
 // ---------------------------------------------------------------- pure parts
-
-bool NewsDrawer::is_older(const QString& a, const QString& b) {
-    const QList<qint64> pb = version_parts(b);
-    if (pb.isEmpty()) return false;
-    const QList<qint64> pa = version_parts(a);
-    const qsizetype n = std::max(pa.size(), pb.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const qint64 x = i < pa.size() ? pa.at(i) : 0;
-        const qint64 y = i < pb.size() ? pb.at(i) : 0;
-        if (x != y) return x < y;
-    }
-    return false;
-}
 
 QString NewsDrawer::ordinal(qint64 n) {
     const qint64 last_two = std::abs(n) % 100;
@@ -313,7 +287,7 @@ void NewsDrawer::set_hello(const engine::Dict& hello, bool online) {
 
     const QString latest = hello.get_text(QStringLiteral("latest"));
     update_url_ = hello.get_text(QStringLiteral("update_url"));
-    const bool newer = is_older(version_, latest);
+    const bool newer = engine::version_less(version_, latest);
     if (newer) {
         update_text_->setText(QStringLiteral("Corvan %1 is out; you have %2.%3")
                                   .arg(latest, version_, web_ ? QStringLiteral(" Reload the page to update.") : QString()));

@@ -46,8 +46,6 @@ public:
     int note_entries() const { return note_entries_; }
 
     // ---- pure parts ----
-    // True when version a is older than b (only the part before the first "-", split at ".").
-    static bool is_older(const QString& a, const QString& b);
     // 1st, 2nd, 3rd, 4th, 11th, 12th, 13th, 21st, ...
     static QString ordinal(qint64 n);
     // Points as whole numbers when whole, else with one decimal.

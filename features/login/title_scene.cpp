@@ -1,11 +1,10 @@
 #include "login/title_scene.h"
 
 #include "engine/frame_loop.h"
-#include "engine/paths.h"
+#include "engine/picture.h"
 #include "kit/palette.h"
 #include "kit/kit.h"
 
-#include <QFile>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -58,17 +57,7 @@ QColor darken(QColor c, double by) {
     return QColor::fromRgbF(float(c.redF() * f), float(c.greenF() * f), float(c.blueF() * f), c.alphaF());
 }
 
-QImage load_art(const QString& name) {
-    const QString path = QStringLiteral("assets/login/") + name;
-    const QString resource = QStringLiteral(":/") + path;
-    if (QFile::exists(resource)) {
-        QImage img(resource);
-        if (!img.isNull()) return img;
-    }
-    QFile file(engine::content_path(path));
-    if (!file.open(QIODevice::ReadOnly)) return QImage();
-    return QImage::fromData(file.readAll(), "PNG");
-}
+QImage load_art(const QString& name) { return engine::load_picture(QStringLiteral("assets/login/") + name); }
 
 // Both tiles from one generator, layer 1 first.
 std::array<QImage, 2> make_tiles() {

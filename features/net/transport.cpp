@@ -45,6 +45,18 @@ void Wire::append_frame(QByteArray& out, const QByteArray& packet, bool text) {
         out += '\n';
 }
 
+int Wire::socket_status(QAbstractSocket::SocketState state, int otherwise) {
+    switch (state) {
+    case QAbstractSocket::HostLookupState:
+    case QAbstractSocket::ConnectingState:
+        return Transport::STATUS_CONNECTING;
+    case QAbstractSocket::ConnectedState:
+        return Transport::STATUS_CONNECTED;
+    default:
+        return otherwise;
+    }
+}
+
 // ---- Transport ----
 
 Transport::Transport(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {}

@@ -4,6 +4,7 @@
 // stream to one zlib stream at the server's marker line. Polled once per frame; it keeps no
 // timers and has no callbacks of its own.
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QSslCertificate>
 #include <QString>
@@ -25,6 +26,10 @@ public:
     // Appends one WebSocket frame as stream bytes: a text frame gets a final line feed when
     // it does not end with one (or is empty); a binary frame is appended unchanged.
     static void append_frame(QByteArray& out, const QByteArray& packet, bool text);
+    // A socket's state as a link state: connecting while the name is looked up or the
+    // connection is being made, connected once it is up, else otherwise (a backend tells a
+    // stream that closed from one that failed).
+    static int socket_status(QAbstractSocket::SocketState state, int otherwise);
 };
 
 class Transport {

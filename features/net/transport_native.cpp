@@ -80,26 +80,19 @@ bool Transport::Native::tls_failed() const {
 }
 
 int Transport::Native::poll() {
-    if (trust_refused_ || refused_)
-        return STATUS_REFUSED;
-    if (!tcp_)
-        return STATUS_NONE;
-    if (use_tls_ && tcp_->state() == QAbstractSocket::ConnectedState && !tls_) {
-        if (!start_tls()) {
+    // Moves the link on (the TLS session starts once TCP is up, a failed one is dropped), then
+    // answers the state as status() does.
+    if (!trust_refused_ && !refused_ && tcp_) {
+        if (use_tls_ && tcp_->state() == QAbstractSocket::ConnectedState && !tls_ && !start_tls()) {
             drop();
             return STATUS_ERROR;
         }
-    }
-    if (tls_) {
         if (tls_failed()) {
             drop();
             refused_ = true;
-            return STATUS_REFUSED;
         }
-        if (!tls_->isEncrypted())
-            return STATUS_HANDSHAKING;
     }
-    return map_tcp();
+    return status();
 }
 
 int Transport::Native::status() const {
@@ -117,20 +110,10 @@ int Transport::Native::status() const {
 }
 
 int Transport::Native::map_tcp() const {
-    switch (tcp_->state()) {
-    case QAbstractSocket::HostLookupState:
-    case QAbstractSocket::ConnectingState:
-        return STATUS_CONNECTING;
-    case QAbstractSocket::ConnectedState:
-        return STATUS_CONNECTED;
-    default:
-        break;
-    }
     // A stream the server closed reads as none; one that failed as an error.
     const auto err = tcp_->error();
-    if (err == QAbstractSocket::UnknownSocketError || err == QAbstractSocket::RemoteHostClosedError)
-        return STATUS_NONE;
-    return STATUS_ERROR;
+    const bool closed = err == QAbstractSocket::UnknownSocketError || err == QAbstractSocket::RemoteHostClosedError;
+    return Wire::socket_status(tcp_->state(), closed ? STATUS_NONE : STATUS_ERROR);
 }
 
 bool Transport::Native::online() const {

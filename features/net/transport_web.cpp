@@ -34,15 +34,7 @@ int Transport::Web::poll() { return status(); }
 int Transport::Web::status() const {
     if (!socket_)
         return STATUS_NONE;
-    switch (socket_->state()) {
-    case QAbstractSocket::HostLookupState:
-    case QAbstractSocket::ConnectingState:
-        return STATUS_CONNECTING;
-    case QAbstractSocket::ConnectedState:
-        return STATUS_CONNECTED;
-    default:
-        return STATUS_ERROR;
-    }
+    return Wire::socket_status(socket_->state(), STATUS_ERROR);
 }
 
 bool Transport::Web::online() const {

@@ -2,6 +2,7 @@
 
 #include "engine/frame_loop.h"
 #include "engine/json.h"
+#include "engine/version.h"
 #include "net/transport.h"
 #include "main/session/connection.h"
 #include "main/session/logout_ask.h"
@@ -454,21 +455,6 @@ void Session::on_remember(const Dict& msg) {
     last_login_op.clear();
 }
 
-bool Session::is_older(const QString& a, const QString& b) {
-    auto parts = [](const QString& v) {
-        const QString core = v.section(QLatin1Char('-'), 0, 0).trimmed();
-        QList<int> out;
-        for (const QString& p : core.split(QLatin1Char('.'))) out.append(p.toInt());
-        return out;
-    };
-    const QList<int> x = parts(a), y = parts(b);
-    for (qsizetype i = 0; i < qMax(x.size(), y.size()); ++i) {
-        const int p = i < x.size() ? x[i] : 0, q = i < y.size() ? y[i] : 0;
-        if (p != q) return p < q;
-    }
-    return false;
-}
-
 void Session::on_hello(const Dict& msg) {
     on_content_versions(msg);
     connection_state().full_count = 0;
@@ -476,7 +462,7 @@ void Session::on_hello(const Dict& msg) {
     root_.hooks.kit->note_server_now(msg.value("now"), 0.0, false);
     landing_->set_server(msg);
     const QString latest = msg.get_text("latest");
-    if (!latest.isEmpty() && !update_noted && is_older(QString::fromLatin1(Root::CLIENT_VERSION), latest)) {
+    if (!latest.isEmpty() && !update_noted && engine::version_less(QString::fromLatin1(Root::CLIENT_VERSION), latest)) {
         update_noted = true;
         QString how;
         if (root_.hooks.kit->is_web())

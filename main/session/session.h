@@ -97,8 +97,6 @@ public:
     void on_bye(const engine::Dict& msg);
     void on_remember(const engine::Dict& msg);
 
-    // True when version a is older than b; only the part before the first "-" counts.
-    static bool is_older(const QString& a, const QString& b);
     // The address the session compares the server field with: "host:port".
     QString current_address() const;
 

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void link_states();
     void web_url_data();
     void web_url();
+    void socket_status_data();
+    void socket_status();
 };
 
 void TransportWire::framing_data() {
@@ -259,6 +261,34 @@ void TransportWire::web_url() {
     QFETCH(bool, loopback);
     QCOMPARE(Wire::is_loopback(host), loopback);
     QCOMPARE(Wire::web_url(host, port), url);
+}
+
+// Both socket backends read their socket's state through this one mapping.
+void TransportWire::socket_status_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("otherwise");
+    QTest::addColumn<int>("status");
+    QTest::newRow("looking up") << int(QAbstractSocket::HostLookupState) << Transport::STATUS_ERROR
+                                << Transport::STATUS_CONNECTING;
+    QTest::newRow("connecting") << int(QAbstractSocket::ConnectingState) << Transport::STATUS_NONE
+                                << Transport::STATUS_CONNECTING;
+    QTest::newRow("connected") << int(QAbstractSocket::ConnectedState) << Transport::STATUS_ERROR
+                               << Transport::STATUS_CONNECTED;
+    QTest::newRow("closed, stream ended") << int(QAbstractSocket::UnconnectedState) << Transport::STATUS_NONE
+                                          << Transport::STATUS_NONE;
+    QTest::newRow("closed, stream failed") << int(QAbstractSocket::UnconnectedState) << Transport::STATUS_ERROR
+                                           << Transport::STATUS_ERROR;
+    QTest::newRow("closing") << int(QAbstractSocket::ClosingState) << Transport::STATUS_ERROR
+                             << Transport::STATUS_ERROR;
+    QTest::newRow("bound, not connected") << int(QAbstractSocket::BoundState) << Transport::STATUS_NONE
+                                          << Transport::STATUS_NONE;
+}
+
+void TransportWire::socket_status() {
+    QFETCH(int, state);
+    QFETCH(int, otherwise);
+    QFETCH(int, status);
+    QCOMPARE(Wire::socket_status(QAbstractSocket::SocketState(state), otherwise), status);
 }
 
 QTEST_GUILESS_MAIN(TransportWire)

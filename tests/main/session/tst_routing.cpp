@@ -22,6 +22,8 @@ private Q_SLOTS:
     void snap_spread_once_per_batch();
     void login_in_flight_refusal_resets_counters();
     void hello_content_and_update_note();
+    void update_note_follows_version_order_data();
+    void update_note_follows_version_order();
     void send_gate_data();
     void send_gate();
     void login_requests_data();
@@ -352,11 +354,27 @@ void TstRouting::hello_content_and_update_note() {
     QCOMPARE(rig.game_log().history.count(note), 1);
     rig.feed(R"({"type":"hello","latest":"0.9.11"})");
     QCOMPARE(rig.game_log().history.filter("is out").size(), 1);  // once per run
+}
 
-    QVERIFY(Session::is_older("0.9.3-alpha", "0.9.10"));
-    QVERIFY(!Session::is_older("0.9.3-alpha", "0.9.3"));
-    QVERIFY(!Session::is_older("0.9.3-alpha", "0.9.3-beta"));
-    QVERIFY(!Session::is_older("0.10.0", "0.9.10"));
+// The note and the news drawer's notice answer to the same comparison of the client's 0.9.3-alpha.
+void TstRouting::update_note_follows_version_order_data() {
+    QTest::addColumn<QString>("latest");
+    QTest::addColumn<bool>("noted");
+    QTest::newRow("newer patch, numeric") << "0.9.10" << true;
+    QTest::newRow("newer major") << "1.0" << true;
+    QTest::newRow("same release") << "0.9.3" << false;
+    QTest::newRow("same, other suffix") << "0.9.3-beta" << false;
+    QTest::newRow("older") << "0.9.2" << false;
+    QTest::newRow("suffix without dash is no version") << "1.0.0beta" << false;
+    QTest::newRow("garbage") << "0.9.x" << false;
+}
+
+void TstRouting::update_note_follows_version_order() {
+    QFETCH(QString, latest);
+    QFETCH(bool, noted);
+    Rig rig;
+    rig.feed(QByteArray(R"({"type":"hello","latest":")") + latest.toUtf8() + R"("})");
+    QCOMPARE(rig.game_log().history.filter("is out").size(), noted ? 1 : 0);
 }
 
 void TstRouting::send_gate_data() {
