@@ -24,7 +24,7 @@ QColor hex(quint32 v) { return pal_detail::hex(v); }
 // Writes a settings file of the given kind; returns its path ("" for no path at all).
 QString make_settings(const QString& dir, const QString& kind)
 {
-    const QString path = dir + QStringLiteral("/corvan_settings.cfg");
+    const QString path = dir + QStringLiteral("/settings.cfg");
     QFile::remove(path);
     if (kind == QLatin1String("empty_path")) return QString();
     if (kind == QLatin1String("none")) return path;
@@ -58,7 +58,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(data_.isValid());
-        // The run's contrast is read from the user data folder on first use: make it high.
+        // The run's contrast is read from the run's settings on first use: make it high.
         qputenv("CORVAN_USER_DATA", data_.path().toUtf8());
         Platform::set_user_args(QStringList());
         settings_ = std::make_unique<engine::Settings>(make_settings(data_.path(), "high"));
