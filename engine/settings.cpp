@@ -1,5 +1,6 @@
 #include "engine/settings.h"
 
+#include "engine/frame_loop.h"
 #include "engine/paths.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ Settings::Settings(const QString& path, ConfigFile::Mode mode, QObject* parent) 
 {
     save_timer_.setSingleShot(true);
     save_timer_.setInterval(0);
-    connect(&save_timer_, &QTimer::timeout, this, [this] { flush(); });
+    connect(&save_timer_, &QTimer::timeout, this, &Settings::save_due);
     QString why;
     if (!file_.load(&why))
         qWarning("Settings: %s; nothing will be saved this session", qPrintable(why));
@@ -94,12 +95,23 @@ void Settings::touch(const QString& section, const QString& key)
     // A file that did not load keeps what it holds: this session's changes stay in memory.
     if (!load_failed()) {
         dirty_ = true;
-        if (QCoreApplication::instance())
-            save_timer_.start();
-        else
+        if (!QCoreApplication::instance())
             flush();
+        else if (!save_timer_.isActive())
+            save_timer_.start(0);
     }
     Q_EMIT changed(section, key);
+}
+
+void Settings::save_due()
+{
+    // While frames run, a frame that already wrote hands the next write to a later frame.
+    const FrameLoop& loop = FrameLoop::instance();
+    if (loop.running() && written_frame_ == loop.frame()) {
+        save_timer_.start(RECHECK_MS);
+        return;
+    }
+    flush();
 }
 
 bool Settings::flush()
@@ -118,6 +130,8 @@ bool Settings::flush()
     }
     write_failed_ = false;
     ++writes_;
+    if (QCoreApplication::instance())
+        written_frame_ = FrameLoop::instance().frame();
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The one settings service of the run: a single in-memory copy of the settings file that every
-// part reads and writes. Each change schedules a save of the whole file (atomic, through
-// ConfigFile), so many changes in one pass of the event loop - one frame - are one write.
+// part reads and writes. A change schedules a save of the whole file (atomic, through
+// ConfigFile) for the end of the current pass of the event loop, at most one per frame while
+// the frame loop runs, so many changes in a frame are one write.
 // A file that exists but does not load is never overwritten; load_failed() tells, and
 // take_warning() hands the player's warning out once.
 //
@@ -121,7 +122,10 @@ Q_SIGNALS:
     void changed(const QString& section, const QString& key);
 
 private:
+    static constexpr int RECHECK_MS = 4;
+
     void touch(const QString& section, const QString& key);
+    void save_due();
 
     static bool convert(const Var& v, bool fallback) { return v.to_bool(fallback); }
     static int convert(const Var& v, int fallback) { return int(v.to_int(fallback)); }
@@ -136,6 +140,7 @@ private:
     bool warned_ = false;
     bool write_failed_ = false;
     int writes_ = 0;
+    qint64 written_frame_ = -1;
 };
 
 // The run's settings: the installed instance, else one over default_path() made on first use.

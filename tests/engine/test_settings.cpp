@@ -1,6 +1,7 @@
 // The settings service: one copy shared by every part, typed entries with their fallbacks,
 // restarts over the same file, a file that did not load, and writes coalesced per pass.
 #include "engine/config_file.h"
+#include "engine/frame_loop.h"
 #include "engine/settings.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <memory>
@@ -232,6 +234,32 @@ private Q_SLOTS:
         end_of_pass();
         QCOMPARE(s.writes(), 2);
         QCOMPARE(s.get(VOLUME), 98);
+    }
+
+    // While the frame loop runs, changes on every pass of the event loop still write at most
+    // once a frame.
+    void running_frames_write_at_most_once_a_frame()
+    {
+        Settings s(path());
+        engine::FrameLoop& loop = engine::FrameLoop::instance();
+        loop.set_manual(false);
+        loop.start();
+        const qint64 first = loop.frame();
+        int passes = 0;
+        QTimer busy;
+        busy.setInterval(0);
+        connect(&busy, &QTimer::timeout, [&] { s.set(VOLUME, ++passes); });
+        busy.start();
+        QTest::qWait(200);
+        busy.stop();
+        const qint64 frames = loop.frame() - first;
+        loop.stop();
+        QVERIFY2(passes > 3 * frames, "the test needs many passes a frame");
+        QVERIFY(frames > 2);
+        QVERIFY2(s.writes() >= 2 && s.writes() <= frames + 1,
+                 qPrintable(QStringLiteral("%1 writes in %2 frames").arg(s.writes()).arg(frames)));
+        QVERIFY(s.flush());
+        QCOMPARE(Settings(path()).get(VOLUME), passes);
     }
 
     void a_change_waiting_is_written_on_destruction()
