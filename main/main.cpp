@@ -1,4 +1,5 @@
 #include "engine/paths.h"
+#include "engine/settings.h"
 #include "engine/var.h"
 #include "kit/graphics_mode.h"
 #include "art/item_tip.h"
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qRegisterMetaType<engine::Var>();
     qRegisterMetaType<engine::Dict>();
+    // One copy of the settings for the whole run, kept across scene reloads; written on exit.
+    engine::Settings settings;
+    engine::Settings::install(&settings);
     // The renderer choice, before any 3D view or Quick window exists.
     GraphicsMode::launch();
     // Long tooltips of kit controls show as text cards.

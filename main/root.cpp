@@ -4,6 +4,7 @@
 #include "engine/frame_loop.h"
 #include "engine/paths.h"
 #include "engine/picture.h"
+#include "engine/settings.h"
 #include "map/hex_grid.h"
 #include "kit/palette.h"
 #include "kit/root_flags.h"
@@ -53,15 +54,6 @@ Root::~Root() {
     if (RootFlags::provider() == flags_.get()) RootFlags::set_provider(nullptr);
 }
 
-engine::ConfigFile& Root::settings() {
-    if (!settings_loaded_) {
-        settings_loaded_ = true;
-        settings_.set_path(engine::user_path(SETTINGS));
-        settings_.load();
-    }
-    return settings_;
-}
-
 bool Root::_online() const {
     const Transport* link = connection_->link();
     return link && link->online();
@@ -105,7 +97,7 @@ void Root::start() {
     const double scale = h.kit->scale_arg(args);
     if (scale > 0.0) h.kit->set_content_scale(window(), scale);
     // 5. Key map.
-    h.keymap->setup(settings().path());
+    h.keymap->setup(engine::settings().path());
     // 6. Map pointer.
     h.input->create_pointer(*this);
     // 7. Touch input.
@@ -132,6 +124,8 @@ void Root::start() {
     h.sound->create_music(*this);
     // 14. The interface.
     h.hud->build_interface(*this);
+    // A settings file that did not read is told once in the run.
+    if (const QString warning = engine::settings().take_warning(); !warning.isEmpty()) _note_error(warning);
     // 15. Graphics preparation, with the per-frame update off.
     frame_on_ = false;
     prep_done_ = false;

@@ -3,7 +3,6 @@
 // Each family (connection, session, HUD, map, workspace, report, cues) is its own class
 // that holds the root and works on the state below.
 
-#include "engine/config_file.h"
 #include "engine/var.h"
 #include "main/root_hooks.h"
 
@@ -48,7 +47,6 @@ class Root : public QWidget {
 public:
     static constexpr const char* CLIENT_VERSION = "0.9.3-alpha";
     static constexpr int PROTOCOL = 10;
-    static constexpr const char* SETTINGS = "corvan_settings.cfg";
     static constexpr double COOL_STEP = 0.1;
     static constexpr double ZOOM_MIN = 0.35;
     static constexpr double ZOOM_MAX = 4.0;
@@ -87,8 +85,6 @@ public:
     // The same; an order sent with Shift held gains `queue` in the caller's map.
     bool _send(engine::Dict& op);
 
-    // The settings file, shared by every part.
-    engine::ConfigFile& settings();
 
     // ---- snapshot ----
     engine::Dict snap;
@@ -200,8 +196,6 @@ private:
     bool prep_done_ = false;
     bool touch_arg_ = false;
     int keymap_seen_ = -1;
-    engine::ConfigFile settings_;
-    bool settings_loaded_ = false;
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<Session> session_;
     // What the kit reads of the run flags below (shot, reduced_flash, ...).

@@ -2,10 +2,9 @@
 
 #include "kit/kit.h"
 
-#include "engine/config_file.h"
 #include "engine/frame_loop.h"
 #include "engine/node.h"
-#include "engine/paths.h"
+#include "engine/settings.h"
 #include "kit/glass_layer.h"
 #include "kit/kit_focus.h"
 #include "kit/platform.h"
@@ -80,6 +79,9 @@ protected:
 
 QPointer<InputWatch> g_input_watch;
 
+// The level the title scene's background starts the run with.
+const engine::Setting<QString> BACKGROUND_DETAIL{"settings", "background_detail", QStringLiteral("calm")};
+
 }  // namespace
 
 // ---- comfort switches ----
@@ -100,12 +102,7 @@ QString Kit::_background_level(const QString& level)
 QString Kit::background_detail()
 {
     if (_background.isEmpty()) {
-        engine::ConfigFile cfg(engine::user_path(QStringLiteral("corvan_settings.cfg")));
-        QString level = QStringLiteral("calm");
-        if (cfg.load())
-            level = cfg.get(QStringLiteral("settings"), QStringLiteral("background_detail"), engine::Var("calm"))
-                        .to_text(QStringLiteral("calm"));
-        _background = _background_level(level);
+        _background = _background_level(engine::settings().get(BACKGROUND_DETAIL));
     }
     return _background;
 }

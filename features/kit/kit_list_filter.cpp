@@ -1,9 +1,8 @@
 #include "kit/kit_list_filter.h"
 
 #include "engine/build.h"
-#include "engine/config_file.h"
 #include "engine/frame_loop.h"
-#include "engine/paths.h"
+#include "engine/settings.h"
 #include "kit/kit_picker.h"
 #include "kit/platform.h"
 #include "kit/ui_guard.h"
@@ -74,8 +73,6 @@ QString pair_item(const QStringList& pair, int i)
 }
 
 }  // namespace
-
-QString KitListFilter::SETTINGS() { return engine::user_path(QStringLiteral("corvan_settings.cfg")); }
 
 KitListFilter::KitListFilter(QWidget* parent) : QWidget(parent)
 {
@@ -396,8 +393,7 @@ void KitListFilter::_sub_picked(int index)
 
 bool KitListFilter::_storing() const
 {
-    if (list_key.isEmpty() || settings_path.isEmpty()) return false;
-    return !(no_store() && settings_path == SETTINGS());
+    return !list_key.isEmpty() && !no_store();
 }
 
 void KitListFilter::_load(const QStringList& fallback)
@@ -405,9 +401,7 @@ void KitListFilter::_load(const QStringList& fallback)
     want_cat_ = pair_item(fallback, 0);
     want_sub_ = pair_item(fallback, 1);
     if (!_storing()) return;
-    engine::ConfigFile file(settings_path);
-    if (!file.load()) return;
-    const Var stored = file.get(QString::fromLatin1(SECTION), store_key());
+    const Var stored = engine::settings().value(QString::fromLatin1(SECTION), store_key());
     if (!stored.is_array() || stored.array().size() < 2) return;
     want_cat_ = as_text(stored.array()[0]);
     want_sub_ = as_text(stored.array()[1]);
@@ -416,9 +410,6 @@ void KitListFilter::_load(const QStringList& fallback)
 void KitListFilter::_save()
 {
     if (!_storing()) return;
-    engine::ConfigFile file(settings_path);
-    // A file that exists but does not read now keeps what it holds; this pick is not saved.
-    if (!file.load()) return;
-    file.set(QString::fromLatin1(SECTION), store_key(), Var(Array{Var(category), Var(subcategory)}));
-    file.save();
+    // A settings file that did not read keeps what it holds; the pick lasts for this run.
+    engine::settings().set_value(QString::fromLatin1(SECTION), store_key(), Var(Array{Var(category), Var(subcategory)}));
 }

@@ -28,8 +28,6 @@ public:
     static constexpr const char* ANY_KIND = "Any kind";
     static constexpr double PICK_W = 118.0;
     static constexpr int GAP = 6;
-    // The default settings file: corvan_settings.cfg in the user data folder.
-    static QString SETTINGS();
 
     explicit KitListFilter(QWidget* parent = nullptr);
 
@@ -38,7 +36,6 @@ public:
     QString noun = QStringLiteral("items");
     QString scope;  // a sentence appended to both tooltips
     QPointer<QWidget> guard;
-    QString settings_path = SETTINGS();
     QString category = QString::fromLatin1(ALL);
     QString subcategory = QString::fromLatin1(ALL);
     KitPicker* cat_pick = nullptr;
@@ -63,7 +60,8 @@ public:
     void set_narrow(double width);
 
     static engine::Var entry(const QString& key, const QString& label, const engine::Array& subs = {});
-    // Saved picks are off for this run (development self-tests, tours and screenshots).
+    // Saved picks are off for this run (development self-tests, tours and screenshots): they
+    // neither read nor write the settings.
     static bool no_store();
     // A key limited to [A-Za-z0-9_-]; any other character is written as "%XX" per UTF-8 byte.
     static QString _safe_key(const QString& key);

@@ -1,12 +1,10 @@
 #include "kit/palette.h"
 
 #include "engine/build.h"
-#include "engine/config_file.h"
-#include "engine/paths.h"
+#include "engine/settings.h"
 #include "kit/platform.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QPainterPath>
 
 #include <cmath>
@@ -131,7 +129,13 @@ void FlatBox::draw(QPainter& p, const QRectF& rect) const
 
 // ---- Pal: contrast ----
 
-bool Pal::read_contrast(const QStringList& args, const QString& path, bool dev)
+namespace {
+
+const engine::Setting<QString> CONTRAST{"settings", Pal::CONTRAST_KEY, QStringLiteral("standard")};
+
+}  // namespace
+
+bool Pal::read_contrast(const QStringList& args, const engine::Settings* settings, bool dev)
 {
     const QString flag = QString::fromLatin1(CONTRAST_FLAG);
     for (const QString& a : args) {
@@ -145,16 +149,12 @@ bool Pal::read_contrast(const QStringList& args, const QString& path, bool dev)
                 return false;
         }
     }
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
-    engine::ConfigFile cfg(path);
-    if (!cfg.load()) return false;
-    return cfg.get(QStringLiteral("settings"), QString::fromLatin1(CONTRAST_KEY), engine::Var("standard"))
-               .to_text() == QLatin1String("high");
+    return settings && settings->get(CONTRAST) == QLatin1String("high");
 }
 
-bool Pal::read_contrast(const QStringList& args, const QString& path)
+bool Pal::read_contrast(const QStringList& args, const engine::Settings* settings)
 {
-    return read_contrast(args, path, engine::dev_build());
+    return read_contrast(args, settings, engine::dev_build());
 }
 
 bool Pal::high_contrast()
@@ -162,7 +162,7 @@ bool Pal::high_contrast()
     // Decided once for the run, as soon as there are user arguments to read.
     static int decided = -1;
     if (decided >= 0) return decided == 1;
-    const bool high = read_contrast(Platform::user_args(), engine::user_path(QStringLiteral("corvan_settings.cfg")));
+    const bool high = read_contrast(Platform::user_args(), &engine::settings());
     if (QCoreApplication::instance()) decided = high ? 1 : 0;
     return high;
 }

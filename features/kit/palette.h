@@ -20,6 +20,10 @@
 #include <optional>
 #include <string_view>
 
+namespace engine {
+class Settings;
+}
+
 namespace pal_detail {
 // An opaque colour from 0xRRGGBB, or with an 8-bit alpha.
 constexpr QColor hex(quint32 v, int alpha = 255)
@@ -322,10 +326,10 @@ public:
     static std::shared_ptr<FlatBox> box(const QColor& fill, const QColor& edge, int radius = 6, int border = 1);
 
     // ---- contrast, look and mix ----
-    // The contrast rule for user arguments and a settings file (empty path: no file).
+    // The contrast rule for user arguments and the settings (nullptr: none).
     // dev: whether development flags count (they only exist in development builds).
-    static bool read_contrast(const QStringList& args, const QString& path, bool dev);
-    static bool read_contrast(const QStringList& args, const QString& path);
+    static bool read_contrast(const QStringList& args, const engine::Settings* settings, bool dev);
+    static bool read_contrast(const QStringList& args, const engine::Settings* settings);
 
     static bool new_look();
     static bool read_new_look(const QStringList& args, bool debug);

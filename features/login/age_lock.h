@@ -2,6 +2,8 @@
 // The age lock: after an under-age refusal this device refuses new guests and new accounts
 // for 24 hours by its own clock. Kept in the settings file, section `age`, key `locked_until`.
 
+#include "engine/settings.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,16 +12,18 @@ class AgeLock {
 public:
     static constexpr double AGE_LOCK_HOURS = 24.0;
     static inline const QString AGE_UNDER = QStringLiteral("Sorry, you cannot make a Corvan account.");
+    // The lock's end in device seconds since 1970; 0 for none.
+    static inline const engine::Setting<double> LOCKED_UNTIL{"age", "locked_until", 0.0};
 
     // The device clock in seconds since 1970; tests replace it.
     static inline std::function<double()> clock;
     static double now();
 
-    // Reads the lock from the settings file; a file that cannot be read leaves no lock.
+    // Reads the lock from the settings; a file that could not be read leaves no lock.
     void load();
     // True while the device clock is before the lock's end.
     bool locked() const;
-    // Starts a fresh 24 hours and writes it, keeping the file's other sections.
+    // Starts a fresh 24 hours and stores it beside the other settings.
     void refuse();
 
     double locked_until() const { return locked_until_; }

@@ -1,7 +1,6 @@
 #include "login/news_drawer.h"
 
-#include "engine/config_file.h"
-#include "engine/paths.h"
+#include "engine/settings.h"
 #include "engine/version.h"
 #include "engine/web_bridge.h"
 #include "kit/kit_ruler.h"
@@ -25,7 +24,8 @@
 
 namespace {
 
-QString settings_path() { return engine::user_path(QStringLiteral("corvan_settings.cfg")); }
+// The key of the last message of the day the player saw.
+const engine::Setting<QString> MOTD_SEEN{"ui", "news_motd", QString()};
 
 QString plural(qint64 n) { return n == 1 ? QString() : QStringLiteral("s"); }
 
@@ -310,19 +310,15 @@ void NewsDrawer::sync_parts() {
 
 bool NewsDrawer::motd_new() const {
     if (motd_.isEmpty()) return false;
-    engine::ConfigFile cfg(settings_path());
-    cfg.load();
-    return cfg.get(QStringLiteral("ui"), QStringLiteral("news_motd")).to_text() != motd_key(motd_);
+    return engine::settings().get(MOTD_SEEN) != motd_key(motd_);
 }
 
 void NewsDrawer::mark_motd_read(bool online) {
     if (!online || motd_.isEmpty()) return;
     const QString key = motd_key(motd_);
-    engine::ConfigFile cfg(settings_path());
-    cfg.load();
-    if (cfg.get(QStringLiteral("ui"), QStringLiteral("news_motd")).to_text() == key) return;
-    cfg.set(QStringLiteral("ui"), QStringLiteral("news_motd"), key);
-    cfg.save();
+    engine::Settings& settings = engine::settings();
+    if (settings.get(MOTD_SEEN) == key) return;
+    settings.set(MOTD_SEEN, key);
 }
 
 void NewsDrawer::opened(bool online) {

@@ -141,11 +141,8 @@ void Connection::_load_server_default() {
         const QString text = QString::fromUtf8(file.read(4096)).trimmed();
         if (!text.isEmpty()) address = text;
     }
-    engine::ConfigFile& cfg = root_.settings();
-    if (!cfg.load_failed()) {
-        const engine::Var stored = cfg.get(QStringLiteral("login"), QStringLiteral("server"));
-        if (stored.is_text()) address = stored.to_text();
-    }
+    const engine::Var stored = engine::settings().get(SERVER);
+    if (stored.is_text()) address = stored.to_text();
     _set_address(address);
 }
 
@@ -180,17 +177,16 @@ void Connection::apply_args(const QStringList& args, bool dev_build) {
 }
 
 void Connection::_save_settings() {
-    engine::ConfigFile& cfg = root_.settings();
-    cfg.set(QStringLiteral("login"), QStringLiteral("server"),
-            QStringLiteral("%1:%2").arg(state.server_host).arg(state.server_port));
+    // Only the login section changes; the service writes the whole file (never over one that
+    // did not load).
+    engine::Settings& cfg = engine::settings();
+    cfg.set(SERVER, QStringLiteral("%1:%2").arg(state.server_host).arg(state.server_port));
     if (Session* s = root_.session()) {
         if (s->landing().exists()) {
             const QString name = s->landing().name_text();
-            if (!s->sign_in()._is_guest_name(name)) cfg.set(QStringLiteral("login"), QStringLiteral("name"), name);
+            if (!s->sign_in()._is_guest_name(name)) cfg.set(NAME, name);
         }
     }
-    // A settings file that exists but did not load is never overwritten.
-    cfg.save();
 }
 
 // ---------------------------------------------------------------- dialling

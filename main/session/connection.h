@@ -2,6 +2,7 @@
 // Connection family of the root node: server address, dialling, reconnecting with back-off,
 // the server-full wait, the latency probe and the game log.
 
+#include "engine/settings.h"
 #include "engine/var.h"
 #include "main/root_hooks.h"
 #include "main/session/connection_state.h"
@@ -48,6 +49,9 @@ public:
     static constexpr int NATIVE_DEFAULT_PORT = 9770;
     static constexpr const char* NATIVE_BUILTIN = "127.0.0.1:9770";
     static constexpr const char* WEB_BUILTIN = "127.0.0.1:9775";
+    // The address and the last name logged in with (a text when stored).
+    static inline const engine::Setting<engine::Var> SERVER{"login", "server", engine::Var()};
+    static inline const engine::Setting<engine::Var> NAME{"login", "name", engine::Var()};
     static constexpr double DIAL_SECONDS = 10.0;
     static constexpr double STALL_SECONDS = 10.0;
     static constexpr double LOGIN_REPLY_SECONDS = 10.0;

@@ -5,6 +5,7 @@
 #include "kit/platform.h"
 #include "login/remember_switch.h"
 #include "main/root.h"
+#include "main/session/connection.h"
 #include "main/session/session.h"
 
 #include <QApplication>
@@ -112,7 +113,7 @@ void LoginHud::build_interface(Root& root) {
     };
 
     const QString address = session->current_address();
-    const QString account = root.settings().get(QStringLiteral("login"), QStringLiteral("name")).to_text();
+    const QString account = engine::settings().get(Connection::NAME).to_text();
     landing->build(QString::fromLatin1(Root::CLIENT_VERSION), Root::PROTOCOL, address, account, QString());
     if (!account.isEmpty() && !session->sign_in()._remembered_token(account).isEmpty()) {
         landing->remember_check->setChecked(true);

@@ -3,7 +3,6 @@
 
 #include "main/session/session.h"
 
-#include "engine/config_file.h"
 #include "engine/node.h"
 #include "kit/music_player.h"
 #include "net/transport.h"
@@ -86,13 +85,9 @@ void Session::_forget_deleted(const QString& pilot) {
     if (!pilot.isEmpty()) {
         if (!sign_in_->_account_token(pilot).isEmpty()) sign_in_->_forget_token();
         if (sign_in_->_is_guest_name(pilot)) sign_in_->_forget_guest();
-        engine::ConfigFile& settings = root_.settings();
-        settings.load();
-        if (!settings.load_failed() &&
-            settings.get(QStringLiteral("login"), QStringLiteral("name")).to_text().compare(pilot, Qt::CaseInsensitive) == 0) {
-            settings.set(QStringLiteral("login"), QStringLiteral("name"), Var(QString()));
-            settings.save();
-        }
+        engine::Settings& settings = engine::settings();
+        if (settings.get(Connection::NAME).to_text().compare(pilot, Qt::CaseInsensitive) == 0)
+            settings.set(Connection::NAME, Var(QString()));
     }
     state.was_logged = false;
     state.login_sent = false;

@@ -4,6 +4,7 @@
 #include "engine/config_file.h"
 #include "engine/frame_loop.h"
 #include "engine/node.h"
+#include "engine/settings.h"
 #include "kit/kit_list_filter.h"
 #include "kit/kit_picker.h"
 #include "kit/kit_tabs.h"
@@ -64,15 +65,25 @@ class KitListsTest : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir dir_;
+    std::unique_ptr<engine::Settings> settings_;
     QString cfg(const QString& name) { return dir_.filePath(name); }
+    // The run's settings over a file of the test folder, read afresh as at a start.
+    engine::Settings& use(const QString& name)
+    {
+        settings_.reset();  // writes what waits
+        settings_ = std::make_unique<engine::Settings>(cfg(name));
+        engine::Settings::install(settings_.get());
+        return *settings_;
+    }
 
 private Q_SLOTS:
     void init() { Platform::set_user_args(QStringList{}); }
+    void cleanup() { settings_.reset(); }
 
     void menus_picks_and_texts()
     {
+        use("picks.cfg");
         KitListFilter f;
-        f.settings_path = cfg("picks.cfg");
         f.setup("fitting_stash", modules(), "modules");
         QCOMPARE(items(f.cat_pick), (QStringList{"Any group", "Weapons", "Hull fittings"}));
         QCOMPARE(items(f.sub_pick), (QStringList{"Any kind", "Weapon", "Mining laser", "Armor", "Shield"}));
@@ -123,8 +134,8 @@ private Q_SLOTS:
 
     void unchanged_taxonomy_leaves_menus_alone()
     {
+        use("untouched.cfg");
         KitListFilter f;
-        f.settings_path = cfg("untouched.cfg");
         f.setup("x", modules());
         int resets = 0;
         connect(f.cat_pick->model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
@@ -149,13 +160,14 @@ private Q_SLOTS:
             QVERIFY(file.save());
         }
         {
+            use("settings.cfg");
             KitListFilter f;
-            f.settings_path = path;
             f.setup("market", modules(), "item types", "browse");
             QCOMPARE(f.store_key(), QString("list_filter_market_browse"));
             f.pick("hull", "shield");  // the owner's pick is not saved
             Q_EMIT f.cat_pick->activated(2);
             Q_EMIT f.sub_pick->activated(2);
+            QVERIFY(settings_->flush());
         }
         engine::ConfigFile file(path);
         QVERIFY(file.load());
@@ -164,8 +176,8 @@ private Q_SLOTS:
         QCOMPARE(file.get("keys", "move").to_text(), QString("M"));
         QCOMPARE(file.get("ui", "list_filter_market_browse"), Var(Array{"hull", "shield"}));
 
+        use("settings.cfg");
         KitListFilter g;
-        g.settings_path = path;
         g.setup("market", modules(), "item types", "browse");
         QCOMPARE(g.category, QString("hull"));
         QCOMPARE(g.subcategory, QString("shield"));
@@ -176,7 +188,6 @@ private Q_SLOTS:
         QCOMPARE(g.subcategory, QString("shield"));
 
         KitListFilter r;
-        r.settings_path = path;
         r.resume("market", modules(), "item types", {"hull", "armor"}, "browse");
         QCOMPARE(r.category, QString("hull"));
         QCOMPARE(r.subcategory, QString("armor"));
@@ -186,8 +197,8 @@ private Q_SLOTS:
     {
         const QString path = cfg("owner.cfg");
         {
+            use("owner.cfg");
             KitListFilter f;
-            f.settings_path = path;
             f.setup("stash", modules(), "modules");
             QSignalSpy changed(&f, &KitListFilter::changed);
             f.pick("hull", "shield");
@@ -195,20 +206,21 @@ private Q_SLOTS:
             QCOMPARE(f.sub_pick->currentText(), QString("Shield"));
             QVERIFY(f.keeps("hull", "shield"));
             QCOMPARE(changed.size(), 0);
+            QVERIFY(!settings_->pending());
         }
         engine::ConfigFile file(path);
         file.load();
         QVERIFY(file.get("ui", "list_filter_stash").is_null());
+        use("owner.cfg");
         KitListFilter g;
-        g.settings_path = path;
         g.setup("stash", modules(), "modules");
         QVERIFY(!g.active());
     }
 
     void wanted_pick_survives_taxonomy_changes()
     {
+        use("fallback.cfg");
         KitListFilter f;
-        f.settings_path = cfg("fallback.cfg");
         f.setup("industry_materials", modules(), "materials", "", {"weapon", "miner"});
         QCOMPARE(f.category, QString("weapon"));
         QCOMPARE(f.subcategory, QString("miner"));
@@ -221,6 +233,7 @@ private Q_SLOTS:
         f.set_taxonomy(modules());
         QCOMPARE(f.category, QString("weapon"));
         QCOMPARE(f.subcategory, QString("miner"));
+        QVERIFY(settings_->flush());
         QVERIFY(!QFile::exists(cfg("fallback.cfg")));  // nothing saved without a player's pick
     }
 
@@ -239,8 +252,8 @@ private Q_SLOTS:
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(QStringLiteral("[ui]\nlist_filter_fleets=%1\n").arg(text).toUtf8());
         out.close();
+        use("shape.cfg");
         KitListFilter f;
-        f.settings_path = path;
         f.setup("fleets", modules(), "ships", "", {"weapon"});
         QCOMPARE(f.wanted(), (QStringList{"weapon", "all"}));
     }
@@ -248,11 +261,12 @@ private Q_SLOTS:
     void outside_keys_never_shape_the_file()
     {
         const QString path = cfg("escape.cfg");
+        use("escape.cfg");
         KitListFilter f;
-        f.settings_path = path;
         f.setup("stash", modules(), "items", "tab=1\n[login]\nname");
         QCOMPARE(f.store_key(), QString("list_filter_stash_tab%3D1%0A%5Blogin%5D%0Aname"));
         Q_EMIT f.cat_pick->activated(1);
+        QVERIFY(settings_->flush());
         engine::ConfigFile file(path);
         QVERIFY(file.load());
         QCOMPARE(file.sections(), QStringList{"ui"});
@@ -264,12 +278,14 @@ private Q_SLOTS:
     {
         const QString path = cfg("a_folder.cfg");
         QVERIFY(QDir().mkpath(path));  // exists, but is no file
+        use("a_folder.cfg");
+        QVERIFY(settings_->load_failed());
         KitListFilter f;
-        f.settings_path = path;
         f.setup("fleets", modules(), "ships", "", {"hull"});
         QCOMPARE(f.category, QString("hull"));
         Q_EMIT f.cat_pick->activated(1);
         QCOMPARE(f.category, QString("weapon"));
+        QVERIFY(settings_->flush());  // nothing waits: the failed file is not written
         QVERIFY(QFileInfo(path).isDir());
     }
 
@@ -278,14 +294,16 @@ private Q_SLOTS:
         if (!engine::dev_build()) QSKIP("development builds only");
         Platform::set_user_args(QStringList{"--self-test"});
         QVERIFY(KitListFilter::no_store());
-        QFile::remove(KitListFilter::SETTINGS());
+        engine::Settings& settings = use("self_test.cfg");
+        settings.set_value("ui", "list_filter_fleets", Var(Array{"hull", "all"}));
+        QVERIFY(settings.flush());
         KitListFilter f;
         f.setup("fleets", modules(), "ships");
+        QCOMPARE(f.category, QString("all"));  // the stored pick is not read
         Q_EMIT f.cat_pick->activated(1);
-        QVERIFY(!QFile::exists(KitListFilter::SETTINGS()));
-        f.settings_path = cfg("own.cfg");  // a file of its own still stores
-        Q_EMIT f.cat_pick->activated(2);
-        QVERIFY(QFile::exists(cfg("own.cfg")));
+        QCOMPARE(f.category, QString("weapon"));
+        QCOMPARE(settings.value("ui", "list_filter_fleets"), Var(Array{"hull", "all"}));  // nor replaced
+        QVERIFY(!settings.pending());
         Platform::set_user_args(QStringList{"--shot-market"});
         QVERIFY(KitListFilter::no_store());
         Platform::set_user_args(QStringList{});
@@ -294,12 +312,12 @@ private Q_SLOTS:
 
     void typing_or_an_open_menu_holds_a_new_taxonomy()
     {
+        use("hold.cfg");
         Panel panel;
         auto* lay = new QVBoxLayout(&panel);
         auto* field = new QLineEdit(&panel);
         lay->addWidget(field);
         KitListFilter* f = Kit::list_filter("workbench", modules(), "modules", &panel);
-        f->settings_path = cfg("hold.cfg");
         QCOMPARE(f->guarding_panel(), &panel);
         panel.show();
         QApplication::setActiveWindow(&panel);

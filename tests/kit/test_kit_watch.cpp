@@ -1,7 +1,7 @@
 // The kit's comfort switches, the slow-frame latch, the input watch and interface sounds.
 
 #include "engine/build.h"
-#include "engine/config_file.h"
+#include "engine/settings.h"
 #include "engine/frame_loop.h"
 #include "engine/node.h"
 #include "kit/glass_layer.h"
@@ -75,12 +75,11 @@ private:
     std::unique_ptr<QWidget> window_;
     QList<QWidget*> dropped_;
 
+    std::unique_ptr<engine::Settings> settings_;
+
     void write_settings(const QString& level)
     {
-        engine::ConfigFile cfg(data_.filePath("corvan_settings.cfg"));
-        cfg.load();
-        cfg.set("settings", "background_detail", engine::Var(level));
-        QVERIFY(cfg.save());
+        settings_->set_value("settings", "background_detail", engine::Var(level));
     }
 
 private Q_SLOTS:
@@ -106,7 +105,9 @@ private Q_SLOTS:
         Platform::set_headless_override(std::nullopt);
         Platform::set_user_args(QStringList{});
         RootFlags::set_provider(nullptr);
-        QFile::remove(data_.filePath("corvan_settings.cfg"));
+        QFile::remove(data_.filePath("settings.cfg"));
+        settings_ = std::make_unique<engine::Settings>(data_.filePath("settings.cfg"));
+        engine::Settings::install(settings_.get());
         g_fallback_lines = 0;
         dropped_.clear();
         window_ = std::make_unique<QWidget>();
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void cleanup()
     {
         window_.reset();
+        settings_.reset();
         Kit::_reset_watch();
         Platform::set_headless_override(std::nullopt);
         Platform::set_user_args(std::nullopt);

@@ -2,6 +2,7 @@
 
 #include "engine/build.h"
 #include "engine/config_file.h"
+#include "engine/settings.h"
 #include "kit/palette.h"
 #include "kit/platform.h"
 
@@ -23,7 +24,7 @@ QColor hex(quint32 v) { return pal_detail::hex(v); }
 // Writes a settings file of the given kind; returns its path ("" for no path at all).
 QString make_settings(const QString& dir, const QString& kind)
 {
-    const QString path = dir + QStringLiteral("/corvan_settings.cfg");
+    const QString path = dir + QStringLiteral("/settings.cfg");
     QFile::remove(path);
     if (kind == QLatin1String("empty_path")) return QString();
     if (kind == QLatin1String("none")) return path;
@@ -51,15 +52,17 @@ class TestPalette : public QObject {
 
 private:
     QTemporaryDir data_;
+    std::unique_ptr<engine::Settings> settings_;
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(data_.isValid());
-        // The run's contrast is read from the user data folder on first use: make it high.
+        // The run's contrast is read from the run's settings on first use: make it high.
         qputenv("CORVAN_USER_DATA", data_.path().toUtf8());
         Platform::set_user_args(QStringList());
-        QVERIFY(!make_settings(data_.path(), "high").isEmpty());
+        settings_ = std::make_unique<engine::Settings>(make_settings(data_.path(), "high"));
+        engine::Settings::install(settings_.get());
     }
 
     void contrast_is_decided_once_for_the_run()
@@ -72,8 +75,8 @@ private Q_SLOTS:
         QCOMPARE(Pal::rarity("Common"), hex(0xD0D5DE));
         QCOMPARE(Pal::band("governed"), hex(0xA8DDBE));
         QCOMPARE(Pal::_hc(hex(0x111111), hex(0x222222)), hex(0x222222));
-        // A later change of the file waits for the next start.
-        make_settings(data_.path(), "standard");
+        // A later change waits for the next start.
+        settings_->set_value("settings", "contrast", Var("standard"));
         QVERIFY(bool(Pal::HIGH_CONTRAST));
         QCOMPARE(Pal::NEW_TEXT.color(), hex(0xFFFFFF));
         QCOMPARE(Pal::NEW_TEXT.standard(), hex(0xEAEEF3));
@@ -119,14 +122,16 @@ private Q_SLOTS:
         QFETCH(bool, high);
         QTemporaryDir dir;
         const QString path = make_settings(dir.path(), file);
-        QCOMPARE(Pal::read_contrast(args, path, dev), high);
+        std::optional<engine::Settings> settings;
+        if (!path.isEmpty()) settings.emplace(path);
+        QCOMPARE(Pal::read_contrast(args, settings ? &*settings : nullptr, dev), high);
     }
 
     void read_contrast_follows_build_kind()
     {
         QTemporaryDir dir;
-        const QString path = make_settings(dir.path(), "high");
-        QCOMPARE(Pal::read_contrast({"--self-test"}, path), !engine::dev_build());
+        const engine::Settings settings(make_settings(dir.path(), "high"));
+        QCOMPARE(Pal::read_contrast({"--self-test"}, &settings), !engine::dev_build());
     }
 
     void colour_lookups_data()

@@ -5,6 +5,7 @@
 #include "engine/config_file.h"
 #include "engine/frame_loop.h"
 #include "engine/paths.h"
+#include "engine/settings.h"
 #include "login/age_ask.h"
 #include "login/age_lock.h"
 #include "login/birth_picks.h"
@@ -71,6 +72,15 @@ class TstLogin : public QObject {
 
     QTemporaryDir user_;
     double clock_ = 1.9e9;
+    std::unique_ptr<engine::Settings> settings_;
+
+    QString settings_file() const { return user_.filePath("settings.cfg"); }
+    // The run's settings read afresh from the file, as at a start.
+    void restart_settings() {
+        settings_.reset();
+        settings_ = std::make_unique<engine::Settings>(settings_file());
+        engine::Settings::install(settings_.get());
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -80,8 +90,14 @@ private Q_SLOTS:
         AgeLock::clock = [this] { return clock_; };
         Platform::set_user_args(QStringList());
     }
-    void init() { QFile::remove(engine::user_path("corvan_settings.cfg")); }
-    void cleanup() { engine::FrameLoop::instance().reset(); }
+    void init() {
+        QFile::remove(settings_file());
+        restart_settings();
+    }
+    void cleanup() {
+        engine::FrameLoop::instance().reset();
+        settings_.reset();
+    }
 
     // ---------------------------------------------------------------- status
 
@@ -424,6 +440,7 @@ private Q_SLOTS:
             s.landing->age_refused();
             QVERIFY(s.landing->age_locked());
         }
+        restart_settings();
         Screen again;  // a new run reads the lock from the settings file
         QVERIFY(again.landing->age_locked());
         clock_ = 1.9e9 + 24 * 3600 - 1;
@@ -596,7 +613,8 @@ private Q_SLOTS:
         s.landing->open_drawer(false);
         s.landing->set_server(hello);
         QVERIFY(d->motd_shown());
-        engine::ConfigFile cfg(engine::user_path("corvan_settings.cfg"));
+        QVERIFY(settings_->flush());
+        engine::ConfigFile cfg(settings_file());
         QVERIFY(cfg.load());
         QCOMPARE(cfg.get("ui", "news_motd").to_text(), NewsDrawer::motd_key("<b>Hi</b> pilots"));
         QVERIFY(NewsDrawer::secure_url("https://corvan.space/download"));

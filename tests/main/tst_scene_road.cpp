@@ -5,8 +5,10 @@
 // Screenshots of each step go to the test output folder.
 
 #include "engine/frame_loop.h"
+#include "engine/settings.h"
 #include "engine/var.h"
 #include "login/age_ask.h"
+#include "login/age_lock.h"
 #include "art/avatar_picker.h"
 #include "art/balance_values.h"
 #include "login/birth_picks.h"
@@ -14,6 +16,8 @@
 #include "login/landing.h"
 #include "art/live_content.h"
 #include "login/login_card.h"
+#include "kit/kit_list_filter.h"
+#include "kit/kit_picker.h"
 #include "kit/platform.h"
 #include "kit/tip_button.h"
 #include "kit/kit.h"
@@ -21,6 +25,7 @@
 #include "main/session/login_binding.h"
 #include "main/root.h"
 #include "main/scene_host.h"
+#include "main/session/connection.h"
 #include "main/session/session.h"
 #include "main/session/session_binding.h"
 #include "scripted_peer.h"
@@ -257,6 +262,80 @@ private Q_SLOTS:
         QVERIFY(c.pump([&] { return BalanceValues::gen() == 4; }));
         c.drop();
         QVERIFY(c.pump([&] { return BalanceValues::gen() == -1; }));
+    }
+
+    // Parts write their settings before and after a login (where the root saves its login
+    // section) and across a scene reload; a restart over the same file finds every one.
+    void settings_outlive_login_reload_and_restart() {
+        const QString file = user_.filePath("road_settings.cfg");
+        QFile::remove(file);
+        const Array groups{KitListFilter::entry("weapon", "Weapons"), KitListFilter::entry("hull", "Hull fittings")};
+        auto pick = [&](const QString& list, int index) {
+            KitListFilter f;
+            f.setup(list, groups);
+            Q_EMIT f.cat_pick->activated(index);
+        };
+        quint16 port = 0;
+        {
+            engine::Settings run(file);
+            engine::Settings::Use use(run);
+            Client c;
+            port = c.peer.port();
+            AgeLock().refuse();
+            c.settle(2);
+            QVERIFY(QFile::exists(file));
+            pick("market", 2);
+            QVERIFY(c.log_in("Vessa Kade", "secret pw"));
+            pick("fleets", 1);
+            QPointer<Root> old = c.root();
+            c.root()->snap.insert("docked", true);
+            c.root()->session()->_log_out_asked();
+            QVERIFY(c.pump([&] { return !old; }));
+            QVERIFY(c.landing());
+            QVERIFY(AgeLock::now() < run.get(AgeLock::LOCKED_UNTIL));
+            QVERIFY(run.writes() > 0);
+        }
+        engine::Settings restart(file);
+        engine::Settings::Use use(restart);
+        QVERIFY(!restart.load_failed());
+        AgeLock lock;
+        lock.load();
+        QVERIFY(lock.locked());
+        QCOMPARE(restart.get(Connection::NAME), Var("Vessa Kade"));
+        QCOMPARE(restart.get(Connection::SERVER), Var(QString("127.0.0.1:%1").arg(port)));
+        KitListFilter market, fleets;
+        market.setup("market", groups);
+        fleets.setup("fleets", groups);
+        QCOMPARE(market.category, QString("hull"));
+        QCOMPARE(fleets.category, QString("weapon"));
+    }
+
+    // A settings file that does not read is told once in the log, however many root nodes
+    // the run builds, and is left as it was.
+    void unreadable_settings_warn_once_and_stay() {
+        const QString file = user_.filePath("broken_settings.cfg");
+        const QByteArray broken = "[age]\nlocked_until=1900000000\nnot a setting\n";
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(broken);
+        }
+        {
+            engine::Settings run(file);
+            engine::Settings::Use use(run);
+            Client c;
+            QCOMPARE(c.root()->connection()->game_log.history.count(engine::Settings::LOAD_WARNING), 1);
+            QVERIFY(c.root()->connection()->game_log.errors.contains(engine::Settings::LOAD_WARNING));
+            QVERIFY(c.log_in("Vessa Kade", "secret pw"));
+            QPointer<Root> old = c.root();
+            c.root()->snap.insert("docked", true);
+            c.root()->session()->_log_out_asked();
+            QVERIFY(c.pump([&] { return !old; }));
+            QCOMPARE(c.root()->connection()->game_log.history.count(engine::Settings::LOAD_WARNING), 0);
+        }
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), broken);
     }
 
     // Only the picker's own refusal goes to it; any other error while it waits is a toast.

@@ -14,6 +14,7 @@
 #include "tests/screens/kit_gallery.h"
 #include "tests/screens/screen_check.h"
 
+#include "engine/settings.h"
 #include "engine/frame_loop.h"
 #include "engine/json.h"
 #include "kit/palette.h"
@@ -429,6 +430,9 @@ class ScreensTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir user_;
+    // Each case starts from an empty settings file of its own.
+    std::unique_ptr<engine::Settings> settings_;
+    std::unique_ptr<engine::Settings::Use> settings_use_;
 
 private Q_SLOTS:
     void initTestCase()
@@ -437,7 +441,19 @@ private Q_SLOTS:
         qputenv("CORVAN_USER_DATA", user_.path().toUtf8());
         Platform::set_user_args(run_args());
     }
-    void init() { QFile::remove(QDir(user_.path()).filePath(QString::fromLatin1(Root::SETTINGS))); }
+    void init()
+    {
+        settings_use_.reset();
+        const QString file = QDir(user_.path()).filePath(QStringLiteral("screens_settings.cfg"));
+        QFile::remove(file);
+        settings_ = std::make_unique<engine::Settings>(file);
+        settings_use_ = std::make_unique<engine::Settings::Use>(*settings_);
+    }
+    void cleanup()
+    {
+        settings_use_.reset();
+        settings_.reset();
+    }
 
     // ---------------------------------------------------------------- the checks
 

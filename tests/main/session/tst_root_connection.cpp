@@ -2,7 +2,9 @@
 // TLS, server-full wait), the latency probe and the game log.
 
 #include "engine/frame_loop.h"
+#include "engine/config_file.h"
 #include "engine/json.h"
+#include "engine/settings.h"
 #include "net/transport.h"
 #include "tests/support/transport_fake.h"
 #include "main/session/connection.h"
@@ -130,6 +132,15 @@ class TstRootConnection : public QObject {
 private:
     QTemporaryDir user_dir_;
     QTemporaryDir content_dir_;
+    std::unique_ptr<engine::Settings> settings_;
+
+    QString settings_file() const { return user_dir_.filePath("settings.cfg"); }
+    // The run's settings read afresh from the file, as at a start.
+    void restart_settings() {
+        settings_.reset();
+        settings_ = std::make_unique<engine::Settings>(settings_file());
+        engine::Settings::install(settings_.get());
+    }
 
     void write_content(const QString& name, const QByteArray& text) {
         QFile f(content_dir_.filePath(name));
@@ -145,9 +156,11 @@ private Q_SLOTS:
         engine::FrameLoop::instance().set_manual(true);
     }
     void init() {
-        QFile::remove(user_dir_.filePath(Root::SETTINGS));
+        QFile::remove(settings_file());
         QFile::remove(content_dir_.filePath("server_default.txt"));
+        restart_settings();
     }
+    void cleanup() { settings_.reset(); }
 
     // ---------------------------------------------------------------- addresses
 
@@ -231,9 +244,10 @@ private Q_SLOTS:
         QFETCH(QString, want);
         if (!file.isEmpty()) write_content("server_default.txt", file);
         if (!stored.isEmpty()) {
-            engine::ConfigFile cfg(user_dir_.filePath(Root::SETTINGS));
+            engine::ConfigFile cfg(settings_file());
             cfg.set("login", "server", stored);
             QVERIFY(cfg.save());
+            restart_settings();
         }
         Rig rig(false, args);
         const ConnectionState& c = rig.connection_state();
@@ -258,7 +272,8 @@ private Q_SLOTS:
         Rig rig;
         rig.root->_set_address("keep.example:9300");
         rig.conn()._save_settings();
-        engine::ConfigFile cfg(user_dir_.filePath(Root::SETTINGS));
+        QVERIFY(settings_->flush());
+        engine::ConfigFile cfg(settings_file());
         QVERIFY(cfg.load());
         QCOMPARE(cfg.get("login", "server").to_text(), QString("keep.example:9300"));
     }

@@ -4,6 +4,7 @@
 #include "tests/support/session_rig.h"
 #include "engine/config_file.h"
 #include "engine/paths.h"
+#include "engine/settings.h"
 #include "login/guest_nudge.h"
 #include "login/guest_save.h"
 #include "main/session/logout_ask.h"
@@ -25,13 +26,24 @@ using engine::Var;
 
 namespace {
 
+// The run's settings over a fresh file in the test's user data folder, installed before the
+// rig's root node is made.
+QString fresh_settings_file() {
+    const QString path = engine::user_path("settings.cfg");
+    QFile::remove(path);
+    return path;
+}
+struct FreshSettings {
+    engine::Settings settings{fresh_settings_file()};
+    FreshSettings() { engine::Settings::install(&settings); }
+};
+
 // A rig whose sign-in store is the real file in the test's user data folder.
-struct FileRig : Rig {
+struct FileRig : FreshSettings, Rig {
     RememberFile* file = nullptr;
     int reloads = 0;
     FileRig() {
         QFile::remove(engine::user_path(RememberFile::FILE_NAME));
-        QFile::remove(engine::user_path(Root::SETTINGS));
         auto f = std::make_unique<RememberFile>();
         file = f.get();
         file->guest_changed = [this](const QString& name) { landing->set_guest(name); };
@@ -269,15 +281,16 @@ void TstSessionExit::account_deleted_without_dialog_restarts() {
     rig.landing->shown = false;
     rig.root.snap = Dict{{"name", "Ann"}};
     rig.file->_store_token("Ann", "tok-a");
-    rig.root.settings().set("login", "name", "ann");
-    QVERIFY(rig.root.settings().save());
+    rig.settings.set_value("login", "name", "ann");
+    QVERIFY(rig.settings.flush());
     rig.feed("{\"op\":\"account_deleted\",\"note\":\"Gone.\"}\n{\"type\":\"snap\",\"c\":1}");
     QVERIFY(!rig.root.session_ok() && !rig.session_state().was_logged && !rig.session_state().login_sent);
     QVERIFY(!rig.link()->online());
     QVERIFY(!rig.connection_state().was_connected);
     QCOMPARE(rig.reloads, 1);
     QVERIFY(rig.file->_account_token("Ann").isEmpty());
-    ConfigFile settings(engine::user_path(Root::SETTINGS));
+    QVERIFY(rig.settings.flush());
+    ConfigFile settings(rig.settings.path());
     QVERIFY(settings.load());
     QCOMPARE(settings.get("login", "name").to_text(), QString(""));
     QVERIFY(!rig.root.snap.contains("c"));  // the rest of the batch is dropped
