@@ -14,7 +14,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -162,11 +161,7 @@ const bool g_press_note = (install_press_note(), true);
 
 // ---- easing and the spring ----
 
-double KitMotion::ease_out(double t)
-{
-    t = std::clamp(t, 0.0, 1.0);
-    return 1.0 - std::pow(1.0 - t, 4);
-}
+double KitMotion::ease_out(double t) { return KitTween::eased(Ease::Out, t); }
 
 int KitMotion::Spring::substeps(double delta)
 {
@@ -434,13 +429,7 @@ void KitMotion::Drive::workspace_begin(const QRectF& start, const QRectF& end, d
 
 double KitMotion::Drive::workspace_t() const
 {
-    const double u = std::clamp(workspace_elapsed / std::max(workspace_seconds, 1e-6), 0.0, 1.0);
-    switch (workspace_ease) {
-    case Ease::In: return std::pow(u, 4);
-    case Ease::InOut: return u < 0.5 ? 8 * std::pow(u, 4) : 1 - 8 * std::pow(1 - u, 4);
-    case Ease::Out: break;
-    }
-    return 1 - std::pow(1 - u, 4);
+    return KitTween::eased(workspace_ease, workspace_elapsed / std::max(workspace_seconds, 1e-6));
 }
 
 QRectF KitMotion::Drive::workspace_rect() const
@@ -505,6 +494,13 @@ void KitMotion::Hub::remove(const DriveRef& d) { drives.removeAll(d); }
 
 void KitMotion::Hub::frame(double delta)
 {
+    if (!tweens.isEmpty()) {
+        const QList<QPointer<KitTween>> running = tweens;
+        for (const QPointer<KitTween>& t : running) {
+            if (t) t->advance(delta);
+        }
+        tweens.removeIf([](const QPointer<KitTween>& t) { return !t || t->done(); });
+    }
     if (drives.isEmpty()) return;
     const QList<DriveRef> now = drives;
     for (const DriveRef& d : now) {
@@ -633,6 +629,41 @@ QRectF KitMotion::_take_source(QWidget* panel, bool keep_hidden)
     return visual_source(pressed);
 }
 
+// ---- tweens ----
+
+KitTween* KitMotion::tween(QObject* owner, double seconds, double from, double to,
+                           std::function<void(double)> on_value, std::function<void()> on_done,
+                           const KitTween::Style& style)
+{
+    Q_ASSERT(owner);
+    if (!owner) return nullptr;
+    if (KitTween* old = tween_of(owner, style.key)) old->stop();
+    bool jump = false;
+    switch (style.still) {
+    case Still::Reduced: jump = Kit::_still_ui(); break;
+    case Still::Instant: jump = Kit::_instant_ui(); break;
+    case Still::Never: break;
+    }
+    auto* t = new KitTween(owner, jump ? 0.0 : seconds, from, to, std::move(on_value), std::move(on_done), style);
+    if (t->seconds() <= 0.0 && t->delay() <= 0.0) {
+        t->finish();
+        return t;
+    }
+    if (t->delay() <= 0.0) t->advance(0.0);
+    hub()->tweens.append(t);
+    return t;
+}
+
+KitTween* KitMotion::tween_of(const QObject* owner, const QByteArray& key)
+{
+    if (!owner) return nullptr;
+    for (QObject* child : owner->children()) {
+        auto* t = qobject_cast<KitTween*>(child);
+        if (t && !t->done() && t->key() == key) return t;
+    }
+    return nullptr;
+}
+
 namespace {
 
 QWidget* start_flight(KitGhost* g, const QRectF& from_rect, const QRectF& to_rect, double duration,
@@ -640,26 +671,20 @@ QWidget* start_flight(KitGhost* g, const QRectF& from_rect, const QRectF& to_rec
 {
     g->setObjectName("FlyGhost");
     g->set_alpha(from_alpha);
-    auto* move = new QVariantAnimation(g);
-    move->setStartValue(from_rect);
-    move->setEndValue(to_rect);
-    move->setDuration(int(std::max(0.0, duration) * 1000));
-    move->setEasingCurve(QEasingCurve::OutQuart);
     QPointer<KitGhost> guard(g);
-    QObject::connect(move, &QVariantAnimation::valueChanged, g, [guard, move, from_alpha, to_alpha](const QVariant& v) {
-        if (!guard) return;
-        guard->set_at(v.toRectF());
-        if (from_alpha != to_alpha) {
-            const double t = move->easingCurve().valueForProgress(
-                move->duration() > 0 ? double(move->currentTime()) / move->duration() : 1.0);
-            guard->set_alpha(from_alpha + (to_alpha - from_alpha) * t);
-        }
-    });
-    QObject::connect(move, &QAbstractAnimation::finished, g, [guard, on_done] {
-        if (on_done) on_done();
-        if (guard) guard->deleteLater();
-    });
-    move->start(QAbstractAnimation::DeleteWhenStopped);
+    KitMotion::tween(
+        g, duration, 0.0, 1.0,
+        [guard, from_rect, to_rect, from_alpha, to_alpha](double t) {
+            if (!guard) return;
+            guard->set_at(QRectF(lerp(from_rect.x(), to_rect.x(), t), lerp(from_rect.y(), to_rect.y(), t),
+                                 lerp(from_rect.width(), to_rect.width(), t),
+                                 lerp(from_rect.height(), to_rect.height(), t)));
+            if (from_alpha != to_alpha) guard->set_alpha(lerp(from_alpha, to_alpha, t));
+        },
+        [guard, on_done] {
+            if (on_done) on_done();
+            if (guard) guard->deleteLater();
+        });
     return g;
 }
 

@@ -14,6 +14,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include "kit/kit_tween.h"
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -68,7 +70,18 @@ public:
         static int substeps(double delta);
     };
 
-    enum class Ease { Out, In, InOut };
+    using Ease = KitTween::Ease;
+    using Still = KitTween::Still;
+
+    // Eases a number from one value to another over seconds on the frame tick: on_value gets
+    // each eased value, the end value last, then on_done runs. A running tween with the same
+    // owner and key is stopped first; the owner's death ends the tween without a done call.
+    // Under the still form of style.still the tween jumps to its end (after its delay).
+    static KitTween* tween(QObject* owner, double seconds, double from, double to,
+                           std::function<void(double)> on_value, std::function<void()> on_done = {},
+                           const KitTween::Style& style = {});
+    // The running tween of an owner under a key, or none.
+    static KitTween* tween_of(const QObject* owner, const QByteArray& key = {});
 
     // The motion state of one panel or of one ghost picture.
     class Drive {
@@ -145,6 +158,7 @@ public:
     public:
         Hub();
         QList<DriveRef> drives;
+        QList<QPointer<KitTween>> tweens;
         qint64 presses = 0;
         void add(const DriveRef& d);
         void remove(const DriveRef& d);
