@@ -5,7 +5,8 @@
 
 double KitTween::eased(Ease ease, double u)
 {
-    u = std::clamp(std::isfinite(u) ? u : 1.0, 0.0, 1.0);
+    if (!(u < 1.0)) return 1.0;  // also NaN
+    if (u <= 0.0) return 0.0;
     switch (ease) {
     case Ease::Out: return 1.0 - std::pow(1.0 - u, 4);
     case Ease::In: return std::pow(u, 4);
