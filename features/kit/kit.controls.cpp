@@ -41,6 +41,7 @@ struct DeathPeek : QObject {
     }
 };
 
+// Pictures live for the run.
 QHash<QString, QImage>& icon_cache()
 {
     static QHash<QString, QImage> cache;
@@ -368,7 +369,7 @@ KitAfter* Kit::after(QObject* node, double secs, std::function<void()> fn)
 
 QImage Kit::dot_texture()
 {
-    static QImage dot;
+    static QImage dot;  // drawn once for the run
     if (!dot.isNull()) return dot;
     dot = QImage(8, 8, QImage::Format_ARGB32);
     const QColor pearl = Pal::PEARL;

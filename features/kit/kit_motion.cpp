@@ -40,6 +40,7 @@ QHash<const QObject*, std::function<bool()>>& gates()
     return g;
 }
 
+// The hub lives for the run (on the application); the overlay lives with the scene.
 QPointer<KitMotion::Hub> g_hub;
 QPointer<QWidget> g_overlay;
 
@@ -1355,7 +1356,14 @@ void KitMotion::_reset()
         g_hub->drives.clear();
         for (const DriveRef& d : all) d->finish();
         g_hub->presses = 0;
+        const QList<QPointer<KitTween>> tweens = std::exchange(g_hub->tweens, {});
+        for (const QPointer<KitTween>& t : tweens) {
+            if (t) t->stop();
+        }
     }
+    // The overlay and the pictures in it belong to the scene; the next use makes it anew.
+    if (g_overlay) delete g_overlay.data();
+    g_overlay = nullptr;
     for (const DriveRef& g : ghosts()) g->finish();
     ghosts().clear();
     _workspace_shared = nullptr;

@@ -234,7 +234,8 @@ public:
     static void _workspace_shown(QWidget* panel);
     static void _workspace_hidden(QWidget* panel);
 
-    // Starts the whole motion state afresh (a scene reload, tests).
+    // Starts the whole motion state afresh (a scene reload, tests). Everything below, like the
+    // drives, ghosts, tweens and the overlay, lives with the scene.
     static void _reset();
 
     static inline QPointer<QWidget> _source;

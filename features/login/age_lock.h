@@ -11,7 +11,7 @@ public:
     static constexpr double AGE_LOCK_HOURS = 24.0;
     static inline const QString AGE_UNDER = QStringLiteral("Sorry, you cannot make a Corvan account.");
 
-    // The device clock in seconds since 1970; tests replace it.
+    // The device clock in seconds since 1970; tests replace it (lives for the run).
     static inline std::function<double()> clock;
     static double now();
 
