@@ -9,10 +9,14 @@
 
 namespace {
 
-// The drag's view of a motion drive: fields are read before and written back after each step.
+// The drag's view of a panel's spring drive and of its workspace move: fields are read before
+// and written back after each step.
 class DriveView : public PanelDragDrive {
 public:
-    explicit DriveView(KitMotion::DriveRef drive) : d(std::move(drive)) { pull(); }
+    DriveView(KitMotion::PanelRef drive, KitMotion::WorkspaceRef move) : d(std::move(drive)), w(std::move(move))
+    {
+        pull();
+    }
 
     void pull()
     {
@@ -34,7 +38,7 @@ public:
         carry_s = d->carry_s;
         carry_k = d->carry_k;
         carry_kv = d->carry_kv;
-        workspace_drag_close = d->workspace_drag_close;
+        workspace_drag_close = w && w->drag_close;
     }
     void push()
     {
@@ -56,24 +60,25 @@ public:
         d->carry_s = carry_s;
         d->carry_k = carry_k;
         d->carry_kv = carry_kv;
-        d->workspace_drag_close = workspace_drag_close;
+        if (w) w->drag_close = workspace_drag_close;
     }
 
     QWidget* panel() const override { return d->node.data(); }
-    bool workspace_running() const override { return d->workspace_running; }
+    bool workspace_running() const override { return w && w->running; }
     QRectF workspace_rect() const override
     {
         // The move's rectangle is in window coordinates; the drag works in global ones.
         QWidget* p = panel();
-        if (!p) return QRectF();
-        return d->workspace_rect().translated(QPointF(p->window()->mapToGlobal(QPoint(0, 0))));
+        if (!p || !w) return QRectF();
+        return w->rect().translated(QPointF(p->window()->mapToGlobal(QPoint(0, 0))));
     }
-    double panel_alpha() const override { return d->workspace_running ? d->workspace_display_alpha() : d->alpha(); }
+    double panel_alpha() const override { return workspace_running() ? w->display_alpha() : d->alpha(); }
     bool workspace_motion() const override { return KitMotion::workspace_enabled(panel()); }
     void rest() override
     {
         push();
         d->rest();
+        if (w) w->rest();
         pull();
     }
     void apply() override
@@ -93,7 +98,8 @@ public:
     }
     bool handed = false;
 
-    KitMotion::DriveRef d;
+    KitMotion::PanelRef d;
+    KitMotion::WorkspaceRef w;
 };
 
 class DragHook : public QObject {
@@ -105,9 +111,9 @@ public:
         if (watched != panel_) return false;
         const QEvent::Type t = event->type();
         if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease) return false;
-        KitMotion::DriveRef drive = KitMotion::drive_of(panel_);
+        KitMotion::PanelRef drive = KitMotion::drive_of(panel_);
         if (!drive) return false;
-        DriveView view(drive);
+        DriveView view(drive, KitMotion::workspace_of(panel_));
         view.grab = grab_;
         view.trail = trail_;
         QWidget* w = panel_->window();

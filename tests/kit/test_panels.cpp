@@ -127,7 +127,7 @@ private Q_SLOTS:
         QWidget* a = panel(QRect(300, 60, 600, 500));
         KitMotion::attach(a);
         a->show();
-        const KitMotion::DriveRef d = KitMotion::drive_of(a);
+        const KitMotion::PanelRef d = KitMotion::drive_of(a);
         const double start = d->y;
         loop().run_frame(30.0);
         QVERIFY(std::isfinite(d->y));
@@ -213,7 +213,7 @@ private Q_SLOTS:
         loop().advance(wait, 0.1);
         if (other_press) QTest::mousePress(window_, Qt::LeftButton, {}, QPoint(5, 5));
         a->show();
-        const KitMotion::DriveRef d = KitMotion::drive_of(a);
+        const KitMotion::PanelRef d = KitMotion::drive_of(a);
         QCOMPARE(d->s0, from_button ? KitMotion::ICON_SCALE : 1.0);
         if (!from_button) QCOMPARE(d->from, QPointF(0, d->rise));
         if (from_button) QCOMPARE(d->icon, QRectF(20, 600, 80, 40));
@@ -264,7 +264,7 @@ private Q_SLOTS:
         KitMotion::attach(a);
         Kit::reduce_motion = true;
         a->show();
-        const KitMotion::DriveRef d = KitMotion::drive_of(a);
+        const KitMotion::PanelRef d = KitMotion::drive_of(a);
         QVERIFY(d->alpha() < 0.5);
         loop().advance(0.09);
         QCOMPARE(d->y, 0.0);
@@ -371,7 +371,7 @@ private Q_SLOTS:
         a->show();
         flush_deletes();
         QCOMPARE(ghosts("WorkspaceSheetGhost").size(), 0);
-        QVERIFY(KitMotion::drive_of(a)->workspace_running);
+        QVERIFY(KitMotion::workspace_of(a)->running);
         loop().advance(0.5);
         QCOMPARE(KitMotion::workspace_progress(a), 1.0);
 
