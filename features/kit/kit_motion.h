@@ -1,8 +1,8 @@
 #pragma once
-// The kit's motion: named durations, a damped spring, the opening and closing motion of
-// attached panels (a panel grows out of the control that opened it or rises from the bottom,
-// and a ghost of its last pose leaves when it closes), flights of pictures, and the workspace
-// screens' own moves and sounds. Motion is visual only: while a panel moves, a picture of it
+// The kit's motion: named durations, a damped spring, the one tween behind every timed fade and
+// move, the opening and closing motion of attached panels (a panel grows out of the control that
+// opened it or rises from the bottom, and a ghost of its last pose leaves when it closes),
+// flights of pictures, and the workspace screens' own moves and sounds. Motion is visual only: while a panel moves, a picture of it
 // is drawn in the motion overlay and the panel itself keeps its geometry and hit area.
 
 #include <QHash>
@@ -189,7 +189,7 @@ public:
     };
     using WorkspaceRef = std::shared_ptr<WorkspaceDrive>;
 
-    // Advances every running drive each frame and counts key and mouse-button presses.
+    // Advances every running tween and drive each frame and counts key and mouse-button presses.
     class Hub : public QObject {
     public:
         Hub();
