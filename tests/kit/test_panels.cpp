@@ -391,6 +391,41 @@ private Q_SLOTS:
         QVERIFY(!KitMotion::workspace_enabled(gated));
     }
 
+    void one_panel_two_drives()
+    {
+        // With workspace motion on, the panel's workspace drive moves it and its spring stays still.
+        bool workspace = true;
+        QWidget* a = panel(QRect(300, 60, 600, 500));
+        KitMotion::workspace_attach(a, [&workspace] { return workspace; });
+        const QRectF rest = KitMotion::rest_rect(a);
+        a->show();
+        const KitMotion::PanelRef spring = KitMotion::drive_of(a);
+        const KitMotion::WorkspaceRef move = KitMotion::workspace_of(a);
+        QVERIFY(move->running);
+        QVERIFY(KitMotion::hub()->drives.contains(move));
+        QVERIFY(!KitMotion::hub()->drives.contains(spring));
+        frame();
+        QCOMPARE(KitMotion::pose_of(a), move->rect());
+        QVERIFY(KitMotion::pose_of(a) != rest);
+        loop().advance(0.5);
+        QVERIFY(!move->running);
+        QCOMPARE(KitMotion::pose_of(a), rest);
+        a->hide();
+        loop().advance(0.5);
+        flush_deletes();
+
+        // With it off, the same panel opens on its spring from the bottom of the view.
+        workspace = false;
+        loop().advance(0.1);
+        a->show();
+        QVERIFY(KitMotion::hub()->drives.contains(spring));
+        QVERIFY(!move->running);
+        QVERIFY(KitMotion::pose_of(a).y() > rest.y());
+        QCOMPARE(KitMotion::pose_of(a), spring->visual_rect(rest));
+        loop().advance(1.0);
+        QCOMPARE(KitMotion::pose_of(a), rest);
+    }
+
     void item_flight()
     {
         QWidget* a = panel(QRect(300, 60, 600, 500));
