@@ -233,6 +233,7 @@ public:
     }
 };
 
+// Watches the application's fields for the run.
 QPointer<FieldWatch> g_field_watch;
 
 QObject* held_box(const QWidget* w, const char* key) { return w->property(key).value<QObject*>(); }
