@@ -446,10 +446,8 @@ void Kit::_open_motion(KitPanel* panel, bool shown)
     // again, unless a later opening has put its own effect on it.
     QPointer<QGraphicsOpacityEffect> veil(hide);
     auto finish = [guard, ghost_guard, veil] {
-        if (guard && veil && guard->graphicsEffect() == veil) {
-            guard->setGraphicsEffect(nullptr);
-            guard->setProperty("kit_open_tween", QVariant());
-        }
+        if (guard && veil && guard->graphicsEffect() == veil) guard->setGraphicsEffect(nullptr);
+        if (guard && !KitMotion::tween_of(guard, OPEN_TWEEN)) guard->setProperty("kit_open_tween", QVariant());
         if (ghost_guard) ghost_guard->deleteLater();
     };
     KitTween* open = KitMotion::tween(panel, seconds, 0.0, 1.0, show, finish,
