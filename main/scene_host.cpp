@@ -1,5 +1,6 @@
 #include "main/scene_host.h"
 
+#include "kit/kit.h"
 #include "main/root.h"
 #include "main/session/session.h"
 
@@ -32,6 +33,9 @@ void SceneHost::reload() {
 void SceneHost::rebuild() {
     reload_due_ = false;
     reloads_ += 1;
-    // setCentralWidget deletes the previous central widget: the old root and all it owns.
+    // The old root goes first with all it owns; then the kit's state that lived with it starts
+    // afresh, and the new root finds the defaults.
+    delete window_->takeCentralWidget();
+    Kit::reset_scene();
     build();
 }

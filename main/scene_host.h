@@ -1,7 +1,8 @@
 #pragma once
 // Holds the window's root node. Reloading the scene (after a logout or an account deletion)
-// destroys the root node with everything it owns and builds a fresh one in the same window,
-// after the current frame; what lives for the whole run stays outside the root node.
+// destroys the root node with everything it owns, resets the kit's state that lives with the
+// scene (Kit::reset_scene) and builds a fresh root in the same window, after the current frame;
+// what lives for the whole run stays outside the root node.
 
 #include <QObject>
 #include <QPointer>

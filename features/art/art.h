@@ -49,7 +49,7 @@ public:
     // File keys with a landmark picture, each with its corner of the view as fractions.
     static const std::vector<std::pair<QString, QPointF>> LANDMARK_CORNER;
 
-    // Ids that fell back to the placeholder during this run.
+    // Ids that fell back to the placeholder during this run (lives for the run).
     static inline QSet<QString> missing;
 
     // ---- catalogue ----
@@ -131,6 +131,7 @@ private:
     static QImage _cached(const QString& key);
     static QImage _store(const QString& key, const QImage& picture);
 
+    // The catalogue and its picture caches live for the run: a scene reload keeps them.
     static inline QString _root;
     static inline bool _manifest_read = false;
     static inline engine::Dict _entries;

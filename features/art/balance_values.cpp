@@ -1,9 +1,17 @@
 #include "art/balance_values.h"
 
+#include "kit/kit.h"
+
 #include <cmath>
 
 using engine::Dict;
 using engine::Var;
+
+namespace {
+
+const bool g_scene_reset = Kit::on_scene_reset(&BalanceValues::clear);
+
+}  // namespace
 
 bool BalanceValues::_is_number(const Var& value)
 {

@@ -28,6 +28,7 @@ public:
     static bool _is_number(const engine::Var& value);
 
 private:
+    // The server's balance block lives with the scene: a reload clears it.
     static inline engine::Dict _values;
     static inline qint64 _gen = -1;
 };

@@ -27,6 +27,7 @@ using engine::Var;
 
 namespace {
 
+// The card being filled lives with its host; the pointer lets go when the host goes.
 QPointer<QWidget>& next_card()
 {
     static QPointer<QWidget> card;

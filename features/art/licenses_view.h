@@ -45,6 +45,7 @@ public:
 
 private:
     static engine::Dict _credits();
+    // The built pages live for the run.
     static inline QHash<bool, QString> _cache;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/json.h"
 #include "engine/paths.h"
+#include "kit/kit.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,6 +14,12 @@
 
 using engine::Dict;
 using engine::Var;
+
+namespace {
+
+const bool g_scene_reset = Kit::on_scene_reset(&LiveContent::_reset);
+
+}  // namespace
 
 namespace {
 

@@ -37,7 +37,8 @@ public:
     static QString _bundled_hash(const QString& kind);
     static QString _cache_path(const QString& kind);
     static QString _bundled_path(const QString& kind);
-    // Forgets memory and pending asks (tests, a scene reload).
+    // Forgets memory and pending asks (tests, a scene reload). Content in memory and the asks
+    // live with the scene: the next session asks again.
     static void _reset();
 
 private:

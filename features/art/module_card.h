@@ -54,5 +54,6 @@ public:
 
 private:
     static QWidget* _line(const engine::Var& stat, bool focusable, bool tagged);
+    // The server's stat meta lives for the run: a later session's meta replaces it.
     static inline engine::Dict _stat_meta;
 };

@@ -5,6 +5,7 @@
 #include <QHash>
 
 namespace {
+// Development hooks live for the run.
 QHash<QString, DevHookRef>& hooks()
 {
     static QHash<QString, DevHookRef> registry;

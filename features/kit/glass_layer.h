@@ -24,5 +24,6 @@ public:
     static void set_dropper(std::function<void(QWidget*)> dropper) { dropper_ = std::move(dropper); }
 
 private:
+    // Installed once by the kit; lives for the run.
     static inline std::function<void(QWidget*)> dropper_;
 };

@@ -25,6 +25,7 @@ struct Held {
     QPointer<QObject> copy;
 };
 
+// Materials live for the run.
 std::vector<Held>& held()
 {
     static std::vector<Held> rows;

@@ -49,6 +49,7 @@ public:
     static void _reset();
 
 private:
+    // The choice this run started with lives for the run.
     static inline QString _launch_choice;
     static inline bool _forced = false;
 };

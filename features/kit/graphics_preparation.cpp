@@ -14,6 +14,7 @@
 
 namespace {
 
+// Lives for the run.
 std::unique_ptr<GraphicsViews>& installed()
 {
     static std::unique_ptr<GraphicsViews> views = std::make_unique<GraphicsViews>();

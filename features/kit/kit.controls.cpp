@@ -7,6 +7,7 @@
 #include "kit/kit_after.h"
 #include "kit/kit_button.h"
 #include "kit/kit_list_filter.h"
+#include "kit/kit_motion.h"
 #include "kit/motion_press_note.h"
 #include "kit/new_dot.h"
 #include "kit/tip_button.h"
@@ -19,12 +20,14 @@
 #include <QPointer>
 #include <QSvgRenderer>
 #include <QTabBar>
-#include <QVariantAnimation>
 
 #include <cmath>
 #include <optional>
 
 namespace {
+
+// The press motion of a button, one per button.
+constexpr const char* PRESS_TWEEN = "kit_press_tween";
 
 quintptr id_of(const QObject* o) { return reinterpret_cast<quintptr>(o); }
 
@@ -38,6 +41,7 @@ struct DeathPeek : QObject {
     }
 };
 
+// Pictures live for the run.
 QHash<QString, QImage>& icon_cache()
 {
     static QHash<QString, QImage> cache;
@@ -260,9 +264,7 @@ void Kit::_settle(QWidget* control)
     if (!control) return;
     const QVariant v = control->property("kit_press_scale");
     if (!v.isValid() || std::abs(v.toDouble() - 1.0) < 1e-9) return;
-    if (auto* tween = qobject_cast<QVariantAnimation*>(control->property("kit_press_tween").value<QObject*>())) {
-        tween->stop();
-    }
+    if (KitTween* tween = KitMotion::tween_of(control, PRESS_TWEEN)) tween->stop();
     control->setProperty("kit_press_scale", 1.0);
     control->update();
 }
@@ -272,24 +274,18 @@ void Kit::_press_step(QAbstractButton* button, bool down)
     if (!button) return;
     MotionPressNote::note_press(button);
     if (down) ui_sound(button->isCheckable() ? "toggle" : "press");
-    if (auto* old = qobject_cast<QVariantAnimation*>(button->property("kit_press_tween").value<QObject*>())) {
-        old->stop();
-        old->deleteLater();
-    }
     const QVariant now = button->property("kit_press_scale");
-    auto* tween = new QVariantAnimation(button);
-    tween->setStartValue(now.isValid() ? now.toDouble() : 1.0);
-    tween->setEndValue(down ? PRESS_SCALE : 1.0);
-    tween->setDuration(down ? 60 : 160);
-    tween->setEasingCurve(down ? QEasingCurve::OutQuad : QEasingCurve::OutBack);
     QPointer<QAbstractButton> guard(button);
-    QObject::connect(tween, &QVariantAnimation::valueChanged, button, [guard](const QVariant& v) {
-        if (!guard) return;
-        guard->setProperty("kit_press_scale", v.toDouble());
-        guard->update();
-    });
-    button->setProperty("kit_press_tween", QVariant::fromValue<QObject*>(tween));
-    tween->start();
+    // The press motion runs under reduced motion too; a new press replaces the running one.
+    KitMotion::tween(
+        button, down ? 0.06 : 0.16, now.isValid() ? now.toDouble() : 1.0, down ? PRESS_SCALE : 1.0,
+        [guard](double v) {
+            if (!guard) return;
+            guard->setProperty("kit_press_scale", v);
+            guard->update();
+        },
+        {}, {.ease = down ? KitMotion::Ease::OutQuad : KitMotion::Ease::OutBack, .still = KitMotion::Still::Never,
+             .key = PRESS_TWEEN});
 }
 
 int Kit::pick_width(QAbstractButton* pick, int px)
@@ -373,7 +369,7 @@ KitAfter* Kit::after(QObject* node, double secs, std::function<void()> fn)
 
 QImage Kit::dot_texture()
 {
-    static QImage dot;
+    static QImage dot;  // drawn once for the run
     if (!dot.isNull()) return dot;
     dot = QImage(8, 8, QImage::Format_ARGB32);
     const QColor pearl = Pal::PEARL;

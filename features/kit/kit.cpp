@@ -1,16 +1,31 @@
-// Kit: tooltip text and the small drawn parts' makers.
+// Kit: tooltip text, the small drawn parts' makers and the scene reset.
 #include "kit/kit.h"
 
 #include "kit/kit_meter.h"
+#include "kit/kit_motion.h"
 #include "kit/kit_ruler.h"
 #include "kit/kit_scroll_fade.h"
 #include "kit/kit_sweep.h"
+#include "kit/scene_jobs.h"
 
 #include <QAbstractScrollArea>
 #include <QLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+namespace {
+
+// The resets that owners outside this file added; made on first use, so that static
+// initialisers in any library may add to it.
+std::vector<std::function<void()>>& scene_resets()
+{
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+
+}  // namespace
 
 QString Kit::tip(const QString& item, const QString& effect, const QString& key)
 {
@@ -66,4 +81,32 @@ KitScrollFade* Kit::edge_fade(QAbstractScrollArea* scroll) { return KitScrollFad
 void Kit::draw_sweep(QPainter& on, const QRectF& rect, double remaining, double radius)
 {
     KitSweep::draw_on(on, rect, remaining, radius);
+}
+
+// ---- scene reset ----
+
+bool Kit::on_scene_reset(std::function<void()> reset)
+{
+    Q_ASSERT(reset);
+    if (reset) scene_resets().push_back(std::move(reset));
+    return true;
+}
+
+void Kit::reset_scene()
+{
+    KitMotion::_reset();
+    _reset_phone();
+    tree_busy = false;
+    dock_lifted = false;
+    shell_top = 0.0;
+    rail_w = 0.0;
+    strip_w = 0.0;
+    sheet_workspace = false;
+    docked_workspace = false;
+    held_button = 0;
+    server_offset = 0.0;
+    trip_avg = -1.0;
+    _sheets_due.clear();
+    SceneJobs::_reset();
+    for (const std::function<void()>& reset : scene_resets()) reset();
 }

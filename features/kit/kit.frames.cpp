@@ -7,6 +7,7 @@
 #include "kit/glass_layer.h"
 #include "kit/kit_box_label.h"
 #include "kit/kit_ghost.h"
+#include "kit/kit_motion.h"
 #include "kit/kit_panel.h"
 #include "kit/kit_value_bar.h"
 #include "kit/platform.h"
@@ -20,15 +21,15 @@
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPainterPath>
-#include <QParallelAnimationGroup>
-#include <QPropertyAnimation>
 #include <QScrollArea>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The opening motion of a frame, one per frame.
+constexpr const char* OPEN_TWEEN = "kit_open_tween";
 
 constexpr const char* GLASS_GROUP = "kit_glass";
 constexpr const char* MARGIN_GROUP = "kit_frame_margins";
@@ -412,10 +413,8 @@ void Kit::_open_motion(KitPanel* panel, bool shown)
     // An effect another part put on the panel stays; the panel then shows at once.
     if (panel->graphicsEffect() && !panel->property("kit_open_tween").isValid()) return;
 
-    if (auto* old = qobject_cast<QAbstractAnimation*>(panel->property("kit_open_tween").value<QObject*>())) {
-        old->stop();
-        old->deleteLater();
-    }
+    // A running opening ends at its rest before the new one starts.
+    if (KitTween* old = KitMotion::tween_of(panel, OPEN_TWEEN)) old->finish();
     for (KitGhost* g : panel->window()->findChildren<KitGhost*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (g->property("kit_ghost_of").value<QObject*>() == panel) g->deleteLater();
     }
@@ -427,38 +426,32 @@ void Kit::_open_motion(KitPanel* panel, bool shown)
     panel->setGraphicsEffect(hide);
     ghost->set_alpha(0.0);
 
-    auto* group = new QParallelAnimationGroup(panel);
-    auto* fade = new QPropertyAnimation(ghost, "alpha", group);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    if (fade_only()) {
-        fade->setDuration(int(QUICK * 1000));
-    } else {
-        fade->setDuration(160);
-        auto* rise = new QPropertyAnimation(ghost, "offset", group);
-        rise->setStartValue(QPointF(0, OPEN_RISE));
-        rise->setEndValue(QPointF(0, 0));
-        rise->setDuration(220);
-        rise->setEasingCurve(QEasingCurve::OutQuint);
-        ghost->set_offset(QPointF(0, OPEN_RISE));
-    }
-    group->addAnimation(fade);
+    // Reduced motion only fades, over QUICK; else the alpha rises over 0.16 s while the picture
+    // rises from OPEN_RISE lower over 0.22 s with a quintic ease-out. One tween of the time runs both.
+    const bool rises = !fade_only();
+    const double seconds = rises ? 0.22 : QUICK;
+    const double fade_seconds = rises ? 0.16 : QUICK;
+    if (rises) ghost->set_offset(QPointF(0, OPEN_RISE));
     QPointer<KitPanel> guard(panel);
     QPointer<KitGhost> ghost_guard(ghost);
-    auto finish = [guard, ghost_guard] {
-        if (guard) {
-            guard->setGraphicsEffect(nullptr);
-            guard->setProperty("kit_open_tween", QVariant());
-        }
+    auto show = [ghost_guard, rises, seconds, fade_seconds](double u) {
+        if (!ghost_guard) return;
+        ghost_guard->set_alpha(std::min(1.0, u * seconds / fade_seconds));
+        if (rises) ghost_guard->set_offset(QPointF(0, OPEN_RISE * (1.0 - KitTween::eased(KitMotion::Ease::OutQuint, u))));
+    };
+    // At the end, or when the tween goes with its panel or is stopped, the panel draws itself
+    // again, unless a later opening has put its own effect on it.
+    QPointer<QGraphicsOpacityEffect> veil(hide);
+    auto finish = [guard, ghost_guard, veil] {
+        if (guard && veil && guard->graphicsEffect() == veil) guard->setGraphicsEffect(nullptr);
+        if (guard && !KitMotion::tween_of(guard, OPEN_TWEEN)) guard->setProperty("kit_open_tween", QVariant());
         if (ghost_guard) ghost_guard->deleteLater();
     };
-    QObject::connect(group, &QAbstractAnimation::stateChanged, panel,
-                     [finish](QAbstractAnimation::State now, QAbstractAnimation::State) {
-                         if (now == QAbstractAnimation::Stopped) finish();
-                     });
-    QObject::connect(group, &QObject::destroyed, panel, finish);
-    panel->setProperty("kit_open_tween", QVariant::fromValue<QObject*>(group));
-    group->start(QAbstractAnimation::DeleteWhenStopped);
+    KitTween* open = KitMotion::tween(panel, seconds, 0.0, 1.0, show, finish,
+                                      {.ease = KitMotion::Ease::Linear, .still = KitMotion::Still::Instant,
+                                       .key = OPEN_TWEEN});
+    QObject::connect(open, &QObject::destroyed, ghost, finish);
+    if (!open->done()) panel->setProperty("kit_open_tween", QVariant::fromValue<QObject*>(open));
 }
 
 // ---- scrolling body ----

@@ -159,7 +159,8 @@ public:
     // Seconds of slow frames, with glass showing, before glass turns solid.
     static constexpr double SLOW_HOLD = 3.0;
 
-    // The player's comfort choices (the settings panel applies them).
+    // The player's comfort choices (the settings panel applies them). They live for the run: a
+    // scene reload keeps them.
     static inline bool reduce_transparency = false;
     static inline bool reduce_motion = false;
     // Raised at each change of the background detail level.
@@ -194,8 +195,20 @@ public:
     static bool _glass_shows();
     // The sound node (first of the group "sfx" that is a SoundSink), held weakly.
     static class SoundSink* _sound_node();
-    // Starts the comfort and watch state afresh (a scene reload, tests).
+    // Starts the comfort and watch state afresh (tests). This state lives for the run: the
+    // comfort choices, the slow-frame latch and the watches stay across a scene reload.
     static void _reset_watch();
+
+    // ---- scene reset (kit.cpp) ----
+    // Starts afresh the state that lives with the scene: motion, phone mode, the shell state,
+    // the held button, the server clock, the scene jobs, and every reset added through
+    // on_scene_reset. The scene host calls it when it rebuilds the root node, after the old root
+    // has gone. State that lives for the run (fonts, themes, picture caches, the comfort choices,
+    // the look switches, the settings) stays.
+    static void reset_scene();
+    // Adds the reset of state that lives with the scene; true, so that an owner can add it from
+    // a static initialiser beside that state.
+    static bool on_scene_reset(std::function<void()> reset);
 
     static inline QString _background;
     static inline bool _slow = false;
@@ -232,7 +245,7 @@ public:
     static void slim(QAbstractButton* node, int px = Pal::BODY_PX, const QColor& edge = Pal::INK_600,
                      double left = 10.0, double right = 10.0);
     static void press_motion(QAbstractButton* node);
-    // The instance id of the kit button held down now, 0 when none.
+    // The instance id of the kit button held down now, 0 when none (lives with the scene).
     static inline quintptr held_button = 0;
     static void _settle(QWidget* control);
     static void _let_go(QAbstractButton* button);
@@ -301,7 +314,7 @@ public:
     static inline const QString HOLD_FULL =
         QStringLiteral("! The hold is full. Dock at Haven and Deposit from Fitting > Stash.");
 
-    // The phone mode last applied to the tree.
+    // The phone mode last applied to the tree. This and the three below live with the scene.
     static inline bool _phone_on = false;
     // Controls that entered the tree since the last flush.
     static inline QList<QPointer<QWidget>> _phone_due;
@@ -379,7 +392,7 @@ public:
     static constexpr double CHAT_PANEL_W = 460.0;
     static constexpr double TOP_BAR_H = 40.0;
 
-    // Shell state, set by the root node and the parts it owns.
+    // Shell state, set by the root node and the parts it owns (lives with the scene).
     static inline double shell_top = 0.0;
     static inline double rail_w = 0.0;
     static inline double strip_w = 0.0;
@@ -509,7 +522,8 @@ public:
     static constexpr const char* CAP_META = "kit_cap";
     static constexpr const char* HELP_LINE = "kit_help_line";
 
-    // Every text field is watched for hover; the last pointer event came from touch.
+    // Every text field is watched for hover; the last pointer event came from touch (both live
+    // for the run: the watch sits on the application).
     static inline bool _fields_watched = false;
     static inline bool _touch_pointer = false;
 
@@ -582,8 +596,8 @@ public:
     // An estimate this far from the offset (seconds) replaces it at once.
     static constexpr double CLOCK_SNAP = 2.0;
 
-    // Server time minus local time; smoothed round trip (-1: no sample yet); a fixed server
-    // time for self-checks when above 0.
+    // Server time minus local time; smoothed round trip (-1: no sample yet): they live with the
+    // scene. A fixed server time for self-checks when above 0 (lives for the run).
     static inline double server_offset = 0.0;
     static inline double trip_avg = -1.0;
     static inline double test_now = 0.0;
@@ -625,7 +639,7 @@ public:
     static constexpr const char* PHONE_ROW = "kit_phone_row";
     static constexpr int PHONE_ROW_PX = 14;
     static constexpr double PHONE_SHEET_PAD_V = 4.0;
-    // Sheets waiting for a phone pass at the end of the frame.
+    // Sheets waiting for a phone pass at the end of the frame (lives with the scene).
     static inline QList<QPointer<QWidget>> _sheets_due;
 
     static void phone_sheet(QWidget* panel);

@@ -25,6 +25,8 @@
 
 namespace {
 
+// The tree is the root node's (it lets go when the root goes); the window scale lives for the
+// run; the base canvas, the pending flush and the phone hook live with the scene (_reset_phone).
 QPointer<QWidget> g_tree;
 double g_scale_override = 0.0;
 QSizeF g_base_canvas;

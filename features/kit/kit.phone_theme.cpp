@@ -32,6 +32,7 @@
 namespace {
 
 const QStringList SHEET_KEYS{"frame", "frame_short", "fitting", "sheet"};
+// A sheet pass waits for the end of the frame; the pass itself clears it.
 bool g_sheet_pass_due = false;
 
 QBoxLayout* box_of(const QWidget* w) { return w ? qobject_cast<QBoxLayout*>(w->layout()) : nullptr; }

@@ -5,6 +5,7 @@
 #include "engine/frame_loop.h"
 #include "engine/node.h"
 #include "kit/kit_button.h"
+#include "kit/kit_motion.h"
 #include "kit/kit_panel.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
@@ -22,7 +23,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -234,6 +234,7 @@ public:
     }
 };
 
+// Watches the application's fields for the run.
 QPointer<FieldWatch> g_field_watch;
 
 QObject* held_box(const QWidget* w, const char* key) { return w->property(key).value<QObject*>(); }
@@ -480,17 +481,12 @@ void Kit::_sync_scrim(QWidget* popup)
     popup->raise();
     if (!_still_ui()) {
         layer->dim->t = 0.0;
-        auto* fade = new QVariantAnimation(layer);
-        fade->setStartValue(0.0);
-        fade->setEndValue(1.0);
-        fade->setDuration(int(QUICK * 1000));
-        fade->setEasingCurve(QEasingCurve::OutQuart);
-        ScrimDim* dim = layer->dim;
-        QObject::connect(fade, &QVariantAnimation::valueChanged, dim, [dim](const QVariant& v) {
-            dim->t = v.toDouble();
+        QPointer<ScrimDim> dim = layer->dim;
+        KitMotion::tween(layer, QUICK, 0.0, 1.0, [dim](double v) {
+            if (!dim) return;
+            dim->t = v;
             dim->update();
         });
-        fade->start(QAbstractAnimation::DeleteWhenStopped);
     }
 }
 

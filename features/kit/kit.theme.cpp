@@ -46,6 +46,7 @@ struct FontState {
     QPointer<KitTheme> own;
 };
 
+// The fonts live for the run.
 FontState& st()
 {
     static FontState s;
@@ -794,7 +795,7 @@ public:
 QCheckBox* Kit::style_check(QCheckBox* box)
 {
     if (!box) return box;
-    static QPointer<KitCheckStyle> style;
+    static QPointer<KitCheckStyle> style;  // one for the run
     if (!style) style = new KitCheckStyle();
     style->setParent(qApp);
     box->setStyle(style);

@@ -4,6 +4,7 @@
 #include "engine/frame_loop.h"
 #include "kit/kit_box_label.h"
 #include "kit/kit_brackets.h"
+#include "kit/kit_motion.h"
 #include "kit/kit_panel.h"
 #include "kit/tip_label.h"
 #include "kit/kit_boxes.h"
@@ -11,9 +12,6 @@
 #include <QBoxLayout>
 #include <QFontMetricsF>
 #include <QGraphicsEffect>
-#include <QPauseAnimation>
-#include <QPropertyAnimation>
-#include <QSequentialAnimationGroup>
 
 #include <algorithm>
 #include <cmath>
@@ -102,25 +100,28 @@ KitBoxLabel* Kit::toast(QWidget* parent, const QString& text, const QColor& tone
     _add(parent, l);
     _dress_toast(l, tone, parent);
 
-    auto* life = new QSequentialAnimationGroup(l);
-    // NaN shows no pause; very long lives are held within a timer's reach.
-    life->addPause(int(std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, 2.0e6) * 1000.0));
-    auto* fade = new QPropertyAnimation(l, "alpha", life);
-    fade->setStartValue(1.0);
-    fade->setEndValue(0.0);
-    fade->setDuration(600);
-    life->addAnimation(fade);
-    QObject::connect(life, &QAbstractAnimation::finished, l, &QObject::deleteLater);
-
-    const bool stacked = parent && parent->property(TOAST_STACK_TIMING).toBool();
-    if (stacked) {
-        l->setProperty(TOAST_TWEEN, QVariant::fromValue<QObject*>(life));
-        life->start();
-        life->pause();
-    } else {
-        QPointer<QSequentialAnimationGroup> guard(life);
-        engine::FrameLoop::instance().next_frame([guard] {
-            if (guard && guard->state() == QAbstractAnimation::Stopped) guard->start();
+    // The toast's life: it waits its seconds, fades out over 0.6 s and is freed. NaN waits not
+    // at all; very long lives are held within reach.
+    const double wait = std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, 2.0e6);
+    QPointer<KitBoxLabel> guard(l);
+    KitTween* life = KitMotion::tween(
+        l, 0.6, 1.0, 0.0,
+        [guard](double a) {
+            if (guard) guard->set_alpha(a);
+        },
+        [guard] {
+            if (guard) guard->deleteLater();
+        },
+        {.ease = KitMotion::Ease::Linear, .still = KitMotion::Still::Instant, .delay = wait});
+    l->setProperty(TOAST_TWEEN, QVariant::fromValue<QObject*>(life));
+    if (life->done()) return l;
+    // A stack's toast waits with its life held until its owner plays it; any other starts at the
+    // next frame.
+    life->pause();
+    if (!(parent && parent->property(TOAST_STACK_TIMING).toBool())) {
+        QPointer<KitTween> held(life);
+        engine::FrameLoop::instance().next_frame([held] {
+            if (held) held->play();
         });
     }
     return l;

@@ -11,7 +11,8 @@ class KitFocus : public BoxStyle {
 public:
     explicit KitFocus(QObject* parent = nullptr);
 
-    // Whether the player is navigating with the keyboard (the kit's input watch sets it).
+    // Whether the player is navigating with the keyboard (the kit's input watch sets it); lives
+    // for the run.
     static inline bool keys = false;
 
     // Sets the ring's corner radius and how far it reaches outside the control; returns itself.

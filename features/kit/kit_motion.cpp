@@ -14,7 +14,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +22,17 @@ namespace {
 
 quintptr id_of(const QObject* o) { return reinterpret_cast<quintptr>(o); }
 
-QHash<const QObject*, KitMotion::DriveRef>& drives()
+// The drives of attached panels, their workspace drives and their ghosts live with the scene.
+QHash<const QObject*, KitMotion::PanelRef>& drives()
 {
-    static QHash<const QObject*, KitMotion::DriveRef> d;
+    static QHash<const QObject*, KitMotion::PanelRef> d;
     return d;
+}
+
+QHash<const QObject*, KitMotion::WorkspaceRef>& workspaces()
+{
+    static QHash<const QObject*, KitMotion::WorkspaceRef> w;
+    return w;
 }
 
 QHash<const QObject*, KitMotion::DriveRef>& ghosts()
@@ -41,6 +47,7 @@ QHash<const QObject*, std::function<bool()>>& gates()
     return g;
 }
 
+// The hub lives for the run (on the application); the overlay lives with the scene.
 QPointer<KitMotion::Hub> g_hub;
 QPointer<QWidget> g_overlay;
 
@@ -85,10 +92,18 @@ bool drawable(const QWidget* panel)
 }
 
 // A picture of the panel as it is drawn now (its moving picture while one shows).
-QPixmap picture_of(QWidget* panel, const KitMotion::DriveRef& d)
+// The picture that stands in for a panel now, of either of its drives.
+KitGhost* stand_in_of(const QWidget* panel)
+{
+    if (const KitMotion::PanelRef d = KitMotion::drive_of(panel); d && d->stand_in) return d->stand_in;
+    if (const KitMotion::WorkspaceRef w = KitMotion::workspace_of(panel); w && w->stand_in) return w->stand_in;
+    return nullptr;
+}
+
+QPixmap picture_of(QWidget* panel)
 {
     if (!panel) return {};
-    if (d && d->stand_in) return d->stand_in->picture();
+    if (KitGhost* shown = stand_in_of(panel)) return shown->picture();
     // Lay out what changed this frame, so the picture shows the panel as it will be drawn.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (panel->layout()) panel->layout()->activate();
@@ -111,7 +126,7 @@ bool raise_stand_in(QPointer<KitGhost>& stand_in, QWidget* node)
 {
     if (stand_in) return true;
     if (!drawable(node)) return false;
-    const QPixmap pic = picture_of(node, nullptr);
+    const QPixmap pic = picture_of(node);
     if (!veil(node, true)) return false;
     stand_in = make_ghost(pic, KitMotion::rest_rect(node), "MotionStandIn");
     return true;
@@ -162,11 +177,7 @@ const bool g_press_note = (install_press_note(), true);
 
 // ---- easing and the spring ----
 
-double KitMotion::ease_out(double t)
-{
-    t = std::clamp(t, 0.0, 1.0);
-    return 1.0 - std::pow(1.0 - t, 4);
-}
+double KitMotion::ease_out(double t) { return KitTween::eased(Ease::Out, t); }
 
 int KitMotion::Spring::substeps(double delta)
 {
@@ -200,40 +211,67 @@ bool KitMotion::still() { return Kit::_still_ui() || Platform::headless(); }
 bool KitMotion::instant() { return Kit::_instant_ui() || Platform::headless(); }
 bool KitMotion::faded() { return Kit::fade_only() && !instant(); }
 
-// ---- the drive ----
+// ---- the drives ----
 
-QPointF KitMotion::Drive::offset_at(double at) const { return from * (at / std::max(rise, 1.0)); }
+bool KitMotion::Drive::raise_stand_in() { return ::raise_stand_in(stand_in, node); }
 
-double KitMotion::Drive::scale_at(double at) const
+void KitMotion::Drive::drop_stand_in()
+{
+    if (stand_in) {
+        stand_in->hide();
+        stand_in->deleteLater();
+    }
+    stand_in = nullptr;
+    veil(node, false);
+}
+
+void KitMotion::Drive::rest()
+{
+    if (!ghost && node) drop_stand_in();
+}
+
+void KitMotion::Drive::finish()
+{
+    if (!ghost) {
+        rest();
+        return;
+    }
+    if (node) {
+        node->hide();
+        node->deleteLater();
+    }
+    node = nullptr;
+}
+
+// ---- the panel drive ----
+
+QPointF KitMotion::PanelDrive::offset_at(double at) const { return from * (at / std::max(rise, 1.0)); }
+
+double KitMotion::PanelDrive::scale_at(double at) const
 {
     return lerp(1.0, s0, std::clamp(at / std::max(rise, 1.0), 0.0, 1.0));
 }
 
-double KitMotion::Drive::vis_scale() const { return scale_at(y) * lerp(1.0, carry_s, carry_k); }
+double KitMotion::PanelDrive::vis_scale() const { return scale_at(y) * lerp(1.0, carry_s, carry_k); }
 
-QPointF KitMotion::Drive::vis_offset() const { return offset_at(y) + carry_off * carry_k; }
+QPointF KitMotion::PanelDrive::vis_offset() const { return offset_at(y) + carry_off * carry_k; }
 
-QRectF KitMotion::Drive::visual_rect(const QRectF& rest) const
+QRectF KitMotion::PanelDrive::visual_rect(const QRectF& rest) const
 {
-    if (workspace_running) return workspace_rect();
     const double s = vis_scale();
     return QRectF(rest.topLeft() + pivot * (1.0 - s) + vis_offset(), rest.size() * s);
 }
 
-double KitMotion::Drive::alpha() const
+double KitMotion::PanelDrive::alpha() const
 {
     if (fade < 0) return 1.0;
     const double t = std::clamp(fade / QUICK, 0.0, 1.0);
     return fade_in ? 1.0 - std::pow(1.0 - t, 4) : 1.0 - std::pow(t, 4);
 }
 
-void KitMotion::Drive::apply()
+void KitMotion::PanelDrive::apply()
 {
     if (!node) return;
-    if (workspace_running) {
-        workspace_apply();
-        return;
-    }
     if (ghost) {
         auto* g = qobject_cast<KitGhost*>(node.data());
         if (!g) return;
@@ -251,15 +289,10 @@ void KitMotion::Drive::apply()
     const bool at_rest = std::abs(s - 1.0) < 1e-6 && std::abs(off.x()) < 1e-6 && std::abs(off.y()) < 1e-6 &&
                          a >= 1.0 - 1e-9;
     if (at_rest) {
-        if (stand_in) {
-            stand_in->hide();
-            stand_in->deleteLater();
-        }
-        stand_in = nullptr;
-        veil(node, false);
+        drop_stand_in();
         return;
     }
-    if (!raise_stand_in(stand_in, node)) return;
+    if (!raise_stand_in()) return;
     stand_in->set_at(rest_rect(node));
     const QSizeF size = stand_in->at().size();
     stand_in->pivot = QPointF(size.width() > 0 ? pivot.x() / size.width() : 0.5,
@@ -269,15 +302,8 @@ void KitMotion::Drive::apply()
     stand_in->set_alpha(a);
 }
 
-bool KitMotion::Drive::tick(double delta)
+bool KitMotion::PanelDrive::tick(double delta)
 {
-    if (workspace_running) {
-        workspace_elapsed += std::max(0.0, delta);
-        const bool off = workspace_fade_only ? instant() : still();
-        if (workspace_elapsed >= workspace_seconds || off) return false;
-        workspace_apply();
-        return true;
-    }
     if (fade >= 0) fade += std::max(0.0, delta);
     if (carry_k > 0) {
         const auto [k, kv] = Spring::step(carry_k, carry_kv, 0.0, QUICK, 1.0, delta);
@@ -306,7 +332,16 @@ bool KitMotion::Drive::tick(double delta)
     return true;
 }
 
-void KitMotion::Drive::open(const QRectF& source, const QRectF& view, double response_s)
+void KitMotion::PanelDrive::rest()
+{
+    y = v = 0;
+    fade = -1;
+    fade_only = closing = drag = false;
+    carry_k = 0;
+    Drive::rest();
+}
+
+void KitMotion::PanelDrive::open(const QRectF& source, const QRectF& view, double response_s)
 {
     const QRectF rest_r = rest_rect(node);
     rise = std::max(8.0, view.bottom() - rest_r.top());
@@ -333,7 +368,7 @@ void KitMotion::Drive::open(const QRectF& source, const QRectF& view, double res
     apply();
 }
 
-void KitMotion::Drive::open_fade()
+void KitMotion::PanelDrive::open_fade()
 {
     const QRectF rest_r = rest_rect(node);
     rise = 1;
@@ -350,8 +385,8 @@ void KitMotion::Drive::open_fade()
     apply();
 }
 
-void KitMotion::Drive::close_from(const Drive& panel, const QPointF& ghost_pivot, const QPointF& at,
-                                  double close_response)
+void KitMotion::PanelDrive::close_from(const PanelDrive& panel, const QPointF& ghost_pivot, const QPointF& at,
+                                       double close_response)
 {
     ghost = true;
     y = panel.y;
@@ -377,7 +412,7 @@ void KitMotion::Drive::close_from(const Drive& panel, const QPointF& ghost_pivot
     }
 }
 
-void KitMotion::Drive::fade_out()
+void KitMotion::PanelDrive::fade_out()
 {
     y = y0;
     v = 0;
@@ -386,102 +421,90 @@ void KitMotion::Drive::fade_out()
     fade_only = true;
 }
 
-void KitMotion::Drive::rest()
+// ---- the workspace drive ----
+
+void KitMotion::WorkspaceDrive::begin(const QRectF& start, const QRectF& end, double length, Ease easing,
+                                      double alpha_start, double alpha_end, bool fade_in_place)
 {
-    workspace_running = workspace_fade_only = workspace_drag_close = false;
-    y = v = 0;
-    fade = -1;
-    fade_only = closing = drag = false;
-    carry_k = 0;
-    if (!ghost && node) {
-        if (stand_in) {
-            stand_in->hide();
-            stand_in->deleteLater();
-        }
-        stand_in = nullptr;
-        veil(node, false);
-    }
+    running = true;
+    from = start;
+    to = end;
+    seconds = std::max(length, 1e-3);
+    elapsed = 0;
+    ease = easing;
+    alpha_from = alpha_start;
+    alpha_to = alpha_end;
+    fade_only = fade_in_place;
+    apply();
 }
 
-void KitMotion::Drive::finish()
+double KitMotion::WorkspaceDrive::t() const { return KitTween::eased(ease, elapsed / std::max(seconds, 1e-6)); }
+
+QRectF KitMotion::WorkspaceDrive::rect() const
 {
-    if (ghost) {
-        workspace_park_owner = 0;
-        if (node) {
-            node->hide();
-            node->deleteLater();
-        }
-        node = nullptr;
-        return;
-    }
-    rest();
+    const double k = t();
+    return QRectF(lerp(from.x(), to.x(), k), lerp(from.y(), to.y(), k), lerp(from.width(), to.width(), k),
+                  lerp(from.height(), to.height(), k));
 }
 
-void KitMotion::Drive::workspace_begin(const QRectF& start, const QRectF& end, double seconds, Ease easing,
-                                       double alpha_from, double alpha_to, bool fade_in_place)
+double KitMotion::WorkspaceDrive::move_alpha() const { return lerp(alpha_from, alpha_to, t()); }
+
+double KitMotion::WorkspaceDrive::display_alpha() const
 {
-    workspace_running = true;
-    workspace_from = start;
-    workspace_to = end;
-    workspace_seconds = std::max(seconds, 1e-3);
-    workspace_elapsed = 0;
-    workspace_ease = easing;
-    workspace_alpha_from = alpha_from;
-    workspace_alpha_to = alpha_to;
-    workspace_fade_only = fade_in_place;
-    workspace_apply();
+    auto* g = qobject_cast<KitGhost*>(node.data());
+    return captured_alpha * (g ? g->alpha() : 1.0);
 }
 
-double KitMotion::Drive::workspace_t() const
+double KitMotion::WorkspaceDrive::fraction() const
 {
-    const double u = std::clamp(workspace_elapsed / std::max(workspace_seconds, 1e-6), 0.0, 1.0);
-    switch (workspace_ease) {
-    case Ease::In: return std::pow(u, 4);
-    case Ease::InOut: return u < 0.5 ? 8 * std::pow(u, 4) : 1 - 8 * std::pow(1 - u, 4);
-    case Ease::Out: break;
-    }
-    return 1 - std::pow(1 - u, 4);
+    return running ? std::clamp(elapsed / std::max(seconds, 1e-6), 0.0, 1.0) : 1.0;
 }
 
-QRectF KitMotion::Drive::workspace_rect() const
-{
-    const double t = workspace_t();
-    return QRectF(lerp(workspace_from.x(), workspace_to.x(), t), lerp(workspace_from.y(), workspace_to.y(), t),
-                  lerp(workspace_from.width(), workspace_to.width(), t),
-                  lerp(workspace_from.height(), workspace_to.height(), t));
-}
+QRectF KitMotion::WorkspaceDrive::visual_rect(const QRectF& rest) const { return running ? rect() : rest; }
 
-void KitMotion::Drive::workspace_apply()
+double KitMotion::WorkspaceDrive::alpha() const { return running ? move_alpha() : 1.0; }
+
+void KitMotion::WorkspaceDrive::apply()
 {
-    if (!node) return;
-    const double t = workspace_t();
-    const double a = lerp(workspace_alpha_from, workspace_alpha_to, t);
+    if (!node || !running) return;
+    const double a = move_alpha();
     if (ghost) {
         if (auto* g = qobject_cast<KitGhost*>(node.data())) {
-            g->set_at(workspace_fade_only ? workspace_from : workspace_rect());
+            g->set_at(fade_only ? from : rect());
             g->set_offset(QPointF());
             g->set_scale(1.0);
             g->set_alpha(a);
         }
         return;
     }
-    if (!raise_stand_in(stand_in, node)) return;
+    if (!raise_stand_in()) return;
     stand_in->pivot = QPointF(0, 0);
     stand_in->set_offset(QPointF());
     stand_in->set_scale(1.0);
-    stand_in->set_at(workspace_fade_only ? rest_rect(node) : workspace_rect());
+    stand_in->set_at(fade_only ? rest_rect(node) : rect());
     stand_in->set_alpha(a);
 }
 
-double KitMotion::Drive::workspace_fraction() const
+bool KitMotion::WorkspaceDrive::tick(double delta)
 {
-    return workspace_running ? std::clamp(workspace_elapsed / std::max(workspace_seconds, 1e-6), 0.0, 1.0) : 1.0;
+    if (!running) return false;
+    elapsed += std::max(0.0, delta);
+    const bool off = fade_only ? instant() : still();
+    if (elapsed >= seconds || off) return false;
+    apply();
+    return true;
 }
 
-double KitMotion::Drive::workspace_display_alpha() const
+void KitMotion::WorkspaceDrive::rest()
 {
-    auto* g = qobject_cast<KitGhost*>(node.data());
-    return workspace_captured_alpha * (g ? g->alpha() : 1.0);
+    running = fade_only = drag_close = false;
+    Drive::rest();
+}
+
+void KitMotion::WorkspaceDrive::finish()
+{
+    if (ghost) park_owner = 0;
+    Drive::finish();
 }
 
 // ---- the hub ----
@@ -505,6 +528,13 @@ void KitMotion::Hub::remove(const DriveRef& d) { drives.removeAll(d); }
 
 void KitMotion::Hub::frame(double delta)
 {
+    if (!tweens.isEmpty()) {
+        const QList<QPointer<KitTween>> running = tweens;
+        for (const QPointer<KitTween>& t : running) {
+            if (t) t->advance(delta);
+        }
+        tweens.removeIf([](const QPointer<KitTween>& t) { return !t || t->done(); });
+    }
     if (drives.isEmpty()) return;
     const QList<DriveRef> now = drives;
     for (const DriveRef& d : now) {
@@ -594,11 +624,10 @@ QRectF KitMotion::visual_source(QWidget* control)
     if (!control || !root || !control->isVisible() || control->window() != root->window()) return {};
     QRectF r = rest_rect(control);
     for (QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
-        const DriveRef d = drive_of(up);
-        if (!d) continue;
+        if (!drive_of(up)) continue;
         const QRectF rest = rest_rect(up);
         if (!has_area(rest)) break;
-        const QRectF pose = d->visual_rect(rest);
+        const QRectF pose = pose_of(up);
         const double k = pose.width() / rest.width();
         const double ky = pose.height() / rest.height();
         r = QRectF(pose.x() + (r.x() - rest.x()) * k, pose.y() + (r.y() - rest.y()) * ky, r.width() * k,
@@ -633,6 +662,41 @@ QRectF KitMotion::_take_source(QWidget* panel, bool keep_hidden)
     return visual_source(pressed);
 }
 
+// ---- tweens ----
+
+KitTween* KitMotion::tween(QObject* owner, double seconds, double from, double to,
+                           std::function<void(double)> on_value, std::function<void()> on_done,
+                           const KitTween::Style& style)
+{
+    Q_ASSERT(owner);
+    if (!owner) return nullptr;
+    if (KitTween* old = tween_of(owner, style.key)) old->stop();
+    bool jump = false;
+    switch (style.still) {
+    case Still::Reduced: jump = Kit::_still_ui(); break;
+    case Still::Instant: jump = Kit::_instant_ui(); break;
+    case Still::Never: break;
+    }
+    auto* t = new KitTween(owner, jump ? 0.0 : seconds, from, to, std::move(on_value), std::move(on_done), style);
+    if (t->seconds() <= 0.0 && t->delay() <= 0.0) {
+        t->finish();
+        return t;
+    }
+    if (t->delay() <= 0.0) t->advance(0.0);
+    hub()->tweens.append(t);
+    return t;
+}
+
+KitTween* KitMotion::tween_of(const QObject* owner, const QByteArray& key)
+{
+    if (!owner) return nullptr;
+    for (QObject* child : owner->children()) {
+        auto* t = qobject_cast<KitTween*>(child);
+        if (t && !t->done() && t->key() == key) return t;
+    }
+    return nullptr;
+}
+
 namespace {
 
 QWidget* start_flight(KitGhost* g, const QRectF& from_rect, const QRectF& to_rect, double duration,
@@ -640,26 +704,20 @@ QWidget* start_flight(KitGhost* g, const QRectF& from_rect, const QRectF& to_rec
 {
     g->setObjectName("FlyGhost");
     g->set_alpha(from_alpha);
-    auto* move = new QVariantAnimation(g);
-    move->setStartValue(from_rect);
-    move->setEndValue(to_rect);
-    move->setDuration(int(std::max(0.0, duration) * 1000));
-    move->setEasingCurve(QEasingCurve::OutQuart);
     QPointer<KitGhost> guard(g);
-    QObject::connect(move, &QVariantAnimation::valueChanged, g, [guard, move, from_alpha, to_alpha](const QVariant& v) {
-        if (!guard) return;
-        guard->set_at(v.toRectF());
-        if (from_alpha != to_alpha) {
-            const double t = move->easingCurve().valueForProgress(
-                move->duration() > 0 ? double(move->currentTime()) / move->duration() : 1.0);
-            guard->set_alpha(from_alpha + (to_alpha - from_alpha) * t);
-        }
-    });
-    QObject::connect(move, &QAbstractAnimation::finished, g, [guard, on_done] {
-        if (on_done) on_done();
-        if (guard) guard->deleteLater();
-    });
-    move->start(QAbstractAnimation::DeleteWhenStopped);
+    KitMotion::tween(
+        g, duration, 0.0, 1.0,
+        [guard, from_rect, to_rect, from_alpha, to_alpha](double t) {
+            if (!guard) return;
+            guard->set_at(QRectF(lerp(from_rect.x(), to_rect.x(), t), lerp(from_rect.y(), to_rect.y(), t),
+                                 lerp(from_rect.width(), to_rect.width(), t),
+                                 lerp(from_rect.height(), to_rect.height(), t)));
+            if (from_alpha != to_alpha) guard->set_alpha(lerp(from_alpha, to_alpha, t));
+        },
+        [guard, on_done] {
+            if (on_done) on_done();
+            if (guard) guard->deleteLater();
+        });
     return g;
 }
 
@@ -686,7 +744,24 @@ QWidget* KitMotion::fly(QWidget* what, const QRectF& from_rect, const QRectF& to
 
 // ---- attached panels ----
 
-KitMotion::DriveRef KitMotion::drive_of(const QWidget* node) { return drives().value(node); }
+KitMotion::PanelRef KitMotion::drive_of(const QWidget* node) { return drives().value(node); }
+
+KitMotion::WorkspaceRef KitMotion::workspace_of(const QWidget* panel) { return workspaces().value(panel); }
+
+QRectF KitMotion::pose_of(const QWidget* panel)
+{
+    const QRectF rest = rest_rect(panel);
+    if (const WorkspaceRef w = workspace_of(panel); w && w->running) return w->rect();
+    const PanelRef d = drive_of(panel);
+    return d ? d->visual_rect(rest) : rest;
+}
+
+double KitMotion::pose_alpha(const QWidget* panel)
+{
+    if (const WorkspaceRef w = workspace_of(panel); w && w->running) return w->move_alpha();
+    const PanelRef d = drive_of(panel);
+    return d ? d->alpha() : 1.0;
+}
 
 KitMotion::DriveRef KitMotion::ghost_of(const QWidget* panel) { return ghosts().value(panel); }
 
@@ -694,7 +769,7 @@ void KitMotion::attach(QWidget* panel)
 {
     if (!panel || drives().contains(panel)) return;
     install_press_note();
-    auto d = std::make_shared<Drive>();
+    auto d = std::make_shared<PanelDrive>();
     d->node = panel;
     drives().insert(panel, d);
     panel->setProperty("kit_drive", true);
@@ -706,6 +781,9 @@ void KitMotion::attach(QWidget* panel)
         if (DriveRef own = drives().take(panel)) {
             if (g_hub) g_hub->remove(own);
         }
+        if (DriveRef own = workspaces().take(panel)) {
+            if (g_hub) g_hub->remove(own);
+        }
         gates().remove(panel);
     });
     new Watch(panel);
@@ -715,8 +793,17 @@ void KitMotion::attach(QWidget* panel)
 void KitMotion::_rest(const DriveRef& d)
 {
     if (!d) return;
-    if (g_hub) g_hub->remove(d);
-    d->rest();
+    if (d->ghost || !d->node) {
+        if (g_hub) g_hub->remove(d);
+        d->rest();
+        return;
+    }
+    // A panel rests whole: its spring and its workspace move.
+    for (const DriveRef& own : {DriveRef(drive_of(d->node)), DriveRef(workspace_of(d->node))}) {
+        if (!own) continue;
+        if (g_hub) g_hub->remove(own);
+        own->rest();
+    }
 }
 
 void KitMotion::_drop_ghost(QWidget* panel)
@@ -757,10 +844,11 @@ bool passive_for(const QWidget* panel)
 }
 
 // A panel was left in a workspace state by workspace motion that has since gone off.
-bool clear_workspace_state(QWidget* panel, const KitMotion::DriveRef& d)
+bool clear_workspace_state(QWidget* panel)
 {
-    if (!d->workspace_showing && !d->workspace_pending_hide) return false;
-    d->workspace_showing = d->workspace_pending_hide = false;
+    const KitMotion::WorkspaceRef d = KitMotion::workspace_of(panel);
+    if (!d || (!d->showing && !d->pending_hide)) return false;
+    d->showing = d->pending_hide = false;
     KitMotion::_rest(d);
     KitMotion::_drop_ghost(panel);
     return true;
@@ -776,7 +864,7 @@ bool replaced(const QWidget* panel, qint64 hidden_at)
 void close_ghost(QPointer<QWidget> panel, qint64 hidden_at)
 {
     if (!panel || panel->isVisible()) return;
-    const KitMotion::DriveRef d = KitMotion::drive_of(panel);
+    const KitMotion::PanelRef d = KitMotion::drive_of(panel);
     if (!d) return;
     if (replaced(panel, hidden_at)) {
         KitMotion::_rest(d);
@@ -786,14 +874,14 @@ void close_ghost(QPointer<QWidget> panel, qint64 hidden_at)
     const QRectF shown = d->visual_rect(rest);
     const double shown_scale = d->vis_scale();
     const QPixmap pic = d->last_picture;
-    KitMotion::Drive copy = *d;
+    const KitMotion::PanelDrive copy = *d;
     const QPointF ghost_pivot = rest.topLeft() + d->pivot + d->vis_offset() - shown.topLeft();
     KitMotion::_rest(d);
     d->last_picture = QPixmap();
     if (pic.isNull() || !Kit::tree() || !has_area(shown)) return;
     KitGhost* g = make_ghost(pic, shown, "SheetGhost");
     g->radius = Kit::FRAME_RADIUS * shown_scale;
-    auto gd = std::make_shared<KitMotion::Drive>();
+    auto gd = std::make_shared<KitMotion::PanelDrive>();
     gd->node = g;
     gd->close_from(copy, ghost_pivot, shown.topLeft(), 0.3);
     if (KitMotion::faded()) gd->fade_out();
@@ -807,9 +895,9 @@ void close_ghost(QPointer<QWidget> panel, qint64 hidden_at)
 
 void KitMotion::_shown(QWidget* panel)
 {
-    const DriveRef d = drive_of(panel);
+    const PanelRef d = drive_of(panel);
     if (!panel || !d) return;
-    clear_workspace_state(panel, d);
+    clear_workspace_state(panel);
     const qint64 now = engine::now_msec();
     panel->setProperty("kit_shown_at", now);
     _opened = panel;
@@ -838,9 +926,9 @@ void KitMotion::_shown(QWidget* panel)
 
 void KitMotion::_hidden(QWidget* panel)
 {
-    const DriveRef d = drive_of(panel);
+    const PanelRef d = drive_of(panel);
     if (!panel || !d) return;
-    if (clear_workspace_state(panel, d)) return;
+    if (clear_workspace_state(panel)) return;
     const qint64 now = engine::now_msec();
     panel->setProperty("kit_hidden_at", now);
     d->drag = false;
@@ -864,7 +952,7 @@ void KitMotion::_hidden(QWidget* panel)
         _rest(d);
         return;
     }
-    d->last_picture = picture_of(panel, d);
+    d->last_picture = picture_of(panel);
     engine::defer([guard, now] { close_ghost(guard, now); });
 }
 
@@ -876,6 +964,11 @@ void KitMotion::workspace_attach(QWidget* panel, std::function<bool()> enabled)
 {
     if (!panel) return;
     attach(panel);
+    if (!workspaces().contains(panel)) {
+        auto d = std::make_shared<WorkspaceDrive>();
+        d->node = panel;
+        workspaces().insert(panel, d);
+    }
     panel->setProperty("kit_workspace_motion", true);
     panel->setProperty("kit_workspace_enabled", bool(enabled));
     if (enabled) gates().insert(panel, std::move(enabled));
@@ -898,14 +991,15 @@ void KitMotion::workspace_reset()
     _source_at = -100000;
     _source_rect = QRectF();
     if (_workspace_shared) {
-        const DriveRef s = std::exchange(_workspace_shared, nullptr);
+        const WorkspaceRef s = std::exchange(_workspace_shared, nullptr);
         if (g_hub) g_hub->remove(s);
         s->finish();
     }
     if (!g_hub) return;
     const QList<DriveRef> all = g_hub->drives;
     for (const DriveRef& d : all) {
-        if (!d->workspace_running) continue;
+        const auto moving = std::dynamic_pointer_cast<WorkspaceDrive>(d);
+        if (!moving || !moving->running) continue;
         g_hub->remove(d);
         d->finish();
     }
@@ -955,20 +1049,17 @@ void KitMotion::prepare_workspace_open(QWidget* panel, QWidget* source, bool rev
         route.reverse_from = id_of(front);
         const QRectF rest = rest_rect(front);
         if (has_area(rest)) {
-            const DriveRef fd = drive_of(front);
-            const QRectF pose = fd ? fd->visual_rect(rest) : rest;
+            const QRectF pose = pose_of(front);
             route.carry = QRectF(pose.topLeft() - rest.topLeft(),
                                  QSizeF(pose.width() / rest.width(), pose.height() / rest.height()));
-            route.alpha = fd && fd->workspace_running
-                              ? lerp(fd->workspace_alpha_from, fd->workspace_alpha_to, fd->workspace_t())
-                              : (fd ? fd->alpha() : 1.0);
+            route.alpha = pose_alpha(front);
         }
     }
-    const DriveRef d = drive_of(panel);
-    if (d && d->workspace_showing && d->workspace_pending_hide) {
+    const WorkspaceRef d = workspace_of(panel);
+    if (d && d->showing && d->pending_hide) {
         route.has_reopen = true;
-        route.reopen_pose = d->workspace_hidden_pose;
-        route.alpha = d->workspace_hidden_alpha;
+        route.reopen_pose = d->hidden_pose;
+        route.alpha = d->hidden_alpha;
     }
     _workspace_open = route;
 }
@@ -980,7 +1071,7 @@ void KitMotion::finish_workspace_open(QWidget* panel)
 
 void KitMotion::_workspace_shown(QWidget* panel)
 {
-    const DriveRef d = drive_of(panel);
+    const WorkspaceRef d = workspace_of(panel);
     if (!panel || !d || !panel->isVisible()) return;
     const bool passive = passive_for(panel);
     const bool routed = _workspace_open.id == id_of(panel);
@@ -990,23 +1081,23 @@ void KitMotion::_workspace_shown(QWidget* panel)
     _workspace_front = panel;
     _opened = panel;
     _opened_at = now;
-    d->workspace_showing = true;
+    d->showing = true;
 
-    if (d->workspace_pending_hide && !routed) {
-        d->workspace_pending_hide = false;
-        if (d->workspace_running) hub()->add(d);
+    if (d->pending_hide && !routed) {
+        d->pending_hide = false;
+        if (d->running) hub()->add(d);
         return;
     }
-    d->workspace_pending_hide = false;
-    d->workspace_reverse_from = route.reverse_from;
+    d->pending_hide = false;
+    d->reverse_from = route.reverse_from;
 
     const QRectF rest = rest_rect(panel);
     bool from_ghost = false;
     QRectF start = route.has_reopen ? route.reopen_pose : rest;
     double alpha0 = routed ? route.alpha : WORKSPACE_OPEN_ALPHA;
-    if (const DriveRef g = ghost_of(panel); g && g->workspace_running && g->node) {
-        start = g->workspace_rect();
-        alpha0 = g->workspace_display_alpha();
+    if (const auto g = std::dynamic_pointer_cast<WorkspaceDrive>(ghost_of(panel)); g && g->running && g->node) {
+        start = g->rect();
+        alpha0 = g->display_alpha();
         from_ghost = true;
     }
     _drop_ghost(panel);
@@ -1020,7 +1111,7 @@ void KitMotion::_workspace_shown(QWidget* panel)
             route.audio_intent->insert("opened", true);
         }
     }
-    d->workspace_drawn = engine::frame_count();
+    d->drawn = engine::frame_count();
 
     QRectF source = route.source;
     if (!has_area(source) && !route.reverse && !route.tray_restore) source = _take_source(panel, true);
@@ -1030,14 +1121,14 @@ void KitMotion::_workspace_shown(QWidget* panel)
     if (route.tray_restore) {
         if (!still() && has_area(rest) && (from_ghost || reopen || has_area(source))) {
             const QRectF from_r = from_ghost ? start : (reopen ? route.reopen_pose : source);
-            d->workspace_begin(from_r, rest, _workspace_time(WORKSPACE_MOVE), Ease::Out, alpha0, 1.0);
+            d->begin(from_r, rest, _workspace_time(WORKSPACE_MOVE), Ease::Out, alpha0, 1.0);
             hub()->add(d);
         }
         return;
     }
     if (instant() || !has_area(rest)) return;
     if (faded()) {
-        d->workspace_begin(rest, rest, _workspace_time(QUICK), Ease::Out, (from_ghost || reopen) ? alpha0 : 0.0, 1.0,
+        d->begin(rest, rest, _workspace_time(QUICK), Ease::Out, (from_ghost || reopen) ? alpha0 : 0.0, 1.0,
                            true);
         hub()->add(d);
         return;
@@ -1052,7 +1143,7 @@ void KitMotion::_workspace_shown(QWidget* panel)
             start = rest.translated(route.reverse ? -WORKSPACE_TRAVEL : WORKSPACE_TRAVEL, 0);
         }
     }
-    d->workspace_begin(start, rest, _workspace_time(QUICK), Ease::Out, alpha0, 1.0);
+    d->begin(start, rest, _workspace_time(QUICK), Ease::Out, alpha0, 1.0);
     hub()->add(d);
 }
 
@@ -1072,26 +1163,26 @@ struct HideRead {
 
 void workspace_close(QPointer<QWidget> panel, const HideRead& h)
 {
-    const KitMotion::DriveRef d = KitMotion::drive_of(panel);
-    if (!panel || !d || panel->isVisible() || !d->workspace_pending_hide || d->workspace_hide_serial != h.stamp) return;
-    d->workspace_pending_hide = false;
-    d->workspace_showing = false;
+    const KitMotion::WorkspaceRef d = KitMotion::workspace_of(panel);
+    if (!panel || !d || panel->isVisible() || !d->pending_hide || d->hide_serial != h.stamp) return;
+    d->pending_hide = false;
+    d->showing = false;
     QWidget* other = KitMotion::_opened;
     const bool swapped = other && other != panel && other->isVisible();
-    const KitMotion::DriveRef od = KitMotion::drive_of(other);
+    const KitMotion::WorkspaceRef od = KitMotion::workspace_of(other);
     const bool history_return = swapped && KitMotion::workspace_enabled(other) && od &&
-                                od->workspace_reverse_from == id_of(panel);
+                                od->reverse_from == id_of(panel);
     const bool enabled = KitMotion::workspace_enabled(panel);
 
-    if (const KitMotion::DriveRef s = KitMotion::_workspace_shared; s && s->workspace_owner == id_of(panel) && s->node) {
+    if (const KitMotion::WorkspaceRef s = KitMotion::_workspace_shared; s && s->owner == id_of(panel) && s->node) {
         if (KitMotion::still() || !enabled || (swapped && !history_return)) {
             KitMotion::cancel_workspace_fly(panel);
         } else {
             auto* g = qobject_cast<KitGhost*>(s->node.data());
             const double a = g ? g->alpha() : 1.0;
-            const QRectF at = s->workspace_rect();
-            s->workspace_owner = 0;
-            s->workspace_begin(at, s->workspace_launch, KitMotion::_workspace_time(KitMotion::WORKSPACE_MOVE),
+            const QRectF at = s->rect();
+            s->owner = 0;
+            s->begin(at, s->launch, KitMotion::_workspace_time(KitMotion::WORKSPACE_MOVE),
                                KitMotion::Ease::InOut, a, 0.0);
             KitMotion::hub()->add(s);
         }
@@ -1107,14 +1198,14 @@ void workspace_close(QPointer<QWidget> panel, const HideRead& h)
         return;
     }
     if (may_sound) Kit::workspace_sound("close", "close");
-    if (d->workspace_drag_close && !KitMotion::still()) {
-        d->workspace_drag_close = false;
-        d->last_picture = h.picture;
+    if (d->drag_close && !KitMotion::still()) {
+        d->drag_close = false;
+        if (const KitMotion::PanelRef spring = KitMotion::drive_of(panel)) spring->last_picture = h.picture;
         close_ghost(panel, -100000);
         return;
     }
     KitMotion::_rest(d);
-    if (KitMotion::instant() || engine::frame_count() <= d->workspace_drawn) return;
+    if (KitMotion::instant() || engine::frame_count() <= d->drawn) return;
     if (h.picture.isNull() || !has_area(h.drawn) || !Kit::tree()) return;
     KitGhost* g = make_ghost(h.picture, h.drawn, "WorkspaceSheetGhost");
     const double k = panel->width() > 0 ? h.drawn.width() / panel->width() : 1.0;
@@ -1123,11 +1214,11 @@ void workspace_close(QPointer<QWidget> panel, const HideRead& h)
     const bool fade_only = KitMotion::faded();
     const QPointF drift = has_area(h.icon) ? shorten(h.icon.center() - h.drawn.center(), KitMotion::WORKSPACE_TRAVEL)
                                            : QPointF(0, KitMotion::WORKSPACE_TRAVEL);
-    auto gd = std::make_shared<KitMotion::Drive>();
+    auto gd = std::make_shared<KitMotion::WorkspaceDrive>();
     gd->ghost = true;
     gd->node = g;
-    gd->workspace_captured_alpha = h.alpha;
-    gd->workspace_begin(h.drawn, fade_only ? h.drawn : h.drawn.translated(drift),
+    gd->captured_alpha = h.alpha;
+    gd->begin(h.drawn, fade_only ? h.drawn : h.drawn.translated(drift),
                         KitMotion::_workspace_time(KitMotion::QUICK), KitMotion::Ease::In, 1.0, 0.0, fade_only);
     KitMotion::_drop_ghost(panel);
     ghosts().insert(panel.data(), gd);
@@ -1136,12 +1227,12 @@ void workspace_close(QPointer<QWidget> panel, const HideRead& h)
 
 void workspace_park_close(QPointer<QWidget> panel, const HideRead& h)
 {
-    const KitMotion::DriveRef d = KitMotion::drive_of(panel);
-    if (!panel || !d || panel->isVisible() || !d->workspace_pending_hide || d->workspace_hide_serial != h.stamp) return;
+    const KitMotion::WorkspaceRef d = KitMotion::workspace_of(panel);
+    if (!panel || !d || panel->isVisible() || !d->pending_hide || d->hide_serial != h.stamp) return;
     QWidget* root = Kit::tree();
     if (root && panel != root && !root->isAncestorOf(panel)) return;
-    d->workspace_pending_hide = false;
-    d->workspace_showing = false;
+    d->pending_hide = false;
+    d->showing = false;
     KitMotion::_rest(d);
     if (h.park.value("epoch").toInt() != KitMotion::_workspace_epoch || !KitMotion::workspace_enabled(panel)) return;
     KitMotion::cancel_workspace_fly(panel);
@@ -1152,12 +1243,12 @@ void workspace_park_close(QPointer<QWidget> panel, const HideRead& h)
     KitGhost* g = make_ghost(h.park_shot, shown, "WorkspaceParkGhost");
     g->radius = h.park.value("radius").toDouble();
     g->cut = h.park.value("cut").toDouble();
-    auto gd = std::make_shared<KitMotion::Drive>();
+    auto gd = std::make_shared<KitMotion::WorkspaceDrive>();
     gd->ghost = true;
     gd->node = g;
-    gd->workspace_park_owner = id_of(panel);
-    gd->workspace_captured_alpha = h.park.value("alpha").toDouble();
-    gd->workspace_begin(shown, target, KitMotion::_workspace_time(KitMotion::WORKSPACE_MOVE), KitMotion::Ease::InOut,
+    gd->park_owner = id_of(panel);
+    gd->captured_alpha = h.park.value("alpha").toDouble();
+    gd->begin(shown, target, KitMotion::_workspace_time(KitMotion::WORKSPACE_MOVE), KitMotion::Ease::InOut,
                         1.0, 0.0);
     KitMotion::_drop_ghost(panel);
     ghosts().insert(panel.data(), gd);
@@ -1172,29 +1263,32 @@ void workspace_park_close(QPointer<QWidget> panel, const HideRead& h)
 
 void KitMotion::_workspace_hidden(QWidget* panel)
 {
-    const DriveRef d = drive_of(panel);
+    const WorkspaceRef d = workspace_of(panel);
     if (!panel || !d) return;
     const bool passive = passive_for(panel);
     HideRead h;
-    h.stamp = ++d->workspace_hide_serial;
-    d->workspace_pending_hide = true;
-    if (g_hub) g_hub->remove(d);
-    const QRectF rest = rest_rect(panel);
-    h.drawn = d->workspace_running ? d->workspace_rect() : d->visual_rect(rest);
-    h.icon = d->icon;
-    h.alpha = d->workspace_running ? lerp(d->workspace_alpha_from, d->workspace_alpha_to, d->workspace_t()) : d->alpha();
-    h.park = std::exchange(d->workspace_park, {});
-    h.park_shot = std::exchange(d->workspace_park_shot, {});
-    h.epoch = passive ? -1 : _workspace_epoch;
-    h.requested = _workspace_audio_closing == panel || d->workspace_drag_close;
-    if (!h.park.isEmpty()) {
-        d->workspace_hidden_pose = h.park.value("shown").toRectF();
-        d->workspace_hidden_alpha = h.park.value("alpha").toDouble();
-    } else {
-        d->workspace_hidden_pose = h.drawn;
-        d->workspace_hidden_alpha = h.alpha;
+    h.stamp = ++d->hide_serial;
+    d->pending_hide = true;
+    if (g_hub) {
+        // Both of the panel's drives stop here; the close below decides what moves on.
+        g_hub->remove(d);
+        g_hub->remove(drive_of(panel));
     }
-    if (!instant() && h.park.isEmpty()) h.picture = picture_of(panel, d);
+    h.drawn = pose_of(panel);
+    h.icon = d->icon;
+    h.alpha = pose_alpha(panel);
+    h.park = std::exchange(d->park, {});
+    h.park_shot = std::exchange(d->park_shot, {});
+    h.epoch = passive ? -1 : _workspace_epoch;
+    h.requested = _workspace_audio_closing == panel || d->drag_close;
+    if (!h.park.isEmpty()) {
+        d->hidden_pose = h.park.value("shown").toRectF();
+        d->hidden_alpha = h.park.value("alpha").toDouble();
+    } else {
+        d->hidden_pose = h.drawn;
+        d->hidden_alpha = h.alpha;
+    }
+    if (!instant() && h.park.isEmpty()) h.picture = picture_of(panel);
     QPointer<QWidget> guard(panel);
     if (!h.park.isEmpty()) engine::defer([guard, h] { workspace_park_close(guard, h); });
     else engine::defer([guard, h] { workspace_close(guard, h); });
@@ -1202,30 +1296,29 @@ void KitMotion::_workspace_hidden(QWidget* panel)
 
 void KitMotion::prepare_workspace_park(QWidget* panel, const QRectF& target)
 {
-    const DriveRef d = drive_of(panel);
+    const WorkspaceRef d = workspace_of(panel);
     if (!panel || !d || !panel->isVisible() || !workspace_enabled(panel)) return;
     const QRectF rest = rest_rect(panel);
-    const QRectF shown = d->workspace_running ? d->workspace_rect() : d->visual_rect(rest);
+    const QRectF shown = pose_of(panel);
     const double scale = shown.width() / std::max(rest.width(), 1.0);
     QPixmap shot;
-    if (!still() && tray_target(target) && has_area(shown) && engine::frame_count() > d->workspace_drawn) {
-        shot = picture_of(panel, d);
+    if (!still() && tray_target(target) && has_area(shown) && engine::frame_count() > d->drawn) {
+        shot = picture_of(panel);
     }
-    const double alpha = d->workspace_running ? lerp(d->workspace_alpha_from, d->workspace_alpha_to, d->workspace_t())
-                                              : d->alpha();
-    d->workspace_park = QVariantMap{{"target", target},
+    const double alpha = pose_alpha(panel);
+    d->park = QVariantMap{{"target", target},
                                     {"shown", shown},
                                     {"alpha", alpha},
                                     {"epoch", _workspace_epoch},
                                     {"radius", box_radius(panel) * scale},
                                     {"cut", box_cut(panel) * scale},
                                     {"shot", !shot.isNull()}};
-    d->workspace_park_shot = shot;
-    std::weak_ptr<Drive> weak = d;
+    d->park_shot = shot;
+    std::weak_ptr<WorkspaceDrive> weak = d;
     engine::defer([weak] {
         if (auto dd = weak.lock()) {
-            dd->workspace_park.clear();
-            dd->workspace_park_shot = QPixmap();
+            dd->park.clear();
+            dd->park_shot = QPixmap();
         }
     });
 }
@@ -1236,9 +1329,9 @@ QWidget* KitMotion::workspace_fly(QWidget* owner, const QPixmap& what, const QRe
     if (still() || !owner || !workspace_enabled(owner) || !has_area(from_rect) || !has_area(to_rect)) return nullptr;
     QRectF start = from_rect;
     double alpha0 = 1.0;
-    DriveRef s = _workspace_shared;
-    if (s && s->node && !key.isEmpty() && key == s->workspace_key) {
-        start = s->workspace_rect();
+    WorkspaceRef s = _workspace_shared;
+    if (s && s->node && !key.isEmpty() && key == s->key) {
+        start = s->rect();
         if (auto* g = qobject_cast<KitGhost*>(s->node.data())) alpha0 = g->alpha();
     } else {
         if (s) {
@@ -1248,23 +1341,23 @@ QWidget* KitMotion::workspace_fly(QWidget* owner, const QPixmap& what, const QRe
         _workspace_shared = nullptr;
         if (what.isNull() || !Kit::tree()) return nullptr;
         KitGhost* g = make_ghost(what, from_rect, "WorkspaceItemGhost");
-        s = std::make_shared<Drive>();
+        s = std::make_shared<WorkspaceDrive>();
         s->ghost = true;
         s->node = g;
-        s->workspace_launch = from_rect;
-        s->workspace_key = key;
+        s->launch = from_rect;
+        s->key = key;
         _workspace_shared = s;
     }
-    s->workspace_owner = id_of(owner);
-    s->workspace_begin(start, to_rect, _workspace_time(WORKSPACE_MOVE), Ease::InOut, alpha0, 0.0);
+    s->owner = id_of(owner);
+    s->begin(start, to_rect, _workspace_time(WORKSPACE_MOVE), Ease::InOut, alpha0, 0.0);
     hub()->add(s);
     return s->node;
 }
 
 void KitMotion::cancel_workspace_fly(QWidget* owner)
 {
-    const DriveRef s = _workspace_shared;
-    if (!s || !owner || s->workspace_owner != id_of(owner)) return;
+    const WorkspaceRef s = _workspace_shared;
+    if (!s || !owner || s->owner != id_of(owner)) return;
     _workspace_shared = nullptr;
     if (g_hub) g_hub->remove(s);
     s->finish();
@@ -1272,13 +1365,13 @@ void KitMotion::cancel_workspace_fly(QWidget* owner)
 
 double KitMotion::workspace_progress(const QWidget* panel)
 {
-    const DriveRef d = drive_of(panel);
-    if (!d) return 1.0;
+    if (!drive_of(panel)) return 1.0;
     if (!panel->isVisible()) {
-        const DriveRef g = ghost_of(panel);
-        return g ? g->workspace_fraction() : 1.0;
+        const auto g = std::dynamic_pointer_cast<WorkspaceDrive>(ghost_of(panel));
+        return g ? g->fraction() : 1.0;
     }
-    return d->workspace_fraction();
+    const WorkspaceRef d = workspace_of(panel);
+    return d ? d->fraction() : 1.0;
 }
 
 void KitMotion::workspace_audio_passive(const std::function<void()>& run)
@@ -1330,7 +1423,14 @@ void KitMotion::_reset()
         g_hub->drives.clear();
         for (const DriveRef& d : all) d->finish();
         g_hub->presses = 0;
+        const QList<QPointer<KitTween>> tweens = std::exchange(g_hub->tweens, {});
+        for (const QPointer<KitTween>& t : tweens) {
+            if (t) t->stop();
+        }
     }
+    // The overlay and the pictures in it belong to the scene; the next use makes it anew.
+    if (g_overlay) delete g_overlay.data();
+    g_overlay = nullptr;
     for (const DriveRef& g : ghosts()) g->finish();
     ghosts().clear();
     _workspace_shared = nullptr;

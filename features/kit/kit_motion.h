@@ -1,8 +1,8 @@
 #pragma once
-// The kit's motion: named durations, a damped spring, the opening and closing motion of
-// attached panels (a panel grows out of the control that opened it or rises from the bottom,
-// and a ghost of its last pose leaves when it closes), flights of pictures, and the workspace
-// screens' own moves and sounds. Motion is visual only: while a panel moves, a picture of it
+// The kit's motion: named durations, a damped spring, the one tween behind every timed fade and
+// move, the opening and closing motion of attached panels (a panel grows out of the control that
+// opened it or rises from the bottom, and a ghost of its last pose leaves when it closes),
+// flights of pictures, and the workspace screens' own moves and sounds. Motion is visual only: while a panel moves, a picture of it
 // is drawn in the motion overlay and the panel itself keeps its geometry and hit area.
 
 #include <QHash>
@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
+
+#include "kit/kit_tween.h"
 
 #include <functional>
 #include <memory>
@@ -68,83 +70,131 @@ public:
         static int substeps(double delta);
     };
 
-    enum class Ease { Out, In, InOut };
+    using Ease = KitTween::Ease;
+    using Still = KitTween::Still;
 
-    // The motion state of one panel or of one ghost picture.
+    // Eases a number from one value to another over seconds on the frame tick: on_value gets
+    // each eased value, the end value last, then on_done runs. A running tween with the same
+    // owner and key is stopped first; the owner's death ends the tween without a done call.
+    // Under the still form of style.still the tween jumps to its end (after its delay).
+    static KitTween* tween(QObject* owner, double seconds, double from, double to,
+                           std::function<void(double)> on_value, std::function<void()> on_done = {},
+                           const KitTween::Style& style = {});
+    // The running tween of an owner under a key, or none.
+    static KitTween* tween_of(const QObject* owner, const QByteArray& key = {});
+
+    // What every drive has: the node it moves, the rectangle it opened from, and for a panel the
+    // picture drawn in its place while it is not at rest. The hub ticks drives of both kinds.
     class Drive {
     public:
+        virtual ~Drive() = default;
+
         QPointer<QWidget> node;
+        // A ghost's drive frees its node when it ends.
         bool ghost = false;
+        QRectF icon;
+        QPointer<KitGhost> stand_in;
+
+        // The drawn rectangle for the resting one, and the drawn alpha.
+        virtual QRectF visual_rect(const QRectF& rest) const = 0;
+        virtual double alpha() const = 0;
+        // Draws the pose; false from tick ends the drive.
+        virtual void apply() = 0;
+        virtual bool tick(double delta) = 0;
+        // Ends the motion: a panel stands at rest and draws itself again.
+        virtual void rest();
+        // At the end of the drive: a ghost goes, a panel rests.
+        virtual void finish();
+
+    protected:
+        // Shows the stand-in picture for the panel (false when none can show) and lets it go.
+        bool raise_stand_in();
+        void drop_stand_in();
+    };
+    using DriveRef = std::shared_ptr<Drive>;
+
+    // The spring motion of an attached panel, or of the ghost a closing panel leaves.
+    class PanelDrive : public Drive {
+    public:
         double y = 0, v = 0, y0 = 0, rise = 1;
         QPointF from, pivot, base;
         double s0 = 1;
         double response = 0.35, zeta = 1;
         bool closing = false;
         bool drag = false;
-        QRectF icon;
         double fade = -1;
         bool fade_in = true;
         bool fade_only = false;
         QPointF carry_off;
         double carry_s = 1, carry_k = 0, carry_kv = 0;
-
-        bool workspace_running = false;
-        QRectF workspace_from, workspace_to;
-        double workspace_elapsed = 0, workspace_seconds = QUICK;
-        Ease workspace_ease = Ease::Out;
-        double workspace_alpha_from = 1, workspace_alpha_to = 1;
-        bool workspace_fade_only = false;
-        int workspace_hide_serial = 0;
-        bool workspace_showing = false;
-        bool workspace_pending_hide = false;
-        QRectF workspace_hidden_pose;
-        double workspace_hidden_alpha = 1;
-        QVariantMap workspace_park;
-        QPixmap workspace_park_shot;
-        quintptr workspace_park_owner = 0;
-        bool workspace_drag_close = false;
-        quintptr workspace_reverse_from = 0;
-        double workspace_captured_alpha = 1;
-        qint64 workspace_drawn = 0;
-        quintptr workspace_owner = 0;
-        QRectF workspace_launch;
-        QString workspace_key;
-
-        // The picture drawn while a panel is not at rest, and the picture taken at its last hide.
-        QPointer<KitGhost> stand_in;
+        // The picture taken at the panel's last hide.
         QPixmap last_picture;
-        QRectF last_rect;
 
         QPointF offset_at(double at) const;
         double scale_at(double at) const;
         double vis_scale() const;
         QPointF vis_offset() const;
-        QRectF visual_rect(const QRectF& rest) const;
-        double alpha() const;
-        void apply();
-        bool tick(double delta);
+        QRectF visual_rect(const QRectF& rest) const override;
+        double alpha() const override;
+        void apply() override;
+        bool tick(double delta) override;
+        void rest() override;
         void open(const QRectF& source, const QRectF& view, double response_s);
         void open_fade();
-        void close_from(const Drive& panel, const QPointF& ghost_pivot, const QPointF& at, double close_response);
+        void close_from(const PanelDrive& panel, const QPointF& ghost_pivot, const QPointF& at, double close_response);
         void fade_out();
-        void rest();
-        void finish();
-
-        void workspace_begin(const QRectF& start, const QRectF& end, double seconds, Ease easing, double alpha,
-                             double end_alpha, bool fade_in_place = false);
-        double workspace_t() const;
-        QRectF workspace_rect() const;
-        void workspace_apply();
-        double workspace_fraction() const;
-        double workspace_display_alpha() const;
     };
-    using DriveRef = std::shared_ptr<Drive>;
+    using PanelRef = std::shared_ptr<PanelDrive>;
 
-    // Advances every running drive each frame and counts key and mouse-button presses.
+    // A timed workspace move of a screen, of its ghost, or of a flying picture, with the
+    // bookkeeping of the screen's showing and hiding.
+    class WorkspaceDrive : public Drive {
+    public:
+        bool running = false;
+        QRectF from, to;
+        double elapsed = 0, seconds = QUICK;
+        Ease ease = Ease::Out;
+        double alpha_from = 1, alpha_to = 1;
+        bool fade_only = false;
+        int hide_serial = 0;
+        bool showing = false;
+        bool pending_hide = false;
+        QRectF hidden_pose;
+        double hidden_alpha = 1;
+        QVariantMap park;
+        QPixmap park_shot;
+        quintptr park_owner = 0;
+        bool drag_close = false;
+        quintptr reverse_from = 0;
+        double captured_alpha = 1;
+        qint64 drawn = 0;
+        quintptr owner = 0;
+        QRectF launch;
+        QString key;
+
+        void begin(const QRectF& start, const QRectF& end, double seconds, Ease easing, double alpha, double end_alpha,
+                   bool fade_in_place = false);
+        double t() const;
+        QRectF rect() const;
+        // The move's alpha now, and the drawn alpha of a ghost with its captured alpha.
+        double move_alpha() const;
+        double display_alpha() const;
+        double fraction() const;
+        QRectF visual_rect(const QRectF& rest) const override;
+        double alpha() const override;
+        void apply() override;
+        bool tick(double delta) override;
+        void rest() override;
+        void finish() override;
+    };
+    using WorkspaceRef = std::shared_ptr<WorkspaceDrive>;
+
+    // Advances every running tween and drive each frame and counts key and mouse-button presses.
     class Hub : public QObject {
     public:
         Hub();
         QList<DriveRef> drives;
+        QList<QPointer<KitTween>> tweens;
         qint64 presses = 0;
         void add(const DriveRef& d);
         void remove(const DriveRef& d);
@@ -179,9 +229,15 @@ public:
     static void attach(QWidget* panel);
     static QRectF visual_source(QWidget* control);
 
-    // The drive of an attached panel (or of a ghost picture), or none.
-    static DriveRef drive_of(const QWidget* node);
+    // The spring drive of an attached panel, its workspace drive (workspace_attach), or none.
+    static PanelRef drive_of(const QWidget* node);
+    static WorkspaceRef workspace_of(const QWidget* panel);
+    // The drive of the ghost a panel left, of either kind, or none.
     static DriveRef ghost_of(const QWidget* panel);
+    // The rectangle and alpha a panel is drawn at now: its workspace move while one runs, else
+    // its spring pose.
+    static QRectF pose_of(const QWidget* panel);
+    static double pose_alpha(const QWidget* panel);
     static Hub* hub();
     // The panel's resting rectangle in its window's coordinates.
     static QRectF rest_rect(const QWidget* panel);
@@ -220,7 +276,8 @@ public:
     static void _workspace_shown(QWidget* panel);
     static void _workspace_hidden(QWidget* panel);
 
-    // Starts the whole motion state afresh (a scene reload, tests).
+    // Starts the whole motion state afresh (a scene reload, tests). Everything below, like the
+    // drives, ghosts, tweens and the overlay, lives with the scene.
     static void _reset();
 
     static inline QPointer<QWidget> _source;
@@ -233,7 +290,7 @@ public:
     using OpenRoute = KitWorkspaceRoute;
     static inline OpenRoute _workspace_open;
     static inline QPointer<QWidget> _workspace_front;
-    static inline DriveRef _workspace_shared;
+    static inline WorkspaceRef _workspace_shared;
     static inline int _workspace_epoch = 0;
     static inline int _workspace_audio_passive_depth = 0;
     static inline QPointer<QWidget> _workspace_audio_closing;

@@ -24,7 +24,8 @@ public:
     static constexpr double EDGE_ALPHA = 0.97;
     static constexpr int ON_TOP = 1 << 20;  // the layer's draw order among the area's children
 
-    // Follows phone mode for every fade at once (the kit's phone switch sets it).
+    // Follows phone mode for every fade at once (the kit's phone switch sets it); lives with the
+    // scene, as phone mode does.
     static inline bool phone = false;
 
     // Gives the scroll area its fade unless it already has one; returns the fade.

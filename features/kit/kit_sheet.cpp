@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -262,10 +261,8 @@ void KitSheet::visibility(bool shown)
 
 void KitSheet::stop_fade()
 {
-    if (_fade) {
-        _fade->stop();
-        delete _fade.data();
-    }
+    if (_fade) _fade->stop();
+    _fade = nullptr;
     if (_alpha) {
         setGraphicsEffect(nullptr);
         _alpha = nullptr;
@@ -277,25 +274,23 @@ void KitSheet::fade_to(double to, bool then_hide)
     _alpha = new QGraphicsOpacityEffect(this);
     _alpha->setOpacity(1.0 - to);
     setGraphicsEffect(_alpha);
-    auto* tween = new QVariantAnimation(this);
-    tween->setStartValue(1.0 - to);
-    tween->setEndValue(to);
-    tween->setDuration(int(Kit::QUICK * 1000));
-    tween->setEasingCurve(to > 0.5 ? QEasingCurve::OutQuart : QEasingCurve::InQuart);
     QPointer<QGraphicsOpacityEffect> effect = _alpha;
-    connect(tween, &QVariantAnimation::valueChanged, this, [effect](const QVariant& v) {
-        if (effect) effect->setOpacity(v.toDouble());
-    });
-    connect(tween, &QVariantAnimation::finished, this, [this, then_hide] {
-        _fade = nullptr;
-        if (_alpha) {
-            setGraphicsEffect(nullptr);
-            _alpha = nullptr;
-        }
-        if (then_hide) hide();
-    });
-    _fade = tween;
-    tween->start();
+    // The fade is the still form itself: it runs under reduced motion too.
+    _fade = KitMotion::tween(
+        this, Kit::QUICK, 1.0 - to, to,
+        [effect](double v) {
+            if (effect) effect->setOpacity(v);
+        },
+        [this, then_hide] {
+            _fade = nullptr;
+            if (_alpha) {
+                setGraphicsEffect(nullptr);
+                _alpha = nullptr;
+            }
+            if (then_hide) hide();
+        },
+        {.ease = to > 0.5 ? KitMotion::Ease::Out : KitMotion::Ease::In, .still = KitMotion::Still::Instant,
+         .key = "fade"});
 }
 
 // ---- dragging ----

@@ -15,7 +15,7 @@
 class QAbstractButton;
 class QGraphicsOpacityEffect;
 class QLabel;
-class QVariantAnimation;
+class KitTween;
 
 class KitSheet : public KitPanel {
     Q_OBJECT
@@ -101,7 +101,7 @@ private:
     bool _drag = false;
     double _grab = 0.0;
     QList<QPointF> _trail;
-    QPointer<QVariantAnimation> _fade;
+    QPointer<KitTween> _fade;
     QPointer<QGraphicsOpacityEffect> _alpha;
     QPointer<QWidget> _scrim;
     QMetaObject::Connection _ticking;

@@ -1,18 +1,17 @@
 #include "kit/kit_tabs.h"
 
 #include "engine/frame_loop.h"
+#include "kit/kit_motion.h"
 #include "kit/palette.h"
 #include "kit/platform.h"
 #include "kit/tip_tabs.h"
 #include "kit/kit.h"
 
 #include <QBoxLayout>
-#include <QEasingCurve>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -92,7 +91,7 @@ QRectF KitTabs::target() const
     return strip_->tabRect(strip_->currentIndex());
 }
 
-bool KitTabs::sliding() const { return slide_ && slide_->state() == QAbstractAnimation::Running; }
+bool KitTabs::sliding() const { return slide_ && slide_->running(); }
 
 bool KitTabs::hover_shown() const
 {
@@ -129,10 +128,7 @@ void KitTabs::paint(QPainter& p)
 
 void KitTabs::stop()
 {
-    if (slide_) {
-        slide_->stop();
-        slide_->deleteLater();
-    }
+    if (slide_) slide_->stop();
     slide_ = nullptr;
 }
 
@@ -148,35 +144,30 @@ void KitTabs::tab_changed()
         return;
     }
     const QRectF start = has_area(rect_) ? rect_ : goal;
-    auto* anim = new QVariantAnimation(this);
-    anim->setStartValue(0.0);
-    anim->setEndValue(1.0);
     const bool fade = Kit::fade_only();
     if (fade) {
         rect_ = goal;
         opacity_ = 0.0;
-        anim->setDuration(int(Kit::QUICK * 1000));
-        anim->setEasingCurve(QEasingCurve::Linear);
-    } else {
-        anim->setDuration(int(Kit::STANDARD * 1000));
-        anim->setEasingCurve(QEasingCurve::OutQuart);
     }
-    connect(anim, &QVariantAnimation::valueChanged, this, [this, start, fade](const QVariant& v) {
-        const double t = v.toDouble();
-        if (fade) {
-            rect_ = target();
-            opacity_ = t;
-        } else {
-            rect_ = lerp(start, target(), t);
-            opacity_ = 1.0;
-        }
-        if (strip_) strip_->update();
-    });
-    connect(anim, &QVariantAnimation::finished, this, [this] {
-        if (strip_) strip_->update();
-    });
-    slide_ = anim;
-    anim->start();
+    // Under reduced motion the pill fades in place, a still form of its own.
+    const KitTween::Style style = fade ? KitTween::Style{.ease = KitMotion::Ease::Linear, .still = KitMotion::Still::Instant}
+                                       : KitTween::Style{};
+    slide_ = KitMotion::tween(
+        this, fade ? Kit::QUICK : Kit::STANDARD, 0.0, 1.0,
+        [this, start, fade](double t) {
+            if (fade) {
+                rect_ = target();
+                opacity_ = t;
+            } else {
+                rect_ = lerp(start, target(), t);
+                opacity_ = 1.0;
+            }
+            if (strip_) strip_->update();
+        },
+        [this] {
+            if (strip_) strip_->update();
+        },
+        style);
     QPointer<KitTabs> self(this);
     engine::defer([self] {
         if (self) self->fade_content(Kit::QUICK);
@@ -204,10 +195,7 @@ void KitTabs::fade_content(double secs)
     }
     for (const QPointer<QWidget>& node : nodes) {
         if (!node || !node->isVisible()) continue;
-        if (auto* old = qobject_cast<QVariantAnimation*>(node->property(FADE_KEY).value<QObject*>())) {
-            old->stop();
-            old->deleteLater();
-        }
+        if (KitTween* old = KitMotion::tween_of(node, FADE_KEY)) old->stop();
         auto* effect = qobject_cast<QGraphicsOpacityEffect*>(node->graphicsEffect());
         if (node->graphicsEffect() && !(effect && effect->property(OWN_EFFECT).toBool())) continue;  // another part's effect
         if (!effect) {
@@ -216,24 +204,18 @@ void KitTabs::fade_content(double secs)
             node->setGraphicsEffect(effect);
         }
         effect->setOpacity(CONTENT_FROM);
-        auto* fade = new QVariantAnimation(node);
-        fade->setStartValue(CONTENT_FROM);
-        fade->setEndValue(1.0);
-        fade->setDuration(int(secs * 1000));
-        fade->setEasingCurve(QEasingCurve::Linear);
         QPointer<QWidget> w(node.data());
         QPointer<QGraphicsOpacityEffect> fx(effect);
-        connect(fade, &QVariantAnimation::valueChanged, node, [fx](const QVariant& v) {
-            if (fx) fx->setOpacity(v.toDouble());
-        });
-        connect(fade, &QVariantAnimation::finished, node, [w, fx, fade] {
-            // At rest the node draws without the effect.
-            if (w && fx && w->graphicsEffect() == fx) w->setGraphicsEffect(nullptr);
-            if (w && w->property(FADE_KEY).value<QObject*>() == fade) w->setProperty(FADE_KEY, QVariant());
-            fade->deleteLater();
-        });
-        node->setProperty(FADE_KEY, QVariant::fromValue<QObject*>(fade));
-        fade->start();
+        KitMotion::tween(
+            node, secs, CONTENT_FROM, 1.0,
+            [fx](double v) {
+                if (fx) fx->setOpacity(v);
+            },
+            [w, fx] {
+                // At rest the node draws without the effect.
+                if (w && fx && w->graphicsEffect() == fx) w->setGraphicsEffect(nullptr);
+            },
+            {.ease = KitMotion::Ease::Linear, .still = KitMotion::Still::Instant, .key = FADE_KEY});
     }
 }
 

@@ -12,7 +12,7 @@
 #include <QWidget>
 
 class TipTabs;
-class QVariantAnimation;
+class KitTween;
 
 class KitTabs : public QObject {
     Q_OBJECT
@@ -63,5 +63,5 @@ private:
     BoxRef clear_;
     QRectF rect_;
     double opacity_ = 1.0;
-    QPointer<QVariantAnimation> slide_;
+    QPointer<KitTween> slide_;
 };

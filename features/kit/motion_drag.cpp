@@ -9,35 +9,42 @@
 
 namespace {
 
-// The drag's view of a motion drive: fields are read before and written back after each step.
+// The drag's view of a panel's spring drive and of its workspace move: fields are read before
+// and written back after each step.
 class DriveView : public PanelDragDrive {
 public:
-    explicit DriveView(KitMotion::DriveRef drive) : d(std::move(drive)) { pull(); }
+    DriveView(KitMotion::PanelRef drive, KitMotion::WorkspaceRef move) : d(std::move(drive)), w(std::move(move))
+    {
+        pull();
+    }
 
     void pull()
     {
         each_field([](auto& mine, auto& drive) { mine = drive; });
+        workspace_drag_close = w && w->drag_close;
     }
     void push()
     {
         each_field([](auto& mine, auto& drive) { drive = mine; });
+        if (w) w->drag_close = workspace_drag_close;
     }
 
     QWidget* panel() const override { return d->node.data(); }
-    bool workspace_running() const override { return d->workspace_running; }
+    bool workspace_running() const override { return w && w->running; }
     QRectF workspace_rect() const override
     {
         // The move's rectangle is in window coordinates; the drag works in global ones.
         QWidget* p = panel();
-        if (!p) return QRectF();
-        return d->workspace_rect().translated(QPointF(p->window()->mapToGlobal(QPoint(0, 0))));
+        if (!p || !w) return QRectF();
+        return w->rect().translated(QPointF(p->window()->mapToGlobal(QPoint(0, 0))));
     }
-    double panel_alpha() const override { return d->workspace_running ? d->workspace_display_alpha() : d->alpha(); }
+    double panel_alpha() const override { return workspace_running() ? w->display_alpha() : d->alpha(); }
     bool workspace_motion() const override { return KitMotion::workspace_enabled(panel()); }
     void rest() override
     {
         push();
         d->rest();
+        if (w) w->rest();
         pull();
     }
     void apply() override
@@ -57,10 +64,11 @@ public:
     }
     bool handed = false;
 
-    KitMotion::DriveRef d;
+    KitMotion::PanelRef d;
+    KitMotion::WorkspaceRef w;
 
 private:
-    // The fields the drag shares with the drive, each paired with the drive's own.
+    // The fields the drag shares with the spring drive, each paired with the drive's own.
     template <class F> void each_field(F&& f)
     {
         f(drag, d->drag);
@@ -81,7 +89,6 @@ private:
         f(carry_s, d->carry_s);
         f(carry_k, d->carry_k);
         f(carry_kv, d->carry_kv);
-        f(workspace_drag_close, d->workspace_drag_close);
     }
 };
 
@@ -94,9 +101,9 @@ public:
         if (watched != panel_) return false;
         const QEvent::Type t = event->type();
         if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease) return false;
-        KitMotion::DriveRef drive = KitMotion::drive_of(panel_);
+        KitMotion::PanelRef drive = KitMotion::drive_of(panel_);
         if (!drive) return false;
-        DriveView view(drive);
+        DriveView view(drive, KitMotion::workspace_of(panel_));
         view.grab = grab_;
         view.trail = trail_;
         QWidget* w = panel_->window();

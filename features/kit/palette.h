@@ -340,6 +340,7 @@ public:
     static bool test_new_mix(bool on);
 
 private:
+    // The look switches are decided once and live for the run.
     static inline int _new_look = -1;
     static inline int _new_mix = -1;
 };

@@ -6,6 +6,7 @@
 #include <QSysInfo>
 
 namespace {
+// The run's arguments and display; tests override them.
 std::optional<QStringList> g_user_args;
 std::optional<bool> g_headless;
 

@@ -26,5 +26,6 @@ public:
     static bool is_reduced_flash() { return provider_ && provider_->reduced_flash(); }
 
 private:
+    // Lives with the root node: the root sets it and clears it when it goes.
     static inline const RootFlags* provider_ = nullptr;
 };

@@ -84,6 +84,7 @@ private:
         QFuture<SceneRef> future;
     };
 
+    // The pump and the requests live with the scene (Kit::reset_scene drops them).
     static inline QPointer<SceneJobs> _pump;
     static inline std::vector<Request> _requests;
     static inline bool _synchronous = false;

@@ -4,6 +4,7 @@
 #include "engine/node.h"
 #include "kit/elide_label.h"
 #include "kit/kit_after.h"
+#include "kit/kit_motion.h"
 #include "kit/tip_card_host.h"
 #include "kit/kit.h"
 
@@ -11,7 +12,6 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QVariantAnimation>
 
 QString StatusLine::glyph(const QString& kind)
 {
@@ -182,16 +182,12 @@ void StatusLine::show_toast()
 
 void StatusLine::fade(double from, double to, bool then_hide)
 {
-    if (_fade) _fade->stop();
-    auto* tween = new QVariantAnimation(this);
-    tween->setStartValue(from);
-    tween->setEndValue(to);
-    tween->setDuration(int(Kit::QUICK * 1000));
-    tween->setEasingCurve(QEasingCurve::OutQuart);
-    connect(tween, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { set_alpha(v.toDouble()); });
-    if (then_hide) connect(tween, &QVariantAnimation::finished, this, [this] { hide_toast(); });
-    _fade = tween;
-    tween->start(QAbstractAnimation::DeleteWhenStopped);
+    _fade = KitMotion::tween(
+        this, Kit::QUICK, from, to, [this](double v) { set_alpha(v); },
+        [this, then_hide] {
+            if (then_hide) hide_toast();
+        },
+        {.key = "toast_fade"});
 }
 
 void StatusLine::stop_toast()

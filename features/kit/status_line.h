@@ -9,7 +9,7 @@
 
 class ElideLabel;
 class KitAfter;
-class QVariantAnimation;
+class KitTween;
 
 class StatusLine : public KitPanel {
     Q_OBJECT
@@ -62,7 +62,7 @@ private:
     bool _overlay = false;
     bool _toast = false;
     double _alpha = 1.0;
-    QPointer<QVariantAnimation> _fade;
+    QPointer<KitTween> _fade;
     QPointer<KitAfter> _hold;
     QMetaObject::Connection _placing;
     QPointer<QWidget> _watched_window;

@@ -24,6 +24,7 @@ public:
     static constexpr double CUT_MID = 0.34;
 
     // Glass is drawn opaque while solid is set; epoch rises by one at each change of solid.
+    // Both follow the comfort choices and the slow-frame latch, and live for the run.
     static inline bool solid = false;
     static inline int epoch = 0;
 

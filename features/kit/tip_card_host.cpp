@@ -19,6 +19,7 @@
 
 namespace {
 
+// Installed once; lives for the run.
 TipCardHost::CardMaker& maker()
 {
     static TipCardHost::CardMaker fn;

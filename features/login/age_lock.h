@@ -15,7 +15,7 @@ public:
     // The lock's end in device seconds since 1970; 0 for none.
     static inline const engine::Setting<double> LOCKED_UNTIL{"age", "locked_until", 0.0};
 
-    // The device clock in seconds since 1970; tests replace it.
+    // The device clock in seconds since 1970; tests replace it (lives for the run).
     static inline std::function<double()> clock;
     static double now();
 

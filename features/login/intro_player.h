@@ -28,7 +28,7 @@ public:
 
     // Whether the intro was played in this run: shared by every instance, never reset.
     static inline bool played = false;
-    // Development runs with self-tests, tours or screenshots never show it.
+    // Development runs with self-tests, tours or screenshots never show it (lives for the run).
     static inline bool dev_quiet = false;
 
     explicit IntroPlayer(QWidget* parent = nullptr);

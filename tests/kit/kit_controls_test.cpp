@@ -402,9 +402,14 @@ private Q_SLOTS:
         TipButton* b = Kit::button("Hold", "", "quiet");
         b->resize(80, 30);
         b->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b));
         QTest::mousePress(b, Qt::LeftButton);
         QCOMPARE(Kit::held_button, reinterpret_cast<quintptr>(b));
-        QTRY_VERIFY(b->press_scale() < 0.97);
+        // Down to 0.96 in 0.06 s on the frame tick.
+        engine::FrameLoop::instance().advance(0.03, 0.01);
+        QVERIFY(b->press_scale() < 1.0 && b->press_scale() > 0.96);
+        engine::FrameLoop::instance().advance(0.03, 0.01);
+        QVERIFY(qFuzzyCompare(b->press_scale(), 0.96));
         b->setEnabled(false);
         b->repaint();
         engine::FrameLoop::instance().run_frame(0.016);

@@ -411,9 +411,12 @@ private Q_SLOTS:
         auto* fx = qobject_cast<QGraphicsOpacityEffect*>(below->graphicsEffect());
         QVERIFY(fx);
         QCOMPARE(fx->opacity(), KitTabs::CONTENT_FROM);
-        QTRY_VERIFY(!drive->sliding());
+        engine::FrameLoop::instance().advance(Kit::STANDARD - 0.05);
+        QVERIFY(drive->sliding());
+        QVERIFY(below->graphicsEffect() == nullptr);  // the content fade is the shorter
+        engine::FrameLoop::instance().advance(0.06);
+        QVERIFY(!drive->sliding());
         QCOMPARE(drive->rect(), QRectF(strip->tabRect(2)));
-        QTRY_VERIFY(below->graphicsEffect() == nullptr);
         {  // the pill is drawn under the selected tab only
             QImage img(strip->size(), QImage::Format_ARGB32);
             img.fill(Qt::black);
@@ -428,7 +431,9 @@ private Q_SLOTS:
         strip->setCurrentIndex(0);
         QCOMPARE(drive->rect(), QRectF(strip->tabRect(0)));
         QCOMPARE(drive->opacity(), 0.0);
-        QTRY_VERIFY(!drive->sliding());
+        engine::FrameLoop::instance().advance(Kit::QUICK + 0.02);
+        QVERIFY(!drive->sliding());
+        QCOMPARE(drive->opacity(), 1.0);
         Kit::reduce_motion = false;
 
         // Hover line: only on another enabled tab, only while the drive owns the look.

@@ -5,6 +5,7 @@
 #include "kit/kit_box_label.h"
 #include "kit/kit_brackets.h"
 #include "kit/kit_ghost.h"
+#include "kit/kit_tween.h"
 #include "kit/kit_panel.h"
 #include "kit/kit_value_bar.h"
 #include "kit/platform.h"
@@ -12,11 +13,18 @@
 
 #include <QScrollArea>
 #include <QGraphicsEffect>
-#include <QPauseAnimation>
-#include <QPropertyAnimation>
-#include <QSequentialAnimationGroup>
 #include <QVBoxLayout>
 #include <QtTest>
+
+// The picture that stands in for a frame while its opening runs.
+KitGhost* opening_ghost(QWidget* frame)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (KitGhost* g : frame->window()->findChildren<KitGhost*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (g->property("kit_ghost_of").value<QObject*>() == frame) return g;
+    }
+    return nullptr;
+}
 
 class TestFrames : public QObject {
     Q_OBJECT
@@ -152,8 +160,10 @@ private Q_SLOTS:
         // The first show always runs the motion.
         QVERIFY(f->property("kit_open_tween").isValid());
         QVERIFY(f->graphicsEffect());
-        auto* first = f->property("kit_open_tween").value<QObject*>();
-        static_cast<QAbstractAnimation*>(first)->stop();
+        auto* first = qobject_cast<KitTween*>(f->property("kit_open_tween").value<QObject*>());
+        QVERIFY(first);
+        QVERIFY(opening_ghost(f));
+        first->finish();
         QVERIFY(!f->graphicsEffect());
 
         f->hide();
@@ -165,22 +175,38 @@ private Q_SLOTS:
         f->hide();
         loop.advance(0.06);
         f->show();
-        auto* again = qobject_cast<QParallelAnimationGroup*>(f->property("kit_open_tween").value<QObject*>());
+        auto* again = qobject_cast<KitTween*>(f->property("kit_open_tween").value<QObject*>());
         QVERIFY(again);
-        QCOMPARE(again->animationCount(), 2);
-        QCOMPARE(again->duration(), 220);
-        again->stop();
+        QCOMPARE(again->seconds(), 0.22);
+        // The picture starts 8 pixels low and clear; it is opaque at 0.16 s and risen at 0.22 s.
+        KitGhost* rising = opening_ghost(f);
+        QVERIFY(rising);
+        QCOMPARE(rising->offset(), QPointF(0, Kit::OPEN_RISE));
+        QCOMPARE(rising->alpha(), 0.0);
+        loop.advance(0.16, 0.04);
+        QCOMPARE(rising->alpha(), 1.0);
+        QVERIFY(rising->offset().y() > 0.0 && rising->offset().y() < 1.0);
+        QVERIFY(f->graphicsEffect());
+        loop.advance(0.06, 0.02);
+        QCOMPARE(rising->offset(), QPointF(0, 0));
+        QVERIFY(!f->graphicsEffect());
+        QVERIFY(!f->property("kit_open_tween").isValid());
 
         // Reduced motion only fades, over 0.18 s.
         Kit::reduce_motion = true;
         f->hide();
         loop.advance(0.1);
         f->show();
-        auto* fade = qobject_cast<QParallelAnimationGroup*>(f->property("kit_open_tween").value<QObject*>());
+        auto* fade = qobject_cast<KitTween*>(f->property("kit_open_tween").value<QObject*>());
         QVERIFY(fade);
-        QCOMPARE(fade->animationCount(), 1);
-        QCOMPARE(fade->duration(), 180);
-        fade->stop();
+        QCOMPARE(fade->seconds(), 0.18);
+        KitGhost* fading = opening_ghost(f);
+        QVERIFY(fading);
+        QCOMPARE(fading->offset(), QPointF(0, 0));
+        loop.advance(0.09, 0.03);
+        QVERIFY(std::abs(fading->alpha() - 0.5) < 1e-6);
+        QCOMPARE(fading->offset(), QPointF(0, 0));
+        fade->finish();
 
         // The reduced-flash or self-test interface shows at once.
         Kit::reduce_motion = false;
@@ -325,11 +351,9 @@ private Q_SLOTS:
         QWidget parent;
         new QVBoxLayout(&parent);
         KitBoxLabel* t = Kit::toast(&parent, "Saved.", Pal::INK_100, seconds);
-        auto* life = t->findChild<QSequentialAnimationGroup*>();
+        auto* life = qobject_cast<KitTween*>(t->property(Kit::TOAST_TWEEN).value<QObject*>());
         QVERIFY(life);
-        auto* pause = qobject_cast<QPauseAnimation*>(life->animationAt(0));
-        QVERIFY(pause);
-        QCOMPARE(pause->duration(), pause_ms);
+        QCOMPARE(int(std::lround(life->delay() * 1000.0)), pause_ms);
     }
 
     void phone_toast()
@@ -354,38 +378,45 @@ private Q_SLOTS:
     {
         QWidget parent;
         new QVBoxLayout(&parent);
+        auto& loop = engine::FrameLoop::instance();
         KitBoxLabel* t = Kit::toast(&parent, "Hello", Pal::MOSS, 3.0);
-        auto* life = t->findChild<QSequentialAnimationGroup*>();
+        auto* life = qobject_cast<KitTween*>(t->property(Kit::TOAST_TWEEN).value<QObject*>());
         QVERIFY(life);
-        QCOMPARE(life->duration(), 3600);
-        life->start();
-        life->pause();
-        life->setCurrentTime(2900);
+        QCOMPARE(life->delay() + life->seconds(), 3.6);
+        loop.run_frame(0.0);  // the life starts at the next frame
+        loop.advance(2.9);
         QCOMPARE(t->alpha(), 1.0);
-        life->setCurrentTime(3300);
+        loop.advance(0.4);
         QVERIFY(qAbs(t->alpha() - 0.5) < 0.01);
         QPointer<KitBoxLabel> guard(t);
-        life->setCurrentTime(3600);
+        loop.advance(0.29);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(guard);
+        loop.advance(0.02);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!guard);
 
-        // A stack's toast waits with its timer paused until its owner plays it.
+        // A stack's toast waits with its life held until its owner plays it.
         QWidget stack;
         new QVBoxLayout(&stack);
         stack.setProperty(Kit::TOAST_STACK_TIMING, true);
         KitBoxLabel* waiting = Kit::toast(&stack, "Quest done", Pal::SEA, 4.0);
-        auto* tween = qobject_cast<QAbstractAnimation*>(waiting->property(Kit::TOAST_TWEEN).value<QObject*>());
+        auto* tween = qobject_cast<KitTween*>(waiting->property(Kit::TOAST_TWEEN).value<QObject*>());
         QVERIFY(tween);
-        QCOMPARE(tween->state(), QAbstractAnimation::Paused);
-        engine::FrameLoop::instance().run_frame(1.0 / 60);
-        QCOMPARE(tween->state(), QAbstractAnimation::Paused);
+        QVERIFY(tween->paused());
+        loop.advance(5.0);
+        QVERIFY(tween->paused());
+        QCOMPARE(tween->elapsed(), 0.0);
+        tween->play();
+        loop.advance(4.3);
+        QVERIFY(qAbs(waiting->alpha() - 0.5) < 0.01);
 
         // Any other parent's toast starts at the next frame.
         KitBoxLabel* plain = Kit::toast(&parent, "Later");
-        auto* plain_life = plain->findChild<QSequentialAnimationGroup*>();
-        QCOMPARE(plain_life->state(), QAbstractAnimation::Stopped);
-        engine::FrameLoop::instance().run_frame(1.0 / 60);
-        QCOMPARE(plain_life->state(), QAbstractAnimation::Running);
+        auto* plain_life = qobject_cast<KitTween*>(plain->property(Kit::TOAST_TWEEN).value<QObject*>());
+        QVERIFY(plain_life->paused());
+        loop.run_frame(1.0 / 60);
+        QVERIFY(plain_life->running());
     }
 
     void brackets_data()

@@ -151,7 +151,7 @@ private Q_SLOTS:
         QVERIFY(MotionDrag::hooked(panel));
         MotionDrag::hook(panel);  // a second hook does nothing
         panel->show();
-        KitMotion::DriveRef drive = KitMotion::drive_of(panel);
+        KitMotion::PanelRef drive = KitMotion::drive_of(panel);
         QVERIFY(drive);
         auto at = [panel](QEvent::Type type, double local_y) {
             const QPointF local(300, local_y);

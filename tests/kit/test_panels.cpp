@@ -127,7 +127,7 @@ private Q_SLOTS:
         QWidget* a = panel(QRect(300, 60, 600, 500));
         KitMotion::attach(a);
         a->show();
-        const KitMotion::DriveRef d = KitMotion::drive_of(a);
+        const KitMotion::PanelRef d = KitMotion::drive_of(a);
         const double start = d->y;
         loop().run_frame(30.0);
         QVERIFY(std::isfinite(d->y));
@@ -213,7 +213,7 @@ private Q_SLOTS:
         loop().advance(wait, 0.1);
         if (other_press) QTest::mousePress(window_, Qt::LeftButton, {}, QPoint(5, 5));
         a->show();
-        const KitMotion::DriveRef d = KitMotion::drive_of(a);
+        const KitMotion::PanelRef d = KitMotion::drive_of(a);
         QCOMPARE(d->s0, from_button ? KitMotion::ICON_SCALE : 1.0);
         if (!from_button) QCOMPARE(d->from, QPointF(0, d->rise));
         if (from_button) QCOMPARE(d->icon, QRectF(20, 600, 80, 40));
@@ -264,7 +264,7 @@ private Q_SLOTS:
         KitMotion::attach(a);
         Kit::reduce_motion = true;
         a->show();
-        const KitMotion::DriveRef d = KitMotion::drive_of(a);
+        const KitMotion::PanelRef d = KitMotion::drive_of(a);
         QVERIFY(d->alpha() < 0.5);
         loop().advance(0.09);
         QCOMPARE(d->y, 0.0);
@@ -371,7 +371,7 @@ private Q_SLOTS:
         a->show();
         flush_deletes();
         QCOMPARE(ghosts("WorkspaceSheetGhost").size(), 0);
-        QVERIFY(KitMotion::drive_of(a)->workspace_running);
+        QVERIFY(KitMotion::workspace_of(a)->running);
         loop().advance(0.5);
         QCOMPARE(KitMotion::workspace_progress(a), 1.0);
 
@@ -389,6 +389,41 @@ private Q_SLOTS:
         QWidget* gated = panel(QRect(300, 60, 600, 500));
         KitMotion::workspace_attach(gated, [] { return false; });
         QVERIFY(!KitMotion::workspace_enabled(gated));
+    }
+
+    void one_panel_two_drives()
+    {
+        // With workspace motion on, the panel's workspace drive moves it and its spring stays still.
+        bool workspace = true;
+        QWidget* a = panel(QRect(300, 60, 600, 500));
+        KitMotion::workspace_attach(a, [&workspace] { return workspace; });
+        const QRectF rest = KitMotion::rest_rect(a);
+        a->show();
+        const KitMotion::PanelRef spring = KitMotion::drive_of(a);
+        const KitMotion::WorkspaceRef move = KitMotion::workspace_of(a);
+        QVERIFY(move->running);
+        QVERIFY(KitMotion::hub()->drives.contains(move));
+        QVERIFY(!KitMotion::hub()->drives.contains(spring));
+        frame();
+        QCOMPARE(KitMotion::pose_of(a), move->rect());
+        QVERIFY(KitMotion::pose_of(a) != rest);
+        loop().advance(0.5);
+        QVERIFY(!move->running);
+        QCOMPARE(KitMotion::pose_of(a), rest);
+        a->hide();
+        loop().advance(0.5);
+        flush_deletes();
+
+        // With it off, the same panel opens on its spring from the bottom of the view.
+        workspace = false;
+        loop().advance(0.1);
+        a->show();
+        QVERIFY(KitMotion::hub()->drives.contains(spring));
+        QVERIFY(!move->running);
+        QVERIFY(KitMotion::pose_of(a).y() > rest.y());
+        QCOMPARE(KitMotion::pose_of(a), spring->visual_rect(rest));
+        loop().advance(1.0);
+        QCOMPARE(KitMotion::pose_of(a), rest);
     }
 
     void item_flight()

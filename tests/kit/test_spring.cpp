@@ -89,7 +89,7 @@ private Q_SLOTS:
 
     void drive_pose()
     {
-        KitMotion::Drive d;
+        KitMotion::PanelDrive d;
         d.rise = 100;
         d.from = QPointF(0, 100);
         d.s0 = 0.94;
