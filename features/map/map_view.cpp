@@ -1,0 +1,112 @@
+#include "map/map_view.h"
+
+#include "kit/platform.h"
+
+#include <QEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QPainter>
+#include <QWidget>
+
+#include <optional>
+
+namespace {
+
+// Keeps the view over the whole of its parent.
+class FillParent : public QObject {
+public:
+    explicit FillParent(QWidget* view) : QObject(view), view_(view) {
+        QWidget* parent = view->parentWidget();
+        Q_ASSERT(parent);
+        parent->installEventFilter(this);
+        view->setGeometry(parent->rect());
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == view_->parentWidget())
+            view_->setGeometry(view_->parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QWidget* view_;
+};
+
+class RasterSurface : public QWidget {
+public:
+    RasterSurface(QWidget* parent, MapView& view) : QWidget(parent), view_(view) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        view_._paint(p);
+    }
+
+private:
+    MapView& view_;
+};
+
+class GlSurface : public QOpenGLWidget {
+public:
+    GlSurface(QWidget* parent, MapView& view) : QOpenGLWidget(parent), view_(view) {}
+
+protected:
+    void paintGL() override {
+        QPainter p(this);
+        view_._paint(p);
+    }
+
+private:
+    MapView& view_;
+};
+
+bool probe_opengl() {
+    if (Platform::headless()) return false;
+    QOpenGLContext context;
+    if (!context.create()) return false;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface)) return false;
+    context.doneCurrent();
+    return true;
+}
+
+}  // namespace
+
+MapView::MapView(QWidget* parent, Drawer& drawer, Surface surface) : drawer_(drawer) {
+    Q_ASSERT(parent);
+    opengl_ = surface == Surface::OPENGL || (surface == Surface::AUTO && opengl_available());
+    QWidget* w = opengl_ ? static_cast<QWidget*>(new GlSurface(parent, *this)) : new RasterSurface(parent, *this);
+    w->setObjectName(QStringLiteral("map_view"));
+    // Every pixel is painted: nothing under the view is drawn, and the parent never needs
+    // to paint where the view covers it.
+    w->setAttribute(Qt::WA_OpaquePaintEvent);
+    w->setAttribute(Qt::WA_NoSystemBackground);
+    // Pointer input goes to the parent, which owns the map's pointer.
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    w->setFocusPolicy(Qt::NoFocus);
+    new FillParent(w);
+    w->lower();
+    w->show();
+    widget_ = w;
+}
+
+MapView::~MapView() { delete widget_.data(); }
+
+void MapView::update() {
+    if (widget_) widget_->update();
+}
+
+bool MapView::opengl_available() {
+    static std::optional<bool> available;
+    if (!available) available = probe_opengl();
+    return *available;
+}
+
+void MapView::_paint(QPainter& painter) {
+    ++frames_;
+    painter.fillRect(widget_->rect(), drawer_.clear_colour());
+    drawer_.draw(painter);
+}
