@@ -27,12 +27,12 @@ class IdleScene {
 public:
     static constexpr double FRAME = 1.0 / 60.0;
 
-    explicit IdleScene(QSize size = QSize(1280, 720)) {
+    // still: the player's reduced motion, so that the title scene does not drift.
+    explicit IdleScene(QSize size = QSize(1280, 720), bool still = true) {
         auto& loop = engine::FrameLoop::instance();
         loop.reset();
         loop.set_manual(true);
-        // At rest: the title scene does not drift.
-        Kit::set_reduce_motion(true);
+        Kit::set_reduce_motion(still);
         window.resize(size);
         scene = std::make_unique<SceneHost>(&window, QStringList{QStringLiteral("--server=127.0.0.1:9770")},
                                             [this](Root& root) {
