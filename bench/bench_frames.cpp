@@ -1,6 +1,6 @@
 // Idle frames of the client's window at 1080p: the login screen at rest (reduced motion), and
 // the empty map under an empty HUD layer once logged in; for comparison, the login screen
-// with its title scene drifting. Each frame is the frame loop's tick and the
+// with its title scene drifting and the map under a HUD layer of 40 still panels. Each frame is the frame loop's tick and the
 // paint pass it asks for. Beside each, the floor of the same run: filling a 1920x1080 picture
 // and copying it, the cheapest frame there can be. The frame benchmarks report `floor_us`,
 // `vs_floor` (their time over the floor's), `paints` (paint events per frame, every widget)
@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -175,5 +176,43 @@ void BM_idle_map_1080p(benchmark::State& state) {
     run_frames(state, scene);
 }
 BENCHMARK(BM_idle_map_1080p)->Unit(benchmark::kMicrosecond);
+
+// The map under a HUD layer of 40 translucent panels that paint themselves (a glass fill, a
+// rim and a caption), none of which changes: raster recomposes them over every map frame,
+// OpenGL composes the map under their kept picture.
+class Panel : public QWidget {
+public:
+    Panel(QWidget* parent, int i) : QWidget(parent), caption_(QStringLiteral("Panel %1").arg(i)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(18, 18, 29, 190));
+        p.setPen(QPen(QColor(110, 110, 148, 200), 1.0));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        p.setPen(QColor(232, 230, 240));
+        p.drawText(rect().adjusted(12, 8, -12, -8), Qt::AlignLeft | Qt::AlignTop, caption_);
+    }
+
+private:
+    QString caption_;
+};
+
+void BM_busy_hud_map_1080p(benchmark::State& state) {
+    ensure_app();
+    ensure_user_data();
+    floor_seconds();
+    IdleScene scene(HD);
+    QWidget* hud = scene.enter_map();
+    for (int i = 0; i < 40; ++i) {
+        auto* panel = new Panel(hud, i);
+        panel->setGeometry(20 + (i % 8) * 235, 20 + (i / 8) * 210, 220, 190);
+        panel->show();
+    }
+    scene.settle();
+    run_frames(state, scene);
+}
+BENCHMARK(BM_busy_hud_map_1080p)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -33,12 +33,36 @@ private:
     QWidget* view_;
 };
 
+// Whether a widget paints every pixel of its rectangle, as Qt's paint pass counts it.
+bool opaque(const QWidget* w) {
+    if (w->testAttribute(Qt::WA_OpaquePaintEvent)) return true;
+    return w->autoFillBackground() && w->palette().brush(w->backgroundRole()).isOpaque();
+}
+
+// Adds to `region` the parts of w (at `offset` in the region's coordinates, clipped to
+// `clip`) that opaque widgets paint: w itself when opaque, else its opaque descendants.
+void add_opaque(const QWidget* w, QPoint offset, const QRect& clip, QRegion& region) {
+    if (!w->isVisible() || w->isWindow() || w->graphicsEffect()) return;
+    const QRect own = QRect(offset, w->size()) & clip;
+    if (own.isEmpty()) return;
+    if (!w->mask().isEmpty()) return;
+    if (opaque(w)) {
+        region += own;
+        return;
+    }
+    for (const QObject* o : w->children()) {
+        if (const auto* c = qobject_cast<const QWidget*>(o)) add_opaque(c, offset + c->pos(), own, region);
+    }
+}
+
 class RasterSurface : public QWidget {
 public:
     RasterSurface(QWidget* parent, MapView& view) : QWidget(parent), view_(view) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // Under a cover the pass paints the cover over this area anyway.
+        if (view_.covered()) return;
         QPainter p(this);
         view_._paint(p);
     }
@@ -96,7 +120,22 @@ MapView::MapView(QWidget* parent, Drawer& drawer, Surface surface) : drawer_(dra
 MapView::~MapView() { delete widget_.data(); }
 
 void MapView::update() {
-    if (widget_) widget_->update();
+    if (widget_ && !covered()) widget_->update();
+}
+
+bool MapView::covered() const {
+    if (!widget_ || !widget_->isVisible()) return false;
+    const QWidget* parent = widget_->parentWidget();
+    const QObjectList& siblings = parent->children();
+    const QRect area = widget_->geometry();
+    QRegion cover;
+    for (qsizetype i = siblings.indexOf(widget_.data()) + 1; i < siblings.size(); ++i) {
+        if (const auto* w = qobject_cast<const QWidget*>(siblings.at(i))) {
+            add_opaque(w, w->pos(), area, cover);
+            if ((QRegion(area) - cover).isEmpty()) return true;
+        }
+    }
+    return false;
 }
 
 bool MapView::opengl_available() {

@@ -3,7 +3,8 @@
 // that is redrawn every frame. With OpenGL it is a QOpenGLWidget, whose frames are composed
 // under the widgets above it without repainting them; without OpenGL (headless runs) it is
 // a raster widget. Either way it fills its parent, is cleared with the drawer's colour and
-// hands the painter to the drawer.
+// hands the painter to the drawer. While opaque widgets above cover all of it, it neither
+// asks for frames nor draws.
 
 #include <QColor>
 #include <QPointer>
@@ -31,8 +32,12 @@ public:
     MapView(const MapView&) = delete;
     MapView& operator=(const MapView&) = delete;
 
-    // Asks for the view's redraw in the next paint pass; nothing else is repainted.
+    // Asks for the view's redraw in the next paint pass; nothing else is repainted. Does
+    // nothing while opaque widgets above cover the whole view (the login screen).
     void update();
+    // Whether visible opaque widgets above the view (later siblings or their descendants,
+    // none under a graphics effect) cover all of it.
+    bool covered() const;
     QWidget* widget() const { return widget_; }
     bool opengl() const { return opengl_; }
     // Frames painted so far.

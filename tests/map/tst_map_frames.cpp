@@ -2,6 +2,7 @@
 // repainted each frame; the root node, the login screen and the HUD layer are not. The same
 // program runs headless (raster map) and on a display with OpenGL (MAP_FRAMES_GL).
 
+#include "login/title_scene.h"
 #include "tests/map/idle_scene.h"
 
 #include <QHash>
@@ -82,21 +83,28 @@ private Q_SLOTS:
         QCOMPARE(s.map_view()->widget()->inherits("QOpenGLWidget"), bool(MAP_FRAMES_GL));
     }
 
-    void login_screen_at_rest() {
-        IdleScene s;
+    void login_screen_data() {
+        QTest::addColumn<bool>("still");
+        QTest::newRow("at rest") << true;
+        QTest::newRow("title drifting") << false;
+    }
+    // The login screen covers the map: the map neither asks for frames nor draws, and at
+    // rest nothing in the window is repainted.
+    void login_screen() {
+        QFETCH(bool, still);
+        IdleScene s(QSize(1280, 720), still);
         QVERIFY(QTest::qWaitForWindowExposed(&s.window));
         QVERIFY(s.landing() && s.landing()->isVisible());
+        QVERIFY(s.map_view()->covered());
         PaintCount count;
         count.watch_tree(&s.window);
         const int before = s.map_view()->frames();
         for (int i = 0; i < FRAMES; ++i) s.frame();
         QCOMPARE(count.of(s.root()), 0);
-        QCOMPARE(count.painted_in(s.landing()), QStringList());
-        // With OpenGL the map's frames are composed under the screen; the raster paint pass
-        // skips the map where the screen's opaque backdrop covers it.
-        const int map_frames = s.map_view()->frames() - before;
-        QCOMPARE(map_frames, MAP_FRAMES_GL ? FRAMES : 0);
-        QCOMPARE(count.of(s.map_view()->widget()), map_frames);
+        QCOMPARE(s.map_view()->frames() - before, 0);
+        if (still) QCOMPARE(count.painted_in(&s.window), QStringList());
+        // Headless the intro is skipped and the title scene drifts at once.
+        else if (!MAP_FRAMES_GL) QVERIFY(count.of(s.landing()->scene()) > 0);
     }
 
     void empty_map_under_the_hud() {
@@ -104,6 +112,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&s.window));
         QWidget* hud = s.enter_map();
         QVERIFY(!s.landing()->isVisible());
+        QVERIFY(!s.map_view()->covered());
         PaintCount count;
         count.watch_tree(&s.window);
         const int before = s.map_view()->frames();
