@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -39,10 +40,14 @@ bool opaque(const QWidget* w) {
     return w->autoFillBackground() && w->palette().brush(w->backgroundRole()).isOpaque();
 }
 
+// How deep add_opaque looks under a translucent widget: a screen's backdrop or a layer's
+// panels, without walking a whole HUD tree every frame.
+constexpr int COVER_DEPTH = 3;
+
 // Adds to `region` the parts of w (at `offset` in the region's coordinates, clipped to
 // `clip`) that opaque widgets paint: w itself when opaque, else its opaque descendants.
-void add_opaque(const QWidget* w, QPoint offset, const QRect& clip, QRegion& region) {
-    if (!w->isVisible() || w->isWindow() || w->graphicsEffect()) return;
+void add_opaque(const QWidget* w, QPoint offset, const QRect& clip, QRegion& region, int depth = 0) {
+    if (depth >= COVER_DEPTH || !w->isVisible() || w->isWindow() || w->graphicsEffect()) return;
     const QRect own = QRect(offset, w->size()) & clip;
     if (own.isEmpty()) return;
     if (!w->mask().isEmpty()) return;
@@ -51,38 +56,44 @@ void add_opaque(const QWidget* w, QPoint offset, const QRect& clip, QRegion& reg
         return;
     }
     for (const QObject* o : w->children()) {
-        if (const auto* c = qobject_cast<const QWidget*>(o)) add_opaque(c, offset + c->pos(), own, region);
+        if (const auto* c = qobject_cast<const QWidget*>(o)) add_opaque(c, offset + c->pos(), own, region, depth + 1);
     }
 }
 
+// The two surfaces: what to paint, and whether a cover makes painting needless.
+struct SurfaceCalls {
+    std::function<void(QPainter&)> paint;
+    std::function<bool()> covered;
+};
+
 class RasterSurface : public QWidget {
 public:
-    RasterSurface(QWidget* parent, MapView& view) : QWidget(parent), view_(view) {}
+    RasterSurface(QWidget* parent, SurfaceCalls calls) : QWidget(parent), calls_(std::move(calls)) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         // Under a cover the pass paints the cover over this area anyway.
-        if (view_.covered()) return;
+        if (calls_.covered()) return;
         QPainter p(this);
-        view_._paint(p);
+        calls_.paint(p);
     }
 
 private:
-    MapView& view_;
+    SurfaceCalls calls_;
 };
 
 class GlSurface : public QOpenGLWidget {
 public:
-    GlSurface(QWidget* parent, MapView& view) : QOpenGLWidget(parent), view_(view) {}
+    GlSurface(QWidget* parent, SurfaceCalls calls) : QOpenGLWidget(parent), calls_(std::move(calls)) {}
 
 protected:
     void paintGL() override {
         QPainter p(this);
-        view_._paint(p);
+        calls_.paint(p);
     }
 
 private:
-    MapView& view_;
+    SurfaceCalls calls_;
 };
 
 bool probe_opengl() {
@@ -102,7 +113,9 @@ bool probe_opengl() {
 MapView::MapView(QWidget* parent, Drawer& drawer, Surface surface) : drawer_(drawer) {
     Q_ASSERT(parent);
     opengl_ = surface == Surface::OPENGL || (surface == Surface::AUTO && opengl_available());
-    QWidget* w = opengl_ ? static_cast<QWidget*>(new GlSurface(parent, *this)) : new RasterSurface(parent, *this);
+    SurfaceCalls calls{[this](QPainter& p) { paint(p); }, [this] { return covered(); }};
+    QWidget* w = opengl_ ? static_cast<QWidget*>(new GlSurface(parent, std::move(calls)))
+                         : new RasterSurface(parent, std::move(calls));
     w->setObjectName(QStringLiteral("map_view"));
     // Every pixel is painted: nothing under the view is drawn, and the parent never needs
     // to paint where the view covers it.
@@ -144,7 +157,7 @@ bool MapView::opengl_available() {
     return *available;
 }
 
-void MapView::_paint(QPainter& painter) {
+void MapView::paint(QPainter& painter) {
     ++frames_;
     painter.fillRect(widget_->rect(), drawer_.clear_colour());
     drawer_.draw(painter);

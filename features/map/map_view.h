@@ -46,10 +46,10 @@ public:
     // Whether AUTO takes OpenGL in this run (asked once).
     static bool opengl_available();
 
-    // Clears the area with the drawer's colour and lets it draw; counts the frame.
-    void _paint(QPainter& painter);
-
 private:
+    // Clears the area with the drawer's colour and lets it draw; counts the frame.
+    void paint(QPainter& painter);
+
     Drawer& drawer_;
     QPointer<QWidget> widget_;
     bool opengl_ = false;
