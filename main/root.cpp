@@ -17,12 +17,10 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLayout>
-#include <QPainter>
 #include <QPointer>
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 namespace {
 
@@ -42,7 +40,10 @@ private:
 
 Root::Root(QWidget* parent) : QWidget(parent), dev_build(engine::dev_build()) {
     setObjectName("main");
+    // The root paints nothing: the map's widget covers it and its other children draw
+    // themselves, so the root is never erased or repainted on its own.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
     setMinimumSize(240, 240);
     connection_ = std::make_unique<Connection>(*this);
     session_ = std::make_unique<Session>(*this);
@@ -222,8 +223,8 @@ void Root::tick(double delta) {
         _tick_login();
         _read();
     }
-    // 17. The map is redrawn every frame.
-    update();
+    // 17. The map is redrawn every frame (only the map's widget).
+    map_->view()->update();
     // 18. Alert banner: its time runs only where it can be seen.
     if (alert_left > 0.0 && (!h.hud->centre_open() || !h.hud->notice_rect().isEmpty())) {
         alert_left -= delta;
@@ -238,113 +239,13 @@ void Root::tick(double delta) {
     if (h.hud->hint_overlay()) h.hud->redraw_hint();
 }
 
-void Root::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), clear_colour.isValid() ? clear_colour : QColor(Pal::VOID));
-    if (map_back) hooks.map_draw->draw_back(p);
-    hooks.map_draw->draw_map(p);
-}
-
-// ---------------------------------------------------------------- map helpers
-
-void Root::_load_ship() { ship_tex = engine::load_picture(QStringLiteral("assets/ship_patrol.png")); }
-
-void Root::_load_station() { station_tex = engine::load_picture(QStringLiteral("assets/station_haven.png")); }
-
-int Root::_box_side() const {
-    qint64 side = snap.get_int(QStringLiteral("size"), 15);
-    const engine::Array box = snap.get_dict(QStringLiteral("layout")).get_array(QStringLiteral("box"));
-    if (box.size() >= 3) side = std::max(side, box.at(2).to_int(0));
-    return int(std::clamp<qint64>(side, 1, HexGrid::BOX_MAX));
-}
+// ---------------------------------------------------------------- view
 
 QRectF Root::view_rect() const {
     const QRectF kit = hooks.kit->view_rect();
     if (!kit.isEmpty()) return kit;
     if (width() > 0 && height() > 0 && testAttribute(Qt::WA_Resized)) return QRectF(rect());
     return QRectF(0, 0, 1280, 720);
-}
-
-double Root::_box_fit_zoom() const {
-    const int side = _box_side();
-    const QRectF box = hex ? hex->bounds_rect({1, 1}, {side, side}) : HexGrid().bounds_rect({1, 1}, {side, side});
-    const QRectF view = view_rect();
-    const double zx = view.width() / std::max(box.width(), 1.0);
-    const double zy = view.height() / std::max(box.height(), 1.0);
-    return std::min(zx, zy) * 0.86;
-}
-
-double Root::_phone_tap_zoom() const {
-    const double face = std::sqrt(3.0) * HexGrid::HEX_R * HexGrid::FACE_INSET;
-    return std::clamp(TAP_PX / face, ZOOM_MIN, ZOOM_MAX);
-}
-
-double Root::_phone_zoom_to(double z, bool to_phone) {
-    if (to_phone) {
-        const double near = std::clamp(std::max(z * PHONE_MAP_ZOOM, _phone_tap_zoom()), ZOOM_MIN, ZOOM_MAX);
-        camera_phone_mult = near / std::max(z, 0.0001);
-        return near;
-    }
-    return std::clamp(z / std::max(camera_phone_mult, 0.0001), ZOOM_MIN, ZOOM_MAX);
-}
-
-void Root::_build_camera() {
-    if (!hex) hex = std::make_unique<HexGrid>();
-    if (!camera) camera = new MapCamera(this);
-    const int side = _box_side();
-    const int mid = (side + 1) / 2;
-    camera->position = hex->center({mid, mid}) + QPointF(0.0, 24.0);
-    double z = _box_fit_zoom();
-    camera_phone = hooks.kit->phone();
-    if (camera_phone) z = _phone_zoom_to(z, true);
-    camera->zoom = QPointF(z, z);
-    _build_stars();
-    if (!map_back) {
-        map_back = new MapBackdrop(this);
-        hooks.map_draw->mount_stars();
-    }
-}
-
-void Root::_build_stars() {
-    if (!hex) hex = std::make_unique<HexGrid>();
-    std::mt19937 rng(STAR_SEED);
-    const QRectF area = hex->bounds().adjusted(-STAR_MARGIN, -STAR_MARGIN, STAR_MARGIN, STAR_MARGIN);
-    std::uniform_real_distribution<double> ux(area.left(), area.right());
-    std::uniform_real_distribution<double> uy(area.top(), area.bottom());
-    std::uniform_int_distribution<int> tier_of(0, 9);
-    std::uniform_real_distribution<double> phase_of(0.0, 2.0 * M_PI);
-    std::uniform_real_distribution<double> rate_of(0.6, 2.2);
-    star_field.clear();
-    stars.clear();
-    nebula.clear();
-    star_field.reserve(STAR_COUNT);
-    stars.reserve(STAR_COUNT);
-    for (int i = 0; i < STAR_COUNT; ++i) {
-        const double x = ux(rng);
-        const double y = uy(rng);
-        const int tier = tier_of(rng);
-        const double phase = phase_of(rng);
-        const double rate = rate_of(rng);
-        double radius = 0.7, bright = 0.25;
-        if (tier == 9) {
-            radius = 1.7;
-            bright = 0.8;
-        } else if (tier >= 6) {
-            radius = 1.1;
-            bright = 0.45;
-        }
-        star_field.append(Star{QPointF(x, y), radius, phase, rate, bright});
-        stars.append(QPointF(x, y));
-    }
-    std::uniform_real_distribution<double> blob_r(160.0, 340.0);
-    std::uniform_int_distribution<int> kind_of(0, 1);
-    for (int i = 0; i < NEBULA_COUNT; ++i) {
-        const double x = ux(rng);
-        const double y = uy(rng);
-        const double radius = blob_r(rng);
-        const int kind = kind_of(rng);
-        nebula.append(Nebula{QPointF(x, y), radius, kind});
-    }
 }
 
 void Root::_sort_now(QWidget* node) {

@@ -4,6 +4,7 @@
 // that holds the root and works on the state below.
 
 #include "engine/var.h"
+#include "main/map/root_map.h"
 #include "main/root_hooks.h"
 
 #include <QColor>
@@ -24,23 +25,6 @@ class Connection;
 class RootFlags;
 class Session;
 class Transport;
-class HexGrid;
-
-// The map camera: where it looks and how close.
-class MapCamera : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    QPointF position;
-    QPointF zoom{1.0, 1.0};
-};
-
-// The backdrop drawn behind the map (the star layers live in it).
-class MapBackdrop : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-};
 
 class Root : public QWidget {
     Q_OBJECT
@@ -106,34 +90,27 @@ public:
     double storm_flash = 0.0;
     double alert_left = 0.0;
 
-    // ---- map view ----
-    struct Star {
-        QPointF pos;
-        double radius = 0.0;
-        double phase = 0.0;
-        double rate = 0.0;
-        double brightness = 0.0;
-        bool operator==(const Star&) const = default;
-    };
-    struct Nebula {
-        QPointF pos;
-        double radius = 0.0;
-        int kind = 0;
-        bool operator==(const Nebula&) const = default;
-    };
-    std::unique_ptr<HexGrid> hex;
-    MapCamera* camera = nullptr;
-    MapBackdrop* map_back = nullptr;
-    QPoint hover_cell{-1, -1};
-    QVector<Star> star_field;
-    QVector<QPointF> stars;
-    QVector<Nebula> nebula;
-    bool camera_phone = false;
-    double camera_phone_mult = 1.0;
-    QImage ship_tex;
-    QImage station_tex;
-    // The colour the window is cleared with (invalid until start-up sets it).
-    QColor clear_colour;
+    // ---- map view: the map family's state, under the names the other parts use ----
+private:
+    // Made first among the members below, with the map's widget as the root's first child.
+    std::unique_ptr<RootMap> map_ = std::make_unique<RootMap>(*this);
+
+public:
+    using Star = MapState::Star;
+    using Nebula = MapState::Nebula;
+    std::unique_ptr<HexGrid>& hex = map_->state.hex;
+    MapCamera*& camera = map_->state.camera;
+    MapBackdrop*& map_back = map_->state.map_back;
+    QPoint& hover_cell = map_->state.hover_cell;
+    QVector<Star>& star_field = map_->state.star_field;
+    QVector<QPointF>& stars = map_->state.stars;
+    QVector<Nebula>& nebula = map_->state.nebula;
+    bool& camera_phone = map_->state.camera_phone;
+    double& camera_phone_mult = map_->state.camera_phone_mult;
+    QImage& ship_tex = map_->state.ship_tex;
+    QImage& station_tex = map_->state.station_tex;
+    // The colour the map is cleared with (invalid until start-up sets it).
+    QColor& clear_colour = map_->state.clear_colour;
     // Whether the touch input was built.
     bool touch_built = false;
 
@@ -143,17 +120,15 @@ public:
     bool motion_shot = false;
     bool reduced_flash = false;
 
-    // ---- map helpers ----
-    void _load_ship();
-    void _load_station();
-    void _build_camera();
-    void _build_stars();
-    // The map's side in cells: the snapshot's size (15 when absent), or the layout box's
-    // third value when that is larger.
-    int _box_side() const;
-    double _box_fit_zoom() const;
-    double _phone_tap_zoom() const;
-    double _phone_zoom_to(double z, bool to_phone);
+    // ---- map helpers, on the map family ----
+    void _load_ship() { map_->_load_ship(); }
+    void _load_station() { map_->_load_station(); }
+    void _build_camera() { map_->_build_camera(); }
+    void _build_stars() { map_->_build_stars(); }
+    int _box_side() const { return map_->_box_side(); }
+    double _box_fit_zoom() const { return map_->_box_fit_zoom(); }
+    double _phone_tap_zoom() const { return map_->_phone_tap_zoom(); }
+    double _phone_zoom_to(double z, bool to_phone) { return map_->_phone_zoom_to(z, to_phone); }
     // Forces a layout pass over the visible containers of a subtree, the node first.
     static void _sort_now(QWidget* node);
     // The visible view rectangle (the design size before there is a view).
@@ -180,13 +155,11 @@ public:
     // Families of the root node.
     Connection* connection() const { return connection_.get(); }
     Session* session() const { return session_.get(); }
+    RootMap* map() const { return map_.get(); }
 
 Q_SIGNALS:
     void combat_changed(bool on);
     void docked_changed(bool on, const engine::Dict& station);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void finish_start();

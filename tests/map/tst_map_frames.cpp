@@ -1,0 +1,168 @@
+// Idle frames of the client's window on a realized window: the map's widget is the one part
+// repainted each frame; the root node, the login screen and the HUD layer are not. The same
+// program runs headless (raster map) and on a display with OpenGL (MAP_FRAMES_GL).
+
+#include "login/title_scene.h"
+#include "tests/map/idle_scene.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifndef MAP_FRAMES_GL
+#define MAP_FRAMES_GL 0
+#endif
+
+namespace {
+
+constexpr int FRAMES = 24;
+const QColor MARK(255, 0, 200);
+const QRect MARK_RECT(40, 40, 60, 60);
+
+// Counts the paint events of the widgets it watches.
+class PaintCount : public QObject {
+public:
+    void watch(QWidget* w) { w->installEventFilter(this); }
+    void watch_tree(QWidget* w) {
+        watch(w);
+        for (QWidget* c : w->findChildren<QWidget*>()) watch(c);
+    }
+    int of(QWidget* w) const { return counts_.value(w); }
+    // Every widget of the tree that painted, with its count.
+    QStringList painted_in(QWidget* tree) const {
+        QStringList out;
+        QList<QWidget*> all = tree->findChildren<QWidget*>();
+        all.prepend(tree);
+        for (QWidget* w : all)
+            if (of(w) > 0) out.append(QStringLiteral("%1=%2").arg(w->metaObject()->className()).arg(of(w)));
+        return out;
+    }
+    void clear() { counts_.clear(); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) counts_[o] += 1;
+        return false;
+    }
+
+private:
+    QHash<QObject*, int> counts_;
+};
+
+// A map drawer that marks one square, to see the seam's drawing in the window.
+struct MarkDrawer : MapDrawHooks {
+    int backs = 0;
+    void draw_back(QPainter&) override { ++backs; }
+    void draw_map(QPainter& p) override { p.fillRect(MARK_RECT, MARK); }
+};
+
+QColor pixel(QWidget& window, QPoint at) {
+    const QImage img = window.grab().toImage();
+    const qreal ratio = img.devicePixelRatio();
+    return img.pixelColor(QPoint(int(at.x() * ratio), int(at.y() * ratio)));
+}
+
+}  // namespace
+
+class TstMapFrames : public QObject {
+    Q_OBJECT
+    QTemporaryDir user_;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(user_.isValid());
+        qputenv("CORVAN_USER_DATA", user_.path().toUtf8());
+    }
+
+    // The map's widget takes OpenGL on a display that has it, and is raster headless.
+    void surface_follows_the_platform() {
+        IdleScene s;
+        QCOMPARE(s.map_view()->opengl(), bool(MAP_FRAMES_GL));
+        QCOMPARE(s.map_view()->widget()->inherits("QOpenGLWidget"), bool(MAP_FRAMES_GL));
+    }
+
+    void login_screen_data() {
+        QTest::addColumn<bool>("still");
+        QTest::newRow("at rest") << true;
+        QTest::newRow("title drifting") << false;
+    }
+    // The login screen covers the map: the map neither asks for frames nor draws, and at
+    // rest nothing in the window is repainted.
+    void login_screen() {
+        QFETCH(bool, still);
+        IdleScene s(QSize(1280, 720), still);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QVERIFY(s.landing() && s.landing()->isVisible());
+        QVERIFY(s.map_view()->covered());
+        PaintCount count;
+        count.watch_tree(&s.window);
+        const int before = s.map_view()->frames();
+        for (int i = 0; i < FRAMES; ++i) s.frame();
+        QCOMPARE(count.of(s.root()), 0);
+        QCOMPARE(s.map_view()->frames() - before, 0);
+        if (still) QCOMPARE(count.painted_in(&s.window), QStringList());
+        // Headless the intro is skipped and the title scene drifts at once.
+        else if (!MAP_FRAMES_GL) QVERIFY(count.of(s.landing()->scene()) > 0);
+    }
+
+    void empty_map_under_the_hud() {
+        IdleScene s;
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QWidget* hud = s.enter_map();
+        QVERIFY(!s.landing()->isVisible());
+        QVERIFY(!s.map_view()->covered());
+        PaintCount count;
+        count.watch_tree(&s.window);
+        const int before = s.map_view()->frames();
+        for (int i = 0; i < FRAMES; ++i) s.frame();
+        QCOMPARE(s.map_view()->frames() - before, FRAMES);
+        QCOMPARE(count.of(s.map_view()->widget()), FRAMES);
+        QCOMPARE(count.of(s.root()), 0);
+        QCOMPARE(count.painted_in(s.landing()), QStringList());
+        // Raster must recompose a layer that lies over a redrawn area; OpenGL composes the
+        // map's frame under the layer's kept picture.
+        if (MAP_FRAMES_GL) QCOMPARE(count.of(hud), 0);
+        // Between frames nothing asks for a paint.
+        count.clear();
+        QCoreApplication::processEvents();
+        QCOMPARE(count.painted_in(&s.window), QStringList());
+    }
+
+    // The drawer's picture is the window's background: under the login screen, shown once
+    // the screen goes; the view fills the root through resizes and stays under later children.
+    void view_fills_the_root_under_its_children() {
+        IdleScene s;
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        auto* drawer = new MarkDrawer;
+        s.root()->hooks.map_draw.reset(drawer);
+        s.frame();
+        QVERIFY(pixel(s.window, s.root()->mapTo(&s.window, MARK_RECT.center())) != MARK);
+        s.enter_map();
+        s.frame();
+        QCOMPARE(pixel(s.window, s.root()->mapTo(&s.window, MARK_RECT.center())), MARK);
+        QVERIFY(drawer->backs > 0);
+        const QPoint clear_at = s.root()->mapTo(&s.window, QPoint(s.root()->width() - 5, s.root()->height() - 5));
+        QCOMPARE(pixel(s.window, clear_at), s.root()->clear_colour);
+
+        QWidget* view = s.map_view()->widget();
+        QCOMPARE(view->geometry(), s.root()->rect());
+        s.window.resize(900, 600);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.root()->size(), s.window.centralWidget()->size());
+        QCOMPARE(view->geometry(), s.root()->rect());
+        auto* late = new QWidget(s.root());
+        late->setGeometry(0, 0, 50, 50);
+        late->show();
+        QWidgetList stack;
+        for (QObject* o : s.root()->children())
+            if (auto* w = qobject_cast<QWidget*>(o)) stack.append(w);
+        QCOMPARE(stack.first(), view);
+        // Pointer input reaches the root node, never the map's widget.
+        QVERIFY(s.root()->childAt(MARK_RECT.center()) != view);
+    }
+};
+
+QTEST_MAIN(TstMapFrames)
+#include "tst_map_frames.moc"
