@@ -1,6 +1,7 @@
-// One frame's read of a large compressed batch of `snap` lines (split, inflate, parse, merge,
-// route) and a stub-heavy snapshot merge, each beside the bare parse of the same bytes. The
-// full-path benchmarks report `vs_parse`: their time over the bare parse's time.
+// The read path beside the bare parse of the same bytes, each pair timed in one benchmark:
+// a large compressed batch of `snap` lines (inflate, split, parse, merge, route), one small
+// delta line per frame, and a stub-heavy snapshot merge. Each reports `bare` and `read` (its
+// time per iteration) and `vs_parse`, the read's time over the bare parse's.
 
 #include "engine/frame_loop.h"
 #include "engine/json.h"
@@ -140,124 +141,210 @@ QByteArray batch_text() {
     return out;
 }
 
-// The bytes as the server sends them after its marker: one zlib stream, sync-flushed.
-QByteArray deflate_sync(const QByteArray& text) {
-    z_stream z{};
-    deflateInit(&z, Z_DEFAULT_COMPRESSION);
-    QByteArray out(qsizetype(deflateBound(&z, uLong(text.size()))) + 64, Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.constData()));
-    z.avail_in = uInt(text.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_SYNC_FLUSH);
-    out.resize(out.size() - qsizetype(z.avail_out));
-    deflateEnd(&z);
-    return out;
-}
+// One zlib stream, as the server writes it after its marker: every batch ends with a sync flush.
+class Deflater {
+public:
+    Deflater() { deflateInit(&z_, Z_DEFAULT_COMPRESSION); }
+    ~Deflater() { deflateEnd(&z_); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+    QByteArray batch(const QByteArray& text) {
+        QByteArray out(qsizetype(deflateBound(&z_, uLong(text.size()))) + 64, Qt::Uninitialized);
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.constData()));
+        z_.avail_in = uInt(text.size());
+        z_.next_out = reinterpret_cast<Bytef*>(out.data());
+        z_.avail_out = uInt(out.size());
+        deflate(&z_, Z_SYNC_FLUSH);
+        out.resize(out.size() - qsizetype(z_.avail_out));
+        return out;
+    }
+
+private:
+    z_stream z_{};
+};
+
+const QByteArray MARKER = "{\"type\":\"deflate\"}\n";
 
 const QByteArray& batch() {
     static const QByteArray text = batch_text();
     return text;
 }
 
-// Seconds per iteration of the bare parses, kept for the full paths that follow them.
-double bare_batch_s = 0.0;
-double bare_stub_s = 0.0;
-
 double per_iteration(std::chrono::steady_clock::duration spent, const benchmark::State& state) {
     return std::chrono::duration<double>(spent).count() / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
-void BM_batch_bare_parse(benchmark::State& state) {
-    const QByteArray& text = batch();
-    std::chrono::steady_clock::duration spent{};
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        qsizetype from = 0;
-        int parsed = 0;
-        while (from < text.size()) {
-            qsizetype nl = text.indexOf('\n', from);
-            if (nl < 0) nl = text.size();
-            if (engine::json::parse_object(QByteArrayView(text).sliced(from, nl - from))) ++parsed;
-            from = nl + 1;
-        }
-        benchmark::DoNotOptimize(parsed);
-        spent += std::chrono::steady_clock::now() - t0;
-    }
-    bare_batch_s = per_iteration(spent, state);
-    state.SetBytesProcessed(qint64(state.iterations()) * text.size());
-}
-BENCHMARK(BM_batch_bare_parse)->Unit(benchmark::kMillisecond);
+// A logged-in root node on the scripted backend, its stream switched to zlib.
+struct ReadRig {
+    std::unique_ptr<Root> root = std::make_unique<Root>();
+    Transport::Fake* fake = nullptr;
 
-// The frame's read: the transport inflates and splits, the session parses, merges each
-// `snap` and spreads the snapshot once.
-void BM_batch_read_frame(benchmark::State& state) {
-    ensure_app();
-    const QByteArray& text = batch();
-    const QByteArray wire = QByteArray("{\"type\":\"deflate\"}\n") + deflate_sync(text);
-    std::chrono::steady_clock::duration spent{};
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto root = std::make_unique<Root>();
+    ReadRig() {
         auto backend = std::make_unique<Transport::Fake>();
-        Transport::Fake* fake = backend.get();
+        fake = backend.get();
         root->connection()->state.link = std::make_unique<Transport>(std::move(backend));
-        root->connection()->link()->dial("127.0.0.1", "127.0.0.1", 9770);
-        fake->set_state(Transport::STATUS_CONNECTED);
         SessionState& s = root->session()->state;
         s.session_ok = s.logged = s.was_logged = true;
-        fake->queue_binary(wire);
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        root->session()->_read();
-        spent += std::chrono::steady_clock::now() - t0;
+        redial();
+    }
+    Transport* link() const { return root->connection()->link(); }
+    void redial() {
+        link()->dial("127.0.0.1", "127.0.0.1", 9770);
+        fake->set_state(Transport::STATUS_CONNECTED);
+    }
+    // Frames until everything that arrived has been read.
+    int read_all() {
+        int frames = 0;
+        do {
+            root->session()->_read();
+            ++frames;
+        } while (link()->pending() > 0 && !link()->broke());
+        return frames;
+    }
+};
+
+int bare_parse_lines(const QByteArray& text) {
+    qsizetype from = 0;
+    int parsed = 0;
+    while (from < text.size()) {
+        qsizetype nl = text.indexOf('\n', from);
+        if (nl < 0) nl = text.size();
+        if (engine::json::parse_object(QByteArrayView(text).sliced(from, nl - from))) ++parsed;
+        from = nl + 1;
+    }
+    return parsed;
+}
+
+void report_pair(benchmark::State& state, std::chrono::steady_clock::duration bare,
+                 std::chrono::steady_clock::duration full, double unit) {
+    const double b = per_iteration(bare, state), f = per_iteration(full, state);
+    state.counters["bare"] = b * unit;
+    state.counters["read"] = f * unit;
+    if (b > 0.0) state.counters["vs_parse"] = f / b;
+}
+
+// About 4 MiB of compressed `snap` lines: the bare parse of every line beside the whole read
+// (the transport inflates and splits, the session parses, merges each `snap`, routes and
+// spreads the snapshot), on the same bytes in the same iteration. bare and read in ms.
+void BM_batch_read_vs_parse(benchmark::State& state) {
+    ensure_app();
+    const QByteArray& text = batch();
+    const QByteArray wire = MARKER + Deflater().batch(text);
+    std::chrono::steady_clock::duration bare{}, full{};
+    int frames = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        const int parsed = bare_parse_lines(text);
+        bare += std::chrono::steady_clock::now() - t0;
+        benchmark::DoNotOptimize(parsed);
+
         state.PauseTiming();
-        if (root->connection()->link()->broke() || root->snap.get_int("tick", -1) < 0) {
+        auto rig = std::make_unique<ReadRig>();
+        rig->fake->queue_binary(wire);
+        state.ResumeTiming();
+        t0 = std::chrono::steady_clock::now();
+        frames = rig->read_all();
+        full += std::chrono::steady_clock::now() - t0;
+        state.PauseTiming();
+        if (rig->link()->broke() || rig->root->snap.get_int("tick", -1) != parsed - 1) {
             state.SkipWithError("the batch was not read");
             break;
         }
-        root.reset();
+        benchmark::DoNotOptimize(rig->root->snap);
+        rig.reset();
         state.ResumeTiming();
     }
-    if (bare_batch_s > 0.0) state.counters["vs_parse"] = per_iteration(spent, state) / bare_batch_s;
+    report_pair(state, bare, full, 1e3);
+    state.counters["frames"] = frames;
     state.SetBytesProcessed(qint64(state.iterations()) * text.size());
 }
-BENCHMARK(BM_batch_read_frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_batch_read_vs_parse)->Unit(benchmark::kMillisecond);
 
-void BM_stub_bare_parse(benchmark::State& state) {
-    const QByteArray line = stub_message();
-    std::chrono::steady_clock::duration spent{};
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        auto msg = engine::json::parse_object(line);
-        benchmark::DoNotOptimize(msg);
-        spent += std::chrono::steady_clock::now() - t0;
+// One small delta line per frame: its bare parse beside the whole read path (inflate, split,
+// parse, merge, route, fan-out). 512 different lines, each sent eight times over the run of
+// one zlib stream. bare and read in us.
+void BM_delta_read_vs_parse(benchmark::State& state) {
+    ensure_app();
+    constexpr int VARIED = 512;
+    constexpr int REPEAT = 8;
+    Lcg rng;
+    QList<QByteArray> lines;
+    for (int i = 0; i < VARIED; ++i) {
+        Dict msg{{"type", "snap"}, {"tick", i}, {"credits", 1200 + rng.below(100)}};
+        msg.insert("npcs", Array{Var(contact_row(rng, rng.below(CONTACTS)))});
+        lines.append(engine::json::write(Var(msg)));
     }
-    bare_stub_s = per_iteration(spent, state);
-    state.SetBytesProcessed(qint64(state.iterations()) * line.size());
-}
-BENCHMARK(BM_stub_bare_parse)->Unit(benchmark::kMicrosecond);
+    // The order the lines arrive in, and each one's bytes on the one stream.
+    QList<int> order;
+    QList<QByteArray> chunks;
+    Deflater z;
+    for (int r = 0; r < REPEAT; ++r)
+        for (int i = 0; i < VARIED; ++i) {
+            const int at = (i * 7 + r * 131) % VARIED;
+            order.append(at);
+            chunks.append(z.batch(lines[at] + '\n'));
+        }
 
-// Parse and merge of the stub-heavy message into a snapshot of 500 ships and 2,000 contacts.
-void BM_stub_parse_merge(benchmark::State& state) {
+    ReadRig rig;
+    rig.fake->queue_text(MARKER);
+    rig.root->session()->_read();
+    std::chrono::steady_clock::duration bare{}, full{};
+    qsizetype n = 0;
+    for (auto _ : state) {
+        if (n == chunks.size()) {
+            state.PauseTiming();
+            rig.redial();  // the stream starts again on a new connection
+            rig.fake->queue_text(MARKER);
+            rig.root->session()->_read();
+            n = 0;
+            state.ResumeTiming();
+        }
+        const QByteArray& line = lines[order[n]];
+        auto t0 = std::chrono::steady_clock::now();
+        auto msg = engine::json::parse_object(line);
+        bare += std::chrono::steady_clock::now() - t0;
+        benchmark::DoNotOptimize(msg);
+
+        rig.fake->queue_binary(chunks[n]);
+        t0 = std::chrono::steady_clock::now();
+        rig.root->session()->_read();
+        full += std::chrono::steady_clock::now() - t0;
+        if (rig.link()->broke() || rig.root->snap.get_int("tick", -1) != order[n]) {
+            state.SkipWithError("the line was not read");
+            break;
+        }
+        ++n;
+    }
+    report_pair(state, bare, full, 1e6);
+}
+BENCHMARK(BM_delta_read_vs_parse)->Unit(benchmark::kMicrosecond);
+
+// A stub-heavy delta (500 ships, 2,000 contacts): its bare parse beside parse and merge into
+// the full snapshot, on the same bytes in the same iteration. bare and read in us.
+void BM_stub_merge_vs_parse(benchmark::State& state) {
     const QByteArray line = stub_message();
     const Dict before = full_snapshot();
-    std::chrono::steady_clock::duration spent{};
+    std::chrono::steady_clock::duration bare{}, full{};
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        auto parsed = engine::json::parse_object(line);
+        bare += std::chrono::steady_clock::now() - t0;
+        benchmark::DoNotOptimize(parsed);
+
         Dict snap = before;  // shared until the merge writes
-        const auto t0 = std::chrono::steady_clock::now();
+        t0 = std::chrono::steady_clock::now();
         auto msg = engine::json::parse_object(line);
         const bool whole = msg && SnapshotMerge::merge(snap, *msg);
-        spent += std::chrono::steady_clock::now() - t0;
+        full += std::chrono::steady_clock::now() - t0;
         if (!whole) {
             state.SkipWithError("a stub did not resolve");
             break;
         }
         benchmark::DoNotOptimize(snap);
     }
-    if (bare_stub_s > 0.0) state.counters["vs_parse"] = per_iteration(spent, state) / bare_stub_s;
+    report_pair(state, bare, full, 1e6);
     state.SetBytesProcessed(qint64(state.iterations()) * line.size());
 }
-BENCHMARK(BM_stub_parse_merge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_stub_merge_vs_parse)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
