@@ -35,55 +35,78 @@ Inflater::Inflater(qsizetype out_step, qsizetype max_output)
 
 Inflater::~Inflater() = default;
 
-bool Inflater::feed(QByteArrayView in, QByteArray& out)
+qsizetype Inflater::inflate_into(QByteArrayView in, QByteArray& out, qsizetype limit)
 {
+    has_output_ = false;
     if (broken_)
-        return false;
+        return -1;
     if (finished_)
-        return true;  // bytes after the stream's end are ignored
+        return in.size();  // bytes after the stream's end are ignored
 
     z_stream& z = z_->z;
-    QByteArray produced;
+    const qsizetype base = out.size();
     const auto* next = reinterpret_cast<const Bytef*>(in.data());
     qsizetype left = in.size();
+    qsizetype made_all = 0;
 
-    for (;;) {
+    while (made_all < limit) {
         const uInt in_now = uInt(std::min<qsizetype>(left, UINT_MAX));
-        // One more byte than the bound allows, so going past it shows.
-        const qsizetype room = std::min(out_step_, max_output_ + 1 - produced.size());
-        const qsizetype start = produced.size();
-        produced.resize(start + room);
+        const qsizetype room = std::min(out_step_, limit - made_all);
+        const qsizetype start = out.size();
+        if (out.capacity() < start + room)
+            out.reserve(std::max(start + room, out.capacity() + out.capacity() / 2));
+        out.resize(start + room);
 
         z.next_in = const_cast<Bytef*>(next);
         z.avail_in = in_now;
-        z.next_out = reinterpret_cast<Bytef*>(produced.data() + start);
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + start);
         z.avail_out = uInt(room);
         const int ret = inflate(&z, Z_NO_FLUSH);
 
         const qsizetype taken = qsizetype(in_now - z.avail_in);
         const qsizetype made = room - qsizetype(z.avail_out);
-        produced.resize(start + made);
+        out.resize(start + made);
         next += taken;
         left -= taken;
+        made_all += made;
 
         if (ret != Z_OK && ret != Z_STREAM_END && ret != Z_BUF_ERROR) {
             broken_ = true;  // corrupt data, a dictionary we do not have, or out of memory
-            return false;
-        }
-        if (produced.size() > max_output_) {
-            broken_ = true;
-            return false;
+            out.resize(base);
+            return -1;
         }
         if (ret == Z_STREAM_END) {
             finished_ = true;
-            break;
+            return in.size();
         }
         if (taken == 0 && made == 0)
             break;  // needs more input (Z_BUF_ERROR without progress is not an error)
         if (left == 0 && z.avail_out > 0)
             break;  // every byte taken and zlib had room to spare: nothing more is pending
     }
-    out.append(produced);
+    has_output_ = made_all >= limit;
+    return in.size() - left;
+}
+
+bool Inflater::feed(QByteArrayView in, QByteArray& out)
+{
+    const qsizetype base = out.size();
+    qsizetype at = 0;
+    do {
+        // One more byte than the bound allows, so going past it shows.
+        const qsizetype room = max_output_ + 1 - (out.size() - base);
+        const qsizetype taken = inflate_into(in.sliced(at), out, room);
+        if (taken < 0)
+            return false;
+        at += taken;
+        if (out.size() - base > max_output_) {
+            broken_ = true;
+            out.resize(base);
+            return false;
+        }
+        if (taken == 0 && !has_output_)
+            break;
+    } while (at < in.size() || has_output_);
     return true;
 }
 

@@ -21,6 +21,16 @@ public:
     // a valid zlib stream (or yields too much): the stream is then broken, out is left as it
     // was, and every later feed fails too.
     bool feed(QByteArrayView in, QByteArray& out);
+
+    // Inflates from the front of in, writing at most limit bytes straight onto the end of out.
+    // Answers how many bytes of in it took (all of them once the stream has ended), or -1 when
+    // the data is not a valid zlib stream (out is then left as it was, the stream is broken).
+    // Output that did not fit under the limit comes with the next call, even with no new input
+    // (see has_output).
+    qsizetype inflate_into(QByteArrayView in, QByteArray& out, qsizetype limit);
+    // True when the last inflate_into stopped at its limit, so zlib may hold more output.
+    bool has_output() const { return has_output_; }
+
     bool broken() const { return broken_; }
     // True once the stream's end was reached.
     bool finished() const { return finished_; }
@@ -32,6 +42,7 @@ private:
     qsizetype max_output_;
     bool broken_ = false;
     bool finished_ = false;
+    bool has_output_ = false;
 };
 
 }  // namespace engine

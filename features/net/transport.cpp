@@ -8,6 +8,9 @@
 #include <QHostAddress>
 #include <QList>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr QByteArrayView MARKER_WORD = "\"deflate\"";
@@ -40,6 +43,11 @@ QString Wire::web_url(const QString& host, int port) {
 }
 
 void Wire::append_frame(QByteArray& out, const QByteArray& packet, bool text) {
+    const bool whole = !text || (!packet.isEmpty() && packet.back() == '\n');
+    if (out.isEmpty() && whole) {
+        out = packet;  // shared, not copied
+        return;
+    }
     out += packet;
     if (text && (packet.isEmpty() || packet.back() != '\n'))
         out += '\n';
@@ -77,9 +85,13 @@ QSslCertificate Transport::native_trust(const QString& path) {
 }
 
 int Transport::dial(const QString& host, const QString& target, int port) {
-    buf_.clear();
-    buf_.squeeze();
+    // The slice of the last read is left alone: its lines may still be in use.
+    buf_ = QByteArray();
+    zin_ = QByteArray();
+    head_ = zhead_ = 0;
     inflater_.reset();
+    more_ = false;
+    full_reads_ = 0;
     broke_ = false;
     dead_ = false;
     return backend_->open(host, target, port);
@@ -91,7 +103,10 @@ int Transport::status() const { return backend_->status(); }
 
 bool Transport::online() const { return backend_->online(); }
 
-qint64 Transport::pending() const { return backend_->pending(); }
+qint64 Transport::pending() const {
+    const qint64 rest = more_ ? qint64(buffered() + compressed()) + 1 : 0;
+    return backend_->pending() + rest;
+}
 
 bool Transport::resolves_relays() const { return backend_->resolves_relays(); }
 
@@ -108,89 +123,142 @@ void Transport::hang_up() { backend_->hang_up(); }
 void Transport::mark_broken() {
     broke_ = true;
     dead_ = true;
-    buf_.clear();
-    buf_.squeeze();
+    more_ = false;
+    full_reads_ = 0;
+    // No inflated line of this read is delivered.
+    if (first_inflated_ >= 0)
+        slice_.spans_.resize(size_t(first_inflated_));
+    slice_.bytes_ = buf_;
+    buf_ = QByteArray();
+    zin_ = QByteArray();
+    head_ = zhead_ = 0;
 }
 
-bool Transport::deliver(QByteArrayView line, QStringList& lines) {
-    if (line.size() > MAX_LINE) {
-        mark_broken();
-        return false;
+void Transport::compact() {
+    if (head_ > 0) {
+        if (head_ >= buf_.size())
+            buf_.resize(0);
+        else
+            buf_.remove(0, head_);
+        head_ = 0;
     }
-    lines.append(QString::fromUtf8(line));
-    return true;
+    if (buf_.isEmpty() && buf_.capacity() > 2 * SLICE_BYTES)
+        buf_ = QByteArray();  // a large line or slice passed: do not keep its room
+    if (zhead_ > 0) {
+        if (zhead_ >= zin_.size())
+            zin_ = QByteArray();
+        else
+            zin_.remove(0, zhead_);
+        zhead_ = 0;
+    }
 }
 
-QStringList Transport::read_lines() {
+const LineSlice& Transport::read_lines() {
     broke_ = false;
-    QStringList lines;
-    const QByteArray bytes = backend_->take();
-    if (bytes.isEmpty())
-        return lines;
+    slice_.clear();  // gives the buffer back, so compacting it copies nothing
+    first_inflated_ = inflater_ ? 0 : -1;
+    QByteArray bytes = backend_->take();
     if (dead_) {
         // The stream broke earlier on this connection: nothing more of it is read.
-        broke_ = true;
-        return lines;
+        broke_ = !bytes.isEmpty();
+        return slice_;
     }
-    if (inflater_) {
-        inflate_into_lines(bytes, lines);
-        return lines;
+    if (bytes.isEmpty() && !more_)
+        return slice_;
+    compact();
+    if (!bytes.isEmpty()) {
+        QByteArray& into = inflater_ ? zin_ : buf_;
+        if (into.isEmpty())
+            into = std::move(bytes);  // taken over, not copied
+        else
+            into += bytes;
     }
-    buf_ += bytes;
-    split_plain(lines);
-    return lines;
+    if (buf_.size() + zin_.size() > MAX_CARRY) {
+        mark_broken();
+        return slice_;
+    }
+    fill();
+    if (dead_)
+        return slice_;
+    full_reads_ = more_ ? full_reads_ + 1 : 0;
+    if (full_reads_ >= MAX_FULL_SLICES) {
+        mark_broken();
+        return slice_;
+    }
+    slice_.bytes_ = buf_;
+    return slice_;
 }
 
-void Transport::split_plain(QStringList& lines) {
-    qsizetype start = 0;
+void Transport::switch_at_marker(qsizetype line_end) {
+    inflater_ = std::make_unique<engine::Inflater>(INFLATE_STEP);
+    // Everything after the marker's line feed is the start of the zlib stream.
+    zin_ = buf_.sliced(line_end + 1);
+    zhead_ = 0;
+    buf_.truncate(line_end + 1);
+    head_ = buf_.size();
+    first_inflated_ = slice_.size();
+}
+
+void Transport::fill() {
+    auto& spans = slice_.spans_;
+    qsizetype used = 0;
+    more_ = false;
     for (;;) {
-        const qsizetype end = buf_.indexOf('\n', start);
-        if (end < 0)
-            break;
-        const QByteArrayView line(buf_.constData() + start, end - start);
-        if (is_marker(line)) {
-            inflater_ = std::make_unique<engine::Inflater>(INFLATE_STEP, MAX_INFLATE);
-            const QByteArray rest = buf_.mid(end + 1);
-            buf_.clear();
-            buf_.squeeze();
-            if (!rest.isEmpty())
-                inflate_into_lines(rest, lines);
-            return;
-        }
-        if (!deliver(line, lines))
-            return;
-        start = end + 1;
-    }
-    buf_.remove(0, start);
-    if (buf_.size() > MAX_LINE)
-        mark_broken();
-}
-
-void Transport::inflate_into_lines(QByteArrayView bytes, QStringList& lines) {
-    QByteArray out;
-    if (!inflater_->feed(bytes, out)) {
-        mark_broken();
-        return;
-    }
-    buf_ += out;
-    out = QByteArray();
-    const qsizetype first_count = lines.size();
-    const qsizetype last = buf_.lastIndexOf('\n');
-    if (last >= 0) {
-        qsizetype start = 0;
-        while (start <= last) {
-            const qsizetype end = buf_.indexOf('\n', start);
-            if (!deliver(QByteArrayView(buf_.constData() + start, end - start), lines)) {
-                // Nothing inflated in this read is delivered once the stream broke.
-                lines.erase(lines.begin() + first_count, lines.end());
+        // Split what is there.
+        const char* data = buf_.constData();
+        const qsizetype size = buf_.size();
+        while (head_ < size) {
+            if (used >= SLICE_BYTES || qsizetype(spans.size()) >= SLICE_LINES) {
+                more_ = true;
+                slice_.used_ = used;
                 return;
             }
-            start = end + 1;
+            if (data[head_] == '\n') {
+                // Empty lines: skipped, never stored, counted against the bytes.
+                const qsizetype stop = std::min(size, head_ + (SLICE_BYTES - used));
+                const qsizetype from = head_;
+                while (head_ < stop && data[head_] == '\n')
+                    ++head_;
+                used += head_ - from;
+                continue;
+            }
+            const char* nl = static_cast<const char*>(std::memchr(data + head_, '\n', size_t(size - head_)));
+            if (!nl)
+                break;
+            const qsizetype end = nl - data;
+            const QByteArrayView line(data + head_, end - head_);
+            if (line.size() > MAX_LINE) {
+                mark_broken();
+                return;
+            }
+            if (!inflater_ && is_marker(line)) {
+                switch_at_marker(end);
+                break;
+            }
+            spans.emplace_back(head_, line.size());
+            used += line.size() + 1;
+            head_ = end + 1;
         }
-        buf_.remove(0, last + 1);
+        // Only an unfinished line (or nothing) is left.
+        const qsizetype partial = buf_.size() - head_;
+        if (partial > MAX_LINE) {
+            mark_broken();
+            return;
+        }
+        if (!inflater_ || (zhead_ >= zin_.size() && !inflater_->has_output()))
+            break;
+        if (used > 0 && used + partial >= SLICE_BYTES) {
+            more_ = true;  // a long line: it comes whole with the next read
+            break;
+        }
+        const qsizetype taken = inflater_->inflate_into(QByteArrayView(zin_).sliced(zhead_), buf_, INFLATE_STEP);
+        if (taken < 0) {
+            mark_broken();
+            return;
+        }
+        zhead_ += taken;
+        if (buf_.size() - head_ == partial && !inflater_->has_output() && (taken == 0 || zhead_ >= zin_.size()))
+            break;  // nothing came out: the batch is not complete yet
     }
-    if (buf_.size() > MAX_LINE) {
-        lines.erase(lines.begin() + first_count, lines.end());
-        mark_broken();
-    }
+    slice_.used_ = used;
 }

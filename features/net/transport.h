@@ -4,6 +4,8 @@
 // stream to one zlib stream at the server's marker line. Polled once per frame; it keeps no
 // timers and has no callbacks of its own.
 
+#include "net/line_slice.h"
+
 #include <QAbstractSocket>
 #include <QByteArray>
 #include <QSslCertificate>
@@ -55,9 +57,17 @@ public:
     static constexpr qsizetype WEB_BUFFER = qsizetype(1) << 22;
     // The longest line accepted; a longer one (or a longer unfinished one) breaks the stream.
     static constexpr qsizetype MAX_LINE = qsizetype(8) << 20;
-    // The inflater's output step, and the most one read may inflate to.
+    // The inflater's output step: the stream is inflated only as far as a read needs.
     static constexpr qsizetype INFLATE_STEP = qsizetype(1) << 20;
-    static constexpr qsizetype MAX_INFLATE = qsizetype(64) << 20;
+    // One read delivers at most this many bytes (line feeds and empty lines counted) and this
+    // many lines; one longer line still comes whole. The rest waits for the next reads.
+    static constexpr qsizetype SLICE_BYTES = qsizetype(4) << 20;
+    static constexpr qsizetype SLICE_LINES = 8192;
+    // Bytes arrived and not yet read (plain, or compressed before inflating) beyond which the
+    // stream breaks: it keeps sending faster than it is read.
+    static constexpr qsizetype MAX_CARRY = 4 * SLICE_BYTES;
+    // A stream that keeps every read full for this many slices in a row breaks as well.
+    static constexpr int MAX_FULL_SLICES = 16;
 
     class Backend;
     class Native;
@@ -80,33 +90,52 @@ public:
     int poll();
     int status() const;
     bool online() const;
-    // More than 0 when something has arrived and waits to be read.
+    // More than 0 when something has arrived and waits to be read (in the backend, or a rest
+    // that the last read left for the next).
     qint64 pending() const;
     // True when the caller resolves the host name and passes one address as target.
     bool resolves_relays() const;
     // Sends one line (without line feed); false when the link is down.
     bool send_line(const QString& line);
-    // Every complete line that arrived since the last call, in order.
-    QStringList read_lines();
+    // The next complete lines, in order, empty lines left out: everything that arrived since
+    // the last call up to one slice (see SLICE_BYTES); the rest stays for the next calls.
+    // The lines stay valid until the next call.
+    const LineSlice& read_lines();
     // Whether the latest read_lines found the stream broken.
     bool broke() const { return broke_; }
     void close();
     void hang_up();
 
-    // Inspection for checks: whether the zlib stream is active, bytes held for the next line.
+    // Inspection for checks: whether the zlib stream is active, bytes not yet delivered (plain
+    // or inflated), compressed bytes not yet inflated, and the memory the buffers hold.
     bool inflating() const { return inflater_ != nullptr; }
-    qsizetype buffered() const { return buf_.size(); }
+    qsizetype buffered() const { return buf_.size() - head_; }
+    qsizetype compressed() const { return zin_.size() - zhead_; }
+    qsizetype held() const { return buf_.capacity() + zin_.capacity(); }
     Backend* backend() const { return backend_.get(); }
 
 private:
-    void split_plain(QStringList& lines);
-    void inflate_into_lines(QByteArrayView bytes, QStringList& lines);
-    bool deliver(QByteArrayView line, QStringList& lines);
+    void compact();
+    void fill();
+    void switch_at_marker(qsizetype line_end);
     void mark_broken();
 
     std::unique_ptr<Backend> backend_;
+    // Bytes to split into lines: plain before the marker, inflated after it. Everything before
+    // head_ was delivered (the current slice may still point into it).
     QByteArray buf_;
+    qsizetype head_ = 0;
+    // The zlib stream's bytes not yet inflated, from zhead_ on.
+    QByteArray zin_;
+    qsizetype zhead_ = 0;
     std::unique_ptr<engine::Inflater> inflater_;
+    LineSlice slice_;
+    // Index of the slice's first inflated line (earlier lines came before the marker); -1
+    // while the read has met no marker.
+    qsizetype first_inflated_ = -1;
+    // The last read stopped at its bounds with more to read; how many reads in a row did.
+    bool more_ = false;
+    int full_reads_ = 0;
     bool broke_ = false;
     // Set when the stream broke; everything until the next dial is discarded.
     bool dead_ = false;

@@ -7,9 +7,9 @@
 
 namespace {
 
-// The most decrypted or plain bytes the socket holds between two reads; the rest waits in
-// the system's buffers.
-constexpr qint64 READ_BUFFER = qint64(16) << 20;
+// The most decrypted or plain bytes the socket holds between two reads (one slice of the
+// reader); the rest waits in the system's buffers.
+constexpr qint64 READ_BUFFER = Transport::SLICE_BYTES;
 
 }  // namespace
 

@@ -81,7 +81,9 @@ QString Session::current_address() const {
 void Session::_read() {
     Transport* link = root_.connection()->link();
     if (!link) return;
-    const QStringList lines = link->read_lines();
+    // One slice of the lines that arrived (the transport carries the rest to the next frames),
+    // read as bytes: no line is turned into text.
+    const LineSlice& lines = link->read_lines();
     if (link->broke()) {
         print(QStringLiteral("NET drop: data stream broke"));
         if (state.logged && state.session_ok && hooks_->new_mix() && hooks_->has_sound())
@@ -91,9 +93,8 @@ void Session::_read() {
         return;
     }
     batch_ = Batch{};
-    for (const QString& line : lines) {
-        if (line.isEmpty()) continue;
-        std::optional<Dict> msg = engine::json::parse_object(line.toUtf8());
+    for (const QByteArrayView line : lines) {
+        std::optional<Dict> msg = engine::json::parse_object(line);
         if (!msg) continue;
         if (!route(*msg)) return;
     }

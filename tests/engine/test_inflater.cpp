@@ -184,6 +184,73 @@ private Q_SLOTS:
         QCOMPARE(out, a + a);
     }
 
+    // Output comes in pieces of at most the limit, straight onto the buffer; what did not fit
+    // comes with the next calls even when no new input arrives.
+    void bounded_pieces_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("out_step");
+        QTest::newRow("limit below the step") << 1000 << 4096;
+        QTest::newRow("limit above the step") << 70000 << 1024;
+        QTest::newRow("one byte") << 1 << 64;
+    }
+
+    void bounded_pieces()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, out_step);
+        const QByteArray text = noisy_lines(40000) + QByteArray(200000, '\n') + lines(1, 30);
+        const Stream s = compress({text});
+        Inflater inflater(out_step);
+        QByteArray out("head:");
+        qsizetype at = 0;
+        int calls = 0;
+        while (at < s.bytes.size() || inflater.has_output()) {
+            QVERIFY(++calls < 400000);
+            const qsizetype before = out.size();
+            // The input in two halves; the second half arrives only once the first is taken.
+            const qsizetype half = s.bytes.size() / 2;
+            const QByteArrayView in = at < half ? QByteArrayView(s.bytes).sliced(at, half - at)
+                                                : QByteArrayView(s.bytes).sliced(at);
+            const qsizetype taken = inflater.inflate_into(in, out, limit);
+            QVERIFY(taken >= 0 && taken <= in.size());
+            at += taken;
+            QVERIFY(out.size() - before <= limit);
+            QCOMPARE(inflater.has_output(), out.size() - before == limit);
+        }
+        QCOMPARE(out, "head:" + text);
+        QVERIFY(calls >= text.size() / limit);
+        // Nothing is left inside, and the stream goes on.
+        QCOMPARE(inflater.inflate_into({}, out, limit), 0);
+        QVERIFY(!inflater.has_output());
+    }
+
+    void bounded_pieces_break_cleanly()
+    {
+        const Stream good = compress({lines(0, 50)});
+        QByteArray bytes = good.bytes;
+        bytes.append(QByteArray(64, '\xFF'));
+        Inflater inflater(256);
+        QByteArray out;
+        qsizetype at = 0;
+        qsizetype taken = 0;
+        qsizetype before = 0;
+        do {
+            before = out.size();
+            taken = inflater.inflate_into(QByteArrayView(bytes).sliced(at), out, 300);
+            at += std::max<qsizetype>(taken, 0);
+        } while (taken > 0 || (taken == 0 && inflater.has_output()));
+        QCOMPARE(taken, -1);
+        QVERIFY(inflater.broken());
+        // The call that broke added nothing; what came before it is the good stream's start.
+        QCOMPARE(out.size(), before);
+        QVERIFY(out.size() > 0);
+        QVERIFY(lines(0, 50).startsWith(out));
+        const QByteArray kept = out;
+        QCOMPARE(inflater.inflate_into(good.bytes, out, 300), -1);
+        QCOMPARE(out, kept);
+    }
+
     void stream_end_ignores_what_follows()
     {
         const Stream s = compress({lines(0, 2), lines(1, 2)}, true);

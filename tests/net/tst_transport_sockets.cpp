@@ -41,11 +41,11 @@ QStringList read_lines_until(Transport& link, int count) {
     while (out.size() < count && t.elapsed() < WAIT_MS) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         link.poll();
-        out += link.read_lines();
+        for (const QByteArrayView line : link.read_lines())
+            out.append(QString::fromUtf8(line));
         if (link.broke())
             break;
     }
-    qDebug() << "DBG" << out.size() << link.broke() << link.pending() << link.buffered() << link.status();
     return out;
 }
 

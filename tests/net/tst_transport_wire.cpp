@@ -7,7 +7,11 @@
 
 #include <zlib.h>
 
+#include <chrono>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -57,6 +61,23 @@ Frame binary(const QByteArray& b) { return {b, false}; }
 const QByteArray MARKER = R"({"type":"deflate"})" "\n";
 const QByteArray HELLO = R"({"type":"hello","server":"test"})";
 
+// The lines of one read, as text.
+QStringList texts(const LineSlice& slice) {
+    QStringList out;
+    for (const QByteArrayView line : slice)
+        out.append(QString::fromUtf8(line));
+    return out;
+}
+
+// Bytes the heap holds now (0 where it cannot be told).
+qint64 heap_in_use() {
+#if defined(__GLIBC__)
+    return qint64(mallinfo2().uordblks);
+#else
+    return 0;
+#endif
+}
+
 QStringList lines_of(const QByteArray& text) {
     QStringList out;
     for (const QByteArray& l : text.split('\n'))
@@ -74,12 +95,16 @@ const QByteArray BATCH2 = R"({"type":"snap","credits":1500})" "\n" R"({"type":"l
 }  // namespace
 
 Q_DECLARE_METATYPE(QList<Step>)
+Q_DECLARE_METATYPE(QList<Frame>)
 
 class TransportWire : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void framing_data();
     void framing();
+    void slices_data();
+    void slices();
+    void slice_outlives_redial();
     void link_states();
     void web_url_data();
     void web_url();
@@ -90,10 +115,11 @@ private Q_SLOTS:
 void TransportWire::framing_data() {
     QTest::addColumn<QList<Step>>("steps");
 
+    // The empty frame still ends a line of its own: empty lines are skipped, never delivered.
     QTest::newRow("text frames with and without line feed")
-        << QList<Step>{{{text(HELLO), text(R"({"type":"b"})" "\n"), text("")},
+        << QList<Step>{{{text(HELLO), text(R"({"type":"b"})" "\n"), text(""), text("\n\n"), text(HELLO)},
                         false,
-                        {QString::fromUtf8(HELLO), R"({"type":"b"})", ""}}};
+                        {QString::fromUtf8(HELLO), R"({"type":"b"})", QString::fromUtf8(HELLO)}}};
 
     {
         Deflater d;
@@ -156,13 +182,6 @@ void TransportWire::framing_data() {
         QTest::newRow("inflated over-long line")
             << QList<Step>{{{text(MARKER), binary(z)}, false, {}, true, true}};
     }
-    {
-        // Short lines, but more in one read than the inflater may yield.
-        Deflater d;
-        const QByteArray z = d.batch(QByteArray(Transport::MAX_INFLATE + 4096, '\n'));
-        QTest::newRow("batch inflating past the bound")
-            << QList<Step>{{{text(MARKER), binary(z)}, false, {}, true, true}};
-    }
 }
 
 void TransportWire::framing() {
@@ -185,7 +204,7 @@ void TransportWire::framing() {
         for (const Frame& f : step.frames)
             f.text ? fake->queue_text(f.bytes) : fake->queue_binary(f.bytes);
         QCOMPARE(link.pending(), step.frames.size());
-        const QStringList got = link.read_lines();
+        const QStringList got = texts(link.read_lines());
         QVERIFY2(got == step.expect, qPrintable(QStringLiteral("step %1: %2 lines").arg(n).arg(got.size())));
         QCOMPARE(link.broke(), step.broke);
         QCOMPARE(link.inflating(), step.inflating);
@@ -196,6 +215,149 @@ void TransportWire::framing() {
     // Nothing waiting: no lines, and the break of an earlier read is not repeated.
     QVERIFY(link.read_lines().isEmpty());
     QVERIFY(!link.broke());
+}
+
+// A stream queued at once, then read frame after frame with nothing new arriving: every read
+// stays within one slice (lines and bytes) and within a small multiple of it in memory, the
+// rest comes on the next reads in order, and a stream that keeps every read full breaks.
+void TransportWire::slices_data() {
+    QTest::addColumn<QList<Frame>>("frames");
+    QTest::addColumn<QList<QByteArray>>("expect");  // every line of the stream, in order
+    QTest::addColumn<int>("min_reads");
+    QTest::addColumn<int>("broken_at");  // the read that breaks the stream; 0: none does
+
+    const QByteArray end = R"({"type":"end"})";
+    {
+        // Compresses to a few kilobytes; whole, it once became one list of millions of lines.
+        Deflater d;
+        const QByteArray z = d.batch(QByteArray(24 << 20, '\n') + end + "\n");
+        QTest::newRow("24 MiB of empty lines, compressed")
+            << QList<Frame>{text(HELLO), text(MARKER), binary(z)} << QList<QByteArray>{HELLO, end} << 6 << 0;
+    }
+    {
+        QByteArray stream;
+        QList<QByteArray> expect{HELLO};
+        for (int i = 0; i < 40000; ++i) {
+            const QByteArray line = R"({"n":)" + QByteArray::number(i) + "}";
+            expect.append(line);
+            stream += line + (i % 3 ? "\n" : "\n\n\n");
+        }
+        Deflater d;
+        const QByteArray z = d.batch(stream);
+        QTest::newRow("numbered lines over several slices, compressed")
+            << QList<Frame>{text(HELLO), text(MARKER), binary(z.first(z.size() / 2)), binary(z.sliced(z.size() / 2))}
+            << expect << 5 << 0;
+        QList<QByteArray> plain = expect.sliced(1);
+        QTest::newRow("numbered lines over several slices, plain")
+            << QList<Frame>{binary(stream)} << plain << 5 << 0;
+    }
+    {
+        QByteArray stream;
+        QList<QByteArray> expect;
+        for (int i = 0; i < 6; ++i) {
+            const QByteArray line = R"({"big":")" + QByteArray(3 << 20, char('a' + i)) + R"("})";
+            expect.append(line);
+            stream += line + "\n";
+        }
+        Deflater d;
+        QTest::newRow("lines of 3 MiB come whole")
+            << QList<Frame>{text(MARKER), binary(d.batch(stream))} << expect << 4 << 0;
+    }
+    {
+        // Two million empty objects: sixteen full reads in a row, and the stream breaks.
+        Deflater d;
+        QByteArray stream;
+        for (int i = 0; i < 2000000; ++i)
+            stream += "{}\n";
+        QTest::newRow("millions of empty objects")
+            << QList<Frame>{text(MARKER), binary(d.batch(stream))} << QList<QByteArray>(2000000, "{}")
+            << Transport::MAX_FULL_SLICES << Transport::MAX_FULL_SLICES;
+    }
+    {
+        Deflater d;
+        const QByteArray z = d.batch(QByteArray(Transport::MAX_FULL_SLICES * Transport::SLICE_BYTES + 4096, '\n'));
+        QTest::newRow("empty lines past sixteen slices")
+            << QList<Frame>{text(MARKER), binary(z)} << QList<QByteArray>{} << Transport::MAX_FULL_SLICES
+            << Transport::MAX_FULL_SLICES;
+    }
+    {
+        QByteArray flood;
+        while (flood.size() <= Transport::MAX_CARRY)
+            flood += QByteArray(1000, 'z') + "\n";
+        QTest::newRow("more arrived at once than may wait") << QList<Frame>{binary(flood)} << QList<QByteArray>{} << 1 << 1;
+    }
+}
+
+void TransportWire::slices() {
+    QFETCH(QList<Frame>, frames);
+    QFETCH(QList<QByteArray>, expect);
+    QFETCH(int, min_reads);
+    QFETCH(int, broken_at);
+    auto* fake = new Transport::Fake;
+    Transport link{std::unique_ptr<Transport::Backend>(fake)};
+    QCOMPARE(link.dial("127.0.0.1", "127.0.0.1", 9775), Transport::OK);
+    fake->set_state(Transport::STATUS_CONNECTED);
+    for (const Frame& f : frames)
+        f.text ? fake->queue_text(f.bytes) : fake->queue_binary(f.bytes);
+    frames.clear();
+
+    qsizetype longest = 0;
+    for (const QByteArray& line : expect)
+        longest = std::max(longest, line.size() + 1);
+    const qint64 heap_before = heap_in_use();
+    qint64 heap_most = 0;
+    qint64 slowest_ms = 0;
+    qsizetype got = 0;
+    int reads = 0;
+    while (link.pending() > 0) {
+        QVERIFY2(reads < 1000, "the reads never end");
+        ++reads;
+        const auto t0 = std::chrono::steady_clock::now();
+        const LineSlice& slice = link.read_lines();
+        slowest_ms = std::max<qint64>(
+            slowest_ms, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
+        heap_most = std::max(heap_most, heap_in_use() - heap_before);
+        QVERIFY2(slice.size() <= Transport::SLICE_LINES, qPrintable(QString::number(slice.size())));
+        QVERIFY2(slice.bytes() <= std::max(Transport::SLICE_BYTES + longest, 2 * longest),
+                 qPrintable(QString::number(slice.bytes())));
+        QVERIFY(link.held() <= 4 * Transport::SLICE_BYTES + 2 * longest);
+        // In order, nothing skipped, nothing twice.
+        for (const QByteArrayView line : slice) {
+            QVERIFY2(got < expect.size(), "more lines than were sent");
+            QVERIFY2(line == expect[got], qPrintable(QStringLiteral("line %1").arg(got)));
+            ++got;
+        }
+        if (link.broke()) {
+            QCOMPARE(reads, broken_at);
+            QCOMPARE(link.pending(), 0);
+            QCOMPARE(link.held(), 0);
+            break;
+        }
+        QVERIFY(reads != broken_at);
+    }
+    QVERIFY2(reads >= min_reads, qPrintable(QString::number(reads)));
+    if (broken_at == 0)
+        QCOMPARE(got, expect.size());
+    // A small multiple of one slice, whatever the stream inflates to.
+    QVERIFY2(heap_most <= 6 * Transport::SLICE_BYTES + 3 * longest, qPrintable(QString::number(heap_most)));
+    QVERIFY2(slowest_ms < 250, qPrintable(QString::number(slowest_ms)));
+    QVERIFY(link.read_lines().isEmpty());
+}
+
+// The lines of a read stay readable when the link is dialled again while they are handled.
+void TransportWire::slice_outlives_redial() {
+    auto* fake = new Transport::Fake;
+    Transport link{std::unique_ptr<Transport::Backend>(fake)};
+    link.dial("127.0.0.1", "127.0.0.1", 9775);
+    fake->set_state(Transport::STATUS_CONNECTED);
+    Deflater d;
+    fake->queue_text(HELLO);
+    fake->queue_binary(MARKER + d.batch(BATCH1));
+    const LineSlice& slice = link.read_lines();
+    link.close();
+    link.dial("127.0.0.1", "127.0.0.1", 9775);
+    QVERIFY(!link.inflating());
+    QCOMPARE(texts(slice), QStringList{QString::fromUtf8(HELLO)} + lines_of(BATCH1));
 }
 
 void TransportWire::link_states() {
