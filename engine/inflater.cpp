@@ -9,19 +9,37 @@
 
 namespace engine {
 
+// The zlib header is read here and the deflate data inflated raw: zlib would otherwise keep
+// a checksum of every output byte that is checked only at the stream's end, which a stream
+// that lasts the whole connection never reaches.
 struct Inflater::Stream {
     z_stream z;
     bool ready = false;
+    unsigned char header[2] = {0, 0};
+    int header_got = 0;
 
     Stream()
     {
         std::memset(&z, 0, sizeof z);
-        ready = inflateInit2(&z, MAX_WBITS) == Z_OK;  // zlib header, 32 KiB window
+        ready = inflateInit2(&z, -MAX_WBITS) == Z_OK;  // raw deflate, 32 KiB window
     }
     ~Stream()
     {
         if (ready)
             inflateEnd(&z);
+    }
+    // Takes header bytes from the front of in; false when the header is not one of a zlib
+    // stream that this inflater can read (deflate, a window of at most 32 KiB, no dictionary).
+    bool read_header(QByteArrayView& in)
+    {
+        while (header_got < 2 && !in.isEmpty()) {
+            header[header_got++] = static_cast<unsigned char>(in.front());
+            in = in.sliced(1);
+        }
+        if (header_got < 2)
+            return true;
+        const unsigned cmf = header[0], flg = header[1];
+        return (cmf & 0x0f) == 8 && (cmf >> 4) <= 7 && (cmf * 256 + flg) % 31 == 0 && !(flg & 0x20);
     }
 };
 
@@ -43,6 +61,15 @@ qsizetype Inflater::inflate_into(QByteArrayView in, QByteArray& out, qsizetype l
     if (finished_)
         return in.size();  // bytes after the stream's end are ignored
 
+    const qsizetype whole = in.size();
+    if (z_->header_got < 2) {
+        if (!z_->read_header(in)) {
+            broken_ = true;
+            return -1;
+        }
+        if (z_->header_got < 2)
+            return whole;
+    }
     z_stream& z = z_->z;
     const qsizetype base = out.size();
     const auto* next = reinterpret_cast<const Bytef*>(in.data());
@@ -76,8 +103,8 @@ qsizetype Inflater::inflate_into(QByteArrayView in, QByteArray& out, qsizetype l
             return -1;
         }
         if (ret == Z_STREAM_END) {
-            finished_ = true;
-            return in.size();
+            finished_ = true;  // what follows (the checksum) is not read
+            return whole;
         }
         if (taken == 0 && made == 0)
             break;  // needs more input (Z_BUF_ERROR without progress is not an error)
@@ -85,7 +112,7 @@ qsizetype Inflater::inflate_into(QByteArrayView in, QByteArray& out, qsizetype l
             break;  // every byte taken and zlib had room to spare: nothing more is pending
     }
     has_output_ = made_all >= limit;
-    return in.size() - left;
+    return whole - left;
 }
 
 bool Inflater::feed(QByteArrayView in, QByteArray& out)

@@ -154,6 +154,13 @@ private Q_SLOTS:
         QByteArray flipped = good.bytes;
         flipped[0] = char(flipped[0] ^ 0x01);
         QTest::newRow("bad header check") << flipped;
+        QByteArray dictionary = good.bytes;
+        dictionary[1] = char(0x20);  // a valid check, but asks for a preset dictionary
+        QTest::newRow("preset dictionary") << dictionary;
+        QByteArray window = good.bytes;
+        window[0] = char(0x88);  // a 64 KiB window
+        window[1] = char(31 - (0x88 * 256) % 31);
+        QTest::newRow("window too large") << window;
     }
 
     void corrupt_data_breaks_the_stream()
