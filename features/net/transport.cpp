@@ -251,6 +251,9 @@ void Transport::fill() {
             more_ = true;  // a long line: it comes whole with the next read
             break;
         }
+        // Room for a whole slice at once: the pages are only touched as far as output comes.
+        if (buf_.capacity() < SLICE_BYTES + INFLATE_STEP)
+            buf_.reserve(SLICE_BYTES + 2 * INFLATE_STEP);
         const qsizetype taken = inflater_->inflate_into(QByteArrayView(zin_).sliced(zhead_), buf_, INFLATE_STEP);
         if (taken < 0) {
             mark_broken();
