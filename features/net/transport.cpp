@@ -202,6 +202,7 @@ void Transport::switch_at_marker(qsizetype line_end) {
 void Transport::fill() {
     auto& spans = slice_.spans_;
     qsizetype used = 0;
+    qsizetype searched = 0;  // an unfinished line has no line feed before this
     more_ = false;
     for (;;) {
         // Split what is there.
@@ -222,9 +223,12 @@ void Transport::fill() {
                 used += head_ - from;
                 continue;
             }
-            const char* nl = static_cast<const char*>(std::memchr(data + head_, '\n', size_t(size - head_)));
-            if (!nl)
+            const qsizetype from = std::max(head_, searched);
+            const char* nl = static_cast<const char*>(std::memchr(data + from, '\n', size_t(size - from)));
+            if (!nl) {
+                searched = size;
                 break;
+            }
             const qsizetype end = nl - data;
             const QByteArrayView line(data + head_, end - head_);
             if (line.size() > MAX_LINE) {
