@@ -11,6 +11,14 @@ HudLayer::HudLayer(QWidget* parent) : QWidget(parent)
     setAutoFillBackground(false);
 }
 
+QWidget* HudLayer::taker(const QPoint& at) const
+{
+    QWidget* w = childAt(at);
+    // Layers inside pass the pointer through themselves too.
+    while (auto* inner = qobject_cast<HudLayer*>(w)) w = inner->childAt(inner->mapFrom(this, at));
+    return w;
+}
+
 void HudLayer::set_blocked(bool on)
 {
     if (blocked() != on) setAttribute(Qt::WA_TransparentForMouseEvents, on);
@@ -26,7 +34,7 @@ bool HudLayer::event(QEvent* event)
         if (!below_) break;
         auto* me = static_cast<QMouseEvent*>(event);
         // An event a child left unhandled stops here.
-        if (childAt(me->position().toPoint())) {
+        if (taker(me->position().toPoint())) {
             event->accept();
             return true;
         }
@@ -40,7 +48,7 @@ bool HudLayer::event(QEvent* event)
     case QEvent::Wheel: {
         if (!below_) break;
         auto* we = static_cast<QWheelEvent*>(event);
-        if (childAt(we->position().toPoint())) break;
+        if (taker(we->position().toPoint())) break;
         const QPointF at = below_->mapFromGlobal(we->globalPosition());
         QWheelEvent copy(at, we->globalPosition(), we->pixelDelta(), we->angleDelta(), we->buttons(), we->modifiers(),
                          we->phase(), we->inverted(), we->source(), we->pointingDevice());

@@ -18,6 +18,8 @@ public:
     // Switches the pointer off (or on again) for everything inside the layer.
     void set_blocked(bool on);
     bool blocked() const { return testAttribute(Qt::WA_TransparentForMouseEvents); }
+    // The widget inside that takes the pointer at a point of the layer; null where it passes.
+    QWidget* taker(const QPoint& at) const;
 
 protected:
     bool event(QEvent* event) override;
