@@ -17,6 +17,7 @@
 #include "engine/settings.h"
 #include "engine/frame_loop.h"
 #include "engine/json.h"
+#include "kit/kit.h"
 #include "kit/palette.h"
 #include "kit/platform.h"
 #include "kit/elide_label.h"
@@ -44,6 +45,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
@@ -544,6 +546,8 @@ private Q_SLOTS:
         QFETCH(bool, phone);
         QFETCH(QSize, size);
         QFETCH(QStringList, named);
+        // The phone view of an earlier case lives in the kit until the scene resets it.
+        Kit::_reset_phone();
         Client c(phone, {}, true, size, true);
         Landing* landing = c.landing();
         QVERIFY(landing);
