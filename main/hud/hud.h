@@ -105,6 +105,10 @@ public:
     static QString thousands(qint64 value);
     static QString short_count(qint64 value);
     static QString cell_text(const engine::Var& cell);
+    // A line for a rich-text label: the text escaped, in the colour.
+    static QString rich_line(const QString& text, const QColor& colour);
+    // The ping label's text from the latency sample; written only when it changes.
+    void _sync_ping();
 
     // ---- widgets ----
     HudLayer* hud_layer = nullptr;

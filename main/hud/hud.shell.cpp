@@ -256,6 +256,20 @@ void Hud::_sync_top_bar(bool force)
 
 bool Hud::_top_shown() const { return top_bar && top_bar->isVisible(); }
 
+QString Hud::rich_line(const QString& text, const QColor& colour)
+{
+    return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colour.name(), text.toHtmlEscaped());
+}
+
+void Hud::_sync_ping()
+{
+    if (!ping_label) return;
+    const double ms = root_.latency_ms();
+    const QString text = TopBar::ping_text(ms);
+    const QString line = text.isEmpty() ? QString() : rich_line(text, TopBar::ping_colour(ms));
+    if (ping_label->text() != line) ping_label->setText(line);
+}
+
 // ---------------------------------------------------------------- shell glass
 
 QRectF Hud::_list_end_rect(QScrollArea* scroll, QWidget* box) const
@@ -567,4 +581,5 @@ void Hud::tick_shell(double delta)
     }
     // 10. The shell state: the top bar and the shell top.
     _sync_shell_state();
+    _sync_ping();
 }

@@ -361,6 +361,27 @@ private Q_SLOTS:
         QCOMPARE(hud->top_bar->chat_button()->text(), QStringLiteral("Chat 3"));
     }
 
+    void outside_text_stays_plain()
+    {
+        // The one rich-text label escapes what it shows.
+        QCOMPARE(Hud::rich_line(QStringLiteral("<b>12</b> ms"), QColor(0, 255, 0)),
+                 QStringLiteral("<span style=\"color:#00ff00\">&lt;b&gt;12&lt;/b&gt; ms</span>"));
+        HudScene s;
+        Dict snap = HudScene::world_snap();
+        Dict region = snap.get_dict("region");
+        region.insert("name", "<i>Ash</i>fall");
+        snap.insert("region", region);
+        s.enter_game();
+        s.root()->snap = snap;
+        Hud* hud = s.hud();
+        hud->_sync_top_bar(true);
+        QLabel* place = hud->top_bar->name_label();
+        QCOMPARE(place->text(), QStringLiteral("<i>Ash</i>fall"));
+        QCOMPARE(place->textFormat(), Qt::PlainText);
+        for (TipLabel* l : hud->hud_layer->findChildren<TipLabel*>())
+            if (l != hud->ping_label) QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->objectName()));
+    }
+
     void an_idle_hud_frame_writes_nothing()
     {
         HudScene s;
