@@ -68,6 +68,8 @@ public:
     void _layout_hud();
     QRectF _fleet_list_rect(const Kit::Rects& r);
     QRectF _drawer_band(const QRectF& band);
+    // Converts the camera's zoom when the phone mode changed.
+    void _sync_camera_phone();
     void _cycle_sort();
     // How many re-layouts ran (tests count them).
     int layouts() const { return layouts_; }

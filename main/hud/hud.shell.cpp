@@ -12,6 +12,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "login/landing.h"
+#include "main/map/map_camera.h"
 #include "main/root.h"
 
 #include <QEvent>
@@ -153,6 +154,17 @@ void Hud::_layout_hud()
     }
     _sync_shell_glass();
     _sync_drawers();
+    _sync_camera_phone();
+}
+
+void Hud::_sync_camera_phone()
+{
+    MapCamera* cam = root_.camera;
+    const bool phone = shell_rects_.phone;
+    if (!cam || phone == root_.camera_phone) return;
+    root_.camera_phone = phone;
+    const double z = root_._phone_zoom_to(cam->zoom.x(), phone);
+    cam->zoom = QPointF(z, z);
 }
 
 void Hud::_size_heads(bool phone)

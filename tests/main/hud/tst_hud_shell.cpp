@@ -177,6 +177,7 @@ private Q_SLOTS:
         Hud* hud = s.hud();
         QVERIFY(!hud->rects().phone);
         const int before = hud->layouts();
+        s.root()->camera->zoom = QPointF(1.0, 1.0);
         Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
         s.window.resize(800, 480);
         QCoreApplication::sendPostedEvents();
@@ -192,6 +193,16 @@ private Q_SLOTS:
         QVERIFY(hud->drawer_tabs.value("fleet_col")->isVisible());
         QVERIFY(!hud->drawers.value("fleet_col")->isVisible());
         QVERIFY(!hud->top_bar->isVisible());
+        // The camera's zoom took its phone form, and goes back on a desktop.
+        QVERIFY(s.root()->camera_phone);
+        const double phone_zoom = s.root()->camera->zoom.x();
+        QVERIFY(phone_zoom > 1.0);
+        QCOMPARE(s.root()->camera->zoom.y(), phone_zoom);
+        Platform::set_user_args(QStringList{});
+        s.window.resize(1280, 720);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!hud->rects().phone);
+        QCOMPARE(s.root()->camera->zoom.x(), 1.0);
     }
 
     void the_fleet_drawer_variant_needs_its_room_data()
