@@ -519,7 +519,7 @@ void Hud::_sync_shell_state()
     // The desktop shell: logged in, not on a phone, the login screen hidden.
     Landing* l = landing();
     const bool login_up = l && l->isVisible();
-    const bool phone = Kit::layout().phone;
+    const bool phone = rects().phone;
     const bool shell = root_.logged() && !login_up && !phone && Pal::new_look();
     const double top = shell ? Kit::TOP_BAR_H : 0.0;
     if (Kit::set_shell(top, Kit::rail_w, Kit::strip_w, Kit::sheet_workspace)) _layout_hud();

@@ -169,6 +169,55 @@ private Q_SLOTS:
         QCOMPARE(ShellFade::command_step(0.3, false, 0.0, true), 0.0);
     }
 
+    void the_command_bar_rules_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("wanted");
+        QTest::newRow("pointer far above") << "" << false;
+        QTest::newRow("pointer 24 px above the bar") << "near" << true;
+        QTest::newRow("pointer 25 px above the bar") << "just_out" << false;
+        QTest::newRow("pointer near, but outside the centre") << "side" << false;
+        QTest::newRow("pointer within 8 px of the shown bar") << "around" << true;
+        QTest::newRow("pointer 9 px beside the shown bar") << "around_out" << false;
+        QTest::newRow("after an order key") << "order" << true;
+        QTest::newRow("the tutorial points at it") << "hint" << true;
+        QTest::newRow("touch with a ship") << "touch" << true;
+        QTest::newRow("touch without a ship") << "touch_empty" << false;
+        QTest::newRow("docked, even after an order") << "docked" << false;
+        QTest::newRow("a centre screen open, pointer on it") << "centre" << false;
+    }
+    void the_command_bar_rules()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, wanted);
+        ShellFade::CommandInputs in;
+        in.pointer_known = true;
+        in.centre = QRectF(292, 0, 696, 720);
+        in.command = QRectF(300, 560, 680, 60);
+        in.bar = QRectF(300, 570, 680, 50);
+        in.pointer = QPointF(640, 300);
+        if (change == "near") in.pointer = QPointF(640, 536);
+        if (change == "just_out") in.pointer = QPointF(640, 535);
+        if (change == "side") in.pointer = QPointF(200, 600);
+        if (change == "around" || change == "around_out") {
+            in.bar_visible = true;
+            in.centre = QRectF(400, 0, 400, 720);
+            in.pointer = QPointF(change == "around" ? 292 : 291, 600);
+        }
+        if (change == "order" || change == "docked") in.command_left = 2.5;
+        if (change == "hint") in.hint_key = "command_bar";
+        if (change == "touch" || change == "touch_empty") {
+            in.touch = true;
+            in.has_ship = change == "touch";
+        }
+        if (change == "docked") in.docked = true;
+        if (change == "centre") {
+            in.centre_open = true;
+            in.pointer = QPointF(640, 590);
+        }
+        QCOMPARE(ShellFade::command_wanted(in), wanted);
+    }
+
     // ---------------------------------------------------------------- drawers
 
     void drawer_mode_follows_the_shell_data()

@@ -1,6 +1,8 @@
 // Every screen, built from the scripted world and checked picture by picture: the login screen
 // in each of its states on a desktop and on a phone (the whole client against the scripted
-// peer serving tests/fixtures/world.json on 127.0.0.1), and each page of the kit gallery. Each
+// peer serving tests/fixtures/world.json on 127.0.0.1), the HUD shell after a login to that
+// world (hud_desktop.png at 1920x1080, hud_phone.png at 800x480), and each page of the kit
+// gallery. Each
 // picture must show its named widgets inside the view, must not be one flat colour, and no
 // label's text may be elided or cut (screen_check.h).
 //
