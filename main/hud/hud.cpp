@@ -51,8 +51,9 @@ TipButton* slim_button(const QString& text, const QString& tip, QWidget* parent,
 
 }  // namespace
 
-Hud::Hud(Root& root, std::unique_ptr<HudScreens> screens)
-    : root_(root), screens_(screens ? std::move(screens) : std::make_unique<NullScreens>())
+Hud::Hud(Root& root, std::unique_ptr<HudScreens> screens, std::unique_ptr<HudChat> chat)
+    : root_(root), screens_(screens ? std::move(screens) : std::make_unique<NullScreens>()),
+      chat_(chat ? std::move(chat) : std::make_unique<HudChat>())
 {
     now_ms = [] { return QDateTime::currentMSecsSinceEpoch(); };
 }
@@ -379,10 +380,6 @@ void Hud::_build_ui()
 
     // 24. The login screen, level 5, over the HUD layer.
     build_login(r);
-    if (Landing* l = landing()) {
-        l->setStyle(l->style());
-        l->raise();
-    }
     // 25. The report box, 26. the capsule: their own shares.
     // 27. The drawers (the touch strip, waypoint and layout chooser come with theirs).
     _build_drawers(layer);
@@ -557,6 +554,7 @@ void Hud::open(const QString& screen, const Dict& params) { screens_->open(scree
 void Hud::call(const QString& handler, const Dict& args)
 {
     if (handler == QLatin1String("_on_chat_unread")) _on_chat_unread(args.get_int(QStringLiteral("count")));
+    else if (handler == QLatin1String("_chat_pill_pressed")) _chat_pill_pressed();
     else if (handler == QLatin1String("_sync_shell_glass")) _sync_shell_glass();
     else if (handler == QLatin1String("quit")) QApplication::quit();
     // Other handlers belong to parts that are not built yet.

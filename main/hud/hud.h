@@ -6,6 +6,7 @@
 #include "hud/hud_pins.h"
 #include "hud/panel_wiring.h"
 #include "kit/kit.h"
+#include "main/hud/hud_chat.h"
 #include "main/hud/hud_screens.h"
 #include "main/session/login_binding.h"
 
@@ -38,7 +39,7 @@ public:
     static constexpr int DUEL_LABEL_W = 300;
     static constexpr int LAYOUTS_ID = 11;
 
-    explicit Hud(Root& root, std::unique_ptr<HudScreens> screens = nullptr);
+    explicit Hud(Root& root, std::unique_ptr<HudScreens> screens = nullptr, std::unique_ptr<HudChat> chat = nullptr);
     ~Hud() override;
 
     // ---- the root node's HUD seams ----
@@ -52,6 +53,7 @@ public:
 
     Root& root() const { return root_; }
     HudScreens& screens() const { return *screens_; }
+    HudChat& chat() const { return *chat_; }
 
     // ---- building (_build_ui and its steps) ----
     void _build_ui();
@@ -93,6 +95,10 @@ public:
     void _on_chat_unread(qint64 count);
     static QString chat_pill_text(qint64 count);
     static QString chat_pill_tip(qint64 count);
+    void _open_chat(bool on, bool focus);
+    void _chat_pill_pressed();
+    // Gives the chat dock its room on a phone (an empty one elsewhere).
+    void _fit_chat_room();
     double scrim_opacity() const { return scrim_opacity_; }
 
     // ---- panel wiring (PanelWiring::Sink) ----
@@ -188,10 +194,10 @@ private:
     void _sync_shell_state();
     void _place_drawer_tabs(const Kit::Rects& r);
     void _stack_drawers(bool drawer_mode);
-    QRectF _list_end_rect(QScrollArea* scroll, QWidget* box) const;
 
     Root& root_;
     std::unique_ptr<HudScreens> screens_;
+    std::unique_ptr<HudChat> chat_;
     HudPins pins_;
     Kit::Rects shell_rects_;
     bool have_rects_ = false;

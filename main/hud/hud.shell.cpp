@@ -284,12 +284,6 @@ void Hud::_sync_ping()
 
 // ---------------------------------------------------------------- shell glass
 
-QRectF Hud::_list_end_rect(QScrollArea* scroll, QWidget* box) const
-{
-    Q_UNUSED(box);
-    return scroll ? QRectF(scroll->geometry()) : QRectF();
-}
-
 void Hud::_sync_shell_glass()
 {
     if (shell_cols.size() < 4 || !fleet_scroll || !npc_scroll) return;
@@ -512,6 +506,25 @@ void Hud::_on_chat_unread(qint64 count)
     chat_pill_tooltip = chat_pill_tip(count);
 }
 
+void Hud::_open_chat(bool on, bool focus)
+{
+    if (on) chat_->open_panel(focus);
+    else chat_->hide_panel();
+}
+
+void Hud::_chat_pill_pressed() { _open_chat(!chat_->is_open(), false); }
+
+void Hud::_fit_chat_room()
+{
+    if (!chat_->exists()) return;
+    // The touch strip and the command bar cut the room once they exist.
+    const Kit::Rects& r = rects();
+    const QRectF room = r.phone ? QRectF(r.view.left(), r.view.top(), std::max(0.0, r.view.width()),
+                                         std::max(0.0, r.view.height()))
+                                : QRectF();
+    if (chat_->phone_room() != room) chat_->set_phone_room(room);
+}
+
 // ---------------------------------------------------------------- the shell tick
 
 void Hud::_sync_shell_state()
@@ -581,6 +594,11 @@ void Hud::tick_shell(double delta)
             put_shown(sheet_scrim, open || scrim_opacity_ > 0.0);
         }
     }
+    // 8. The chat dock sits low while a centre screen is open.
+    if (chat_->exists()) {
+        const bool low = screens_->centre_open();
+        if (chat_->low() != low) chat_->set_low(low);
+    }
     // 9. The nav row's pressed looks.
     for (const NavItem& item : nav_items) {
         if (!item.button) continue;
@@ -594,4 +612,6 @@ void Hud::tick_shell(double delta)
     // 10. The shell state: the top bar and the shell top.
     _sync_shell_state();
     _sync_ping();
+    // 11. The command bar's fade comes with the command bar; the chat room does not wait for it.
+    _fit_chat_room();
 }

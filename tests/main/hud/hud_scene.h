@@ -45,6 +45,39 @@ public:
     }
 };
 
+// A chat dock that records what the HUD asks of it.
+class RecordingChat : public HudChat {
+public:
+    bool open = false;
+    bool low_on = false;
+    QRectF room;
+    QStringList asked;
+    bool exists() const override { return true; }
+    bool is_open() const override { return open; }
+    void open_panel(bool focus) override
+    {
+        open = true;
+        asked << QStringLiteral("open focus=%1").arg(focus);
+    }
+    void hide_panel() override
+    {
+        open = false;
+        asked << QStringLiteral("hide");
+    }
+    bool low() const override { return low_on; }
+    void set_low(bool on) override
+    {
+        low_on = on;
+        asked << QStringLiteral("low=%1").arg(on);
+    }
+    QRectF phone_room() const override { return room; }
+    void set_phone_room(const QRectF& r) override
+    {
+        room = r;
+        asked << QStringLiteral("room %1x%2").arg(r.width()).arg(r.height());
+    }
+};
+
 class HudScene {
 public:
     static constexpr double FRAME = 1.0 / 60.0;
@@ -61,7 +94,9 @@ public:
                                                 bind_root(root);
                                                 auto s = std::make_unique<RecordingScreens>();
                                                 screens = s.get();
-                                                root.hooks.hud = std::make_unique<Hud>(root, std::move(s));
+                                                auto c = std::make_unique<RecordingChat>();
+                                                chat = c.get();
+                                                root.hooks.hud = std::make_unique<Hud>(root, std::move(s), std::move(c));
                                                 root.transport_factory = [this](bool, bool) {
                                                     auto backend = std::make_unique<Transport::Fake>();
                                                     fake = backend.get();
@@ -119,4 +154,5 @@ public:
     std::unique_ptr<SceneHost> scene;
     Transport::Fake* fake = nullptr;
     RecordingScreens* screens = nullptr;
+    RecordingChat* chat = nullptr;
 };

@@ -372,6 +372,34 @@ private Q_SLOTS:
         QCOMPARE(hud->top_bar->chat_button()->text(), QStringLiteral("Chat 3"));
     }
 
+    void the_chat_dock_follows_the_shell()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        s.chat->asked.clear();
+        // The pill (and the top bar's Chat button) opens the dock unfocused; a second press closes it.
+        QTest::mouseClick(hud->top_bar->chat_button(), Qt::LeftButton);
+        hud->_chat_pill_pressed();
+        QCOMPARE(s.chat->asked, (QStringList{"open focus=0", "hide"}));
+        s.chat->asked.clear();
+        // Low under an open centre screen, written once; outside the phone layout no room is set.
+        s.screens->front = QStringLiteral("market");
+        s.settle(5);
+        s.screens->front.clear();
+        s.settle(5);
+        QCOMPARE(s.chat->asked, (QStringList{"low=1", "low=0"}));
+        QVERIFY(s.chat->room.isEmpty());
+        // On a phone the dock's room is the view.
+        s.chat->asked.clear();
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        s.window.resize(800, 480);
+        QCoreApplication::sendPostedEvents();
+        s.settle(5);
+        QCOMPARE(s.chat->asked, QStringList{"room 800x480"});
+        QCOMPARE(s.chat->room, QRectF(0, 0, 800, 480));
+    }
+
     void outside_text_stays_plain()
     {
         // The one rich-text label escapes what it shows.
