@@ -153,6 +153,24 @@ private Q_SLOTS:
         QVERIFY(hud->hud_layer->blocked());
     }
 
+    void a_scene_reload_starts_the_hud_afresh()
+    {
+        HudScene s;
+        s.enter_game();
+        QVERIFY(s.hud()->top_bar->isVisible());
+        QCOMPARE(Kit::shell_top, Kit::TOP_BAR_H);
+        QPointer<QWidget> old_layer = s.hud()->hud_layer;
+        s.scene->reload();
+        s.settle(5);
+        QVERIFY(!old_layer);
+        Hud* hud = s.hud();
+        QVERIFY(hud && hud->hud_layer);
+        QVERIFY(hud->landing()->isVisible());
+        QVERIFY(hud->hud_layer->blocked());
+        QVERIFY(!hud->top_bar->isVisible());
+        QCOMPARE(Kit::shell_top, 0.0);
+    }
+
     void the_contact_sort_cycles_back_to_lock()
     {
         HudScene s;
