@@ -442,6 +442,8 @@ QWidget* Hud::_column(QWidget* parent, const QRectF& rect, QScrollArea** scroll)
 {
     auto* area = new QScrollArea(parent);
     area->setFrameShape(QFrame::NoFrame);
+    // HUD lists scroll by wheel and touch; the keyboard stays with the map and the open screen.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidgetResizable(true);
     area->setAttribute(Qt::WA_NoSystemBackground);

@@ -128,6 +128,10 @@ private Q_SLOTS:
         QWidget* hit = s.root()->childAt(over_sort);
         QVERIFY(!hit || !hud->hud_layer->isAncestorOf(hit));
         hud->landing()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        // Nor does the keyboard's Tab walk into it.
+        for (QWidget* w : hud->hud_layer->findChildren<QWidget*>())
+            if (w->isVisibleTo(hud->hud_layer) && w->isEnabled())
+                QVERIFY2(!(w->focusPolicy() & Qt::TabFocus), qPrintable(w->objectName() + " " + w->metaObject()->className()));
 
         s.enter_game();
         QVERIFY(!hud->hud_layer->blocked());
