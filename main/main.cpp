@@ -6,7 +6,7 @@
 #include "kit/platform.h"
 #include "kit/kit.h"
 #include "main/kit_binding.h"
-#include "main/session/login_binding.h"
+#include "main/hud/hud.h"
 #include "main/root.h"
 #include "main/scene_host.h"
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     // Logout and account deletion replace the root node with a fresh one in this window.
     SceneHost scene(&window, Platform::user_args(), [](Root& root) {
         bind_root(root);
-        root.hooks.hud = std::make_unique<LoginHud>();
+        root.hooks.hud = std::make_unique<Hud>(root);
     });
     window.show();
     scene.build();

@@ -86,7 +86,9 @@ void LandingScreen::clear_guest_birth() {
     if (landing_) landing_->guest_birth.clear();
 }
 
-void LoginHud::build_interface(Root& root) {
+void LoginHud::build_interface(Root& root) { build_login(root); }
+
+void LoginHud::build_login(Root& root) {
     auto* landing = new Landing(&root, Platform::is_web());
     landing_ = landing;
     landing->setGeometry(root.rect());

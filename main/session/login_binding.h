@@ -48,6 +48,8 @@ private:
 class LoginHud : public HudHooks {
 public:
     void build_interface(Root& root) override;
+    // Creates the login screen over the root node and connects its requests.
+    void build_login(Root& root);
     void set_status(const QString& text) override { status_ = text; }
     const QString& status() const { return status_; }
     Landing* landing() const { return landing_; }

@@ -249,7 +249,7 @@ private Q_SLOTS:
         const Dict snap = c.reader.lines.at(1);
         QCOMPARE(snap.get_text("type"), QStringLiteral("snap"));
         QCOMPARE(snap.get_text("name"), QStringLiteral("Vessa Kade"));
-        QCOMPARE(snap.get_array("ships").size(), 3);
+        QCOMPARE(snap.get_array("ships").size(), 4);
         const Dict ship = snap.get_array("ships").at(0).dict();
         QCOMPARE(ship.get_int("id"), 101);
         QCOMPARE(ship.get_array("cell"), (engine::Array{12, 9}));

@@ -1,6 +1,8 @@
 // Every screen, built from the scripted world and checked picture by picture: the login screen
 // in each of its states on a desktop and on a phone (the whole client against the scripted
-// peer serving tests/fixtures/world.json on 127.0.0.1), and each page of the kit gallery. Each
+// peer serving tests/fixtures/world.json on 127.0.0.1), the HUD shell after a login to that
+// world (hud_desktop.png at 1920x1080, hud_phone.png at 800x480), and each page of the kit
+// gallery. Each
 // picture must show its named widgets inside the view, must not be one flat colour, and no
 // label's text may be elided or cut (screen_check.h).
 //
@@ -17,6 +19,7 @@
 #include "engine/settings.h"
 #include "engine/frame_loop.h"
 #include "engine/json.h"
+#include "kit/kit.h"
 #include "kit/palette.h"
 #include "kit/platform.h"
 #include "kit/elide_label.h"
@@ -32,6 +35,8 @@
 #include "main/kit_binding.h"
 #include "main/root.h"
 #include "main/scene_host.h"
+#include "hud/top_bar.h"
+#include "main/hud/hud.h"
 #include "main/session/login_binding.h"
 #include "scripted_peer.h"
 #include "tests/support/frame_pump.h"
@@ -42,6 +47,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
@@ -98,7 +104,7 @@ struct Client {
     std::unique_ptr<SceneHost> scene;
 
     // script adjusts the world before the peer serves it; reachable false leaves no server there.
-    Client(bool phone, const std::function<void(Dict&)>& script, bool reachable)
+    Client(bool phone, const std::function<void(Dict&)>& script, bool reachable, QSize size = QSize(), bool hud = false)
     {
         auto& loop = engine::FrameLoop::instance();
         loop.reset();
@@ -111,13 +117,15 @@ struct Client {
         const quint16 port = peer.port();
         if (!reachable) peer.close();
         QStringList args = run_args();
-        if (phone) args << QStringLiteral("--view=%1x%2").arg(PHONE.width()).arg(PHONE.height());
+        const QSize view = size.isValid() ? size : (phone ? PHONE : DESKTOP);
+        if (phone) args << QStringLiteral("--view=%1x%2").arg(view.width()).arg(view.height());
         Platform::set_user_args(args);
         args << QStringLiteral("--server=127.0.0.1:%1").arg(port) << QStringLiteral("--plain");
-        window.resize(phone ? PHONE : DESKTOP);
-        scene = std::make_unique<SceneHost>(&window, args, [](Root& root) {
+        window.resize(view);
+        scene = std::make_unique<SceneHost>(&window, args, [hud](Root& root) {
             bind_root(root);
-            root.hooks.hud = std::make_unique<LoginHud>();
+            if (hud) root.hooks.hud = std::make_unique<Hud>(root);
+            else root.hooks.hud = std::make_unique<LoginHud>();
         });
         window.show();
         scene->build();
@@ -512,6 +520,66 @@ private Q_SLOTS:
         QVERIFY(save(picture, QStringLiteral("login_%1_%2").arg(state, phone ? "phone" : "desktop")));
         QCOMPARE(picture.size(), phone ? PHONE : DESKTOP);
         const QStringList named = screen.named + (phone ? screen.named_phone : screen.named_desktop);
+        const QStringList faults = check_screen(&c.window, named, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
+    // ---------------------------------------------------------------- the HUD
+
+    // The HUD shell after a login to the scripted world, on a large desktop and on a phone.
+    void hud_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("desktop") << false << QSize(1920, 1080)
+                                 << QStringList{"TopBar", "TopPlace", "TopCell", "TierChip", "StateChip", "TopScrip",
+                                                "TopQuanta", "TopRenown", "TopShard", "TopPing", "TopSearch",
+                                                "TopReport", "TopChat", "FleetColumn", "ContactColumn", "FleetHead",
+                                                "FleetStrip", "FleetsButton", "ContactsHead", "SortButton", "Nav",
+                                                "Fitting", "Industry", "Market", "Charter"};
+        QTest::newRow("phone") << true << PHONE
+                               << QStringList{"FleetTab", "ContactTab", "FleetDrawer", "FleetColumn", "FleetHead",
+                                              "FleetStrip", "FleetsButton", "DrawerScrim"};
+    }
+    void hud()
+    {
+        if (Pal::high_contrast()) QSKIP("the HUD pictures are taken in the standard contrast");
+        QFETCH(bool, phone);
+        QFETCH(QSize, size);
+        QFETCH(QStringList, named);
+        // The phone view of an earlier case lives in the kit until the scene resets it.
+        Kit::_reset_phone();
+        Client c(phone, {}, true, size, true);
+        Landing* landing = c.landing();
+        QVERIFY(landing);
+        QVERIFY(c.pump([&] { return landing->online(); }));
+        landing->skip_entrance();
+        open_card(c);
+        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
+        c.landing()->card()->primary_button()->click();
+        Root* root = c.scene->root();
+        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
+        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        QVERIFY(hud);
+        // A latency reply has come back.
+        QVERIFY(c.pump([&] { return root->latency_ms() >= 0; }, 900));
+        c.settle(30);
+        if (phone) {
+            // The phone shows its columns as drawers: the picture has the fleet drawer open.
+            hud->_open_drawer(QStringLiteral("fleet_col"), true);
+            c.settle(40);
+        }
+        hud->_sync_top_bar(true);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(hud->rects().phone, phone);
+        QCOMPARE(hud->top_bar->isVisible(), !phone);
+
+        const QImage picture = c.window.grab().toImage();
+        const QString name = QStringLiteral("hud_%1").arg(phone ? "phone" : "desktop");
+        QVERIFY(picture.save(QStringLiteral("%1/%2.png").arg(out_dir(), name)));
+        qInfo("screen %s/%s.png", qPrintable(out_dir()), qPrintable(name));
+        QCOMPARE(picture.size(), size);
         const QStringList faults = check_screen(&c.window, named, picture);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }

@@ -1,0 +1,63 @@
+#include "hud/hud_layer.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+HudLayer::HudLayer(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("hud_layer"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+}
+
+QWidget* HudLayer::taker(const QPoint& at) const
+{
+    QWidget* w = childAt(at);
+    // Layers inside pass the pointer through themselves too.
+    while (auto* inner = qobject_cast<HudLayer*>(w)) w = inner->childAt(inner->mapFrom(this, at));
+    return w;
+}
+
+void HudLayer::set_blocked(bool on)
+{
+    if (blocked() != on) setAttribute(Qt::WA_TransparentForMouseEvents, on);
+}
+
+bool HudLayer::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        if (!below_) break;
+        auto* me = static_cast<QMouseEvent*>(event);
+        // An event a child left unhandled stops here.
+        if (taker(me->position().toPoint())) {
+            event->accept();
+            return true;
+        }
+        const QPointF at = below_->mapFromGlobal(me->globalPosition());
+        QMouseEvent copy(me->type(), at, me->scenePosition(), me->globalPosition(), me->button(), me->buttons(),
+                         me->modifiers(), me->pointingDevice());
+        QCoreApplication::sendEvent(below_, &copy);
+        event->setAccepted(copy.isAccepted());
+        return true;
+    }
+    case QEvent::Wheel: {
+        if (!below_) break;
+        auto* we = static_cast<QWheelEvent*>(event);
+        if (taker(we->position().toPoint())) break;
+        const QPointF at = below_->mapFromGlobal(we->globalPosition());
+        QWheelEvent copy(at, we->globalPosition(), we->pixelDelta(), we->angleDelta(), we->buttons(), we->modifiers(),
+                         we->phase(), we->inverted(), we->source(), we->pointingDevice());
+        QCoreApplication::sendEvent(below_, &copy);
+        event->setAccepted(copy.isAccepted());
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The HUD layer: one transparent container over the map that holds every HUD widget. It lets
+// the pointer pass through itself: a pointer event that lands on the layer, not on one of its
+// widgets, goes on to the widget below (the map). While blocked (the login screen is up) nothing
+// inside takes the pointer.
+
+#include <QPointer>
+#include <QWidget>
+
+class HudLayer : public QWidget {
+    Q_OBJECT
+public:
+    explicit HudLayer(QWidget* parent = nullptr);
+
+    // The widget under the layer that receives what passes through.
+    void set_below(QWidget* below) { below_ = below; }
+    QWidget* below() const { return below_; }
+    // Switches the pointer off (or on again) for everything inside the layer.
+    void set_blocked(bool on);
+    bool blocked() const { return testAttribute(Qt::WA_TransparentForMouseEvents); }
+    // The widget inside that takes the pointer at a point of the layer; null where it passes.
+    QWidget* taker(const QPoint& at) const;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QPointer<QWidget> below_;
+};

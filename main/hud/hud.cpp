@@ -1,0 +1,568 @@
+// Hud: building the interface (_build_ui and its ordered steps) and the root node's seams.
+#include "main/hud/hud.h"
+
+#include "engine/frame_loop.h"
+#include "hud/drawer_mode.h"
+#include "hud/hud_layer.h"
+#include "hud/top_bar.h"
+#include "kit/kit_panel.h"
+#include "kit/palette.h"
+#include "kit/tip_button.h"
+#include "kit/tip_label.h"
+#include "login/landing.h"
+#include "main/hud/null_screens.h"
+#include "main/root.h"
+#include "main/session/session.h"
+#include "map/map_view.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using engine::Dict;
+
+namespace {
+
+// Calls fn for the watched events of one object.
+class Watch : public QObject {
+public:
+    Watch(QObject* owner, std::function<bool(QObject*, QEvent*)> fn) : QObject(owner), fn_(std::move(fn)) {}
+    bool eventFilter(QObject* o, QEvent* e) override { return fn_(o, e); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> fn_;
+};
+
+TipButton* slim_button(const QString& text, const QString& tip, QWidget* parent, const QString& icon = QString())
+{
+    TipButton* b = Kit::button(text, tip, QStringLiteral("quiet"), parent, icon);
+    Kit::slim(b);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+}  // namespace
+
+Hud::Hud(Root& root, std::unique_ptr<HudScreens> screens, std::unique_ptr<HudChat> chat)
+    : root_(root), screens_(screens ? std::move(screens) : std::make_unique<NullScreens>()),
+      chat_(chat ? std::move(chat) : std::make_unique<HudChat>())
+{
+    now_ms = [] { return QDateTime::currentMSecsSinceEpoch(); };
+}
+
+Hud::~Hud() = default;
+
+void Hud::build_interface(Root& root)
+{
+    Q_UNUSED(root);
+    if (built_) return;
+    _build_ui();
+}
+
+void Hud::set_status(const QString& text)
+{
+    LoginHud::set_status(text);
+    if (status_label && status_label->text() != text) status_label->setText(text);
+}
+
+bool Hud::centre_open() { return screens_->centre_open(); }
+
+QRectF Hud::notice_rect()
+{
+    if (top_bar && !top_bar->notice_rect().isEmpty()) return top_bar->notice_rect();
+    return {};
+}
+
+void Hud::hide_alert_banner()
+{
+    if (alert_banner && alert_banner->isVisible()) alert_banner->hide();
+}
+
+void Hud::back_to_login()
+{
+    screens_->close_centre();
+    _open_drawer(QString(), true);
+}
+
+// ---------------------------------------------------------------- _build_ui
+
+void Hud::_build_ui()
+{
+    built_ = true;
+    Root& r = root_;
+    // 1. The HUD level: one layer over the map, the pointer off inside while the login is up.
+    hud_layer = new HudLayer(&r);
+    if (MapView* view = r.map() ? r.map()->view() : nullptr) hud_layer->set_below(view->widget());
+    hud_layer->setGeometry(r.rect());
+    hud_layer->set_blocked(true);
+    hud_layer->show();
+    QWidget* layer = hud_layer;
+
+    // 2. The hangar is built by the dock hand-off.
+    // 3. Shell glass and the edge glow.
+    _build_shell(layer);
+    // 4. The fleet-column corner is built by its own share.
+    // 5. The status texts (the status capsule takes them into its rows).
+    layer_badge = Kit::label(QString(), Pal::LABEL_PX, layer);
+    layer_badge->setObjectName(QStringLiteral("LayerBadge"));
+    status_label = Kit::label(status(), Pal::HEAD_PX, layer);
+    status_label->setObjectName(QStringLiteral("StatusLabel"));
+    status_label->setMinimumWidth(150);
+    drill_label = Kit::label(QString(), Pal::LABEL_PX, layer);
+    drill_label->setObjectName(QStringLiteral("DrillLabel"));
+    chart_label = Kit::label(QString(), Pal::LABEL_PX, layer);
+    chart_label->setObjectName(QStringLiteral("ChartLabel"));
+    ping_label = Kit::label(QString(), Pal::LABEL_PX, layer);
+    ping_label->setObjectName(QStringLiteral("PingLabel"));
+    ping_label->setTextFormat(Qt::RichText);
+    for (TipLabel* l : {status_label, layer_badge, drill_label, chart_label, ping_label}) {
+        if (l != ping_label) l->setTextFormat(Qt::PlainText);
+        l->hide();  // shown in the capsule's rows
+    }
+    // 6. The online list, banners and the Titan panel come with their own share.
+    // 7. The duel strip.
+    duel_strip = new QWidget(layer);
+    duel_strip->setObjectName(QStringLiteral("DuelStrip"));
+    auto* duel_row = new QHBoxLayout(duel_strip);
+    duel_row->setContentsMargins(8, 0, 8, 0);
+    duel_label = Kit::label(QString(), Pal::BODY_PX, duel_strip);
+    duel_label->setTextFormat(Qt::PlainText);
+    duel_label->setStyleSheet(QStringLiteral("color: %1").arg(QColor(Pal::FLARE).name()));
+    duel_accept = Kit::button(QStringLiteral("Accept"),
+                              Kit::tip(QStringLiteral("Accept"),
+                                       QStringLiteral("fights this pilot in a duel. Both pilots must accept.")),
+                              QStringLiteral("primary"), duel_strip);
+    duel_decline = Kit::button(QStringLiteral("Decline"),
+                               Kit::tip(QStringLiteral("Decline"), QStringLiteral("turns the duel down, or withdraws your offer.")),
+                               QStringLiteral("quiet"), duel_strip);
+    duel_row->addWidget(duel_label, 1);
+    duel_row->addWidget(duel_accept);
+    duel_row->addWidget(duel_decline);
+    QObject::connect(duel_accept, &QAbstractButton::clicked, layer, [this] { send(Dict{{"op", "duel_accept"}}); });
+    QObject::connect(duel_decline, &QAbstractButton::clicked, layer, [this] { send(Dict{{"op", "duel_decline"}}); });
+    duel_strip->hide();
+    _pin(duel_strip, [this](const Kit::Rects& rr) {
+        const QRectF f = rr["frame"];
+        if (duel_label) duel_label->setMinimumWidth(rr.phone ? 0 : DUEL_LABEL_W);
+        return QRectF(f.x(), f.y(), rr.phone ? f.width() : std::min(520.0, f.width()), 36);
+    }, true);
+    // 8. The fireteam strip, loot prompt and call row, 9. the stash screen: their own shares.
+    // 10. The fleet column.
+    fleet_head = _header(layer, QPointF(), QStringLiteral("Fleet"));
+    fleet_head->setObjectName(QStringLiteral("FleetHead"));
+    fleet_strip = Kit::label(QString(), Pal::LABEL_PX, layer);
+    fleet_strip->setObjectName(QStringLiteral("FleetStrip"));
+    fleet_strip->setTextFormat(Qt::PlainText);
+    fleet_strip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    fleet_strip->resize(150, 18);
+    fleets_button = slim_button(QStringLiteral("Fleets"),
+                                Kit::tip(QStringLiteral("Fleets"),
+                                         QStringLiteral("stored fleets: switch, restock, and move ships at Haven.")),
+                                layer);
+    fleets_button->setObjectName(QStringLiteral("FleetsButton"));
+    QObject::connect(fleets_button, &QAbstractButton::clicked, layer,
+                     [this] { screens_->open(QStringLiteral("fleets"), {}, fleets_button); });
+    ship_box = _column(layer, rects()["fleet_box"], &fleet_scroll);
+    fleet_scroll->setObjectName(QStringLiteral("FleetList"));
+    _pin(fleet_scroll, [this](const Kit::Rects& rr) { return _fleet_list_rect(rr); }, true);
+
+    // 11. The contact column's heads.
+    contacts_head = _header(layer, QPointF(), QStringLiteral("Contacts"));
+    contacts_head->setObjectName(QStringLiteral("ContactsHead"));
+    threat_head = new QWidget(layer);
+    threat_head->setObjectName(QStringLiteral("ThreatHead"));
+    auto* threat_row = new QHBoxLayout(threat_head);
+    threat_row->setContentsMargins(0, 0, 0, 0);
+    TipLabel* threats = Kit::caps(QStringLiteral("Threats"), threat_head, Pal::FLARE);
+    new_look_heads << threats;
+    threat_count_label = Kit::label(QStringLiteral("0"), Pal::LABEL_PX, threat_head);
+    threat_row->addWidget(threats);
+    threat_row->addWidget(threat_count_label);
+    threat_head->adjustSize();
+    threat_head->hide();
+    sort_button = slim_button(QStringLiteral("By lock"),
+                              Kit::tip(QStringLiteral("Sort"),
+                                       QStringLiteral("orders contacts by your lock, by lowest hull, or by name.")),
+                              layer);
+    sort_button->setObjectName(QStringLiteral("SortButton"));
+    sort_button->adjustSize();
+    QObject::connect(sort_button, &QAbstractButton::clicked, layer, [this] { _cycle_sort(); });
+    wreck_chip = slim_button(QStringLiteral("Wrecks"),
+                             Kit::tip(QStringLiteral("Wrecks"), QStringLiteral("lists the wrecks where your ships are, with Take.")),
+                             layer, QStringLiteral("package"));
+    wreck_chip->setObjectName(QStringLiteral("WreckChip"));
+    wreck_chip->adjustSize();
+    wreck_chip->hide();
+    QObject::connect(wreck_chip, &QAbstractButton::clicked, layer,
+                     [this] { screens_->open(QStringLiteral("loot"), Dict{{"toggle", true}}, wreck_chip); });
+    auto head_line = [](const Kit::Rects& rr) {
+        const QRectF c = rr["contact_col"];
+        return QRectF(c.x() + 10, c.y() + 56, c.width() - 20, 22);
+    };
+    _pin(contacts_head, [head_line](const Kit::Rects& rr) { return QRectF(head_line(rr).topLeft(), QSizeF(0, 0)); });
+    _pin(threat_head, [head_line](const Kit::Rects& rr) { return QRectF(head_line(rr).topLeft(), QSizeF(0, 0)); });
+    _pin(sort_button, [this, head_line](const Kit::Rects& rr) {
+        const QRectF h = head_line(rr);
+        return QRectF(QPointF(h.right() - sort_button->width(), h.y() - 2), QSizeF(0, 0));
+    });
+    _pin(wreck_chip, [this, head_line](const Kit::Rects& rr) {
+        const QRectF h = head_line(rr);
+        return QRectF(QPointF(h.right() - sort_button->width() - 6 - wreck_chip->width(), h.y() - 2), QSizeF(0, 0));
+    });
+
+    // 12. The contact list.
+    npc_box = _column(layer, rects()["contact_box"], &npc_scroll);
+    npc_scroll->setObjectName(QStringLiteral("ContactList"));
+    others_head = Kit::caps(QStringLiteral("Others"), npc_box);
+    others_head->hide();
+    _pin(npc_scroll, [](const Kit::Rects& rr) { return rr["contact_box"]; }, true);
+
+    // 13. The friendly column, outside the contact column on its left.
+    friendly_col = new QWidget(layer);
+    friendly_col->setObjectName(QStringLiteral("FriendlyColumn"));
+    auto* fcol = new QVBoxLayout(friendly_col);
+    fcol->setContentsMargins(0, 0, 0, 0);
+    friendly_head = Kit::caps(QStringLiteral("Friendly"), friendly_col, Pal::INK_100);
+    new_look_heads << friendly_head;
+    fcol->addWidget(friendly_head);
+    friendly_box = _column(friendly_col, QRectF(0, 0, Kit::CARD_BOX_W, 200), &friendly_scroll);
+    fcol->addWidget(friendly_scroll);
+    friendly_col->resize(int(Kit::CARD_BOX_W), 240);
+    friendly_col->hide();
+    _pin(friendly_col, [](const Kit::Rects& rr) {
+        const QRectF c = rr["contact_col"];
+        return QRectF(QPointF(c.x() - (Kit::CARD_BOX_W + 10), rr["contact_box"].y()), QSizeF(0, 0));
+    });
+
+    // 14. The empty-contacts text.
+    contacts_empty = Kit::label(QStringLiteral("No contacts in your sectors.\nPulsing red hexes mark threats."),
+                                Pal::LABEL_PX, layer);
+    contacts_empty->setObjectName(QStringLiteral("ContactsEmpty"));
+    contacts_empty->setTextFormat(Qt::PlainText);
+    contacts_empty->setWordWrap(true);
+    contacts_empty->setAttribute(Qt::WA_TransparentForMouseEvents);
+    contacts_empty->hide();
+    _pin(contacts_empty, [](const Kit::Rects& rr) {
+        const QRectF b = rr["contact_box"];
+        return QRectF(b.x(), b.y(), 248, 40);
+    });
+
+    // 15. The nav row: one item per screen with a nav place, then the recent-screens button.
+    nav_row = new QWidget(layer);
+    nav_row->setObjectName(QStringLiteral("Nav"));
+    auto* nav_layout = new QHBoxLayout(nav_row);
+    nav_layout->setContentsMargins(0, 0, 0, 0);
+    nav_layout->setSpacing(2);
+    QList<HudScreens::Record> navs;
+    for (const HudScreens::Record& rec : screens_->records())
+        if (rec.nav > 0) navs << rec;
+    std::stable_sort(navs.begin(), navs.end(), [](const auto& a, const auto& b) { return a.nav < b.nav; });
+    for (const HudScreens::Record& rec : navs) {
+        const QString id = rec.id;
+        TipButton* b = _nav_item(nav_row, rec, [this, id] { return screens_->in_front(id); });
+        if (id == QLatin1String("fitting") || id == QLatin1String("industry") || id == QLatin1String("charter"))
+            hint_targets.insert(id, b);
+    }
+    workspace_recent_phone = Kit::button(QString(),
+                                         Kit::tip(QStringLiteral("Recent screens"), QStringLiteral("opens a screen you used recently.")),
+                                         QStringLiteral("quiet"), nullptr, QStringLiteral("list"));
+    workspace_recent_phone->setObjectName(QStringLiteral("RecentScreens"));
+    workspace_recent_phone->setAccessibleName(QStringLiteral("Recent screens"));
+    workspace_recent_phone->setMinimumSize(Kit::TAP_PX, Kit::TAP_PX);
+    workspace_recent_phone->hide();
+    nav_layout->insertWidget(0, workspace_recent_phone);
+    _pin(nav_row, [](const Kit::Rects& rr) {
+        const QRectF c = rr["contact_col"];
+        return QRectF(c.x(), c.y(), c.width(), 50);
+    }, true);
+
+    // 16.-19. The Shard, Help, Journal and Menu buttons (the capsule shows them in its rows).
+    shard_button = Kit::button(QString(), QString(), QStringLiteral("quiet"), layer);
+    shard_button->setObjectName(QStringLiteral("ShardButton"));
+    shard_button->setFocusPolicy(Qt::NoFocus);
+    shard_button->hide();
+    QObject::connect(shard_button, &QAbstractButton::clicked, layer,
+                     [this] { screens_->open(QStringLiteral("skills"), Dict{{"toggle", true}}, shard_button); });
+    help_button = Kit::button(QString(),
+                              Kit::tip(QStringLiteral("Help"),
+                                       QStringLiteral("every system, and the tutorial; the key opens help about the open screen.")),
+                              QStringLiteral("quiet"), layer, QStringLiteral("question"));
+    help_button->setObjectName(QStringLiteral("HelpButton"));
+    QObject::connect(help_button, &QAbstractButton::clicked, layer,
+                     [this] { screens_->open(QStringLiteral("help"), {}, help_button); });
+    journal_button = Kit::button(QStringLiteral("Journal"), Kit::tip(QStringLiteral("Journal"), QStringLiteral("alerts, the log and polls.")),
+                                 QStringLiteral("quiet"), layer, QStringLiteral("book-open"));
+    journal_button->setObjectName(QStringLiteral("JournalButton"));
+    QObject::connect(journal_button, &QAbstractButton::clicked, layer,
+                     [this] { screens_->open(QStringLiteral("journal"), {}, journal_button); });
+    hint_targets.insert(QStringLiteral("journal"), journal_button);
+    menu_button = Kit::button(QStringLiteral("Menu"),
+                              Kit::tip(QStringLiteral("Menu"), QStringLiteral("settings, quests, and the other screens.")),
+                              QStringLiteral("quiet"), layer, QStringLiteral("list"));
+    menu_button->setObjectName(QStringLiteral("MenuButton"));
+    menu_button->setFocusPolicy(Qt::NoFocus);
+    hint_targets.insert(QStringLiteral("menu"), menu_button);
+    menu_node = new QMenu(menu_button);
+    menu_node->setObjectName(QStringLiteral("GameMenu"));
+    QList<HudScreens::Record> menus;
+    for (const HudScreens::Record& rec : screens_->records())
+        if (rec.menu > 0) menus << rec;
+    std::stable_sort(menus.begin(), menus.end(), [](const auto& a, const auto& b) { return a.menu < b.menu; });
+    for (const HudScreens::Record& rec : menus) {
+        QAction* a = menu_node->addAction(QIcon(QPixmap::fromImage(Kit::icon(rec.icon))), rec.title);
+        a->setData(rec.menu);
+    }
+    if (Pal::new_look()) menu_node->addAction(QStringLiteral("Layouts"))->setData(LAYOUTS_ID);
+    QObject::connect(menu_node, &QMenu::triggered, layer, [this](QAction* a) { _on_menu(a->data().toInt()); });
+    QObject::connect(menu_button, &QAbstractButton::clicked, layer, [this] {
+        menu_node->popup(menu_button->mapToGlobal(QPoint(0, menu_button->height() + 4)));
+    });
+    for (QWidget* w : {static_cast<QWidget*>(help_button), static_cast<QWidget*>(journal_button),
+                       static_cast<QWidget*>(menu_button)})
+        w->hide();  // shown in the capsule's rows
+
+    // 20. The workspace rail comes with the workspace; the top bar; the dock bar with its share.
+    _build_top_bar(layer);
+    // 21. The panels come with their subsystems; their signals go through wire().
+    // 22. The notice banner.
+    alert_banner = new QWidget(layer);
+    alert_banner->setObjectName(QStringLiteral("Notice"));
+    alert_banner->setCursor(Qt::PointingHandCursor);
+    alert_banner->setToolTip(Kit::tip(QStringLiteral("Alert"), QStringLiteral("opens the Journal's alerts.")));
+    auto* banner_row = new QHBoxLayout(alert_banner);
+    banner_row->setSpacing(12);
+    alert_tile = new QLabel(alert_banner);
+    alert_tile->setObjectName(QStringLiteral("NoticeTile"));
+    static_cast<QLabel*>(alert_tile)->setPixmap(QPixmap::fromImage(Kit::icon(QStringLiteral("book-open"))));
+    alert_text = Kit::label(QString(), Pal::BODY_PX, alert_banner);
+    alert_text->setTextFormat(Qt::PlainText);
+    alert_text->setWordWrap(true);
+    notice_stash = Kit::button(QStringLiteral("Open stash"),
+                               Kit::tip(QStringLiteral("Open stash"), QStringLiteral("shows the stash, where the hold went when you docked.")),
+                               QStringLiteral("quiet"), alert_banner, QStringLiteral("package"));
+    notice_stash->setObjectName(QStringLiteral("OpenStash"));
+    notice_stash->hide();
+    notice_shut = Kit::button(QString(), Kit::tip(QStringLiteral("Dismiss"), QStringLiteral("hides this notice; the Journal keeps it.")),
+                              QStringLiteral("quiet"), alert_banner, QStringLiteral("x"));
+    notice_shut->setFocusPolicy(Qt::NoFocus);
+    banner_row->addWidget(alert_tile);
+    banner_row->addWidget(alert_text, 1);
+    banner_row->addWidget(notice_stash);
+    banner_row->addWidget(notice_shut);
+    QObject::connect(notice_stash, &QAbstractButton::clicked, layer, [this] {
+        hide_alert_banner();
+        screens_->open(QStringLiteral("stash"), {}, notice_stash);
+    });
+    QObject::connect(notice_shut, &QAbstractButton::clicked, layer, [this] { hide_alert_banner(); });
+    alert_banner->hide();
+
+    // 23. The wing footer and the hint targets; the other panels of this step come with theirs.
+    wing_foot = new QWidget(layer);
+    wing_foot->setObjectName(QStringLiteral("WingFoot"));
+    wing_foot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    wing_foot->hide();
+    hint_targets.insert(QStringLiteral("top_row"), nav_row);
+    hint_targets.insert(QStringLiteral("fleet"), fleet_scroll);
+    hint_targets.insert(QStringLiteral("contacts"), npc_scroll);
+    hint_overlay_ = new QWidget(layer);
+    hint_overlay_->setObjectName(QStringLiteral("HintOverlay"));
+    hint_overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint_overlay_->setGeometry(layer->rect());
+    hint_overlay_->hide();  // shown while the quest-line ring has a target
+
+    // 24. The login screen, level 5, over the HUD layer.
+    build_login(r);
+    // 25. The report box, 26. the capsule: their own shares.
+    // 27. The drawers (the touch strip, waypoint and layout chooser come with theirs).
+    _build_drawers(layer);
+    // 28. The sheet scrim, the stacking, and the HUD's pointer following the login screen.
+    _stack_hud(layer);
+    _bind_login_hud_hover();
+    // 32. The first layout, and again whenever the window's size changes.
+    watch_ = new Watch(hud_layer, [this](QObject* o, QEvent* e) {
+        if (o == &root_ && e->type() == QEvent::Resize) {
+            hud_layer->setGeometry(root_.rect());
+            _layout_hud();
+        }
+        return false;
+    });
+    root_.installEventFilter(watch_);
+    _layout_hud();
+}
+
+void Hud::_build_shell(QWidget* layer)
+{
+    auto pane = [&](const QString& title, const QString& key, bool head) {
+        auto* p = new KitPanel(layer);
+        p->setObjectName(title);
+        p->setAttribute(Qt::WA_TransparentForMouseEvents);
+        p->set_box(Kit::surface(Pal::alpha(Pal::NEW_VOID, 0.55), QColor(0, 0, 0, 0), Kit::SHELL_RADIUS));
+        Kit::glass(p);
+        (head ? shell_heads : shell_feet).insert(key, p);
+        shell_cols << p;
+        return p;
+    };
+    pane(QStringLiteral("FleetColumn"), DrawerMode::FLEET, true);
+    pane(QStringLiteral("FleetFoot"), DrawerMode::FLEET, false);
+    pane(QStringLiteral("ContactColumn"), DrawerMode::CONTACT, true);
+    pane(QStringLiteral("ContactFoot"), DrawerMode::CONTACT, false);
+    edge_glow = new QWidget(layer);
+    edge_glow->setObjectName(QStringLiteral("EdgeGlow"));
+    edge_glow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    edge_glow->hide();  // drawn by the combat glow while in combat
+}
+
+void Hud::_build_top_bar(QWidget* layer)
+{
+    top_bar = TopBar::make(layer);
+    QObject::connect(top_bar, &TopBar::chat_pressed, layer, [this] { call(QStringLiteral("_chat_pill_pressed"), {}); });
+    QObject::connect(top_bar, &TopBar::report_pressed, layer, [this] { call(QStringLiteral("_toggle_report"), {}); });
+    QObject::connect(top_bar, &TopBar::search_pressed, layer, [this] { call(QStringLiteral("_open_palette"), {}); });
+}
+
+TipLabel* Hud::_header(QWidget* parent, const QPointF& at, const QString& text)
+{
+    TipLabel* l = Kit::caps(text, parent, Pal::INK_100);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->move(at.toPoint());
+    l->adjustSize();
+    if (Pal::new_look()) new_look_heads << l;
+    return l;
+}
+
+QWidget* Hud::_column(QWidget* parent, const QRectF& rect, QScrollArea** scroll)
+{
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    // HUD lists scroll by wheel and touch; the keyboard stays with the map and the open screen.
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setAttribute(Qt::WA_NoSystemBackground);
+    area->viewport()->setAutoFillBackground(false);
+    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    area->setGeometry(rect.toRect());
+    area->setMinimumSize(rect.size().toSize());
+    auto* list = new QWidget;
+    list->setAutoFillBackground(false);
+    auto* v = new QVBoxLayout(list);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(3);
+    v->addStretch(1);
+    area->setWidget(list);
+    list->setAutoFillBackground(false);
+    if (scroll) *scroll = area;
+    return list;
+}
+
+TipButton* Hud::_nav_item(QWidget* row, const HudScreens::Record& rec, std::function<bool()> shown)
+{
+    auto* cell = new QWidget(row);
+    cell->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    auto* v = new QVBoxLayout(cell);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    const QString tip = Kit::tip(rec.title, rec.nav_effect.isEmpty() ? rec.effect : rec.nav_effect);
+    TipButton* b = Kit::button(QString(), tip, QStringLiteral("quiet"), cell, rec.icon);
+    b->setObjectName(rec.title);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCheckable(true);
+    b->setMinimumSize(36, 28);
+    TipLabel* name = Kit::caps(rec.title, cell);
+    name->setAlignment(Qt::AlignHCenter);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    v->addWidget(b, 0, Qt::AlignHCenter);
+    v->addWidget(name, 0, Qt::AlignHCenter);
+    static_cast<QHBoxLayout*>(row->layout())->addWidget(cell, 1);
+    const QString id = rec.id;
+    QObject::connect(b, &QAbstractButton::clicked, row, [this, b, id, shown] {
+        // A press alone never flips the look: it follows whether the screen is in front.
+        b->setChecked(shown());
+        if (!shown()) screens_->open(id, Dict{{"toggle", true}}, b);
+        else screens_->close_centre();
+    });
+    nav_items << NavItem{b, std::move(shown)};
+    return b;
+}
+
+void Hud::_on_menu(int id)
+{
+    if (id == LAYOUTS_ID) {
+        call(QStringLiteral("_open_workspace_layout_chooser"), {});
+        return;
+    }
+    if (id == 10) {
+        call(QStringLiteral("_open_tier_card"), {});
+        return;
+    }
+    QString screen = QStringLiteral("help");
+    for (const HudScreens::Record& rec : screens_->records())
+        if (rec.menu == id) screen = rec.id;
+    screens_->open(screen, Dict{{"via", "menu"}}, menu_button);
+}
+
+void Hud::_bind_login_hud_hover()
+{
+    Landing* l = landing();
+    if (!l || !hud_layer) return;
+    hud_layer->set_blocked(l->isVisible() || !l->isHidden());
+    auto* w = new Watch(hud_layer, [this](QObject*, QEvent* e) {
+        if (e->type() == QEvent::Show) hud_layer->set_blocked(true);
+        if (e->type() == QEvent::Hide) hud_layer->set_blocked(false);
+        return false;
+    });
+    l->installEventFilter(w);
+}
+
+void Hud::_stack_hud(QWidget* layer)
+{
+    sheet_scrim = new QWidget(layer);
+    sheet_scrim->setObjectName(QStringLiteral("SheetScrim"));
+    sheet_scrim->setAttribute(Qt::WA_TransparentForMouseEvents);
+    sheet_scrim->setAutoFillBackground(true);
+    QPalette p = sheet_scrim->palette();
+    p.setColor(QPalette::Window, Pal::alpha(Pal::VOID, 0.46));
+    sheet_scrim->setPalette(p);
+    sheet_scrim->setGeometry(layer->rect());
+    sheet_scrim->hide();
+    // Brought to the front in this order, the last topmost; missing ones are skipped.
+    const QList<QWidget*> order{edge_glow, sheet_scrim, duel_strip, top_bar, hint_overlay_};
+    for (QWidget* w : order)
+        if (w && w->parentWidget() == layer) w->raise();
+}
+
+// ---------------------------------------------------------------- panel wiring
+
+bool Hud::send(const Dict& op) { return root_._send(op); }
+
+bool Hud::send_cued(const Dict& op, const QString& cue, const QString& by)
+{
+    // The confirmation cue belongs to the cue system; until it exists the send is the plain one.
+    Q_UNUSED(cue);
+    Q_UNUSED(by);
+    return root_._send(op);
+}
+
+void Hud::open(const QString& screen, const Dict& params) { screens_->open(screen, params); }
+
+void Hud::call(const QString& handler, const Dict& args)
+{
+    if (handler == QLatin1String("_on_chat_unread")) _on_chat_unread(args.get_int(QStringLiteral("count")));
+    else if (handler == QLatin1String("_chat_pill_pressed")) _chat_pill_pressed();
+    else if (handler == QLatin1String("_sync_shell_glass")) _sync_shell_glass();
+    else if (handler == QLatin1String("quit")) QApplication::quit();
+    // Other handlers belong to parts that are not built yet.
+}
+
+bool Hud::wire(const QString& panel, const QString& signal, const Dict& args)
+{
+    return PanelWiring::route(panel, signal, args, *this);
+}

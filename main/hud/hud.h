@@ -1,0 +1,217 @@
+#pragma once
+// The HUD family of the root node: builds the whole interface over the map (the HUD layer with
+// its widgets, the login screen above it), lays it out with pins on the kit's HUD rectangles,
+// and keeps the shell in step each frame. Fills the root node's HUD seams.
+
+#include "hud/hud_pins.h"
+#include "hud/panel_wiring.h"
+#include "kit/kit.h"
+#include "main/hud/hud_chat.h"
+#include "main/hud/hud_screens.h"
+#include "main/session/login_binding.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class HudLayer;
+class KitPanel;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QVBoxLayout;
+class TipButton;
+class TipLabel;
+class TopBar;
+
+class Hud : public LoginHud, public PanelWiring::Sink {
+public:
+    static constexpr int TOP_SYNC_MS = 200;
+    static constexpr double DRAWER_DOCK_MIN = 420.0;
+    static constexpr double DRAWER_BAND_MIN = 360.0;
+    static constexpr int SCROLL_BAR_W = 12;
+    static constexpr int WING_FOOT_GAP = 4;
+    static constexpr int FOOT_CLEAR = 10;
+    static constexpr int DUEL_LABEL_W = 300;
+    static constexpr int LAYOUTS_ID = 11;
+
+    explicit Hud(Root& root, std::unique_ptr<HudScreens> screens = nullptr, std::unique_ptr<HudChat> chat = nullptr);
+    ~Hud() override;
+
+    // ---- the root node's HUD seams ----
+    void build_interface(Root& root) override;
+    void set_status(const QString& text) override;
+    bool centre_open() override;
+    QRectF notice_rect() override;
+    void hide_alert_banner() override;
+    void tick_shell(double delta) override;
+    void back_to_login() override;
+
+    Root& root() const { return root_; }
+    HudScreens& screens() const { return *screens_; }
+    HudChat& chat() const { return *chat_; }
+
+    // ---- building (_build_ui and its steps) ----
+    void _build_ui();
+    void _build_shell(QWidget* layer);
+    void _build_top_bar(QWidget* layer);
+    void _build_drawers(QWidget* layer);
+    void _stack_hud(QWidget* layer);
+    void _bind_login_hud_hover();
+
+    // ---- layout, pins and rectangles ----
+    const Kit::Rects& rects();
+    void _pin(QWidget* node, HudPins::Place place, bool min_too = false);
+    void _repin(QWidget* node);
+    void _layout_hud();
+    QRectF _fleet_list_rect(const Kit::Rects& r);
+    QRectF _drawer_band(const QRectF& band);
+    // Converts the camera's zoom when the phone mode changed.
+    void _sync_camera_phone();
+    void _cycle_sort();
+    // How many re-layouts ran (tests count them).
+    int layouts() const { return layouts_; }
+    const HudPins& pins() const { return pins_; }
+
+    // ---- top bar ----
+    void _sync_top_bar(bool force = false);
+    engine::Dict top_info() const;
+    bool _top_shown() const;
+    // The clock the top bar's sync gate reads, in milliseconds (tests set it).
+    std::function<qint64()> now_ms;
+
+    // ---- shell glass and drawers ----
+    void _sync_shell_glass();
+    void _open_drawer(const QString& key, bool fold_immediately = false);
+    void _sync_drawers(bool fold_immediately = false);
+    void _set_drawer_shown(const QString& key, bool shown, bool immediate = false);
+    QString drawer_open() const { return drawer_open_; }
+
+    // ---- shell tick and chat ----
+    void _on_chat_unread(qint64 count);
+    static QString chat_pill_text(qint64 count);
+    static QString chat_pill_tip(qint64 count);
+    void _open_chat(bool on, bool focus);
+    void _chat_pill_pressed();
+    // Gives the chat dock its room on a phone (an empty one elsewhere).
+    void _fit_chat_room();
+    double scrim_opacity() const { return scrim_opacity_; }
+
+    // ---- panel wiring (PanelWiring::Sink) ----
+    bool send(const engine::Dict& op) override;
+    bool send_cued(const engine::Dict& op, const QString& cue, const QString& by) override;
+    void open(const QString& screen, const engine::Dict& params) override;
+    void call(const QString& handler, const engine::Dict& args) override;
+    // A panel's signal, routed through the wiring table.
+    bool wire(const QString& panel, const QString& signal, const engine::Dict& args = {});
+
+    // ---- text helpers ----
+    static QString thousands(qint64 value);
+    static QString short_count(qint64 value);
+    static QString cell_text(const engine::Var& cell);
+    // A line for a rich-text label: the text escaped, in the colour.
+    static QString rich_line(const QString& text, const QColor& colour);
+    // The ping label's text from the latency sample; written only when it changes.
+    void _sync_ping();
+
+    // ---- widgets ----
+    HudLayer* hud_layer = nullptr;
+    QWidget* sheet_scrim = nullptr;
+    QWidget* edge_glow = nullptr;
+    QHash<QString, KitPanel*> shell_heads;
+    QHash<QString, KitPanel*> shell_feet;
+    QList<KitPanel*> shell_cols;
+    TipLabel* layer_badge = nullptr;
+    TipLabel* status_label = nullptr;
+    TipLabel* drill_label = nullptr;
+    TipLabel* chart_label = nullptr;
+    TipLabel* ping_label = nullptr;
+    QWidget* duel_strip = nullptr;
+    TipLabel* duel_label = nullptr;
+    TipButton* duel_accept = nullptr;
+    TipButton* duel_decline = nullptr;
+    TipLabel* fleet_head = nullptr;
+    TipLabel* fleet_strip = nullptr;
+    TipButton* fleets_button = nullptr;
+    QScrollArea* fleet_scroll = nullptr;
+    QWidget* ship_box = nullptr;
+    TipLabel* contacts_head = nullptr;
+    QWidget* threat_head = nullptr;
+    TipLabel* threat_count_label = nullptr;
+    TipButton* sort_button = nullptr;
+    TipButton* wreck_chip = nullptr;
+    QScrollArea* npc_scroll = nullptr;
+    QWidget* npc_box = nullptr;
+    TipLabel* others_head = nullptr;
+    QWidget* friendly_col = nullptr;
+    TipLabel* friendly_head = nullptr;
+    QWidget* friendly_box = nullptr;
+    QScrollArea* friendly_scroll = nullptr;
+    TipLabel* contacts_empty = nullptr;
+    QWidget* nav_row = nullptr;
+    TipButton* workspace_recent_phone = nullptr;
+    TipButton* shard_button = nullptr;
+    TipButton* help_button = nullptr;
+    TipButton* journal_button = nullptr;
+    TipButton* menu_button = nullptr;
+    QMenu* menu_node = nullptr;
+    QWidget* alert_banner = nullptr;
+    QWidget* alert_tile = nullptr;
+    TipLabel* alert_text = nullptr;
+    TipButton* notice_stash = nullptr;
+    TipButton* notice_shut = nullptr;
+    QWidget* wing_foot = nullptr;
+    QWidget* hint_overlay_ = nullptr;
+    TopBar* top_bar = nullptr;
+    QHash<QString, QWidget*> drawers;
+    QHash<QString, TipButton*> drawer_tabs;
+    QWidget* drawer_scrim = nullptr;
+    QHash<QString, QPointer<QWidget>> hint_targets;
+    QList<QPointer<TipLabel>> new_look_heads;
+    struct NavItem {
+        QPointer<TipButton> button;
+        std::function<bool()> shown;
+    };
+    QList<NavItem> nav_items;
+    QString contact_sort = QStringLiteral("lock");
+    // The game menu's chosen ids (tests read them); the menu's own handler.
+    void _on_menu(int id);
+
+    // The chat pill's text while the capsule is not built (the top bar reads it).
+    QString chat_pill;
+    QString chat_pill_tooltip;
+
+private:
+    TipLabel* _header(QWidget* parent, const QPointF& at, const QString& text);
+    QWidget* _column(QWidget* parent, const QRectF& rect, QScrollArea** scroll);
+    TipButton* _nav_item(QWidget* row, const HudScreens::Record& record, std::function<bool()> shown);
+    void _size_heads(bool phone);
+    void _spread();
+    void _sync_shell_state();
+    void _place_drawer_tabs(const Kit::Rects& r);
+    void _stack_drawers(bool drawer_mode);
+
+    Root& root_;
+    std::unique_ptr<HudScreens> screens_;
+    std::unique_ptr<HudChat> chat_;
+    HudPins pins_;
+    Kit::Rects shell_rects_;
+    bool have_rects_ = false;
+    Kit::Rects drawer_rects_;
+    bool have_drawer_rects_ = false;
+    int layouts_ = 0;
+    bool built_ = false;
+    bool last_phone_ = false;
+    qint64 top_synced_at_ = -1000000;
+    double scrim_opacity_ = 0.0;
+    QString drawer_open_;
+    QHash<QString, bool> drawer_targets_;
+    QString drawer_stack_ = QStringLiteral("desk");
+    engine::Dict spread_of_;
+    bool spread_once_ = false;
+    QObject* watch_ = nullptr;
+};

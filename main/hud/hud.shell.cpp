@@ -1,0 +1,617 @@
+// Hud: layout with pins, the top bar's info record, shell glass, drawers and the shell tick.
+#include "main/hud/hud.h"
+
+#include "hud/drawer_mode.h"
+#include "hud/hud_layer.h"
+#include "hud/shell_fade.h"
+#include "hud/shell_glass.h"
+#include "hud/top_bar.h"
+#include "kit/kit_motion.h"
+#include "kit/kit_panel.h"
+#include "kit/palette.h"
+#include "kit/tip_button.h"
+#include "kit/tip_label.h"
+#include "login/landing.h"
+#include "main/map/map_camera.h"
+#include "main/root.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+namespace {
+
+DrawerMode::Shell shell_now(const Kit::Rects& r)
+{
+    return DrawerMode::Shell{r.phone, Kit::shell_top, Kit::sheet_workspace, Kit::docked_workspace};
+}
+
+void put_text(QLabel* l, const QString& text)
+{
+    if (l && l->text() != text) l->setText(text);
+}
+
+void put_shown(QWidget* w, bool on)
+{
+    if (w && w->isVisibleTo(w->parentWidget()) != on) w->setVisible(on);
+}
+
+// Puts w directly above anchor among their siblings.
+void stack_after(QWidget* w, QWidget* anchor)
+{
+    QWidget* parent = anchor ? anchor->parentWidget() : nullptr;
+    if (!w || !parent || w->parentWidget() != parent) return;
+    const QObjectList& kids = parent->children();
+    for (qsizetype i = kids.indexOf(anchor) + 1; i < kids.size(); ++i) {
+        auto* next = qobject_cast<QWidget*>(kids.at(i));
+        if (!next || next == w) continue;
+        w->stackUnder(next);
+        return;
+    }
+    w->raise();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- rectangles and pins
+
+const Kit::Rects& Hud::rects()
+{
+    if (!have_rects_) {
+        shell_rects_ = Kit::layout();
+        have_rects_ = true;
+        have_drawer_rects_ = false;
+    }
+    if (shell_rects_.phone && drawer_open_ == DrawerMode::FLEET) {
+        if (!have_drawer_rects_) {
+            drawer_rects_ = shell_rects_;
+            const QRectF room = shell_rects_["dock_room"];
+            const double left = shell_rects_["fleet_col"].right() + Kit::EDGE;
+            if (room.right() - left >= DRAWER_DOCK_MIN)
+                drawer_rects_.rects["dock_room"] = QRectF(left, room.y(), room.right() - left, room.height());
+            have_drawer_rects_ = true;
+        }
+        return drawer_rects_;
+    }
+    return shell_rects_;
+}
+
+QRectF Hud::_drawer_band(const QRectF& band)
+{
+    const Kit::Rects& r = rects();
+    if (!r.phone || drawer_open_ != DrawerMode::FLEET) return band;
+    const double left = r["fleet_col"].right() + Kit::EDGE;
+    if (band.right() - left < DRAWER_BAND_MIN) return band;
+    return QRectF(left, band.y(), band.right() - left, band.height());
+}
+
+void Hud::_pin(QWidget* node, HudPins::Place place, bool min_too)
+{
+    pins_.pin(node, std::move(place), min_too, Kit::layout());
+}
+
+void Hud::_repin(QWidget* node) { pins_.repin(node, rects()); }
+
+QRectF Hud::_fleet_list_rect(const Kit::Rects& r)
+{
+    // The new-wing button and its phone footer come with the command bar.
+    if (wing_foot) put_shown(wing_foot, false);
+    return r["fleet_box"];
+}
+
+void Hud::_layout_hud()
+{
+    if (!hud_layer) return;
+    ++layouts_;
+    shell_rects_ = Kit::layout();
+    have_rects_ = true;
+    have_drawer_rects_ = false;
+    const Kit::Rects& r = shell_rects_;
+    const QRect full = r.view.toRect();
+    for (QWidget* w : {static_cast<QWidget*>(sheet_scrim), hint_overlay_, drawer_scrim})
+        if (w && w->geometry() != full) w->setGeometry(full);
+    for (QWidget* d : drawers)
+        if (d->geometry() != full) d->setGeometry(full);
+    // Widgets placed by position only take their own size.
+    for (QWidget* w : {static_cast<QWidget*>(fleet_head), static_cast<QWidget*>(contacts_head),
+                       static_cast<QWidget*>(fleets_button), static_cast<QWidget*>(sort_button),
+                       static_cast<QWidget*>(wreck_chip), threat_head}) {
+        if (!w) continue;
+        const QSize want = w->sizeHint().expandedTo(w->minimumSizeHint());
+        if (w->size() != want) w->resize(want);
+    }
+    pins_.apply_all(r);
+    Kit::relayout(hud_layer);
+    if (top_bar) top_bar->fit(r["top_bar"]);
+    if (r.phone != last_phone_) {
+        last_phone_ = r.phone;
+        _size_heads(r.phone);
+    }
+    // The column heads.
+    const QRectF fc = r["fleet_col"];
+    if (fleet_head) {
+        const QPoint at(int(fc.x() + 10), int(fc.y() + 56));
+        if (fleet_head->pos() != at) fleet_head->move(at);
+        if (fleets_button) {
+            const QPoint b(int(fc.right() - 10 - fleets_button->width()), at.y() - 2);
+            if (fleets_button->pos() != b) fleets_button->move(b);
+        }
+        if (fleet_strip) {
+            const int x0 = fleet_head->geometry().right() + 10;
+            const int x1 = fleets_button ? fleets_button->x() - 6 : int(fc.right());
+            const QRect s(x0, at.y(), std::max(0, x1 - x0), 18);
+            if (fleet_strip->geometry() != s) fleet_strip->setGeometry(s);
+        }
+    }
+    _sync_shell_glass();
+    _sync_drawers();
+    _sync_camera_phone();
+}
+
+void Hud::_sync_camera_phone()
+{
+    MapCamera* cam = root_.camera;
+    const bool phone = shell_rects_.phone;
+    if (!cam || phone == root_.camera_phone) return;
+    root_.camera_phone = phone;
+    const double z = root_._phone_zoom_to(cam->zoom.x(), phone);
+    cam->zoom = QPointF(z, z);
+}
+
+void Hud::_size_heads(bool phone)
+{
+    for (const QPointer<TipLabel>& h : new_look_heads) {
+        if (!h) continue;
+        Kit::_set_font_px(h, QStringLiteral("font_size"), phone ? 0 : Pal::HEAD_PX);
+        h->adjustSize();
+    }
+}
+
+void Hud::_cycle_sort()
+{
+    static const QStringList ORDER{"lock", "hull", "name"};
+    contact_sort = ORDER[(ORDER.indexOf(contact_sort) + 1) % ORDER.size()];
+    if (sort_button) {
+        sort_button->setText(QStringLiteral("By ") + contact_sort);
+        sort_button->adjustSize();
+        _repin(sort_button);
+        _repin(wreck_chip);
+    }
+    spread_once_ = false;  // spread the snapshot again
+}
+
+// ---------------------------------------------------------------- top bar
+
+QString Hud::thousands(qint64 value)
+{
+    const bool neg = value < 0;
+    QString digits = QString::number(neg ? -value : value);
+    for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
+    return neg ? QStringLiteral("-") + digits : digits;
+}
+
+QString Hud::short_count(qint64 value)
+{
+    if (value >= 1000000) return QString::asprintf("%.1fM", double(value) / 1000000.0);
+    if (value >= 10000) return QString::asprintf("%.1fk", double(value) / 1000.0);
+    return QString::number(value);
+}
+
+QString Hud::cell_text(const Var& cell)
+{
+    const Array c = cell.to_array();
+    if (c.size() < 2) return QString();
+    return QStringLiteral("%1·%2").arg(c[0].to_int(), 2, 10, QLatin1Char('0')).arg(c[1].to_int(), 2, 10, QLatin1Char('0'));
+}
+
+Dict Hud::top_info() const
+{
+    const Dict& s = root_.snap;
+    Dict info;
+    const Dict region = s.get_dict(QStringLiteral("region"));
+    QString name = region.get_text(QStringLiteral("name"));
+    if (name.isEmpty()) name = s.get_text(QStringLiteral("layer_name"), s.get_text(QStringLiteral("layer")));
+    info.insert("name", name);
+    // The cell of the active ship: the selected one, else the first in space.
+    Var cell;
+    for (const Var& row : s.get_array(QStringLiteral("ships"))) {
+        const Dict d = row.to_dict();
+        if (d.get_bool(QStringLiteral("selected")) || cell.kind() == Var::Kind::Null) cell = d.value(QStringLiteral("cell"));
+        if (d.get_bool(QStringLiteral("selected"))) break;
+    }
+    info.insert("cell", cell_text(cell));
+    info.insert("place_tip", status());
+    if (region.contains(QStringLiteral("tier"))) {
+        const QString band = region.get_text(QStringLiteral("band"));
+        const QString band_name = band == QLatin1String("nml") ? QStringLiteral("No Man's Land") : band.left(1).toUpper() + band.mid(1);
+        QString line = QStringLiteral("Tier %1 · %2").arg(region.get_int(QStringLiteral("tier"))).arg(band_name);
+        if (band == QLatin1String("nml")) line = QStringLiteral("! ") + line;
+        info.insert("tier", Var(Array{Var(line),
+                                      Var(Kit::tip(name.isEmpty() ? QStringLiteral("This region") : name,
+                                                   QStringLiteral("tier %1 of 6, %2 space.").arg(region.get_int(QStringLiteral("tier"))).arg(band_name.toLower()))),
+                                      Var(band)}));
+    }
+    const bool docked = s.get_bool(QStringLiteral("docked"));
+    info.insert("state", docked ? QStringLiteral("Docked") : QStringLiteral("In space"));
+    info.insert("fight", false);
+    info.insert("near", 0);
+    info.insert("incursions", qint64(s.get_array(QStringLiteral("incursions")).size()));
+    info.insert("scrip", thousands(s.get_int(QStringLiteral("scrip"))));
+    info.insert("quanta", short_count(s.get_int(QStringLiteral("quanta"))));
+    info.insert("renown", short_count(s.get_int(QStringLiteral("renown"))));
+    const Var& shard = s.value(QStringLiteral("shard"));
+    info.insert("shard", shard.kind() == Var::Kind::Dict ? shard.to_dict().get_int(QStringLiteral("level")) : qint64(-1));
+    info.insert("ping_ms", root_.latency_ms());
+    bool whole = false;
+    const qint64 unread = chat_pill.toLongLong(&whole);
+    info.insert("chat_unread", whole ? unread : 0);
+    return info;
+}
+
+void Hud::_sync_top_bar(bool force)
+{
+    if (!top_bar) return;
+    const qint64 now = now_ms();
+    if (!force && now - top_synced_at_ < TOP_SYNC_MS) return;
+    top_synced_at_ = now;
+    top_bar->sync(top_info());
+}
+
+bool Hud::_top_shown() const { return top_bar && top_bar->isVisible(); }
+
+QString Hud::rich_line(const QString& text, const QColor& colour)
+{
+    return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colour.name(), text.toHtmlEscaped());
+}
+
+void Hud::_sync_ping()
+{
+    if (!ping_label) return;
+    const double ms = root_.latency_ms();
+    const QString text = TopBar::ping_text(ms);
+    const QString line = text.isEmpty() ? QString() : rich_line(text, TopBar::ping_colour(ms));
+    if (ping_label->text() != line) ping_label->setText(line);
+}
+
+// ---------------------------------------------------------------- shell glass
+
+void Hud::_sync_shell_glass()
+{
+    if (shell_cols.size() < 4 || !fleet_scroll || !npc_scroll) return;
+    const Kit::Rects& r = rects();
+    auto end_of = [](QScrollArea* s, bool rows) {
+        if (!s || !rows) return 0.0;
+        QWidget* content = s->widget();
+        const double h = content ? content->sizeHint().height() : 0.0;
+        return ShellGlass::list_end(s->y(), s->viewport()->height(), h, s->verticalScrollBar()->value());
+    };
+    const bool fleet_rows = ship_box && ship_box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 0;
+    const double fleet_end = end_of(fleet_scroll, fleet_rows);
+    double contact_end = 0.0;
+    const bool contact_rows = npc_box && npc_box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 1;
+    if (contact_rows) contact_end = end_of(npc_scroll, true);
+    else if (contacts_empty && contacts_empty->isVisibleTo(contacts_empty->parentWidget())) contact_end = contacts_empty->geometry().bottom();
+    const double contact_foot_top = r["contact_foot"].top() - Kit::GLASS_PAD;
+    auto place = [&](const QString& key, double end, double foot_top, const QRectF& foot_col) {
+        const ShellGlass::Panes p = ShellGlass::place(r[key], r.shell_head, end, foot_top, foot_col);
+        ShellGlass::apply(shell_heads.value(key), p.head, true);
+        ShellGlass::apply(shell_feet.value(key), p.foot, !p.joined);
+    };
+    place(DrawerMode::FLEET, fleet_end, r["hold"].top() - Kit::GLASS_PAD, QRectF());
+    const QRectF side = r["contact_side"];
+    place(DrawerMode::CONTACT, contact_end, contact_foot_top, side != r["contact_col"] ? side : QRectF());
+}
+
+// ---------------------------------------------------------------- drawers
+
+void Hud::_build_drawers(QWidget* layer)
+{
+    auto make = [&](const QString& key, const QString& name, QWidget* after, const QList<QWidget*>& members) {
+        auto* d = new HudLayer(layer);
+        d->setObjectName(name);
+        d->set_below(hud_layer->below());
+        d->setGeometry(layer->rect());
+        if (after) d->stackUnder(after);
+        for (QWidget* m : members) {
+            if (!m || m->parentWidget() != layer) continue;
+            const QRect g = m->geometry();
+            const bool shown = m->isVisibleTo(layer);
+            m->setParent(d);
+            m->setGeometry(g);
+            m->setVisible(shown);
+        }
+        d->show();
+        drawers.insert(key, d);
+        return d;
+    };
+    QWidget* fleet = make(DrawerMode::FLEET, QStringLiteral("FleetDrawer"), shell_heads.value(DrawerMode::FLEET),
+                          {shell_heads.value(DrawerMode::FLEET), shell_feet.value(DrawerMode::FLEET), fleet_head,
+                           fleet_strip, fleets_button, fleet_scroll, wing_foot});
+    QWidget* contact = make(DrawerMode::CONTACT, QStringLiteral("ContactDrawer"), shell_heads.value(DrawerMode::CONTACT),
+                            {shell_heads.value(DrawerMode::CONTACT), shell_feet.value(DrawerMode::CONTACT), contacts_head,
+                             threat_head, sort_button, wreck_chip, npc_scroll, friendly_col, contacts_empty, nav_row});
+    stack_after(contact, fleet);
+
+    drawer_scrim = new QWidget(layer);
+    drawer_scrim->setObjectName(QStringLiteral("DrawerScrim"));
+    drawer_scrim->setAutoFillBackground(true);
+    QPalette p = drawer_scrim->palette();
+    p.setColor(QPalette::Window, Pal::alpha(Pal::NEW_VOID, 0.46));
+    drawer_scrim->setPalette(p);
+    drawer_scrim->setGeometry(layer->rect());
+    drawer_scrim->hide();
+    stack_after(drawer_scrim, contact);
+    struct ScrimPress : QObject {
+        Hud* hud;
+        ScrimPress(QObject* o, Hud* h) : QObject(o), hud(h) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::TouchBegin) {
+                hud->_open_drawer(QString());
+                return true;
+            }
+            return false;
+        }
+    };
+    drawer_scrim->installEventFilter(new ScrimPress(drawer_scrim, this));
+
+    auto tab = [&](const QString& key, const QString& name, const QString& icon, const QString& tip) {
+        TipButton* t = Kit::button(QString(), tip, QStringLiteral("quiet"), layer, icon);
+        t->setObjectName(name);
+        t->setCheckable(true);
+        t->setFocusPolicy(Qt::NoFocus);
+        t->resize(52, 44);
+        t->hide();
+        QObject::connect(t, &QAbstractButton::clicked, layer,
+                         [this, key] { _open_drawer(drawer_open_ == key ? QString() : key); });
+        drawer_tabs.insert(key, t);
+    };
+    tab(DrawerMode::FLEET, QStringLiteral("FleetTab"), QStringLiteral("rocket-launch"),
+        Kit::tip(QStringLiteral("Fleet"), QStringLiteral("opens your pilot, fleet cards and hold; tap again or beside it to close.")));
+    tab(DrawerMode::CONTACT, QStringLiteral("ContactTab"), QStringLiteral("crosshair"),
+        Kit::tip(QStringLiteral("Contacts"),
+                 QStringLiteral("opens Fitting, Industry, Market, Charter, the contacts and the sector card; tap again or "
+                                "beside it to close.")));
+}
+
+void Hud::_open_drawer(const QString& key, bool fold_immediately)
+{
+    const QString want = DrawerMode::ask(shell_now(rects()), key);
+    if (want != drawer_open_) {
+        drawer_open_ = want;
+        have_drawer_rects_ = false;
+        if (!want.isEmpty()) Kit::ui_sound(QStringLiteral("open"));
+    }
+    _sync_drawers(fold_immediately);
+}
+
+void Hud::_sync_drawers(bool fold_immediately)
+{
+    if (drawers.size() < 2) return;
+    const Kit::Rects& r = shell_rects_;
+    const DrawerMode::Shell s = shell_now(r);
+    const QString allowed = DrawerMode::allowed(s, drawer_open_);
+    if (allowed != drawer_open_) {
+        drawer_open_ = allowed;
+        have_drawer_rects_ = false;
+    }
+    const bool mode = DrawerMode::drawer_mode(s);
+    const bool tabs = DrawerMode::tabs_shown(s);
+    for (const QString& key : {DrawerMode::FLEET, DrawerMode::CONTACT}) {
+        const bool shown = DrawerMode::column_shown(s, key, drawer_open_);
+        _set_drawer_shown(key, shown, fold_immediately && !shown);
+        TipButton* t = drawer_tabs.value(key);
+        put_shown(t, tabs);
+        if (t && t->isChecked() != (drawer_open_ == key)) {
+            const bool blocked = t->blockSignals(true);
+            t->setChecked(drawer_open_ == key);
+            t->blockSignals(blocked);
+        }
+    }
+    if (mode) _place_drawer_tabs(r);
+    put_shown(drawer_scrim, mode && !drawer_open_.isEmpty());
+    _stack_drawers(mode);
+}
+
+void Hud::_place_drawer_tabs(const Kit::Rects& r)
+{
+    for (const QString& key : {DrawerMode::FLEET, DrawerMode::CONTACT}) {
+        TipButton* t = drawer_tabs.value(key);
+        if (!t) continue;
+        QRectF at = r[key == DrawerMode::FLEET ? QStringLiteral("fleet_tab") : QStringLiteral("contact_tab")];
+        if (drawer_open_ == key) {
+            const QRectF col = r[key];
+            const double x = key == DrawerMode::FLEET ? col.right() + Kit::EDGE : col.left() - Kit::EDGE - at.width();
+            at = QRectF(x, r["sheet"].top(), at.width(), at.height());
+        }
+        if (t->geometry() != at.toRect()) t->setGeometry(at.toRect());
+    }
+}
+
+void Hud::_set_drawer_shown(const QString& key, bool shown, bool immediate)
+{
+    QWidget* d = drawers.value(key);
+    if (!d) return;
+    const bool first = !drawer_targets_.contains(key);
+    if (!first && drawer_targets_.value(key) == shown && !(immediate && d->isVisible())) return;
+    drawer_targets_.insert(key, shown);
+    if (KitTween* running = KitMotion::tween_of(d, "drawer")) running->stop();
+    const QRect home(QPoint(0, 0), d->size());
+    const int dist = int(rects()[key].width() + 3 * Kit::EDGE) * (key == DrawerMode::FLEET ? -1 : 1);
+    static_cast<HudLayer*>(d)->set_blocked(!shown);
+    if (first || immediate || Kit::_still_ui()) {
+        if (d->pos() != home.topLeft()) d->move(home.topLeft());
+        put_shown(d, shown);
+        return;
+    }
+    const bool was_hidden = !d->isVisible();
+    d->show();
+    const double from = shown ? (was_hidden ? dist : d->x()) : d->x();
+    const double to = shown ? 0.0 : dist;
+    QPointer<QWidget> dp(d);
+    KitTween::Style style;
+    style.key = "drawer";
+    KitMotion::tween(d, Kit::STANDARD, from, to,
+                     [dp](double x) {
+                         if (dp) dp->move(int(std::lround(x)), 0);
+                     },
+                     [dp, shown] {
+                         if (!dp) return;
+                         dp->setVisible(shown);
+                         dp->move(0, 0);
+                     },
+                     style);
+}
+
+void Hud::_stack_drawers(bool drawer_mode)
+{
+    if (!hud_layer || !sheet_scrim) return;
+    const QString want = drawer_mode ? QStringLiteral("phone:") + drawer_open_ : QStringLiteral("desk");
+    if (want == drawer_stack_) return;
+    drawer_stack_ = want;
+    if (drawer_mode) {
+        for (QWidget* w : {drawer_scrim, drawers.value(drawer_open_), static_cast<QWidget*>(drawer_tabs.value(DrawerMode::FLEET)),
+                           static_cast<QWidget*>(drawer_tabs.value(DrawerMode::CONTACT)), hint_overlay_})
+            if (w && w->parentWidget() == hud_layer) w->raise();
+    } else {
+        for (QWidget* w : {drawers.value(DrawerMode::FLEET), drawers.value(DrawerMode::CONTACT), drawer_scrim})
+            if (w) w->stackUnder(sheet_scrim);
+        if (hint_overlay_) hint_overlay_->raise();
+    }
+}
+
+// ---------------------------------------------------------------- chat pill
+
+QString Hud::chat_pill_text(qint64 count) { return count > 0 ? QString::number(count) : QString(); }
+
+QString Hud::chat_pill_tip(qint64 count)
+{
+    QString effect = QStringLiteral("opens chat: the ship log and the Region, Charter, Fireteam, Market and Global channels.");
+    if (count > 0) effect += QStringLiteral(" %1 unread.").arg(count);
+    return Kit::tip(QStringLiteral("Chat"), effect, QStringLiteral("Enter"));
+}
+
+void Hud::_on_chat_unread(qint64 count)
+{
+    chat_pill = chat_pill_text(count);
+    chat_pill_tooltip = chat_pill_tip(count);
+}
+
+void Hud::_open_chat(bool on, bool focus)
+{
+    if (on) chat_->open_panel(focus);
+    else chat_->hide_panel();
+}
+
+void Hud::_chat_pill_pressed() { _open_chat(!chat_->is_open(), false); }
+
+void Hud::_fit_chat_room()
+{
+    if (!chat_->exists()) return;
+    // The touch strip and the command bar cut the room once they exist.
+    const Kit::Rects& r = rects();
+    const QRectF room = r.phone ? QRectF(r.view.left(), r.view.top(), std::max(0.0, r.view.width()),
+                                         std::max(0.0, r.view.height()))
+                                : QRectF();
+    if (chat_->phone_room() != room) chat_->set_phone_room(room);
+}
+
+// ---------------------------------------------------------------- the shell tick
+
+void Hud::_sync_shell_state()
+{
+    // The desktop shell: logged in, not on a phone, the login screen hidden.
+    Landing* l = landing();
+    const bool login_up = l && l->isVisible();
+    const bool phone = rects().phone;
+    const bool shell = root_.logged() && !login_up && !phone && Pal::new_look();
+    const double top = shell ? Kit::TOP_BAR_H : 0.0;
+    if (Kit::set_shell(top, Kit::rail_w, Kit::strip_w, Kit::sheet_workspace)) _layout_hud();
+    if (top_bar) {
+        const bool became = shell && !top_bar->isVisible();
+        put_shown(top_bar, shell);
+        if (shell) {
+            top_bar->fit(rects()["top_bar"]);
+            _sync_top_bar(became);
+        }
+    }
+}
+
+void Hud::_spread()
+{
+    // The parts of the snapshot the shell shows itself.
+    if (spread_once_ && root_.snap.same(spread_of_)) return;
+    spread_of_ = root_.snap;
+    spread_once_ = true;
+    const Dict& s = root_.snap;
+    int ships = 0, in_space = 0;
+    QSet<QString> wings;
+    for (const Var& row : s.get_array(QStringLiteral("ships"))) {
+        const Dict d = row.to_dict();
+        ++ships;
+        if (d.get_bool(QStringLiteral("in_space"), true)) ++in_space;
+        const QString w = d.get_text(QStringLiteral("wing"));
+        if (!w.isEmpty() && w != QLatin1String("0")) wings.insert(w);
+    }
+    put_text(fleet_strip, ships == 0 ? QString()
+                                     : QStringLiteral("%1 ship%2 · %3 wing%4").arg(ships).arg(ships == 1 ? "" : "s")
+                                           .arg(wings.size()).arg(wings.size() == 1 ? "" : "s"));
+    const int contacts = int(s.get_array(QStringLiteral("npcs")).size() + s.get_array(QStringLiteral("blips")).size());
+    put_shown(contacts_empty, root_.logged() && contacts == 0);
+}
+
+void Hud::tick_shell(double delta)
+{
+    if (!hud_layer) return;
+    _spread();
+    // 6. Shell glass.
+    _sync_shell_glass();
+    // 7. The sheet scrim.
+    if (sheet_scrim) {
+        const bool open = screens_->centre_open();
+        const bool still = Kit::_still_ui();
+        if (open && !sheet_scrim->isVisible()) scrim_opacity_ = still ? 1.0 : 0.0;
+        if (open || sheet_scrim->isVisible()) {
+            const double next = ShellFade::scrim_step(scrim_opacity_, open, delta, still);
+            if (next != scrim_opacity_ || (open && !sheet_scrim->isVisible())) {
+                scrim_opacity_ = next;
+                auto* effect = qobject_cast<QGraphicsOpacityEffect*>(sheet_scrim->graphicsEffect());
+                if (!effect) {
+                    effect = new QGraphicsOpacityEffect(sheet_scrim);
+                    sheet_scrim->setGraphicsEffect(effect);
+                }
+                effect->setOpacity(scrim_opacity_);
+            }
+            put_shown(sheet_scrim, open || scrim_opacity_ > 0.0);
+        }
+    }
+    // 8. The chat dock sits low while a centre screen is open.
+    if (chat_->exists()) {
+        const bool low = screens_->centre_open();
+        if (chat_->low() != low) chat_->set_low(low);
+    }
+    // 9. The nav row's pressed looks.
+    for (const NavItem& item : nav_items) {
+        if (!item.button) continue;
+        const bool on = item.shown();
+        if (item.button->isChecked() != on) {
+            const bool blocked = item.button->blockSignals(true);
+            item.button->setChecked(on);
+            item.button->blockSignals(blocked);
+        }
+    }
+    // 10. The shell state: the top bar and the shell top.
+    _sync_shell_state();
+    _sync_ping();
+    // 11. The command bar's fade comes with the command bar; the chat room does not wait for it.
+    _fit_chat_room();
+}

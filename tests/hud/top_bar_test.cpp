@@ -1,0 +1,244 @@
+// The top bar: its texts and colours, and syncs that write only what changed.
+
+#include "hud/top_bar.h"
+#include "kit/kit_box_label.h"
+#include "kit/palette.h"
+#include "kit/tip_button.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QtTest>
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+namespace {
+
+Dict sample()
+{
+    return Dict{{"name", "Ashfall <b>Reach</b>"},
+                {"cell", "12·09"},
+                {"place_tip", "Surface · 12·09 · In space"},
+                {"tier", Var(Array{Var("Tier 2 · Disputed"), Var("Ashfall Reach: tier 2 of 6."), Var("disputed")})},
+                {"state", "In space"},
+                {"fight", false},
+                {"near", 2},
+                {"incursions", 1},
+                {"scrip", "48,250"},
+                {"quanta", "120"},
+                {"renown", "14.2k"},
+                {"shard", 3},
+                {"ping_ms", 42.4},
+                {"chat_unread", 0}};
+}
+
+// Counts the writes that reach the bar's children.
+class Writes : public QObject {
+public:
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::LayoutRequest:
+        case QEvent::ToolTipChange:
+        case QEvent::PaletteChange:
+        case QEvent::UpdateRequest:
+            ++n;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+class TopBarTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void risk_text_data()
+    {
+        QTest::addColumn<int>("near");
+        QTest::addColumn<int>("incursions");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing") << 0 << 0 << "";
+        QTest::newRow("near and one incursion") << 2 << 1 << "! 2 near · 1 incursion";
+        QTest::newRow("incursions alone") << 0 << 3 << "! 3 incursions";
+        QTest::newRow("near alone") << 1 << 0 << "! 1 near";
+    }
+    void risk_text()
+    {
+        QFETCH(int, near);
+        QFETCH(int, incursions);
+        QFETCH(QString, text);
+        QCOMPARE(TopBar::risk_text(near, incursions), text);
+    }
+
+    void ping_data()
+    {
+        QTest::addColumn<double>("ms");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("no sample") << -1.0 << "" << QColor(Pal::NEW_DIM);
+        QTest::newRow("99.6 rounds up, still good") << 99.6 << "100 ms" << QColor(Pal::MOSS);
+        QTest::newRow("exactly 100 is neutral") << 100.0 << "100 ms" << QColor(Pal::NEW_MID);
+        QTest::newRow("249 neutral") << 249.0 << "249 ms" << QColor(Pal::NEW_MID);
+        QTest::newRow("250 is bad") << 250.0 << "250 ms" << QColor(Pal::FLARE);
+        QTest::newRow("zero") << 0.0 << "0 ms" << QColor(Pal::MOSS);
+    }
+    void ping()
+    {
+        QFETCH(double, ms);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        QCOMPARE(TopBar::ping_text(ms), text);
+        QCOMPARE(TopBar::ping_colour(ms), colour);
+        TopBar bar;
+        Dict info = sample();
+        info.insert("ping_ms", ms);
+        bar.sync(info);
+        QCOMPARE(bar.ping_label()->text(), text);
+        QCOMPARE(bar.ping_label()->palette().color(QPalette::WindowText), colour);
+    }
+
+    void chat_and_search_texts()
+    {
+        QCOMPARE(TopBar::chat_text(0), QStringLiteral("Chat"));
+        QCOMPARE(TopBar::chat_text(3), QStringLiteral("Chat 3"));
+        QVERIFY(TopBar::chat_tip(3).endsWith(QStringLiteral("Global channels. 3 unread. (Enter)")));
+        QVERIFY(TopBar::chat_tip(0).endsWith(QStringLiteral("Global channels. (Enter)")));
+        QVERIFY(!TopBar::search_tip(QString()).contains(QLatin1Char('(')));
+        QVERIFY(TopBar::search_tip(QStringLiteral("Ctrl+K")).endsWith(QStringLiteral("(Ctrl+K)")));
+    }
+
+    void sync_fills_the_bar_as_plain_text()
+    {
+        TopBar bar;
+        bar.resize(1600, 40);
+        bar.show();
+        bar.sync(sample());
+        // Outside text shows as it came, never as markup.
+        QCOMPARE(bar.name_label()->textFormat(), Qt::PlainText);
+        QCOMPARE(bar.name_label()->text(), QStringLiteral("Ashfall <b>Reach</b>"));
+        QCOMPARE(bar.cell_label()->toolTip(), QStringLiteral("Surface · 12·09 · In space"));
+        QCOMPARE(bar.chip("TierChip")->text(), QStringLiteral("Tier 2 · Disputed"));
+        QVERIFY(bar.chip("TierChip")->isVisibleTo(&bar));
+        QCOMPARE(bar.chip("RiskChip")->text(), QStringLiteral("! 2 near · 1 incursion"));
+        QVERIFY(!bar.chip("ShieldChip")->isVisibleTo(&bar));
+        QVERIFY(!bar.chip("StormChip")->isVisibleTo(&bar));
+        QCOMPARE(bar.wallet_label("scrip")->text(), QStringLiteral("48,250"));
+        QCOMPARE(bar.wallet_label("shard")->text(), QStringLiteral("3"));
+        QCOMPARE(bar.chat_button()->text(), QStringLiteral("Chat"));
+    }
+
+    void the_state_chip_in_a_fight()
+    {
+        TopBar bar;
+        Dict info = sample();
+        info.insert("fight", true);
+        info.insert("fight_text", "Under attack");
+        info.insert("fight_tip", "Under attack: a raider fires on Kestrel.");
+        bar.sync(info);
+        KitBoxLabel* state = bar.chip("StateChip");
+        QCOMPARE(state->text(), QStringLiteral("Under attack"));
+        QCOMPARE(state->toolTip(), QStringLiteral("Under attack: a raider fires on Kestrel."));
+        QVERIFY(state->property("hud_filled").toBool());
+        QCOMPARE(state->property("hud_tone").value<QColor>(), QColor(Pal::FLARE));
+        info.insert("fight", false);
+        bar.sync(info);
+        QCOMPARE(state->text(), QStringLiteral("In space"));
+        QVERIFY(!state->property("hud_filled").toBool());
+    }
+
+    void the_shard_pair_data()
+    {
+        QTest::addColumn<int>("shard");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no shard block") << -1 << false << "0";
+        QTest::newRow("a block without level") << 0 << true << "0";
+        QTest::newRow("level 5") << 5 << true << "5";
+    }
+    void the_shard_pair()
+    {
+        QFETCH(int, shard);
+        QFETCH(bool, shown);
+        QFETCH(QString, text);
+        TopBar bar;
+        Dict info = sample();
+        info.insert("shard", shard);
+        bar.sync(info);
+        QCOMPARE(bar.wallet_label("shard")->isVisibleTo(&bar), shown);
+        QCOMPARE(bar.wallet_label("shard")->text(), text);
+    }
+
+    void the_search_key_cap_widens_the_button()
+    {
+        TopBar bar;
+        bar.resize(1600, 40);
+        bar.show();
+        Dict info = sample();
+        bar.sync(info);
+        TipButton* search = bar.search_button();
+        const int text_w = search->fontMetrics().horizontalAdvance(search->text());
+        QCOMPARE(search->minimumWidth(), text_w + 44);
+        info.insert("search_key", "Ctrl+K");
+        bar.sync(info);
+        auto* cap = search->findChild<KitBoxLabel*>(QStringLiteral("SearchKey"));
+        QVERIFY(cap && cap->isVisibleTo(&bar));
+        QCOMPARE(search->minimumWidth(), text_w + 44 + cap->sizeHint().width() + 8);
+        QVERIFY(search->toolTip().endsWith(QStringLiteral("(Ctrl+K)")));
+    }
+
+    void an_identical_record_writes_nothing()
+    {
+        TopBar bar;
+        bar.resize(1600, 40);
+        bar.show();
+        bar.sync(sample());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        Writes writes;
+        bar.installEventFilter(&writes);
+        for (QWidget* w : bar.findChildren<QWidget*>()) w->installEventFilter(&writes);
+        bar.sync(sample());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(bar.applied(), 1);
+        QCOMPARE(writes.n, 0);
+        // A record that differs is applied.
+        Dict other = sample();
+        other.insert("scrip", "48,251");
+        bar.sync(other);
+        QCOMPARE(bar.applied(), 2);
+        QCOMPARE(bar.wallet_label("scrip")->text(), QStringLiteral("48,251"));
+    }
+
+    void the_notice_takes_the_pointer_only_with_text()
+    {
+        TopBar bar;
+        bar.resize(1600, 40);
+        bar.show();
+        QSignalSpy pressed(&bar, &TopBar::notice_pressed);
+        bar.show_notice(QStringLiteral("Storm front <i>near</i>"), Pal::FLARE, QStringLiteral("Warning: a storm."));
+        QCOMPARE(bar.notice_text(), QStringLiteral("Storm front <i>near</i>"));
+        QVERIFY(!bar.notice_rect().isEmpty());
+        auto* notice = bar.findChild<QLabel*>(QStringLiteral("TopNotice"));
+        QVERIFY(!notice->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QTest::mouseClick(notice, Qt::LeftButton);
+        QCOMPARE(pressed.count(), 1);
+        bar.show_notice(QString(), Pal::FLARE);
+        QVERIFY(notice->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(bar.notice_rect().isEmpty());
+    }
+};
+
+QTEST_MAIN(TopBarTest)
+#include "top_bar_test.moc"

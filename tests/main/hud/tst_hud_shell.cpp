@@ -1,0 +1,476 @@
+// The HUD family on a whole client window: what the interface build makes and in which order,
+// the game menu, the pointer while the login screen is up, pins and re-layout, drawers, the
+// top bar's sync gate, the shell tick and idle frames.
+
+#include "tests/main/hud/hud_scene.h"
+
+#include "hud/hud_layer.h"
+#include "hud/top_bar.h"
+#include "kit/platform.h"
+#include "kit/tip_button.h"
+#include "kit/tip_label.h"
+
+#include <QDateTime>
+#include <QLayout>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using engine::Dict;
+
+namespace {
+
+QStringList child_names(QWidget* layer)
+{
+    QStringList out;
+    for (QObject* o : layer->children())
+        if (auto* w = qobject_cast<QWidget*>(o)) out << w->objectName();
+    return out;
+}
+
+// Counts paints, moves and resizes in a widget tree.
+class Activity : public QObject {
+public:
+    int paints = 0;
+    int geometry = 0;
+    QStringList painted;
+    void watch_tree(QWidget* w)
+    {
+        w->installEventFilter(this);
+        for (QWidget* c : w->findChildren<QWidget*>()) c->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            painted << o->objectName() + ":" + o->metaObject()->className();
+        }
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest) ++geometry;
+        return false;
+    }
+};
+
+}  // namespace
+
+class TstHudShell : public QObject {
+    Q_OBJECT
+    QTemporaryDir user_;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(user_.isValid());
+        qputenv("CORVAN_USER_DATA", user_.path().toUtf8());
+    }
+    void cleanup() { Platform::set_user_args(QStringList{}); }
+
+    void the_build_stacks_the_hud_layer_in_order()
+    {
+        HudScene s;
+        Hud* hud = s.hud();
+        QVERIFY(hud && hud->hud_layer);
+        // The layer is one widget over the map widget; the login screen is a sibling above it.
+        const QObjectList& top = s.root()->children();
+        QWidget* map = s.root()->map()->view()->widget();
+        QVERIFY(top.indexOf(map) < top.indexOf(hud->hud_layer));
+        QVERIFY(top.indexOf(hud->hud_layer) < top.indexOf(hud->landing()));
+        QCOMPARE(hud->hud_layer->geometry(), s.root()->rect());
+        const QStringList golden{
+            "FleetDrawer", "ContactDrawer", "DrawerScrim", "LayerBadge", "StatusLabel", "DrillLabel", "ChartLabel",
+            "PingLabel", "ShardButton", "HelpButton", "JournalButton", "MenuButton", "Notice", "FleetTab",
+            "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TopBar", "HintOverlay",
+        };
+        QCOMPARE(child_names(hud->hud_layer), golden);
+        QStringList fleet = child_names(hud->drawers.value("fleet_col"));
+        QCOMPARE(fleet, (QStringList{"FleetColumn", "FleetFoot", "FleetHead", "FleetStrip", "FleetsButton", "FleetList",
+                                     "WingFoot"}));
+        QCOMPARE(child_names(hud->drawers.value("contact_col")),
+                 (QStringList{"ContactColumn", "ContactFoot", "ContactsHead", "ThreatHead", "SortButton", "WreckChip",
+                              "ContactList", "FriendlyColumn", "ContactsEmpty", "Nav"}));
+        // The nav row: the recent-screens button first, then the four screens in order.
+        QStringList nav;
+        QLayout* row = hud->nav_row->layout();
+        for (int i = 0; i < row->count(); ++i) {
+            QWidget* w = row->itemAt(i)->widget();
+            auto* b = qobject_cast<TipButton*>(w);
+            if (!b) b = w->findChild<TipButton*>();
+            nav << b->objectName();
+        }
+        QCOMPARE(nav, (QStringList{"RecentScreens", "Fitting", "Industry", "Market", "Charter"}));
+    }
+
+    void the_game_menu_keeps_its_ids_and_order()
+    {
+        for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+            HudScene s(size);
+            Hud* hud = s.hud();
+            QStringList entries;
+            for (QAction* a : hud->menu_node->actions()) entries << QStringLiteral("%1=%2").arg(a->text()).arg(a->data().toInt());
+            QCOMPARE(entries, (QStringList{"Settings=1", "Quests=2", "Journal=3", "Fitting=4", "Industry=5", "Market=6",
+                                           "Charter=7", "Fleets=8", "Help=9", "Layouts=11"}));
+            hud->menu_node->actions().first()->trigger();
+            QCOMPARE(s.screens->opened, QStringList{"settings {\"via\":\"menu\"}"});
+            hud->_on_menu(42);
+            QCOMPARE(s.screens->opened.last(), QStringLiteral("help {\"via\":\"menu\"}"));
+        }
+    }
+
+    void no_hud_widget_takes_the_pointer_under_the_login_screen()
+    {
+        HudScene s;
+        Hud* hud = s.hud();
+        QVERIFY(hud->landing()->isVisible());
+        QVERIFY(hud->hud_layer->blocked());
+        // Even with the login screen let through, nothing of the HUD is found under the pointer.
+        hud->landing()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        const QPoint over_sort = hud->sort_button->mapTo(s.root(), hud->sort_button->rect().center());
+        QWidget* hit = s.root()->childAt(over_sort);
+        QVERIFY(!hit || !hud->hud_layer->isAncestorOf(hit));
+        hud->landing()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        // Nor does the keyboard's Tab walk into it.
+        for (QWidget* w : hud->hud_layer->findChildren<QWidget*>())
+            if (w->isVisibleTo(hud->hud_layer) && w->isEnabled())
+                QVERIFY2(!(w->focusPolicy() & Qt::TabFocus), qPrintable(w->objectName() + " " + w->metaObject()->className()));
+
+        s.enter_game();
+        QVERIFY(!hud->hud_layer->blocked());
+        const QPoint at_sort = hud->sort_button->mapTo(s.root(), hud->sort_button->rect().center());
+        QCOMPARE(s.root()->childAt(at_sort), hud->sort_button);
+        // A press on the layer where no widget stands goes on to the map.
+        QWidget* map = s.root()->map()->view()->widget();
+        struct Presses : QObject {
+            int n = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::MouseButtonPress) ++n;
+                return false;
+            }
+        } presses;
+        map->installEventFilter(&presses);
+        QTest::mouseClick(hud->hud_layer, Qt::LeftButton, {}, QPoint(s.root()->width() / 2, s.root()->height() / 2));
+        QCOMPARE(presses.n, 1);
+        QTest::mouseClick(hud->sort_button, Qt::LeftButton);
+        QCOMPARE(presses.n, 1);
+        // Back on the login screen the HUD is off again.
+        s.root()->session()->landing().show();
+        QVERIFY(hud->hud_layer->blocked());
+    }
+
+    void a_scene_reload_starts_the_hud_afresh()
+    {
+        HudScene s;
+        s.enter_game();
+        QVERIFY(s.hud()->top_bar->isVisible());
+        QCOMPARE(Kit::shell_top, Kit::TOP_BAR_H);
+        QPointer<QWidget> old_layer = s.hud()->hud_layer;
+        s.scene->reload();
+        s.settle(5);
+        QVERIFY(!old_layer);
+        Hud* hud = s.hud();
+        QVERIFY(hud && hud->hud_layer);
+        QVERIFY(hud->landing()->isVisible());
+        QVERIFY(hud->hud_layer->blocked());
+        QVERIFY(!hud->top_bar->isVisible());
+        QCOMPARE(Kit::shell_top, 0.0);
+    }
+
+    void the_contact_sort_cycles_back_to_lock()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        QStringList seen;
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(hud->sort_button, Qt::LeftButton);
+            seen << hud->sort_button->text();
+        }
+        QCOMPARE(seen, (QStringList{"By hull", "By name", "By lock"}));
+        QCOMPARE(hud->contact_sort, QStringLiteral("lock"));
+        // The button stays at the right end of the head line.
+        const QRectF col = hud->rects()["contact_col"];
+        QCOMPARE(hud->sort_button->geometry().right() + 1, int(col.right() - 10));
+    }
+
+    void a_phone_switch_replaces_every_pin_in_one_pass()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        QVERIFY(!hud->rects().phone);
+        const int before = hud->layouts();
+        s.root()->camera->zoom = QPointF(1.0, 1.0);
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        s.window.resize(800, 480);
+        QCoreApplication::sendPostedEvents();
+        s.frame();
+        QVERIFY(hud->rects().phone);
+        QVERIFY(hud->layouts() > before);
+        const Kit::Rects r = Kit::layout();
+        QCOMPARE(hud->fleet_scroll->geometry(), r["fleet_box"].toRect());
+        QCOMPARE(hud->npc_scroll->geometry(), r["contact_box"].toRect());
+        const QRectF c = r["contact_col"];
+        QCOMPARE(hud->nav_row->geometry(), QRectF(c.x(), c.y(), c.width(), 50).toRect());
+        // On a phone the columns become drawers behind their tabs; the top bar is gone.
+        QVERIFY(hud->drawer_tabs.value("fleet_col")->isVisible());
+        QVERIFY(!hud->drawers.value("fleet_col")->isVisible());
+        QVERIFY(!hud->top_bar->isVisible());
+        // The camera's zoom took its phone form, and goes back on a desktop.
+        QVERIFY(s.root()->camera_phone);
+        const double phone_zoom = s.root()->camera->zoom.x();
+        QVERIFY(phone_zoom > 1.0);
+        QCOMPARE(s.root()->camera->zoom.y(), phone_zoom);
+        Platform::set_user_args(QStringList{});
+        s.window.resize(1280, 720);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!hud->rects().phone);
+        QCOMPARE(s.root()->camera->zoom.x(), 1.0);
+    }
+
+    void the_fleet_drawer_variant_needs_its_room_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("moved");
+        // dock_room ends 8 px from the right; the fleet column ends at 286, the room starts at 294.
+        QTest::newRow("420 px of room") << 722 << true;
+        QTest::newRow("419 px of room") << 721 << false;
+    }
+    void the_fleet_drawer_variant_needs_its_room()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, moved);
+        Platform::set_user_args(QStringList{QStringLiteral("--view=%1x400").arg(width)});
+        HudScene s(QSize(width, 400));
+        s.enter_game();
+        Hud* hud = s.hud();
+        QVERIFY(hud->rects().phone);
+        const QRectF plain = hud->rects()["dock_room"];
+        hud->_open_drawer("fleet_col");
+        QCOMPARE(hud->drawer_open(), QStringLiteral("fleet_col"));
+        const QRectF variant = hud->rects()["dock_room"];
+        const double left = hud->rects()["fleet_col"].right() + Kit::EDGE;
+        QCOMPARE(variant.right(), plain.right());
+        QCOMPARE(variant.left(), moved ? left : plain.left());
+        // The capsule band beside the drawer: 360 px of room.
+        QCOMPARE(hud->_drawer_band(QRectF(60, 8, left + 360 - 60, 40)).left(), left);
+        QCOMPARE(hud->_drawer_band(QRectF(60, 8, left + 359 - 60, 40)).left(), 60.0);
+        hud->_open_drawer(QString());
+        QCOMPARE(hud->rects()["dock_room"], plain);
+        QCOMPARE(hud->_drawer_band(QRectF(60, 8, left + 360 - 60, 40)).left(), 60.0);
+    }
+
+    void one_drawer_at_a_time_and_the_scrim_closes_it()
+    {
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        HudScene s(QSize(800, 480));
+        s.enter_game();
+        Hud* hud = s.hud();
+        QWidget* fleet = hud->drawers.value("fleet_col");
+        QWidget* contact = hud->drawers.value("contact_col");
+        QTest::mouseClick(hud->drawer_tabs.value("fleet_col"), Qt::LeftButton);
+        QCOMPARE(hud->drawer_open(), QStringLiteral("fleet_col"));
+        QVERIFY(fleet->isVisible() && !contact->isVisible());
+        QVERIFY(hud->drawer_scrim->isVisible());
+        QVERIFY(hud->drawer_tabs.value("fleet_col")->isChecked());
+        QTest::mouseClick(hud->drawer_tabs.value("contact_col"), Qt::LeftButton);
+        QCOMPARE(hud->drawer_open(), QStringLiteral("contact_col"));
+        QVERIFY(!fleet->isVisible() && contact->isVisible());
+        QVERIFY(!hud->drawer_tabs.value("fleet_col")->isChecked());
+        // The open drawer's tab closes it; a press on the scrim does too.
+        QTest::mouseClick(hud->drawer_tabs.value("contact_col"), Qt::LeftButton);
+        QCOMPARE(hud->drawer_open(), QString());
+        QVERIFY(!hud->drawer_scrim->isVisible());
+        hud->_open_drawer("fleet_col");
+        QTest::mousePress(hud->drawer_scrim, Qt::LeftButton, {}, QPoint(700, 300));
+        QCOMPARE(hud->drawer_open(), QString());
+        QVERIFY(!fleet->isVisible() && !contact->isVisible());
+    }
+
+    void drawers_open_nowhere_on_a_desktop()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        hud->_open_drawer("fleet_col");
+        QCOMPARE(hud->drawer_open(), QString());
+        QVERIFY(hud->drawers.value("fleet_col")->isVisible());
+        QVERIFY(hud->drawers.value("contact_col")->isVisible());
+        QVERIFY(!hud->drawer_tabs.value("fleet_col")->isVisible());
+    }
+
+    void the_top_bar_syncs_at_most_every_200_ms()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        QVERIFY(hud->top_bar->isVisible());
+        qint64 now = 1000000;
+        hud->now_ms = [&now] { return now; };
+        hud->_sync_top_bar(true);
+        auto* scrip = hud->top_bar->wallet_label("scrip");
+        QCOMPARE(scrip->text(), QStringLiteral("48,250"));
+        s.root()->snap.insert("scrip", 1234567);
+        now += 150;
+        hud->_sync_top_bar();
+        QCOMPARE(scrip->text(), QStringLiteral("48,250"));
+        hud->_sync_top_bar(true);
+        QCOMPARE(scrip->text(), QStringLiteral("1,234,567"));
+        s.root()->snap.insert("scrip", 5);
+        now += 199;
+        hud->_sync_top_bar();
+        QCOMPARE(scrip->text(), QStringLiteral("1,234,567"));
+        now += 1;
+        hud->_sync_top_bar();
+        QCOMPARE(scrip->text(), QStringLiteral("5"));
+        // The place, the region's tier and the wallet come from the snapshot.
+        QCOMPARE(hud->top_bar->name_label()->text(), QStringLiteral("Ashfall Reach"));
+        QCOMPARE(hud->top_bar->cell_label()->text(), QStringLiteral("12·09"));
+        QCOMPARE(hud->top_bar->wallet_label("renown")->text(), QStringLiteral("14.2k"));
+    }
+
+    void the_sheet_scrim_fades_with_the_frame_loop()
+    {
+        Kit::set_reduce_motion(false);
+        HudScene s;
+        Kit::set_reduce_motion(false);
+        s.enter_game();
+        Hud* hud = s.hud();
+        QVERIFY(!hud->sheet_scrim->isVisible());
+        s.screens->front = QStringLiteral("market");
+        s.frame(0.06);
+        QVERIFY(hud->sheet_scrim->isVisible());
+        s.frame(0.06);
+        QVERIFY(hud->scrim_opacity() > 0.3 && hud->scrim_opacity() < 1.0);
+        s.frame(0.07);
+        QCOMPARE(hud->scrim_opacity(), 1.0);
+        // The nav row's pressed look follows what is in front, without a press.
+        QVERIFY(hud->hud_layer->findChild<TipButton*>("Market")->isChecked());
+        s.screens->front.clear();
+        s.frame(0.1);
+        QVERIFY(hud->sheet_scrim->isVisible());
+        s.frame(0.1);
+        QCOMPARE(hud->scrim_opacity(), 0.0);
+        QVERIFY(!hud->sheet_scrim->isVisible());
+        QVERIFY(!hud->hud_layer->findChild<TipButton*>("Market")->isChecked());
+        // With reduced motion it shows and hides at once.
+        Kit::set_reduce_motion(true);
+        s.screens->front = QStringLiteral("market");
+        s.frame(0.001);
+        QCOMPARE(hud->scrim_opacity(), 1.0);
+        s.screens->front.clear();
+        s.frame(0.001);
+        QVERIFY(!hud->sheet_scrim->isVisible());
+    }
+
+    void a_nav_item_in_front_closes_its_screen()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        auto* fitting = hud->hud_layer->findChild<TipButton*>("Fitting");
+        QTest::mouseClick(fitting, Qt::LeftButton);
+        QCOMPARE(s.screens->opened, QStringList{"fitting {\"toggle\":true}"});
+        QVERIFY(!fitting->isChecked());  // a press alone never flips it
+        s.screens->front = QStringLiteral("fitting");
+        s.frame();
+        QVERIFY(fitting->isChecked());
+        QTest::mouseClick(fitting, Qt::LeftButton);
+        QCOMPARE(s.screens->closed, 1);
+        QCOMPARE(s.screens->opened.size(), 1);
+    }
+
+    void the_chat_pill_texts()
+    {
+        QCOMPARE(Hud::chat_pill_text(0), QString());
+        QCOMPARE(Hud::chat_pill_text(4), QStringLiteral("4"));
+        QVERIFY(Hud::chat_pill_tip(4).endsWith(QStringLiteral("Global channels. 4 unread. (Enter)")));
+        QVERIFY(Hud::chat_pill_tip(0).endsWith(QStringLiteral("Global channels. (Enter)")));
+        // The top bar reads the pill's count.
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        hud->wire("chat_dock", "unread_changed", Dict{{"count", 3}});
+        hud->_sync_top_bar(true);
+        QCOMPARE(hud->top_bar->chat_button()->text(), QStringLiteral("Chat 3"));
+    }
+
+    void the_chat_dock_follows_the_shell()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        s.chat->asked.clear();
+        // The pill (and the top bar's Chat button) opens the dock unfocused; a second press closes it.
+        QTest::mouseClick(hud->top_bar->chat_button(), Qt::LeftButton);
+        hud->_chat_pill_pressed();
+        QCOMPARE(s.chat->asked, (QStringList{"open focus=0", "hide"}));
+        s.chat->asked.clear();
+        // Low under an open centre screen, written once; outside the phone layout no room is set.
+        s.screens->front = QStringLiteral("market");
+        s.settle(5);
+        s.screens->front.clear();
+        s.settle(5);
+        QCOMPARE(s.chat->asked, (QStringList{"low=1", "low=0"}));
+        QVERIFY(s.chat->room.isEmpty());
+        // On a phone the dock's room is the view.
+        s.chat->asked.clear();
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        s.window.resize(800, 480);
+        QCoreApplication::sendPostedEvents();
+        s.settle(5);
+        QCOMPARE(s.chat->asked, QStringList{"room 800x480"});
+        QCOMPARE(s.chat->room, QRectF(0, 0, 800, 480));
+    }
+
+    void outside_text_stays_plain()
+    {
+        // The one rich-text label escapes what it shows.
+        QCOMPARE(Hud::rich_line(QStringLiteral("<b>12</b> ms"), QColor(0, 255, 0)),
+                 QStringLiteral("<span style=\"color:#00ff00\">&lt;b&gt;12&lt;/b&gt; ms</span>"));
+        HudScene s;
+        Dict snap = HudScene::world_snap();
+        Dict region = snap.get_dict("region");
+        region.insert("name", "<i>Ash</i>fall");
+        snap.insert("region", region);
+        s.enter_game();
+        s.root()->snap = snap;
+        Hud* hud = s.hud();
+        hud->_sync_top_bar(true);
+        QLabel* place = hud->top_bar->name_label();
+        QCOMPARE(place->text(), QStringLiteral("<i>Ash</i>fall"));
+        QCOMPARE(place->textFormat(), Qt::PlainText);
+        for (TipLabel* l : hud->hud_layer->findChildren<TipLabel*>())
+            if (l != hud->ping_label) QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->objectName()));
+    }
+
+    void an_idle_hud_frame_writes_nothing()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        s.settle(30);
+        // The map's own redraw is left out: only what the HUD itself asks for counts.
+        s.root()->map()->view()->widget()->hide();
+        s.settle(5);
+        Activity activity;
+        activity.watch_tree(hud->hud_layer);
+        const int layouts = hud->layouts();
+        qint64 now = QDateTime::currentMSecsSinceEpoch() + 1000;
+        hud->now_ms = [&now] { return now; };
+        for (int i = 0; i < 10; ++i) {
+            now += 250;  // the top bar's sync runs in these frames too
+            s.frame();
+        }
+        QCOMPARE(activity.geometry, 0);
+        QVERIFY2(activity.paints == 0, qPrintable(activity.painted.join(", ")));
+        QCOMPARE(hud->layouts(), layouts);
+        // A changed snapshot shows on the next top bar sync, and only what changed repaints.
+        s.root()->snap.insert("scrip", 50000);
+        now += 250;
+        s.frame();
+        QCOMPARE(hud->top_bar->wallet_label("scrip")->text(), QStringLiteral("50,000"));
+    }
+};
+
+QTEST_MAIN(TstHudShell)
+#include "tst_hud_shell.moc"
