@@ -16,6 +16,7 @@
 #include "kit/tip_label.h"
 #include "login/title_scene.h"
 #include "kit/kit.h"
+#include "kit/kit_motion.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +30,8 @@
 #include <cmath>
 
 namespace {
+
+const QByteArray FADE_KEY = QByteArrayLiteral("card_fade");
 
 QString unmarked(const QString& text) {
     return text.startsWith(QLatin1String("! ")) ? text.mid(2) : text;
@@ -367,21 +370,32 @@ void Landing::open_drawer(bool open) {
 void Landing::sync_card_visibility(bool animate) {
     const bool want = card_shown();
     link_->setVisible(!card_open_);
-    fade_target_ = want ? 1.0 : 0.0;
+    const double target = want ? 1.0 : 0.0;
+    KitTween* running = KitMotion::tween_of(this, FADE_KEY);
+    const bool same_run = running && fade_target_ == target;
+    fade_target_ = target;
     if (!animate || Kit::_still_ui()) fade_ = fade_target_;
     if (want && !card_->isVisible()) {
         card_->show();
         card_->raise();
         if (!keyboard.touch()) (name_edit->text().isEmpty() ? name_edit : pass_edit)->setFocus(Qt::OtherFocusReason);
     }
-    step_fade(0.0);
+    if (fade_ == fade_target_) {
+        if (running) running->stop();
+    } else if (!same_run) {
+        // A linear run at one full fade per FADE_SECONDS, from wherever the fade stands.
+        KitMotion::tween(this, FADE_SECONDS * std::abs(fade_target_ - fade_), fade_, fade_target_,
+                         [this](double v) {
+                             fade_ = v;
+                             apply_fade();
+                         },
+                         {}, {.ease = KitMotion::Ease::Linear, .still = KitMotion::Still::Reduced, .key = FADE_KEY});
+        return;
+    }
+    apply_fade();
 }
 
-void Landing::step_fade(double delta) {
-    if (fade_ != fade_target_) {
-        const double step = delta / FADE_SECONDS;
-        fade_ = fade_target_ > fade_ ? std::min(fade_target_, fade_ + step) : std::max(fade_target_, fade_ - step);
-    }
+void Landing::apply_fade() {
     const bool on = fade_ > 0.0;
     if (card_->isVisible() != on) card_->setVisible(on);
     if (fade_ >= 1.0) {
@@ -586,7 +600,6 @@ void Landing::tick(double delta) {
     scene_->tick();
     link_->step(delta, Kit::_still_ui());
     eval_head();
-    if (fade_ != fade_target_) step_fade(delta);
     step_lift();
 }
 

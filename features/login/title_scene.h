@@ -81,12 +81,30 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What a frame draws, quantised to what shows: whole star steps, the mark to half a
+    // device pixel, the breathing light to one shade. A tick repaints only when it differs
+    // from the pose last drawn, and only the mark's area when the rest stands.
+    struct Pose {
+        QPoint stars[2];
+        double star_alpha = 0.0;
+        double breath = 0.0;
+        QPointF mark_at;
+        double turn = 0.0;
+        double sweep = 0.0;  // NaN while out of sight
+        double light = 0.0;
+        bool operator==(const Pose& o) const;
+        bool same_field(const Pose& o) const;
+    };
+    Pose pose() const;
+    QRect mark_bounds(const Pose& pose) const;
+    QRect hero_bounds() const;
+
     bool still() const;
     void load_pictures();
     void scale_pictures();
-    void draw_plate(QPainter& p);
-    void draw_stars(QPainter& p);
-    void draw_mark(QPainter& p);
+    void draw_plate(QPainter& p, const Pose& pose);
+    void draw_stars(QPainter& p, const Pose& pose);
+    void draw_mark(QPainter& p, const Pose& pose);
     void draw_title(QPainter& p);
     void draw_frame(QPainter& p);
     void draw_labels(QPainter& p);
@@ -100,13 +118,15 @@ private:
     std::array<bool, 4> label_shown_{{true, true, true, true}};
     std::array<bool, 4> label_clear_{{false, false, false, false}};
     qint64 drift_start_ms_ = -1;
-    bool was_still_ = false;
+    Pose drawn_;
+    bool drawn_valid_ = false;
     QString detail_seen_;
     bool tall_ = false;
     bool pictures_loaded_ = false;
 
     QImage plate_src_, title_src_, mark_src_;
     QImage plate_, title_, mark_;  // scaled to the view (title tinted)
+    QImage backdrop_;              // the plate with its side bands, the size of the view
     QSize scaled_for_;
     QPixmap tiles_[2];
 };

@@ -15,6 +15,7 @@
 #include "login/login_layout.h"
 #include "login/login_link.h"
 #include "login/news_drawer.h"
+#include "kit/kit.h"
 #include "kit/platform.h"
 #include "login/remember_switch.h"
 #include "kit/tip_button.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -644,6 +646,79 @@ private Q_SLOTS:
         QCOMPARE(TitleScene::star_strength("off"), 0.0);
         QCOMPARE(TitleScene::breathing_depth("full"), 0.05);
         QCOMPARE(TitleScene::star_strength("anything"), 0.55);
+    }
+
+    // Once the entrance and the fades are over and the light sweep is out of sight, the
+    // drifting scene repaints only when a star steps a pixel or the mark moves half a pixel,
+    // and a mark move repaints the mark's area alone. Under reduced motion it never repaints.
+    void drifting_scene_repaints_only_what_moves() {
+        struct Paints : QObject {
+            int full = 0, part = 0;
+            QSize size;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) {
+                    const QRect r = static_cast<QPaintEvent*>(e)->region().boundingRect();
+                    ++(r.size() == size ? full : part);
+                }
+                return false;
+            }
+        };
+        Kit::set_reduce_motion(false);
+        Screen screen(QSize(1920, 1080));
+        TitleScene* scene = screen.landing->scene();
+        QVERIFY(scene->drifting());
+        auto frames = [&](double seconds) {
+            for (int i = 0, n = int(std::lround(seconds * 60.0)); i < n; ++i) {
+                engine::FrameLoop::instance().run_frame(1.0 / 60.0);
+                QCoreApplication::processEvents();
+            }
+        };
+        // Drift clock 3.2 to 6.5: no sweep, no fade.
+        frames(4.2);
+        Paints paints;
+        paints.size = scene->size();
+        scene->installEventFilter(&paints);
+        frames(3.3);
+        const int n = int(std::lround(3.3 * 60.0));
+        QVERIFY2(paints.full + paints.part > 0, "the scene stood still");
+        QVERIFY2(paints.full < n / 4, qPrintable(QString("%1 full repaints in %2 frames").arg(paints.full).arg(n)));
+        QVERIFY2(paints.full + paints.part < n / 2, qPrintable(QString("%1 repaints").arg(paints.full + paints.part)));
+        QVERIFY(paints.part > 0);
+
+        Kit::set_reduce_motion(true);
+        frames(0.2);
+        paints.full = paints.part = 0;
+        frames(2.0);
+        QCOMPARE(paints.full + paints.part, 0);
+        Kit::set_reduce_motion(false);
+    }
+
+    // The card fades in linearly over FADE_SECONDS on the kit's tween, and out the same way
+    // from wherever the fade stands.
+    void card_fade_timing() {
+        Kit::set_reduce_motion(false);
+        Screen screen;
+        Landing* l = screen.landing;
+        auto opacity = [&] {
+            auto* fx = qobject_cast<QGraphicsOpacityEffect*>(l->card()->graphicsEffect());
+            return fx ? fx->opacity() : (l->card()->isVisible() ? 1.0 : 0.0);
+        };
+        l->open_card(true);
+        screen.frames(Landing::FADE_SECONDS / 2.0, Landing::FADE_SECONDS / 8.0);
+        QVERIFY(std::abs(opacity() - 0.5) < 0.01);
+        QVERIFY(l->card()->isVisible());
+        screen.frames(Landing::FADE_SECONDS / 2.0, Landing::FADE_SECONDS / 8.0);
+        QCOMPARE(opacity(), 1.0);
+        QVERIFY(!l->card()->graphicsEffect());
+        l->close_card();
+        screen.frames(Landing::FADE_SECONDS / 4.0, Landing::FADE_SECONDS / 8.0);
+        QVERIFY(std::abs(opacity() - 0.75) < 0.01);
+        l->open_card(true);
+        screen.frames(Landing::FADE_SECONDS / 4.0, Landing::FADE_SECONDS / 8.0);
+        QCOMPARE(opacity(), 1.0);
+        l->close_card();
+        screen.frames(Landing::FADE_SECONDS * 1.01, Landing::FADE_SECONDS / 8.0);
+        QVERIFY(!l->card()->isVisible());
     }
 
     void layout_numbers() {
