@@ -5,6 +5,7 @@
 #include "art/item_tip.h"
 #include "kit/platform.h"
 #include "kit/kit.h"
+#include "kit/kit_tip_route.h"
 #include "main/kit_binding.h"
 #include "main/session/login_binding.h"
 #include "main/root.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     GraphicsMode::launch();
     // Long tooltips of kit controls show as text cards.
     ItemTip::install();
+    // Tooltips of stock widgets go through the same tooltip window, as plain text.
+    KitTipRoute::install();
 
     QMainWindow window;
     window.setWindowTitle("Corvan");
