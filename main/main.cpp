@@ -6,6 +6,7 @@
 #include "kit/platform.h"
 #include "kit/kit.h"
 #include "kit/kit_tip_route.h"
+#include "kit/kit_window_fit.h"
 #include "main/kit_binding.h"
 #include "main/session/login_binding.h"
 #include "main/root.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMainWindow>
+#include <QScreen>
 
 int main(int argc, char** argv) {
     QApplication::setOrganizationName("corvan");
@@ -36,7 +38,9 @@ int main(int argc, char** argv) {
     QMainWindow window;
     window.setWindowTitle("Corvan");
     window.setWindowIcon(QIcon(engine::content_path("assets/icon_app.png")));
-    window.resize(1280, 720);
+    // 1280 by 720, or smaller with the same shape where the screen's free area is smaller.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    window.resize(KitWindowFit::size_for(screen ? screen->availableGeometry() : QRect()));
     // Logout and account deletion replace the root node with a fresh one in this window.
     SceneHost scene(&window, Platform::user_args(), [](Root& root) {
         bind_root(root);
