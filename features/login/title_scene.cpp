@@ -188,6 +188,14 @@ void TitleScene::set_hero_opacity(double opacity) {
     update(hero_bounds());
 }
 
+void TitleScene::set_title_opacity(double opacity) {
+    if (std::abs(title_opacity_ - opacity) < 1e-4) return;
+    title_opacity_ = opacity;
+    update(title_rect().toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+QRectF TitleScene::title_rect() const { return QRectF(centred(QPointF(702.0, 678.0)), QSizeF(516.0, 114.0) * k()); }
+
 void TitleScene::set_bottom_left_opacity(double opacity) {
     if (std::abs(bottom_left_opacity_ - opacity) < 1e-4) return;
     bottom_left_opacity_ = opacity;
@@ -274,10 +282,7 @@ QRect TitleScene::mark_bounds(const Pose& pose) const {
 
 QRect TitleScene::hero_bounds() const {
     QRect r = drawn_valid_ ? mark_bounds(drawn_) : rect();
-    if (!title_.isNull())
-        r |= QRectF(centred(QPointF(702.0, 678.0)), QSizeF(title_.size()) / title_.devicePixelRatio())
-                 .toAlignedRect()
-                 .adjusted(-1, -1, 1, 1);
+    if (!title_.isNull()) r |= title_rect().toAlignedRect().adjusted(-1, -1, 1, 1);
     return r;
 }
 
@@ -470,10 +475,10 @@ void TitleScene::draw_mark(QPainter& p, const Pose& pose) {
 }
 
 void TitleScene::draw_title(QPainter& p) {
-    if (title_.isNull() || hero_opacity_ <= 0.0) return;
+    if (title_.isNull() || hero_opacity_ * title_opacity_ <= 0.0) return;
     p.save();
-    p.setOpacity(hero_opacity_);
-    p.drawImage(centred(QPointF(702.0, 678.0)), title_);
+    p.setOpacity(hero_opacity_ * title_opacity_);
+    p.drawImage(title_rect().topLeft(), title_);
     p.restore();
 }
 

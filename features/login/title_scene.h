@@ -33,6 +33,11 @@ public:
     void set_link_lost(bool lost);
     // Opacity of the mark and title picture (they dim behind the card or the drawer).
     void set_hero_opacity(double opacity);
+    // Opacity of the title picture over the hero opacity (the login screen hides it where the
+    // card's edge would cut it), and where it stands in the view.
+    void set_title_opacity(double opacity);
+    double title_opacity() const { return title_opacity_; }
+    QRectF title_rect() const;
     // The bottom-left label fades in with the login capsule.
     void set_bottom_left_opacity(double opacity);
     // Corner label visibility and transparency, set by the login screen's layout rules.
@@ -115,6 +120,7 @@ private:
     bool link_lost_ = false;
     double hero_opacity_ = 1.0;
     double bottom_left_opacity_ = 0.0;
+    double title_opacity_ = 1.0;
     std::array<bool, 4> label_shown_{{true, true, true, true}};
     std::array<bool, 4> label_clear_{{false, false, false, false}};
     qint64 drift_start_ms_ = -1;

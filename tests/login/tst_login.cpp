@@ -721,6 +721,67 @@ private Q_SLOTS:
         QVERIFY(!l->card()->isVisible());
     }
 
+    // In every view and card mode each control stands inside the card's corner brackets (16 px
+    // in from its edges), the card stays clear of the bottom bar, and the wordmark is never
+    // cut by the card's edge: it is either clear of the card or not drawn.
+    void card_fits_the_view_data() {
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QString>("mode");
+        for (const QString& mode : {QStringLiteral("login"), QStringLiteral("signup"), QStringLiteral("server")}) {
+            for (const QSize& v : {QSize(1280, 720), QSize(1024, 576), QSize(960, 540), QSize(854, 480), QSize(800, 450),
+                                   QSize(720, 405)})
+                QTest::addRow("%s %dx%d", qPrintable(mode), v.width(), v.height()) << v << false << mode;
+            for (const QSize& v : {QSize(800, 480), QSize(640, 360), QSize(960, 540)})
+                QTest::addRow("%s phone %dx%d", qPrintable(mode), v.width(), v.height()) << v << true << mode;
+        }
+    }
+    void card_fits_the_view() {
+        QFETCH(QSize, view);
+        QFETCH(bool, phone);
+        QFETCH(QString, mode);
+        Platform::set_user_args(phone ? QStringList{QStringLiteral("--view=%1x%2").arg(view.width()).arg(view.height())}
+                                      : QStringList());
+        {
+            Screen s(view);
+            Landing* l = s.landing;
+            l->open_card(true);
+            if (mode == QLatin1String("signup")) l->set_signup(true);
+            if (mode == QLatin1String("server")) s.card()->server_toggle()->click();
+            l->lay_out();
+            s.frames(0.5);
+            l->lay_out();
+            QCOMPARE(s.card()->phone(), phone);
+            const QRect card = s.card()->geometry();
+            QVERIFY2(QRect(QPoint(0, 0), view).contains(card), qPrintable(QString("card %1,%2 %3x%4").arg(card.x()).arg(card.y()).arg(card.width()).arg(card.height())));
+            const QRect bar = l->capsule()->geometry();
+            // Only a view too short for even the squeezed card (the server field open in the
+            // smallest windows) lets the card reach the bar, and then the card stands over it.
+            const bool too_short = mode == QLatin1String("server") && view.height() < 420;
+            if (too_short)
+                QVERIFY(l->children().indexOf(s.card()) > l->children().indexOf(l->capsule()));
+            else
+                QVERIFY2(card.bottom() < bar.top(), qPrintable(QString("card bottom %1, bar top %2").arg(card.bottom()).arg(bar.top())));
+            const QRect brackets = QRect(QPoint(0, 0), card.size()).adjusted(16, 16, -16, -16);
+            const QList<QWidget*> controls{s.card()->server_edit, s.card()->name_edit, s.card()->pass_edit,
+                                           s.card()->email_edit, s.card()->remember_check, s.card()->birth_picks,
+                                           s.card()->primary_button(), s.card()->swap_button(),
+                                           s.card()->guest_button(), s.card()->forgot_button(), s.card()->server_toggle()};
+            for (QWidget* w : controls) {
+                if (!w || w->isHidden()) continue;
+                const QRect at(w->mapTo(s.card(), QPoint(0, 0)), w->size());
+                QVERIFY2(brackets.contains(at), qPrintable(QString("%1 at %2,%3 %4x%5 outside %6x%7 brackets")
+                                                               .arg(w->metaObject()->className()).arg(at.x()).arg(at.y())
+                                                               .arg(at.width()).arg(at.height()).arg(brackets.width())
+                                                               .arg(brackets.height())));
+            }
+            const QRectF title = l->scene()->title_rect();
+            const bool cut = QRectF(card).intersects(title) && !QRectF(card).contains(title);
+            QVERIFY2(!cut || l->scene()->title_opacity() == 0.0, "the card's edge cuts the wordmark");
+        }
+        Platform::set_user_args(QStringList());
+    }
+
     void layout_numbers() {
         QCOMPARE(LoginLayout::tightness(800), 0.0);
         QCOMPARE(LoginLayout::tightness(576), 1.0);

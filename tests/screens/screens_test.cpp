@@ -28,6 +28,7 @@
 #include "login/login_capsule.h"
 #include "login/login_card.h"
 #include "login/news_drawer.h"
+#include "login/title_scene.h"
 #include "login/remember_switch.h"
 #include "main/kit_binding.h"
 #include "main/root.h"
@@ -513,6 +514,58 @@ private Q_SLOTS:
         QCOMPARE(picture.size(), phone ? PHONE : DESKTOP);
         const QStringList named = screen.named + (phone ? screen.named_phone : screen.named_desktop);
         const QStringList faults = check_screen(&c.window, named, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
+    // Small desktop windows and phone sign-up: the card's controls stand inside its corner
+    // brackets and clear of the bottom bar, and the wordmark is never cut by the card's edge.
+    void login_fits_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("signup");
+        QTest::newRow("small_window_sign_in") << false << QSize(854, 480) << false;
+        QTest::newRow("small_window_sign_up") << false << QSize(800, 450) << true;
+        QTest::newRow("phone_sign_up") << true << PHONE << true;
+    }
+    void login_fits()
+    {
+        QFETCH(bool, phone);
+        QFETCH(QSize, size);
+        QFETCH(bool, signup);
+        Client c(phone, {}, true);
+        c.window.resize(size);
+        Landing* landing = c.landing();
+        QVERIFY(landing);
+        QVERIFY(c.pump([&] { return landing->online(); }));
+        landing->skip_entrance();
+        open_card(c);
+        if (signup) landing->set_signup(true);
+        c.settle(12);
+        landing->lay_out();
+        QCoreApplication::sendPostedEvents();
+        name_parts(landing);
+        QCOMPARE(landing->card()->phone(), phone);
+        const QImage picture = c.window.grab().toImage();
+        QVERIFY(save(picture, QStringLiteral("login_fits_%1").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        QCOMPARE(picture.size(), size);
+        const QStringList named = CARD + (signup ? QStringList{"Password", "Email", "BirthPicks"}
+                                                 : QStringList{"Password", "ForgotButton", "GuestButton"});
+        QStringList faults = check_screen(&c.window, named, picture);
+        LoginCard* card = landing->card();
+        const QRect brackets = card->rect().adjusted(16, 16, -16, -16);
+        const int bar_top = landing->capsule()->geometry().top();
+        for (const QString& name : named) {
+            auto* w = card->findChild<QWidget*>(name);
+            if (!w || w == card) continue;
+            const QRect at(w->mapTo(card, QPoint(0, 0)), w->size());
+            if (!brackets.contains(at)) faults << name + " runs past the card's corner brackets";
+            if (card->mapTo(landing, at.bottomLeft()).y() >= bar_top) faults << name + " runs under the bottom bar";
+        }
+        const QRectF title = landing->scene()->title_rect();
+        const QRectF card_at = QRectF(card->geometry());
+        if (card_at.intersects(title) && !card_at.contains(title) && landing->scene()->title_opacity() > 0.0)
+            faults << "the card's edge cuts the wordmark";
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
