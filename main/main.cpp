@@ -5,6 +5,7 @@
 #include "art/item_tip.h"
 #include "kit/platform.h"
 #include "kit/kit.h"
+#include "kit/kit_style.h"
 #include "kit/kit_tip_route.h"
 #include "kit/kit_window_fit.h"
 #include "main/kit_binding.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     ItemTip::install();
     // Tooltips of stock widgets go through the same tooltip window, as plain text.
     KitTipRoute::install();
+    // Stock controls wear the kit's look.
+    KitStyle::install();
 
     QMainWindow window;
     window.setWindowTitle("Corvan");
