@@ -698,7 +698,8 @@ private Q_SLOTS:
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         run.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--contrast=high"), QStringLiteral("-silent"), QStringLiteral("login"),
-                   QStringLiteral("gallery"), QStringLiteral("gallery_motion")});
+                   QStringLiteral("gallery"), QStringLiteral("gallery_motion"), QStringLiteral("login_fits"),
+                   QStringLiteral("stock_controls")});
         QVERIFY(run.waitForFinished(240000));
         const QByteArray said = run.readAllStandardOutput();
         QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, said.constData());
