@@ -334,8 +334,9 @@ void TitleScene::load_pictures() {
 }
 
 void TitleScene::scale_pictures() {
-    if (scaled_for_ == size()) return;
+    if (scaled_for_ == size() && scaled_dpr_ == devicePixelRatioF()) return;
     scaled_for_ = size();
+    scaled_dpr_ = devicePixelRatioF();
     drawn_valid_ = false;
     const QRectF clip = clip_rect();
     const double dpr = devicePixelRatioF();
@@ -375,8 +376,15 @@ void TitleScene::scale_pictures() {
                                                   Qt::SmoothTransformation)
                                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     mark_.setDevicePixelRatio(dpr);
-    for (int i = 0; i < 2; ++i)
-        if (tiles_[i].isNull()) tiles_[i] = QPixmap::fromImage(star_tile(i));
+    // The star tiles at the device's pixel size, so that the drawing only copies them.
+    for (int i = 0; i < 2; ++i) {
+        const QImage& tile = star_tile(i);
+        const int side = int(std::lround(tile.width() * dpr));
+        tiles_[i] = QPixmap::fromImage(side == tile.width() ? tile
+                                                            : tile.scaled(side, side, Qt::IgnoreAspectRatio,
+                                                                          Qt::FastTransformation));
+        tiles_[i].setDevicePixelRatio(dpr);
+    }
 }
 
 void TitleScene::lay_out() {
@@ -394,7 +402,9 @@ void TitleScene::resizeEvent(QResizeEvent* event) {
 
 void TitleScene::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!pictures_loaded_) lay_out();
+    // Pictures follow the view's size and device ratio (both checks are cheap when unchanged).
+    load_pictures();
+    scale_pictures();
     if (backdrop_.isNull()) p.fillRect(rect(), QColor(Pal::VOID));
     const Pose now = pose();
     drawn_ = now;

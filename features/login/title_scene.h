@@ -134,5 +134,6 @@ private:
     QImage plate_, title_, mark_;  // scaled to the view (title tinted)
     QImage backdrop_;              // the plate with its side bands, the size of the view
     QSize scaled_for_;
+    double scaled_dpr_ = 0.0;
     QPixmap tiles_[2];
 };
