@@ -336,6 +336,7 @@ void TitleScene::load_pictures() {
 void TitleScene::scale_pictures() {
     if (scaled_for_ == size() && scaled_dpr_ == devicePixelRatioF()) return;
     scaled_for_ = size();
+    layer_ = QImage();
     scaled_dpr_ = devicePixelRatioF();
     drawn_valid_ = false;
     const QRectF clip = clip_rect();
@@ -443,18 +444,35 @@ void TitleScene::draw_stars(QPainter& p, const Pose& pose) {
 void TitleScene::draw_mark(QPainter& p, const Pose& pose) {
     if (mark_.isNull() || hero_opacity_ <= 0.0) return;
     const double kk = k();
-    const QPointF at = pose.mark_at;
     const QPointF pivot(440.0 * kk, 382.0 * kk);
-    const double turn = pose.turn;
+    const double degrees = pose.turn * 180.0 / M_PI;
+    // The mark turned and placed, drawn once per pose into a layer of its own; frames that
+    // only move the light sweep copy the layer instead of turning the mark again.
+    const double dpr = devicePixelRatioF();
+    if (layer_.isNull() || layer_at_ != pose.mark_at || layer_turn_ != pose.turn || layer_.devicePixelRatio() != dpr) {
+        const QRect bounds = mark_bounds(pose);
+        layer_ = QImage((QSizeF(bounds.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        layer_.setDevicePixelRatio(dpr);
+        layer_.fill(Qt::transparent);
+        QPainter lp(&layer_);
+        lp.setRenderHint(QPainter::SmoothPixmapTransform);
+        lp.translate(pose.mark_at - QPointF(bounds.topLeft()));
+        lp.rotate(degrees);
+        lp.drawImage(-pivot, mark_);
+        lp.end();
+        layer_origin_ = bounds.topLeft();
+        layer_at_ = pose.mark_at;
+        layer_turn_ = pose.turn;
+    }
 
-    const QImage* picture = &mark_;
+    const QImage* picture = &layer_;
     QImage swept;
     const double centre = pose.sweep;
     const double light = pose.light;
     if (light > 0.0 && !std::isnan(centre)) {
-        // The band is one gradient composited over the cached mark, never a per-pixel pass.
-        swept = mark_;
-        const double w = swept.width(), h = swept.height();
+        // The band is one gradient composited over the turned mark, in the mark's own frame.
+        swept = layer_;
+        const double w = mark_.width(), h = mark_.height();
         // Band coordinate b = 0.93 u + 0.37 v (u, v in 0..1 of the picture); b runs 0..1.3.
         const QPointF grad(0.93 / w, 0.37 / h);
         const double len2 = grad.x() * grad.x() + grad.y() * grad.y();
@@ -470,17 +488,16 @@ void TitleScene::draw_mark(QPainter& p, const Pose& pose) {
         }
         QPainter sp(&swept);
         sp.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        sp.translate(pose.mark_at - QPointF(layer_origin_));
+        sp.rotate(degrees);
+        sp.translate(-pivot);
         sp.fillRect(QRectF(0, 0, w, h), band);
         sp.end();
-        swept.setDevicePixelRatio(mark_.devicePixelRatio());
         picture = &swept;
     }
     p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setOpacity(hero_opacity_);
-    p.translate(at);
-    p.rotate(turn * 180.0 / M_PI);
-    p.drawImage(-pivot, *picture);
+    p.drawImage(QPointF(layer_origin_), *picture);
     p.restore();
 }
 

@@ -133,6 +133,10 @@ private:
     QImage plate_src_, title_src_, mark_src_;
     QImage plate_, title_, mark_;  // scaled to the view (title tinted)
     QImage backdrop_;              // the plate with its side bands, the size of the view
+    QImage layer_;                 // the mark turned and placed for the pose below
+    QPoint layer_origin_;
+    QPointF layer_at_;
+    double layer_turn_ = 0.0;
     QSize scaled_for_;
     double scaled_dpr_ = 0.0;
     QPixmap tiles_[2];
