@@ -153,15 +153,18 @@ void BM_idle_login_1080p(benchmark::State& state) {
 }
 BENCHMARK(BM_idle_login_1080p)->Unit(benchmark::kMicrosecond);
 
-// Not idle: the login screen with motion on, its title scene drifting every frame.
+// The login screen with motion on, its title scene drifting: past the entrance and the
+// scene's fade-in (4 s of frames), then one whole light-sweep cycle of 7 s at 60 frames a
+// second, so that the figure is the resting screen's average and not its first seconds.
 void BM_login_drift_1080p(benchmark::State& state) {
     ensure_app();
     ensure_user_data();
     floor_seconds();
     IdleScene scene(HD, false);
+    scene.settle(240);
     run_frames(state, scene);
 }
-BENCHMARK(BM_login_drift_1080p)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_login_drift_1080p)->Unit(benchmark::kMicrosecond)->Iterations(420);
 
 void BM_idle_map_1080p(benchmark::State& state) {
     ensure_app();

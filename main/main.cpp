@@ -5,6 +5,9 @@
 #include "art/item_tip.h"
 #include "kit/platform.h"
 #include "kit/kit.h"
+#include "kit/kit_style.h"
+#include "kit/kit_tip_route.h"
+#include "kit/kit_window_fit.h"
 #include "main/kit_binding.h"
 #include "main/hud/hud.h"
 #include "main/root.h"
@@ -13,6 +16,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMainWindow>
+#include <QScreen>
 
 int main(int argc, char** argv) {
     QApplication::setOrganizationName("corvan");
@@ -29,11 +33,17 @@ int main(int argc, char** argv) {
     GraphicsMode::launch();
     // Long tooltips of kit controls show as text cards.
     ItemTip::install();
+    // Tooltips of stock widgets go through the same tooltip window, as plain text.
+    KitTipRoute::install();
+    // Stock controls wear the kit's look.
+    KitStyle::install();
 
     QMainWindow window;
     window.setWindowTitle("Corvan");
     window.setWindowIcon(QIcon(engine::content_path("assets/icon_app.png")));
-    window.resize(1280, 720);
+    // 1280 by 720, or smaller with the same shape where the screen's free area is smaller.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    window.resize(KitWindowFit::size_for(screen ? screen->availableGeometry() : QRect()));
     // Logout and account deletion replace the root node with a fresh one in this window.
     SceneHost scene(&window, Platform::user_args(), [](Root& root) {
         bind_root(root);

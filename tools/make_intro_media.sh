@@ -9,12 +9,25 @@ mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# The clip: 4.5 s at 640x360, a slow drift of deep-space gradients with a pale horizon line
-# that rises, faded in from and out to the void colour.
+# The clip: 4.5 s at 1280x720 and 30 frames a second, the title scene's own pieces from
+# assets/login/: the plate rises out of the void colour the intro's backdrop shows (so no frame
+# is darker than the backdrop), then the mark, then the wordmark in pearl, each where the login
+# screen draws it (clip point over 1920x1080, at two thirds). It ends on the whole scene with no
+# fade out, so that the login screen's entrance follows without a dark frame between.
+art="$root/assets/login"
 ffmpeg -hide_banner -loglevel error -y \
-  -f lavfi -i "gradients=s=640x360:r=24:d=4.5:c0=0x0a0a12:c1=0x16264f:c2=0x2c1645:c3=0x0a0a12:nb_colors=4:speed=0.015:seed=20261017" \
-  -vf "drawbox=x=0:y=ih*0.62:w=iw:h=2:color=0xb7a4ff@0.55:t=fill,fade=t=in:st=0:d=0.8,fade=t=out:st=3.6:d=0.9,format=yuv420p" \
-  -c:v libtheora -q:v 5 -an "$out/corvan_intro.ogv"
+  -loop 1 -framerate 30 -t 4.5 -i "$art/corvan_login_plate.png" \
+  -loop 1 -framerate 30 -t 4.5 -i "$art/corvan_login_mark.png" \
+  -loop 1 -framerate 30 -t 4.5 -i "$art/corvan_login_title.png" \
+  -filter_complex "\
+color=c=0x0a0a12:s=1280x720:r=30:d=4.5,format=rgba[void];\
+[0:v]scale=1280:720:flags=lanczos,format=rgba,fade=t=in:st=0:d=1.0:alpha=1[plate];\
+[1:v]scale=587:367:flags=lanczos,format=rgba,fade=t=in:st=0.6:d=1.4:alpha=1[mark];\
+[2:v]scale=344:76:flags=lanczos,format=rgba,lutrgb=r=244:g=238:b=223,fade=t=in:st=1.8:d=1.2:alpha=1[title];\
+[void][plate]overlay=0:0:shortest=1[a];\
+[a][mark]overlay=355:47[b];\
+[b][title]overlay=468:452,format=yuv420p[out]" \
+  -map "[out]" -r 30 -t 4.5 -c:v libtheora -q:v 8 -an "$out/corvan_intro.ogv"
 
 # The launch music: a soft two-chord swell with a low pulse, about 12 s, fading out.
 sox -n -r 44100 -c 2 "$tmp/pad_a.wav" synth 6 sine 110 sine 164.8 sine 220 sine 329.6 tremolo 0.5 30 gain -14 fade q 1.5 6 2

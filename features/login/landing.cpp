@@ -16,6 +16,7 @@
 #include "kit/tip_label.h"
 #include "login/title_scene.h"
 #include "kit/kit.h"
+#include "kit/kit_motion.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +30,8 @@
 #include <cmath>
 
 namespace {
+
+const QByteArray FADE_KEY = QByteArrayLiteral("card_fade");
 
 QString unmarked(const QString& text) {
     return text.startsWith(QLatin1String("! ")) ? text.mid(2) : text;
@@ -367,21 +370,32 @@ void Landing::open_drawer(bool open) {
 void Landing::sync_card_visibility(bool animate) {
     const bool want = card_shown();
     link_->setVisible(!card_open_);
-    fade_target_ = want ? 1.0 : 0.0;
+    const double target = want ? 1.0 : 0.0;
+    KitTween* running = KitMotion::tween_of(this, FADE_KEY);
+    const bool same_run = running && fade_target_ == target;
+    fade_target_ = target;
     if (!animate || Kit::_still_ui()) fade_ = fade_target_;
     if (want && !card_->isVisible()) {
         card_->show();
         card_->raise();
         if (!keyboard.touch()) (name_edit->text().isEmpty() ? name_edit : pass_edit)->setFocus(Qt::OtherFocusReason);
     }
-    step_fade(0.0);
+    if (fade_ == fade_target_) {
+        if (running) running->stop();
+    } else if (!same_run) {
+        // A linear run at one full fade per FADE_SECONDS, from wherever the fade stands.
+        KitMotion::tween(this, FADE_SECONDS * std::abs(fade_target_ - fade_), fade_, fade_target_,
+                         [this](double v) {
+                             fade_ = v;
+                             apply_fade();
+                         },
+                         {}, {.ease = KitMotion::Ease::Linear, .still = KitMotion::Still::Reduced, .key = FADE_KEY});
+        return;
+    }
+    apply_fade();
 }
 
-void Landing::step_fade(double delta) {
-    if (fade_ != fade_target_) {
-        const double step = delta / FADE_SECONDS;
-        fade_ = fade_target_ > fade_ ? std::min(fade_target_, fade_ + step) : std::max(fade_target_, fade_ - step);
-    }
+void Landing::apply_fade() {
     const bool on = fade_ > 0.0;
     if (card_->isVisible() != on) card_->setVisible(on);
     if (fade_ >= 1.0) {
@@ -395,6 +409,10 @@ void Landing::step_fade(double delta) {
         fx->setOpacity(fade_);
     }
     scene_->set_hero_opacity(1.0 - 0.6 * std::max(fade_, drawer_open() ? 1.0 : 0.0));
+    // The wordmark goes with the card's fade where the card's edge would cut across it.
+    const QRectF title = scene_->title_rect();
+    const bool cut = card_rest_.intersects(title) && !card_rest_.contains(title);
+    scene_->set_title_opacity(cut ? 1.0 - fade_ : 1.0);
     place_card();
 }
 
@@ -586,7 +604,6 @@ void Landing::tick(double delta) {
     scene_->tick();
     link_->step(delta, Kit::_still_ui());
     eval_head();
-    if (fade_ != fade_target_) step_fade(delta);
     step_lift();
 }
 
@@ -640,7 +657,6 @@ void Landing::lay_out() {
         for (QWidget* piece : QList<QWidget*>{card_, capsule_, drawer_, age_ask_}) Kit::phone_fit(piece, phone_);
     }
     const bool rows = phone_ && card_->signup() && card_->forgot_step().isEmpty();
-    card_->arrange(tight, phone_, rows);
 
     // The capsule and the drawer.
     capsule_->adjustSize();
@@ -656,24 +672,43 @@ void Landing::lay_out() {
     double slot_w = card_w - 60.0;
     if (phone_) slot_w -= std::max(double(card_->close_button()->width() + LoginLayout::gap("close", tight, true)), 54.0) + 10.0;
     for (QWidget* w : QList<QWidget*>{card_->title_label, status, card_->offline_summary}) w->setFixedWidth(int(std::max(40.0, slot_w)));
-    eval_head();
-    card_->layout()->activate();
-    int card_h = card_->layout()->hasHeightForWidth() ? card_->layout()->totalHeightForWidth(int(card_w))
-                                                      : card_->sizeHint().height();
-    card_h = std::max(card_h, card_->minimumSizeHint().height());
-    double top = LoginLayout::card_rest_top(view.height(), card_h, cap_rect.top(), phone_);
+    auto measure = [&](double t) {
+        card_->arrange(t, phone_, rows);
+        eval_head();
+        card_->layout()->activate();
+        const int h = card_->layout()->hasHeightForWidth() ? card_->layout()->totalHeightForWidth(int(card_w))
+                                                           : card_->sizeHint().height();
+        return std::max(h, card_->minimumSizeHint().height());
+    };
+    // The room between the top (below the corner labels for the sign-up rows) and the floor
+    // gap above the capsule; a card taller than that is squeezed, gaps first, until it fits.
+    double floor_top = LoginLayout::floor_gap(phone_);
     if (rows) {
-        const double labels_foot = std::max(scene_->label_rect(TitleScene::TOP_LEFT).bottom(),
-                                            scene_->label_rect(TitleScene::TOP_RIGHT).bottom());
-        top = std::max(top, labels_foot + 6.0);
+        scene_->setGeometry(rect());
+        floor_top = std::max(floor_top, std::max(scene_->label_rect(TitleScene::TOP_LEFT).bottom(),
+                                                 scene_->label_rect(TitleScene::TOP_RIGHT).bottom()) + 6.0);
     }
+    const double room = cap_rect.top() - LoginLayout::floor_gap(phone_) - floor_top;
+    int card_h = measure(tight);
+    if (card_h > room) {
+        double lo = tight, hi = 2.0;
+        if (measure(hi) <= room) {
+            for (int i = 0; i < 6; ++i) {
+                const double mid = (lo + hi) / 2.0;
+                (measure(mid) <= room ? hi : lo) = mid;
+            }
+        }
+        card_h = measure(hi);
+    }
+    double top = LoginLayout::card_rest_top(view.height(), card_h, cap_rect.top(), phone_);
+    top = std::max(top, floor_top);
     card_rest_ = QRectF(std::round((view.width() - card_w) / 2.0), top, card_w, card_h);
     card_->resize(int(card_w), card_h);
-    place_card();
 
     // The title scene, the Log in link and the corner labels.
     scene_->setGeometry(rect());
     scene_->lay_out();
+    apply_fade();
     const QSize link = link_->sizeHint();
     link_->setGeometry(int(std::round((view.width() - link.width()) / 2.0)),
                        int(std::round(LoginLayout::link_top(view.height(), link.height(), cap_rect.top()))), link.width(),
@@ -692,6 +727,9 @@ void Landing::lay_out() {
     link_->raise();
     card_->raise();
     capsule_->raise();
+    // A view too short for even the squeezed card: the card stands over the capsule, so that
+    // none of its controls hides under it.
+    if (card_rest_.bottom() > capsule_->geometry().top()) card_->raise();
     drawer_->raise();
     if (age_ask_->isVisible()) age_ask_->raise();
     eval_cover();

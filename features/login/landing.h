@@ -138,7 +138,7 @@ private:
     void eval_head();
     void on_guest_pressed();
     void sync_card_visibility(bool animate);
-    void step_fade(double delta);
+    void apply_fade();
     void place_card();
     void apply_entrance();
     void eval_cover();

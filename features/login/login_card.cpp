@@ -42,15 +42,6 @@ void frameless(TipButton* b) {
     b->set_text_colour("hover", Pal::PEARL);
 }
 
-const char* FIELD_STYLE =
-    "QLineEdit { background: rgba(7,10,15,0.92); border: 1px solid #2B3643; color: #E8E6F0;"
-    " padding: 0 17px; selection-background-color: #425062; }"
-    "QLineEdit:hover { border-color: #425062; }"
-    "QLineEdit:focus { border-color: #F4EEDF; }"
-    "QComboBox { background: rgba(7,10,15,0.92); border: 1px solid #2B3643; color: #C7C7DD; padding: 0 10px; }"
-    "QComboBox:hover { border-color: #425062; }"
-    "QComboBox QAbstractItemView { background: #10161E; color: #E8E6F0; selection-background-color: #25253A; }";
-
 // The busy line's bar: indeterminate while running, standing at 35 % under reduced motion.
 class BusyBar : public QWidget {
 public:
@@ -76,7 +67,6 @@ protected:
 
 LoginCard::LoginCard(QWidget* parent) : QWidget(parent) {
     setObjectName("LoginCard");
-    setStyleSheet(QString::fromLatin1(FIELD_STYLE));
     glass_ = Kit::glass_box(Kit::FRAME_RADIUS, true);
 
     // Head slot.
@@ -180,6 +170,8 @@ QLineEdit* LoginCard::make_field(const QString& hint, const QString& tip, bool m
     edit->setPlaceholderText(hint);
     edit->setToolTip(tip);
     edit->setFont(Kit::sized(Kit::body_font(), Pal::BODY_PX + 1));
+    // The text starts 17 px in, past the field's frame.
+    edit->setTextMargins(15, 0, 15, 0);
     if (masked) edit->setEchoMode(QLineEdit::Password);
     edit->setMaxLength(256);
     connect(edit, &QLineEdit::returnPressed, this, [this] {

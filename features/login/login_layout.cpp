@@ -7,16 +7,20 @@
 
 namespace {
 
+// Gaps at the design height, at the short height, on a phone and in the phone's sign-up rows,
+// and squeezed (tightness 2: a view too short for the card even at the short height).
 struct Gap {
-    int tall, tight, phone, phone_signup;
+    int tall, tight, phone, phone_signup, squeezed;
 };
 
 const QHash<QString, Gap>& gaps() {
     static const QHash<QString, Gap> table{
-        {"top", {20, 14, 6, 4}},   {"close", {10, 10, 10, 10}}, {"head", {10, 6, 6, 6}},
-        {"label", {7, 7, 8, 8}},   {"server", {14, 8, 6, 6}},   {"field", {14, 8, 6, 6}},
-        {"row", {16, 10, 6, 6}},   {"indent", {9, 9, 9, 9}},    {"enter", {24, 14, 8, 8}},
-        {"swap", {6, 2, 8, 8}},    {"tail", {8, 8, 8, 8}},      {"bottom", {24, 14, 8, 4}},
+        {"top", {20, 14, 6, 4, 4}},     {"close", {10, 10, 10, 10, 10}}, {"head", {10, 6, 6, 6, 2}},
+        {"label", {7, 7, 8, 8, 2}},     {"server", {14, 8, 6, 6, 3}},    {"field", {14, 8, 6, 6, 3}},
+        {"row", {16, 10, 6, 6, 3}},     {"indent", {9, 9, 9, 9, 9}},     {"enter", {24, 14, 8, 8, 4}},
+        {"swap", {6, 2, 8, 8, 0}},      {"tail", {8, 8, 8, 8, 8}},
+        // The last control ends above the card's lower corner brackets (16 px in).
+        {"bottom", {24, 18, 18, 18, 18}},
     };
     return table;
 }
@@ -35,16 +39,23 @@ int LoginLayout::gap(const QString& name, double tight, bool phone, bool signup_
     const auto it = gaps().constFind(name);
     if (it == gaps().constEnd()) return -1;
     const bool own = name == QLatin1String("indent") || name == QLatin1String("tail");
-    if (phone && !own) return signup_rows ? it->phone_signup : it->phone;
+    const double squeeze = std::clamp(tight - 1.0, 0.0, 1.0);
+    if (phone && !own) return blend(signup_rows ? it->phone_signup : it->phone, it->squeezed, squeeze);
+    if (tight > 1.0) return blend(it->tight, it->squeezed, squeeze);
     return blend(it->tall, it->tight, tight);
 }
 
 int LoginLayout::height(const QString& kind, double tight, bool phone) {
     if (phone) return int(TAP);
-    if (kind == QLatin1String("server")) return blend(40, 36, tight);
-    if (kind == QLatin1String("primary")) return blend(48, 42, tight);
-    if (kind == QLatin1String("quiet")) return blend(38, 34, tight);
-    return blend(46, 40, tight);
+    struct Size {
+        int tall, tight, squeezed;
+    };
+    const Size size = kind == QLatin1String("server")    ? Size{40, 36, 30}
+                      : kind == QLatin1String("primary") ? Size{48, 42, 36}
+                      : kind == QLatin1String("quiet")   ? Size{38, 34, 28}
+                                                         : Size{46, 40, 32};
+    if (tight > 1.0) return blend(size.tight, size.squeezed, tight - 1.0);
+    return blend(size.tall, size.tight, tight);
 }
 
 double LoginLayout::card_width(double view_w, bool phone, bool signup_rows) {

@@ -28,9 +28,11 @@ public:
     // The clip scale: the view height over 1080.
     static double clip_k(double view_h) { return view_h / CLIP_H; }
     // A named gap (top, close, head, label, server, field, row, indent, enter, swap, tail,
-    // bottom); -1 for an unknown name.
+    // bottom); -1 for an unknown name. A tightness past 1 (up to 2) squeezes the card further
+    // for views too short for it at the short height.
     static int gap(const QString& name, double tight, bool phone, bool signup_rows = false);
-    // Control heights: "field", "server", "primary", "quiet" (swap, guest, Forgot password).
+    // Control heights: "field", "server", "primary", "quiet" (swap, guest, Forgot password);
+    // a phone's stay at the tap size however squeezed.
     static int height(const QString& kind, double tight, bool phone);
     // The card's width for a view width.
     static double card_width(double view_w, bool phone, bool signup_rows);

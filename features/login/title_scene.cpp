@@ -9,6 +9,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -184,8 +185,16 @@ void TitleScene::set_link_lost(bool lost) {
 void TitleScene::set_hero_opacity(double opacity) {
     if (std::abs(hero_opacity_ - opacity) < 1e-4) return;
     hero_opacity_ = opacity;
-    update();
+    update(hero_bounds());
 }
+
+void TitleScene::set_title_opacity(double opacity) {
+    if (std::abs(title_opacity_ - opacity) < 1e-4) return;
+    title_opacity_ = opacity;
+    update(title_rect().toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+QRectF TitleScene::title_rect() const { return QRectF(centred(QPointF(702.0, 678.0)), QSizeF(516.0, 114.0) * k()); }
 
 void TitleScene::set_bottom_left_opacity(double opacity) {
     if (std::abs(bottom_left_opacity_ - opacity) < 1e-4) return;
@@ -220,15 +229,74 @@ double TitleScene::life(double delay, double span) const {
     return ease_in_out(t / std::max(span, 1e-6));
 }
 
+bool TitleScene::Pose::same_field(const Pose& o) const {
+    return stars[0] == o.stars[0] && stars[1] == o.stars[1] && star_alpha == o.star_alpha && breath == o.breath;
+}
+
+bool TitleScene::Pose::operator==(const Pose& o) const {
+    const bool same_sweep = (std::isnan(sweep) && std::isnan(o.sweep)) || sweep == o.sweep;
+    return same_field(o) && mark_at == o.mark_at && turn == o.turn && same_sweep && light == o.light;
+}
+
+TitleScene::Pose TitleScene::pose() const {
+    Pose out;
+    const double t = clock();
+    const QString detail = Kit::background_detail();
+    const double fade_in = life(0.0, 3.0);
+    // Star offsets in whole pixels: the tiles are drawn untransformed.
+    for (int layer = 0; layer < 2; ++layer) {
+        const StarLayer& layer_of = LAYERS[layer];
+        const double side = layer_of.side;
+        const QPointF shift = layer_of.start + layer_of.drift * t;
+        const double ox = std::fmod(std::fmod(shift.x(), side) + side, side);
+        const double oy = std::fmod(std::fmod(shift.y(), side) + side, side);
+        out.stars[layer] = QPoint(int(std::floor(side - ox)) % int(side), int(std::floor(side - oy)) % int(side));
+    }
+    out.star_alpha = std::round(star_strength(detail) * fade_in * 255.0) / 255.0;
+    const double level = breathing_depth(detail) * fade_in * (0.5 - 0.5 * std::cos(2.0 * M_PI * t / 16.0));
+    out.breath = std::round(std::min(level, 1.0) * 255.0) / 255.0;
+    // The mark to half a device pixel, its turn to half a device pixel at its far corner.
+    const double half = 0.5 * device_px();
+    const double kk = k();
+    const QPointF at = centred(QPointF(972.0, 452.0)) + QPointF(6.0 * std::sin(0.17 * t), 5.0 * std::sin(0.43 * t)) * kk;
+    out.mark_at = QPointF(std::round(at.x() / half) * half, std::round(at.y() / half) * half);
+    const double reach = std::max(1.0, std::hypot(880.0, 550.0) * kk);
+    const double turn_step = half / reach;
+    out.turn = std::round(0.02 * std::sin(0.11 * t) / turn_step) * turn_step;
+    out.light = still() ? 0.0 : 0.34 * life(1.9, 2.0);
+    out.sweep = out.light > 0.0 ? sweep_centre(t) : std::numeric_limits<double>::quiet_NaN();
+    if (std::isnan(out.sweep)) out.light = 0.0;
+    return out;
+}
+
+QRect TitleScene::mark_bounds(const Pose& pose) const {
+    if (mark_.isNull()) return {};
+    const double kk = k();
+    const QPointF pivot(440.0 * kk, 382.0 * kk);
+    QTransform t;
+    t.translate(pose.mark_at.x(), pose.mark_at.y());
+    t.rotate(pose.turn * 180.0 / M_PI);
+    const QSizeF size = QSizeF(mark_.size()) / mark_.devicePixelRatio();
+    return t.mapRect(QRectF(-pivot, size)).toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+QRect TitleScene::hero_bounds() const {
+    QRect r = drawn_valid_ ? mark_bounds(drawn_) : rect();
+    if (!title_.isNull()) r |= title_rect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    return r;
+}
+
 void TitleScene::tick() {
     const QString detail = Kit::background_detail();
-    const bool now_still = still();
     if (detail != detail_seen_) {
         detail_seen_ = detail;
         update();
     }
-    if (!now_still || !was_still_) update();
-    was_still_ = now_still;
+    if (!drawn_valid_ || !isVisible()) return;
+    const Pose now = pose();
+    if (now == drawn_) return;
+    if (!now.same_field(drawn_)) update();
+    else update(mark_bounds(drawn_) | mark_bounds(now));
 }
 
 double TitleScene::device_px() const {
@@ -266,14 +334,32 @@ void TitleScene::load_pictures() {
 }
 
 void TitleScene::scale_pictures() {
-    if (scaled_for_ == size()) return;
+    if (scaled_for_ == size() && scaled_dpr_ == devicePixelRatioF()) return;
     scaled_for_ = size();
+    layer_ = QImage();
+    scaled_dpr_ = devicePixelRatioF();
+    drawn_valid_ = false;
     const QRectF clip = clip_rect();
     const double dpr = devicePixelRatioF();
     plate_ = plate_src_.isNull() ? QImage()
                                  : plate_src_.scaled((clip.size() * dpr).toSize(), Qt::IgnoreAspectRatio,
-                                                     Qt::SmoothTransformation);
+                                                     Qt::SmoothTransformation)
+                                       .convertToFormat(QImage::Format_RGB32);
     plate_.setDevicePixelRatio(dpr);
+    // The plate and the bands beside a view wider than the clip (the plate's outermost
+    // columns, stretched), made once per view size.
+    backdrop_ = QImage();
+    if (!plate_.isNull() && !size().isEmpty()) {
+        backdrop_ = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_RGB32);
+        backdrop_.setDevicePixelRatio(dpr);
+        backdrop_.fill(QColor(Pal::VOID));
+        QPainter bp(&backdrop_);
+        const int w = plate_.width(), h = plate_.height();
+        bp.drawImage(clip.topLeft(), plate_);
+        if (clip.left() > 0.0) bp.drawImage(QRectF(0, 0, clip.left(), height()), plate_, QRectF(0, 0, 1, h));
+        if (clip.right() < width())
+            bp.drawImage(QRectF(clip.right(), 0, width() - clip.right(), height()), plate_, QRectF(w - 1, 0, 1, h));
+    }
     const QSizeF title_size = QSizeF(516.0, 114.0) * k();
     title_ = title_src_.isNull() ? QImage()
                                  : title_src_.scaled((title_size * dpr).toSize(), Qt::IgnoreAspectRatio,
@@ -291,8 +377,15 @@ void TitleScene::scale_pictures() {
                                                   Qt::SmoothTransformation)
                                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     mark_.setDevicePixelRatio(dpr);
-    for (int i = 0; i < 2; ++i)
-        if (tiles_[i].isNull()) tiles_[i] = QPixmap::fromImage(star_tile(i));
+    // The star tiles at the device's pixel size, so that the drawing only copies them.
+    for (int i = 0; i < 2; ++i) {
+        const QImage& tile = star_tile(i);
+        const int side = int(std::lround(tile.width() * dpr));
+        tiles_[i] = QPixmap::fromImage(side == tile.width() ? tile
+                                                            : tile.scaled(side, side, Qt::IgnoreAspectRatio,
+                                                                          Qt::FastTransformation));
+        tiles_[i].setDevicePixelRatio(dpr);
+    }
 }
 
 void TitleScene::lay_out() {
@@ -310,72 +403,76 @@ void TitleScene::resizeEvent(QResizeEvent* event) {
 
 void TitleScene::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor(Pal::VOID));
-    if (!pictures_loaded_) lay_out();
-    draw_plate(p);
-    draw_stars(p);
-    draw_mark(p);
+    // Pictures follow the view's size and device ratio (both checks are cheap when unchanged).
+    load_pictures();
+    scale_pictures();
+    if (backdrop_.isNull()) p.fillRect(rect(), QColor(Pal::VOID));
+    const Pose now = pose();
+    drawn_ = now;
+    drawn_valid_ = true;
+    draw_plate(p, now);
+    draw_stars(p, now);
+    draw_mark(p, now);
     draw_title(p);
     draw_frame(p);
     draw_labels(p);
 }
 
-void TitleScene::draw_plate(QPainter& p) {
-    if (plate_.isNull()) return;
-    const QRectF clip = clip_rect();
-    p.drawImage(clip.topLeft(), plate_);
-    // Bands beside a view wider than the clip: the plate's outermost columns, stretched.
-    const int w = plate_.width(), h = plate_.height();
-    if (clip.left() > 0.0) p.drawImage(QRectF(0, 0, clip.left(), height()), plate_, QRectF(0, 0, 1, h));
-    if (clip.right() < width())
-        p.drawImage(QRectF(clip.right(), 0, width() - clip.right(), height()), plate_, QRectF(w - 1, 0, 1, h));
+void TitleScene::draw_plate(QPainter& p, const Pose& pose) {
+    if (backdrop_.isNull()) return;
+    p.drawImage(QPointF(0, 0), backdrop_);
     // Breathing: a slow grey brightening every 16 s of the drift clock.
-    const double depth = breathing_depth(Kit::background_detail());
-    const double level = depth * life(0.0, 3.0) * (0.5 - 0.5 * std::cos(2.0 * M_PI * clock() / 16.0));
-    if (level > 0.0) {
+    if (pose.breath > 0.0) {
         p.save();
         p.setCompositionMode(QPainter::CompositionMode_Plus);
-        p.setOpacity(std::min(level, 1.0));
-        p.drawImage(clip.topLeft(), plate_);
+        p.setOpacity(pose.breath);
+        p.drawImage(clip_rect().topLeft(), plate_);
         p.restore();
     }
 }
 
-void TitleScene::draw_stars(QPainter& p) {
-    const double opacity = star_strength(Kit::background_detail()) * life(0.0, 3.0);
-    if (opacity <= 0.0) return;
-    const double t = clock();
+void TitleScene::draw_stars(QPainter& p, const Pose& pose) {
+    if (pose.star_alpha <= 0.0) return;
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Plus);
-    p.setOpacity(opacity);
-    for (int layer = 0; layer < 2; ++layer) {
-        const StarLayer& layer_of = LAYERS[layer];
-        const double side = layer_of.side;
-        const QPointF shift = layer_of.start + layer_of.drift * t;
-        const double ox = std::fmod(std::fmod(shift.x(), side) + side, side);
-        const double oy = std::fmod(std::fmod(shift.y(), side) + side, side);
-        // drawTiledPixmap's offset is the point of the pixmap at the rectangle's origin.
-        p.drawTiledPixmap(rect(), tiles_[layer], QPointF(side - ox, side - oy));
-    }
+    p.setOpacity(pose.star_alpha);
+    // drawTiledPixmap's offset is the point of the pixmap at the rectangle's origin.
+    for (int layer = 0; layer < 2; ++layer) p.drawTiledPixmap(rect(), tiles_[layer], pose.stars[layer]);
     p.restore();
 }
 
-void TitleScene::draw_mark(QPainter& p) {
+void TitleScene::draw_mark(QPainter& p, const Pose& pose) {
     if (mark_.isNull() || hero_opacity_ <= 0.0) return;
-    const double t = clock();
     const double kk = k();
-    const QPointF at = centred(QPointF(972.0, 452.0)) + QPointF(6.0 * std::sin(0.17 * t), 5.0 * std::sin(0.43 * t)) * kk;
     const QPointF pivot(440.0 * kk, 382.0 * kk);
-    const double turn = 0.02 * std::sin(0.11 * t);
+    const double degrees = pose.turn * 180.0 / M_PI;
+    // The mark turned and placed, drawn once per pose into a layer of its own; frames that
+    // only move the light sweep copy the layer instead of turning the mark again.
+    const double dpr = devicePixelRatioF();
+    if (layer_.isNull() || layer_at_ != pose.mark_at || layer_turn_ != pose.turn || layer_.devicePixelRatio() != dpr) {
+        const QRect bounds = mark_bounds(pose);
+        layer_ = QImage((QSizeF(bounds.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        layer_.setDevicePixelRatio(dpr);
+        layer_.fill(Qt::transparent);
+        QPainter lp(&layer_);
+        lp.setRenderHint(QPainter::SmoothPixmapTransform);
+        lp.translate(pose.mark_at - QPointF(bounds.topLeft()));
+        lp.rotate(degrees);
+        lp.drawImage(-pivot, mark_);
+        lp.end();
+        layer_origin_ = bounds.topLeft();
+        layer_at_ = pose.mark_at;
+        layer_turn_ = pose.turn;
+    }
 
-    const QImage* picture = &mark_;
+    const QImage* picture = &layer_;
     QImage swept;
-    const double centre = sweep_centre(t);
-    const double light = 0.34 * life(1.9, 2.0);
-    if (!still() && light > 0.0 && !std::isnan(centre)) {
-        // The band is one gradient composited over the cached mark, never a per-pixel pass.
-        swept = mark_;
-        const double w = swept.width(), h = swept.height();
+    const double centre = pose.sweep;
+    const double light = pose.light;
+    if (light > 0.0 && !std::isnan(centre)) {
+        // The band is one gradient composited over the turned mark, in the mark's own frame.
+        swept = layer_;
+        const double w = mark_.width(), h = mark_.height();
         // Band coordinate b = 0.93 u + 0.37 v (u, v in 0..1 of the picture); b runs 0..1.3.
         const QPointF grad(0.93 / w, 0.37 / h);
         const double len2 = grad.x() * grad.x() + grad.y() * grad.y();
@@ -391,25 +488,24 @@ void TitleScene::draw_mark(QPainter& p) {
         }
         QPainter sp(&swept);
         sp.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        sp.translate(pose.mark_at - QPointF(layer_origin_));
+        sp.rotate(degrees);
+        sp.translate(-pivot);
         sp.fillRect(QRectF(0, 0, w, h), band);
         sp.end();
-        swept.setDevicePixelRatio(mark_.devicePixelRatio());
         picture = &swept;
     }
     p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setOpacity(hero_opacity_);
-    p.translate(at);
-    p.rotate(turn * 180.0 / M_PI);
-    p.drawImage(-pivot, *picture);
+    p.drawImage(QPointF(layer_origin_), *picture);
     p.restore();
 }
 
 void TitleScene::draw_title(QPainter& p) {
-    if (title_.isNull() || hero_opacity_ <= 0.0) return;
+    if (title_.isNull() || hero_opacity_ * title_opacity_ <= 0.0) return;
     p.save();
-    p.setOpacity(hero_opacity_);
-    p.drawImage(centred(QPointF(702.0, 678.0)), title_);
+    p.setOpacity(hero_opacity_ * title_opacity_);
+    p.drawImage(title_rect().topLeft(), title_);
     p.restore();
 }
 

@@ -33,6 +33,11 @@ public:
     void set_link_lost(bool lost);
     // Opacity of the mark and title picture (they dim behind the card or the drawer).
     void set_hero_opacity(double opacity);
+    // Opacity of the title picture over the hero opacity (the login screen hides it where the
+    // card's edge would cut it), and where it stands in the view.
+    void set_title_opacity(double opacity);
+    double title_opacity() const { return title_opacity_; }
+    QRectF title_rect() const;
     // The bottom-left label fades in with the login capsule.
     void set_bottom_left_opacity(double opacity);
     // Corner label visibility and transparency, set by the login screen's layout rules.
@@ -81,12 +86,30 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What a frame draws, quantised to what shows: whole star steps, the mark to half a
+    // device pixel, the breathing light to one shade. A tick repaints only when it differs
+    // from the pose last drawn, and only the mark's area when the rest stands.
+    struct Pose {
+        QPoint stars[2];
+        double star_alpha = 0.0;
+        double breath = 0.0;
+        QPointF mark_at;
+        double turn = 0.0;
+        double sweep = 0.0;  // NaN while out of sight
+        double light = 0.0;
+        bool operator==(const Pose& o) const;
+        bool same_field(const Pose& o) const;
+    };
+    Pose pose() const;
+    QRect mark_bounds(const Pose& pose) const;
+    QRect hero_bounds() const;
+
     bool still() const;
     void load_pictures();
     void scale_pictures();
-    void draw_plate(QPainter& p);
-    void draw_stars(QPainter& p);
-    void draw_mark(QPainter& p);
+    void draw_plate(QPainter& p, const Pose& pose);
+    void draw_stars(QPainter& p, const Pose& pose);
+    void draw_mark(QPainter& p, const Pose& pose);
     void draw_title(QPainter& p);
     void draw_frame(QPainter& p);
     void draw_labels(QPainter& p);
@@ -97,16 +120,24 @@ private:
     bool link_lost_ = false;
     double hero_opacity_ = 1.0;
     double bottom_left_opacity_ = 0.0;
+    double title_opacity_ = 1.0;
     std::array<bool, 4> label_shown_{{true, true, true, true}};
     std::array<bool, 4> label_clear_{{false, false, false, false}};
     qint64 drift_start_ms_ = -1;
-    bool was_still_ = false;
+    Pose drawn_;
+    bool drawn_valid_ = false;
     QString detail_seen_;
     bool tall_ = false;
     bool pictures_loaded_ = false;
 
     QImage plate_src_, title_src_, mark_src_;
     QImage plate_, title_, mark_;  // scaled to the view (title tinted)
+    QImage backdrop_;              // the plate with its side bands, the size of the view
+    QImage layer_;                 // the mark turned and placed for the pose below
+    QPoint layer_origin_;
+    QPointF layer_at_;
+    double layer_turn_ = 0.0;
     QSize scaled_for_;
+    double scaled_dpr_ = 0.0;
     QPixmap tiles_[2];
 };

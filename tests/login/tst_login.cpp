@@ -15,6 +15,7 @@
 #include "login/login_layout.h"
 #include "login/login_link.h"
 #include "login/news_drawer.h"
+#include "kit/kit.h"
 #include "kit/platform.h"
 #include "login/remember_switch.h"
 #include "kit/tip_button.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -644,6 +646,140 @@ private Q_SLOTS:
         QCOMPARE(TitleScene::star_strength("off"), 0.0);
         QCOMPARE(TitleScene::breathing_depth("full"), 0.05);
         QCOMPARE(TitleScene::star_strength("anything"), 0.55);
+    }
+
+    // Once the entrance and the fades are over and the light sweep is out of sight, the
+    // drifting scene repaints only when a star steps a pixel or the mark moves half a pixel,
+    // and a mark move repaints the mark's area alone. Under reduced motion it never repaints.
+    void drifting_scene_repaints_only_what_moves() {
+        struct Paints : QObject {
+            int full = 0, part = 0;
+            QSize size;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) {
+                    const QRect r = static_cast<QPaintEvent*>(e)->region().boundingRect();
+                    ++(r.size() == size ? full : part);
+                }
+                return false;
+            }
+        };
+        Kit::set_reduce_motion(false);
+        Screen screen(QSize(1920, 1080));
+        TitleScene* scene = screen.landing->scene();
+        QVERIFY(scene->drifting());
+        auto frames = [&](double seconds) {
+            for (int i = 0, n = int(std::lround(seconds * 60.0)); i < n; ++i) {
+                engine::FrameLoop::instance().run_frame(1.0 / 60.0);
+                QCoreApplication::processEvents();
+            }
+        };
+        // Drift clock 3.2 to 6.5: no sweep, no fade.
+        frames(4.2);
+        Paints paints;
+        paints.size = scene->size();
+        scene->installEventFilter(&paints);
+        frames(3.3);
+        const int n = int(std::lround(3.3 * 60.0));
+        QVERIFY2(paints.full + paints.part > 0, "the scene stood still");
+        QVERIFY2(paints.full < n / 4, qPrintable(QString("%1 full repaints in %2 frames").arg(paints.full).arg(n)));
+        QVERIFY2(paints.full + paints.part < n / 2, qPrintable(QString("%1 repaints").arg(paints.full + paints.part)));
+        QVERIFY(paints.part > 0);
+
+        Kit::set_reduce_motion(true);
+        frames(0.2);
+        paints.full = paints.part = 0;
+        frames(2.0);
+        QCOMPARE(paints.full + paints.part, 0);
+        Kit::set_reduce_motion(false);
+    }
+
+    // The card fades in linearly over FADE_SECONDS on the kit's tween, and out the same way
+    // from wherever the fade stands.
+    void card_fade_timing() {
+        Kit::set_reduce_motion(false);
+        Screen screen;
+        Landing* l = screen.landing;
+        auto opacity = [&] {
+            auto* fx = qobject_cast<QGraphicsOpacityEffect*>(l->card()->graphicsEffect());
+            return fx ? fx->opacity() : (l->card()->isVisible() ? 1.0 : 0.0);
+        };
+        l->open_card(true);
+        screen.frames(Landing::FADE_SECONDS / 2.0, Landing::FADE_SECONDS / 8.0);
+        QVERIFY(std::abs(opacity() - 0.5) < 0.01);
+        QVERIFY(l->card()->isVisible());
+        screen.frames(Landing::FADE_SECONDS / 2.0, Landing::FADE_SECONDS / 8.0);
+        QCOMPARE(opacity(), 1.0);
+        QVERIFY(!l->card()->graphicsEffect());
+        l->close_card();
+        screen.frames(Landing::FADE_SECONDS / 4.0, Landing::FADE_SECONDS / 8.0);
+        QVERIFY(std::abs(opacity() - 0.75) < 0.01);
+        l->open_card(true);
+        screen.frames(Landing::FADE_SECONDS / 4.0, Landing::FADE_SECONDS / 8.0);
+        QCOMPARE(opacity(), 1.0);
+        l->close_card();
+        screen.frames(Landing::FADE_SECONDS * 1.01, Landing::FADE_SECONDS / 8.0);
+        QVERIFY(!l->card()->isVisible());
+    }
+
+    // In every view and card mode each control stands inside the card's corner brackets (16 px
+    // in from its edges), the card stays clear of the bottom bar, and the wordmark is never
+    // cut by the card's edge: it is either clear of the card or not drawn.
+    void card_fits_the_view_data() {
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QString>("mode");
+        for (const QString& mode : {QStringLiteral("login"), QStringLiteral("signup"), QStringLiteral("server")}) {
+            for (const QSize& v : {QSize(1280, 720), QSize(1024, 576), QSize(960, 540), QSize(854, 480), QSize(800, 450),
+                                   QSize(720, 405)})
+                QTest::addRow("%s %dx%d", qPrintable(mode), v.width(), v.height()) << v << false << mode;
+            for (const QSize& v : {QSize(800, 480), QSize(640, 360), QSize(960, 540)})
+                QTest::addRow("%s phone %dx%d", qPrintable(mode), v.width(), v.height()) << v << true << mode;
+        }
+    }
+    void card_fits_the_view() {
+        QFETCH(QSize, view);
+        QFETCH(bool, phone);
+        QFETCH(QString, mode);
+        Platform::set_user_args(phone ? QStringList{QStringLiteral("--view=%1x%2").arg(view.width()).arg(view.height())}
+                                      : QStringList());
+        {
+            Screen s(view);
+            Landing* l = s.landing;
+            l->open_card(true);
+            if (mode == QLatin1String("signup")) l->set_signup(true);
+            if (mode == QLatin1String("server")) s.card()->server_toggle()->click();
+            l->lay_out();
+            s.frames(0.5);
+            l->lay_out();
+            QCOMPARE(s.card()->phone(), phone);
+            const QRect card = s.card()->geometry();
+            QVERIFY2(QRect(QPoint(0, 0), view).contains(card), qPrintable(QString("card %1,%2 %3x%4").arg(card.x()).arg(card.y()).arg(card.width()).arg(card.height())));
+            const QRect bar = l->capsule()->geometry();
+            // Only a view too short for even the squeezed card (the server field open in the
+            // smallest windows) lets the card reach the bar, and then the card stands over it.
+            const bool too_short = mode == QLatin1String("server") && view.height() < 420;
+            if (too_short)
+                QVERIFY(l->children().indexOf(s.card()) > l->children().indexOf(l->capsule()));
+            else
+                QVERIFY2(card.bottom() < bar.top(), qPrintable(QString("card bottom %1, bar top %2").arg(card.bottom()).arg(bar.top())));
+            const QRect brackets = QRect(QPoint(0, 0), card.size()).adjusted(16, 16, -16, -16);
+            const QList<QWidget*> controls{s.card()->server_edit, s.card()->name_edit, s.card()->pass_edit,
+                                           s.card()->email_edit, s.card()->remember_check, s.card()->birth_picks,
+                                           s.card()->primary_button(), s.card()->swap_button(),
+                                           s.card()->guest_button(), s.card()->forgot_button(), s.card()->server_toggle()};
+            for (QWidget* w : controls) {
+                if (!w || w->isHidden()) continue;
+                const QRect at(w->mapTo(s.card(), QPoint(0, 0)), w->size());
+                QVERIFY2(brackets.contains(at), qPrintable(QString("%1 at %2,%3 %4x%5 outside %6x%7 brackets")
+                                                               .arg(w->metaObject()->className()).arg(at.x()).arg(at.y())
+                                                               .arg(at.width()).arg(at.height()).arg(brackets.width())
+                                                               .arg(brackets.height())));
+            }
+            const QRectF title = l->scene()->title_rect();
+            const bool cut = QRectF(card).intersects(title) && !QRectF(card).contains(title);
+            QVERIFY2(!cut || l->scene()->title_opacity() == 0.0, "the card's edge cuts the wordmark");
+        }
+        Platform::set_user_args(QStringList());
     }
 
     void layout_numbers() {

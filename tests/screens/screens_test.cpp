@@ -20,9 +20,12 @@
 #include "engine/frame_loop.h"
 #include "engine/json.h"
 #include "kit/kit.h"
+#include "kit/kit_theme.h"
 #include "kit/palette.h"
 #include "kit/platform.h"
 #include "kit/elide_label.h"
+#include "kit/kit_style.h"
+#include "kit/kit_tip_route.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "login/age_ask.h"
@@ -31,6 +34,7 @@
 #include "login/login_capsule.h"
 #include "login/login_card.h"
 #include "login/news_drawer.h"
+#include "login/title_scene.h"
 #include "login/remember_switch.h"
 #include "main/kit_binding.h"
 #include "main/root.h"
@@ -52,6 +56,8 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QAbstractItemView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -448,6 +454,9 @@ private Q_SLOTS:
         QVERIFY(user_.isValid());
         qputenv("CORVAN_USER_DATA", user_.path().toUtf8());
         Platform::set_user_args(run_args());
+        // As the client's start-up does.
+        KitStyle::install();
+        KitTipRoute::install();
     }
     void init()
     {
@@ -584,6 +593,128 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
+    // Small desktop windows and phone sign-up: the card's controls stand inside its corner
+    // brackets and clear of the bottom bar, and the wordmark is never cut by the card's edge.
+    void login_fits_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("signup");
+        QTest::newRow("small_window_sign_in") << false << QSize(854, 480) << false;
+        QTest::newRow("small_window_sign_up") << false << QSize(800, 450) << true;
+        QTest::newRow("phone_sign_up") << true << PHONE << true;
+    }
+    void login_fits()
+    {
+        QFETCH(bool, phone);
+        QFETCH(QSize, size);
+        QFETCH(bool, signup);
+        Client c(phone, {}, true);
+        c.window.resize(size);
+        Landing* landing = c.landing();
+        QVERIFY(landing);
+        QVERIFY(c.pump([&] { return landing->online(); }));
+        landing->skip_entrance();
+        open_card(c);
+        if (signup) landing->set_signup(true);
+        c.settle(12);
+        landing->lay_out();
+        QCoreApplication::sendPostedEvents();
+        name_parts(landing);
+        QCOMPARE(landing->card()->phone(), phone);
+        const QImage picture = c.window.grab().toImage();
+        QVERIFY(save(picture, QStringLiteral("login_fits_%1").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        QCOMPARE(picture.size(), size);
+        const QStringList named = CARD + (signup ? QStringList{"Password", "Email", "BirthPicks"}
+                                                 : QStringList{"Password", "ForgotButton", "GuestButton"});
+        QStringList faults = check_screen(&c.window, named, picture);
+        LoginCard* card = landing->card();
+        const QRect brackets = card->rect().adjusted(16, 16, -16, -16);
+        const int bar_top = landing->capsule()->geometry().top();
+        for (const QString& name : named) {
+            auto* w = card->findChild<QWidget*>(name);
+            if (!w || w == card) continue;
+            const QRect at(w->mapTo(card, QPoint(0, 0)), w->size());
+            if (!brackets.contains(at)) faults << name + " runs past the card's corner brackets";
+            if (card->mapTo(landing, at.bottomLeft()).y() >= bar_top) faults << name + " runs under the bottom bar";
+        }
+        const QRectF title = landing->scene()->title_rect();
+        const QRectF card_at = QRectF(card->geometry());
+        if (card_at.intersects(title) && !card_at.contains(title) && landing->scene()->title_opacity() > 0.0)
+            faults << "the card's edge cuts the wordmark";
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
+    // ---------------------------------------------------------------- stock controls
+
+    // Stock controls wear the kit's look: the text field's edge is the theme's (and its hover
+    // light paints), a scroll bar is a dark groove with a line-coloured handle, and an open
+    // combo list is the theme's popup fill with its hover row, dropping at most ten rows.
+    void stock_controls()
+    {
+        auto near = [](QColor got, QColor want, int tolerance = 24) {
+            return std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
+                       std::abs(got.blue() - want.blue()) <=
+                   tolerance;
+        };
+        auto name = [](QColor c) { return c.name(); };
+        QWidget host;
+        host.resize(320, 320);
+        Kit::theme()->use(&host);
+        host.setAutoFillBackground(true);
+        auto* edit = new QLineEdit(&host);
+        edit->setGeometry(20, 20, 200, 36);
+        auto* scroll = new QScrollArea(&host);
+        scroll->setGeometry(20, 70, 200, 120);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        auto* tall = new QWidget;
+        tall->resize(180, 900);
+        scroll->setWidget(tall);
+        auto* combo = new QComboBox(&host);
+        combo->setGeometry(20, 200, 160, 36);
+        for (int year = 2026; year > 1926; --year) combo->addItem(QString::number(year));
+        combo->setCurrentIndex(3);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        // The field without focus: its own edge, not the focus ring.
+        scroll->setFocus();
+        QStringList faults;
+
+        QImage picture = host.grab().toImage();
+        QVERIFY(save(picture, QStringLiteral("stock_controls")));
+        const QColor edge = picture.pixelColor(edit->x(), edit->y() + edit->height() / 2);
+        if (!near(edge, Pal::NEW_LINE_2)) faults << "field edge " + name(edge) + ", not the theme's " + name(Pal::NEW_LINE_2);
+        const QColor well = picture.pixelColor(edit->x() + 6, edit->y() + edit->height() / 2);
+        if (!near(well, Pal::NEW_WELL)) faults << "field fill " + name(well);
+        QScrollBar* bar = scroll->verticalScrollBar();
+        const QPoint bar_at = bar->mapTo(&host, QPoint(0, 0));
+        const QColor handle = picture.pixelColor(bar_at + QPoint(bar->width() / 2, 8));
+        if (!near(handle, Pal::NEW_LINE, 40)) faults << "scroll handle " + name(handle);
+        const QColor groove = picture.pixelColor(bar_at + QPoint(bar->width() / 2, bar->height() - 4));
+        if (groove.lightness() > 40) faults << "scroll groove " + name(groove);
+
+        // The hover light.
+        Kit::field_lit(edit, true);
+        picture = host.grab().toImage();
+        const QColor lit = picture.pixelColor(edit->x(), edit->y() + edit->height() / 2);
+        if (near(lit, edge, 12)) faults << "the hover light does not paint";
+
+        combo->showPopup();
+        QWidget* popup = combo->view()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        const QImage list = popup->grab().toImage();
+        QVERIFY(save(list, QStringLiteral("stock_combo_list")));
+        const QColor fill = list.pixelColor(list.width() / 2, list.height() - 4);
+        if (!near(fill, Pal::NEW_800)) faults << "combo list fill " + name(fill);
+        const QRect current = combo->view()->visualRect(combo->view()->currentIndex());
+        const QPoint row_at = combo->view()->viewport()->mapTo(popup, current.topLeft());
+        const QColor row = list.pixelColor(row_at + QPoint(3, current.height() / 2));
+        if (!near(row, Pal::NEW_700)) faults << "combo list row " + name(row);
+        if (popup->height() > 11 * current.height() + 12) faults << QStringLiteral("the combo list runs %1 px").arg(popup->height());
+        combo->hidePopup();
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
     // ---------------------------------------------------------------- the gallery
 
     void gallery_data()
@@ -634,7 +765,8 @@ private Q_SLOTS:
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         run.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--contrast=high"), QStringLiteral("-silent"), QStringLiteral("login"),
-                   QStringLiteral("gallery"), QStringLiteral("gallery_motion")});
+                   QStringLiteral("gallery"), QStringLiteral("gallery_motion"), QStringLiteral("login_fits"),
+                   QStringLiteral("stock_controls")});
         QVERIFY(run.waitForFinished(240000));
         const QByteArray said = run.readAllStandardOutput();
         QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, said.constData());
