@@ -30,7 +30,7 @@ public:
     const QString& get(std::string_view s, Make make)
     {
         Slot& slot = slots_[hash(s) & (SLOTS - 1)];
-        if (slot.length != s.size() || std::memcmp(slot.bytes, s.data(), s.size()) != 0) {
+        if (slot.length != s.size() || !same_bytes(slot.bytes, s.data(), s.size())) {
             slot.text = make(s);
             slot.length = quint8(s.size());
             std::memcpy(slot.bytes, s.data(), s.size());
@@ -39,6 +39,22 @@ public:
     }
 
 private:
+    static bool same_bytes(const char* a, const char* b, size_t n)
+    {
+        for (; n >= 8; a += 8, b += 8, n -= 8) {
+            quint64 x, y;
+            std::memcpy(&x, a, 8);
+            std::memcpy(&y, b, 8);
+            if (x != y)
+                return false;
+        }
+        for (; n > 0; ++a, ++b, --n) {
+            if (*a != *b)
+                return false;
+        }
+        return true;
+    }
+
     static size_t hash(std::string_view s)
     {
         quint64 h = s.size() * 0x9e3779b97f4a7c15ull;
@@ -463,6 +479,14 @@ private:
 };
 
 }  // namespace
+
+QString pooled_key(QByteArrayView utf8)
+{
+    const std::string_view s(utf8.data(), size_t(utf8.size()));
+    if (s.size() > StringCache<4096>::MAX_LENGTH)
+        return to_qstring(s);
+    return KeyPool::intern(s);
+}
 
 std::optional<Var> parse(QByteArrayView text, QString* error)
 {

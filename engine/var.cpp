@@ -141,17 +141,40 @@ namespace {
 
 using Entry = Dict::Entry;
 
+// Keys are short: compared inline, eight bytes at a time; pooled keys match by address.
 bool key_equals(const QString& a, QStringView b)
 {
-    return a.size() == b.size() &&
-           (a.constData() == b.data() || std::memcmp(a.constData(), b.data(), size_t(b.size()) * 2) == 0);
+    const qsizetype n = b.size();
+    if (a.size() != n)
+        return false;
+    const char* p = reinterpret_cast<const char*>(a.constData());
+    const char* q = reinterpret_cast<const char*>(b.data());
+    if (p == q)
+        return true;
+    qsizetype bytes = n * 2;
+    for (; bytes >= 8; p += 8, q += 8, bytes -= 8) {
+        quint64 x, y;
+        std::memcpy(&x, p, 8);
+        std::memcpy(&y, q, 8);
+        if (x != y)
+            return false;
+    }
+    for (; bytes >= 2; p += 2, q += 2, bytes -= 2) {
+        quint16 x, y;
+        std::memcpy(&x, p, 2);
+        std::memcpy(&y, q, 2);
+        if (x != y)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 void Dict::release(Data* d) noexcept
 {
-    if (d->ref.deref())
+    // A sole owner needs no atomic step: nobody else can take a reference meanwhile.
+    if (d->ref.loadAcquire() != 1 && d->ref.deref())
         return;
     Entry* e = d->entries();
     for (qint32 i = 0; i < d->size; ++i)
@@ -246,15 +269,20 @@ qsizetype Dict::find(QStringView key) const
 {
     if (!d_)
         return -1;
-    const Entry* e = d_->entries();
     if (!d_->index) {
+        const Entry* e = d_->entries();
         for (qint32 i = 0; i < d_->size; ++i) {
             if (key_equals(e[i].first, key))
                 return i;
         }
         return -1;
     }
-    const quint32 hash = Data::key_hash(key);
+    return find_hashed(key, Data::key_hash(key));
+}
+
+qsizetype Dict::find_hashed(QStringView key, quint32 hash) const
+{
+    const Entry* e = d_->entries();
     for (quint32 slot = hash & d_->mask;; slot = (slot + 1) & d_->mask) {
         const quint64 s = d_->index[slot];
         if (!s)
@@ -267,8 +295,8 @@ qsizetype Dict::find(QStringView key) const
     }
 }
 
-// Expects unshared data with room for one more entry.
-Var& Dict::append(QString&& key)
+// Expects unshared data with room for one more entry; hash is the key's when indexed.
+Var& Dict::append(QString&& key, quint32 hash)
 {
     const qint32 pos = d_->size;
     Entry* slot = new (d_->entries() + pos) Entry(std::move(key), Var());
@@ -276,7 +304,7 @@ Var& Dict::append(QString&& key)
     if (d_->index) {
         if (quint32(d_->size) * 2 > d_->mask + 1)
             d_->grow_index();
-        Data::index_put(d_->index, d_->mask, Data::key_hash(slot->first), pos);
+        Data::index_put(d_->index, d_->mask, hash, pos);
     } else if (d_->size > SMALL) {
         d_->rebuild_index();
     }
@@ -310,20 +338,22 @@ void Dict::insert(const QString& key, Var&& value)
         return;
     }
     detach(size() + 1);
-    append(QString(key)) = std::move(moved);
+    append(QString(key), d_->index ? Data::key_hash(key) : 0) = std::move(moved);
 }
 
 Var& Dict::ref(const QString& key) { return ref(QString(key)); }
 
 Var& Dict::ref(QString&& key)
 {
-    const qsizetype i = find(key);
+    const bool indexed = d_ && d_->index;
+    const quint32 hash = indexed ? Data::key_hash(key) : 0;  // once, for the search and the index
+    const qsizetype i = indexed ? find_hashed(key, hash) : find(key);
     if (i >= 0) {
         detach(size());
         return d_->entries()[i].second;
     }
     detach(size() + 1);
-    return append(std::move(key));
+    return append(std::move(key), hash);
 }
 
 bool Dict::erase(const QString& key)

@@ -89,7 +89,8 @@ private:
     void detach(qsizetype need);
     static void release(Data* d) noexcept;
     qsizetype find(QStringView key) const;  // -1 when missing
-    Var& append(QString&& key);
+    qsizetype find_hashed(QStringView key, quint32 hash) const;  // indexed only
+    Var& append(QString&& key, quint32 hash);
 };
 
 class Var {

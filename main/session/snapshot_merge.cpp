@@ -1,5 +1,7 @@
 #include "main/session/snapshot_merge.h"
 
+#include "engine/json.h"
+
 #include <QHashFunctions>
 
 #include <cmath>
@@ -11,8 +13,8 @@ using engine::Var;
 
 namespace {
 
-const QString K_SAME = QStringLiteral("same");
-const QString K_ID = QStringLiteral("id");
+const QString K_SAME = engine::json::pooled_key("same");
+const QString K_ID = engine::json::pooled_key("id");
 const QString K_NAME = QStringLiteral("name");
 const QString K_SHIPS = QStringLiteral("ships");
 
