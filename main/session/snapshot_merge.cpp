@@ -128,8 +128,9 @@ const Var& row_id(const Var& row) { return row.dict().value(K_ID); }
 }  // namespace
 
 // Positions of the rows of one list by id, open-addressed: each cell holds the id's hash
-// (high half) and the position + 1 (low half, 0 for an empty cell). A hit is checked against
-// the row itself, so the cells hold nothing that could go stale while `rows` is held.
+// (high half) and the position + 1 (low half, 0 for an empty cell); beside them, each
+// position's id value, inside its row. The rows are held, and a held row never changes (a
+// change detaches it first), so those ids stay where they are.
 class SnapshotMerge::RowIndex {
 public:
     Array rows;          // the list indexed; held so its identity stays meaningful
@@ -143,6 +144,7 @@ public:
         quint32 count = 16;
         while (count < quint64(n) * 2) count *= 2;
         cells_.assign(count, 0);
+        ids_.assign(size_t(n), nullptr);
         mask_ = count - 1;
         valid = false;
         rows = Array();
@@ -160,37 +162,44 @@ public:
         for (qsizetype i = 0; i < all.size(); ++i) {
             const Var& row = all.at(i);
             if (!row.is_dict()) continue;
-            IdKey key(row_id(row));
-            if (key.kind != IdKey::None) put(key, i, all);
+            const Var& id = row_id(row);
+            IdKey key(id);
+            if (key.kind != IdKey::None) put(key, i, &id);
         }
         rows = all;
         valid = true;
     }
 
-    // Notes that list[pos] has key; a later row with the same id takes its place.
-    void put(const IdKey& key, qsizetype pos, const Array& list) {
+    // Notes that the row at pos has key, its id being *id; a later row with the same id takes
+    // its place.
+    void put(const IdKey& key, qsizetype pos, const Var* id) {
+        if (size_t(pos) >= ids_.size()) ids_.resize(size_t(pos) + 1, nullptr);
+        ids_[size_t(pos)] = id;
         quint32 cell = key.hash & mask_;
         for (; cells_[cell]; cell = (cell + 1) & mask_) {
             const quint64 c = cells_[cell];
-            if (quint32(c >> 32) == key.hash && key.matches(row_id(list.at(qsizetype(quint32(c)) - 1)))) break;
+            if (quint32(c >> 32) == key.hash && key.matches(*ids_[size_t(quint32(c)) - 1])) break;
         }
         cells_[cell] = (quint64(key.hash) << 32) | quint64(pos + 1);
     }
 
-    // The indexed row with key, or null.
-    const Var* find(const IdKey& key) const {
-        if (key.kind == IdKey::None) return nullptr;
+    // The position of the indexed row with key, or -1.
+    qsizetype find(const IdKey& key) const {
+        if (key.kind == IdKey::None) return -1;
         for (quint32 cell = key.hash & mask_; cells_[cell]; cell = (cell + 1) & mask_) {
             const quint64 c = cells_[cell];
             if (quint32(c >> 32) != key.hash) continue;
-            const Var& row = rows.at(qsizetype(quint32(c)) - 1);
-            if (key.matches(row_id(row))) return &row;
+            const size_t pos = size_t(quint32(c)) - 1;
+            if (key.matches(*ids_[pos])) return qsizetype(pos);
         }
-        return nullptr;
+        return -1;
     }
+    const Var* row(qsizetype pos) const { return pos < 0 ? nullptr : &rows.at(pos); }
+    const Var* id(qsizetype pos) const { return ids_[size_t(pos)]; }
 
 private:
     std::vector<quint64> cells_;
+    std::vector<const Var*> ids_;
     quint32 mask_ = 0;
 };
 
@@ -210,8 +219,32 @@ bool lacks_kept(const Dict& d) {
     return false;
 }
 
-// rows with the stubs resolved through old; fills fresh with the result's own index.
-Array resolve(const Array& rows, const RowIndex& old, bool* lost, RowIndex* fresh) {
+// row with the kept fields it lacks copied from prev, where prev has them; row itself when
+// prev has nothing to give (so it is not copied).
+Var with_kept(const Var& row, const Var& prev) {
+    const QStringList& kept = SnapshotMerge::kept_ship_keys();
+    const Dict& d = row.dict();
+    const Dict& p = prev.dict();
+    bool gives = false;
+    for (const QString& k : kept) {
+        if (!d.contains(k) && p.contains(k)) {
+            gives = true;
+            break;
+        }
+    }
+    if (!gives) return row;
+    Var out = row;
+    Dict& w = out.dict_ref();
+    for (const QString& k : kept) {
+        if (!w.contains(k) && p.contains(k)) w.insert(k, p.value(k));
+    }
+    return out;
+}
+
+// rows with the stubs resolved through old and, with keep, ship rows given the kept fields
+// they lack; fills fresh with the result's own index. A stub without a previous row is left
+// out and sets *lost.
+Array resolve(const Array& rows, const RowIndex& old, bool keep, bool* lost, RowIndex* fresh) {
     Array out;
     out.reserve(rows.size());
     fresh->start(rows.size());
@@ -223,47 +256,20 @@ Array resolve(const Array& rows, const RowIndex& old, bool* lost, RowIndex* fres
         const Dict& d = row.dict();
         IdKey key(d.value(K_ID));
         if (d.contains(K_SAME)) {
-            const Var* prev = old.find(key);
-            if (!prev) {
+            const qsizetype at = old.find(key);
+            if (at < 0) {
                 *lost = true;
                 continue;
             }
-            out.append(*prev);
-        } else {
-            out.append(row);
+            out.append(*old.row(at));
+            fresh->put(key, out.size() - 1, old.id(at));  // the same row, so the same id
+            continue;
         }
-        if (key.kind != IdKey::None) fresh->put(key, out.size() - 1, out);
+        const qsizetype at = keep && lacks_kept(d) ? old.find(key) : -1;
+        out.append(at < 0 ? row : with_kept(row, *old.row(at)));
+        if (key.kind != IdKey::None) fresh->put(key, out.size() - 1, &row_id(out.constLast()));
     }
     return out;
-}
-
-// Copies the kept fields a full row lacks from its previous row; stubs resolved to previous
-// rows already are them.
-void keep_fields(Array& ships, const RowIndex& old) {
-    const QStringList& kept = SnapshotMerge::kept_ship_keys();
-    for (qsizetype i = 0; i < ships.size(); ++i) {
-        const Var& row = ships.at(i);
-        if (!row.is_dict()) continue;
-        const Dict& d = row.dict();
-        if (!lacks_kept(d)) continue;
-        IdKey key(d.value(K_ID));
-        const Var* prev = old.find(key);
-        if (!prev || prev->same(row)) continue;
-        const Dict& p = prev->dict();
-        // Only touch the row (and so copy it) when the previous row has something to give.
-        bool gives = false;
-        for (const QString& k : kept) {
-            if (!d.contains(k) && p.contains(k)) {
-                gives = true;
-                break;
-            }
-        }
-        if (!gives) continue;
-        Dict& w = ships[i].dict_ref();
-        for (const QString& k : kept) {
-            if (!w.contains(k) && p.contains(k)) w.insert(k, p.value(k));
-        }
-    }
 }
 
 }  // namespace
@@ -300,7 +306,7 @@ Array SnapshotMerge::merge_stubs(const Array& rows, const Var& old_rows, bool* b
     RowIndex old, fresh;
     old.build(old_rows);
     bool lost = false;
-    Array out = resolve(rows, old, &lost, &fresh);
+    Array out = resolve(rows, old, false, &lost, &fresh);
     if (broken && lost) *broken = true;
     return out;
 }
@@ -316,7 +322,12 @@ void SnapshotMerge::keep_ship_fields(Array& ships, const Var& old_ships) {
     if (!lacking) return;
     RowIndex old;
     old.build(old_ships);
-    keep_fields(ships, old);
+    for (qsizetype i = 0; i < ships.size(); ++i) {
+        const Var& row = ships.at(i);
+        if (!row.is_dict() || !lacks_kept(row.dict())) continue;
+        const Var* prev = old.row(old.find(IdKey(row_id(row))));
+        if (prev && !prev->same(row)) ships[i] = with_kept(row, *prev);
+    }
 }
 
 bool SnapshotMerge::other_pilot(const Dict& snap, const Dict& msg) {
@@ -341,34 +352,30 @@ bool SnapshotMerge::apply(Dict& snap, const Dict& msg) {
         }
         RowIndex& index = indexes_[size_t(which)];
         const Array& rows = value.array();
-        const Var& old = snap.value(key);
         const bool ships = key == K_SHIPS;
-        const bool stubs = any_stub(rows);
-        bool lacking = false;
-        if (ships) {
-            for (const Var& row : rows) {
-                if (row.is_dict() && !row.dict().contains(K_SAME) && lacks_kept(row.dict())) {
-                    lacking = true;
-                    break;
-                }
+        bool work = false;  // a stub, or a ship row that lacks a kept field
+        for (const Var& row : rows) {
+            if (!row.is_dict()) continue;
+            const Dict& d = row.dict();
+            if (d.contains(K_SAME) || (ships && lacks_kept(d))) {
+                work = true;
+                break;
             }
         }
-        if ((stubs || lacking) && !index.serves(old)) {
+        if (!work) {
+            index.start(0);  // made again from this list when a stub comes for it
+            snap.insert(key, value);
+            continue;
+        }
+        const Var& old = snap.value(key);
+        if (!index.serves(old)) {
             index.build(old);
             ++rebuilds_;
         }
-        if (!stubs) {
-            Array out = rows;
-            if (lacking) keep_fields(out, index);
-            index.start(0);  // made again from this list when a stub comes for it
-            snap.insert(key, Var(std::move(out)));
-            continue;
-        }
         RowIndex fresh;
         bool lost = false;
-        Array out = resolve(rows, index, &lost, &fresh);
+        Array out = resolve(rows, index, ships, &lost, &fresh);
         if (lost) whole = false;
-        if (lacking) keep_fields(out, index);
         fresh.rows = out;
         fresh.valid = true;
         std::swap(index, fresh);
