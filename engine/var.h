@@ -30,7 +30,7 @@ public:
     using Entry = std::pair<QString, Var>;
     using const_iterator = const Entry*;
     // Up to this many entries a look-up is a linear search; past it an index is kept.
-    static constexpr qsizetype SMALL = 8;
+    static constexpr qsizetype SMALL = 16;
 
     Dict();  // no allocation until the first insert
     Dict(std::initializer_list<std::pair<QString, Var>> items);
