@@ -1,4 +1,9 @@
-// JSON in and out on one large snapshot line: engine::json against QJsonDocument.
+// Reading bytes into Var beside the floors of the same bytes: a bare simdjson DOM parse and
+// QJsonDocument::fromJson().toVariant(), each pair timed in one benchmark over the same padded
+// bytes, for a large snapshot, a 4 MiB line and a small delta, each on one repeated line and
+// on a set of varied lines. Every parse's result is kept until its slot comes round again, so
+// a value's teardown is paid as in the client, where each message replaces an older one.
+// Also JSON out, and main(): `--quick` for a short run, and a summary of every ratio.
 
 #include "engine/json.h"
 #include "engine/var.h"
@@ -7,10 +12,16 @@
 #include <QVariant>
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
+#include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 using engine::Array;
 using engine::Dict;
@@ -83,9 +94,10 @@ Dict ship(Lcg& rng, int i)
     return row;
 }
 
-QByteArray make_snapshot()
+QByteArray make_snapshot(quint64 seed = 0)
 {
     Lcg rng;
+    rng.state ^= seed;
     Dict world;
     world.insert("cols", 160);
     world.insert("rows", 120);
@@ -138,31 +150,145 @@ const QByteArray& snapshot_line()
     return line;
 }
 
-void BM_engine_parse_object(benchmark::State& state)
+// One `snap` line of about 4 MiB: contacts in the hundreds of thousands of fields.
+QByteArray make_big_line(quint64 seed)
 {
-    const QByteArray& line = snapshot_line();
+    Lcg rng;
+    rng.state ^= seed;
+    Array npcs;
+    Dict msg{{"type", "snap"}, {"tick", qint64(seed)}};
+    qsizetype bytes = 0;
+    for (int i = 0; bytes < (qsizetype(4) << 20); ++i) {
+        Dict row = contact(rng, i, "npc");
+        bytes += engine::json::write(Var(row)).size() + 1;
+        npcs.append(row);
+    }
+    msg.insert("npcs", npcs);
+    return engine::json::write(Var(msg));
+}
+
+// A small delta as the server sends many a second: a few changed values and a stub or two.
+QByteArray make_delta(quint64 seed)
+{
+    Lcg rng;
+    rng.state ^= seed * 0x2545f4914f6cdd1dull;
+    Dict msg{{"type", "snap"}, {"tick", qint64(100000 + seed)}, {"credits", rng.below(100000)}};
+    Array ships;
+    for (int i = 0; i < 2; ++i)
+        ships.append(Dict{{"id", 1 + rng.below(40)}, {"hp", rng.below(1000)},
+                          {"cell", Array{Var(rng.below(160)), Var(rng.below(120))}}, {"in_space", true}});
+    ships.append(Dict{{"same", 1}, {"id", 41}});
+    msg.insert("ships", ships);
+    msg.insert("npcs", Array{Var(contact(rng, rng.below(200), "npc")), Var(Dict{{"same", 1}, {"id", "npc-0007"}})});
+    msg.insert("log", Array{Var(QString("[%1] Silent Tern docked at st-%2").arg(seed).arg(rng.below(30)))});
+    return engine::json::write(Var(msg));
+}
+
+// Padded copies of lines (simdjson reads up to PADDING bytes past the end), made once.
+struct Lines {
+    std::vector<simdjson::padded_string> padded;
+    qsizetype bytes = 0;
+
+    static Lines of(const std::vector<QByteArray>& lines)
+    {
+        Lines out;
+        for (const QByteArray& line : lines) {
+            out.padded.emplace_back(line.constData(), size_t(line.size()));
+            out.bytes += line.size();
+        }
+        return out;
+    }
+};
+
+enum Fixture { SNAPSHOT, BIG_LINE, DELTA };
+constexpr int VARIED[] = {8, 3, 64};  // lines in each varied set
+
+const Lines& lines(Fixture f, bool varied)
+{
+    static std::map<int, Lines> made;
+    const int key = int(f) * 2 + int(varied);
+    auto it = made.find(key);
+    if (it != made.end())
+        return it->second;
+    std::vector<QByteArray> texts;
+    const int n = varied ? VARIED[f] : 1;
+    for (int i = 0; i < n; ++i) {
+        const quint64 seed = quint64(i) * 7919u;
+        texts.push_back(f == SNAPSHOT ? make_snapshot(seed) : f == BIG_LINE ? make_big_line(seed) : make_delta(seed));
+    }
+    return made.emplace(key, Lines::of(texts)).first->second;
+}
+
+using Clock = std::chrono::steady_clock;
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Each iteration reads the next line three ways: a bare DOM parse, Var, and QJsonDocument
+// to QVariant. Results stay alive in slots of KEEP, one set per way.
+void BM_read_pair(benchmark::State& state)
+{
+    const auto fixture = Fixture(state.range(0));
+    const bool varied = state.range(1) != 0;
+    const Lines& set = lines(fixture, varied);
+    constexpr size_t KEEP = 2;
+    std::array<simdjson::dom::parser, KEEP> parsers;
+    std::array<simdjson::dom::element, KEEP> doms;
+    std::array<std::optional<Dict>, KEEP> vars;
+    std::array<QVariant, KEEP> qts;
+    Clock::duration dom_time{}, var_time{}, qt_time{};
+    size_t next = 0;
+    qint64 bytes = 0;
     for (auto _ : state) {
-        auto dict = engine::json::parse_object(line);
-        if (!dict) {
-            state.SkipWithError("parse failed");
+        const simdjson::padded_string& line = set.padded[next % set.padded.size()];
+        const size_t slot = next % KEEP;
+        ++next;
+        bytes += qint64(line.size());
+
+        auto t0 = Clock::now();
+        auto dom = parsers[slot].parse(line.data(), line.size(), false);
+        auto t1 = Clock::now();
+        if (dom.error()) {
+            state.SkipWithError("simdjson refused the line");
             break;
         }
-        benchmark::DoNotOptimize(dict);
-    }
-    state.SetBytesProcessed(qint64(state.iterations()) * line.size());
-}
-BENCHMARK(BM_engine_parse_object)->Unit(benchmark::kMicrosecond);
+        doms[slot] = dom.value_unsafe();
+        benchmark::DoNotOptimize(doms[slot]);
+        dom_time += t1 - t0;
 
-void BM_qt_from_json_to_variant(benchmark::State& state)
-{
-    const QByteArray& line = snapshot_line();
-    for (auto _ : state) {
-        QVariant v = QJsonDocument::fromJson(line).toVariant();
-        benchmark::DoNotOptimize(v);
+        t0 = Clock::now();
+        vars[slot] = engine::json::parse_object_padded(QByteArrayView(line.data(), qsizetype(line.size())));
+        t1 = Clock::now();
+        if (!vars[slot]) {
+            state.SkipWithError("the line did not read");
+            break;
+        }
+        benchmark::DoNotOptimize(vars[slot]);
+        var_time += t1 - t0;
+
+        t0 = Clock::now();
+        qts[slot] = QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), qsizetype(line.size()))).toVariant();
+        t1 = Clock::now();
+        benchmark::DoNotOptimize(qts[slot]);
+        qt_time += t1 - t0;
     }
-    state.SetBytesProcessed(qint64(state.iterations()) * line.size());
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["dom_us"] = seconds(dom_time) / n * 1e6;
+    state.counters["var_us"] = seconds(var_time) / n * 1e6;
+    state.counters["qt_us"] = seconds(qt_time) / n * 1e6;
+    if (seconds(dom_time) > 0)
+        state.counters["vs_dom"] = seconds(var_time) / seconds(dom_time);
+    if (seconds(var_time) > 0)
+        state.counters["qt_over_var"] = seconds(qt_time) / seconds(var_time);
+    state.SetBytesProcessed(bytes);
+    state.SetLabel(std::string(fixture == SNAPSHOT ? "snapshot" : fixture == BIG_LINE ? "4 MiB line" : "small delta") +
+                   (varied ? ", varied" : ", repeated") + ", " + std::to_string(set.bytes / qsizetype(set.padded.size())) +
+                   " B a line");
 }
-BENCHMARK(BM_qt_from_json_to_variant)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_read_pair)
+    ->ArgNames({"fixture", "varied"})
+    ->Args({SNAPSHOT, 0})->Args({SNAPSHOT, 1})
+    ->Args({BIG_LINE, 0})->Args({BIG_LINE, 1})
+    ->Args({DELTA, 0})->Args({DELTA, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_engine_write(benchmark::State& state)
 {
@@ -177,53 +303,106 @@ void BM_engine_write(benchmark::State& state)
 }
 BENCHMARK(BM_engine_write)->Unit(benchmark::kMicrosecond);
 
-// Console output as usual, keeping each benchmark's real time for the summary
-// (the median when run with --benchmark_repetitions).
+// Console output as usual, keeping each run's counters for the summary (the median's when run
+// with --benchmark_repetitions).
 class Recorder : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> micros;
-    std::map<std::string, bool> from_median;
+    struct Row {
+        std::string label;
+        std::map<std::string, double> counters;
+        bool median = false;
+    };
+    std::vector<std::string> order;
+    std::map<std::string, Row> rows;
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
             if (run.error_occurred)
                 continue;
-            const std::string name = run.run_name.function_name;
+            const std::string name = run.run_name.str();
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median || (run.run_type == Run::RT_Iteration && !from_median[name])) {
-                micros[name] = run.GetAdjustedRealTime();  // in the run's unit (microseconds)
-                from_median[name] = median;
+            std::string key = name;
+            if (median)
+                key = name.substr(0, name.rfind("_median"));
+            auto it = rows.find(key);
+            if (it == rows.end()) {
+                order.push_back(key);
+                it = rows.emplace(key, Row()).first;
+            }
+            if (median || (run.run_type == Run::RT_Iteration && !it->second.median)) {
+                it->second.label = run.report_label;
+                it->second.median = median;
+                it->second.counters.clear();
+                for (const auto& [counter, value] : run.counters)
+                    it->second.counters[counter] = value.value;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
+struct Target {
+    const char* counter;
+    const char* what;
+    double bound;
+    bool at_most;  // the ratio must stay at or under bound (else at or over)
+};
+
+const Target TARGETS[] = {
+    {"vs_dom", "Var over bare simdjson DOM", 2.0, true},
+    {"qt_over_var", "QJsonDocument+toVariant over Var", 4.0, false},
+    {"vs_parse", "whole path over its bare parse", 0.0, true},
+};
+
+// The bound of a whole path over its bare parse, by benchmark.
+double whole_path_target(const std::string& name)
+{
+    if (name.find("stub") != std::string::npos)
+        return 1.2;
+    if (name.find("batch") != std::string::npos)
+        return 1.3;
+    return 0.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // --quick: a short run of the whole bench (well under a minute).
+    std::vector<char*> args(argv, argv + argc);
+    static char quick_time[] = "--benchmark_min_time=0.05";
+    for (auto it = args.begin(); it != args.end(); ++it) {
+        if (std::strcmp(*it, "--quick") == 0) {
+            *it = quick_time;
+            break;
+        }
+    }
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
-    const QByteArray& line = snapshot_line();
-    std::printf("snapshot line: %lld bytes\n", static_cast<long long>(line.size()));
 
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
 
-    auto find = [&](const char* name) {
-        auto it = recorder.micros.find(name);
-        return it == recorder.micros.end() ? 0.0 : it->second;
-    };
-    const double ours = find("BM_engine_parse_object");
-    const double qt = find("BM_qt_from_json_to_variant");
-    const double write = find("BM_engine_write");
-    if (ours > 0 && qt > 0)
-        std::printf("\nparse_object: %.1f us   QJsonDocument+toVariant: %.1f us   ratio: %.2fx faster\n",
-                    ours, qt, qt / ours);
-    if (write > 0)
-        std::printf("write: %.1f us\n", write);
+    std::printf("\nRatios (target in brackets; ! marks a miss)\n");
+    for (const std::string& name : recorder.order) {
+        const Recorder::Row& row = recorder.rows[name];
+        for (const Target& t : TARGETS) {
+            auto it = row.counters.find(t.counter);
+            if (it == row.counters.end())
+                continue;
+            const double bound = t.bound > 0 ? t.bound : whole_path_target(name);
+            const bool met = bound <= 0 || (t.at_most ? it->second <= bound : it->second >= bound);
+            char target[32] = "";
+            if (bound > 0)
+                std::snprintf(target, sizeof target, "%s %.2fx", t.at_most ? "<=" : ">=", bound);
+            std::printf("%s %-44s %-34s %6.2fx  [%s]  %s\n", met ? " " : "!", name.c_str(), t.what, it->second,
+                        target, row.label.c_str());
+        }
+    }
     return 0;
 }

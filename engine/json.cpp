@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace engine::json {
 
@@ -17,27 +19,42 @@ namespace {
 
 QString to_qstring(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-// Recent short strings (keys above all), so a repeated one shares a QString instead of
-// converting and allocating again. Direct-mapped: a clash replaces the slot.
+// Direct-mapped cache of recent short strings, so a repeated one shares a QString instead of
+// converting and allocating again. A clash replaces the slot; make() gives the slot's text.
+template <size_t SLOTS>
 class StringCache {
 public:
-    static constexpr size_t SLOTS = 1024;
     static constexpr size_t MAX_LENGTH = 30;
 
-    QString get(std::string_view s)
+    template <typename Make>
+    const QString& get(std::string_view s, Make make)
     {
-        if (s.size() > MAX_LENGTH)
-            return to_qstring(s);
         Slot& slot = slots_[hash(s) & (SLOTS - 1)];
-        if (slot.length == s.size() && std::memcmp(slot.bytes, s.data(), s.size()) == 0)
-            return slot.text;
-        slot.text = to_qstring(s);
-        slot.length = quint8(s.size());
-        std::memcpy(slot.bytes, s.data(), s.size());
+        if (slot.length != s.size() || !same_bytes(slot.bytes, s.data(), s.size())) {
+            slot.text = make(s);
+            slot.length = quint8(s.size());
+            std::memcpy(slot.bytes, s.data(), s.size());
+        }
         return slot.text;
     }
 
 private:
+    static bool same_bytes(const char* a, const char* b, size_t n)
+    {
+        for (; n >= 8; a += 8, b += 8, n -= 8) {
+            quint64 x, y;
+            std::memcpy(&x, a, 8);
+            std::memcpy(&y, b, 8);
+            if (x != y)
+                return false;
+        }
+        for (; n > 0; ++a, ++b, --n) {
+            if (*a != *b)
+                return false;
+        }
+        return true;
+    }
+
     static size_t hash(std::string_view s)
     {
         quint64 h = s.size() * 0x9e3779b97f4a7c15ull;
@@ -65,11 +82,68 @@ private:
     std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(SLOTS);
 };
 
-// One parser, one padded input buffer and one string cache per thread, reused line after line.
+// Keys are few and repeat: each short one is kept for the whole run in a pool that is never
+// freed, and handed out as a QString over that raw data, so copying or dropping a key costs
+// no reference count. The pool is bounded; past it keys are ordinary strings.
+class KeyPool {
+public:
+    static constexpr qsizetype BUDGET = qsizetype(1) << 20;  // UTF-16 units, all keys together
+
+    static QString intern(std::string_view s)
+    {
+        static KeyPool* pool = new KeyPool;  // never freed: the keys point into it
+        return pool->lookup(s);
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, QString> known_;
+    char16_t* chunk_ = nullptr;
+    qsizetype room_ = 0;
+    qsizetype used_ = 0;
+
+    QString lookup(std::string_view s)
+    {
+        std::lock_guard lock(mutex_);
+        auto it = known_.find(std::string(s));
+        if (it != known_.end())
+            return it->second;
+        const QString text = to_qstring(s);
+        if (used_ + text.size() > BUDGET)
+            return text;
+        if (text.size() > room_) {
+            room_ = 4096;
+            chunk_ = new char16_t[size_t(room_)];
+        }
+        std::memcpy(chunk_, text.constData(), size_t(text.size()) * 2);
+        QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(chunk_), text.size());
+        chunk_ += text.size();
+        room_ -= text.size();
+        used_ += text.size();
+        known_.emplace(std::string(s), raw);
+        return raw;
+    }
+};
+
+// One parser, one padded input buffer and the string caches per thread, reused line after line.
 struct ParseState {
     dom::parser parser;
     std::string buffer;
-    StringCache keys;
+    StringCache<4096> keys;
+    StringCache<1024> texts;
+
+    QString key(std::string_view s)
+    {
+        if (s.size() > StringCache<4096>::MAX_LENGTH)
+            return to_qstring(s);
+        return keys.get(s, [](std::string_view k) { return KeyPool::intern(k); });
+    }
+    QString text(std::string_view s)
+    {
+        if (s.size() > StringCache<1024>::MAX_LENGTH)
+            return to_qstring(s);
+        return texts.get(s, to_qstring);
+    }
 };
 
 ParseState& parse_state()
@@ -81,7 +155,7 @@ ParseState& parse_state()
 // Builds Var from the parsed document, in document order.
 class Reader {
 public:
-    explicit Reader(StringCache& keys) : keys_(keys) {}
+    explicit Reader(ParseState& state) : state_(state) {}
     bool too_deep = false;
 
     // depth is the nesting of the container holding e.
@@ -95,7 +169,10 @@ public:
             Dict& dict = out->dict_ref();
             dict.reserve(qsizetype(object.size()));  // also data of its own when empty
             for (dom::key_value_pair field : object) {
-                if (!read(field.value, depth + 1, &dict.ref(keys_.get(field.key))))
+                Var& slot = dict.ref(state_.key(field.key));
+                if (!slot.is_null())
+                    slot = Var();  // a repeated key: the last one wins whole
+                if (!read(field.value, depth + 1, &slot))
                     return false;
             }
             return true;
@@ -105,16 +182,21 @@ public:
                 return too_deep = true, false;
             dom::array array = e.get_array().value_unsafe();
             Array& list = out->array_ref();
-            list.reserve(std::max<qsizetype>(1, qsizetype(array.size())));  // data of its own when empty
+            const qsizetype n = qsizetype(array.size());
+            if (n == 0) {
+                list.reserve(1);  // data of its own when empty
+                return true;
+            }
+            list.resize(n);
+            Var* slot = list.data();
             for (dom::element item : array) {
-                list.emplace_back();
-                if (!read(item, depth + 1, &list.last()))
+                if (!read(item, depth + 1, slot++))
                     return false;
             }
             return true;
         }
         case dom::element_type::STRING:
-            *out = Var(keys_.get(e.get_string().value_unsafe()));
+            *out = Var(state_.text(e.get_string().value_unsafe()));
             return true;
         case dom::element_type::INT64:
             *out = Var(qint64(e.get_int64().value_unsafe()));
@@ -136,7 +218,7 @@ public:
     }
 
 private:
-    StringCache& keys_;
+    ParseState& state_;
 };
 
 bool json_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -200,7 +282,9 @@ bool mark_big_integers(std::string& text, size_t length)
     return true;
 }
 
-bool parse_into(QByteArrayView text, bool object_only, Var* out, QString* error)
+static_assert(PADDING >= qsizetype(simdjson::SIMDJSON_PADDING));
+
+bool parse_into(QByteArrayView text, bool object_only, bool padded, Var* out, QString* error)
 {
     auto report = [&](const QString& why) {
         if (error)
@@ -219,14 +303,18 @@ bool parse_into(QByteArrayView text, bool object_only, Var* out, QString* error)
 
     ParseState& state = parse_state();
     size_t length = size_t(end - begin);
-    if (state.buffer.size() < length + simdjson::SIMDJSON_PADDING)
-        state.buffer.resize(length + simdjson::SIMDJSON_PADDING);
-    std::memcpy(state.buffer.data(), text.data() + begin, length);
+    const char* input = text.data() + begin;  // padded: read in place
+    if (!padded) {
+        if (state.buffer.size() < length + simdjson::SIMDJSON_PADDING)
+            state.buffer.resize(length + simdjson::SIMDJSON_PADDING);
+        std::memcpy(state.buffer.data(), input, length);
+        input = state.buffer.data();
+    }
 
     dom::element root;
-    auto code = state.parser.parse(state.buffer.data(), length, false).get(root);
+    auto code = state.parser.parse(input, length, false).get(root);
     if (code == simdjson::NUMBER_ERROR) {
-        std::string copy(state.buffer.data(), length);
+        std::string copy(input, length);
         if (mark_big_integers(copy, length)) {
             length = copy.size();
             copy.resize(length + simdjson::SIMDJSON_PADDING);
@@ -239,7 +327,7 @@ bool parse_into(QByteArrayView text, bool object_only, Var* out, QString* error)
     if (object_only && root.type() != dom::element_type::OBJECT)
         return report(QStringLiteral("not a JSON object"));
 
-    Reader reader(state.keys);
+    Reader reader(state);
     Var value;
     if (!reader.read(root, 0, &value))
         return report(QStringLiteral("nesting deeper than %1").arg(MAX_DEPTH));
@@ -392,10 +480,18 @@ private:
 
 }  // namespace
 
+QString pooled_key(QByteArrayView utf8)
+{
+    const std::string_view s(utf8.data(), size_t(utf8.size()));
+    if (s.size() > StringCache<4096>::MAX_LENGTH)
+        return to_qstring(s);
+    return KeyPool::intern(s);
+}
+
 std::optional<Var> parse(QByteArrayView text, QString* error)
 {
     Var out;
-    if (!parse_into(text, false, &out, error))
+    if (!parse_into(text, false, false, &out, error))
         return std::nullopt;
     return out;
 }
@@ -403,9 +499,17 @@ std::optional<Var> parse(QByteArrayView text, QString* error)
 std::optional<Dict> parse_object(QByteArrayView text, QString* error)
 {
     Var out;
-    if (!parse_into(text, true, &out, error))
+    if (!parse_into(text, true, false, &out, error))
         return std::nullopt;
-    return out.to_dict();
+    return std::move(out.dict_ref());
+}
+
+std::optional<Dict> parse_object_padded(QByteArrayView text, QString* error)
+{
+    Var out;
+    if (!parse_into(text, true, true, &out, error))
+        return std::nullopt;
+    return std::move(out.dict_ref());
 }
 
 QByteArray write(const Var& value)

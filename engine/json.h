@@ -21,6 +21,16 @@ std::optional<Var> parse(QByteArrayView text, QString* error = nullptr);
 // Surrounding white space is allowed; anything else around the object rejects the line whole.
 std::optional<Dict> parse_object(QByteArrayView text, QString* error = nullptr);
 
+// Bytes the parser may read past the end of its input (their contents do not matter).
+constexpr qsizetype PADDING = 64;
+
+// parse_object for text followed by at least PADDING readable bytes: read in place, no copy.
+std::optional<Dict> parse_object_padded(QByteArrayView text, QString* error = nullptr);
+
+// The parser's pooled copy of a short key: a dictionary look-up with it finds a parsed key by
+// address. Longer keys come back as plain strings.
+QString pooled_key(QByteArrayView utf8);
+
 // Compact JSON on one line, keys in insertion order, UTF-8. Non-finite floats write as null.
 QByteArray write(const Var& value);
 QString write_text(const Var& value);

@@ -1,21 +1,16 @@
 #include "engine/var.h"
 
+#include <QHashFunctions>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace engine {
 
-struct Dict::Data : QSharedData {
-    Map map;
-};
-
 namespace {
-
-const Dict::Map& empty_map()
-{
-    static const Dict::Map map;
-    return map;
-}
 
 const Array& empty_array()
 {
@@ -64,73 +59,315 @@ const Var& null_var()
 
 // ---- Dict
 
+// One block: this header, then capacity entries. Large dictionaries also own an index of
+// open-addressed cells, each the key's hash (high half) and its position + 1 (low half, 0 for
+// an empty slot); every key is hashed once when it goes in, and the stored hashes serve
+// every later growth of the index.
+struct Dict::Data {
+    QAtomicInt ref;
+    qint32 size;
+    qint32 capacity;
+    quint32 mask;     // index cells - 1, when there is an index
+    quint64* index;   // null while small
+
+    Entry* entries() { return reinterpret_cast<Entry*>(this + 1); }
+    const Entry* entries() const { return reinterpret_cast<const Entry*>(this + 1); }
+
+    static Data* allocate(qsizetype capacity)
+    {
+        void* block = std::malloc(sizeof(Data) + size_t(capacity) * sizeof(Entry));
+        if (!block)
+            throw std::bad_alloc();
+        Data* d = static_cast<Data*>(block);
+        d->ref.storeRelaxed(1);
+        d->size = 0;
+        d->capacity = qint32(capacity);
+        d->mask = 0;
+        d->index = nullptr;
+        return d;
+    }
+
+    // The index from the keys, with room for twice the entries; none while small.
+    void rebuild_index()
+    {
+        std::free(std::exchange(index, nullptr));
+        mask = 0;
+        if (size <= SMALL)
+            return;
+        quint32 count = 32;
+        while (count < quint32(size) * 2)
+            count *= 2;
+        quint64* fresh = new_index(count);
+        const Entry* e = entries();
+        for (qint32 i = 0; i < size; ++i)
+            index_put(fresh, count - 1, key_hash(e[i].first), i);
+        index = fresh;
+        mask = count - 1;
+    }
+
+    // Twice the cells; the stored hashes carry over.
+    void grow_index()
+    {
+        const quint32 count = (mask + 1) * 2;
+        quint64* fresh = new_index(count);
+        for (quint32 s = 0; s <= mask; ++s) {
+            if (index[s])
+                index_put(fresh, count - 1, quint32(index[s] >> 32), qsizetype(quint32(index[s])) - 1);
+        }
+        std::free(index);
+        index = fresh;
+        mask = count - 1;
+    }
+
+    static quint64* new_index(quint32 count)
+    {
+        auto* out = static_cast<quint64*>(std::calloc(count, sizeof(quint64)));
+        if (!out)
+            throw std::bad_alloc();
+        return out;
+    }
+    static quint32 key_hash(QStringView key) { return quint32(qHash(key, 0)); }
+    static void index_put(quint64* index, quint32 mask, quint32 hash, qsizetype pos)
+    {
+        quint32 slot = hash & mask;
+        while (index[slot])
+            slot = (slot + 1) & mask;
+        index[slot] = (quint64(hash) << 32) | quint64(pos + 1);
+    }
+};
+static_assert(sizeof(Dict::Entry) % alignof(Dict::Entry) == 0);
+
+namespace {
+
+using Entry = Dict::Entry;
+
+// Keys are short: compared inline, eight bytes at a time; pooled keys match by address.
+bool key_equals(const QString& a, QStringView b)
+{
+    const qsizetype n = b.size();
+    if (a.size() != n)
+        return false;
+    const char* p = reinterpret_cast<const char*>(a.constData());
+    const char* q = reinterpret_cast<const char*>(b.data());
+    if (p == q)
+        return true;
+    qsizetype bytes = n * 2;
+    for (; bytes >= 8; p += 8, q += 8, bytes -= 8) {
+        quint64 x, y;
+        std::memcpy(&x, p, 8);
+        std::memcpy(&y, q, 8);
+        if (x != y)
+            return false;
+    }
+    for (; bytes >= 2; p += 2, q += 2, bytes -= 2) {
+        quint16 x, y;
+        std::memcpy(&x, p, 2);
+        std::memcpy(&y, q, 2);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Dict::release(Data* d) noexcept
+{
+    // A sole owner needs no atomic step: nobody else can take a reference meanwhile.
+    if (d->ref.loadAcquire() != 1 && d->ref.deref())
+        return;
+    Entry* e = d->entries();
+    for (qint32 i = 0; i < d->size; ++i)
+        e[i].~Entry();
+    std::free(d->index);
+    std::free(d);
+}
+
 Dict::Dict() = default;
 
 Dict::Dict(std::initializer_list<std::pair<QString, Var>> items)
 {
     reserve(qsizetype(items.size()));
     for (const auto& item : items)
-        d_->map.insert_or_assign(item.first, item.second);
+        insert(item.first, item.second);
 }
 
-Dict::Dict(const Dict& other) noexcept = default;
-Dict::Dict(Dict&& other) noexcept = default;
-Dict& Dict::operator=(const Dict& other) noexcept = default;
-Dict& Dict::operator=(Dict&& other) noexcept = default;
-Dict::~Dict() = default;
+Dict::Dict(const Dict& other) noexcept : d_(other.d_)
+{
+    if (d_)
+        d_->ref.ref();
+}
 
-void Dict::detach()
+Dict::Dict(Dict&& other) noexcept : d_(std::exchange(other.d_, nullptr)) {}
+
+Dict& Dict::operator=(const Dict& other) noexcept
+{
+    if (d_ != other.d_) {
+        Data* old = d_;
+        d_ = other.d_;
+        if (d_)
+            d_->ref.ref();
+        if (old)
+            release(old);
+    }
+    return *this;
+}
+
+Dict& Dict::operator=(Dict&& other) noexcept
+{
+    if (this != &other) {
+        Data* old = std::exchange(d_, std::exchange(other.d_, nullptr));
+        if (old)
+            release(old);
+    }
+    return *this;
+}
+
+Dict::~Dict()
+{
+    if (d_)
+        release(d_);
+}
+
+void Dict::detach(qsizetype need)
+{
+    if (!d_) {
+        d_ = Data::allocate(need);
+        return;
+    }
+    const qsizetype size = d_->size;
+    if (d_->ref.loadRelaxed() == 1) {
+        if (need <= d_->capacity)
+            return;
+        // Entries are relocatable: the block moves as it is.
+        const qsizetype capacity = std::max<qsizetype>({need, qsizetype(d_->capacity) * 2, 4});
+        void* block = std::realloc(static_cast<void*>(d_), sizeof(Data) + size_t(capacity) * sizeof(Entry));
+        if (!block)
+            throw std::bad_alloc();
+        d_ = static_cast<Data*>(block);
+        d_->capacity = qint32(capacity);
+        return;
+    }
+    Data* copy = Data::allocate(std::max(need, size));
+    const Entry* from = d_->entries();
+    Entry* to = copy->entries();
+    for (qsizetype i = 0; i < size; ++i)
+        new (to + i) Entry(from[i]);
+    copy->size = qint32(size);
+    if (d_->index) {
+        const size_t bytes = (size_t(d_->mask) + 1) * sizeof(quint64);
+        copy->index = static_cast<quint64*>(std::malloc(bytes));
+        if (!copy->index)
+            throw std::bad_alloc();
+        std::memcpy(copy->index, d_->index, bytes);
+        copy->mask = d_->mask;
+    }
+    release(std::exchange(d_, copy));
+}
+
+qsizetype Dict::find(QStringView key) const
 {
     if (!d_)
-        d_ = new Data;
-    else
-        d_.detach();
+        return -1;
+    if (!d_->index) {
+        const Entry* e = d_->entries();
+        for (qint32 i = 0; i < d_->size; ++i) {
+            if (key_equals(e[i].first, key))
+                return i;
+        }
+        return -1;
+    }
+    return find_hashed(key, Data::key_hash(key));
 }
 
-qsizetype Dict::size() const { return d_ ? qsizetype(d_->map.size()) : 0; }
+qsizetype Dict::find_hashed(QStringView key, quint32 hash) const
+{
+    const Entry* e = d_->entries();
+    for (quint32 slot = hash & d_->mask;; slot = (slot + 1) & d_->mask) {
+        const quint64 s = d_->index[slot];
+        if (!s)
+            return -1;
+        if (quint32(s >> 32) == hash) {
+            const qsizetype pos = qsizetype(quint32(s)) - 1;
+            if (key_equals(e[pos].first, key))
+                return pos;
+        }
+    }
+}
+
+// Expects unshared data with room for one more entry; hash is the key's when indexed.
+Var& Dict::append(QString&& key, quint32 hash)
+{
+    const qint32 pos = d_->size;
+    Entry* slot = new (d_->entries() + pos) Entry(std::move(key), Var());
+    d_->size = pos + 1;
+    if (d_->index) {
+        if (quint32(d_->size) * 2 > d_->mask + 1)
+            d_->grow_index();
+        Data::index_put(d_->index, d_->mask, hash, pos);
+    } else if (d_->size > SMALL) {
+        d_->rebuild_index();
+    }
+    return slot->second;
+}
+
+qsizetype Dict::size() const { return d_ ? d_->size : 0; }
 bool Dict::empty() const { return size() == 0; }
-bool Dict::contains(const QString& key) const { return d_ && d_->map.find(key) != d_->map.end(); }
+bool Dict::contains(const QString& key) const { return find(key) >= 0; }
+bool Dict::indexed() const { return d_ && d_->index; }
 
 const Var& Dict::value(const QString& key) const
 {
-    if (!d_)
-        return null_var();
-    auto it = d_->map.find(key);
-    return it == d_->map.end() ? null_var() : it->second;
+    const qsizetype i = find(key);
+    return i < 0 ? null_var() : d_->entries()[i].second;
 }
 
 void Dict::insert(const QString& key, const Var& value)
 {
     Var copy(value);  // value may live inside this dictionary
-    detach();
-    d_->map.insert_or_assign(key, std::move(copy));
+    insert(key, std::move(copy));
 }
 
 void Dict::insert(const QString& key, Var&& value)
 {
     Var moved(std::move(value));
-    detach();
-    d_->map.insert_or_assign(key, std::move(moved));
+    const qsizetype i = find(key);
+    if (i >= 0) {
+        detach(size());
+        d_->entries()[i].second = std::move(moved);
+        return;
+    }
+    detach(size() + 1);
+    append(QString(key), d_->index ? Data::key_hash(key) : 0) = std::move(moved);
 }
 
-Var& Dict::ref(const QString& key)
-{
-    detach();
-    return d_->map[key];
-}
+Var& Dict::ref(const QString& key) { return ref(QString(key)); }
 
 Var& Dict::ref(QString&& key)
 {
-    detach();
-    return d_->map[std::move(key)];
+    const bool indexed = d_ && d_->index;
+    const quint32 hash = indexed ? Data::key_hash(key) : 0;  // once, for the search and the index
+    const qsizetype i = indexed ? find_hashed(key, hash) : find(key);
+    if (i >= 0) {
+        detach(size());
+        return d_->entries()[i].second;
+    }
+    detach(size() + 1);
+    return append(std::move(key), hash);
 }
 
 bool Dict::erase(const QString& key)
 {
-    if (!contains(key))
+    const qsizetype i = find(key);
+    if (i < 0)
         return false;
-    detach();
-    d_->map.erase(key);  // shifts the later entries: order is kept
+    detach(size());
+    Entry* e = d_->entries();
+    e[i].~Entry();
+    std::memmove(static_cast<void*>(e + i), e + i + 1, size_t(d_->size - i - 1) * sizeof(Entry));
+    d_->size -= 1;
+    if (d_->index)
+        d_->rebuild_index();  // positions after i moved down
     return true;
 }
 
@@ -138,32 +375,33 @@ void Dict::clear()
 {
     if (!d_)
         return;
-    if (d_->ref.loadRelaxed() == 1)
-        d_->map.clear();
-    else
-        d_ = new Data;
+    if (d_->ref.loadRelaxed() == 1) {
+        Entry* e = d_->entries();
+        for (qint32 i = 0; i < d_->size; ++i)
+            e[i].~Entry();
+        d_->size = 0;
+        d_->rebuild_index();
+    } else {
+        release(std::exchange(d_, Data::allocate(0)));
+    }
 }
 
 void Dict::reserve(qsizetype n)
 {
-    detach();
-    if (n > 0)
-        d_->map.reserve(size_t(n));
+    detach(std::max(n, size()));
 }
 
 QStringList Dict::keys() const
 {
     QStringList out;
-    if (!d_)
-        return out;
-    out.reserve(qsizetype(d_->map.size()));
-    for (const auto& item : d_->map)
+    out.reserve(size());
+    for (const Entry& item : *this)
         out.append(item.first);
     return out;
 }
 
-Dict::const_iterator Dict::begin() const { return d_ ? d_->map.cbegin() : empty_map().cbegin(); }
-Dict::const_iterator Dict::end() const { return d_ ? d_->map.cend() : empty_map().cend(); }
+Dict::const_iterator Dict::begin() const { return d_ ? d_->entries() : nullptr; }
+Dict::const_iterator Dict::end() const { return d_ ? d_->entries() + d_->size : nullptr; }
 
 bool Dict::get_bool(const QString& key, bool fallback) const { return value(key).to_bool(fallback); }
 qint64 Dict::get_int(const QString& key, qint64 fallback) const { return value(key).to_int(fallback); }
@@ -178,12 +416,10 @@ bool Dict::operator==(const Dict& other) const
         return true;
     if (size() != other.size())
         return false;
-    if (size() == 0)
-        return true;
-    auto a = d_->map.cbegin();
-    auto b = other.d_->map.cbegin();
-    for (; a != d_->map.cend(); ++a, ++b) {
-        if (a->first != b->first || a->second != b->second)
+    const Entry* a = begin();
+    const Entry* b = other.begin();
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (a[i].first != b[i].first || a[i].second != b[i].second)
             return false;
     }
     return true;

@@ -1,6 +1,8 @@
 #pragma once
 // The client's one dynamic value: messages, the snapshot, rows and settings values.
-// Dict keeps insertion order with O(1) look-up; Array and Dict are implicitly shared.
+// Dict keeps insertion order in one block: keys and values inline, found by a linear search
+// while small and through a hash index (built only past SMALL entries) when large.
+// Array and Dict are implicitly shared (copy-on-write).
 // same() tells containers apart by their shared data: a copy is the same container as the
 // original until one side changes; two default-constructed (data-less) empty containers count
 // as the same, while every parsed or built container has data of its own.
@@ -10,8 +12,6 @@
 #include <QSharedData>
 #include <QString>
 #include <QStringList>
-
-#include <tsl/ordered_map.h>
 
 #include <functional>
 #include <initializer_list>
@@ -27,11 +27,10 @@ using Array = QList<Var>;
 
 class Dict {
 public:
-    // Values live in a vector: small dictionaries stay small and reserve() works.
-    using Map = tsl::ordered_map<QString, Var, std::hash<QString>, std::equal_to<QString>,
-                                 std::allocator<std::pair<QString, Var>>,
-                                 std::vector<std::pair<QString, Var>>>;
-    using const_iterator = Map::const_iterator;
+    using Entry = std::pair<QString, Var>;
+    using const_iterator = const Entry*;
+    // Up to this many entries a look-up is a linear search; past it an index is kept.
+    static constexpr qsizetype SMALL = 16;
 
     Dict();  // no allocation until the first insert
     Dict(std::initializer_list<std::pair<QString, Var>> items);
@@ -80,10 +79,18 @@ public:
     bool operator==(const Dict& other) const;
     bool operator!=(const Dict& other) const { return !(*this == other); }
 
+    // Whether a hash index is kept (only for large dictionaries); for tests.
+    bool indexed() const;
+
 private:
     struct Data;
-    QExplicitlySharedDataPointer<Data> d_;
-    void detach();
+    Data* d_ = nullptr;
+    // Own, unshared data with room for at least need entries.
+    void detach(qsizetype need);
+    static void release(Data* d) noexcept;
+    qsizetype find(QStringView key) const;  // -1 when missing
+    qsizetype find_hashed(QStringView key, quint32 hash) const;  // indexed only
+    Var& append(QString&& key, quint32 hash);
 };
 
 class Var {

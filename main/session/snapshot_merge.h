@@ -1,20 +1,30 @@
 #pragma once
 // Merging one `snap` message into the snapshot: top-level keys replace the snapshot's whole,
 // row stubs ({"same": .., "id": ..}) in the busy lists stand for the previous row with that id,
-// and ship rows keep their heavy fields when a message leaves them out. Pure and stateless.
+// and ship rows keep their heavy fields when a message leaves them out.
+// Each busy list has an id index kept beside it: made while the merge builds the list, and
+// made again (once) only when the snapshot holds a list the merge did not build.
 
 #include "engine/var.h"
 
 #include <QString>
 
+#include <memory>
+
 class SnapshotMerge {
 public:
+    SnapshotMerge();
+    ~SnapshotMerge();
+    SnapshotMerge(const SnapshotMerge&) = delete;
+    SnapshotMerge& operator=(const SnapshotMerge&) = delete;
+
     // Lists whose rows may be stubs.
     static const QStringList& stub_keys();
     // Ship fields kept from the previous row when a message leaves them out.
     static const QStringList& kept_ship_keys();
 
     // The row's id as text ("" when it has none): texts as they are, whole numbers in digits.
+    // Two ids are the same row when their texts are equal.
     static QString id_text(const engine::Var& id);
 
     // rows with every stub replaced by the row of old_rows (any value; only a list is used)
@@ -34,5 +44,16 @@ public:
     // (its `type` too) replaces the snapshot's key. Keys the message does not carry keep their
     // values and their identity.
     // Returns false when a stub list was broken (a stub had no previous row).
+    bool apply(engine::Dict& snap, const engine::Dict& msg);
+    // apply() with this thread's merge, whose indexes serve whichever snapshot comes.
     static bool merge(engine::Dict& snap, const engine::Dict& msg);
+
+    // How many times an index was made from a whole list (not while the merge built it).
+    int index_rebuilds() const { return rebuilds_; }
+
+    class RowIndex;
+
+private:
+    std::unique_ptr<RowIndex[]> indexes_;  // one per stub key
+    int rebuilds_ = 0;
 };

@@ -252,6 +252,80 @@ private Q_SLOTS:
         QCOMPARE(json::write(Var(must_parse("{\"a\":\"\\u00e9\\ud83d\\ude80\"}"))), QByteArray("{\"a\":\"\xC3\xA9\xF0\x9F\x9A\x80\"}"));
     }
 
+    // Dictionaries search linearly up to SMALL entries and keep an index past it; order,
+    // look-up, erase and copy-on-write hold on both sides of the switch.
+    void small_and_large_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("at the threshold") << int(Dict::SMALL);
+        QTest::newRow("one past") << int(Dict::SMALL) + 1;
+        QTest::newRow("index grows") << 100;
+    }
+
+    void small_and_large()
+    {
+        QFETCH(int, count);
+        // Keys in a scrambled order, some of equal length and prefix.
+        QStringList order;
+        for (int i = 0; i < count; ++i)
+            order.append(QString("k%1").arg((i * 37) % count));
+        Dict d;
+        for (int i = 0; i < count; ++i)
+            d.insert(order[i], Var(i));
+        QCOMPARE(d.size(), count);
+        QCOMPARE(d.indexed(), count > Dict::SMALL);
+        QCOMPARE(d.keys(), order);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(d.get_int(order[i], -1), i);
+        QVERIFY(!d.contains("k") && !d.contains(QString("k%1").arg(count)) && !d.contains("K0"));
+
+        // Copy-on-write across growth: the copy grows past the threshold, the original stays.
+        const Dict before = d;
+        Dict grown = d;
+        for (int i = 0; i < 2 * int(Dict::SMALL); ++i)
+            grown.insert(QString("g%1").arg(i), Var(i));
+        QVERIFY(!grown.same(before) && d.same(before));
+        QVERIFY(grown.indexed());
+        QCOMPARE(d.keys(), order);
+        QVERIFY(!d.contains("g0"));
+        QCOMPARE(grown.get_int("g0", -1), 0);
+        if (count > 0) {
+            QCOMPARE(grown.get_int(order.last(), -1), count - 1);
+            grown.insert(order.first(), Var("replaced"));  // in place, the original untouched
+            QCOMPARE(grown.keys().first(), order.first());
+            QCOMPARE(d.get_int(order.first(), -1), 0);
+        }
+
+        // Erase from the front down past the threshold: order and look-up stay right.
+        Dict shrinking = grown;
+        QStringList left = grown.keys();
+        while (!left.isEmpty()) {
+            const QString gone = left.takeAt(left.size() / 3);
+            QVERIFY(shrinking.erase(gone));
+            QVERIFY(!shrinking.contains(gone));
+            QCOMPARE(shrinking.indexed(), left.size() > Dict::SMALL);
+            QCOMPARE(shrinking.keys(), left);
+            for (const QString& k : left)
+                QVERIFY(shrinking.value(k) == grown.value(k));
+        }
+        QCOMPARE(grown.size(), count + 2 * int(Dict::SMALL));  // the erasures detached
+
+        // A parsed object past the threshold, with a repeated key: first place, last value.
+        QByteArray line = "{";
+        for (int i = 0; i < count; ++i)
+            line += "\"" + order[i].toUtf8() + "\":" + QByteArray::number(i) + ",";
+        line += "\"k0\":\"last\"}";
+        const Dict parsed = must_parse(line);
+        QCOMPARE(parsed.size(), std::max(count, 1));
+        QCOMPARE(parsed.indexed(), parsed.size() > Dict::SMALL);
+        QCOMPARE(parsed.get_text("k0"), QString("last"));
+        if (count > 0)
+            QCOMPARE(parsed.keys(), order);
+        QVERIFY(parsed == must_parse(json::write(Var(parsed))));
+    }
+
     void meta_type_carries_var()
     {
         Var v(must_parse(R"({"k":[1,"two"]})"));

@@ -32,6 +32,9 @@ private Q_SLOTS:
     void stubs_data();
     void stubs();
     void kept_ship_fields();
+    void ids_by_value_data();
+    void ids_by_value();
+    void index_kept_with_the_list();
     void identity_changes_only_for_keys_sent();
     void other_pilot_clears_first();
     void session_asks_for_full_once_a_second();
@@ -105,6 +108,92 @@ void TstSnapshotMerge::kept_ship_fields() {
     QVERIFY(snap.value("blips").is_dict());
     // The message itself is not changed by the merge.
     QVERIFY(!msg.get_array("ships")[0].has("fitted"));
+}
+
+void TstSnapshotMerge::ids_by_value_data() {
+    QTest::addColumn<QByteArray>("row_id");   // the previous row's id
+    QTest::addColumn<QByteArray>("stub_id");  // the stub's
+    QTest::addColumn<QString>("text");        // id_text of the row's id
+    QTest::addColumn<bool>("found");
+    QTest::newRow("int and digits") << QByteArray("7") << QByteArray(R"("7")") << "7" << true;
+    QTest::newRow("int and whole float") << QByteArray("7") << QByteArray("7.0") << "7" << true;
+    QTest::newRow("largest int as text") << QByteArray("9223372036854775807") << QByteArray(R"("9223372036854775807")")
+                                         << "9223372036854775807" << true;
+    QTest::newRow("smallest int as float") << QByteArray("-9223372036854775808") << QByteArray("-9223372036854775808.0")
+                                           << "-9223372036854775808" << true;
+    QTest::newRow("2^63 is no int") << QByteArray("9223372036854775808.0") << QByteArray("9223372036854775807")
+                                    << "9.2233720368547758e+18" << false;
+    QTest::newRow("1e21") << QByteArray("1e21") << QByteArray(R"("1e+21")") << "1e+21" << true;
+    QTest::newRow("-1e300") << QByteArray("-1e300") << QByteArray("-1e300") << "-1.0000000000000001e+300" << true;
+    QTest::newRow("1e21 is not its truncation") << QByteArray("1e21") << QByteArray("-9223372036854775808")
+                                                << "1e+21" << false;
+    QTest::newRow("fraction") << QByteArray("2.5") << QByteArray(R"("2.5")") << "2.5" << true;
+    QTest::newRow("negative zero") << QByteArray("-0.0") << QByteArray("0") << "0" << true;
+    QTest::newRow("text -0 is not 0") << QByteArray("0") << QByteArray(R"("-0")") << "0" << false;
+    QTest::newRow("leading zero is text") << QByteArray("7") << QByteArray(R"("007")") << "7" << false;
+    QTest::newRow("text") << QByteArray(R"("c12")") << QByteArray(R"("c12")") << "c12" << true;
+    QTest::newRow("bool and text") << QByteArray("true") << QByteArray(R"("true")") << "true" << true;
+    QTest::newRow("empty text names none") << QByteArray(R"("")") << QByteArray(R"("")") << "" << false;
+    QTest::newRow("null names none") << QByteArray("null") << QByteArray("null") << "" << false;
+}
+
+// Ids match by value exactly when their texts match; floats beyond the int range are
+// range-checked before any integer conversion.
+void TstSnapshotMerge::ids_by_value() {
+    QFETCH(QByteArray, row_id);
+    QFETCH(QByteArray, stub_id);
+    QFETCH(QString, text);
+    QFETCH(bool, found);
+    const Dict old = obj(QByteArray("{\"ships\":[{\"id\":0.5},{\"id\":" + row_id + ",\"hp\":3},{\"id\":\"x\"}]}").constData());
+    QCOMPARE(SnapshotMerge::id_text(old.get_array("ships")[1].get("id")), text);
+    const Dict msg = obj(QByteArray("{\"ships\":[{\"same\":1,\"id\":" + stub_id + "}]}").constData());
+    for (int helper = 0; helper < 2; ++helper) {  // the static helper and a merge's index
+        Dict snap = old;
+        bool whole = true;
+        if (helper) {
+            bool broken = false;
+            snap.insert("ships", SnapshotMerge::merge_stubs(msg.get_array("ships"), snap.value("ships"), &broken));
+            whole = !broken;
+        } else {
+            SnapshotMerge merge;
+            whole = merge.apply(snap, msg);
+        }
+        QCOMPARE(whole, found);
+        QCOMPARE(snap.get_array("ships").size(), found ? 1 : 0);
+        if (found) QVERIFY(snap.get_array("ships")[0].same(old.get_array("ships")[1]));
+    }
+}
+
+// The id index lives beside the list the merge built: later stub messages use it, rows sent
+// in full join it, and a list the merge did not build is indexed again once.
+void TstSnapshotMerge::index_kept_with_the_list() {
+    SnapshotMerge merge;
+    Dict snap = fixture();
+    QVERIFY(merge.apply(snap, obj(R"({"ships":[{"same":1,"id":2},{"id":9,"hp":90},{"same":1,"id":1}]})")));
+    QCOMPARE(merge.index_rebuilds(), 1);  // the fixture's list
+    QVERIFY(merge.apply(snap, obj(R"({"ships":[{"same":1,"id":9},{"same":1,"id":2},{"id":1,"hp":11}]})")));
+    QVERIFY(merge.apply(snap, obj(R"({"ships":[{"same":1,"id":1},{"same":1,"id":"9"},{"same":1,"id":"s3"}]})")) == false);
+    QCOMPARE(merge.index_rebuilds(), 1);  // each built list carried its own index
+    Array ships = snap.get_array("ships");
+    QCOMPARE(ships.size(), 2);
+    QCOMPARE(ships[0].get_int("hp"), 11);
+    QCOMPARE(ships[0].get("fitted"), Var(Array{"a"}));  // kept from the row two messages back
+    QCOMPARE(ships[1].get_int("hp"), 90);
+
+    // Repeated ids: the later row stands for the id.
+    QVERIFY(merge.apply(snap, obj(R"({"npcs":[{"id":7,"k":1},{"id":7,"k":2}]})")));
+    QVERIFY(merge.apply(snap, obj(R"({"npcs":[{"same":1,"id":7}]})")));
+    QCOMPARE(snap.get_array("npcs")[0].get_int("k"), 2);
+    QCOMPARE(merge.index_rebuilds(), 2);  // a list sent whole is indexed when a stub comes
+
+    // The snapshot's list changed behind the merge: indexed again, never a stale row.
+    snap.insert("npcs", obj(R"({"l":[{"id":7,"k":3}]})").get_array("l"));
+    QVERIFY(merge.apply(snap, obj(R"({"npcs":[{"same":1,"id":7}]})")));
+    QCOMPARE(snap.get_array("npcs")[0].get_int("k"), 3);
+    QCOMPARE(merge.index_rebuilds(), 3);
+    Dict other = fixture();  // another snapshot through the same merge
+    QVERIFY(merge.apply(other, obj(R"({"npcs":[{"same":1,"id":8}]})")));
+    QCOMPARE(other.get_array("npcs")[0].get_text("kind"), QString("sentry"));
 }
 
 void TstSnapshotMerge::identity_changes_only_for_keys_sent() {
