@@ -1,6 +1,8 @@
 // Routing of server lines, the send gate and the login requests, on the scripted backend.
 
 #include "tests/support/session_rig.h"
+#include "kit/kit.h"
+#include "main/kit_binding.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,6 +24,7 @@ private Q_SLOTS:
     void snap_spread_once_per_batch();
     void login_in_flight_refusal_resets_counters();
     void hello_content_and_update_note();
+    void hello_and_latency_set_server_clock();
     void update_note_follows_version_order_data();
     void update_note_follows_version_order();
     void send_gate_data();
@@ -354,6 +357,31 @@ void TstRouting::hello_content_and_update_note() {
     QCOMPARE(rig.game_log().history.count(note), 1);
     rig.feed(R"({"type":"hello","latest":"0.9.11"})");
     QCOMPARE(rig.game_log().history.filter("is out").size(), 1);  // once per run
+}
+
+// The kit's clock follows the server: a hello sets it outright, a good latency reply corrects it.
+void TstRouting::hello_and_latency_set_server_clock() {
+    Rig rig;
+    bind_root_kit(rig.root.hooks);
+    Kit::server_offset = 0.0;
+    Kit::trip_avg = -1.0;
+    const auto hello_at = [](double t) {
+        return QByteArray(R"({"type":"hello","now":)") + QByteArray::number(t, 'f', 3) + "}";
+    };
+    rig.feed(hello_at(Kit::_local_now() + 3600.0));
+    QVERIFY2(std::abs(Kit::server_time() - Kit::_local_now() - 3600.0) < 1.0, qPrintable(QString::number(Kit::server_offset)));
+    // A latency reply with a good trip moves it again; one with a trip beyond the cap does not.
+    rig.logged_in();
+    const auto latency_at = [](double now, qint64 trip) {
+        return QByteArray(R"({"type":"latency","t":)") + QByteArray::number(engine::now_msec() - trip) + R"(,"now":)" +
+               QByteArray::number(now, 'f', 3) + "}";
+    };
+    rig.feed(latency_at(Kit::_local_now() + 7200.0, 100));
+    QVERIFY2(std::abs(Kit::server_offset - 7200.0) < 1.0, qPrintable(QString::number(Kit::server_offset)));
+    rig.feed(latency_at(Kit::_local_now() - 7200.0, 6000));
+    QVERIFY2(std::abs(Kit::server_offset - 7200.0) < 1.0, qPrintable(QString::number(Kit::server_offset)));
+    Kit::server_offset = 0.0;
+    Kit::trip_avg = -1.0;
 }
 
 // The note and the news drawer's notice answer to the same comparison of the client's 0.9.3-alpha.
