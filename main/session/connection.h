@@ -2,6 +2,7 @@
 // Connection family of the root node: server address, dialling, reconnecting with back-off,
 // the server-full wait, the latency probe and the game log.
 
+#include "engine/server_address.h"
 #include "engine/settings.h"
 #include "engine/var.h"
 #include "main/root_hooks.h"
@@ -46,7 +47,7 @@ public:
         bool operator==(const Address&) const = default;
     };
 
-    static constexpr int NATIVE_DEFAULT_PORT = 9770;
+    static constexpr int NATIVE_DEFAULT_PORT = engine::ServerAddress::NATIVE_PORT;
     static constexpr const char* NATIVE_BUILTIN = "127.0.0.1:9770";
     static constexpr const char* WEB_BUILTIN = "127.0.0.1:9775";
     // The address and the last name logged in with (a text when stored).

@@ -477,9 +477,18 @@ private Q_SLOTS:
         QCOMPARE(s.card()->guest_button()->text(), QString("Continue as Guest_4411"));
         s.card()->guest_button()->click();
         QCOMPARE(guest.count(), 1);
-        // A sign-up that moves to another server after a hello skips the checks.
+        // After a hello from 127.0.0.1:9770 the same server written another way is no move:
+        // the lock still holds.
+        s.landing->server_edit->setText("127.0.0.1:9770");
         s.landing->set_server(engine::Dict{});
         s.card()->set_signup(true);
+        for (const char* same : {"127.0.0.1", " 127.0.0.1:9770 ", "127.0.0.1:9770"}) {
+            s.landing->server_edit->setText(same);
+            s.card()->submit();
+            QVERIFY2(login.count() == 1, same);
+            QCOMPARE(s.landing->status_text(), "! " + AgeLock::AGE_UNDER);
+        }
+        // A sign-up that moves to another server after a hello skips the checks.
         s.landing->server_edit->setText("10.0.0.5:9770");
         s.card()->submit();
         QCOMPARE(login.count(), 2);
