@@ -484,7 +484,12 @@ QString Connection::_latency_text() const {
 
 void Connection::on_latency(const engine::Dict& message) {
     Root& r = root_;
-    const qint64 trip = engine::now_msec() - message.get_int(QStringLiteral("t"), 0);
+    // Worked out in double and range-checked before it becomes a whole number, so no `t` the
+    // server sends can overflow it; a `t` that is no number counts as 0.
+    const engine::Var sent = message.value(QStringLiteral("t"));
+    const double t = sent.is_number() ? std::trunc(sent.to_float(0.0)) : 0.0;
+    const double span = double(engine::now_msec()) - t;
+    const qint64 trip = span >= 0.0 && span <= double(LATENCY_MAX_MS) ? qint64(span) : -1;
     if (_latency_sample_ok(trip)) {
         double& ms = state.latency_ms;
         ms = ms < 0.0 ? double(trip) : ms + LATENCY_WEIGHT * (double(trip) - ms);

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -161,6 +162,30 @@ private Q_SLOTS:
         restart_settings();
     }
     void cleanup() { settings_.reset(); }
+
+    // ---------------------------------------------------------------- latency replies
+    // First of the tests: the run's clock is still below the sample cap here, so a `t` read as
+    // 0 would pass for a good sample.
+
+    void latency_t_out_of_range_data() {
+        QTest::addColumn<engine::Var>("t");
+        QTest::newRow("far below the whole numbers") << engine::Var(-1.0e19);
+        QTest::newRow("just below -2^63") << engine::Var(-9223372036854777856.0);
+        QTest::newRow("far above the whole numbers") << engine::Var(1.0e19);
+        QTest::newRow("huge") << engine::Var(-1.0e300);
+        QTest::newRow("lowest whole number") << engine::Var(std::numeric_limits<qint64>::min());
+        QTest::newRow("highest whole number") << engine::Var(std::numeric_limits<qint64>::max());
+    }
+    void latency_t_out_of_range() {
+        QFETCH(engine::Var, t);
+        Rig rig;
+        QVERIFY(engine::now_msec() <= Connection::LATENCY_MAX_MS);
+        rig.conn().on_latency({{"type", "latency"}, {"t", t}, {"now", 1.7e9}});
+        QCOMPARE(rig.root->latency_ms(), -1.0);
+        // A good reply after it still counts.
+        rig.conn().on_latency({{"type", "latency"}, {"t", engine::now_msec()}, {"now", 1.7e9}});
+        QCOMPARE(rig.root->latency_ms(), 0.0);
+    }
 
     // ---------------------------------------------------------------- addresses
 
