@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 static_assert(Transport::WEB_DEFAULT_PORT == engine::ServerAddress::WEB_PORT);
 
@@ -26,6 +27,28 @@ namespace {
 bool is_ip(const QString& host) {
     QHostAddress address;
     return address.setAddress(host);
+}
+
+// The longest k for which the last k lines seen equal, in order, the first k lines now: the
+// prefix function of `now`, then the lines seen run through it, so linear in both lengths.
+qsizetype log_overlap(const QStringList& seen, const QStringList& now) {
+    const qsizetype m = now.size();
+    if (m == 0 || seen.isEmpty()) return 0;
+    std::vector<qsizetype> back(size_t(m), 0);
+    for (qsizetype i = 1, k = 0; i < m; ++i) {
+        while (k > 0 && now.at(i) != now.at(k)) k = back[size_t(k - 1)];
+        if (now.at(i) == now.at(k)) ++k;
+        back[size_t(i)] = k;
+    }
+    // Only the last m lines seen can take part in the overlap.
+    qsizetype k = 0;
+    for (qsizetype i = std::max<qsizetype>(0, seen.size() - m); i < seen.size(); ++i) {
+        const QString& line = seen.at(i);
+        if (k == m) k = back[size_t(k - 1)];
+        while (k > 0 && line != now.at(k)) k = back[size_t(k - 1)];
+        if (line == now.at(k)) ++k;
+    }
+    return k;
 }
 
 }  // namespace
@@ -507,6 +530,7 @@ void Connection::forget_latency() {
 // ---------------------------------------------------------------- game log
 
 void Connection::_log_add(const QString& text) {
+    game_log.rows_fresh = false;
     game_log.history.append(text);
     while (game_log.history.size() > LOG_MAX) {
         const QString dropped = game_log.history.takeFirst();
@@ -516,6 +540,7 @@ void Connection::_log_add(const QString& text) {
 
 void Connection::_mark_log_error(const QString& text, bool add) {
     if (text.isEmpty()) return;
+    game_log.rows_fresh = false;
     game_log.errors.insert(text);
     if (game_log.errors.size() > LOG_MARKS_MAX) {
         for (auto it = game_log.errors.begin(); it != game_log.errors.end();) {
@@ -540,20 +565,12 @@ void Connection::_note_error(const QString& text) { _mark_log_error(text, true);
 
 void Connection::_log_take_server() {
     Root& r = root_;
+    const engine::Array& log = r.snap.get_array(QStringLiteral("log"));
     QStringList now;
-    for (const engine::Var& v : r.snap.get_array(QStringLiteral("log"))) {
-        if (v.is_text()) now.append(v.to_text());
+    for (qsizetype i = std::max<qsizetype>(0, log.size() - LOG_SERVER_MAX); i < log.size(); ++i) {
+        if (log.at(i).is_text()) now.append(log.at(i).to_text());
     }
-    const QStringList& seen = game_log.server_seen;
-    qsizetype overlap = 0;
-    for (qsizetype k = std::min(seen.size(), now.size()); k > 0; --k) {
-        bool same = true;
-        for (qsizetype i = 0; i < k && same; ++i) same = seen.at(seen.size() - k + i) == now.at(i);
-        if (same) {
-            overlap = k;
-            break;
-        }
-    }
+    const qsizetype overlap = log_overlap(game_log.server_seen, now);
     for (qsizetype i = overlap; i < now.size(); ++i) {
         const QString& line = now.at(i);
         _log_add(line);
@@ -581,7 +598,11 @@ void Connection::_sync_log(bool repaint) {
     JournalHooks& journal = *root_.hooks.journal;
     if (!journal.ready()) return;
     _log_take_server();
-    journal.set_log(log_rows(), repaint);
+    if (!game_log.rows_fresh) {
+        game_log.rows = log_rows();
+        game_log.rows_fresh = true;
+    }
+    journal.set_log(game_log.rows, repaint);
     journal.sync_journal_dot();
     journal.chat_update(root_.snap);
 }

@@ -71,6 +71,8 @@ public:
     static constexpr int LOG_MAX = 60;
     static constexpr int LOG_MARKS_MAX = 80;
     static constexpr int LOG_ROWS = 30;
+    // The newest lines of the server's log read at each pass; older ones are long out of the history.
+    static constexpr int LOG_SERVER_MAX = 200;
 
     explicit Connection(Root& root);
     virtual ~Connection();

@@ -609,6 +609,14 @@ private Q_SLOTS:
                  QString("Poll #4 \u00B7 Q \u00B7 < 1 h left"));
         QCOMPARE(NewsDrawer::poll_line(engine::Dict{{"id", 4}, {"question", "Q"}, {"closes_at", now - 10}}, now),
                  QString("Poll #4 \u00B7 Q \u00B7 < 1 h left"));
+        // A long poll list shows its first polls only.
+        engine::Array polls;
+        for (int i = 1; i <= 500; ++i) polls.append(engine::Dict{{"id", i}, {"question", "Q"}, {"closes_at", now + 7200}});
+        s.landing->set_server(engine::Dict{{"polls", polls}});
+        const QStringList shown = s.landing->drawer()->polls_text().split(u'\n');
+        QCOMPARE(shown.size(), NewsDrawer::POLLS_MAX);
+        QVERIFY(shown.first().startsWith("Poll #1 \u00B7 Q"));
+        QVERIFY(shown.last().startsWith(QString("Poll #%1 ").arg(NewsDrawer::POLLS_MAX)));
         // A new message sets the dot until the drawer is opened while online.
         const engine::Dict hello{{"motd", "  <b>Hi</b> pilots  "}, {"latest", "0.9.10"}, {"update_url", "javascript:alert(1)"}};
         s.landing->set_server(hello);
