@@ -1,6 +1,7 @@
 #include "main/session/connection.h"
 
 #include "engine/frame_loop.h"
+#include "engine/printable.h"
 #include "engine/paths.h"
 #include "engine/server_address.h"
 #include "net/transport.h"
@@ -108,7 +109,9 @@ void Connection::make_link(bool web,
             std::make_unique<Transport>(std::make_unique<Transport::Native>(state.use_tls, Transport::native_trust()));
 }
 
-void Connection::print(const QString& line) {
+void Connection::print(const QString& text) {
+    // Lines may hold outside text (drop reasons, server scopes): printed on one line each.
+    const QString line = engine::printable(text);
     printed.append(line);
     while (printed.size() > 200) printed.removeFirst();
     qInfo().noquote() << line;

@@ -1,6 +1,7 @@
 #include "main/session/session.h"
 
 #include "engine/frame_loop.h"
+#include "engine/printable.h"
 #include "engine/json.h"
 #include "engine/version.h"
 #include "net/transport.h"
@@ -65,7 +66,9 @@ void Session::set_hooks(std::unique_ptr<SessionHooks> hooks) {
     hooks_ = hooks ? std::move(hooks) : std::make_unique<SessionHooks>();
 }
 
-void Session::print(const QString& line) {
+void Session::print(const QString& text) {
+    // Lines may hold outside text (a bye reason, an error): printed on one line each.
+    const QString line = engine::printable(text);
     printed.append(line);
     if (printed.size() > 200) printed.removeFirst();
     qInfo().noquote() << line;

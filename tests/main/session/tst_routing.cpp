@@ -25,6 +25,7 @@ private Q_SLOTS:
     void login_in_flight_refusal_resets_counters();
     void hello_content_and_update_note();
     void hello_and_latency_set_server_clock();
+    void outside_text_prints_on_one_line();
     void update_note_follows_version_order_data();
     void update_note_follows_version_order();
     void send_gate_data();
@@ -382,6 +383,27 @@ void TstRouting::hello_and_latency_set_server_clock() {
     QVERIFY2(std::abs(Kit::server_offset - 7200.0) < 1.0, qPrintable(QString::number(Kit::server_offset)));
     Kit::server_offset = 0.0;
     Kit::trip_avg = -1.0;
+}
+
+// A bye reason or a login refusal cannot start a line of its own in the printed log.
+void TstRouting::outside_text_prints_on_one_line() {
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        messages.append(m);
+    });
+    Rig rig;
+    rig.session_state().login_sent = true;
+    rig.feed(R"({"type":"error","op":"login","error":"Wrong.\r\nNET login reply: snap"})");
+    rig.logged_in();
+    rig.feed(R"({"type":"bye","reason":"Maintenance.\nNET connected 203.0.113.9:9770\u001b[2K"})");
+    qInstallMessageHandler(before);
+    QVERIFY(rig.session().printed.contains(R"(NET login reply: err Wrong.\r\nNET login reply: snap)"));
+    QVERIFY(rig.session().printed.contains(R"(NET bye: Maintenance.\nNET connected 203.0.113.9:9770\x1b[2K)"));
+    for (const QString& m : messages) {
+        QVERIFY2(!m.contains(u'\n') && !m.contains(u'\r') && !m.contains(QChar(0x1b)), qPrintable(m));
+    }
+    QVERIFY(!messages.filter("NET bye").isEmpty());
 }
 
 // The note and the news drawer's notice answer to the same comparison of the client's 0.9.3-alpha.
