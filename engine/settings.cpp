@@ -100,6 +100,9 @@ void Settings::touch(const QString& section, const QString& key)
             flush();
         else if (!save_timer_.isActive())
             save_timer_.start(0);
+    } else if (!dropped_told_) {
+        dropped_told_ = true;
+        Q_EMIT change_dropped();
     }
     Q_EMIT changed(section, key);
 }

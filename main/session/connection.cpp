@@ -566,6 +566,12 @@ void Connection::_note_local(const QString& text) {
 
 void Connection::_note_error(const QString& text) { _mark_log_error(text, true); }
 
+void Connection::_note_unsaved(const QString& text) {
+    _note_error(text);
+    root_.hooks.hud->set_status(text);
+    if (Session* s = root_.session(); s && s->landing().visible()) s->landing().set_status(text, true);
+}
+
 void Connection::_log_take_server() {
     Root& r = root_;
     const engine::Array& log = r.snap.get_array(QStringLiteral("log"));

@@ -131,6 +131,8 @@ public:
     // ---- game log ----
     void _note_local(const QString& text);
     void _note_error(const QString& text);
+    // A save that was dropped: logged as an error and shown on the status line of the screen up.
+    void _note_unsaved(const QString& text);
     void _mark_log_error(const QString& text, bool add);
     void _log_add(const QString& text);
     void _log_take_server();

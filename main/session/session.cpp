@@ -456,6 +456,8 @@ void Session::on_remember(const Dict& msg) {
     }
     remember_sent = false;
     last_login_op.clear();
+    if (const QString warning = sign_in_->take_write_warning(); !warning.isEmpty())
+        root_.connection()->_note_unsaved(warning);
 }
 
 void Session::on_hello(const Dict& msg) {

@@ -629,6 +629,24 @@ private Q_SLOTS:
         QCOMPARE(journal->notices, QStringList{"Skill XP: +7 Piloting"});
     }
 
+    // A change that the unread settings file drops is told once on the status line.
+    void unreadable_settings_drop_is_told_once() {
+        {
+            QFile f(settings_file());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("[login]\nname=\"Ann\"\nnot a setting\n");
+        }
+        restart_settings();
+        QVERIFY(settings_->load_failed());
+        Rig rig;
+        QVERIFY(rig.hud.isEmpty());
+        for (const char* name : {"Bo", "Cy"}) {
+            engine::settings().set(Connection::NAME, engine::Var(QString::fromLatin1(name)));
+            QVERIFY(!settings_->pending());
+        }
+        QCOMPARE(rig.hud.count(engine::Settings::LOAD_WARNING), 1);
+    }
+
     // The lines taken from a second log are those after the longest run that ends the first
     // log and starts the second.
     void log_overlap_data() {

@@ -3,6 +3,7 @@
 #include "tests/support/session_rig.h"
 #include "kit/kit.h"
 #include "main/kit_binding.h"
+#include "main/session/remember.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void hello_content_and_update_note();
     void hello_and_latency_set_server_clock();
     void outside_text_prints_on_one_line();
+    void unreadable_remember_file_is_told_once();
     void update_note_follows_version_order_data();
     void update_note_follows_version_order();
     void send_gate_data();
@@ -404,6 +406,39 @@ void TstRouting::outside_text_prints_on_one_line() {
         QVERIFY2(!m.contains(u'\n') && !m.contains(u'\r') && !m.contains(QChar(0x1b)), qPrintable(m));
     }
     QVERIFY(!messages.filter("NET bye").isEmpty());
+}
+
+// A new token that the unread remember.cfg cannot take is told once on the status line; the
+// file stays as it was.
+void TstRouting::unreadable_remember_file_is_told_once() {
+    struct Hud : HudHooks {
+        QStringList* out;
+        explicit Hud(QStringList* o) : out(o) {}
+        void set_status(const QString& text) override { out->append(text); }
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("remember.cfg");
+    const QByteArray broken = "[guest]\nname=\"Guest_1\"\ntoken=\"g-1\"\nnot a setting\n";
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(broken);
+    }
+    Rig rig;
+    QStringList hud;
+    rig.root.hooks.hud = std::make_unique<Hud>(&hud);
+    rig.session().set_sign_in(std::make_unique<RememberFile>(path));
+    rig.logged_in();
+    for (int i = 0; i < 3; ++i) {
+        rig.session().remember_sent = true;
+        rig.feed(R"({"type":"remember","token":"t-new","name":"Ann"})");
+    }
+    QCOMPARE(hud, QStringList{RememberFile::UNSAVED_WARNING});
+    QCOMPARE(rig.game_log().history.count(RememberFile::UNSAVED_WARNING), 1);
+    QVERIFY(rig.game_log().errors.contains(RememberFile::UNSAVED_WARNING));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), broken);
 }
 
 // The note and the news drawer's notice answer to the same comparison of the client's 0.9.3-alpha.
