@@ -56,8 +56,10 @@ Root::~Root() {
 }
 
 bool Root::_online() const {
+    // A link that reads online is used only once the frame's connected step has marked it, so
+    // nothing is written on it before that step has reset the login watch.
     const Transport* link = connection_->link();
-    return link && link->online();
+    return link && link->online() && connection_->state.was_connected;
 }
 
 bool Root::_send(const engine::Dict& op) { return session_->_send(op); }

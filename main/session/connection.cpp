@@ -335,8 +335,10 @@ void Connection::_tick_connection(double delta) {
     if (status == Transport::STATUS_CONNECTED) {
         if (!c.was_connected) {
             c.was_connected = true;
+            c.link_turn += 1;
             s.quiet_login_redial = false;
-            s.login_sent = false;
+            // A login written on an earlier link is not out on this one.
+            if (s.login_turn != c.link_turn) s.login_sent = false;
             c.login_wait = 0.0;
             c.retry_step = 1.0;
             c.quiet = 0.0;

@@ -284,6 +284,11 @@ void Session::_on_login(bool automatic) {
     }
     if (state.login_sent) return;
     if (!root_._online()) {
+        // A link that came up since the last frame: the login goes in that link's first frame.
+        if (c.link && c.link->online()) {
+            landing_->set_status(T_LOGGING_IN);
+            return;
+        }
         if (!c.tls_failed) {
             if (state.quiet_login_redial)
                 landing_->set_status(T_LOGGING_IN);
@@ -293,6 +298,7 @@ void Session::_on_login(bool automatic) {
         return;
     }
     state.login_sent = true;
+    state.login_turn = c.link_turn;
     state.login_pending = false;
     landing_->set_status(T_LOGGING_IN);
     const bool signing = landing_->signup_ticked() && !state.was_logged;
