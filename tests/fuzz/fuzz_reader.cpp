@@ -33,9 +33,11 @@ struct Harness {
     }
 };
 
+// Lives to the end of the process: torn down among the other statics at exit, its settings
+// would save through a frame loop that is already gone.
 Harness& harness() {
-    static Harness h;
-    return h;
+    static Harness* h = new Harness;
+    return *h;
 }
 
 }  // namespace
