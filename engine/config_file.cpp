@@ -2,12 +2,14 @@
 
 #include "engine/json.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -52,6 +54,33 @@ qsizetype json_string_length(QStringView text)
     return 0;
 }
 
+// The file a path names, through a symbolic link, as save() replaces it.
+QString target_of(const QString& path)
+{
+    const QFileInfo link(path);
+    return link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath();
+}
+
+// The temporary files that saves of target leave beside it when they die before the replace
+// (".<name>.XXXXXX"); those untouched for STALE_AFTER_S seconds belong to no save in progress.
+void remove_stale_temporaries(const QString& target)
+{
+    constexpr qint64 STALE_AFTER_S = 10;
+    const QFileInfo info(target);
+    const QString prefix = QStringLiteral(".") + info.fileName() + QStringLiteral(".");
+    QDir dir(info.absolutePath());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QFileInfo& f : dir.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (f.isSymLink() || !f.isFile() || f.ownerId() != ::getuid())
+            continue;
+        const QString tail = f.fileName().mid(prefix.size());
+        const bool random = std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; });
+        if (!random || f.lastModified().toUTC().secsTo(now) < STALE_AFTER_S)
+            continue;
+        QFile::remove(f.absoluteFilePath());
+    }
+}
+
 bool valid_section_name(const QString& section)
 {
     return !section.contains(u'\n') && !section.contains(u'\r') && !section.contains(QChar(0));
@@ -79,6 +108,8 @@ bool ConfigFile::load(QString* error)
 
     data_.clear();
     error_.clear();
+    if (!path_.isEmpty())
+        remove_stale_temporaries(target_of(path_));
     const QFileInfo info(path_);
     if (!info.exists() && !info.isSymLink()) {
         load_failed_ = false;
@@ -250,8 +281,7 @@ bool ConfigFile::save(QString* error)
         return fail(QStringLiteral("No settings file path"));
 
     // A symbolic link stays a link: the file it points to is the one replaced.
-    const QFileInfo link(path_);
-    const QString target = link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath();
+    const QString target = target_of(path_);
     const QFileInfo info(target);
     if (!QDir().mkpath(info.absolutePath()))
         return fail(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()));

@@ -1,5 +1,7 @@
 #include "engine/paths.h"
 
+#include "engine/printable.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -45,7 +47,7 @@ QString inside(const QString& base, const QString& name)
     const QString clean = QDir::cleanPath(name);
     if (clean.isEmpty() || clean == u'.' || QDir::isAbsolutePath(clean) || clean == QStringLiteral("..")
         || clean.startsWith(QStringLiteral("../"))) {
-        qWarning("paths: refusing %s", qUtf8Printable(name));
+        qWarning("paths: refusing %s", qUtf8Printable(printable(name)));
         return QString();
     }
     return base + u'/' + clean;
@@ -62,7 +64,7 @@ QString user_data_dir()
         dir = QDir::homePath() + QStringLiteral("/.local/share/corvan");
     dir = QDir::cleanPath(dir);
     if (!QFileInfo(dir).isDir() && !QDir().mkpath(dir))
-        qWarning("paths: cannot create %s", qUtf8Printable(dir));
+        qWarning("paths: cannot create %s", qUtf8Printable(printable(dir)));
     return dir;
 }
 

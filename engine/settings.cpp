@@ -1,6 +1,7 @@
 #include "engine/settings.h"
 
 #include "engine/frame_loop.h"
+#include "engine/printable.h"
 #include "engine/paths.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ Settings::Settings(const QString& path, ConfigFile::Mode mode, QObject* parent) 
     connect(&save_timer_, &QTimer::timeout, this, &Settings::save_due);
     QString why;
     if (!file_.load(&why))
-        qWarning("Settings: %s; nothing will be saved this session", qPrintable(why));
+        qWarning("Settings: %s; nothing will be saved this session", qUtf8Printable(printable(why)));
 }
 
 Settings::~Settings()
@@ -99,6 +100,9 @@ void Settings::touch(const QString& section, const QString& key)
             flush();
         else if (!save_timer_.isActive())
             save_timer_.start(0);
+    } else if (!dropped_told_) {
+        dropped_told_ = true;
+        Q_EMIT change_dropped();
     }
     Q_EMIT changed(section, key);
 }
@@ -124,7 +128,7 @@ bool Settings::flush()
     if (!file_.save(&why)) {
         // Warned once; the next change tries again.
         if (!write_failed_)
-            qWarning("Settings: %s", qPrintable(why));
+            qWarning("Settings: %s", qUtf8Printable(printable(why)));
         write_failed_ = true;
         return false;
     }

@@ -120,6 +120,8 @@ public:
 Q_SIGNALS:
     // A value was set or erased (section, key); an erased section reports an empty key.
     void changed(const QString& section, const QString& key);
+    // The first change that could not be saved because the file did not load (once per instance).
+    void change_dropped();
 
 private:
     static constexpr int RECHECK_MS = 4;
@@ -139,6 +141,7 @@ private:
     bool dirty_ = false;
     bool warned_ = false;
     bool write_failed_ = false;
+    bool dropped_told_ = false;
     int writes_ = 0;
     qint64 written_frame_ = -1;
 };

@@ -32,6 +32,10 @@ bool KitBinding::hook_page_hide(std::function<void()> handler) {
     return true;
 }
 
+void KitBinding::note_server_now(const engine::Var& now, double trip_seconds, bool smooth) {
+    Kit::note_server_now(now, trip_seconds, smooth);
+}
+
 void BalanceBinding::clear() { BalanceValues::clear(); }
 
 void GraphicsPrepBinding::prepare(Root& root, std::function<void()> done) {

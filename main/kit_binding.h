@@ -13,6 +13,7 @@ public:
     bool touch_available() override;
     bool is_web() override;
     bool hook_page_hide(std::function<void()> handler) override;
+    void note_server_now(const engine::Var& now, double trip_seconds, bool smooth) override;
 };
 
 class BalanceBinding : public BalanceHooks {

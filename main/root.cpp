@@ -56,8 +56,10 @@ Root::~Root() {
 }
 
 bool Root::_online() const {
+    // A link that reads online is used only once the frame's connected step has marked it, so
+    // nothing is written on it before that step has reset the login watch.
     const Transport* link = connection_->link();
-    return link && link->online();
+    return link && link->online() && connection_->state.was_connected;
 }
 
 bool Root::_send(const engine::Dict& op) { return session_->_send(op); }
@@ -127,6 +129,9 @@ void Root::start() {
     h.hud->build_interface(*this);
     // A settings file that did not read is told once in the run.
     if (const QString warning = engine::settings().take_warning(); !warning.isEmpty()) _note_error(warning);
+    // A change that the unread file drops is told on the status line, once.
+    QObject::connect(&engine::settings(), &engine::Settings::change_dropped, this,
+                     [this] { connection()->_note_unsaved(engine::Settings::LOAD_WARNING); });
     // 15. Graphics preparation, with the per-frame update off.
     frame_on_ = false;
     prep_done_ = false;

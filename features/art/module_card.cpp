@@ -353,7 +353,9 @@ QWidget* ModuleCard::build(const Var& item, const QString& note, const QColor& n
     Array shown;
     if (detail) {
         for (const Var& s : item.get("stats").array()) {
-            if (s.is_dict()) shown.append(s);
+            if (!s.is_dict()) continue;
+            shown.append(s);
+            if (shown.size() >= DETAIL_MAX) break;
         }
     } else {
         shown = headline(item);

@@ -20,6 +20,8 @@ public:
     static constexpr double WIDTH = 252.0;
     static constexpr double PHONE_WIDTH = 300.0;
     static constexpr int HEADLINE = 4;
+    // Most stat lines a detail shows; the rest of a longer list is left out.
+    static constexpr int DETAIL_MAX = 40;
     static constexpr const char* OWN_CAPTION = "This module's own values";
     static constexpr int NOTCH_COUNT = 5;
     static constexpr int NOTCH_W = 5;

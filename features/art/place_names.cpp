@@ -25,6 +25,21 @@ QString name_in(const QList<QPair<QString, QString>>& table, const QString& key)
     return QString();
 }
 
+// A key that is no learned region and no belt.
+QString plain_layer(const QString& key)
+{
+    if (key.startsWith(QLatin1String("rift-"))) {
+        const QString rest = key.mid(5);
+        bool ok = false;
+        const int n = rest.toInt(&ok);
+        const bool plain_digits = !rest.isEmpty() && std::all_of(rest.begin(), rest.end(), [](QChar c) { return c.isDigit(); });
+        return ok && plain_digits && n >= 1 && n <= 6 ? QStringLiteral("Rift ") + rest : QStringLiteral("a Rift");
+    }
+    if (key.startsWith(QLatin1String("titan-"))) return QStringLiteral("Titan pocket");
+    const QString fixed = name_in(PlaceNames::LAYER, key);
+    return fixed.isEmpty() ? TitleWords::of(key, true) : fixed;
+}
+
 void learn(const QString& id, const QString& name)
 {
     if (!id.isEmpty() && !name.isEmpty()) PlaceNames::regions.insert(id, name);
@@ -58,20 +73,30 @@ QString PlaceNames::belt_parent(const QString& key)
     return last >= 1 ? rest.left(last) : rest;
 }
 
-QString PlaceNames::layer(const QString& key)
+QString PlaceNames::layer(const QString& full_key)
 {
-    if (const auto it = regions.constFind(key); it != regions.constEnd()) return it.value();
-    if (key.startsWith(QLatin1String("belt-"))) return layer(belt_parent(key)) + QStringLiteral(" asteroid belt");
-    if (key.startsWith(QLatin1String("rift-"))) {
-        const QString rest = key.mid(5);
-        bool ok = false;
-        const int n = rest.toInt(&ok);
-        const bool plain_digits = !rest.isEmpty() && std::all_of(rest.begin(), rest.end(), [](QChar c) { return c.isDigit(); });
-        return ok && plain_digits && n >= 1 && n <= 6 ? QStringLiteral("Rift ") + rest : QStringLiteral("a Rift");
+    if (const auto it = regions.constFind(full_key); it != regions.constEnd()) return it.value();
+    // Each "belt-" names the belt of the layer after it; the walk is a loop over a key cut to
+    // KEY_MAX, so any key costs little.
+    QString key = full_key.left(KEY_MAX);
+    int belts = 0;
+    QString name;
+    for (;;) {
+        if (belts > 0) {
+            if (const auto it = regions.constFind(key); it != regions.constEnd()) {
+                name = it.value();
+                break;
+            }
+        }
+        if (!key.startsWith(QLatin1String("belt-"))) {
+            name = plain_layer(key);
+            break;
+        }
+        key = belt_parent(key);
+        ++belts;
     }
-    if (key.startsWith(QLatin1String("titan-"))) return QStringLiteral("Titan pocket");
-    const QString fixed = name_in(LAYER, key);
-    return fixed.isEmpty() ? TitleWords::of(key, true) : fixed;
+    for (int i = 0; i < belts; ++i) name += QStringLiteral(" asteroid belt");
+    return name;
 }
 
 QString PlaceNames::band(const QString& key)

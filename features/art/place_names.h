@@ -15,6 +15,8 @@ public:
 
     static const QList<QPair<QString, QString>> LAYER;
     static const QList<QPair<QString, QString>> BAND;
+    // Longest layer key read; the rest of a longer key is ignored.
+    static constexpr qsizetype KEY_MAX = 128;
 
     static void learn_regions(const engine::Var& snap);
     static QString layer(const QString& key);

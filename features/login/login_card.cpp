@@ -1,6 +1,7 @@
 #include "login/login_card.h"
 
 #include "engine/frame_loop.h"
+#include "engine/server_address.h"
 #include "login/age_lock.h"
 #include "login/birth_picks.h"
 #include "login/login_layout.h"
@@ -11,6 +12,7 @@
 #include "kit/tip_label.h"
 #include "kit/kit.h"
 #include "kit/kit_boxes.h"
+#include "kit/platform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -284,9 +286,11 @@ void LoginCard::submit() {
     if (forgot_step_.isEmpty()) {
         // The press moves to another server only once a hello named the address in use:
         // before it, an empty online address never counts as a move, so the age checks hold.
+        // Host and port are compared, so "host" and "host:default port" are the same server.
         const QString field = server_edit->text().trimmed();
         const QString online = online_address();
-        const bool moves = !online.isEmpty() && !field.isEmpty() && field != online;
+        const bool moves = !online.isEmpty() && !field.isEmpty() &&
+                           !engine::ServerAddress::same(field, online, Platform::is_web());
         if (signup() && !moves) {
             if (age_lock && age_lock->locked()) {
                 Q_EMIT status_wanted(AgeLock::AGE_UNDER, true);

@@ -276,8 +276,10 @@ void NewsDrawer::set_hello(const engine::Dict& hello, bool online) {
     const engine::Var polls = hello.value(QStringLiteral("polls"));
     if (polls.is_array()) {
         const double now = Kit::server_time();
-        for (const engine::Var& v : polls.to_array())
+        for (const engine::Var& v : polls.to_array()) {
             if (v.is_dict()) lines.append(poll_line(v.to_dict(), now));
+            if (lines.size() >= POLLS_MAX) break;
+        }
     }
     polls_->setText(lines.join(u'\n'));
     polls_->setVisible(!lines.isEmpty());

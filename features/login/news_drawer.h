@@ -56,6 +56,8 @@ public:
     static QString player_line(const engine::Dict& reporters, const QString& typed, QColor* tone = nullptr);
     // One poll line, with the server clock now.
     static QString poll_line(const engine::Dict& poll, double server_now);
+    // Most polls listed; the rest of a longer list is left out.
+    static constexpr int POLLS_MAX = 8;
     // The seen-state key of a message of the day: a stable 32-bit hash as decimal digits.
     static QString motd_key(const QString& motd);
     // Whether an address is a secure web address.

@@ -1,7 +1,9 @@
 #include "main/session/connection.h"
 
 #include "engine/frame_loop.h"
+#include "engine/printable.h"
 #include "engine/paths.h"
+#include "engine/server_address.h"
 #include "net/transport.h"
 #include "net/transport_native.h"
 #include "net/transport_web.h"
@@ -17,30 +19,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+static_assert(Transport::WEB_DEFAULT_PORT == engine::ServerAddress::WEB_PORT);
 
 namespace {
-
-// Host names: letters, digits, dots, hyphens and underscores.
-bool plain_host(const QString& host) {
-    if (host.isEmpty() || host.size() > 253) return false;
-    for (const QChar c : host) {
-        const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
-                        (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'_';
-        if (!ok) return false;
-    }
-    return true;
-}
-
-// A port piece: a whole number from 1 to 65535, else the default.
-int port_of(const QString& piece, int fallback) {
-    bool ok = false;
-    const int port = piece.toInt(&ok);
-    return ok && port > 0 && port <= 65535 ? port : fallback;
-}
 
 bool is_ip(const QString& host) {
     QHostAddress address;
     return address.setAddress(host);
+}
+
+// The longest k for which the last k lines seen equal, in order, the first k lines now: the
+// prefix function of `now`, then the lines seen run through it, so linear in both lengths.
+qsizetype log_overlap(const QStringList& seen, const QStringList& now) {
+    const qsizetype m = now.size();
+    if (m == 0 || seen.isEmpty()) return 0;
+    std::vector<qsizetype> back(size_t(m), 0);
+    for (qsizetype i = 1, k = 0; i < m; ++i) {
+        while (k > 0 && now.at(i) != now.at(k)) k = back[size_t(k - 1)];
+        if (now.at(i) == now.at(k)) ++k;
+        back[size_t(i)] = k;
+    }
+    // Only the last m lines seen can take part in the overlap.
+    qsizetype k = 0;
+    for (qsizetype i = std::max<qsizetype>(0, seen.size() - m); i < seen.size(); ++i) {
+        const QString& line = seen.at(i);
+        if (k == m) k = back[size_t(k - 1)];
+        while (k > 0 && line != now.at(k)) k = back[size_t(k - 1)];
+        if (line == now.at(k)) ++k;
+    }
+    return k;
 }
 
 }  // namespace
@@ -100,37 +109,18 @@ void Connection::make_link(bool web,
             std::make_unique<Transport>(std::make_unique<Transport::Native>(state.use_tls, Transport::native_trust()));
 }
 
-void Connection::print(const QString& line) {
+void Connection::print(const QString& text) {
+    // Lines may hold outside text (drop reasons, server scopes): printed on one line each.
+    const QString line = engine::printable(text);
     printed.append(line);
     while (printed.size() > 200) printed.removeFirst();
     qInfo().noquote() << line;
 }
 
 std::optional<Connection::Address> Connection::parse_address(const QString& address, bool web) {
-    QString text = address.trimmed();
-    if (web) {
-        if (text.startsWith(QLatin1String("wss://"))) text.remove(0, 6);
-        if (text.startsWith(QLatin1String("ws://"))) text.remove(0, 5);
-        if (text.endsWith(u'/')) text.chop(1);
-    }
-    const int fallback = web ? Transport::WEB_DEFAULT_PORT : NATIVE_DEFAULT_PORT;
-    if (text.isEmpty()) return std::nullopt;
-    // An IPv6 address in square brackets, optionally followed by ":port".
-    if (text.startsWith(u'[')) {
-        const qsizetype close = text.indexOf(u']');
-        if (close < 0) return std::nullopt;
-        const QString host = text.mid(1, close - 1);
-        QHostAddress v6;
-        if (!v6.setAddress(host) || v6.protocol() != QAbstractSocket::IPv6Protocol) return std::nullopt;
-        const QString rest = text.mid(close + 1);
-        if (rest.isEmpty()) return Address{host, fallback};
-        if (!rest.startsWith(u':')) return std::nullopt;
-        return Address{host, port_of(rest.mid(1).section(u':', 0, 0), fallback)};
-    }
-    const QStringList pieces = text.split(u':');
-    const QString host = pieces.first();
-    if (!plain_host(host)) return std::nullopt;
-    return Address{host, pieces.size() > 1 ? port_of(pieces.at(1), fallback) : fallback};
+    const auto parsed = engine::ServerAddress::parse(address, web ? Transport::WEB_DEFAULT_PORT : NATIVE_DEFAULT_PORT, web);
+    if (!parsed) return std::nullopt;
+    return Address{parsed->host, parsed->port};
 }
 
 void Connection::_load_server_default() {
@@ -345,8 +335,10 @@ void Connection::_tick_connection(double delta) {
     if (status == Transport::STATUS_CONNECTED) {
         if (!c.was_connected) {
             c.was_connected = true;
+            c.link_turn += 1;
             s.quiet_login_redial = false;
-            s.login_sent = false;
+            // A login written on an earlier link is not out on this one.
+            if (s.login_turn != c.link_turn) s.login_sent = false;
             c.login_wait = 0.0;
             c.retry_step = 1.0;
             c.quiet = 0.0;
@@ -520,7 +512,12 @@ QString Connection::_latency_text() const {
 
 void Connection::on_latency(const engine::Dict& message) {
     Root& r = root_;
-    const qint64 trip = engine::now_msec() - message.get_int(QStringLiteral("t"), 0);
+    // Worked out in double and range-checked before it becomes a whole number, so no `t` the
+    // server sends can overflow it; a `t` that is no number counts as 0.
+    const engine::Var sent = message.value(QStringLiteral("t"));
+    const double t = sent.is_number() ? std::trunc(sent.to_float(0.0)) : 0.0;
+    const double span = double(engine::now_msec()) - t;
+    const qint64 trip = span >= 0.0 && span <= double(LATENCY_MAX_MS) ? qint64(span) : -1;
     if (_latency_sample_ok(trip)) {
         double& ms = state.latency_ms;
         ms = ms < 0.0 ? double(trip) : ms + LATENCY_WEIGHT * (double(trip) - ms);
@@ -538,6 +535,7 @@ void Connection::forget_latency() {
 // ---------------------------------------------------------------- game log
 
 void Connection::_log_add(const QString& text) {
+    game_log.rows_fresh = false;
     game_log.history.append(text);
     while (game_log.history.size() > LOG_MAX) {
         const QString dropped = game_log.history.takeFirst();
@@ -547,6 +545,7 @@ void Connection::_log_add(const QString& text) {
 
 void Connection::_mark_log_error(const QString& text, bool add) {
     if (text.isEmpty()) return;
+    game_log.rows_fresh = false;
     game_log.errors.insert(text);
     if (game_log.errors.size() > LOG_MARKS_MAX) {
         for (auto it = game_log.errors.begin(); it != game_log.errors.end();) {
@@ -569,22 +568,20 @@ void Connection::_note_local(const QString& text) {
 
 void Connection::_note_error(const QString& text) { _mark_log_error(text, true); }
 
+void Connection::_note_unsaved(const QString& text) {
+    _note_error(text);
+    root_.hooks.hud->set_status(text);
+    if (Session* s = root_.session(); s && s->landing().visible()) s->landing().set_status(text, true);
+}
+
 void Connection::_log_take_server() {
     Root& r = root_;
+    const engine::Array& log = r.snap.get_array(QStringLiteral("log"));
     QStringList now;
-    for (const engine::Var& v : r.snap.get_array(QStringLiteral("log"))) {
-        if (v.is_text()) now.append(v.to_text());
+    for (qsizetype i = std::max<qsizetype>(0, log.size() - LOG_SERVER_MAX); i < log.size(); ++i) {
+        if (log.at(i).is_text()) now.append(log.at(i).to_text());
     }
-    const QStringList& seen = game_log.server_seen;
-    qsizetype overlap = 0;
-    for (qsizetype k = std::min(seen.size(), now.size()); k > 0; --k) {
-        bool same = true;
-        for (qsizetype i = 0; i < k && same; ++i) same = seen.at(seen.size() - k + i) == now.at(i);
-        if (same) {
-            overlap = k;
-            break;
-        }
-    }
+    const qsizetype overlap = log_overlap(game_log.server_seen, now);
     for (qsizetype i = overlap; i < now.size(); ++i) {
         const QString& line = now.at(i);
         _log_add(line);
@@ -612,7 +609,11 @@ void Connection::_sync_log(bool repaint) {
     JournalHooks& journal = *root_.hooks.journal;
     if (!journal.ready()) return;
     _log_take_server();
-    journal.set_log(log_rows(), repaint);
+    if (!game_log.rows_fresh) {
+        game_log.rows = log_rows();
+        game_log.rows_fresh = true;
+    }
+    journal.set_log(game_log.rows, repaint);
     journal.sync_journal_dot();
     journal.chat_update(root_.snap);
 }

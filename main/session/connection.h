@@ -2,6 +2,7 @@
 // Connection family of the root node: server address, dialling, reconnecting with back-off,
 // the server-full wait, the latency probe and the game log.
 
+#include "engine/server_address.h"
 #include "engine/settings.h"
 #include "engine/var.h"
 #include "main/root_hooks.h"
@@ -46,7 +47,7 @@ public:
         bool operator==(const Address&) const = default;
     };
 
-    static constexpr int NATIVE_DEFAULT_PORT = 9770;
+    static constexpr int NATIVE_DEFAULT_PORT = engine::ServerAddress::NATIVE_PORT;
     static constexpr const char* NATIVE_BUILTIN = "127.0.0.1:9770";
     static constexpr const char* WEB_BUILTIN = "127.0.0.1:9775";
     // The address and the last name logged in with (a text when stored).
@@ -70,6 +71,8 @@ public:
     static constexpr int LOG_MAX = 60;
     static constexpr int LOG_MARKS_MAX = 80;
     static constexpr int LOG_ROWS = 30;
+    // The newest lines of the server's log read at each pass; older ones are long out of the history.
+    static constexpr int LOG_SERVER_MAX = 200;
 
     explicit Connection(Root& root);
     virtual ~Connection();
@@ -128,6 +131,8 @@ public:
     // ---- game log ----
     void _note_local(const QString& text);
     void _note_error(const QString& text);
+    // A save that was dropped: logged as an error and shown on the status line of the screen up.
+    void _note_unsaved(const QString& text);
     void _mark_log_error(const QString& text, bool add);
     void _log_add(const QString& text);
     void _log_take_server();

@@ -17,7 +17,10 @@ struct ConnectionState {
     bool tls_failed = false;
 
     // ---- dialling and back-off ----
+    // The frame's connected step marked the link up; cleared with every drop and redial.
     bool was_connected = false;
+    // Counts the links the connected step marked, so a request can tell which link it went on.
+    int link_turn = 0;
     double retry_wait = 0.0;
     double retry_step = 1.0;
     double dial_age = 0.0;

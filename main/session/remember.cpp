@@ -32,7 +32,14 @@ bool RememberFile::read(ConfigFile& file) const {
 bool RememberFile::write(ConfigFile& file) {
     // A file that failed to load refuses the save, so what is on disk stays whole.
     last_write_ok_ = file.save();
+    if (!last_write_ok_ && file.load_failed()) refused_ = true;
     return last_write_ok_;
+}
+
+QString RememberFile::take_write_warning() {
+    if (!refused_ || warned_) return QString();
+    warned_ = true;
+    return UNSAVED_WARNING;
 }
 
 QString RememberFile::_account_token(const QString& account) const {

@@ -35,6 +35,9 @@ public:
     void set_nudged(const QString& kind) override;
     // Whether the file holds a guest section at all.
     bool has_guest_section() const override;
+    QString take_write_warning() override;
+    static inline const QString UNSAVED_WARNING =
+        QStringLiteral("Sign-in could not be saved: remember.cfg could not be read and is left as it is.");
 
     const QString& path() const { return path_; }
     // Whether the last write reached the disk.
@@ -50,4 +53,6 @@ private:
 
     QString path_;
     bool last_write_ok_ = true;
+    bool refused_ = false;
+    bool warned_ = false;
 };

@@ -1,6 +1,7 @@
 #include "main/session/session.h"
 
 #include "engine/frame_loop.h"
+#include "engine/printable.h"
 #include "engine/json.h"
 #include "engine/version.h"
 #include "net/transport.h"
@@ -65,7 +66,9 @@ void Session::set_hooks(std::unique_ptr<SessionHooks> hooks) {
     hooks_ = hooks ? std::move(hooks) : std::make_unique<SessionHooks>();
 }
 
-void Session::print(const QString& line) {
+void Session::print(const QString& text) {
+    // Lines may hold outside text (a bye reason, an error): printed on one line each.
+    const QString line = engine::printable(text);
     printed.append(line);
     if (printed.size() > 200) printed.removeFirst();
     qInfo().noquote() << line;
@@ -282,6 +285,11 @@ void Session::_on_login(bool automatic) {
     }
     if (state.login_sent) return;
     if (!root_._online()) {
+        // A link that came up since the last frame: the login goes in that link's first frame.
+        if (c.link && c.link->online()) {
+            landing_->set_status(T_LOGGING_IN);
+            return;
+        }
         if (!c.tls_failed) {
             if (state.quiet_login_redial)
                 landing_->set_status(T_LOGGING_IN);
@@ -291,6 +299,7 @@ void Session::_on_login(bool automatic) {
         return;
     }
     state.login_sent = true;
+    state.login_turn = c.link_turn;
     state.login_pending = false;
     landing_->set_status(T_LOGGING_IN);
     const bool signing = landing_->signup_ticked() && !state.was_logged;
@@ -454,6 +463,8 @@ void Session::on_remember(const Dict& msg) {
     }
     remember_sent = false;
     last_login_op.clear();
+    if (const QString warning = sign_in_->take_write_warning(); !warning.isEmpty())
+        root_.connection()->_note_unsaved(warning);
 }
 
 void Session::on_hello(const Dict& msg) {

@@ -72,6 +72,8 @@ public:
     virtual bool _guest_nudged(const QString& kind) const { return false; }
     virtual void set_nudged(const QString& kind) {}
     virtual bool has_guest_section() const { return false; }
+    // Once, after a write was refused because the file did not load: what to tell the player.
+    virtual QString take_write_warning() { return QString(); }
 };
 
 // Sheets that take refusals by the refused op's prefix.

@@ -10,6 +10,8 @@ struct SessionState {
     bool was_logged = false;
     // A login request is out, unanswered.
     bool login_sent = false;
+    // The link (its turn) the last login was written on; -1 when none.
+    int login_turn = -1;
     // A login waits for the link to come up.
     bool login_pending = false;
     // The link dropped before any login: redial quietly, the login screen shows "Logging in...".

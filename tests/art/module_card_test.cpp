@@ -109,6 +109,16 @@ private Q_SLOTS:
         QCOMPARE(card->findChild<QLabel*>("Note")->text(), QString("kept in the stash"));
     }
 
+    // A detail of a module with a huge stat list stops at its cap.
+    void detail_is_bounded()
+    {
+        engine::Array stats;
+        for (int i = 0; i < 5000; ++i) stats.append(engine::Dict{{"key", QString("s%1").arg(i)}, {"text", "1"}});
+        std::unique_ptr<QWidget> card(ModuleCard::build(engine::Dict{{"name", "Wide"}, {"stats", stats}}, "", Pal::INK_300, true));
+        QCOMPARE(stat_names(card.get()).size(), ModuleCard::DETAIL_MAX);
+        QCOMPARE(stat_names(card.get()).last(), QString("Stat_s%1").arg(ModuleCard::DETAIL_MAX - 1));
+    }
+
     void labels_values_and_tips_data()
     {
         QTest::addColumn<QString>("stat");

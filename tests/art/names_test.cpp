@@ -63,6 +63,21 @@ private Q_SLOTS:
         QCOMPARE(Names::belt_parent("tier-2"), QString("tier-2"));
     }
 
+    // Nested belts name the belt of a belt; a long key is read only up to its bound.
+    void nested_and_long_keys()
+    {
+        QCOMPARE(Names::layer("belt-belt-tier-3-2-1"), QString("Tier 3 asteroid belt asteroid belt"));
+        QCOMPARE(Names::layer("belt-"), QString(" asteroid belt"));
+        for (const qsizetype repeats : {qsizetype(20000), qsizetype(200000)}) {
+            const QString key = QString("belt-").repeated(repeats) + "tier-3";
+            const QString name = Names::layer(key);
+            QVERIFY2(name.endsWith(" asteroid belt"), qPrintable(name.left(80)));
+            QVERIFY2(name.size() <= Names::KEY_MAX / 5 * 14 + Names::KEY_MAX, qPrintable(QString::number(name.size())));
+        }
+        const QString wide = "r-" + QString("x").repeated(1 << 20);
+        QCOMPARE(Names::layer(wide).size(), Names::KEY_MAX);
+    }
+
     void bands()
     {
         QCOMPARE(Names::band("nml"), QString("No Man's Land"));

@@ -1,5 +1,6 @@
 #include "engine/config_file.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -284,6 +285,38 @@ private Q_SLOTS:
         QVERIFY(again.load());
         QCOMPARE(again.keys("ui"), QStringList({"x", "y"}));
         QCOMPARE(again.keys("layout"), QStringList({"state"}));
+    }
+
+    // Temporaries left by saves that died are removed at the next load once they are stale; a
+    // fresh one (a save in progress elsewhere) and the files of other names stay.
+    void load_removes_stale_temporaries()
+    {
+        write_all(path(), "[ui]\nx=1\n");
+        const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        const auto left = [&](const QString& name, const QDateTime& when) {
+            write_all(path(name), "[ui]\nx=2\n");
+            QFile f(path(name));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+        };
+        for (const char* name : {".settings.cfg.a1B2c3", ".settings.cfg.ZZZZZZ", ".settings.cfg.000000"})
+            left(name, old);
+        left(".settings.cfg.fresh1", QDateTime::currentDateTimeUtc());
+        left(".other.cfg.a1B2c3", old);
+        left(".settings.cfg.toolong", old);
+        left("settings.cfg.a1B2c3", old);
+        ConfigFile cfg(path());
+        QVERIFY(cfg.load());
+        QCOMPARE(cfg.get("ui", "x").to_int(), 1);
+        QStringList files = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+        files.sort();
+        QCOMPARE(files, QStringList({".other.cfg.a1B2c3", ".settings.cfg.fresh1", ".settings.cfg.toolong",
+                                     "settings.cfg", "settings.cfg.a1B2c3"}));
+        // Also when the file itself is missing.
+        QVERIFY(QFile::remove(path()));
+        left(".settings.cfg.q9q9q9", old);
+        QVERIFY(cfg.load());
+        QVERIFY(!QFile::exists(path(".settings.cfg.q9q9q9")));
     }
 
     void normal_mode_keeps_access_and_links()

@@ -479,9 +479,18 @@ private Q_SLOTS:
         QCOMPARE(s.card()->guest_button()->text(), QString("Continue as Guest_4411"));
         s.card()->guest_button()->click();
         QCOMPARE(guest.count(), 1);
-        // A sign-up that moves to another server after a hello skips the checks.
+        // After a hello from 127.0.0.1:9770 the same server written another way is no move:
+        // the lock still holds.
+        s.landing->server_edit->setText("127.0.0.1:9770");
         s.landing->set_server(engine::Dict{});
         s.card()->set_signup(true);
+        for (const char* same : {"127.0.0.1", " 127.0.0.1:9770 ", "127.0.0.1:9770"}) {
+            s.landing->server_edit->setText(same);
+            s.card()->submit();
+            QVERIFY2(login.count() == 1, same);
+            QCOMPARE(s.landing->status_text(), "! " + AgeLock::AGE_UNDER);
+        }
+        // A sign-up that moves to another server after a hello skips the checks.
         s.landing->server_edit->setText("10.0.0.5:9770");
         s.card()->submit();
         QCOMPARE(login.count(), 2);
@@ -602,6 +611,14 @@ private Q_SLOTS:
                  QString("Poll #4 \u00B7 Q \u00B7 < 1 h left"));
         QCOMPARE(NewsDrawer::poll_line(engine::Dict{{"id", 4}, {"question", "Q"}, {"closes_at", now - 10}}, now),
                  QString("Poll #4 \u00B7 Q \u00B7 < 1 h left"));
+        // A long poll list shows its first polls only.
+        engine::Array polls;
+        for (int i = 1; i <= 500; ++i) polls.append(engine::Dict{{"id", i}, {"question", "Q"}, {"closes_at", now + 7200}});
+        s.landing->set_server(engine::Dict{{"polls", polls}});
+        const QStringList shown = s.landing->drawer()->polls_text().split(u'\n');
+        QCOMPARE(shown.size(), NewsDrawer::POLLS_MAX);
+        QVERIFY(shown.first().startsWith("Poll #1 \u00B7 Q"));
+        QVERIFY(shown.last().startsWith(QString("Poll #%1 ").arg(NewsDrawer::POLLS_MAX)));
         // A new message sets the dot until the drawer is opened while online.
         const engine::Dict hello{{"motd", "  <b>Hi</b> pilots  "}, {"latest", "0.9.10"}, {"update_url", "javascript:alert(1)"}};
         s.landing->set_server(hello);

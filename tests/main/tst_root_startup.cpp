@@ -149,6 +149,20 @@ private Q_SLOTS:
         QCOMPARE(t.trace.mid(want.size()), (Trace{"clock", "key_labels", "shell"}));
     }
 
+    // The map's fallback ship and station pictures ship with the game and read as pictures.
+    void fallback_pictures_load() {
+        Traced t({});
+        t.root->start();
+        for (const QImage* picture : {&t.root->ship_tex, &t.root->station_tex}) {
+            QVERIFY(!picture->isNull());
+            QVERIFY(picture->width() >= 64 && picture->height() >= 64);
+            QVERIFY(picture->hasAlphaChannel());
+            // Drawn on transparent ground: a clear corner, a filled middle.
+            QCOMPARE(qAlpha(picture->pixel(0, 0)), 0);
+            QVERIFY(qAlpha(picture->pixel(picture->width() / 2, picture->height() / 2)) > 200);
+        }
+    }
+
     void failed_first_dial_shows_cannot_reach() {
         Traced t({"--server=10.1.2.3:9555"});
         // TLS with no certificate: the dial cannot start.

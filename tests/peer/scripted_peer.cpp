@@ -143,6 +143,9 @@ struct ScriptedPeer::Session {
     QByteArray drip;
     QTimer* drip_timer = nullptr;
     bool close_after_drip = false;
+    // Bytes put on the wire so far; after a cut nothing more goes out.
+    qint64 written = 0;
+    bool cut = false;
 
     ~Session() {
         if (z_init)
@@ -434,7 +437,20 @@ bool ScriptedPeer::write_batch(Session& s, const QByteArray& text) {
     return true;
 }
 
-void ScriptedPeer::write_wire(Session& s, const QByteArray& bytes, bool plain_text) {
+void ScriptedPeer::write_wire(Session& s, const QByteArray& given, bool plain_text) {
+    if (s.cut)
+        return;
+    QByteArray bytes = given;
+    if (faults_.cut_after >= 0 && s.written + bytes.size() >= faults_.cut_after) {
+        bytes = bytes.left(faults_.cut_after - s.written);
+        faults_.cut_after = -1;
+        s.cut = true;
+        plain_text = false;  // a cut text line goes as raw bytes
+        // Closed after the caller is done with the session; the bytes before the cut go first.
+        const int id = s.id;
+        QTimer::singleShot(0, this, [this, id] { close_session(id); });
+    }
+    s.written += bytes.size();
     if (bytes.isEmpty())
         return;
     if (faults_.split_bytes || !s.drip.isEmpty()) {

@@ -45,6 +45,8 @@ public:
         bool split_bytes = false;     // every byte its own write and flush, one per event-loop
                                       // turn (its own binary frame on a WebSocket)
         bool corrupt_stream = false;  // damage the next compressed batch so it cannot inflate
+        qint64 cut_after = -1;        // >= 0: the next session to write that many bytes (as
+                                      // they go on the wire) writes no more and is closed
     };
 
     explicit ScriptedPeer(QObject* parent = nullptr);

@@ -28,6 +28,8 @@ struct Rig {
         root.connection()->state.link = std::make_unique<Transport>(std::move(backend));
         root.connection()->link()->dial("127.0.0.1", "127.0.0.1", 9770);
         fake->set_state(Transport::STATUS_CONNECTED);
+        // As the frame's connected step marks it.
+        root.connection()->state.was_connected = true;
         auto l = std::make_unique<RecLanding>(rec);
         landing = l.get();
         auto h = std::make_unique<RecHooks>(rec);

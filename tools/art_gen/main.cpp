@@ -1,6 +1,7 @@
 // The art generator: draws every catalogue picture, the emblems and the backgrounds, and
 // writes the manifest and the point files. Usage: art_gen [content root] (default: the
-// source tree). Output goes under <root>/assets/facet, <root>/assets/emblems, <root>/assets/bg.
+// source tree). Output goes under <root>/assets/facet, <root>/assets/emblems, <root>/assets/bg,
+// and the map's two fallback pictures <root>/assets/ship_patrol.png and station_haven.png.
 
 #include "backgrounds.h"
 #include "items.h"
@@ -154,6 +155,18 @@ void structures()
     }
 }
 
+// The two pictures the map falls back on where a hull or a station has no art of its own: a
+// patrol ship of the home fleet and the haven station, on transparent ground.
+void fallbacks()
+{
+    QImage ship = artgen::canvas(112, 112);
+    artgen::paint_hull(ship, "humans", 3);
+    save(ship, "assets/ship_patrol.png");
+    QImage haven = artgen::canvas(192, 192);
+    artgen::paint_station(haven);
+    save(haven, "assets/station_haven.png");
+}
+
 void items()
 {
     for (const QString& kind : artgen::module_kinds()) {
@@ -251,6 +264,7 @@ int main(int argc, char** argv)
 
     hulls();
     structures();
+    fallbacks();
     items();
     emblems_and_backgrounds();
 

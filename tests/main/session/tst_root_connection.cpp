@@ -11,11 +11,13 @@
 #include "main/root.h"
 #include "main/session/session.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -161,6 +163,30 @@ private Q_SLOTS:
         restart_settings();
     }
     void cleanup() { settings_.reset(); }
+
+    // ---------------------------------------------------------------- latency replies
+    // First of the tests: the run's clock is still below the sample cap here, so a `t` read as
+    // 0 would pass for a good sample.
+
+    void latency_t_out_of_range_data() {
+        QTest::addColumn<engine::Var>("t");
+        QTest::newRow("far below the whole numbers") << engine::Var(-1.0e19);
+        QTest::newRow("just below -2^63") << engine::Var(-9223372036854777856.0);
+        QTest::newRow("far above the whole numbers") << engine::Var(1.0e19);
+        QTest::newRow("huge") << engine::Var(-1.0e300);
+        QTest::newRow("lowest whole number") << engine::Var(std::numeric_limits<qint64>::min());
+        QTest::newRow("highest whole number") << engine::Var(std::numeric_limits<qint64>::max());
+    }
+    void latency_t_out_of_range() {
+        QFETCH(engine::Var, t);
+        Rig rig;
+        QVERIFY(engine::now_msec() <= Connection::LATENCY_MAX_MS);
+        rig.conn().on_latency({{"type", "latency"}, {"t", t}, {"now", 1.7e9}});
+        QCOMPARE(rig.root->latency_ms(), -1.0);
+        // A good reply after it still counts.
+        rig.conn().on_latency({{"type", "latency"}, {"t", engine::now_msec()}, {"now", 1.7e9}});
+        QCOMPARE(rig.root->latency_ms(), 0.0);
+    }
 
     // ---------------------------------------------------------------- addresses
 
@@ -601,6 +627,84 @@ private Q_SLOTS:
         server({"x", "Skill XP: +7 Piloting"});
         QCOMPARE(c.game_log.history.mid(4), (QStringList{"x", "Skill XP: +7 Piloting"}));
         QCOMPARE(journal->notices, QStringList{"Skill XP: +7 Piloting"});
+    }
+
+    // A change that the unread settings file drops is told once on the status line.
+    void unreadable_settings_drop_is_told_once() {
+        {
+            QFile f(settings_file());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("[login]\nname=\"Ann\"\nnot a setting\n");
+        }
+        restart_settings();
+        QVERIFY(settings_->load_failed());
+        Rig rig;
+        QVERIFY(rig.hud.isEmpty());
+        for (const char* name : {"Bo", "Cy"}) {
+            engine::settings().set(Connection::NAME, engine::Var(QString::fromLatin1(name)));
+            QVERIFY(!settings_->pending());
+        }
+        QCOMPARE(rig.hud.count(engine::Settings::LOAD_WARNING), 1);
+    }
+
+    // The lines taken from a second log are those after the longest run that ends the first
+    // log and starts the second.
+    void log_overlap_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("shifted by one") << QStringList{"a", "b", "c"} << QStringList{"b", "c", "d"} << QStringList{"d"};
+        QTest::newRow("unchanged") << QStringList{"a", "b"} << QStringList{"a", "b"} << QStringList{};
+        QTest::newRow("nothing shared") << QStringList{"a", "b"} << QStringList{"c", "a"} << QStringList{"c", "a"};
+        QTest::newRow("repeats: longest run wins")
+            << QStringList{"x", "a", "a", "a"} << QStringList{"a", "a", "a", "b"} << QStringList{"b"};
+        QTest::newRow("periodic, falls back")
+            << QStringList{"a", "b", "a", "b", "a"} << QStringList{"a", "b", "a", "c"} << QStringList{"c"};
+        QTest::newRow("prefix inside, not at the end")
+            << QStringList{"a", "b", "x"} << QStringList{"a", "b", "c"} << QStringList{"a", "b", "c"};
+        QTest::newRow("longer after") << QStringList{"q", "a"} << QStringList{"a", "b", "c", "d"} << QStringList{"b", "c", "d"};
+        QTest::newRow("shorter after") << QStringList{"a", "b", "c", "d"} << QStringList{"d"} << QStringList{};
+        QTest::newRow("emptied") << QStringList{"a"} << QStringList{} << QStringList{};
+    }
+    void log_overlap() {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, added);
+        Root root;
+        root.hooks.journal.reset(new OpenJournal);
+        Connection& c = *root.connection();
+        const auto server = [&](const QStringList& lines) {
+            engine::Array log;
+            for (const QString& l : lines) log.append(l);
+            root.snap.insert("log", log);
+            c._sync_log(false);
+        };
+        server(before);
+        const qsizetype start = c.game_log.history.size();
+        server(after);
+        QCOMPARE(c.game_log.history.mid(start), added);
+    }
+
+    // A huge server log is read only by its newest lines, and each pass costs little.
+    void log_server_lines_bounded() {
+        Root root;
+        auto* journal = new OpenJournal;
+        root.hooks.journal.reset(journal);
+        Connection& c = *root.connection();
+        engine::Array log;
+        for (int i = 0; i < 60000; ++i) log.append(QStringLiteral("same"));
+        root.snap.insert("log", log);
+        c._sync_log(false);
+        QCOMPARE(c.game_log.server_seen.size(), qsizetype(Connection::LOG_SERVER_MAX));
+        QCOMPARE(journal->rows, (QList<LogRow>{{"same", 60, false}}));
+        // The worst case of a plain search: every line equal but the last one.
+        log.last() = QStringLiteral("other");
+        root.snap.insert("log", log);
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 20; ++i) c._sync_log(false);
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(journal->rows.first(), (LogRow{"other", 1, false}));
     }
 };
 

@@ -1,6 +1,9 @@
 // Routing of server lines, the send gate and the login requests, on the scripted backend.
 
 #include "tests/support/session_rig.h"
+#include "kit/kit.h"
+#include "main/kit_binding.h"
+#include "main/session/remember.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,6 +25,9 @@ private Q_SLOTS:
     void snap_spread_once_per_batch();
     void login_in_flight_refusal_resets_counters();
     void hello_content_and_update_note();
+    void hello_and_latency_set_server_clock();
+    void outside_text_prints_on_one_line();
+    void unreadable_remember_file_is_told_once();
     void update_note_follows_version_order_data();
     void update_note_follows_version_order();
     void send_gate_data();
@@ -354,6 +360,85 @@ void TstRouting::hello_content_and_update_note() {
     QCOMPARE(rig.game_log().history.count(note), 1);
     rig.feed(R"({"type":"hello","latest":"0.9.11"})");
     QCOMPARE(rig.game_log().history.filter("is out").size(), 1);  // once per run
+}
+
+// The kit's clock follows the server: a hello sets it outright, a good latency reply corrects it.
+void TstRouting::hello_and_latency_set_server_clock() {
+    Rig rig;
+    bind_root_kit(rig.root.hooks);
+    Kit::server_offset = 0.0;
+    Kit::trip_avg = -1.0;
+    const auto hello_at = [](double t) {
+        return QByteArray(R"({"type":"hello","now":)") + QByteArray::number(t, 'f', 3) + "}";
+    };
+    rig.feed(hello_at(Kit::_local_now() + 3600.0));
+    QVERIFY2(std::abs(Kit::server_time() - Kit::_local_now() - 3600.0) < 1.0, qPrintable(QString::number(Kit::server_offset)));
+    // A latency reply with a good trip moves it again; one with a trip beyond the cap does not.
+    rig.logged_in();
+    const auto latency_at = [](double now, qint64 trip) {
+        return QByteArray(R"({"type":"latency","t":)") + QByteArray::number(engine::now_msec() - trip) + R"(,"now":)" +
+               QByteArray::number(now, 'f', 3) + "}";
+    };
+    rig.feed(latency_at(Kit::_local_now() + 7200.0, 100));
+    QVERIFY2(std::abs(Kit::server_offset - 7200.0) < 1.0, qPrintable(QString::number(Kit::server_offset)));
+    rig.feed(latency_at(Kit::_local_now() - 7200.0, 6000));
+    QVERIFY2(std::abs(Kit::server_offset - 7200.0) < 1.0, qPrintable(QString::number(Kit::server_offset)));
+    Kit::server_offset = 0.0;
+    Kit::trip_avg = -1.0;
+}
+
+// A bye reason or a login refusal cannot start a line of its own in the printed log.
+void TstRouting::outside_text_prints_on_one_line() {
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        messages.append(m);
+    });
+    Rig rig;
+    rig.session_state().login_sent = true;
+    rig.feed(R"({"type":"error","op":"login","error":"Wrong.\r\nNET login reply: snap"})");
+    rig.logged_in();
+    rig.feed(R"({"type":"bye","reason":"Maintenance.\nNET connected 203.0.113.9:9770\u001b[2K"})");
+    qInstallMessageHandler(before);
+    QVERIFY(rig.session().printed.contains(R"(NET login reply: err Wrong.\r\nNET login reply: snap)"));
+    QVERIFY(rig.session().printed.contains(R"(NET bye: Maintenance.\nNET connected 203.0.113.9:9770\x1b[2K)"));
+    for (const QString& m : messages) {
+        QVERIFY2(!m.contains(u'\n') && !m.contains(u'\r') && !m.contains(QChar(0x1b)), qPrintable(m));
+    }
+    QVERIFY(!messages.filter("NET bye").isEmpty());
+}
+
+// A new token that the unread remember.cfg cannot take is told once on the status line; the
+// file stays as it was.
+void TstRouting::unreadable_remember_file_is_told_once() {
+    struct Hud : HudHooks {
+        QStringList* out;
+        explicit Hud(QStringList* o) : out(o) {}
+        void set_status(const QString& text) override { out->append(text); }
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("remember.cfg");
+    const QByteArray broken = "[guest]\nname=\"Guest_1\"\ntoken=\"g-1\"\nnot a setting\n";
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(broken);
+    }
+    Rig rig;
+    QStringList hud;
+    rig.root.hooks.hud = std::make_unique<Hud>(&hud);
+    rig.session().set_sign_in(std::make_unique<RememberFile>(path));
+    rig.logged_in();
+    for (int i = 0; i < 3; ++i) {
+        rig.session().remember_sent = true;
+        rig.feed(R"({"type":"remember","token":"t-new","name":"Ann"})");
+    }
+    QCOMPARE(hud, QStringList{RememberFile::UNSAVED_WARNING});
+    QCOMPARE(rig.game_log().history.count(RememberFile::UNSAVED_WARNING), 1);
+    QVERIFY(rig.game_log().errors.contains(RememberFile::UNSAVED_WARNING));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), broken);
 }
 
 // The note and the news drawer's notice answer to the same comparison of the client's 0.9.3-alpha.

@@ -95,6 +95,8 @@ private Q_SLOTS:
     void guest_press_with_and_without_kept_guest();
     void server_field_compared_after_parsing();
     void logout_and_deletion_reload_the_scene();
+    void drop_in_login_exchange_logs_in_once_data();
+    void drop_in_login_exchange_logs_in_once();
     void login_over_tls_data();
     void login_over_tls();
 };
@@ -169,6 +171,85 @@ void TstSessionRoad::dropped_login_resent_unchanged_or_rebuilt() {
     s.pump([] { return false; }, 10);
     QCOMPARE(s.peer.requests("signup").size(), 1);
     QCOMPARE(s.landing->status, QString("The server did not answer. Tap LOG IN to try again."));
+}
+
+// The peer cuts the first link after every 16th byte it writes in the login exchange. Each cut
+// is followed by one login on the next link, also when LOG IN is pressed again in the moment
+// the new link reads online before the frame has marked it; no link carries two logins.
+void TstSessionRoad::drop_in_login_exchange_logs_in_once_data() {
+    QTest::addColumn<bool>("tls");
+    QTest::newRow("plain") << false;
+    QTest::newRow("tls") << true;
+}
+
+void TstSessionRoad::drop_in_login_exchange_logs_in_once() {
+    QFETCH(bool, tls);
+    QTemporaryDir dir;
+    TestCert served;
+    if (tls) {
+        served = TestCert::make(dir.path(), "corvan");
+        QVERIFY2(served.ok(), qPrintable(served.error));
+    }
+    int cuts = 0;
+    for (qint64 at = 16;; at += 16) {
+        Road r(tls ? served.cert : QSslCertificate());
+        if (tls) r.peer.set_identity(served.cert, served.key);
+        QVERIFY(r.listen(0, tls ? ScriptedPeer::Mode::Tls : ScriptedPeer::Mode::Plain));
+        r.aim();
+        Dict snap = r.snap("Ann");
+        snap.insert("motd", QString("A line long enough to be cut in a few places along the way."));
+        snap.insert("log", engine::Array{"Docked at Haven.", "Skill XP: +5 Gunnery"});
+        r.peer.set_reply("login", {snap});
+        r.peer.set_reply("latency", {Dict{{"type", "latency"}, {"t", "$t"}, {"now", "$now"}}});
+        QList<int> opened;
+        QObject::connect(&r.peer, &ScriptedPeer::session_opened, &r.peer, [&](int id) { opened.append(id); });
+        QVERIFY(r.pump([&] { return r.root._online(); }));
+        r.peer.faults().cut_after = at;
+        r.root.session()->_on_login(false);
+        // Presses LOG IN once in each gap between a link reading online and its connected step.
+        Transport* link = r.root.connection()->link();
+        bool pressed = false;
+        const auto press_in_gap = [&] {
+            const bool gap = link->online() && !r.root.connection()->state.was_connected;
+            if (gap && !pressed) r.root.session()->_on_login(false);
+            pressed = gap;
+        };
+        bool cut = true;
+        const bool cut_done = [&] {
+            for (int i = 0; i < 1200; ++i) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+                QTest::qWait(1);
+                press_in_gap();
+                if (r.root.session_ok() && r.peer.faults().cut_after < 0 && opened.size() >= 2) return true;
+                if (r.root.session_ok() && r.peer.faults().cut_after >= 0) {
+                    // The whole exchange was shorter: the sweep ends here.
+                    r.peer.faults().cut_after = -1;
+                    cut = false;
+                    return true;
+                }
+                engine::FrameLoop::instance().run_frame(0.05);
+            }
+            return false;
+        }();
+        QVERIFY2(cut_done, qPrintable(QString("cut at %1: %2").arg(at).arg(r.landing->status)));
+        // A later snapshot on the same link asks for nothing more.
+        r.peer.send_all(r.snap("Ann"));
+        r.pump([] { return false; }, 20);
+        int last_logins = 0;
+        for (int s : opened) {
+            int logins = 0;
+            for (const Var& line : r.peer.received(s)) logins += int(line.get_text("op") == "login");
+            QVERIFY2(logins <= 1, qPrintable(QString("cut at %1: %2 logins on link %3").arg(at).arg(logins).arg(s)));
+            last_logins = logins;
+        }
+        QCOMPARE(last_logins, 1);
+        QVERIFY2(r.root.session_ok(), qPrintable(QString("cut at %1").arg(at)));
+        QCOMPARE(r.root.snap.get_text("name"), QString("Ann"));
+        if (!cut) break;
+        QCOMPARE(opened.size(), 2);
+        ++cuts;
+    }
+    QVERIFY2(cuts >= 6, qPrintable(QString::number(cuts)));
 }
 
 void TstSessionRoad::guest_press_with_and_without_kept_guest() {
