@@ -26,7 +26,7 @@ public:
         // Seconds waited before the value moves; a still tween still waits.
         double delay = 0.0;
         // Tweens of one owner with different keys run side by side.
-        QByteArray key;
+        QByteArray key = {};
     };
 
     static double eased(Ease ease, double u);
