@@ -12,6 +12,7 @@
 #include "main/session/connection.h"
 #include "main/session/session.h"
 #include "main/session/snapshot_merge.h"
+#include "stub_world.h"
 
 #include <QApplication>
 
@@ -27,19 +28,9 @@ using engine::Var;
 
 namespace {
 
-constexpr qsizetype BATCH_BYTES = qsizetype(4) << 20;
-constexpr int SHIPS = 500;
-constexpr int CONTACTS = 2000;
+using namespace bench;
 
-struct Lcg {
-    quint64 state = 0x2545f4914f6cdd1dull;
-    quint32 next() {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return quint32(state >> 33);
-    }
-    int below(int n) { return int(next() % quint32(n)); }
-    double unit() { return double(next()) / double(1u << 31); }
-};
+constexpr qsizetype BATCH_BYTES = qsizetype(4) << 20;
 
 // Root is a widget: one application for the whole run, on the headless platform.
 void ensure_app() {
@@ -52,79 +43,9 @@ void ensure_app() {
     engine::FrameLoop::instance().set_manual(true);
 }
 
-Dict ship_row(Lcg& rng, int i) {
-    Dict row;
-    row.insert("id", i + 1);
-    row.insert("name", QString("Wren %1").arg(i));
-    row.insert("cell", Array{Var(1 + rng.below(28)), Var(1 + rng.below(28))});
-    row.insert("hp", rng.below(1000));
-    row.insert("in_space", rng.below(2) == 0);
-    row.insert("alive", true);
-    Array fitted;
-    for (int m = 0; m < 8; ++m) {
-        fitted.append(Dict{{"id", QString("m%1-%2").arg(i).arg(m)},
-                           {"slot", QString("s%1").arg(m)},
-                           {"kind", m % 2 ? "laser" : "shield"},
-                           {"level", rng.below(6)}});
-    }
-    row.insert("fitted", fitted);
-    Dict stats;
-    for (const char* k : {"attack", "armour", "speed", "range", "cargo", "sensor", "evasion", "power"})
-        stats.insert(k, rng.unit() * 100.0);
-    row.insert("stats", stats);
-    row.insert("slots", Array{Var("hi"), Var("hi"), Var("mid"), Var("lo"), Var("lo")});
-    return row;
-}
-
-Dict contact_row(Lcg& rng, int i) {
-    return Dict{{"id", QString("c%1").arg(i)},
-                {"cell", Array{Var(1 + rng.below(28)), Var(1 + rng.below(28))}},
-                {"relation", rng.below(3) ? "hostile" : "neutral"},
-                {"hp", rng.unit()},
-                {"name", QString("Contact %1").arg(i)}};
-}
-
-// A full snapshot: the state before the stub-heavy message.
-Dict full_snapshot() {
-    Lcg rng;
-    Dict snap{{"type", "snap"}, {"name", "Ann"}, {"credits", 1200}, {"docked", false}};
-    Array ships, npcs, blips;
-    for (int i = 0; i < SHIPS; ++i) ships.append(ship_row(rng, i));
-    for (int i = 0; i < CONTACTS * 3 / 4; ++i) npcs.append(contact_row(rng, i));
-    for (int i = CONTACTS * 3 / 4; i < CONTACTS; ++i) blips.append(contact_row(rng, i));
-    snap.insert("ships", ships);
-    snap.insert("npcs", npcs);
-    snap.insert("blips", blips);
-    return snap;
-}
-
-// A delta where nearly every row is a stub; one row in twenty is sent again (ship rows
-// without their heavy fields).
-QByteArray stub_message() {
-    Lcg rng;
-    rng.state ^= 0x51ed;
-    auto list = [&](const char* key, int from, int to, bool ship) {
-        Array out;
-        for (int i = from; i < to; ++i) {
-            const Var id = ship ? Var(i + 1) : Var(QString("c%1").arg(i));
-            if (rng.below(20) == 0)
-                out.append(ship ? Var(Dict{{"id", id}, {"hp", rng.below(1000)}, {"in_space", true}})
-                                : Var(contact_row(rng, i)));
-            else
-                out.append(Dict{{"same", 1}, {"id", id}});
-        }
-        return std::make_pair(QString(key), out);
-    };
-    Dict msg{{"type", "snap"}, {"credits", 1201}};
-    for (auto [k, v] : {list("ships", 0, SHIPS, true), list("npcs", 0, CONTACTS * 3 / 4, false),
-                        list("blips", CONTACTS * 3 / 4, CONTACTS, false)})
-        msg.insert(k, v);
-    return engine::json::write(Var(msg));
-}
-
 // About 4 MiB of `snap` lines, each a delta of a few hundred rows.
 QByteArray batch_text() {
-    Lcg rng;
+    Rng rng;
     QByteArray out;
     int n = 0;
     while (out.size() < BATCH_BYTES) {
@@ -133,7 +54,7 @@ QByteArray batch_text() {
         for (int i = 0; i < 150; ++i) npcs.append(contact_row(rng, i));
         msg.insert("npcs", npcs);
         Array ships;
-        for (int i = 0; i < 6; ++i) ships.append(ship_row(rng, i));
+        for (int i = 0; i < 6; ++i) ships.append(ship_row(rng, i, true));
         msg.insert("ships", ships);
         out += engine::json::write(Var(msg));
         out += '\n';
@@ -267,7 +188,7 @@ void BM_delta_read_vs_parse(benchmark::State& state) {
     ensure_app();
     constexpr int VARIED = 512;
     constexpr int REPEAT = 8;
-    Lcg rng;
+    Rng rng;
     QList<QByteArray> lines;
     for (int i = 0; i < VARIED; ++i) {
         Dict msg{{"type", "snap"}, {"tick", i}, {"credits", 1200 + rng.below(100)}};
@@ -322,7 +243,7 @@ BENCHMARK(BM_delta_read_vs_parse)->Unit(benchmark::kMicrosecond);
 // A stub-heavy delta (500 ships, 2,000 contacts): its bare parse beside parse and merge into
 // the full snapshot, on the same bytes in the same iteration. bare and read in us.
 void BM_stub_merge_vs_parse(benchmark::State& state) {
-    const QByteArray line = stub_message();
+    const QByteArray line = stub_message(0);
     const Dict before = full_snapshot();
     std::chrono::steady_clock::duration bare{}, full{};
     for (auto _ : state) {
