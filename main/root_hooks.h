@@ -96,6 +96,8 @@ public:
     virtual int version() { return 0; }
     virtual bool drag_key_down() { return false; }
     virtual void refresh_key_labels() {}
+    // The key bound to an action as shown to the player; empty when unbound.
+    virtual QString label(const QString& action) { return {}; }
 };
 
 // The sound and music players (playing sounds and the cue watchers go through the session's

@@ -16,6 +16,7 @@
 #include "map/map_view.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -56,6 +57,10 @@ Hud::Hud(Root& root, std::unique_ptr<HudScreens> screens, std::unique_ptr<HudCha
       chat_(chat ? std::move(chat) : std::make_unique<HudChat>())
 {
     now_ms = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    pointer_at = [this]() -> std::optional<QPointF> {
+        if (!hud_layer) return std::nullopt;
+        return QPointF(hud_layer->mapFromGlobal(QCursor::pos()));
+    };
 }
 
 Hud::~Hud() = default;
@@ -426,6 +431,9 @@ void Hud::_build_top_bar(QWidget* layer)
     QObject::connect(top_bar, &TopBar::chat_pressed, layer, [this] { call(QStringLiteral("_chat_pill_pressed"), {}); });
     QObject::connect(top_bar, &TopBar::report_pressed, layer, [this] { call(QStringLiteral("_toggle_report"), {}); });
     QObject::connect(top_bar, &TopBar::search_pressed, layer, [this] { call(QStringLiteral("_open_palette"), {}); });
+    QObject::connect(top_bar, &TopBar::place_pressed, layer, [this] { _on_place_pressed(); });
+    QObject::connect(top_bar, &TopBar::notice_pressed, layer, [this] { _on_notice_pressed(); });
+    QObject::connect(&root_, &Root::combat_changed, layer, [this](bool on) { in_combat = on; });
 }
 
 TipLabel* Hud::_header(QWidget* parent, const QPointF& at, const QString& text)

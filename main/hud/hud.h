@@ -13,10 +13,12 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class HudLayer;
 class KitPanel;
@@ -68,6 +70,12 @@ public:
     void _pin(QWidget* node, HudPins::Place place, bool min_too = false);
     void _repin(QWidget* node);
     void _layout_hud();
+    // The docked-workspace flag (the hangar sync): closes any open drawer, then re-lays out.
+    void _set_docked_workspace(bool on);
+    // The dock bar's lift in combat; re-lays out when it changes.
+    void _set_dock_lifted(bool on);
+    // One more re-layout at the end of this frame's shell tick (after a layout preset).
+    void _layout_hud_later() { layout_due_ = true; }
     QRectF _fleet_list_rect(const Kit::Rects& r);
     QRectF _drawer_band(const QRectF& band);
     // Converts the camera's zoom when the phone mode changed.
@@ -81,6 +89,39 @@ public:
     void _sync_top_bar(bool force = false);
     engine::Dict top_info() const;
     bool _top_shown() const;
+    // The lower edge of the top chrome (the capsule, else the desktop shell's top).
+    double _cap_foot() const;
+    // The danger scan of the snapshot: top_near, top_raids and the scanner tooltip.
+    void _sync_danger();
+    // Hostile, NPC and kill-on-sight blips (police left out) exactly one cell from an own ship
+    // in space on the snapshot's layer.
+    static qint64 near_count(const engine::Dict& snap);
+    // The place word: "Docked at %s" while docked, else "In space".
+    static QString place_word_of(const engine::Dict& snap);
+    static QString fight_text(qint64 threats);
+    static QString wallet_tip(qint64 quanta, qint64 renown);
+    // The online button's tooltip, with the round trip once there is an estimate.
+    static QString ping_tip(double ms);
+    // Touch input exists and the last pointer was a finger or the view is a phone.
+    bool _fingers_first();
+    void _on_place_pressed();
+    void _on_notice_pressed();
+    // Written by the snapshot fan-out and the parts that own them; read by the top bar.
+    qint64 top_near = 0;
+    qint64 top_raids = 0;
+    QString risk_tip;
+    QString place_word;
+    bool in_combat = false;
+    qint64 threat_count = 0;
+    QString combat_line;
+    engine::Array shield_chip;  // text, tooltip; empty while no shield is up
+    engine::Array storm_chip;   // text, tooltip; empty unless a storm or warning banner is up
+    bool cap_tap_open = false;
+    QPointer<QWidget> capsule;
+    // The banners listed now and those the player dismissed.
+    QStringList banner_keys;
+    QSet<QString> banner_dismissed;
+    bool alert_visible() const { return alert_banner && alert_banner->isVisible(); }
     // The clock the top bar's sync gate reads, in milliseconds (tests set it).
     std::function<qint64()> now_ms;
 
@@ -100,6 +141,20 @@ public:
     // Gives the chat dock its room on a phone (an empty one elsewhere).
     void _fit_chat_room();
     double scrim_opacity() const { return scrim_opacity_; }
+    // The hint key of the tracked quest-line step; empty when there is none.
+    QString _hint_key() const;
+    // Quest-line step id -> hint key.
+    static const QHash<QString, QString>& qline_ring();
+    // One frame of the command bar's fade (once the command bar exists).
+    void _fade_command_bar(double delta);
+    double command_opacity() const { return command_opacity_; }
+    // Seconds the command bar stays wanted after an order.
+    double command_left = 0.0;
+    QPointer<QWidget> command_bar;
+    // The goal chip's tracked quest-line item (written by the goal chip).
+    engine::Dict qline_tracked;
+    // Where the pointer is in the HUD layer's coordinates (tests set it).
+    std::function<std::optional<QPointF>()> pointer_at;
 
     // ---- panel wiring (PanelWiring::Sink) ----
     bool send(const engine::Dict& op) override;
@@ -208,6 +263,8 @@ private:
     bool last_phone_ = false;
     qint64 top_synced_at_ = -1000000;
     double scrim_opacity_ = 0.0;
+    double command_opacity_ = 0.0;
+    bool layout_due_ = false;
     QString drawer_open_;
     QHash<QString, bool> drawer_targets_;
     QString drawer_stack_ = QStringLiteral("desk");

@@ -13,6 +13,7 @@
 #include "kit/tip_label.h"
 #include "login/landing.h"
 #include "main/map/map_camera.h"
+#include "map/hex_grid.h"
 #include "main/root.h"
 
 #include <QEvent>
@@ -157,6 +158,21 @@ void Hud::_layout_hud()
     _sync_camera_phone();
 }
 
+void Hud::_set_docked_workspace(bool on)
+{
+    if (Kit::docked_workspace == on) return;
+    _open_drawer(QString(), true);
+    Kit::docked_workspace = on;
+    _layout_hud();
+}
+
+void Hud::_set_dock_lifted(bool on)
+{
+    if (Kit::dock_lifted == on) return;
+    Kit::dock_lifted = on;
+    _layout_hud();
+}
+
 void Hud::_sync_camera_phone()
 {
     MapCamera* cam = root_.camera;
@@ -240,17 +256,24 @@ Dict Hud::top_info() const
                                                    QStringLiteral("tier %1 of 6, %2 space.").arg(region.get_int(QStringLiteral("tier"))).arg(band_name.toLower()))),
                                       Var(band)}));
     }
-    const bool docked = s.get_bool(QStringLiteral("docked"));
-    info.insert("state", docked ? QStringLiteral("Docked") : QStringLiteral("In space"));
-    info.insert("fight", false);
-    info.insert("near", 0);
-    info.insert("incursions", qint64(s.get_array(QStringLiteral("incursions")).size()));
+    info.insert("state", place_word);
+    info.insert("fight", in_combat);
+    info.insert("fight_text", fight_text(threat_count));
+    info.insert("fight_tip", Kit::tip(QStringLiteral("Under attack"), combat_line));
+    if (!shield_chip.isEmpty()) info.insert("shield", Var(shield_chip));
+    info.insert("near", top_near);
+    info.insert("incursions", top_raids);
+    info.insert("risk_tip", risk_tip);
+    if (!storm_chip.isEmpty()) info.insert("storm", Var(storm_chip));
     info.insert("scrip", thousands(s.get_int(QStringLiteral("scrip"))));
     info.insert("quanta", short_count(s.get_int(QStringLiteral("quanta"))));
     info.insert("renown", short_count(s.get_int(QStringLiteral("renown"))));
     const Var& shard = s.value(QStringLiteral("shard"));
     info.insert("shard", shard.kind() == Var::Kind::Dict ? shard.to_dict().get_int(QStringLiteral("level")) : qint64(-1));
+    info.insert("wallet_tip", wallet_tip(s.get_int(QStringLiteral("quanta")), s.get_int(QStringLiteral("renown"))));
     info.insert("ping_ms", root_.latency_ms());
+    info.insert("ping_tip", ping_tip(root_.latency_ms()));
+    info.insert("search_key", root_.hooks.keymap->label(QStringLiteral("palette")));
     bool whole = false;
     const qint64 unread = chat_pill.toLongLong(&whole);
     info.insert("chat_unread", whole ? unread : 0);
@@ -267,6 +290,109 @@ void Hud::_sync_top_bar(bool force)
 }
 
 bool Hud::_top_shown() const { return top_bar && top_bar->isVisible(); }
+
+double Hud::_cap_foot() const
+{
+    if (capsule && capsule->isVisible()) return capsule->geometry().bottom() + 1;
+    if (Kit::shell_top > 0.0 && !shell_rects_.phone) return Kit::shell_top;
+    return capsule ? capsule->geometry().bottom() + 1 : 0.0;
+}
+
+qint64 Hud::near_count(const Dict& snap)
+{
+    const QString layer = snap.get_text(QStringLiteral("layer"));
+    QList<HexGrid::Cube> own;
+    for (const Var& row : snap.get_array(QStringLiteral("ships"))) {
+        const Dict d = row.to_dict();
+        const Array c = d.get_array(QStringLiteral("cell"));
+        if (!d.get_bool(QStringLiteral("in_space"), true) || c.size() < 2) continue;
+        if (d.get_text(QStringLiteral("layer"), layer) != layer) continue;
+        own << HexGrid::cube_of(QPoint(int(c[0].to_int()), int(c[1].to_int())));
+    }
+    static const QStringList DANGER{QStringLiteral("npc"), QStringLiteral("hostile"), QStringLiteral("kos")};
+    qint64 near = 0;
+    for (const Var& row : snap.get_array(QStringLiteral("blips"))) {
+        const Dict d = row.to_dict();
+        if (!DANGER.contains(d.get_text(QStringLiteral("relation"), QStringLiteral("npc")))) continue;
+        if (d.get_text(QStringLiteral("faction")) == QLatin1String("constabulary")) continue;
+        const Array c = d.get_array(QStringLiteral("cell"));
+        if (c.size() < 2) continue;
+        const HexGrid::Cube b = HexGrid::cube_of(QPoint(int(c[0].to_int()), int(c[1].to_int())));
+        // The nearest own ship one cell away: a blip sharing a cell is a fight, not a warning.
+        int best = -1;
+        for (const HexGrid::Cube& o : own) {
+            const int dist = (std::abs(o.q - b.q) + std::abs(o.r - b.r) + std::abs(o.s - b.s)) / 2;
+            if (best < 0 || dist < best) best = dist;
+        }
+        if (best == 1) ++near;
+    }
+    return near;
+}
+
+void Hud::_sync_danger()
+{
+    const Dict& s = root_.snap;
+    top_near = near_count(s);
+    static const QHash<QString, QString> WORD{{QStringLiteral("raiders"), QStringLiteral("Raider")},
+                                              {QStringLiteral("sentries"), QStringLiteral("Sentry")},
+                                              {QStringLiteral("breakers"), QStringLiteral("Breaker")}};
+    QString lines;
+    qint64 raids = 0;
+    for (const Var& row : s.get_array(QStringLiteral("incursions"))) {
+        ++raids;
+        const Dict d = row.to_dict();
+        lines += QStringLiteral("%1 %2, %3 ships. ")
+                     .arg(WORD.value(d.get_text(QStringLiteral("faction")), QStringLiteral("Unknown")),
+                          d.get_bool(QStringLiteral("training")) ? QStringLiteral("training incursion") : QStringLiteral("incursion"))
+                     .arg(d.get_int(QStringLiteral("left")));
+    }
+    top_raids = raids;
+    if (top_near > 0) lines += QStringLiteral("%1 contact%2 one sector out.").arg(top_near).arg(top_near == 1 ? "" : "s");
+    risk_tip = Kit::tip(QStringLiteral("Scanner"), lines.trimmed());
+}
+
+QString Hud::place_word_of(const Dict& snap)
+{
+    if (!snap.get_bool(QStringLiteral("docked"))) return QStringLiteral("In space");
+    return QStringLiteral("Docked at %1").arg(snap.get_dict(QStringLiteral("station")).get_text(QStringLiteral("name")));
+}
+
+QString Hud::fight_text(qint64 threats)
+{
+    return threats > 0 ? QStringLiteral("Under attack · %1 hostile").arg(threats) : QStringLiteral("Under attack");
+}
+
+QString Hud::wallet_tip(qint64 quanta, qint64 renown)
+{
+    return Kit::tip(QStringLiteral("Quanta and Renown"),
+                    QStringLiteral("%1 Quanta, %2 Renown; Quanta pay the Ultimate grade step and stash rows and tabs; "
+                                   "Renown buys Capital Bulkheads.")
+                        .arg(thousands(quanta), thousands(renown)));
+}
+
+QString Hud::ping_tip(double ms)
+{
+    QString tip = Kit::tip(QStringLiteral("Online"), QStringLiteral("pilots online now; click for names."));
+    if (ms >= 0.0) tip += QStringLiteral("\nRound trip to the server: %1 ms.").arg(qRound(ms));
+    return tip;
+}
+
+bool Hud::_fingers_first() { return root_.touch_built && (Kit::input_touch() || rects().phone); }
+
+void Hud::_on_place_pressed()
+{
+    if (_fingers_first()) cap_tap_open = !cap_tap_open;
+}
+
+void Hud::_on_notice_pressed()
+{
+    if (alert_visible()) {
+        call(QStringLiteral("_open_notice"), {});
+        return;
+    }
+    for (const QString& key : banner_keys) banner_dismissed.insert(key);
+    call(QStringLiteral("_sync_banner"), {});
+}
 
 QString Hud::rich_line(const QString& text, const QColor& colour)
 {
@@ -553,6 +679,8 @@ void Hud::_spread()
     spread_of_ = root_.snap;
     spread_once_ = true;
     const Dict& s = root_.snap;
+    place_word = place_word_of(s);
+    _sync_danger();
     int ships = 0, in_space = 0;
     QSet<QString> wings;
     for (const Var& row : s.get_array(QStringLiteral("ships"))) {
@@ -612,6 +740,68 @@ void Hud::tick_shell(double delta)
     // 10. The shell state: the top bar and the shell top.
     _sync_shell_state();
     _sync_ping();
-    // 11. The command bar's fade comes with the command bar; the chat room does not wait for it.
+    // 11. The command bar's fade; the chat room does not wait for the command bar.
+    _fade_command_bar(delta);
     _fit_chat_room();
+    if (layout_due_) {
+        layout_due_ = false;
+        _layout_hud();
+    }
+}
+
+const QHash<QString, QString>& Hud::qline_ring()
+{
+    static const QHash<QString, QString> RING{
+        {QStringLiteral("core.basics.2"), QStringLiteral("command_bar")},
+        {QStringLiteral("core.basics.3"), QStringLiteral("new_wing")},
+        {QStringLiteral("core.basics.4"), QStringLiteral("contacts")},
+        {QStringLiteral("core.basics.5"), QStringLiteral("dock")},
+        {QStringLiteral("core.basics.6"), QStringLiteral("dock")},
+        {QStringLiteral("core.basics.7"), QStringLiteral("fitting")},
+    };
+    return RING;
+}
+
+QString Hud::_hint_key() const
+{
+    if (root_.snap.value(QStringLiteral("qline")).kind() != Var::Kind::Dict) return QString();
+    const Var& step = qline_tracked.value(QStringLiteral("step"));
+    if (step.kind() != Var::Kind::Dict) return QString();
+    return qline_ring().value(step.to_dict().get_text(QStringLiteral("id")));
+}
+
+void Hud::_fade_command_bar(double delta)
+{
+    command_left = std::max(0.0, command_left - delta);
+    if (!command_bar) return;
+    const Kit::Rects& r = rects();
+    ShellFade::CommandInputs in;
+    in.docked = root_.snap.get_bool(QStringLiteral("docked"));
+    in.centre_open = screens_->centre_open();
+    in.touch = root_.touch_built;
+    for (const Var& row : root_.snap.get_array(QStringLiteral("ships"))) {
+        in.has_ship = true;
+        if (row.to_dict().get_bool(QStringLiteral("selected"))) break;
+    }
+    if (const std::optional<QPointF> at = pointer_at ? pointer_at() : std::nullopt) {
+        in.pointer_known = true;
+        in.pointer = *at;
+    }
+    in.centre = r["centre"];
+    in.command = r["command"];
+    in.bar = QRectF(command_bar->geometry());
+    in.bar_visible = command_bar->isVisible();
+    in.command_left = command_left;
+    in.hint_key = _hint_key();
+    const double next = ShellFade::command_step(command_opacity_, ShellFade::command_wanted(in), delta, Kit::_still_ui());
+    if (next != command_opacity_) {
+        command_opacity_ = next;
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(command_bar->graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(command_bar);
+            command_bar->setGraphicsEffect(effect);
+        }
+        effect->setOpacity(command_opacity_);
+    }
+    put_shown(command_bar, command_opacity_ > ShellFade::VISIBLE_FROM);
 }

@@ -5,7 +5,9 @@
 #include "tests/main/hud/hud_scene.h"
 
 #include "hud/hud_layer.h"
+#include "hud/shell_fade.h"
 #include "hud/top_bar.h"
+#include "kit/kit_box_label.h"
 #include "kit/platform.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
@@ -441,6 +443,268 @@ private Q_SLOTS:
         QCOMPARE(place->textFormat(), Qt::PlainText);
         for (TipLabel* l : hud->hud_layer->findChildren<TipLabel*>())
             if (l != hud->ping_label) QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->objectName()));
+    }
+
+    void the_near_count_data()
+    {
+        // Own ship at 12·09; 13·09 and 12·08 touch it, 14·09 is two cells out.
+        QTest::addColumn<Dict>("blip");
+        QTest::addColumn<Dict>("ship");
+        QTest::addColumn<qint64>("near");
+        const Dict ship{{"cell", engine::Array{12, 9}}, {"layer", "surface"}, {"in_space", true}};
+        auto blip = [](const QString& relation, int x, int y, const QString& faction = "raiders") {
+            Dict b{{"cell", engine::Array{x, y}}, {"faction", faction}};
+            if (!relation.isEmpty()) b.insert("relation", relation);
+            return b;
+        };
+        Dict deep = ship;
+        deep.insert("layer", "deep");
+        Dict docked = ship;
+        docked.insert("in_space", false);
+        QTest::newRow("hostile one out") << blip("hostile", 13, 9) << ship << qint64(1);
+        QTest::newRow("no relation counts as npc") << blip("", 12, 8) << ship << qint64(1);
+        QTest::newRow("kill on sight") << blip("kos", 12, 8) << ship << qint64(1);
+        QTest::newRow("police left out") << blip("npc", 13, 9, "constabulary") << ship << qint64(0);
+        QTest::newRow("friendly left out") << blip("friendly", 13, 9) << ship << qint64(0);
+        QTest::newRow("same cell is not near") << blip("hostile", 12, 9) << ship << qint64(0);
+        QTest::newRow("two cells out") << blip("hostile", 14, 9) << ship << qint64(0);
+        QTest::newRow("ship on another layer") << blip("hostile", 13, 9) << deep << qint64(0);
+        QTest::newRow("docked ship") << blip("hostile", 13, 9) << docked << qint64(0);
+    }
+
+    void the_near_count()
+    {
+        QFETCH(Dict, blip);
+        QFETCH(Dict, ship);
+        QFETCH(qint64, near);
+        const Dict snap{{"layer", "surface"}, {"ships", engine::Array{ship}}, {"blips", engine::Array{blip}}};
+        QCOMPARE(Hud::near_count(snap), near);
+        // A second ship in the blip's own cell makes it a fight there, not a warning.
+        const Dict sharing{{"layer", "surface"},
+                           {"ships", engine::Array{ship, Dict{{"cell", blip.value("cell")}, {"layer", "surface"}}}},
+                           {"blips", engine::Array{blip}}};
+        QCOMPARE(Hud::near_count(sharing), qint64(0));
+    }
+
+    void the_top_bar_follows_the_snapshot_data()
+    {
+        QTest::addColumn<Dict>("change");
+        QTest::addColumn<bool>("combat");
+        QTest::addColumn<qint64>("threats");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<QString>("risk");
+        const engine::Array raid{Dict{{"faction", "raiders"}, {"left", 4}}};
+        const engine::Array near_blip{Dict{{"relation", "hostile"}, {"faction", "raiders"}, {"cell", engine::Array{14, 9}}}};
+        QTest::newRow("in space") << Dict{} << false << qint64(0) << "In space" << false << "";
+        QTest::newRow("docked") << Dict{{"docked", true}} << false << qint64(0) << "Docked at Haven" << false << "";
+        QTest::newRow("fight, none listed") << Dict{} << true << qint64(0) << "Under attack" << true << "";
+        QTest::newRow("fight, two listed") << Dict{} << true << qint64(2) << "Under attack · 2 hostile" << true << "";
+        QTest::newRow("near and a raid") << Dict{{"blips", near_blip}, {"incursions", raid}} << false << qint64(0)
+                                         << "In space" << false << "! 1 near · 1 incursion";
+    }
+
+    void the_top_bar_follows_the_snapshot()
+    {
+        QFETCH(Dict, change);
+        QFETCH(bool, combat);
+        QFETCH(qint64, threats);
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        Dict snap = s.root()->snap;
+        for (const auto& [key, value] : change) snap.insert(key, value);
+        s.root()->snap = snap;
+        if (combat) Q_EMIT s.root()->combat_changed(true);
+        hud->threat_count = threats;
+        s.frame();
+        hud->_sync_top_bar(true);
+        KitBoxLabel* state = hud->top_bar->chip("StateChip");
+        QTEST(state->text(), "state");
+        QTEST(state->property("hud_filled").toBool(), "filled");
+        KitBoxLabel* risk = hud->top_bar->chip("RiskChip");
+        QTEST(risk->isVisibleTo(hud->top_bar) ? risk->text() : QString(), "risk");
+        if (!risk->text().isEmpty()) {
+            QVERIFY(risk->toolTip().contains(QStringLiteral("Raider incursion, 4 ships.")));
+            QVERIFY(risk->toolTip().contains(QStringLiteral("1 contact one sector out.")));
+        }
+        // The wallet's tooltip carries both amounts in full; the ping's is the online button's.
+        QVERIFY(hud->top_bar->wallet_label("quanta")->toolTip().contains(QStringLiteral(" Quanta, ")));
+        QCOMPARE(hud->top_bar->ping_label()->toolTip(), Hud::ping_tip(s.root()->latency_ms()));
+    }
+
+    void the_wallet_and_ping_tips()
+    {
+        QVERIFY(Hud::wallet_tip(12345, 1200).contains(QStringLiteral("12,345 Quanta, 1,200 Renown; Quanta pay")));
+        QVERIFY(!Hud::ping_tip(-1).contains(QStringLiteral("Round trip")));
+        QVERIFY(Hud::ping_tip(41.6).endsWith(QStringLiteral("\nRound trip to the server: 42 ms.")));
+    }
+
+    void the_place_and_the_notice_presses()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        // Without touch input hovering opens the capsule's detail; a press changes nothing.
+        Q_EMIT hud->top_bar->place_pressed();
+        QVERIFY(!hud->cap_tap_open);
+        s.root()->touch_built = true;
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        s.window.resize(800, 480);
+        QCoreApplication::sendPostedEvents();
+        s.settle(3);
+        hud->_on_place_pressed();
+        QVERIFY(hud->cap_tap_open);
+        hud->_on_place_pressed();
+        QVERIFY(!hud->cap_tap_open);
+        // A notice press with no alert up dismisses every banner listed then, at once.
+        hud->banner_keys = QStringList{"storm:3", "wave:1"};
+        Q_EMIT hud->top_bar->notice_pressed();
+        QCOMPARE(hud->banner_dismissed, (QSet<QString>{"storm:3", "wave:1"}));
+        hud->banner_keys = QStringList{"wave:2"};
+        hud->alert_banner->show();
+        QVERIFY(hud->alert_visible());
+        Q_EMIT hud->top_bar->notice_pressed();
+        QVERIFY(!hud->banner_dismissed.contains("wave:2"));
+    }
+
+    void the_top_chrome_foot()
+    {
+        HudScene s;
+        QCOMPARE(s.hud()->_cap_foot(), 0.0);  // no shell, no capsule
+        s.enter_game();
+        Hud* hud = s.hud();
+        QCOMPARE(hud->_cap_foot(), double(Kit::TOP_BAR_H));
+        QWidget capsule(hud->hud_layer);
+        capsule.setGeometry(400, 6, 300, 44);
+        hud->capsule = &capsule;
+        capsule.show();
+        QCOMPARE(hud->_cap_foot(), 50.0);
+        capsule.hide();
+        QCOMPARE(hud->_cap_foot(), double(Kit::TOP_BAR_H));
+    }
+
+    void the_command_bar_fade_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("pointer far away") << "" << false;
+        QTest::newRow("after an order") << "order" << true;
+        QTest::newRow("order while docked") << "order docked" << false;
+        QTest::newRow("order under a centre screen") << "order centre" << false;
+        QTest::newRow("pointer just above the bar") << "pointer" << true;
+        QTest::newRow("the tutorial points at it") << "hint" << true;
+        QTest::newRow("an unknown step") << "hint other" << false;
+        QTest::newRow("touch with a ship") << "touch" << true;
+    }
+
+    void the_command_bar_fade()
+    {
+        QFETCH(QString, setup);
+        Kit::set_reduce_motion(false);
+        HudScene s;
+        Kit::set_reduce_motion(false);
+        s.enter_game();
+        Hud* hud = s.hud();
+        QWidget bar(hud->hud_layer);
+        const QRectF command = hud->rects()["command"];
+        bar.setGeometry(command.toRect());
+        bar.hide();
+        hud->command_bar = &bar;
+        hud->pointer_at = [] { return std::optional<QPointF>(QPointF(5, 5)); };
+        Dict snap = s.root()->snap;
+        if (setup.contains("order")) hud->command_left = ShellFade::KEEP_AFTER_ORDER;
+        if (setup.contains("docked")) snap.insert("docked", true);
+        if (setup.contains("centre")) s.screens->front = QStringLiteral("market");
+        if (setup.contains("pointer")) {
+            const QPointF at(command.center().x(), command.top() - 20);
+            hud->pointer_at = [at] { return std::optional<QPointF>(at); };
+        }
+        if (setup.contains("hint")) {
+            snap.insert("qline", Dict{});
+            hud->qline_tracked = Dict{{"step", Dict{{"id", setup.contains("other") ? "core.side.1" : "core.basics.2"}}}};
+        }
+        if (setup.contains("touch")) s.root()->touch_built = true;
+        s.root()->snap = snap;
+        // A full fade in takes 1/6 s: half way after 1/12 s.
+        s.frame(1.0 / 12.0);
+        QFETCH(bool, shown);
+        QCOMPARE(hud->command_opacity(), shown ? 0.5 : 0.0);
+        s.frame(1.0 / 12.0);
+        QCOMPARE(bar.isVisible(), shown);
+        QCOMPARE(hud->command_opacity(), shown ? 1.0 : 0.0);
+        hud->command_bar = nullptr;
+        Kit::set_reduce_motion(true);
+    }
+
+    void the_order_keep_runs_out()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        QWidget bar(hud->hud_layer);
+        bar.setGeometry(hud->rects()["command"].toRect());
+        hud->command_bar = &bar;
+        hud->pointer_at = [] { return std::optional<QPointF>(); };
+        hud->command_left = ShellFade::KEEP_AFTER_ORDER;
+        s.frame(2.5);
+        QVERIFY(bar.isVisible());
+        QCOMPARE(hud->command_left, 0.5);
+        s.frame(0.6);
+        QCOMPARE(hud->command_left, 0.0);
+        QVERIFY(!bar.isVisible());  // a still interface jumps
+        hud->command_bar = nullptr;
+    }
+
+    void relayout_follows_the_docked_flag_the_lift_and_presets()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        int layouts = hud->layouts();
+        const QRectF dock = hud->rects()["dock_top"];
+        hud->_set_dock_lifted(true);
+        QCOMPARE(hud->layouts(), ++layouts);
+        QVERIFY(hud->rects()["dock_top"] != dock);
+        hud->_set_dock_lifted(true);  // no change, no pass
+        QCOMPARE(hud->layouts(), layouts);
+        hud->_set_docked_workspace(true);
+        QCOMPARE(hud->layouts(), ++layouts);
+        hud->_set_docked_workspace(true);
+        QCOMPARE(hud->layouts(), layouts);
+        // Presets ask twice in a frame; one pass runs at the end of it.
+        hud->_layout_hud_later();
+        hud->_layout_hud_later();
+        QCOMPARE(hud->layouts(), layouts);
+        s.frame();
+        QCOMPARE(hud->layouts(), ++layouts);
+        s.settle(3);
+        QCOMPARE(hud->layouts(), layouts);
+    }
+
+    void the_hint_key_data()
+    {
+        QTest::addColumn<bool>("qline");
+        QTest::addColumn<engine::Var>("step");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("command bar") << true << engine::Var(Dict{{"id", "core.basics.2"}}) << "command_bar";
+        QTest::newRow("dock twice") << true << engine::Var(Dict{{"id", "core.basics.6"}}) << "dock";
+        QTest::newRow("fitting") << true << engine::Var(Dict{{"id", "core.basics.7"}}) << "fitting";
+        QTest::newRow("no entry") << true << engine::Var(Dict{{"id", "core.basics.1"}}) << "";
+        QTest::newRow("step not a dictionary") << true << engine::Var("core.basics.2") << "";
+        QTest::newRow("no quest line") << false << engine::Var(Dict{{"id", "core.basics.2"}}) << "";
+    }
+
+    void the_hint_key()
+    {
+        QFETCH(bool, qline);
+        QFETCH(engine::Var, step);
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        if (qline) s.root()->snap.insert("qline", Dict{});
+        hud->qline_tracked = Dict{{"step", step}};
+        QTEST(hud->_hint_key(), "key");
     }
 
     void an_idle_hud_frame_writes_nothing()
