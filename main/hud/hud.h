@@ -151,6 +151,9 @@ public:
     // Seconds the command bar stays wanted after an order.
     double command_left = 0.0;
     QPointer<QWidget> command_bar;
+    // The phone's touch strip, and whether it stands in its default place (not a layout's seat).
+    QPointer<QWidget> touch_strip;
+    bool touch_strip_default = true;
     // The goal chip's tracked quest-line item (written by the goal chip).
     engine::Dict qline_tracked;
     // Where the pointer is in the HUD layer's coordinates (tests set it).

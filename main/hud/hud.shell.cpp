@@ -643,11 +643,18 @@ void Hud::_chat_pill_pressed() { _open_chat(!chat_->is_open(), false); }
 void Hud::_fit_chat_room()
 {
     if (!chat_->exists()) return;
-    // The touch strip and the command bar cut the room once they exist.
+    // Outside the phone layout the room sets no limit.
     const Kit::Rects& r = rects();
-    const QRectF room = r.phone ? QRectF(r.view.left(), r.view.top(), std::max(0.0, r.view.width()),
-                                         std::max(0.0, r.view.height()))
-                                : QRectF();
+    QRectF room;
+    if (r.phone) {
+        const QRectF v = r.view;
+        double left = v.left();
+        if (touch_strip && touch_strip_default && touch_strip->isVisible())
+            left = std::max(left, double(touch_strip->x() + touch_strip->width()) + Kit::EDGE);
+        double foot = v.bottom();
+        if (command_bar && command_bar->isVisible()) foot = std::min(foot, double(command_bar->y()) - Kit::EDGE);
+        room = QRectF(left, v.top(), std::max(0.0, v.right() - left), std::max(0.0, foot - v.top()));
+    }
     if (chat_->phone_room() != room) chat_->set_phone_room(room);
 }
 

@@ -424,6 +424,49 @@ private Q_SLOTS:
         QCOMPARE(s.chat->room, QRectF(0, 0, 800, 480));
     }
 
+    void the_chat_room_on_a_phone_data()
+    {
+        QTest::addColumn<bool>("strip");
+        QTest::addColumn<bool>("seated");
+        QTest::addColumn<bool>("bar");
+        QTest::addColumn<QRectF>("room");
+        QTest::newRow("nothing in the way") << false << false << false << QRectF(0, 0, 800, 480);
+        QTest::newRow("the strip cuts the left") << true << false << false << QRectF(68, 0, 732, 480);
+        QTest::newRow("a seated strip does not") << true << true << false << QRectF(0, 0, 800, 480);
+        QTest::newRow("the command bar cuts the foot") << false << false << true << QRectF(0, 0, 800, 392);
+        QTest::newRow("both") << true << false << true << QRectF(68, 0, 732, 392);
+    }
+
+    void the_chat_room_on_a_phone()
+    {
+        QFETCH(bool, strip);
+        QFETCH(bool, seated);
+        QFETCH(bool, bar);
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        HudScene s(QSize(800, 480));
+        s.enter_game();
+        Hud* hud = s.hud();
+        QWidget touch(hud->hud_layer), command(hud->hud_layer);
+        touch.setGeometry(0, 100, 60, 200);
+        touch.setVisible(strip);
+        command.setGeometry(200, 400, 400, 60);
+        hud->touch_strip = &touch;
+        hud->touch_strip_default = !seated;
+        // Shown for good: an order keeps it wanted, and the fade is instant here.
+        hud->command_bar = &command;
+        hud->pointer_at = [] { return std::optional<QPointF>(); };
+        hud->command_left = bar ? 60.0 : 0.0;
+        s.settle(2);
+        QCOMPARE(command.isVisible(), bar);
+        QTEST(s.chat->room, "room");
+        // Unchanged frames write nothing.
+        s.chat->asked.clear();
+        s.settle(3);
+        QVERIFY(s.chat->asked.isEmpty());
+        hud->command_bar = nullptr;
+        hud->touch_strip = nullptr;
+    }
+
     void outside_text_stays_plain()
     {
         // The one rich-text label escapes what it shows.
