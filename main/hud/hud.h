@@ -7,6 +7,7 @@
 #include "hud/panel_wiring.h"
 #include "kit/kit.h"
 #include "main/hud/hud_chat.h"
+#include "main/hud/hud_command.h"
 #include "main/hud/hud_screens.h"
 #include "main/session/login_binding.h"
 
@@ -151,6 +152,10 @@ public:
     // Seconds the command bar stays wanted after an order.
     double command_left = 0.0;
     QPointer<QWidget> command_bar;
+    std::unique_ptr<HudCommand> command = std::make_unique<HudCommand>();
+    // On a phone with a compact command bar, the chat dock and the More chip exclude each other:
+    // the one opened last stays.
+    void _chat_or_more(bool chat_first);
     // The phone's touch strip, and whether it stands in its default place (not a layout's seat).
     QPointer<QWidget> touch_strip;
     bool touch_strip_default = true;

@@ -640,6 +640,14 @@ void Hud::_open_chat(bool on, bool focus)
 
 void Hud::_chat_pill_pressed() { _open_chat(!chat_->is_open(), false); }
 
+void Hud::_chat_or_more(bool chat_first)
+{
+    if (!rects().phone || !command->compact()) return;
+    if (!chat_->exists() || !chat_->is_open() || !command->more_pressed()) return;
+    if (chat_first) command->set_more(false);
+    else _open_chat(false, false);
+}
+
 void Hud::_fit_chat_room()
 {
     if (!chat_->exists()) return;

@@ -467,6 +467,45 @@ private Q_SLOTS:
         hud->touch_strip = nullptr;
     }
 
+    void the_chat_dock_and_the_more_chip_data()
+    {
+        QTest::addColumn<QString>("signal");   // which one opened last
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<bool>("chat_open");
+        QTest::addColumn<bool>("more_open");
+        QTest::newRow("chat last: More folds") << "chat_dock.visibility_changed" << true << true << true << false;
+        QTest::newRow("More last: chat closes") << "command_bar.more_toggled" << true << true << false << true;
+        QTest::newRow("a full command bar keeps both") << "command_bar.more_toggled" << true << false << true << true;
+        QTest::newRow("a desktop keeps both") << "chat_dock.visibility_changed" << false << true << true << true;
+    }
+
+    void the_chat_dock_and_the_more_chip()
+    {
+        struct Command : HudCommand {
+            bool small = true, more = true;
+            bool compact() const override { return small; }
+            bool more_pressed() const override { return more; }
+            void set_more(bool on) override { more = on; }
+        };
+        QFETCH(QString, signal);
+        QFETCH(bool, phone);
+        QFETCH(bool, compact);
+        if (phone) Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        HudScene s(phone ? QSize(800, 480) : QSize(1280, 720));
+        s.enter_game();
+        Hud* hud = s.hud();
+        auto cmd = std::make_unique<Command>();
+        Command* c = cmd.get();
+        c->small = compact;
+        hud->command = std::move(cmd);
+        s.chat->open = true;
+        const QStringList parts = signal.split('.');
+        hud->wire(parts[0], parts[1]);
+        QTEST(s.chat->open, "chat_open");
+        QTEST(c->more, "more_open");
+    }
+
     void outside_text_stays_plain()
     {
         // The one rich-text label escapes what it shows.
