@@ -22,6 +22,9 @@
 #ifdef Q_OS_LINUX
 #include <dlfcn.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -184,6 +187,10 @@ void IntroPlayer::release_media() {
     }
     delete sink_.data();
     frame_ = QImage();
+#ifdef __GLIBC__
+    // The decoder's buffers were freed into the allocator's arenas: hand the free pages back.
+    malloc_trim(0);
+#endif
 }
 
 void IntroPlayer::play_video() {
