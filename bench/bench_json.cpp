@@ -410,7 +410,7 @@ int main(int argc, char** argv)
             char target[32] = "";
             if (bound > 0)
                 std::snprintf(target, sizeof target, "%s %.2f%s", t.at_most ? "<=" : ">=", bound, t.unit);
-            std::printf("%s %-44s %-34s %6.2f%s  [%s]  %s\n", met ? " " : "!", name.c_str(), t.what, it->second,
+            std::printf("%s %-44s %-42s %6.2f%s  [%s]  %s\n", met ? " " : "!", name.c_str(), t.what, it->second,
                         t.unit, target, row.label.c_str());
         }
     }

@@ -173,7 +173,7 @@ void BM_rss_login_idle(benchmark::State& state) {
         std::sscanf(without.line.c_str(), "%lf", &bare_kib);
         state.counters["rss_mib"] = kib / 1024.0;
         state.counters["rss_no_intro_mib"] = bare_kib / 1024.0;
-        label = std::string("intro ") + played;
+        label = std::string("intro ") + played + ", beside a run without it";
     }
     state.SetLabel(label);
 }
