@@ -5,6 +5,8 @@
 // a value's teardown is paid as in the client, where each message replaces an older one.
 // Also JSON out, and main(): `--quick` for a short run, and a summary of every ratio.
 
+#include "startup_child.h"
+
 #include "engine/json.h"
 #include "engine/var.h"
 
@@ -347,12 +349,17 @@ struct Target {
     const char* what;
     double bound;
     bool at_most;  // the ratio must stay at or under bound (else at or over)
+    const char* unit = "x";
 };
 
 const Target TARGETS[] = {
     {"vs_dom", "Var over bare simdjson DOM", 2.0, true},
     {"qt_over_var", "QJsonDocument+toVariant over Var", 4.0, false},
     {"vs_parse", "whole path over its bare parse", 0.0, true},
+    {"made_over_loaded", "star tiles made over loaded from PNG", 1.0, true},
+    {"startup_vs_bare", "launch to first frame over a bare window's", 2.0, true},
+    {"rss_mib", "RSS after the intro, login idle", 110.0, true, " MiB"},
+    {"rss_no_intro_mib", "RSS of the login idle, no intro", 0.0, true, " MiB"},
 };
 
 // The bound of a whole path over its bare parse, by benchmark.
@@ -369,6 +376,9 @@ double whole_path_target(const std::string& name)
 
 int main(int argc, char** argv)
 {
+    // A measured child process of the start-up and memory rows.
+    if (const int code = bench::startup_child(argc, argv); code >= 0)
+        return code;
     // --quick: a short run of the whole bench (well under a minute).
     std::vector<char*> args(argv, argv + argc);
     static char quick_time[] = "--benchmark_min_time=0.05";
@@ -399,9 +409,9 @@ int main(int argc, char** argv)
             const bool met = bound <= 0 || (t.at_most ? it->second <= bound : it->second >= bound);
             char target[32] = "";
             if (bound > 0)
-                std::snprintf(target, sizeof target, "%s %.2fx", t.at_most ? "<=" : ">=", bound);
-            std::printf("%s %-44s %-34s %6.2fx  [%s]  %s\n", met ? " " : "!", name.c_str(), t.what, it->second,
-                        target, row.label.c_str());
+                std::snprintf(target, sizeof target, "%s %.2f%s", t.at_most ? "<=" : ">=", bound, t.unit);
+            std::printf("%s %-44s %-42s %6.2f%s  [%s]  %s\n", met ? " " : "!", name.c_str(), t.what, it->second,
+                        t.unit, target, row.label.c_str());
         }
     }
     return 0;

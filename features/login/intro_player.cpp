@@ -22,6 +22,9 @@
 #ifdef Q_OS_LINUX
 #include <dlfcn.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -81,8 +84,7 @@ IntroPlayer::~IntroPlayer() {
     // The player still hands its sink a last frame while it is torn down: it must go while
     // this widget's members live, and no frame may reach them any more.
     if (sink_) QObject::disconnect(sink_, nullptr, this, nullptr);
-    delete player_;
-    player_ = nullptr;
+    delete player_.data();
 }
 
 bool IntroPlayer::wanted() {
@@ -129,6 +131,7 @@ void IntroPlayer::finish(bool skipped, bool stalled) {
     if (qApp) qApp->removeEventFilter(this);
     if (sink_) QObject::disconnect(sink_, nullptr, this, nullptr);
     stop_video();
+    release_media();
     if (skipped || stalled) {
         if (MusicPlayer* m = music()) {
             if (skipped)
@@ -151,6 +154,12 @@ bool IntroPlayer::load_clip(const QString& path) {
     // Without a display there is no video to show: the intro is skipped and the entrance plays.
     if (Platform::headless()) return false;
     if (path.isEmpty() || !QFileInfo(path).isFile() || !can_decode_clip()) return false;
+    make_media(path);
+    return true;
+}
+
+void IntroPlayer::make_media(const QString& path) {
+    if (player_ || over_) return;  // one player per intro, none after it ended
     player_ = new QMediaPlayer(this);
     sink_ = new QVideoSink(this);
     player_->setVideoSink(sink_);
@@ -159,11 +168,29 @@ bool IntroPlayer::load_clip(const QString& path) {
         update();
     });
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia) finish(false, false);
+        // The end runs once the player's signal has returned, so that it may delete the player.
+        if (status == QMediaPlayer::EndOfMedia)
+            QMetaObject::invokeMethod(this, [this] { finish(false, false); }, Qt::QueuedConnection);
     });
     // A player that cannot play leaves the stall rule to give up on it.
     player_->setSource(QUrl::fromLocalFile(path));
-    return true;
+}
+
+void IntroPlayer::release_media() {
+    // The player first, with no sink left to hand a last frame to; the decoder's memory and
+    // threads go with it.
+    if (sink_) QObject::disconnect(sink_, nullptr, this, nullptr);
+    if (player_) {
+        QObject::disconnect(player_, nullptr, this, nullptr);
+        player_->setVideoSink(nullptr);
+        delete player_.data();
+    }
+    delete sink_.data();
+    frame_ = QImage();
+#ifdef __GLIBC__
+    // The decoder's buffers were freed into the allocator's arenas: hand the free pages back.
+    malloc_trim(0);
+#endif
 }
 
 void IntroPlayer::play_video() {
@@ -178,6 +205,10 @@ bool IntroPlayer::video_playing() const {
     return player_ && player_->playbackState() == QMediaPlayer::PlayingState && player_->error() == QMediaPlayer::NoError &&
            !frame_.isNull();
 }
+
+QMediaPlayer* IntroPlayer::media_player() const { return player_; }
+
+QVideoSink* IntroPlayer::video_sink() const { return sink_; }
 
 double IntroPlayer::clip_seconds() const { return player_ ? double(player_->duration()) / 1000.0 : 0.0; }
 

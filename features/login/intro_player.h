@@ -41,6 +41,9 @@ public:
     // One frame of the given seconds.
     void tick(double delta);
     bool over() const { return over_; }
+    // The media objects while the clip plays; both gone once the intro has ended.
+    QMediaPlayer* media_player() const;
+    QVideoSink* video_sink() const;
     double age() const { return age_; }
 
 protected:
@@ -52,14 +55,19 @@ protected:
     // The clip's length in seconds; 0 when the video reports none.
     virtual double clip_seconds() const;
 
+    // The player and its sink for the clip at path, frames and end wired to this intro.
+    void make_media(const QString& path);
+    // Stops the clip and lets the player, its decoder and the last frame go.
+    void release_media();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void finish(bool skipped, bool stalled);
 
 private:
     IntroHost* landing_ = nullptr;
-    QMediaPlayer* player_ = nullptr;
-    QVideoSink* sink_ = nullptr;
+    QPointer<QMediaPlayer> player_;
+    QPointer<QVideoSink> sink_;
     QImage frame_;
     double age_ = 0.0;
     bool over_ = false;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -60,15 +61,18 @@ QColor darken(QColor c, double by) {
 
 QImage load_art(const QString& name) { return engine::load_picture(QStringLiteral("assets/login/") + name); }
 
-// Both tiles from one generator, layer 1 first.
+// Both tiles from one generator, layer 1 first. A star touches a 5x5 patch only, so the tile
+// starts clear in one fill and only the touched pixels are summed and written.
 std::array<QImage, 2> make_tiles() {
     std::mt19937 rng(TitleScene::STAR_SEED);
     auto uniform = [&rng](double lo, double hi) { return lo + (hi - lo) * (double(rng()) / 4294967296.0); };
     std::array<QImage, 2> out;
     const QColor ink = Pal::INK_100;
+    std::unordered_map<quint32, float> grey;
     for (int layer = 0; layer < 2; ++layer) {
         const int side = LAYERS[layer].side;
-        std::vector<float> grey(size_t(side) * size_t(side), 0.0f);
+        grey.clear();
+        grey.reserve(size_t(LAYERS[layer].count) * 25u);
         for (int i = 0; i < LAYERS[layer].count; ++i) {
             double u = uniform(0.0, 1.0);
             int grade = 2;
@@ -91,20 +95,18 @@ std::array<QImage, 2> make_tiles() {
                     const double ddx = px + 0.5 - x, ddy = py + 0.5 - y;
                     const double add = peak * std::exp(-(ddx * ddx + ddy * ddy) / (2.0 * r * r));
                     const int wx = ((px % side) + side) % side, wy = ((py % side) + side) % side;
-                    float& cell = grey[size_t(wy) * size_t(side) + size_t(wx)];
+                    float& cell = grey[quint32(wy) * quint32(side) + quint32(wx)];
                     cell = float(std::min(1.0, double(cell) + add));
                 }
             }
         }
         QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < side; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < side; ++x) {
-                const double v = grey[size_t(y) * size_t(side) + size_t(x)];
-                const int a = int(std::lround(v * 255.0));
-                line[x] = qRgba(int(std::lround(ink.red() * v)), int(std::lround(ink.green() * v)),
-                                int(std::lround(ink.blue() * v)), a);
-            }
+        img.fill(Qt::transparent);
+        for (const auto& [at, cell] : grey) {
+            const double v = cell;
+            const int a = int(std::lround(v * 255.0));
+            reinterpret_cast<QRgb*>(img.scanLine(int(at / quint32(side))))[at % quint32(side)] =
+                qRgba(int(std::lround(ink.red() * v)), int(std::lround(ink.green() * v)), int(std::lround(ink.blue() * v)), a);
         }
         out[size_t(layer)] = img;
     }
@@ -142,6 +144,8 @@ double TitleScene::vignette(QPointF clip_point) {
     const double v = std::hypot(ox, oy);
     return 1.0 - 0.38 * std::pow(std::clamp((v - 0.55) / 0.7, 0.0, 1.0), 1.4);
 }
+
+std::array<QImage, 2> TitleScene::make_star_tiles() { return make_tiles(); }
 
 const QImage& TitleScene::star_tile(int layer) {
     static const std::array<QImage, 2> tiles = make_tiles();

@@ -65,6 +65,8 @@ public:
     static double vignette(QPointF clip_point);
     // The two star tiles (grey stars in INK_100 on transparency), made once per run.
     static const QImage& star_tile(int layer);
+    // Both tiles made afresh (what star_tile keeps), layer 1 first.
+    static std::array<QImage, 2> make_star_tiles();
     // The centre of the sweep band across the mark at a drift clock reading; none (NaN) while
     // it is out of sight.
     static double sweep_centre(double clock);
