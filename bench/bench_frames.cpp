@@ -7,6 +7,7 @@
 // and `map_frames` (frames the map's widget drew, per frame). Headless the map is raster; on
 // a display with OpenGL (QT_QPA_PLATFORM=xcb) it is the OpenGL surface.
 
+#include "bench_app.h"
 #include "tests/map/idle_scene.h"
 
 #include <QApplication>
@@ -25,17 +26,9 @@
 
 namespace {
 
-const QSize HD(1920, 1080);
+using bench::ensure_app;
 
-void ensure_app() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "corvan_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    engine::FrameLoop::instance().set_manual(true);
-}
+const QSize HD(1920, 1080);
 
 // The settings file of the scenes goes to a folder of this run.
 void ensure_user_data() {

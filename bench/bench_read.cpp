@@ -12,6 +12,7 @@
 #include "main/session/connection.h"
 #include "main/session/session.h"
 #include "main/session/snapshot_merge.h"
+#include "bench_app.h"
 #include "stub_world.h"
 
 #include <QApplication>
@@ -31,17 +32,6 @@ namespace {
 using namespace bench;
 
 constexpr qsizetype BATCH_BYTES = qsizetype(4) << 20;
-
-// Root is a widget: one application for the whole run, on the headless platform.
-void ensure_app() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "corvan_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    engine::FrameLoop::instance().set_manual(true);
-}
 
 // About 4 MiB of `snap` lines, each a delta of a few hundred rows.
 QByteArray batch_text() {
@@ -101,9 +91,7 @@ struct ReadRig {
     Transport::Fake* fake = nullptr;
 
     ReadRig() {
-        auto backend = std::make_unique<Transport::Fake>();
-        fake = backend.get();
-        root->connection()->state.link = std::make_unique<Transport>(std::move(backend));
+        root->connection()->state.link = Transport::Fake::make(fake);
         SessionState& s = root->session()->state;
         s.session_ok = s.logged = s.was_logged = true;
         redial();

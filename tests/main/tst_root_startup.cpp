@@ -105,9 +105,7 @@ struct Traced {
         root->transport_factory = [this](bool, bool tls) {
             const ConnectionState& c = root->connection()->state;
             trace.append(QString("transport %1:%2 tls=%3").arg(c.server_host).arg(c.server_port).arg(int(tls)));
-            auto backend = std::make_unique<Transport::Fake>();
-            fake = backend.get();
-            return std::make_unique<Transport>(std::move(backend));
+            return Transport::Fake::make(fake);
         };
     }
     ~Traced() { engine::FrameLoop::instance().reset(); }

@@ -39,11 +39,7 @@ public:
                                             [this](Root& root) {
                                                 bind_root(root);
                                                 root.hooks.hud = std::make_unique<LoginHud>();
-                                                root.transport_factory = [this](bool, bool) {
-                                                    auto backend = std::make_unique<Transport::Fake>();
-                                                    fake = backend.get();
-                                                    return std::make_unique<Transport>(std::move(backend));
-                                                };
+                                                root.transport_factory = Transport::Fake::factory(fake);
                                             });
         window.show();
         scene->build();

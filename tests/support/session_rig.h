@@ -23,9 +23,7 @@ struct Rig {
     Rig() {
         engine::FrameLoop::instance().set_manual(true);
         root.connection()->jitter = [](double lo, double) { return lo; };
-        auto backend = std::make_unique<Transport::Fake>();
-        fake = backend.get();
-        root.connection()->state.link = std::make_unique<Transport>(std::move(backend));
+        root.connection()->state.link = Transport::Fake::make(fake);
         root.connection()->link()->dial("127.0.0.1", "127.0.0.1", 9770);
         fake->set_state(Transport::STATUS_CONNECTED);
         // As the frame's connected step marks it.

@@ -28,3 +28,13 @@ void Transport::Fake::close() {
     state_ = STATUS_NONE;
     frames_.clear();
 }
+
+std::unique_ptr<Transport> Transport::Fake::make(Fake*& out) {
+    auto backend = std::make_unique<Fake>();
+    out = backend.get();
+    return std::make_unique<Transport>(std::move(backend));
+}
+
+std::function<std::unique_ptr<Transport>(bool, bool)> Transport::Fake::factory(Fake*& out) {
+    return [&out](bool, bool) { return make(out); };
+}

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 class Transport::Fake : public Transport::Backend {
 public:
     bool resolves_relays() const override { return relays_; }
@@ -21,6 +24,11 @@ public:
     int put(const QString& line) override;
     void close() override;
     void hang_up() override { close(); }
+
+    // A transport over a new fake backend; `out` points at the backend.
+    static std::unique_ptr<Transport> make(Fake*& out);
+    // A root's transport factory that makes such a transport at each dial, pointing `out` at it.
+    static std::function<std::unique_ptr<Transport>(bool, bool)> factory(Fake*& out);
 
     // Scripting.
     void set_state(int state) { state_ = state; }

@@ -97,11 +97,7 @@ public:
                                                 auto c = std::make_unique<RecordingChat>();
                                                 chat = c.get();
                                                 root.hooks.hud = std::make_unique<Hud>(root, std::move(s), std::move(c));
-                                                root.transport_factory = [this](bool, bool) {
-                                                    auto backend = std::make_unique<Transport::Fake>();
-                                                    fake = backend.get();
-                                                    return std::make_unique<Transport>(std::move(backend));
-                                                };
+                                                root.transport_factory = Transport::Fake::factory(fake);
                                             });
         window.show();
         scene->build();

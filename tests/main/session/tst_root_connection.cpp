@@ -102,11 +102,7 @@ struct Rig {
     explicit Rig(bool with_landing = false, const QStringList& args = {}) {
         root = std::make_unique<Root>();
         root->user_args = args;
-        root->transport_factory = [this](bool, bool) {
-            auto backend = std::make_unique<Transport::Fake>();
-            fake = backend.get();
-            return std::make_unique<Transport>(std::move(backend));
-        };
+        root->transport_factory = Transport::Fake::factory(fake);
         root->hooks.hud = std::make_unique<RecordingHud>(&hud);
         if (with_landing) root->session()->set_landing(std::make_unique<RecordingLanding>(&landing));
         root->connection()->jitter = [this](double lo, double hi) { return lo + (hi - lo) * factor; };
