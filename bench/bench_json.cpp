@@ -236,7 +236,7 @@ void BM_read_pair(benchmark::State& state)
     std::array<simdjson::dom::element, KEEP> doms;
     std::array<std::optional<Dict>, KEEP> vars;
     std::array<QVariant, KEEP> qts;
-    Clock::duration dom_time{}, var_time{}, qt_time{};
+    Clock::duration dom_time{}, var_time{}, free_time{}, qt_time{};
     size_t next = 0;
     qint64 bytes = 0;
     for (auto _ : state) {
@@ -256,6 +256,12 @@ void BM_read_pair(benchmark::State& state)
         benchmark::DoNotOptimize(doms[slot]);
         dom_time += t1 - t0;
 
+        // Freeing the result this slot kept is timed on its own: the DOM parser above reuses
+        // its memory and frees nothing.
+        t0 = Clock::now();
+        vars[slot].reset();
+        t1 = Clock::now();
+        free_time += t1 - t0;
         t0 = Clock::now();
         vars[slot] = engine::json::parse_object_padded(QByteArrayView(line.data(), qsizetype(line.size())));
         t1 = Clock::now();
@@ -266,6 +272,7 @@ void BM_read_pair(benchmark::State& state)
         benchmark::DoNotOptimize(vars[slot]);
         var_time += t1 - t0;
 
+        qts[slot] = QVariant();  // freed untimed, as the Var result is
         t0 = Clock::now();
         qts[slot] = QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), qsizetype(line.size()))).toVariant();
         t1 = Clock::now();
@@ -275,6 +282,7 @@ void BM_read_pair(benchmark::State& state)
     const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["dom_us"] = seconds(dom_time) / n * 1e6;
     state.counters["var_us"] = seconds(var_time) / n * 1e6;
+    state.counters["free_us"] = seconds(free_time) / n * 1e6;
     state.counters["qt_us"] = seconds(qt_time) / n * 1e6;
     if (seconds(dom_time) > 0)
         state.counters["vs_dom"] = seconds(var_time) / seconds(dom_time);

@@ -223,6 +223,9 @@ struct Client {
     QMainWindow window;
     std::optional<SceneHost> scene;
     Client() {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QSize window_size = KitWindowFit::size_for(screen ? screen->availableGeometry() : QRect());
+        TitleScene::preload(int(window_size.height() * (screen ? screen->devicePixelRatio() : 1.0)));
         qRegisterMetaType<engine::Var>();
         qRegisterMetaType<engine::Dict>();
         engine::Settings::install(&settings);
@@ -231,8 +234,7 @@ struct Client {
         KitTipRoute::install();
         KitStyle::install();
         window.setWindowTitle("Corvan");
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        window.resize(KitWindowFit::size_for(screen ? screen->availableGeometry() : QRect()));
+        window.resize(window_size);
         scene.emplace(&window, Platform::user_args(), [](Root& root) {
             bind_root(root);
             root.hooks.hud = std::make_unique<Hud>(root);

@@ -8,6 +8,7 @@
 #include "kit/kit_style.h"
 #include "kit/kit_tip_route.h"
 #include "kit/kit_window_fit.h"
+#include "login/title_scene.h"
 #include "main/kit_binding.h"
 #include "main/hud/hud.h"
 #include "main/root.h"
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
     // The interface scale is Qt's scale factor, fixed before the application starts.
     Kit::prime_scale(argc, argv);
     QApplication app(argc, argv);
+    // 1280 by 720, or smaller with the same shape where the screen's free area is smaller.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize window_size = KitWindowFit::size_for(screen ? screen->availableGeometry() : QRect());
+    // The login pictures decode on worker threads while the rest starts up.
+    TitleScene::preload(int(window_size.height() * (screen ? screen->devicePixelRatio() : 1.0)));
     qRegisterMetaType<engine::Var>();
     qRegisterMetaType<engine::Dict>();
     // One copy of the settings for the whole run, kept across scene reloads; written on exit.
@@ -41,9 +47,7 @@ int main(int argc, char** argv) {
     QMainWindow window;
     window.setWindowTitle("Corvan");
     window.setWindowIcon(QIcon(engine::content_path("assets/icon_app.png")));
-    // 1280 by 720, or smaller with the same shape where the screen's free area is smaller.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    window.resize(KitWindowFit::size_for(screen ? screen->availableGeometry() : QRect()));
+    window.resize(window_size);
     // Logout and account deletion replace the root node with a fresh one in this window.
     SceneHost scene(&window, Platform::user_args(), [](Root& root) {
         bind_root(root);

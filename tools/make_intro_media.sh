@@ -16,7 +16,7 @@ trap 'rm -rf "$tmp"' EXIT
 # fade out, so that the login screen's entrance follows without a dark frame between.
 art="$root/assets/login"
 ffmpeg -hide_banner -loglevel error -y \
-  -loop 1 -framerate 30 -t 4.5 -i "$art/corvan_login_plate.png" \
+  -loop 1 -framerate 30 -t 4.5 -i "$art/corvan_login_plate.jpg" \
   -loop 1 -framerate 30 -t 4.5 -i "$art/corvan_login_mark.png" \
   -loop 1 -framerate 30 -t 4.5 -i "$art/corvan_login_title.png" \
   -filter_complex "\

@@ -22,8 +22,12 @@ QString g_root;
 
 QString out_path(const QString& name) { return g_root + "/assets/" + name; }
 
+// The format follows the name: the opaque plates as JPEG (they decode several times faster at
+// start-up), everything else as PNG.
 bool save(const QImage& img, const QString& name) {
-    const bool ok = img.save(out_path(name), "PNG");
+    const bool jpeg = name.endsWith(QStringLiteral(".jpg"));
+    const bool ok = jpeg ? img.convertToFormat(QImage::Format_RGB32).save(out_path(name), "JPEG", 92)
+                         : img.save(out_path(name), "PNG");
     std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "FAILED", qPrintable(name), img.width(), img.height());
     return ok;
 }
@@ -247,8 +251,8 @@ int main(int argc, char** argv) {
     const QString family = families.isEmpty() ? QStringLiteral("Sans") : families.first();
 
     bool ok = true;
-    ok &= save(plate(1920, 1080), "login/corvan_login_plate.png");
-    ok &= save(plate(2560, 1440), "login/corvan_login_plate_1440.png");
+    ok &= save(plate(1920, 1080), "login/corvan_login_plate.jpg");
+    ok &= save(plate(2560, 1440), "login/corvan_login_plate_1440.jpg");
     ok &= save(title(1032, 228, family), "login/corvan_login_title.png");
     ok &= save(title(1376, 304, family), "login/corvan_login_title_1440.png");
     ok &= save(mark(), "login/corvan_login_mark.png");

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs the login art painter: writes assets/login/*.png and assets/icon_app.png.
+# Builds and runs the login art painter: writes assets/login/*.png, the plates as *.jpg, and assets/icon_app.png.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)

@@ -325,15 +325,26 @@ QPointF TitleScene::anchored(QPointF clip_point) const {
 
 // ---------------------------------------------------------------- pictures
 
+namespace {
+QString plate_name(bool tall) { return tall ? QStringLiteral("corvan_login_plate_1440.jpg") : QStringLiteral("corvan_login_plate.jpg"); }
+QString title_name(bool tall) { return tall ? QStringLiteral("corvan_login_title_1440.png") : QStringLiteral("corvan_login_title.png"); }
+const QString MARK_NAME = QStringLiteral("corvan_login_mark.png");
+}  // namespace
+
+void TitleScene::preload(int view_height_px) {
+    const bool tall = view_height_px > TALL_PX;
+    const QString dir = QStringLiteral("assets/login/");
+    engine::preload_pictures({dir + plate_name(tall), dir + title_name(tall), dir + MARK_NAME});
+}
+
 void TitleScene::load_pictures() {
     const bool tall = height() * devicePixelRatioF() > TALL_PX;
     if (pictures_loaded_ && tall == tall_) return;
     pictures_loaded_ = true;
     tall_ = tall;
-    const QString suffix = tall ? QStringLiteral("_1440") : QString();
-    plate_src_ = load_art(QStringLiteral("corvan_login_plate%1.png").arg(suffix));
-    title_src_ = load_art(QStringLiteral("corvan_login_title%1.png").arg(suffix));
-    if (mark_src_.isNull()) mark_src_ = load_art(QStringLiteral("corvan_login_mark.png"));
+    plate_src_ = load_art(plate_name(tall));
+    title_src_ = load_art(title_name(tall));
+    if (mark_src_.isNull()) mark_src_ = load_art(MARK_NAME);
     scaled_for_ = QSize();
 }
 

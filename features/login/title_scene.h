@@ -19,6 +19,9 @@ public:
     static constexpr double CLIP_H = 1080.0;
     static constexpr quint32 STAR_SEED = 7031;
     static constexpr int TALL_PX = 1260;  // views taller than this use the "_1440" pictures
+    // Starts reading the pictures a view of this height in device pixels will show, so that
+    // they are ready (or nearly) when the scene first lays out.
+    static void preload(int view_height_px);
     static constexpr double SWEEP_EVERY = 7.0;
     static constexpr double SWEEP_RUN = 1.8;
     static constexpr double SWEEP_WIDTH = 0.08;
