@@ -1,3 +1,4 @@
+#include "engine/build.h"
 #include "engine/paths.h"
 #include "engine/settings.h"
 #include "engine/var.h"
@@ -10,6 +11,7 @@
 #include "kit/kit_window_fit.h"
 #include "main/kit_binding.h"
 #include "main/hud/hud.h"
+#include "main/map/root_input.h"
 #include "main/root.h"
 #include "main/scene_host.h"
 
@@ -51,5 +53,8 @@ int main(int argc, char** argv) {
     });
     window.show();
     scene.build();
+    // Development: --bindings opens the Keys tab as a sheet until the settings panel hosts it.
+    if (engine::dev_build() && Platform::user_args().contains(QStringLiteral("--bindings")) && scene.root())
+        open_bindings_sheet(*scene.root());
     return app.exec();
 }
