@@ -170,6 +170,7 @@ void BindingsTab::build()
         row.line = Rows::row(section);
         row.line->setObjectName(QStringLiteral("KeyRow_") + id);
         auto* name = new ElideLabel(KeyMap::action_label(id));
+        name->setFont(Kit::sized(Kit::body_font(), Kit::text_px(Pal::BODY_PX)));
         name->setProperty("may_elide", true);
         name->setToolTip(Kit::tip(KeyMap::action_label(id), QStringLiteral("the key or button bound to this action.")));
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -203,8 +203,14 @@ void open_bindings_sheet(Root& root)
     KitSheet* sheet = Kit::sheet(QStringLiteral("Keys"), &root);
     sheet->setObjectName(QStringLiteral("KeysSheet"));
     auto* tab = new BindingsTab;
-    if (QWidget* body = sheet->findChild<QWidget*>(QStringLiteral("Body")))
-        if (auto* column = qobject_cast<QVBoxLayout*>(body->layout())) column->insertWidget(column->count() - 1, tab, 1);
+    if (QWidget* body = sheet->findChild<QWidget*>(QStringLiteral("Body"))) {
+        if (auto* column = qobject_cast<QVBoxLayout*>(body->layout())) {
+            // The tab takes the room the sheet's closing stretch held.
+            if (QLayoutItem* last = column->itemAt(column->count() - 1); last && last->spacerItem())
+                delete column->takeAt(column->count() - 1);
+            column->addWidget(tab, 1);
+        }
+    }
     sheet->open();
     sheet->raise();
 }
