@@ -9,6 +9,7 @@
 #include "map/bindings_tab.h"
 #include "map/key_map.h"
 #include "map/map_view.h"
+#include "map/soft_keyboard.h"
 #include "map/touch_input.h"
 #include "map/touch_scroll.h"
 #include "map/touch_strip.h"
@@ -148,6 +149,21 @@ bool RootInput::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::ApplicationStateChange) {
         if (QGuiApplication::applicationState() != Qt::ApplicationActive) lost_focus();
+        return false;
+    }
+    // Text fields of a touch client go through the soft keyboard; a field met the first time it
+    // takes the focus is wired then (a password with the hidden, no-prediction hints).
+    if (type == QEvent::FocusIn && SoftKeyboard::touch()) {
+        auto* field = qobject_cast<QWidget*>(watched);
+        const auto* line = qobject_cast<QLineEdit*>(watched);
+        const auto* plain = qobject_cast<QPlainTextEdit*>(watched);
+        const auto* rich = qobject_cast<QTextEdit*>(watched);
+        const bool text = (line && !line->isReadOnly()) || (plain && !plain->isReadOnly()) || (rich && !rich->isReadOnly());
+        if (text && !field->property(SoftKeyboard::META).toBool() && root_.isAncestorOf(field)) {
+            const bool secret = line && line->echoMode() != QLineEdit::Normal;
+            SoftKeyboard::wire(field, secret ? SoftKeyboard::Type::Password : SoftKeyboard::Type::Default);
+            SoftKeyboard::show_for(field);
+        }
         return false;
     }
     // Input is looked at once, where the root's window receives it before any control does.

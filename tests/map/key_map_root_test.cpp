@@ -4,6 +4,7 @@
 // touch input and the strip are built and the strip's tooltips follow a rebinding.
 #include "engine/frame_loop.h"
 #include "engine/settings.h"
+#include "kit/platform.h"
 #include "kit/tip_button.h"
 #include "main/kit_binding.h"
 #include "main/map/root_input.h"
@@ -12,11 +13,13 @@
 #include "main/session/login_binding.h"
 #include "map/bindings_tab.h"
 #include "map/key_map.h"
+#include "map/soft_keyboard.h"
 #include "map/touch_input.h"
 #include "map/touch_strip.h"
 #include "net/transport.h"
 #include "tests/support/transport_fake.h"
 
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -142,6 +145,23 @@ private Q_SLOTS:
         engine::FrameLoop::instance().advance(0.05);
         QVERIFY(strip->button("center")->toolTip().contains("(V)"));
         KeyMap::reset_all();
+
+        // A password field that takes the focus on a touch client hands the platform the
+        // hidden, no-prediction hints.
+        Platform::set_user_args(QStringList{"--touch"});
+        auto* pass = new QLineEdit(&c.root());
+        pass->setEchoMode(QLineEdit::Password);
+        pass->show();
+        QApplication::setActiveWindow(&c.window);
+        pass->setFocus(Qt::MouseFocusReason);
+        QVERIFY(pass->hasFocus());
+        QVERIFY(pass->property(SoftKeyboard::META).toBool());
+        QVERIFY(pass->inputMethodHints().testFlag(Qt::ImhHiddenText));
+        QVERIFY(pass->inputMethodHints().testFlag(Qt::ImhNoPredictiveText));
+        QVERIFY(SoftKeyboard::up);
+        pass->clearFocus();
+        QVERIFY(!SoftKeyboard::up);
+        Platform::set_user_args(std::nullopt);
     }
 };
 
