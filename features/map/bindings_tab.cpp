@@ -305,7 +305,7 @@ QString BindingsTab::save()
 
 // ---------------------------------------------------------------- the note box
 
-QString BindingsTab::notice() const { return notice_->isVisible() || !notice_->text().isEmpty() ? notice_->text() : QString(); }
+QString BindingsTab::notice() const { return notice_->text(); }
 
 bool BindingsTab::choices_shown() const { return !choice_row_->isHidden(); }
 

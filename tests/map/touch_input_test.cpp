@@ -280,6 +280,35 @@ private Q_SLOTS:
         QVERIFY(!deferred_again);
     }
 
+    // In the game a quick release replays after the release reached the controls; presses on
+    // two controls replay one after the other, in the order they were made.
+    void replay_order()
+    {
+        t().instant = false;
+        QStringList runs;
+        for (const char* name : {"first", "second"}) {
+            QMouseEvent press = mouse(QEvent::MouseButtonPress, {10, 10});
+            t().observe(&press);
+            QVERIFY(TouchInput::defer(&press, [&runs, name](QMouseEvent*) { runs << QString::fromLatin1(name); }));
+            QMouseEvent release = mouse(QEvent::MouseButtonRelease, {10, 10});
+            t().observe(&release);
+            QVERIFY(!runs.contains(QString::fromLatin1(name)));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(runs, (QStringList{"first", "second"}));
+        // A second press before the first's replay replaces it.
+        QMouseEvent a = mouse(QEvent::MouseButtonPress, {10, 10});
+        t().observe(&a);
+        TouchInput::defer(&a, [&runs](QMouseEvent*) { runs << "replaced"; });
+        QMouseEvent b = mouse(QEvent::MouseButtonPress, {20, 20});
+        t().observe(&b);
+        TouchInput::defer(&b, [&runs](QMouseEvent*) { runs << "last"; });
+        QMouseEvent up = mouse(QEvent::MouseButtonRelease, {20, 20});
+        t().observe(&up);
+        QCoreApplication::processEvents();
+        QCOMPARE(runs.mid(2), QStringList{"last"});
+    }
+
     // Without a touch input, or for other buttons, nothing is deferred; a freed source's
     // handler never runs.
     void not_deferred()
