@@ -90,6 +90,7 @@ void RootInput::build_touch(Root& root)
     // presses from fingers (Qt's default).
     TouchInput::mouse_makes_touch = root.user_args.contains(QStringLiteral("--touch")) && !root.hooks.kit->touch_available();
     QCoreApplication::setAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents, true);
+    if (TouchInput::mouse_makes_touch) QCoreApplication::setAttribute(Qt::AA_SynthesizeTouchForUnhandledMouseEvents, true);
     scroll_ = new TouchScroll(&root, &root);
     tips_ = new TouchTips(&root);
     touch_->on_long_press = [this](QPointF at) { tips_->long_tip(at); };
