@@ -6,6 +6,7 @@
 #include "kit/kit.h"
 #include "kit/palette.h"
 #include "kit/platform.h"
+#include "main/map/root_input.h"
 #include "main/root.h"
 #include "main/session/session_binding.h"
 
@@ -53,4 +54,5 @@ void bind_root(Root& root) {
     Kit::set_tree(&root);
     bind_root_kit(root.hooks);
     bind_root_session(root);
+    bind_root_input(root);
 }

@@ -1,3 +1,4 @@
+#include "engine/build.h"
 #include "engine/paths.h"
 #include "engine/settings.h"
 #include "engine/var.h"
@@ -11,6 +12,7 @@
 #include "login/title_scene.h"
 #include "main/kit_binding.h"
 #include "main/hud/hud.h"
+#include "main/map/root_input.h"
 #include "main/root.h"
 #include "main/scene_host.h"
 
@@ -55,5 +57,8 @@ int main(int argc, char** argv) {
     });
     window.show();
     scene.build();
+    // Development: --bindings opens the Keys tab as a sheet until the settings panel hosts it.
+    if (engine::dev_build() && Platform::user_args().contains(QStringLiteral("--bindings")) && scene.root())
+        open_bindings_sheet(*scene.root());
     return app.exec();
 }

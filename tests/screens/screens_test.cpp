@@ -39,6 +39,10 @@
 #include "main/kit_binding.h"
 #include "main/root.h"
 #include "main/scene_host.h"
+#include "main/map/root_input.h"
+#include "map/bindings_tab.h"
+#include "map/key_map.h"
+#include "map/touch_strip.h"
 #include "hud/top_bar.h"
 #include "main/hud/hud.h"
 #include "main/session/login_binding.h"
@@ -788,6 +792,80 @@ private Q_SLOTS:
         const QImage high(picture_path(name, "high"));
         QVERIFY(!standard.isNull() && !high.isNull());
         QVERIFY(standard != high);
+    }
+
+    // ---------------------------------------------------------------- the bindings tab
+
+    // The Keys tab as the development flag opens it (a sheet over the login screen), with a
+    // conflict waiting under Hold position's row.
+    void bindings_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("desktop") << false
+                                 << QStringList{"KeysSheet", "BindingsTab", "KeysIntro", "KeyList", "KeyBox",
+                                                "WheelSection", "ZoomSpeed", "ResetAll", "KeyNote", "KeyChoices"};
+        QTest::newRow("phone") << true << QStringList{"KeysSheet", "BindingsTab", "KeyList", "KeyBox", "KeyNote"};
+    }
+    void bindings()
+    {
+        QFETCH(bool, phone);
+        QFETCH(QStringList, named);
+        Kit::_reset_phone();
+        KeyMap::reset_all();
+        Client c(phone, {}, false);
+        Root* root = c.scene->root();
+        QVERIFY(root);
+        c.settle(4);
+        open_bindings_sheet(*root);
+        c.settle(40);
+        auto* tab = root->findChild<BindingsTab*>();
+        QVERIFY(tab);
+        QCOMPARE(tab->row_count(), KeyMap::ACTION_COUNT);
+        tab->now_ms = 0;
+        tab->begin_capture(QStringLiteral("stand"));
+        tab->now_ms = 1000;
+        const QKeyEvent r(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier);
+        QCOMPARE(tab->feed(&r), QStringLiteral("conflict"));
+        c.settle(4);
+        QCoreApplication::sendPostedEvents();
+        tab->key_list()->ensureWidgetVisible(tab->note_box());
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = c.window.grab().toImage();
+        QVERIFY(save(picture, QStringLiteral("bindings_%1").arg(phone ? "phone" : "desktop")));
+        const QStringList faults = check_screen(&c.window, named, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+        tab->resolve(QStringLiteral("cancel"));
+        KeyMap::reset_all();
+    }
+
+    // ---------------------------------------------------------------- the touch strip
+
+    // The strip over the map's colour, as a desktop and a phone seat it.
+    void touch_strip()
+    {
+        KeyMap::reset_all();
+        QWidget view;
+        view.setAttribute(Qt::WA_DontShowOnScreen, true);
+        Kit::theme()->use(&view);
+        view.resize(360, 260);
+        auto* desk = new TouchStrip({}, &view);
+        desk->setObjectName(QStringLiteral("DesktopStrip"));
+        desk->move(12, 12);
+        auto* phone = new TouchStrip({}, &view);
+        phone->setObjectName(QStringLiteral("PhoneStrip"));
+        phone->fit_strip(true);
+        phone->move(120, 12);
+        phone->button(QStringLiteral("queue"))->setChecked(true);
+        view.show();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(desk->size(), TouchStrip::strip_size(false));
+        QCOMPARE(phone->size(), TouchStrip::strip_size(true));
+        const QImage picture = screen_picture(&view, Pal::NEW_VOID);
+        QVERIFY(save(picture, QStringLiteral("touch_strip")));
+        const QStringList faults = check_screen(&view, {"DesktopStrip", "PhoneStrip", "Strip_regroup", "Strip_queue"},
+                                                picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 };
 

@@ -1,0 +1,233 @@
+#include "main/map/root_input.h"
+
+#include "engine/frame_loop.h"
+#include "engine/settings.h"
+#include "kit/kit.h"
+#include "kit/kit_sheet.h"
+#include "kit/key_labels.h"
+#include "main/root.h"
+#include "map/bindings_tab.h"
+#include "map/key_map.h"
+#include "map/map_view.h"
+#include "map/soft_keyboard.h"
+#include "map/touch_input.h"
+#include "map/touch_scroll.h"
+#include "map/touch_strip.h"
+#include "map/touch_tips.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTouchEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+
+// ---------------------------------------------------------------- key map
+
+void RootKeyMap::setup(const QString& settings_path)
+{
+    // An empty path (self-check runs) keeps the defaults; otherwise the run's settings.
+    KeyMap::setup(settings_path.isEmpty() ? nullptr : &engine::settings());
+    KeyLabels::install([](const QString& action) {
+        return KeyMap::binding(action) == KeyMap::NONE ? QString() : KeyMap::label(action);
+    });
+}
+
+int RootKeyMap::version() { return KeyMap::version; }
+
+bool RootKeyMap::drag_key_down() { return KeyMap::drag_key_down(); }
+
+void RootKeyMap::refresh_key_labels()
+{
+    if (auto* input = dynamic_cast<RootInput*>(root_.hooks.input.get()); input && input->strip())
+        input->strip()->refresh_tips();
+}
+
+QString RootKeyMap::label(const QString& action)
+{
+    return KeyMap::binding(action) == KeyMap::NONE ? QString() : KeyMap::label(action);
+}
+
+// ---------------------------------------------------------------- input
+
+RootInput::RootInput(Root& root, std::unique_ptr<InputHooks> pointer)
+    : root_(root), pointer_(pointer ? std::move(pointer) : std::make_unique<InputHooks>())
+{
+    qApp->installEventFilter(this);
+}
+
+RootInput::~RootInput()
+{
+    if (qApp) qApp->removeEventFilter(this);
+    if (touch_ && TouchInput::current() == touch_) TouchInput::set_current(nullptr);
+    KeyMap::release_keys();
+}
+
+void RootInput::create_pointer(Root& root) { pointer_->create_pointer(root); }
+bool RootInput::has_pointer() { return pointer_->has_pointer(); }
+void RootInput::set_pointer_key_down(bool down) { pointer_->set_pointer_key_down(down); }
+void RootInput::poll_pointer(bool drag_button_down) { pointer_->poll_pointer(drag_button_down); }
+bool RootInput::drag_button_down() { return pointer_->drag_button_down(); }
+std::optional<QPointF> RootInput::mouse_in_view() { return pointer_->mouse_in_view(); }
+
+bool RootInput::typing()
+{
+    if (pointer_->typing()) return true;
+    const QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus) ||
+           qobject_cast<const QPlainTextEdit*>(focus);
+}
+
+void RootInput::build_touch(Root& root)
+{
+    if (touch_) return;
+    touch_ = new TouchInput(&root);
+    TouchInput::set_current(touch_);
+    // A desktop started with --touch makes touches from the mouse; a touch screen makes mouse
+    // presses from fingers (Qt's default).
+    TouchInput::mouse_makes_touch = root.user_args.contains(QStringLiteral("--touch")) && !root.hooks.kit->touch_available();
+    QCoreApplication::setAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents, true);
+    if (TouchInput::mouse_makes_touch) QCoreApplication::setAttribute(Qt::AA_SynthesizeTouchForUnhandledMouseEvents, true);
+    scroll_ = new TouchScroll(&root, &root);
+    tips_ = new TouchTips(&root);
+    touch_->on_long_press = [this](QPointF at) { tips_->long_tip(at); };
+    touch_->on_hide_tip = [this] { tips_->hide_tip(); };
+    touch_->on_poll_tips = [this] { tips_->poll(); };
+    touch_->popup_open = [] { return TouchTips::popup_open(); };
+    strip_ = new TouchStrip(
+        [this](const QString& id) {
+            if (run_strip) run_strip(id);
+        },
+        &root);
+    strip_->hide();
+    pointer_->build_touch(root);
+}
+
+bool RootInput::has_touch() { return touch_ != nullptr; }
+
+void RootInput::poll_touch()
+{
+    if (!touch_) return;
+    touch_->poll();
+    scroll_->tick(engine::FrameLoop::instance().delta());
+    pointer_->poll_touch();
+}
+
+void RootInput::sync_touch_strip()
+{
+    if (!strip_) return;
+    // Logged in only: the strip's orders mean nothing before there is a fleet.
+    const bool show = root_.logged();
+    if (strip_->isVisible() != show) strip_->setVisible(show);
+    if (!show || TouchStrip::strip_pointer_held()) return;
+    const Kit::Rects r = Kit::layout(root_.view_rect());
+    strip_->fit_strip(r.phone);
+    const QRect place = TouchStrip::strip_rect(r["centre"], r["capsule"], r["command"], r.phone, strip_->grid_size())
+                            .toAlignedRect();
+    if (strip_->geometry() != place) strip_->setGeometry(place);
+    strip_->raise();
+    pointer_->sync_touch_strip();
+}
+
+bool RootInput::on_map(const QObject* watched) const
+{
+    const MapView* view = root_.map() ? root_.map()->view() : nullptr;
+    return watched == &root_ || (view && watched == view->widget());
+}
+
+void RootInput::lost_focus()
+{
+    KeyMap::release_keys();
+    if (touch_) touch_->reset();
+    if (scroll_) scroll_->reset();
+}
+
+bool RootInput::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ApplicationStateChange) {
+        if (QGuiApplication::applicationState() != Qt::ApplicationActive) lost_focus();
+        return false;
+    }
+    // Text fields of a touch client go through the soft keyboard; a field met the first time it
+    // takes the focus is wired then (a password with the hidden, no-prediction hints).
+    if (type == QEvent::FocusIn && SoftKeyboard::touch()) {
+        auto* field = qobject_cast<QWidget*>(watched);
+        const auto* line = qobject_cast<QLineEdit*>(watched);
+        const auto* plain = qobject_cast<QPlainTextEdit*>(watched);
+        const auto* rich = qobject_cast<QTextEdit*>(watched);
+        const bool text = (line && !line->isReadOnly()) || (plain && !plain->isReadOnly()) || (rich && !rich->isReadOnly());
+        if (text && !field->property(SoftKeyboard::META).toBool() && root_.isAncestorOf(field)) {
+            const bool secret = line && line->echoMode() != QLineEdit::Normal;
+            SoftKeyboard::wire(field, secret ? SoftKeyboard::Type::Password : SoftKeyboard::Type::Default);
+            SoftKeyboard::show_for(field);
+        }
+        return false;
+    }
+    // Input is looked at once, where the root's window receives it before any control does.
+    const QWidget* window = root_.window();
+    if (!window || watched != window->windowHandle()) return false;
+    if (type == QEvent::FocusOut || type == QEvent::Hide) {
+        lost_focus();
+        return false;
+    }
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        KeyMap::note_key(key);
+        // Tab runs its action before Qt's focus chain takes it, while no control holds the focus.
+        if (type == QEvent::KeyPress && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            run_key_action && !KeyMap::capturing) {
+            const QWidget* focus = QApplication::focusWidget();
+            const QString action = KeyMap::action_of(key);
+            if ((!focus || on_map(focus)) && !action.isEmpty()) {
+                run_key_action(action, *key);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (!touch_) return false;
+    if (type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd ||
+        type == QEvent::TouchCancel) {
+        touch_->screen(static_cast<QTouchEvent*>(event));
+        return false;
+    }
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        touch_->observe(event);
+        if (scroll_->observe(event)) return true;
+        if (type == QEvent::MouseButtonPress && m->button() == Qt::LeftButton && TouchInput::owns(m)) {
+            // A press that no control takes lands on the map's widget (or the root itself).
+            const QPoint at = root_.mapFromGlobal(m->globalPosition()).toPoint();
+            QWidget* hit = root_.childAt(at);
+            if (!hit || on_map(hit)) touch_->map_press(QPointF(at));
+        }
+    }
+    return false;
+}
+
+void bind_root_input(Root& root)
+{
+    root.hooks.keymap = std::make_unique<RootKeyMap>(root);
+    root.hooks.input = std::make_unique<RootInput>(root, std::move(root.hooks.input));
+}
+
+void open_bindings_sheet(Root& root)
+{
+    KitSheet* sheet = Kit::sheet(QStringLiteral("Keys"), &root);
+    sheet->setObjectName(QStringLiteral("KeysSheet"));
+    auto* tab = new BindingsTab;
+    if (QWidget* body = sheet->findChild<QWidget*>(QStringLiteral("Body"))) {
+        if (auto* column = qobject_cast<QVBoxLayout*>(body->layout())) {
+            // The tab takes the room the sheet's closing stretch held.
+            if (QLayoutItem* last = column->itemAt(column->count() - 1); last && last->spacerItem())
+                delete column->takeAt(column->count() - 1);
+            column->addWidget(tab, 1);
+        }
+    }
+    sheet->open();
+    sheet->raise();
+}
