@@ -8,6 +8,30 @@ using engine::Array;
 using engine::Dict;
 using engine::Var;
 
+AlertNotices::Look AlertNotices::look(const QString& target, const QString& kind, const QColor& region_band) {
+    Look l;
+    if (target == QLatin1String("quests")) {
+        l = {QColor(Pal::MOSS), QStringLiteral("check"), QStringLiteral("Quest done"),
+             QStringLiteral("opens Quests, which says where to hand it in and what comes next.")};
+    } else if (target == QLatin1String("stash")) {
+        l = {QColor(Pal::SEA), QStringLiteral("package"), QStringLiteral("Hold stashed"),
+             QStringLiteral("docking at Haven moved the hold into the stash; opens the stash."), true};
+    } else if (target == QLatin1String("region")) {
+        l = {region_band, QStringLiteral("flag"), QStringLiteral("Region crossed"),
+             QStringLiteral("the capsule's tier word keeps the region you are in. Click to dismiss.")};
+        if (warning(kind)) l.icon = QStringLiteral("crosshair");
+    } else if (warning(kind)) {
+        l = {QColor(Pal::FLARE), QStringLiteral("crosshair"), QStringLiteral("Warning"),
+             QStringLiteral("opens the Journal's alerts.")};
+    } else {
+        l = {QColor(Pal::AZURE), QStringLiteral("book-open"), QStringLiteral("Alert"),
+             QStringLiteral("opens the Journal's alerts.")};
+    }
+    // A warning takes the flare over the target's colour.
+    if (warning(kind)) l.fill = QColor(Pal::FLARE);
+    return l;
+}
+
 qint64 AlertNotices::unread(const Dict& snap) {
     const Dict alerts = snap.value(QStringLiteral("alerts")).dict();
     const qint64 seen = alerts.get_int(QStringLiteral("seen"));

@@ -5,6 +5,7 @@
 
 #include "engine/var.h"
 
+#include <QColor>
 #include <QHash>
 #include <QString>
 
@@ -34,6 +35,17 @@ public:
     };
 
     static bool warning(const QString& kind) { return kind == QLatin1String("band"); }
+
+    // How the banner looks for a target and kind: fill, icon, tooltip and the stash button.
+    struct Look {
+        QColor fill;
+        QString icon;
+        QString tip_item;
+        QString tip_effect;
+        bool stash_button = false;
+    };
+    // region_band: the colour of the band of the region the player is in.
+    static Look look(const QString& target, const QString& kind, const QColor& region_band);
 
     // Unread alerts plus open polls awaiting the player's vote.
     static qint64 unread(const engine::Dict& snap);

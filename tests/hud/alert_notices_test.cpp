@@ -2,6 +2,7 @@
 // legacy quests done, the unread count.
 
 #include "hud/alert_notices.h"
+#include "kit/palette.h"
 
 #include <QtTest>
 
@@ -104,6 +105,36 @@ private Q_SLOTS:
         n.quest_done(quests({quest("humans", false)}), true);
         QVERIFY(!n.quest_done(quests({quest("humans", true)}), true));
         QVERIFY(!n.quest_done(quests({quest("humans", true)}), false));
+    }
+
+    void looks_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("stash");
+        const QColor band(10, 200, 30);
+        QTest::newRow("alert") << "alerts" << "info" << QColor(Pal::AZURE) << "book-open" << "Alert" << false;
+        QTest::newRow("warning") << "alerts" << "band" << QColor(Pal::FLARE) << "crosshair" << "Warning" << false;
+        QTest::newRow("region") << "region" << "" << band << "flag" << "Region crossed" << false;
+        QTest::newRow("region warning") << "region" << "band" << QColor(Pal::FLARE) << "crosshair" << "Region crossed" << false;
+        QTest::newRow("stash") << "stash" << "" << QColor(Pal::SEA) << "package" << "Hold stashed" << true;
+        QTest::newRow("stash icon over a warning") << "stash" << "band" << QColor(Pal::FLARE) << "package" << "Hold stashed" << true;
+        QTest::newRow("quests") << "quests" << "" << QColor(Pal::MOSS) << "check" << "Quest done" << false;
+    }
+    void looks() {
+        QFETCH(QString, target);
+        QFETCH(QString, kind);
+        QFETCH(QColor, fill);
+        QFETCH(QString, icon);
+        QFETCH(QString, item);
+        QFETCH(bool, stash);
+        const auto look = AlertNotices::look(target, kind, QColor(10, 200, 30));
+        QCOMPARE(look.fill, fill);
+        QCOMPARE(look.icon, icon);
+        QCOMPARE(look.tip_item, item);
+        QCOMPARE(look.stash_button, stash);
     }
 
     void unread() {
