@@ -85,6 +85,7 @@ RootMap::RootMap(Root& root)
       clicks(root),
       travel(root),
       storm(root),
+      ship_cards(root),
       root_(root),
       view_(std::make_unique<MapView>(&root, static_cast<MapView::Drawer&>(*this))) {}
 
