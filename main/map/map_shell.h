@@ -50,6 +50,8 @@ public:
     virtual bool custom_phone_layout() { return false; }
     virtual void go_back() {}
     virtual void escape_step() {}
+    // Keeps the command bar raised for seconds.
+    virtual void raise_command(double seconds) {}
     virtual void touch_tip(QPointF at, const QString& text) {}
     virtual void touch_ring(QPointF at) {}
     // Drops fingers, pending presses and tips of the touch input.

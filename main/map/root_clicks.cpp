@@ -1,6 +1,7 @@
 #include "main/map/root_clicks.h"
 
 #include "main/map/map_orders.h"
+#include "main/map/map_shell.h"
 #include "main/root.h"
 #include "map/layer_layout.h"
 
@@ -98,6 +99,21 @@ void RootClicks::_run_action(const QString& action, bool shift, bool ctrl, QPoin
     } else if (action == QLatin1String("tac_map")) {
         orders.toggle_tac_map();
     }
+}
+
+void RootClicks::_on_touch_strip(const QString& id) {
+    MapShell& shell = *root_.map()->shell;
+    if (id == QLatin1String("cancel")) {
+        shell.escape_step();
+        return;
+    }
+    if (id == QLatin1String("regroup")) shell.raise_command(3.0);
+    _run_action(id);
+}
+
+bool RootClicks::_touch_strip_wanted() const {
+    MapShell& shell = *root_.map()->shell;
+    return !root_.snap.get_bool(QStringLiteral("docked")) && !shell.centre_open() && !shell.login_showing();
 }
 
 bool RootClicks::tap_again_cancels(QPoint cell) const {

@@ -6,7 +6,35 @@
 #include "main/root.h"
 #include "main/session/connection.h"
 
+#include "kit/kit_panel.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <cstdio>
+
+void RootFocus::_ask_quit() {
+    if (!quit_ask_) {
+        quit_ask_ = Kit::ask(QStringLiteral("Quit Corvan?"), QStringLiteral("Quit"),
+                             Kit::tip(QStringLiteral("Quit"), QStringLiteral("closes Corvan.")), QStringLiteral("Stay"),
+                             Kit::tip(QStringLiteral("Stay"), QStringLiteral("keeps Corvan open; Back does the same.")),
+                             [this] {
+                                 if (quit)
+                                     quit();
+                                 else
+                                     QCoreApplication::quit();
+                             },
+                             &root_);
+    }
+    QWidget* ask = quit_ask_;
+    const QRectF view = root_.view_rect();
+    const int width = int(std::min(320.0, view.width() - 40.0));
+    ask->adjustSize();
+    ask->resize(width, ask->sizeHint().height());
+    ask->move(int(view.center().x() - width / 2.0), int(view.center().y() - ask->height() / 2.0));
+    ask->show();
+    ask->raise();
+}
 
 void RootFocus::notify(Event event) {
     MapShell& shell = *root_.map()->shell;

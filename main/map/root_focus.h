@@ -2,7 +2,11 @@
 // The root node's reaction to the window or app losing and gaining focus, the app pausing and
 // resuming, and the platform's back request (one step per frame and per 300 ms).
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+
+#include <functional>
 
 class Root;
 
@@ -20,10 +24,17 @@ public:
     void notify(Event event);
     // A back request in a frame; true when it stepped back.
     bool back_request(qint64 frame);
+    // The quit question for a back request with nothing left to close; built once, shown
+    // centred each time.
+    void _ask_quit();
+    QWidget* quit_ask() const { return quit_ask_.data(); }
+    // What the quit button does (quits the application).
+    std::function<void()> quit;
     // The line printed for the last back request.
     const QString& last_back_line() const { return back_line_; }
 
 private:
     Root& root_;
     QString back_line_;
+    QPointer<QWidget> quit_ask_;
 };

@@ -2,6 +2,7 @@
 // and each request action gives the exact request line through the root's send, armed calls
 // and attacks are used once, and refusals are logged.
 
+#include "main/session/session_binding.h"
 #include "map/layer_layout.h"
 #include "tests/map/map_rig.h"
 
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void clicks();
     void actions_data();
     void actions();
+    void queue_toggle_queues_orders();
     void preview_route();
     void pointer_to_request();
     void typing_holds_keys_off();
@@ -180,6 +182,19 @@ void MapClicksTest::actions() {
     m.map().clicks._run_action(action, shift);
     QCOMPARE(m.take_sent(), sent);
     QCOMPARE(m.orders, orders);
+}
+
+void MapClicksTest::queue_toggle_queues_orders() {
+    MapRig m;
+    bind_root_session(m.root());
+    auto* orders = static_cast<RecOrders*>(m.map().orders.get());
+    m.map().clicks._run_action("follow");
+    orders->queue = true;
+    m.map().clicks._run_action("retreat");
+    m.map().clicks._map_click("move", m.screen_of({12, 12}));
+    QCOMPARE(m.take_sent(), (QStringList{R"({"op":"order","kind":"follow"})",
+                                         R"({"op":"order","kind":"retreat","queue":true})",
+                                         R"({"op":"move","goal":[12,12]})"}));
 }
 
 void MapClicksTest::preview_route() {

@@ -7,6 +7,7 @@
 #include "main/session/connection.h"
 #include "tests/map/map_rig.h"
 
+#include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,6 +34,8 @@ struct RecShell : MapShell {
     bool drawer_open() override { return drawer; }
     bool chat_open() override { return chat; }
     void go_back() override { calls << "back"; }
+    void escape_step() override { calls << "escape"; }
+    void raise_command(double seconds) override { calls << QStringLiteral("raise %1").arg(seconds); }
     void touch_tip(QPointF, const QString& text) override { calls << "tip " + text; }
     void touch_ring(QPointF) override { calls << "ring"; }
     void reset_touch() override { calls << "reset touch"; }
@@ -79,6 +82,8 @@ private Q_SLOTS:
     void open_area_and_placement();
     void centre_on_goal();
     void long_press();
+    void touch_strip_buttons();
+    void quit_question();
     void back_requests();
     void focus();
     void strip_metrics_data();
@@ -184,6 +189,46 @@ void MapGlueTest::long_press() {
     w._on_touch_hold(g.screen_of({12, 12}));
     QCOMPARE(g.shell->calls, QStringList{"ring"});
     QCOMPARE(g.take_sent(), QStringList{R"({"op":"move","goal":[12,12]})"});
+}
+
+void MapGlueTest::touch_strip_buttons() {
+    GlueRig g;
+    RootClicks& c = g.map().clicks;
+    c._on_touch_strip("cancel");
+    c._on_touch_strip("regroup");
+    c._on_touch_strip("follow");
+    QCOMPARE(g.shell->calls, (QStringList{"escape", "raise 3"}));
+    QCOMPARE(g.orders, QStringList{"gather"});
+    QCOMPARE(g.take_sent(), QStringList{R"({"op":"order","kind":"follow"})"});
+    QVERIFY(c._touch_strip_wanted());
+    g.shell->sheet = true;
+    QVERIFY(!c._touch_strip_wanted());
+    g.shell->sheet = false;
+    g.set("docked", true);
+    QVERIFY(!c._touch_strip_wanted());
+}
+
+void MapGlueTest::quit_question() {
+    GlueRig g;
+    g.root().resize(300, 500);
+    g.root().setAttribute(Qt::WA_Resized);
+    RootFocus& f = g.map().focus;
+    int quits = 0;
+    f.quit = [&] { ++quits; };
+    f._ask_quit();
+    QWidget* ask = f.quit_ask();
+    QVERIFY(ask && !ask->isHidden());
+    QCOMPARE(ask->width(), 260);
+    QCOMPARE(ask->x(), 20);
+    f._ask_quit();
+    QCOMPARE(f.quit_ask(), ask);  // built once
+    QList<QAbstractButton*> buttons = ask->findChildren<QAbstractButton*>();
+    QAbstractButton* quit = nullptr;
+    for (QAbstractButton* b : buttons)
+        if (b->text() == "Quit") quit = b;
+    QVERIFY(quit);
+    quit->click();
+    QCOMPARE(quits, 1);
 }
 
 void MapGlueTest::back_requests() {

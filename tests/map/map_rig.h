@@ -27,6 +27,8 @@ public:
     }
     void toggle_tac_map() override { out_ << "tac"; }
     void centre_on_goal() override { out_ << "goal"; }
+    bool queue_toggle() override { return queue; }
+    bool queue = false;
 
 private:
     QStringList& out_;
