@@ -89,7 +89,7 @@ void RootClicks::_run_action(const QString& action, bool shift, bool ctrl, QPoin
             cam._glide_camera(cam._fleet_focus_at(LayerLayout::cell_of(ship.value(QStringLiteral("cell")), {8, 8})));
         }
     } else if (action == QLatin1String("goal")) {
-        orders.centre_on_goal();
+        root_.map()->waypoint.centre_on_goal();
     } else if (action == QLatin1String("zoom_in") || action == QLatin1String("zoom_out")) {
         root_.map()->camera_rig._zoom_step(action == QLatin1String("zoom_in"), at, factor, wheel);
     } else if (action == QLatin1String("help")) {
@@ -140,7 +140,8 @@ void RootClicks::_map_click(const QString& action, QPointF at, std::optional<QPo
     const QPointF screen = map._at_cursor(at, cursor);
     QPoint cell = map.state.hex ? map.state.hex->cell_at(map.camera_rig._world_at(screen))
                                 : map.state.layout.hex().cell_at(map.camera_rig._world_at(screen));
-    const bool on_goal = move && root_.touch_built && orders.waypoint_hit(screen);
+    const WaypointMarker* marker = map.waypoint.goal_marker.get();
+    const bool on_goal = move && root_.touch_built && marker && marker->hit(screen);
     if (!on_goal) {
         if (const LayerLayout::Ghost* ghost = map.state.layout.drawn_ghost_at(cell)) {
             const Array to_cell = ghost->edge.get_array(QStringLiteral("to_cell"));
@@ -159,9 +160,7 @@ void RootClicks::_map_click(const QString& action, QPointF at, std::optional<QPo
         root_._note_error(QStringLiteral("That hex is debris, an impassable wall. No order sent."));
         return;
     }
-    if (on_goal) {
-        if (const std::optional<QPoint> spot = orders.waypoint_spot()) cell = *spot;
-    }
+    if (on_goal) cell = marker->spot();
     if (action == QLatin1String("context_order")) {
         orders.context_order(root_, cell);
         return;

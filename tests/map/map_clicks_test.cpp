@@ -161,7 +161,6 @@ void MapClicksTest::actions_data() {
     QTest::newRow("passives toggle skills") << "passives" << false << false << QStringList{}
                                             << QStringList{R"(open skills {"toggle":true})"};
     QTest::newRow("tactical map") << "tac_map" << false << false << QStringList{} << QStringList{"tac"};
-    QTest::newRow("goal") << "goal" << false << false << QStringList{} << QStringList{"goal"};
     QTest::newRow("pan keys are not run here") << "pan_left" << false << false << QStringList{} << QStringList{};
 }
 

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void open_area_and_placement();
     void centre_on_goal();
     void long_press();
+    void tap_on_the_goal();
     void touch_strip_buttons();
     void quit_question();
     void back_requests();
@@ -229,6 +230,24 @@ void MapGlueTest::quit_question() {
     QVERIFY(quit);
     quit->click();
     QCOMPARE(quits, 1);
+}
+
+void MapGlueTest::tap_on_the_goal() {
+    GlueRig g;
+    g.map().waypoint.set_waypoint("surface", {15, 12}, "Scan the wreck", "quest");
+    // 20 px off the goal's centre lies in a neighbouring cell at this zoom.
+    const QPointF near = g.screen_of({15, 12}) + QPointF(20, 0);
+    const QPoint under = g.root().hex->cell_at(g.map().camera_rig._world_at(near));
+    QVERIFY(under != QPoint(15, 12));
+    g.map().clicks._map_click("move", near);
+    QCOMPARE(g.take_sent(), QStringList{QStringLiteral(R"({"op":"move","goal":[%1,%2]})").arg(under.x()).arg(under.y())});
+    // On touch a tap within 22 px of the goal moves to the goal itself.
+    g.root().touch_built = true;
+    g.map().clicks._map_click("move", near);
+    QCOMPARE(g.take_sent(), QStringList{R"({"op":"move","goal":[15,12]})"});
+    // The goal action centres on it.
+    g.map().clicks._run_action("goal");
+    QCOMPARE(g.map().camera_rig.cam_glide_to, g.root().hex->center({15, 12}));
 }
 
 void MapGlueTest::back_requests() {
