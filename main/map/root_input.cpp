@@ -5,6 +5,8 @@
 #include "kit/kit.h"
 #include "kit/kit_sheet.h"
 #include "kit/key_labels.h"
+#include "main/map/key_map_actions.h"
+#include "main/map/root_map.h"
 #include "main/root.h"
 #include "map/bindings_tab.h"
 #include "map/key_map.h"
@@ -103,6 +105,17 @@ void RootInput::build_touch(Root& root)
         },
         &root);
     strip_->hide();
+    // Finger gestures on the map: a tap is a left click's action, a hold the long-press
+    // waypoint, a pan and a pinch move and zoom the camera.
+    RootMap* map = root.map();
+    QObject::connect(touch_, &TouchInput::tapped, touch_, [map](QPointF at) {
+        map->clicks._on_pointer_click(map->actions->action_of_button(Qt::LeftButton, Qt::NoModifier), at);
+    });
+    QObject::connect(touch_, &TouchInput::held, touch_, [map](QPointF at) { map->waypoint._on_touch_hold(at); });
+    QObject::connect(touch_, &TouchInput::panned, touch_, [map](QPointF rel) { map->camera_rig._on_pointer_pan(rel); });
+    QObject::connect(touch_, &TouchInput::pinched, touch_,
+                     [map](double factor, QPointF at) { map->camera_rig._zoom_toward(factor, at); });
+    if (!run_strip) run_strip = [map](const QString& id) { map->clicks._on_touch_strip(id); };
     pointer_->build_touch(root);
 }
 
@@ -212,7 +225,15 @@ bool RootInput::eventFilter(QObject* watched, QEvent* event)
 void bind_root_input(Root& root)
 {
     root.hooks.keymap = std::make_unique<RootKeyMap>(root);
-    root.hooks.input = std::make_unique<RootInput>(root, std::move(root.hooks.input));
+    // The map asks the player's bindings which action a button, a notch or a key runs.
+    root.map()->actions = std::make_unique<KeyMapActions>();
+    auto input = std::make_unique<RootInput>(root, std::move(root.hooks.input));
+    RootMap* map = root.map();
+    input->run_key_action = [map](const QString& action, const QKeyEvent& event) {
+        const Qt::KeyboardModifiers mods = event.modifiers();
+        map->clicks._run_action(action, mods & Qt::ShiftModifier, mods & Qt::ControlModifier);
+    };
+    root.hooks.input = std::move(input);
 }
 
 void open_bindings_sheet(Root& root)
