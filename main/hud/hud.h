@@ -20,8 +20,21 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class BuyAllAsker;
+class CombatState;
+class ContactColumn;
+class DockedState;
+class HudCard;
+class HudCards;
 class HudLayer;
+class HudStructureMenu;
+class HudTacticalMap;
+class HudTracePanel;
+class KeyPick;
+class SkillPolls;
+class SkillSheet;
 class KitPanel;
 class QLabel;
 class QMenu;
@@ -247,6 +260,86 @@ public:
     // The chat pill's text while the capsule is not built (the top bar reads it).
     QString chat_pill;
     QString chat_pill_tooltip;
+
+    // ---- the snapshot fan-out and what follows the snapshot (hud.refresh.cpp, hud.contacts.cpp,
+    // hud.strips.cpp, hud.replies.cpp) ----
+    // HudHooks: the session runs it once per batch of lines that merged a `snap`.
+    void refresh() override { _refresh(); }
+    bool route_buy_all(const engine::Dict& msg) override;
+    void on_trace_reply(const engine::Dict& msg) override;
+    bool skills_pending() override;
+    void skill_poll_sent() override;
+    void skill_poll_refused(const QString& op) override;
+    void reset_skill_polls() override;
+    // The fan-out: its steps in their fixed order, each writing widgets only when its input
+    // changed. step_seen (tests) hears each step's name as it runs.
+    void _refresh();
+    std::function<void(const QString& step)> step_seen;
+    int refreshes = 0;
+    void _sync_one_map();
+    void _sync_place();
+    void _sync_corner_share();
+    void _sync_duel();
+    void _sync_team_invite();
+    void _sync_station();
+    void _sync_structures();
+    void _sync_tier_entry();
+    void _sync_reduced_flash();
+    void _sync_contacts_share();
+    void _sync_contacts_virtual(const engine::Array& rows);
+    void _bind_contacts();
+    void _sync_log_share();
+    void _sync_trade_watch();
+    void _sync_power_cools();
+    void _sync_combat_danger();
+    void _sync_docked();
+    void _sync_layer_badge();
+    void _on_structure_card(const QString& id);
+    void _on_attack_asked(bool solo, const QString& id);
+    // Picking by key.
+    void _cycle_wing(int step);
+    void _cycle_ship(int step);
+    void _select_index(int index);
+    // Texts of the fan-out.
+    static QString place_text(const engine::Dict& snap, double transit_left);
+    static QString cool_text(const engine::Dict& ship, const QString& key);
+    // The seams of the cards, the structure menu, the tactical map, the trace panel, the
+    // skills sheet and the buy-all askers (the fleets, holdings, tactical map, skills,
+    // industry and charter families connect theirs; null stand-ins or none until then).
+    std::unique_ptr<HudCards> cards;
+    std::unique_ptr<HudStructureMenu> structure_menu;
+    std::unique_ptr<HudTacticalMap> tac_map;
+    std::unique_ptr<HudTracePanel> trace_panel;
+    SkillSheet* skill_sheet = nullptr;
+    BuyAllAsker* industry_buy = nullptr;
+    BuyAllAsker* charter_buy = nullptr;
+    std::unique_ptr<CombatState> combat;
+    std::unique_ptr<DockedState> docked;
+    std::unique_ptr<ContactColumn> contact_column;
+    std::unique_ptr<SkillPolls> skill_polls;
+    std::unique_ptr<KeyPick> key_pick;
+    std::function<qint64()> clock_ms;  // the process clock of the combat window (tests set it)
+    QSet<QPoint> danger_cells;
+    QSet<QPoint> contact_cells;
+    QHash<QString, engine::Var> contact_at;
+    QString big_threat_id;
+    engine::Array friendly_rows;
+    engine::Array police_rows;
+    std::vector<std::unique_ptr<HudCard>> friendly_cards;
+    std::vector<std::unique_ptr<HudCard>> police_cards;
+    std::unique_ptr<HudCard> station_card;
+    QList<QPair<QString, std::shared_ptr<HudCard>>> structure_cards;
+    QString trade_seen;
+    QString view_wing;
+    QString call_armed;
+    QWidget* team_strip = nullptr;
+    TipLabel* team_label = nullptr;
+    QWidget* police_col = nullptr;
+    TipLabel* police_head = nullptr;
+    QScrollArea* police_scroll = nullptr;
+    QWidget* police_box = nullptr;
+    QWidget* power_reinforce = nullptr;
+    void _build_follow_share(QWidget* layer);
 
 private:
     TipLabel* _header(QWidget* parent, const QPointF& at, const QString& text);

@@ -33,11 +33,26 @@ void RootSessionHooks::picker_lapse(const QString& text) {
 }
 
 void RootSessionHooks::refresh() {
+    root_.hooks.hud->refresh();
     if (!picker_) return;
     const QString K_AVATAR = QStringLiteral("avatar");
     if (root_.snap.contains(K_AVATAR)) picker_->confirm(root_.snap.value(K_AVATAR));
     picker_->expire();
 }
+
+void RootSessionHooks::route_buy_all(const Dict& msg) { root_.hooks.hud->route_buy_all(msg); }
+
+void RootSessionHooks::drop_buy_all_press(const Dict& refusal) { root_.hooks.hud->route_buy_all(refusal); }
+
+void RootSessionHooks::on_trace_reply(const Dict& msg) { root_.hooks.hud->on_trace_reply(msg); }
+
+bool RootSessionHooks::skills_pending() const { return root_.hooks.hud->skills_pending(); }
+
+void RootSessionHooks::skill_poll_sent() { root_.hooks.hud->skill_poll_sent(); }
+
+void RootSessionHooks::skill_poll_refused(const QString& op) { root_.hooks.hud->skill_poll_refused(op); }
+
+void RootSessionHooks::reset_skill_polls() { root_.hooks.hud->reset_skill_polls(); }
 
 void RootSessionHooks::set_picker(AvatarPicker* picker) {
     picker_ = picker;
