@@ -2,7 +2,13 @@
 #include "main/hud/hud.h"
 
 #include "engine/frame_loop.h"
+#include "hud/combat_state.h"
+#include "hud/contact_column.h"
 #include "hud/drawer_mode.h"
+#include "hud/hud_cards.h"
+#include "hud/hud_tac.h"
+#include "hud/key_pick.h"
+#include "hud/skill_polls.h"
 #include "hud/hud_layer.h"
 #include "hud/top_bar.h"
 #include "kit/kit_panel.h"
@@ -159,7 +165,9 @@ void Hud::_build_ui()
         if (duel_label) duel_label->setMinimumWidth(rr.phone ? 0 : DUEL_LABEL_W);
         return QRectF(f.x(), f.y(), rr.phone ? f.width() : std::min(520.0, f.width()), 36);
     }, true);
-    // 8. The fireteam strip, loot prompt and call row, 9. the stash screen: their own shares.
+    // 8. The fireteam strip and the police column (the loot prompt and call row come with the
+    // fireteam family), 9. the stash screen: its own share.
+    _build_follow_share(layer);
     // 10. The fleet column.
     fleet_head = _header(layer, QPointF(), QStringLiteral("Fleet"));
     fleet_head->setObjectName(QStringLiteral("FleetHead"));
@@ -542,7 +550,7 @@ void Hud::_stack_hud(QWidget* layer)
     sheet_scrim->setGeometry(layer->rect());
     sheet_scrim->hide();
     // Brought to the front in this order, the last topmost; missing ones are skipped.
-    const QList<QWidget*> order{edge_glow, sheet_scrim, duel_strip, top_bar, hint_overlay_};
+    const QList<QWidget*> order{edge_glow, sheet_scrim, duel_strip, team_strip, top_bar, hint_overlay_};
     for (QWidget* w : order)
         if (w && w->parentWidget() == layer) w->raise();
 }

@@ -323,6 +323,7 @@ public:
     QSet<QPoint> contact_cells;
     QHash<QString, engine::Var> contact_at;
     QString big_threat_id;
+    engine::Array _view_contacts();
     engine::Array friendly_rows;
     engine::Array police_rows;
     std::vector<std::unique_ptr<HudCard>> friendly_cards;
@@ -338,7 +339,15 @@ public:
     TipLabel* police_head = nullptr;
     QScrollArea* police_scroll = nullptr;
     QWidget* police_box = nullptr;
-    QWidget* power_reinforce = nullptr;
+    // Texts for parts built elsewhere: the capsule's place text, the power buttons' cooldowns
+    // and the sensor button's word.
+    QString capsule_place;
+    QString reinforce_cool;
+    QString jam_cool;
+    QString sensor_word;
+    QString region_seen;
+    QPointer<QWidget> police_ask;
+    static constexpr int TIER_MENU_ID = 10;
     void _build_follow_share(QWidget* layer);
 
 private:

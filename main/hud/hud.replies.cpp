@@ -1,0 +1,96 @@
+// Hud: replies several panels share (buy-all, trace), the skill polls, and picking ships and
+// wings by key.
+#include "main/hud/hud.h"
+
+#include "engine/frame_loop.h"
+#include "hud/buy_all_route.h"
+#include "hud/contact_sort.h"
+#include "hud/hud_tac.h"
+#include "hud/key_pick.h"
+#include "hud/skill_polls.h"
+#include "hud/trace_route.h"
+#include "main/root.h"
+#include "main/session/session.h"
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+// ---------------------------------------------------------------- buy-all and trace replies
+
+bool Hud::route_buy_all(const Dict& msg)
+{
+    const BuyAllRoute::Outcome o = BuyAllRoute::route(msg, industry_buy, charter_buy);
+    SessionHooks& hooks = root_.session()->hooks();
+    if (o.fill && hooks.has_sound()) hooks.play(QStringLiteral("market_fill"));
+    if (!o.note.isEmpty()) root_._note_local(o.note);
+    return o.consumed;
+}
+
+void Hud::on_trace_reply(const Dict& msg)
+{
+    if (!trace_panel) return;
+    const TraceRoute::Outcome o = TraceRoute::route(msg, trace_panel->visible(), trace_panel->row_id());
+    if (o.hide) trace_panel->hide_panel();
+    if (!o.error_line.isEmpty()) root_._note_error(o.error_line);
+    if (!o.local_line.isEmpty()) root_._note_local(o.local_line);
+    switch (o.panel) {
+    case TraceRoute::Panel::Open:
+        screens_->close_centre();
+        trace_panel->open(msg);
+        break;
+    case TraceRoute::Panel::View: trace_panel->apply_view(msg); break;
+    case TraceRoute::Panel::Probe: trace_panel->apply_probe(msg); break;
+    case TraceRoute::Panel::Refuse: trace_panel->refuse(o.refusal); break;
+    case TraceRoute::Panel::None: break;
+    }
+}
+
+// ---------------------------------------------------------------- skill polls
+
+bool Hud::skills_pending() { return !SkillPolls::may_send(Dict{{"op", "skills"}}, skill_sheet); }
+
+void Hud::skill_poll_sent() { SkillPolls::note_sent(Dict{{"op", "skills"}}, true, skill_sheet); }
+
+void Hud::skill_poll_refused(const QString& op) { SkillPolls::note_refused(op, skill_sheet); }
+
+void Hud::reset_skill_polls()
+{
+    if (!skill_polls) skill_polls = std::make_unique<SkillPolls>();
+    skill_polls->reset(skill_sheet);
+}
+
+// ---------------------------------------------------------------- picking by key
+
+void Hud::_cycle_wing(int step)
+{
+    const Dict& s = root_.snap;
+    if (!KeyPick::cycles_wings(s)) {
+        // The hangar's filtered step comes with the hangar's share.
+        _cycle_ship(step);
+        return;
+    }
+    if (const std::optional<QString> slot = KeyPick::next_wing(s, step))
+        send(Dict{{"op", "wing_select"}, {"slot", *slot}});
+}
+
+void Hud::_cycle_ship(int step)
+{
+    const int i = KeyPick::next_ship(root_.snap, step);
+    if (i < 0) return;
+    const Array ships = root_.snap.get_array(QStringLiteral("ships"));
+    call(QStringLiteral("_on_select"), Dict{{"id", ships[i].dict().value(QStringLiteral("id"))}});
+}
+
+void Hud::_select_index(int index)
+{
+    const Array ships = root_.snap.get_array(QStringLiteral("ships"));
+    if (index < 0 || index >= ships.size()) return;
+    if (!key_pick) key_pick = std::make_unique<KeyPick>();
+    const Dict& ship = ships[index].dict();
+    if (key_pick->press(index, clock_ms ? clock_ms() : engine::now_msec())) {
+        const Var& cell = ship.value(QStringLiteral("cell"));
+        call(QStringLiteral("_glide_to_cell"), Dict{{"cell", cell.is_array() ? cell : Var(Array{8, 8})}});
+    }
+    call(QStringLiteral("_on_select"), Dict{{"id", ship.value(QStringLiteral("id"))}});
+}
