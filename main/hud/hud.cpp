@@ -165,9 +165,8 @@ void Hud::_build_ui()
         if (duel_label) duel_label->setMinimumWidth(rr.phone ? 0 : DUEL_LABEL_W);
         return QRectF(f.x(), f.y(), rr.phone ? f.width() : std::min(520.0, f.width()), 36);
     }, true);
-    // 8. The fireteam strip and the police column (the loot prompt and call row come with the
-    // fireteam family), 9. the stash screen: its own share.
-    _build_follow_share(layer);
+    // 8. The fireteam strip and the police column (built after the friendly column, below; the
+    // loot prompt and call row come with the fireteam family), 9. the stash screen: its own share.
     // 10. The fleet column.
     fleet_head = _header(layer, QPointF(), QStringLiteral("Fleet"));
     fleet_head->setObjectName(QStringLiteral("FleetHead"));
@@ -267,6 +266,9 @@ void Hud::_build_ui()
         const QRectF b = rr["contact_box"];
         return QRectF(b.x(), b.y(), 248, 40);
     });
+
+    // The fireteam strip and the police column of step 8.
+    _build_follow_share(layer);
 
     // 15. The nav row: one item per screen with a nav place, then the recent-screens button.
     nav_row = new QWidget(layer);
