@@ -52,6 +52,7 @@ void Hud::_build_follow_share(QWidget* layer)
     label->setObjectName(QStringLiteral("TeamLabel"));
     label->setTextFormat(Qt::PlainText);
     label->setProperty("may_elide", true);
+    Kit::_set_font_px(label, QStringLiteral("font_size"), Pal::BODY_PX);
     team_label = label;
     put_colour(team_label, Pal::relation(QStringLiteral("fireteam")));
     TipButton* join = Kit::button(
