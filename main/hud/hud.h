@@ -295,6 +295,23 @@ public:
     void _sync_docked();
     void _sync_layer_badge();
     void _on_structure_card(const QString& id);
+    // Step 30: the skill progress poll and the Shard button.
+    void _sync_shard_share();
+    void _sync_shard_skills(const engine::Var& block);
+    int shard_shown = -1;
+    // The wave part of the banner row: adds its key and text, gives the chip back.
+    QString _wave_banner(QStringList& keys, QStringList& parts, const QString& chip);
+    bool fight_busy() override;
+    // Requests of the fitting panel, the call row and the trace panel.
+    bool _send_fit_preview(const QString& ship, const QString& item, const QString& swaps_id);
+    bool _send_fit_swap(const QString& item, const QString& ship, const QString& swaps_id);
+    void _arm_call(const QString& kind);
+    bool _trace_start(const QString& row_id);
+    // The ship card menu in the HUD's sizes (tap-sized rows on a phone), kept inside the view.
+    void _nl_card_menu_fit(QMenu* menu);
+    // Solid backs behind the phone drawers; none on a desktop.
+    void _solid_phone_fleet(const Kit::Rects& r);
+    QRect _view_box() const;
     void _on_attack_asked(bool solo, const QString& id);
     // Picking by key.
     void _cycle_wing(int step);

@@ -13,6 +13,10 @@
 #include "hud/key_pick.h"
 #include "hud/skill_polls.h"
 #include "hud/station_card.h"
+#include "hud/wave_banner.h"
+#include "hud/hud_balance.h"
+#include "kit/tip_button.h"
+#include "main/session/session.h"
 #include "kit/palette.h"
 #include "kit/tip_label.h"
 #include "main/root.h"
@@ -100,6 +104,7 @@ void Hud::_refresh()
         {"contacts", &Hud::_sync_contacts_share},
         {"log", &Hud::_sync_log_share},
         {"trade_watch", &Hud::_sync_trade_watch},
+        {"shard", &Hud::_sync_shard_share},
         {"power_cools", &Hud::_sync_power_cools},
         {"danger", &Hud::_sync_combat_danger},
         {"docked", &Hud::_sync_docked},
@@ -306,3 +311,37 @@ void Hud::_sync_layer_badge()
     const QString style = QStringLiteral("color: %1").arg(QColor(Pal::INK_200).name());
     if (layer_badge->styleSheet() != style) layer_badge->setStyleSheet(style);
 }
+
+// Step 30: the skill sheet's progress poll, then the Shard button of the snapshot's `shard`.
+void Hud::_sync_shard_share()
+{
+    if (!skill_polls) skill_polls = std::make_unique<SkillPolls>();
+    if (!skill_polls->send) skill_polls->send = [this](const Dict& op) { return send(op); };
+    skill_polls->sync_progress(root_.snap, root_.session_ok(), skill_sheet);
+    _sync_shard_skills(root_.snap.value(QStringLiteral("shard")));
+}
+
+void Hud::_sync_shard_skills(const Var& block)
+{
+    if (!shard_button) return;
+    const int level = int(block.is_dict() ? block.get_int(QStringLiteral("level")) : 0);
+    if (level == shard_shown) return;
+    shard_shown = level;
+    shard_button->setText(QStringLiteral("Shard %1").arg(level));
+    Kit::slim(shard_button, Pal::BODY_PX, Pal::INK_600, 28, 10);
+    shard_button->setToolTip(Kit::tip(QStringLiteral("Skills"), QStringLiteral("Shard %1; opens the skill sheet.").arg(level),
+                                      root_.hooks.keymap->label(QStringLiteral("passives"))));
+    // The emblem and the plate's flow come with the capsule.
+}
+
+QString Hud::_wave_banner(QStringList& keys, QStringList& parts, const QString& chip)
+{
+    const std::optional<WaveBanner::Part> p =
+        WaveBanner::part(root_.snap, banner_dismissed, HudBalance::wave_warn_seconds(), chip);
+    if (!p) return chip;
+    keys << p->key;
+    parts << p->text;
+    return p->chip;
+}
+
+bool Hud::fight_busy() { return CombatState::fight_busy(root_.snap); }

@@ -94,3 +94,33 @@ void Hud::_select_index(int index)
     }
     call(QStringLiteral("_on_select"), Dict{{"id", ship.value(QStringLiteral("id"))}});
 }
+
+// ---------------------------------------------------------------- requests of other parts
+
+bool Hud::_send_fit_preview(const QString& ship, const QString& item, const QString& swaps_id)
+{
+    Dict op{{"op", "fit_preview"}, {"ship", ship}, {"item", item.isEmpty() ? Var() : Var(item)}};
+    if (!swaps_id.isEmpty()) op.insert(QStringLiteral("swaps_id"), swaps_id);
+    return send(op);
+}
+
+bool Hud::_send_fit_swap(const QString& item, const QString& ship, const QString& swaps_id)
+{
+    Dict op{{"op", "fit"}, {"item", item}, {"ship", ship}};
+    if (!swaps_id.isEmpty()) op.insert(QStringLiteral("swaps_id"), swaps_id);
+    // The item inspector follows the item on that ship once it is built.
+    return send_cued(op, QStringLiteral("fit"), QString());
+}
+
+void Hud::_arm_call(const QString& kind)
+{
+    call_armed = kind;
+    root_._note_local(QStringLiteral("Click a sector to call %1. Esc drops it.")
+                          .arg(kind == QLatin1String("spool") ? QStringLiteral("Spool to") : QStringLiteral("Fire here")));
+}
+
+bool Hud::_trace_start(const QString& row_id)
+{
+    if (row_id.isEmpty()) return false;
+    return send(Dict{{"op", "trace_start"}, {"row", row_id}});
+}

@@ -155,6 +155,7 @@ void Hud::_layout_hud()
     }
     _sync_shell_glass();
     _sync_drawers();
+    _solid_phone_fleet(r);
     _sync_camera_phone();
 }
 

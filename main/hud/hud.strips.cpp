@@ -129,9 +129,12 @@ void Hud::_sync_duel()
 
 void Hud::_sync_team_invite()
 {
-    // The loot prompt and the call row come with the fireteam family; without a call row there
-    // is no call to keep armed.
-    call_armed.clear();
+    // The loot prompt and the call row come with the fireteam family; with no calls left an
+    // armed call is dropped.
+    const Dict& s = root_.snap;
+    const bool calls = !s.get_array(QStringLiteral("calls")).isEmpty() ||
+                       !s.get_dict(QStringLiteral("fireteam")).get_array(QStringLiteral("calls")).isEmpty();
+    if (!calls) call_armed.clear();
     if (!team_strip) return;
     const DuelStrip::View v = DuelStrip::invite(root_.snap);
     put_text(team_label, v.text);

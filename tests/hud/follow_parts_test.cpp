@@ -9,6 +9,8 @@
 #include "hud/skill_polls.h"
 #include "hud/station_card.h"
 #include "hud/trace_route.h"
+#include "hud/wave_banner.h"
+#include "kit/kit.h"
 #include "kit/palette.h"
 
 #include <QtTest>
@@ -367,6 +369,40 @@ private Q_SLOTS:
         QVERIFY(KeyPick::cycles_wings(snap));
         QTEST(KeyPick::next_wing(snap, step).value_or("none"), "slot");
         QCOMPARE(KeyPick::next_ship(snap, step), step > 0 ? 2 : 0);
+    }
+
+    void the_wave_banner_data()
+    {
+        QTest::addColumn<double>("left");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("chip_after");
+        QTest::newRow("61 s out adds nothing") << 61.0 << "" << "" << "";
+        QTest::newRow("60 s") << 60.0 << "" << "Raider incursion: wave 4 in 60 s" << "Wave 4 in 60 s";
+        QTest::newRow("seconds rounded up") << 12.2 << "" << "Raider incursion: wave 4 in 13 s" << "Wave 4 in 13 s";
+        QTest::newRow("a storm chip stays") << 30.0 << "Storm soon" << "Raider incursion: wave 4 in 30 s" << "Storm soon";
+        QTest::newRow("due now adds nothing") << 0.0 << "" << "" << "";
+    }
+    void the_wave_banner()
+    {
+        QFETCH(double, left);
+        QFETCH(QString, chip);
+        Kit::test_now = 1800000000.0;
+        const Dict snap{{"layer", "tier-2"},
+                        {"raids", Dict{{"tier-2", Dict{{"faction", "raiders"}, {"next_wave", 4}, {"wave_at", Kit::test_now + left}}},
+                                       {"tier-3", Dict{{"faction", "sentries"}, {"wave_at", Kit::test_now + 5}}}}}};
+        const std::optional<WaveBanner::Part> p = WaveBanner::part(snap, {}, 60.0, chip);
+        QFETCH(QString, text);
+        QCOMPARE(p.has_value(), !text.isEmpty());
+        if (p) {
+            QCOMPARE(p->text, text);
+            QTEST(p->chip, "chip_after");
+            QCOMPARE(p->key, QStringLiteral("warn:wave:tier-2:4"));
+            // Dismissed, the wave adds nothing until the next wave number.
+            QVERIFY(!WaveBanner::part(snap, {p->key}, 60.0, chip));
+            QVERIFY(WaveBanner::part(snap, {QStringLiteral("warn:wave:tier-2:3")}, 60.0, chip));
+        }
+        Kit::test_now = 0.0;
     }
 
     void picking_edges()

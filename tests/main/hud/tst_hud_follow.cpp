@@ -9,6 +9,8 @@
 #include "hud/contact_column.h"
 #include "hud/hud_cards.h"
 #include "hud/hud_tac.h"
+#include "hud/hud_layer.h"
+#include "kit/platform.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "main/session/connection.h"
@@ -150,7 +152,7 @@ private Q_SLOTS:
         feed(s, {snap_line({{"scrip", 5}})});
         QCOMPARE(hud->refreshes, before + 1);
         QCOMPARE(steps, (QStringList{"one_map", "place", "corner", "duel", "team_invite", "station", "structures",
-                                     "tier_entry", "reduced_flash", "contacts", "log", "trade_watch", "power_cools",
+                                     "tier_entry", "reduced_flash", "contacts", "log", "trade_watch", "shard", "power_cools",
                                      "danger", "docked", "layer_badge"}));
         // Two snap lines in one frame: one pass over the merged snapshot.
         steps.clear();
@@ -464,6 +466,89 @@ private Q_SLOTS:
                                                    {1000000, "1.0M"}, {1250000, "1.3M"}, {1249999, "1.2M"},
                                                    {10050, "10.1k"}};
         for (const auto& [value, text] : counts) QCOMPARE(Hud::short_count(value), text);
+    }
+
+    void requests_for_other_parts()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        const QStringList& sent = s.fake->sent();
+        // A preview without item sends item null and no swaps_id.
+        QVERIFY(hud->_send_fit_preview("101", QString(), QString()));
+        QCOMPARE(sent.last().trimmed(), QStringLiteral("{\"op\":\"fit_preview\",\"ship\":\"101\",\"item\":null}"));
+        QVERIFY(hud->_send_fit_swap("laser", "101", "s9"));
+        QVERIFY(sent.last().contains(QStringLiteral("\"swaps_id\":\"s9\"")));
+        const qsizetype before = sent.size();
+        QVERIFY(!hud->_trace_start(QString()));
+        QCOMPARE(sent.size(), before);
+        QVERIFY(hud->_trace_start("tr1"));
+        QVERIFY(sent.last().contains(QStringLiteral("\"row\":\"tr1\"")));
+        // An armed call says so in the log; the next snapshot without calls drops it.
+        hud->_arm_call("spool");
+        QCOMPARE(s.root()->connection()->game_log.history.last(), QStringLiteral("Click a sector to call Spool to. Esc drops it."));
+        feed(s, {snap_line({{"calls", Array{Dict{{"kind", "fire"}}}}})});
+        QCOMPARE(hud->call_armed, QStringLiteral("spool"));
+        feed(s, {snap_line({{"calls", Array{}}})});
+        QVERIFY(hud->call_armed.isEmpty());
+    }
+
+    void the_shard_button_and_fight_busy()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        feed(s, {snap_line({{"shard", Dict{{"level", 4}, {"xp", 1}}}})});
+        QCOMPARE(hud->shard_button->text(), QStringLiteral("Shard 4"));
+        QVERIFY(hud->shard_button->toolTip().contains(QStringLiteral("Shard 4; opens the skill sheet.")));
+        QVERIFY(!hud->fight_busy());
+        Array ships = s.root()->snap.get_array("ships");
+        Dict lead = ships[1].dict();
+        lead.insert("phase", "travel");
+        ships[1] = Var(lead);
+        feed(s, {snap_line({{"ships", ships}})});
+        QVERIFY(hud->fight_busy());
+        QVERIFY(!hud->in_combat);  // travel alone is no combat
+    }
+
+    void solid_drawers_and_the_card_menu_on_a_phone()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        QMenu menu(hud->hud_layer);
+        menu.addAction(QStringLiteral("Inspect"));
+        menu.addAction(QStringLiteral("Reinforce"));
+        hud->_nl_card_menu_fit(&menu);
+        QVERIFY(menu.styleSheet().isEmpty());
+        QCOMPARE(menu.minimumWidth(), 240);
+        for (QWidget* d : hud->drawers) QVERIFY(static_cast<HudLayer*>(d)->solid().isEmpty());
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        s.window.resize(800, 480);
+        QCoreApplication::sendPostedEvents();
+        s.frame();
+        QVERIFY(hud->rects().phone);
+        const Kit::Rects r = hud->rects();
+        QCOMPARE(static_cast<HudLayer*>(hud->drawers.value("fleet_col"))->solid(), r["fleet_col"]);
+        QCOMPARE(static_cast<HudLayer*>(hud->drawers.value("contact_col"))->solid(),
+                 r["contact_col"].united(r["contact_side"]));
+        // The phone sizes follow the phone view once the kit switches the tree.
+        Kit::sync_phone(hud->hud_layer);
+        QVERIFY(Kit::phone_sizes());
+        hud->_nl_card_menu_fit(&menu);
+        QVERIFY(menu.styleSheet().contains(QStringLiteral("padding-top")));
+        QVERIFY(menu.sizeHint().height() >= 2 * 44);
+        // Back on a desktop the backs go and the menu loses its tap-sized rows.
+        Platform::set_user_args(QStringList{});
+        s.window.resize(1280, 720);
+        QCoreApplication::sendPostedEvents();
+        s.frame();
+        QVERIFY(!hud->rects().phone);
+        Kit::sync_phone(hud->hud_layer);
+        for (QWidget* d : hud->drawers) QVERIFY(static_cast<HudLayer*>(d)->solid().isEmpty());
+        hud->_nl_card_menu_fit(&menu);
+        QVERIFY(menu.styleSheet().isEmpty());
+        QCOMPARE(menu.minimumWidth(), 240);
     }
 
     void ship_next_cycles_the_manned_wings()
