@@ -144,6 +144,8 @@ public:
     virtual void skill_poll_sent() {}
     virtual void skill_poll_refused(const QString& op) {}
     virtual void reset_skill_polls() {}
+    // A balance block of a new generation arrived.
+    virtual void balance_changed() {}
 };
 
 class TelemetryHooks {

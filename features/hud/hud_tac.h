@@ -23,6 +23,8 @@ public:
     virtual bool shown() const { return false; }
     virtual void open(const engine::Dict& snap) {}
     virtual void close() {}
+    // Picks a region and centres the map's view on it; false when it is not on the map.
+    virtual bool pick_region(const QString& region) { return false; }
 };
 
 class HudTracePanel {

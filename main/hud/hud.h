@@ -307,6 +307,19 @@ public:
     bool _send_fit_swap(const QString& item, const QString& ship, const QString& swaps_id);
     void _arm_call(const QString& kind);
     bool _trace_start(const QString& row_id);
+    // A contact picked as the focus: `order` {kind "focus", target}.
+    bool _focus_on(const QString& id);
+    // The tactical map: a shown map closes; without tactical data nothing opens.
+    void _toggle_tac_map();
+    // A clicked news row: skill rows toggle the skills screen, region rows the tactical map
+    // (when it has data), others open the journal's alerts.
+    void _open_news(const engine::Dict& row);
+    // A new balance generation: the visible skills sheet asks for its whole view again.
+    void balance_changed() override;
+    // A new server log line: "Skill XP: +" lines become a notice once the session's first log
+    // was taken (the news ticker takes them with its share; until then a toast).
+    void _skill_xp_notice(const QString& text);
+    QPointer<QWidget> skill_xp_toast;
     // The ship card menu in the HUD's sizes (tap-sized rows on a phone), kept inside the view.
     void _nl_card_menu_fit(QMenu* menu);
     // Solid backs behind the phone drawers; none on a desktop.

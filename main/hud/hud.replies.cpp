@@ -5,12 +5,16 @@
 #include "engine/frame_loop.h"
 #include "hud/buy_all_route.h"
 #include "hud/contact_sort.h"
+#include "hud/hud_layer.h"
 #include "hud/hud_tac.h"
 #include "hud/key_pick.h"
 #include "hud/skill_polls.h"
 #include "hud/trace_route.h"
 #include "main/root.h"
+#include "main/session/connection.h"
 #include "main/session/session.h"
+#include "kit/kit_box_label.h"
+#include "kit/palette.h"
 
 using engine::Array;
 using engine::Dict;
@@ -123,4 +127,60 @@ bool Hud::_trace_start(const QString& row_id)
 {
     if (row_id.isEmpty()) return false;
     return send(Dict{{"op", "trace_start"}, {"row", row_id}});
+}
+
+bool Hud::_focus_on(const QString& id)
+{
+    if (id.isEmpty()) return false;
+    return send(Dict{{"op", "order"}, {"kind", "focus"}, {"target", id}});
+}
+
+// ---------------------------------------------------------------- tactical map and news
+
+void Hud::_toggle_tac_map()
+{
+    if (!tac_map) return;
+    if (tac_map->shown()) {
+        tac_map->close();
+        return;
+    }
+    if (!tac_map->has_data()) return;
+    screens_->close_centre();
+    _open_drawer(QString(), true);
+    tac_map->open(root_.snap);
+}
+
+void Hud::_open_news(const Dict& row)
+{
+    if (row.get_text(QStringLiteral("kind")) == QLatin1String("skill_xp")) {
+        screens_->open(QStringLiteral("skills"), Dict{{"toggle", true}});
+        return;
+    }
+    const QString region = row.get_text(QStringLiteral("region"));
+    if (!region.isEmpty() && tac_map && tac_map->has_data()) {
+        if (!tac_map->shown()) _toggle_tac_map();
+        tac_map->pick_region(region);
+        return;
+    }
+    screens_->open(QStringLiteral("journal"), Dict{{"tab", "alerts"}});
+}
+
+// ---------------------------------------------------------------- balance and skill notices
+
+void Hud::balance_changed()
+{
+    if (skill_sheet && skill_sheet->visible()) send(Dict{{"op", "skills"}, {"hash", ""}});
+    // The industry panel and the tier card ask again with their own shares.
+}
+
+void Hud::_skill_xp_notice(const QString& text)
+{
+    static const QString PREFIX = QStringLiteral("Skill XP: +");
+    if (!root_.connection()->game_log.skill_notice_ready || !text.startsWith(PREFIX) || !hud_layer) return;
+    if (skill_xp_toast) skill_xp_toast->deleteLater();
+    KitBoxLabel* t = Kit::toast(hud_layer, text, QColor(Pal::MOSS), 4.0);
+    if (!t) return;
+    t->setObjectName(QStringLiteral("SkillXpToast"));
+    t->setWordWrap(true);
+    skill_xp_toast = t;
 }

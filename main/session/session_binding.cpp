@@ -17,7 +17,8 @@ void RootSessionHooks::content_store(const QString& kind, const QString& hash, c
 
 void RootSessionHooks::sync_balance(const Dict& snap_msg) {
     // The screens that re-ask for server-computed numbers on a new generation are not built yet.
-    if (snap_msg.contains(QStringLiteral("balance"))) BalanceValues::update(snap_msg.value(QStringLiteral("balance")));
+    if (snap_msg.contains(QStringLiteral("balance")) && BalanceValues::update(snap_msg.value(QStringLiteral("balance"))))
+        root_.hooks.hud->balance_changed();
 }
 
 bool RootSessionHooks::picker_pending() const { return picker_ && picker_->is_pending(); }

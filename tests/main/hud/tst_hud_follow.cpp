@@ -6,9 +6,11 @@
 
 #include "art/balance_values.h"
 #include "hud/buy_all_route.h"
+#include "hud/combat_state.h"
 #include "hud/contact_column.h"
 #include "hud/hud_cards.h"
 #include "hud/hud_tac.h"
+#include "hud/skill_polls.h"
 #include "hud/hud_layer.h"
 #include "kit/platform.h"
 #include "kit/tip_button.h"
@@ -93,6 +95,35 @@ public:
     bool shown = false;
     QString row;
     QStringList log;
+};
+
+class Tac : public HudTacticalMap {
+public:
+    bool has_data() const override { return data; }
+    bool shown() const override { return open_now; }
+    void open(const Dict&) override
+    {
+        open_now = true;
+        log << "open";
+    }
+    void close() override
+    {
+        open_now = false;
+        log << "close";
+    }
+    bool pick_region(const QString& region) override
+    {
+        log << "pick " + region;
+        return true;
+    }
+    bool data = false;
+    bool open_now = false;
+    QStringList log;
+};
+
+class VisibleSheet : public SkillSheet {
+public:
+    bool visible() const override { return true; }
 };
 
 class Asker : public BuyAllAsker {
@@ -549,6 +580,71 @@ private Q_SLOTS:
         hud->_nl_card_menu_fit(&menu);
         QVERIFY(menu.styleSheet().isEmpty());
         QCOMPARE(menu.minimumWidth(), 240);
+    }
+
+    void the_tactical_map_and_news_rows()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        auto* tac = new Tac;
+        hud->tac_map.reset(tac);
+        // Without tactical data the map does not open; a region row then opens the journal.
+        hud->_toggle_tac_map();
+        QVERIFY(tac->log.isEmpty());
+        hud->_open_news(Dict{{"region", "ashfall"}});
+        QCOMPARE(s.screens->opened.last(), QStringLiteral("journal {\"tab\":\"alerts\"}"));
+        tac->data = true;
+        hud->_open_news(Dict{{"region", "ashfall"}});
+        QCOMPARE(tac->log, (QStringList{"open", "pick ashfall"}));
+        hud->_toggle_tac_map();
+        QCOMPARE(tac->log.last(), QStringLiteral("close"));
+        hud->_open_news(Dict{{"kind", "skill_xp"}, {"region", "ashfall"}});
+        QCOMPARE(s.screens->opened.last(), QStringLiteral("skills {\"toggle\":true}"));
+        hud->_open_news(Dict{{"kind", "market"}});
+        QCOMPARE(s.screens->opened.last(), QStringLiteral("journal {\"tab\":\"alerts\"}"));
+        QVERIFY(hud->_focus_on("6001"));
+        QVERIFY(s.fake->sent().last().contains(QStringLiteral("{\"op\":\"order\",\"kind\":\"focus\",\"target\":\"6001\"}")));
+    }
+
+    void a_new_balance_generation_asks_the_skills_sheet_again()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        VisibleSheet sheet;
+        hud->skill_sheet = &sheet;
+        auto skills_asks = [&s] { return s.fake->sent().filter(QStringLiteral("{\"op\":\"skills\",\"hash\":\"\"}")).size(); };
+        const Dict block{{"gen", 7}, {"values", Dict{{"gear_powers.COMBAT_WINDOW", 3}}}};
+        feed(s, {snap_line({{"balance", block}})});
+        QCOMPARE(skills_asks(), 1);
+        QCOMPARE(CombatState::linger_ms(), qint64(3000));
+        feed(s, {snap_line({{"balance", block}})});  // the same generation asks nothing
+        QCOMPARE(skills_asks(), 1);
+        hud->skill_sheet = nullptr;
+    }
+
+    void skill_xp_lines_become_a_notice()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        auto& log = s.root()->connection()->game_log;
+        log.skill_notice_ready = false;
+        hud->_skill_xp_notice("Skill XP: +40 Gunnery");
+        QVERIFY(!hud->skill_xp_toast);
+        log.skill_notice_ready = true;
+        hud->_skill_xp_notice("Docked at Haven.");
+        QVERIFY(!hud->skill_xp_toast);
+        hud->_skill_xp_notice("Skill XP: +40 Gunnery");
+        QVERIFY(hud->skill_xp_toast);
+        QCOMPARE(static_cast<QLabel*>(hud->skill_xp_toast.data())->text(), QStringLiteral("Skill XP: +40 Gunnery"));
+        // One notice at a time.
+        QPointer<QWidget> first = hud->skill_xp_toast;
+        hud->_skill_xp_notice("Skill XP: +5 Mining");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+        QVERIFY(hud->skill_xp_toast);
     }
 
     void ship_next_cycles_the_manned_wings()
