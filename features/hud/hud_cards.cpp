@@ -26,6 +26,7 @@ NullCard::~NullCard() { delete frame_; }
 
 void NullCard::set_tile(const engine::Dict& r, bool is_friendly, bool is_active)
 {
+    ++tiles;
     row = r;
     friendly = is_friendly;
     active = is_active;

@@ -59,6 +59,7 @@ public:
     bool active = false;
     bool threat = false;
     bool reduced_flash = false;
+    int tiles = 0;  // how many times a row was given
 
 private:
     QWidget* frame_ = nullptr;

@@ -68,7 +68,19 @@ Array Hud::_view_contacts()
     return rows_at(cell.is_array() ? cell : Var(Array{8, 8}));
 }
 
-void Hud::_sync_contacts_share() { _sync_contacts_virtual(_view_contacts()); }
+void Hud::_sync_contacts_share()
+{
+    const Dict& s = root_.snap;
+    // The rows come from npcs, ships and the fleet; the columns also read the track, the sort,
+    // combat, the view wing, the look, the danger cells and the docked flag.
+    if (!contacts_stamp.changed({s.value(QStringLiteral("npcs")), s.value(QStringLiteral("ships")),
+                                 s.value(QStringLiteral("fleet")), s.value(QStringLiteral("track")),
+                                 s.value(QStringLiteral("docked")), Var(contact_sort), Var(in_combat), Var(view_wing),
+                                 Var(rects().phone), Var(root_.reduced_flash), Var(danger_cells.isEmpty()),
+                                 Var(root_.logged())}))
+        return;
+    _sync_contacts_virtual(_view_contacts());
+}
 
 void Hud::_sync_contacts_virtual(const Array& rows)
 {

@@ -4,6 +4,7 @@
 // and keeps the shell in step each frame. Fills the root node's HUD seams.
 
 #include "hud/hud_pins.h"
+#include "hud/input_stamp.h"
 #include "hud/panel_wiring.h"
 #include "kit/kit.h"
 #include "main/hud/hud_chat.h"
@@ -359,6 +360,7 @@ public:
     std::vector<std::unique_ptr<HudCard>> friendly_cards;
     std::vector<std::unique_ptr<HudCard>> police_cards;
     std::unique_ptr<HudCard> station_card;
+    engine::Dict station_row;
     QList<QPair<QString, std::shared_ptr<HudCard>>> structure_cards;
     QString trade_seen;
     QString view_wing;
@@ -377,6 +379,9 @@ public:
     QString sensor_word;
     QString region_seen;
     QPointer<QWidget> police_ask;
+    // What the contact columns, the structure cards and the chart label read last.
+    InputStamp contacts_stamp;
+    InputStamp structures_stamp;
     static constexpr int TIER_MENU_ID = 10;
     void _build_follow_share(QWidget* layer);
 

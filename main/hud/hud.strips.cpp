@@ -156,7 +156,10 @@ void Hud::_sync_station()
         station_card->on_chosen = [this] { screens_->open(QStringLiteral("fitting"), Dict{{"fresh", true}}); };
         if (auto* v = qobject_cast<QVBoxLayout*>(ship_box->layout())) v->insertWidget(0, station_card->widget());
     }
-    if (row) station_card->set_tile(*row, true, false);
+    if (row && *row != station_row) {
+        station_card->set_tile(*row, true, false);
+        station_row = *row;
+    }
     put_shown(station_card->widget(), bool(row));
 }
 
@@ -165,6 +168,11 @@ void Hud::_sync_structures()
     if (!ship_box) return;
     if (!structure_menu) structure_menu = std::make_unique<HudStructureMenu>();
     const Dict& s = root_.snap;
+    if (!structures_stamp.changed({s.value(QStringLiteral("structures")), s.value(QStringLiteral("ships")),
+                                   s.value(QStringLiteral("docked")), Var(structure_menu->visible()),
+                                   Var(structure_menu->structure_id()),
+                                   Var(station_card && station_card->widget()->isVisibleTo(ship_box))}))
+        return;
     const Array here = StationCard::here(s, StationCard::active_ship(s));
     const Var jump_points = s.get_dict(QStringLiteral("structures")).value(QStringLiteral("jump_points"));
     auto* v = qobject_cast<QVBoxLayout*>(ship_box->layout());

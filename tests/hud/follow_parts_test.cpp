@@ -5,6 +5,7 @@
 #include "hud/buy_all_route.h"
 #include "hud/duel_strip.h"
 #include "hud/hud_balance.h"
+#include "hud/input_stamp.h"
 #include "hud/key_pick.h"
 #include "hud/skill_polls.h"
 #include "hud/station_card.h"
@@ -369,6 +370,25 @@ private Q_SLOTS:
         QVERIFY(KeyPick::cycles_wings(snap));
         QTEST(KeyPick::next_wing(snap, step).value_or("none"), "slot");
         QCOMPARE(KeyPick::next_ship(snap, step), step > 0 ? 2 : 0);
+    }
+
+    void an_input_stamp_compares_containers_by_identity()
+    {
+        InputStamp stamp;
+        const Array rows{Dict{{"id", 1}}};
+        Dict snap{{"npcs", rows}, {"scrip", 5}};
+        QVERIFY(stamp.changed({snap.value("npcs"), Var("lock")}));
+        // A copy of the snapshot with another key changed keeps the rows' identity.
+        Dict next = snap;
+        next.insert("scrip", 6);
+        QVERIFY(!stamp.changed({next.value("npcs"), Var("lock")}));
+        QVERIFY(stamp.changed({next.value("npcs"), Var("hull")}));
+        // Equal rows that arrived anew count as new.
+        next.insert("npcs", Array{Dict{{"id", 1}}});
+        QVERIFY(stamp.changed({next.value("npcs"), Var("hull")}));
+        QVERIFY(stamp.changed({next.value("npcs")}));
+        stamp.clear();
+        QVERIFY(stamp.changed({next.value("npcs")}));
     }
 
     void the_wave_banner_data()

@@ -237,8 +237,14 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         hud->_on_attack_asked(false, "6001");
         QVERIFY(!hud->police_ask);
+        // A snapshot that leaves the contacts alone gives no card a new row.
+        auto* card0 = dynamic_cast<NullCard*>(hud->contact_column->card(0));
+        const int tiles = card0->tiles;
+        feed(s, {snap_line({{"scrip", 9}})});
+        QCOMPARE(card0->tiles, tiles);
         // Tracking a threat grows it into the threat card at the top.
         feed(s, reply("track"));
+        QVERIFY(card0->tiles > tiles);
         QCOMPARE(hud->big_threat_id, QStringLiteral("6003"));
         auto* top = dynamic_cast<NullCard*>(hud->contact_column->card(0));
         QVERIFY(top);
