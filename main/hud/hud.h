@@ -263,7 +263,7 @@ public:
     QString chat_pill_tooltip;
 
     // ---- the snapshot fan-out and what follows the snapshot (hud.refresh.cpp, hud.contacts.cpp,
-    // hud.strips.cpp, hud.replies.cpp) ----
+    // hud.strips.cpp, hud.replies.cpp, hud.surfaces.cpp) ----
     // HudHooks: the session runs it once per batch of lines that merged a `snap`.
     void refresh() override { _refresh(); }
     bool route_buy_all(const engine::Dict& msg) override;
@@ -379,7 +379,7 @@ public:
     QString sensor_word;
     QString region_seen;
     QPointer<QWidget> police_ask;
-    // What the contact columns, the structure cards and the chart label read last.
+    // What the contact columns and the structure cards read last.
     InputStamp contacts_stamp;
     InputStamp structures_stamp;
     static constexpr int TIER_MENU_ID = 10;

@@ -8,18 +8,18 @@
 #include "hud/combat_state.h"
 #include "hud/contact_column.h"
 #include "hud/contact_sort.h"
+#include "hud/hud_balance.h"
 #include "hud/hud_cards.h"
 #include "hud/hud_tac.h"
 #include "hud/key_pick.h"
 #include "hud/skill_polls.h"
 #include "hud/station_card.h"
 #include "hud/wave_banner.h"
-#include "hud/hud_balance.h"
-#include "kit/tip_button.h"
-#include "main/session/session.h"
 #include "kit/palette.h"
+#include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "main/root.h"
+#include "main/session/session.h"
 
 #include <QMenu>
 

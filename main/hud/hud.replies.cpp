@@ -1,5 +1,5 @@
-// Hud: replies several panels share (buy-all, trace), the skill polls, and picking ships and
-// wings by key.
+// Hud: replies several panels share (buy-all, trace), the skill polls and skill notices, the
+// tactical map toggle and news rows, requests of other parts, and picking ships and wings by key.
 #include "main/hud/hud.h"
 
 #include "engine/frame_loop.h"
@@ -10,11 +10,11 @@
 #include "hud/key_pick.h"
 #include "hud/skill_polls.h"
 #include "hud/trace_route.h"
+#include "kit/kit_box_label.h"
+#include "kit/palette.h"
 #include "main/root.h"
 #include "main/session/connection.h"
 #include "main/session/session.h"
-#include "kit/kit_box_label.h"
-#include "kit/palette.h"
 
 using engine::Array;
 using engine::Dict;

@@ -16,7 +16,7 @@ void RootSessionHooks::content_store(const QString& kind, const QString& hash, c
 }
 
 void RootSessionHooks::sync_balance(const Dict& snap_msg) {
-    // The screens that re-ask for server-computed numbers on a new generation are not built yet.
+    // A new generation: the HUD asks its open sheets for their server-computed numbers again.
     if (snap_msg.contains(QStringLiteral("balance")) && BalanceValues::update(snap_msg.value(QStringLiteral("balance"))))
         root_.hooks.hud->balance_changed();
 }
