@@ -14,7 +14,7 @@ public:
     virtual void spool_sync(const engine::Dict& snap) {}
     // Whether the one-map view is on for this snapshot.
     virtual bool is_on(const engine::Dict& snap) const { return false; }
-    // Learns region names, notes owner flips, and hands the tactical map the snapshot.
+    // Notes the region owner flips and hands the tactical map the snapshot.
     virtual void sync(const engine::Dict& snap, double server_now) {}
     // The current region's id, and the line shown when crossing into it.
     virtual QString region_id(const engine::Dict& snap) const { return QString(); }

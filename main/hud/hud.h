@@ -378,6 +378,8 @@ public:
     QString jam_cool;
     QString sensor_word;
     QString region_seen;
+    QString region_notice;  // the last crossing line, for the alert banner
+    static constexpr double REGION_NOTICE_S = 3.0;
     QPointer<QWidget> police_ask;
     // What the contact columns and the structure cards read last.
     InputStamp contacts_stamp;

@@ -123,10 +123,17 @@ void Hud::_sync_one_map()
     const Dict& s = root_.snap;
     tac_map->spool_sync(s);
     if (!tac_map->is_on(s)) return;
+    Names::learn_regions(Var(s));
     tac_map->sync(s, Kit::server_time());
-    // The region notice belongs to the alert banner (hud15); the region seen is kept here.
+    // The region notice: a step from one region into another, never the first region after
+    // login nor a step out of all regions. The alert banner shows it for 3 s.
     const QString id = tac_map->region_id(s);
-    if (id != region_seen) region_seen = id;
+    if (id == region_seen) return;
+    const bool crossing = !region_seen.isEmpty() && !id.isEmpty();
+    region_seen = id;
+    if (!crossing) return;
+    region_notice = tac_map->crossing_line(s);
+    call(QStringLiteral("_show_region_notice"), Dict{{"text", region_notice}, {"seconds", REGION_NOTICE_S}});
 }
 
 QString Hud::place_text(const Dict& s, double transit_left)

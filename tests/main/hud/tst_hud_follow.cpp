@@ -121,6 +121,19 @@ public:
     QStringList log;
 };
 
+// A one-map view that is on, with the region id and crossing line of the snapshot's region.
+class OneMap : public Tac {
+public:
+    bool is_on(const Dict&) const override { return true; }
+    QString region_id(const Dict& snap) const override { return snap.get_dict("region").get_text("id"); }
+    QString crossing_line(const Dict& snap) const override
+    {
+        return "Entering " + snap.get_dict("region").get_text("name") + ".";
+    }
+    void sync(const Dict&, double) override { ++syncs; }
+    int syncs = 0;
+};
+
 class VisibleSheet : public SkillSheet {
 public:
     bool visible() const override { return true; }
@@ -611,6 +624,30 @@ private Q_SLOTS:
         QCOMPARE(s.screens->opened.last(), QStringLiteral("journal {\"tab\":\"alerts\"}"));
         QVERIFY(hud->_focus_on("6001"));
         QVERIFY(s.fake->sent().last().contains(QStringLiteral("{\"op\":\"order\",\"kind\":\"focus\",\"target\":\"6001\"}")));
+    }
+
+    void crossing_regions_gives_a_notice()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        auto* map = new OneMap;
+        hud->tac_map.reset(map);
+        auto region = [](const QString& id, const QString& name) {
+            return Dict{{"region", Dict{{"id", id}, {"name", name}, {"tier", 2}}}};
+        };
+        feed(s, {snap_line(region("r1", "Ashfall Reach"))});  // the first region after login
+        QVERIFY(hud->region_notice.isEmpty());
+        QCOMPARE(map->syncs, 1);
+        feed(s, {snap_line(region("r1", "Ashfall Reach"))});
+        QVERIFY(hud->region_notice.isEmpty());
+        feed(s, {snap_line(region("r2", "Cinder Deep"))});
+        QCOMPARE(hud->region_notice, QStringLiteral("Entering Cinder Deep."));
+        hud->region_notice.clear();
+        feed(s, {snap_line(region("", "Open space"))});  // out of all regions: nothing
+        QVERIFY(hud->region_notice.isEmpty());
+        feed(s, {snap_line(region("r3", "Glass Shoals"))});  // back into one from none: nothing
+        QVERIFY(hud->region_notice.isEmpty());
     }
 
     void a_new_balance_generation_asks_the_skills_sheet_again()
