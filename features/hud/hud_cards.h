@@ -81,3 +81,12 @@ public:
     virtual void refresh(const engine::Dict& row, const engine::Var& jump_points) {}
     virtual void close() {}
 };
+
+// The ship inspect sheet of the fleets family, for own ships and scanned contacts.
+class HudInspect {
+public:
+    virtual ~HudInspect() = default;
+    virtual bool visible() const { return false; }
+    virtual void open(const QString& id, bool own, const engine::Dict& snap) {}
+    virtual void refresh(const engine::Dict& snap) {}
+};

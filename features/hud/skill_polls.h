@@ -6,6 +6,7 @@
 
 #include "engine/var.h"
 
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -22,6 +23,21 @@ public:
     virtual void poll_sent() {}
     virtual void poll_refused(const QString& op) {}
     virtual void reset_polls() {}
+    virtual void apply_snapshot(const engine::Dict& snap) {}
+    virtual void open_panel(bool resume) {}
+    virtual void close_panel() {}
+    virtual engine::Dict skills_view() const { return {}; }
+};
+
+// The test tier card (made on first use by the skills family).
+class TierCard {
+public:
+    virtual ~TierCard() = default;
+    virtual bool visible() const { return false; }
+    virtual void apply_snapshot(const engine::Dict& snap) {}
+    virtual void apply_skills_view(const engine::Dict& view) {}
+    virtual void open(const QRectF& rect) {}
+    virtual void close() {}
 };
 
 class SkillPolls {

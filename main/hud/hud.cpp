@@ -577,6 +577,7 @@ void Hud::call(const QString& handler, const Dict& args)
     else if (handler == QLatin1String("_chat_pill_pressed")) _chat_pill_pressed();
     else if (handler == QLatin1String("_chat_or_more")) _chat_or_more(args.get_bool(QStringLiteral("chat_first")));
     else if (handler == QLatin1String("_sync_shell_glass")) _sync_shell_glass();
+    else if (handler == QLatin1String("_open_tier_card")) _open_tier_card();
     else if (handler == QLatin1String("quit")) QApplication::quit();
     // Other handlers belong to parts that are not built yet.
 }

@@ -29,6 +29,7 @@ class ContactColumn;
 class DockedState;
 class HudCard;
 class HudCards;
+class HudInspect;
 class HudLayer;
 class HudStructureMenu;
 class HudTacticalMap;
@@ -36,6 +37,7 @@ class HudTracePanel;
 class KeyPick;
 class SkillPolls;
 class SkillSheet;
+class TierCard;
 class KitPanel;
 class QLabel;
 class QMenu;
@@ -321,6 +323,16 @@ public:
     // was taken (the news ticker takes them with its share; until then a toast).
     void _skill_xp_notice(const QString& text);
     QPointer<QWidget> skill_xp_toast;
+    // The registry's openers of "skills" and "inspect", and the test tier card.
+    void _open_skills(bool resume);
+    void _open_inspect(const QString& id, bool own);
+    void _sync_inspect();
+    void _open_tier_card();
+    bool _close_tier_card();
+    std::unique_ptr<HudInspect> inspect;
+    std::unique_ptr<TierCard> tier_card;
+    // Makes the tier card on first use (the skills family sets it).
+    std::function<std::unique_ptr<TierCard>()> make_tier_card;
     // The ship card menu in the HUD's sizes (tap-sized rows on a phone), kept inside the view.
     void _nl_card_menu_fit(QMenu* menu);
     // Solid backs behind the phone drawers; none on a desktop.

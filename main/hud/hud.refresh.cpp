@@ -104,6 +104,7 @@ void Hud::_refresh()
         {"contacts", &Hud::_sync_contacts_share},
         {"log", &Hud::_sync_log_share},
         {"trade_watch", &Hud::_sync_trade_watch},
+        {"inspect", &Hud::_sync_inspect},
         {"shard", &Hud::_sync_shard_share},
         {"power_cools", &Hud::_sync_power_cools},
         {"danger", &Hud::_sync_combat_danger},
@@ -222,8 +223,10 @@ void Hud::_sync_tier_entry()
             menu_node->removeAction(entry);
             entry->deleteLater();
         }
+        if (tier_card && tier_card->visible()) tier_card->close();
         return;
     }
+    if (tier_card) tier_card->apply_snapshot(root_.snap);
     if (entry) return;
     QImage icon = Kit::icon(QStringLiteral("hexagon"));
     if (!icon.isNull()) {

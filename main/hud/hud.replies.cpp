@@ -5,10 +5,12 @@
 #include "engine/frame_loop.h"
 #include "hud/buy_all_route.h"
 #include "hud/contact_sort.h"
+#include "hud/hud_cards.h"
 #include "hud/hud_layer.h"
 #include "hud/hud_tac.h"
 #include "hud/key_pick.h"
 #include "hud/skill_polls.h"
+#include "hud/station_card.h"
 #include "hud/trace_route.h"
 #include "kit/kit_box_label.h"
 #include "kit/palette.h"
@@ -170,7 +172,8 @@ void Hud::_open_news(const Dict& row)
 void Hud::balance_changed()
 {
     if (skill_sheet && skill_sheet->visible()) send(Dict{{"op", "skills"}, {"hash", ""}});
-    // The industry panel and the tier card ask again with their own shares.
+    if (tier_card && tier_card->visible()) send(Dict{{"op", "tier"}});
+    // The industry panel asks its view again with its own share.
 }
 
 void Hud::_skill_xp_notice(const QString& text)
@@ -183,4 +186,58 @@ void Hud::_skill_xp_notice(const QString& text)
     t->setObjectName(QStringLiteral("SkillXpToast"));
     t->setWordWrap(true);
     skill_xp_toast = t;
+}
+
+// ---------------------------------------------------------------- openers
+
+void Hud::_open_skills(bool resume)
+{
+    if (!skill_sheet) return;
+    if (skill_sheet->visible()) {
+        skill_sheet->close_panel();
+        return;
+    }
+    screens_->close_centre();
+    skill_sheet->apply_snapshot(root_.snap);
+    skill_sheet->open_panel(resume);
+    if (!skill_polls) skill_polls = std::make_unique<SkillPolls>();
+    if (!skill_polls->send) skill_polls->send = [this](const Dict& op) { return send(op); };
+    skill_polls->poll_open(root_.snap, *skill_sheet);
+}
+
+void Hud::_open_inspect(const QString& id, bool own)
+{
+    if (!inspect || !Pal::new_look() || id.isEmpty()) return;
+    bool found = false;
+    for (const Var& row : root_.snap.get_array(own ? QStringLiteral("ships") : QStringLiteral("npcs")))
+        if (row.is_dict() && ContactSort::id_text(row.dict().value(QStringLiteral("id"))) == id) found = true;
+    if (!found) return;
+    screens_->close_centre();
+    inspect->open(id, own, root_.snap);
+}
+
+void Hud::_sync_inspect()
+{
+    if (inspect && inspect->visible()) inspect->refresh(root_.snap);
+}
+
+void Hud::_open_tier_card()
+{
+    if (!tier_card) {
+        if (!make_tier_card) return;
+        tier_card = make_tier_card();
+        if (!tier_card) return;
+    }
+    screens_->close_centre();
+    tier_card->apply_snapshot(root_.snap);
+    send(Dict{{"op", "tier"}});
+    if (skill_sheet) tier_card->apply_skills_view(skill_sheet->skills_view());
+    tier_card->open(rects()["sheet"]);
+}
+
+bool Hud::_close_tier_card()
+{
+    if (!tier_card || !tier_card->visible() || screens_->centre_open()) return false;
+    tier_card->close();
+    return true;
 }

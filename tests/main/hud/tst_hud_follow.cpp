@@ -139,6 +139,50 @@ public:
     bool visible() const override { return true; }
 };
 
+// A skills sheet that opens and closes, and counts its polls.
+class OpeningSheet : public SkillSheet {
+public:
+    bool visible() const override { return open; }
+    bool by_doing() const override { return true; }
+    QString pending() const override { return press; }
+    QString sheet_hash() const override { return "h7"; }
+    void poll_sent() override { ++polls; }
+    void apply_snapshot(const Dict&) override { ++snaps; }
+    void open_panel(bool) override { open = true; }
+    void close_panel() override { open = false; }
+    Dict skills_view() const override { return Dict{{"points", 3}}; }
+    bool open = false;
+    QString press;
+    int polls = 0;
+    int snaps = 0;
+};
+
+class Inspect : public HudInspect {
+public:
+    bool visible() const override { return !opened.isEmpty(); }
+    void open(const QString& id, bool own, const Dict&) override { opened = id + (own ? " own" : " contact"); }
+    void refresh(const Dict&) override { ++refreshed; }
+    QString opened;
+    int refreshed = 0;
+};
+
+class Tier : public TierCard {
+public:
+    bool visible() const override { return shown; }
+    void apply_snapshot(const Dict&) override { ++snaps; }
+    void apply_skills_view(const Dict& view) override { points = view.get_int("points"); }
+    void open(const QRectF& r) override
+    {
+        shown = true;
+        at = r;
+    }
+    void close() override { shown = false; }
+    bool shown = false;
+    int snaps = 0;
+    qint64 points = 0;
+    QRectF at;
+};
+
 class Asker : public BuyAllAsker {
 public:
     explicit Asker(QString bill) : bill_(std::move(bill)) {}
@@ -196,7 +240,8 @@ private Q_SLOTS:
         feed(s, {snap_line({{"scrip", 5}})});
         QCOMPARE(hud->refreshes, before + 1);
         QCOMPARE(steps, (QStringList{"one_map", "place", "corner", "duel", "team_invite", "station", "structures",
-                                     "tier_entry", "reduced_flash", "contacts", "log", "trade_watch", "shard", "power_cools",
+                                     "tier_entry", "reduced_flash", "contacts", "log", "trade_watch", "inspect", "shard",
+                                     "power_cools",
                                      "danger", "docked", "layer_badge"}));
         // Two snap lines in one frame: one pass over the merged snapshot.
         steps.clear();
@@ -648,6 +693,71 @@ private Q_SLOTS:
         QVERIFY(hud->region_notice.isEmpty());
         feed(s, {snap_line(region("r3", "Glass Shoals"))});  // back into one from none: nothing
         QVERIFY(hud->region_notice.isEmpty());
+    }
+
+    void opening_skills_inspect_and_the_tier_card()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        OpeningSheet sheet;
+        hud->skill_sheet = &sheet;
+        s.root()->snap.insert("skills", Dict{});
+        auto polls = [&s] { return s.fake->sent().filter(QStringLiteral("{\"op\":\"skills\",\"hash\":\"h7\"}")).size(); };
+        // Opening polls once; the next fan-out with the same progress sends nothing.
+        hud->_open_skills(false);
+        QVERIFY(sheet.open);
+        QCOMPARE(sheet.snaps, 1);
+        QCOMPARE(polls(), 1);
+        QCOMPARE(sheet.polls, 1);
+        hud->_refresh();
+        QCOMPARE(polls(), 1);
+        // New progress while it shows polls again.
+        s.root()->snap.insert("shard", Dict{{"level", 3}, {"xp", 999}});
+        hud->_refresh();
+        QCOMPARE(polls(), 2);
+        hud->_open_skills(false);  // shown: it closes
+        QVERIFY(!sheet.open);
+        sheet.press = "train";
+        hud->_open_skills(false);  // a press waits: it opens without a poll
+        QVERIFY(sheet.open);
+        QCOMPARE(polls(), 2);
+        // The tier card from the game menu's entry: the snapshot, a `tier` request, the skills
+        // view, and the sheet rectangle.
+        auto* card = new Tier;
+        hud->make_tier_card = [card] { return std::unique_ptr<TierCard>(card); };
+        hud->_on_menu(Hud::TIER_MENU_ID);
+        QVERIFY(card->shown);
+        QCOMPARE(card->snaps, 1);
+        QCOMPARE(card->points, qint64(3));
+        QCOMPARE(card->at, hud->rects()["sheet"]);
+        QVERIFY(s.fake->sent().last().contains(QStringLiteral("{\"op\":\"tier\"}")));
+        hud->_refresh();
+        QCOMPARE(card->snaps, 2);
+        s.screens->front = QStringLiteral("market");
+        QVERIFY(!hud->_close_tier_card());  // a centre sheet is open
+        s.screens->front.clear();
+        QVERIFY(hud->_close_tier_card());
+        QVERIFY(!hud->_close_tier_card());
+        hud->_open_tier_card();
+        s.root()->snap.erase("skills");
+        hud->_refresh();
+        QVERIFY(!card->shown);  // no skills: the card closes with the entry
+        hud->skill_sheet = nullptr;
+        // Inspect opens only for a row that is still there.
+        auto* sheet_i = new Inspect;
+        hud->inspect.reset(sheet_i);
+        hud->_open_inspect("5001", false);
+        QCOMPARE(sheet_i->opened, QStringLiteral("5001 contact"));
+        sheet_i->opened.clear();
+        hud->_open_inspect("9999", false);
+        hud->_open_inspect("5001", true);
+        hud->_open_inspect(QString(), false);
+        QVERIFY(sheet_i->opened.isEmpty());
+        hud->_open_inspect("101", true);
+        QCOMPARE(sheet_i->opened, QStringLiteral("101 own"));
+        feed(s, {snap_line({{"scrip", 3}})});
+        QCOMPARE(sheet_i->refreshed, 1);
     }
 
     void a_new_balance_generation_asks_the_skills_sheet_again()
