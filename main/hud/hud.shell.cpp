@@ -714,8 +714,7 @@ void Hud::_spread()
     put_text(fleet_strip, ships == 0 ? QString()
                                      : QStringLiteral("%1 ship%2 · %3 wing%4").arg(ships).arg(ships == 1 ? "" : "s")
                                            .arg(wings.size()).arg(wings.size() == 1 ? "" : "s"));
-    const int contacts = int(s.get_array(QStringLiteral("npcs")).size() + s.get_array(QStringLiteral("blips")).size());
-    put_shown(contacts_empty, root_.logged() && contacts == 0);
+    // The empty-contacts text follows the contact columns (the fan-out's contacts step).
 }
 
 void Hud::tick_shell(double delta)

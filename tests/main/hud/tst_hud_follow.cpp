@@ -320,6 +320,21 @@ private Q_SLOTS:
         QVERIFY(!hud->friendly_col->isVisible());
     }
 
+    void the_empty_text_follows_the_contacts_in_view()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        // The world's npcs stand away from the active ship: none in view.
+        feed(s, {snap_line({{"scrip", 1}})});
+        QVERIFY(hud->contacts_empty->isVisible());
+        QCOMPARE(hud->contacts_head->text(), QStringLiteral("Contacts  none"));
+        feed(s, {snap_line({{"scrip", 2}})});  // nothing about contacts changed
+        QVERIFY(hud->contacts_empty->isVisible());
+        feed(s, {snap_line({{"docked", true}})});
+        QCOMPARE(hud->contacts_empty->text(), QStringLiteral("Docked: no contacts."));
+    }
+
     void two_thousand_contacts_cost_a_window_of_cards()
     {
         HudScene s(QSize(1600, 1000));
