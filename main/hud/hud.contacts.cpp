@@ -44,6 +44,22 @@ bool same_cell(const Var& a, const Var& b)
 
 }  // namespace
 
+void Hud::_check_cards()
+{
+    if (!cards) cards = std::make_unique<NullCards>();
+    if (cards.get() == cards_made_by) return;
+    // Another card maker was connected: the cards made by the last one go with it.
+    cards_made_by = cards.get();
+    contact_column.reset();
+    friendly_cards.clear();
+    police_cards.clear();
+    station_card.reset();
+    station_row = Dict();
+    structure_cards.clear();
+    contacts_stamp.clear();
+    structures_stamp.clear();
+}
+
 Array Hud::_view_contacts()
 {
     const Dict& s = root_.snap;
@@ -85,7 +101,7 @@ void Hud::_sync_contacts_share()
 void Hud::_sync_contacts_virtual(const Array& rows)
 {
     if (!npc_box || !npc_scroll) return;
-    if (!cards) cards = std::make_unique<NullCards>();
+    _check_cards();
     const Dict& s = root_.snap;
     const Dict ship = StationCard::active_ship(s);
     ContactSort::Context c;
@@ -198,6 +214,9 @@ void Hud::_sync_contacts_virtual(const Array& rows)
                 screens_->open(QStringLiteral("inspect"), Dict{{"ship", raw->card_id()}, {"own", false}});
             };
         };
+    }
+    if (!contacts_scroll_wired) {
+        contacts_scroll_wired = true;
         QObject::connect(npc_scroll->verticalScrollBar(), &QScrollBar::valueChanged, npc_box, [this] { _bind_contacts(); });
     }
     contact_column->reduced_flash = root_.reduced_flash;

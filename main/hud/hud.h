@@ -350,6 +350,10 @@ public:
     // skills sheet and the buy-all askers (the fleets, holdings, tactical map, skills,
     // industry and charter families connect theirs; null stand-ins or none until then).
     std::unique_ptr<HudCards> cards;
+    // Drops the cards of an earlier card maker when another one was connected.
+    void _check_cards();
+    HudCards* cards_made_by = nullptr;
+    bool contacts_scroll_wired = false;
     std::unique_ptr<HudStructureMenu> structure_menu;
     std::unique_ptr<HudTacticalMap> tac_map;
     std::unique_ptr<HudTracePanel> trace_panel;

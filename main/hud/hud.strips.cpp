@@ -148,8 +148,8 @@ void Hud::_sync_station()
 {
     if (!ship_box) return;
     const std::optional<Dict> row = StationCard::row(root_.snap);
+    _check_cards();
     if (!station_card && !row) return;
-    if (!cards) cards = std::make_unique<NullCards>();
     if (!station_card) {
         station_card = cards->make_card(ship_box);
         station_card->widget()->setObjectName(QStringLiteral("StationCard"));
@@ -167,6 +167,7 @@ void Hud::_sync_structures()
 {
     if (!ship_box) return;
     if (!structure_menu) structure_menu = std::make_unique<HudStructureMenu>();
+    _check_cards();
     const Dict& s = root_.snap;
     if (!structures_stamp.changed({s.value(QStringLiteral("structures")), s.value(QStringLiteral("ships")),
                                    s.value(QStringLiteral("docked")), Var(structure_menu->visible()),
@@ -189,7 +190,6 @@ void Hud::_sync_structures()
         for (const auto& [cid, c] : structure_cards)
             if (cid == id) card = c;
         if (!card) {
-            if (!cards) cards = std::make_unique<NullCards>();
             card = std::shared_ptr<HudCard>(cards->make_card(ship_box));
             card->on_chosen = [this, id] { _on_structure_card(id); };
         }

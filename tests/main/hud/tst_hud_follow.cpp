@@ -49,6 +49,16 @@ QList<Dict> reply(const QString& op)
     return out;
 }
 
+class CountingCards : public NullCards {
+public:
+    int made = 0;
+    std::unique_ptr<HudCard> make_card(QWidget* parent) override
+    {
+        ++made;
+        return NullCards::make_card(parent);
+    }
+};
+
 class Menu : public HudStructureMenu {
 public:
     bool visible() const override { return shown; }
@@ -309,6 +319,13 @@ private Q_SLOTS:
         QCOMPARE(top->row.get_int("id"), qint64(6003));
         QVERIFY(top->threat);
         QCOMPARE(hud->contact_column->row_tops().at(1), 103.0);
+        // Connecting another card maker replaces the cards it did not make.
+        auto* maker = new CountingCards;
+        hud->cards.reset(maker);
+        feed(s, {snap_line({{"scrip", 10}})});
+        QVERIFY(maker->made > 0);
+        QCOMPARE(hud->contact_column->cards_made() + int(hud->friendly_cards.size()) + int(hud->police_cards.size()),
+                 maker->made);
         // The crowd leaves: combat ends (no ship was hurt), the empty text shows.
         feed(s, {snap_line({{"npcs", Array{}}, {"track", Dict{}}})});
         QCOMPARE(combat.size(), 2);
