@@ -3,6 +3,7 @@
 // skill polls and picking by key.
 #include "art/balance_values.h"
 #include "hud/buy_all_route.h"
+#include "hud/call_row_seat.h"
 #include "hud/duel_strip.h"
 #include "hud/hud_balance.h"
 #include "hud/input_stamp.h"
@@ -389,6 +390,51 @@ private Q_SLOTS:
         QVERIFY(stamp.changed({next.value("npcs")}));
         stamp.clear();
         QVERIFY(stamp.changed({next.value("npcs")}));
+    }
+
+    void the_call_row_seat_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<bool>("side");
+        // A 1000x700 frame; the row 300x30 (side form from 120 px); the dock's top at 640.
+        QTest::newRow("over the dock") << false << "" << QRectF(350, 602, 300, 30) << false;
+        QTest::newRow("over the power bar") << false << "power" << QRectF(350, 552, 300, 30) << false;
+        QTest::newRow("over the command rectangle") << false << "command" << QRectF(350, 502, 300, 30) << false;
+        QTest::newRow("never above the frame") << false << "low dock" << QRectF(350, 0, 300, 30) << false;
+        QTest::newRow("danger: one step up") << false << "danger" << QRectF(350, 564, 300, 30) << false;
+        QTest::newRow("danger above too: the map's left") << false << "danger wide" << QRectF(108, 602, 300, 30) << false;
+        QTest::newRow("phone: the frame's width over the loot prompt") << true << "loot" << QRectF(0, 562, 1000, 30) << false;
+        QTest::newRow("phone: beside the own hex, the wider side") << true << "hex" << QRectF(0, 602, 472, 30) << true;
+        QTest::newRow("phone: above the own hex") << true << "hex wide" << QRectF(0, 462, 1000, 30) << false;
+    }
+    void the_call_row_seat()
+    {
+        QFETCH(bool, phone);
+        QFETCH(QString, setup);
+        CallRowSeat::Inputs in;
+        in.frame = QRectF(0, 0, 1000, 700);
+        in.centre = QRectF(100, 40, 800, 640);
+        in.dock_top = 640;
+        in.phone = phone;
+        in.cap_foot = 40;
+        in.row = QSizeF(300, 30);
+        in.side_width = 120;
+        if (setup == "power") in.power_top = 590;
+        if (setup == "command") in.command_top = 540;
+        if (setup == "low dock") in.dock_top = 20;
+        if (setup == "loot") in.loot_top = 600;
+        if (setup.startsWith("danger")) {
+            // Danger under the first spot; with "wide" also one and two steps up.
+            const bool wide = setup.endsWith("wide");
+            in.danger = [wide](const QRectF& at) { return at.center().x() > 400 && at.center().x() < 600 && (wide || at.top() > 590); };
+        }
+        if (setup == "hex") in.own_hex = QRectF(480, 590, 100, 90);
+        if (setup == "hex wide") in.own_hex = QRectF(40, 500, 900, 150);
+        const CallRowSeat::Seat seat = CallRowSeat::place(in);
+        QTEST(seat.rect, "rect");
+        QTEST(seat.side, "side");
     }
 
     void the_wave_banner_data()
