@@ -8,6 +8,7 @@
 #include "hud/hud_balance.h"
 #include "hud/input_stamp.h"
 #include "hud/key_pick.h"
+#include "hud/loot_seat.h"
 #include "hud/skill_polls.h"
 #include "hud/station_card.h"
 #include "hud/trace_route.h"
@@ -435,6 +436,52 @@ private Q_SLOTS:
         const CallRowSeat::Seat seat = CallRowSeat::place(in);
         QTEST(seat.rect, "rect");
         QTEST(seat.side, "side");
+    }
+
+    void the_loot_prompt_seat_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<double>("reserve");
+        const int CLEAR = int(LootSeat::Mode::Clear), UNDER = int(LootSeat::Mode::Under), IN = int(LootSeat::Mode::In);
+        QTest::newRow("no chat") << "none" << CLEAR << QRectF(0, 80, 560, 36) << 0.0;
+        QTest::newRow("chat elsewhere") << "away" << CLEAR << QRectF(0, 80, 560, 36) << 0.0;
+        QTest::newRow("chat low") << "low" << CLEAR << QRectF(0, 80, 560, 36) << 0.0;
+        QTest::newRow("room under the chat") << "over" << UNDER << QRectF(0, 308, 560, 36) << 0.0;
+        QTest::newRow("no room under: into the chat") << "tall" << IN << QRectF(12, 540, 376, 36) << 40.0;
+        QTest::newRow("room asked, not yet reserved") << "growing" << IN << QRectF(12, 60, 376, 36) << 40.0;
+        QTest::newRow("phone over the dock") << "phone" << CLEAR << QRectF(0, 556, 1000, 36) << 0.0;
+    }
+    void the_loot_prompt_seat()
+    {
+        QFETCH(QString, setup);
+        LootSeat::Inputs in;
+        in.frame = QRectF(0, 0, 1000, 700);
+        in.view = QRectF(0, 0, 1000, 700);
+        in.dock_top = 640;
+        in.prompt_h = 30;
+        LootSeat::Chat& c = in.chat;
+        c.exists = setup != "none";
+        c.open = true;
+        c.low = setup == "low";
+        c.rect = setup == "away" ? QRectF(600, 300, 300, 200) : QRectF(0, 0, 400, 300);
+        if (setup == "tall" || setup == "growing") c.rect = QRectF(0, 100, 400, 520);
+        c.inner = c.rect.adjusted(12, 12, -12, -12);
+        c.field_top = c.rect.bottom() - 40;
+        c.body_top = c.rect.top() + 30;
+        c.prompt_top = c.field_top - 40;
+        c.has_room = setup == "tall" || setup == "growing";
+        c.room = 40;
+        c.band = setup == "growing" ? 0 : 40;
+        if (setup == "phone") {
+            in.phone = true;
+            in.command_bar_top = 600;
+        }
+        const LootSeat::Seat seat = LootSeat::place(in);
+        QTEST(int(seat.mode), "mode");
+        QTEST(seat.rect, "rect");
+        QTEST(seat.reserve, "reserve");
     }
 
     void the_wave_banner_data()
