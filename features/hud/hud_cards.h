@@ -14,7 +14,7 @@
 
 class QLabel;
 
-// One card widget.
+// One card widget; the card owns its widget and frees it when it goes.
 class HudCard {
 public:
     static constexpr int STEP = 46;         // a card of 43 px and a 3 px gap

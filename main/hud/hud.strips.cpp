@@ -124,7 +124,6 @@ void Hud::_sync_duel()
     put_shown(duel_accept, v.accept);
     put_shown(duel_decline, v.decline);
     put_shown(duel_strip, v.shown);
-    if (v.shown) duel_strip->raise();
 }
 
 void Hud::_sync_team_invite()
@@ -139,7 +138,6 @@ void Hud::_sync_team_invite()
     const DuelStrip::View v = DuelStrip::invite(root_.snap);
     put_text(team_label, v.text);
     put_shown(team_strip, v.shown);
-    if (v.shown) team_strip->raise();
 }
 
 // ---------------------------------------------------------------- station and structure cards
