@@ -135,6 +135,17 @@ public:
     // After a drop of a logged-in run: close centre sheets, show the login screen, reset the
     // help panel's tutorial, streaks and run-time modes.
     virtual void back_to_login() {}
+    // The snapshot fan-out, once per batch of lines that merged a `snap`.
+    virtual void refresh() {}
+    // Buy-all replies and refusals (true: consumed), `trace` replies, and the skill polls.
+    virtual bool route_buy_all(const engine::Dict& msg) { return false; }
+    virtual void on_trace_reply(const engine::Dict& msg) {}
+    virtual bool skills_pending() { return false; }
+    virtual void skill_poll_sent() {}
+    virtual void skill_poll_refused(const QString& op) {}
+    virtual void reset_skill_polls() {}
+    // A balance block of a new generation arrived.
+    virtual void balance_changed() {}
 };
 
 class TelemetryHooks {

@@ -1,5 +1,9 @@
 #include "hud/hud_layer.h"
 
+#include "kit/palette.h"
+
+#include <QPainter>
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -60,4 +64,19 @@ bool HudLayer::event(QEvent* event)
         break;
     }
     return QWidget::event(event);
+}
+
+void HudLayer::set_solid(const QRectF& rect)
+{
+    if (rect == solid_) return;
+    solid_ = rect;
+    update();
+}
+
+void HudLayer::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (solid_.isEmpty()) return;
+    QPainter p(this);
+    p.fillRect(solid_, QColor(Pal::NEW_VOID));
 }

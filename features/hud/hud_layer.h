@@ -20,10 +20,15 @@ public:
     bool blocked() const { return testAttribute(Qt::WA_TransparentForMouseEvents); }
     // The widget inside that takes the pointer at a point of the layer; null where it passes.
     QWidget* taker(const QPoint& at) const;
+    // A solid back painted behind the layer's widgets (a phone drawer); empty for none.
+    void set_solid(const QRectF& rect);
+    QRectF solid() const { return solid_; }
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QPointer<QWidget> below_;
+    QRectF solid_;
 };

@@ -2,8 +2,14 @@
 #include "main/hud/hud.h"
 
 #include "engine/frame_loop.h"
+#include "hud/combat_state.h"
+#include "hud/contact_column.h"
 #include "hud/drawer_mode.h"
+#include "hud/hud_cards.h"
 #include "hud/hud_layer.h"
+#include "hud/hud_tac.h"
+#include "hud/key_pick.h"
+#include "hud/skill_polls.h"
 #include "hud/top_bar.h"
 #include "kit/kit_panel.h"
 #include "kit/palette.h"
@@ -159,7 +165,8 @@ void Hud::_build_ui()
         if (duel_label) duel_label->setMinimumWidth(rr.phone ? 0 : DUEL_LABEL_W);
         return QRectF(f.x(), f.y(), rr.phone ? f.width() : std::min(520.0, f.width()), 36);
     }, true);
-    // 8. The fireteam strip, loot prompt and call row, 9. the stash screen: their own shares.
+    // 8. The fireteam strip and the police column (built after the friendly column, below; the
+    // loot prompt and call row come with the fireteam family), 9. the stash screen: its own share.
     // 10. The fleet column.
     fleet_head = _header(layer, QPointF(), QStringLiteral("Fleet"));
     fleet_head->setObjectName(QStringLiteral("FleetHead"));
@@ -259,6 +266,9 @@ void Hud::_build_ui()
         const QRectF b = rr["contact_box"];
         return QRectF(b.x(), b.y(), 248, 40);
     });
+
+    // The fireteam strip and the police column of step 8.
+    _build_follow_share(layer);
 
     // 15. The nav row: one item per screen with a nav place, then the recent-screens button.
     nav_row = new QWidget(layer);
@@ -542,7 +552,7 @@ void Hud::_stack_hud(QWidget* layer)
     sheet_scrim->setGeometry(layer->rect());
     sheet_scrim->hide();
     // Brought to the front in this order, the last topmost; missing ones are skipped.
-    const QList<QWidget*> order{edge_glow, sheet_scrim, duel_strip, top_bar, hint_overlay_};
+    const QList<QWidget*> order{edge_glow, sheet_scrim, duel_strip, team_strip, top_bar, hint_overlay_};
     for (QWidget* w : order)
         if (w && w->parentWidget() == layer) w->raise();
 }
@@ -567,6 +577,7 @@ void Hud::call(const QString& handler, const Dict& args)
     else if (handler == QLatin1String("_chat_pill_pressed")) _chat_pill_pressed();
     else if (handler == QLatin1String("_chat_or_more")) _chat_or_more(args.get_bool(QStringLiteral("chat_first")));
     else if (handler == QLatin1String("_sync_shell_glass")) _sync_shell_glass();
+    else if (handler == QLatin1String("_open_tier_card")) _open_tier_card();
     else if (handler == QLatin1String("quit")) QApplication::quit();
     // Other handlers belong to parts that are not built yet.
 }

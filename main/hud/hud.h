@@ -4,6 +4,7 @@
 // and keeps the shell in step each frame. Fills the root node's HUD seams.
 
 #include "hud/hud_pins.h"
+#include "hud/input_stamp.h"
 #include "hud/panel_wiring.h"
 #include "kit/kit.h"
 #include "main/hud/hud_chat.h"
@@ -20,8 +21,23 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class BuyAllAsker;
+class CombatState;
+class ContactColumn;
+class DockedState;
+class HudCard;
+class HudCards;
+class HudInspect;
 class HudLayer;
+class HudStructureMenu;
+class HudTacticalMap;
+class HudTracePanel;
+class KeyPick;
+class SkillPolls;
+class SkillSheet;
+class TierCard;
 class KitPanel;
 class QLabel;
 class QMenu;
@@ -247,6 +263,145 @@ public:
     // The chat pill's text while the capsule is not built (the top bar reads it).
     QString chat_pill;
     QString chat_pill_tooltip;
+
+    // ---- the snapshot fan-out and what follows the snapshot (hud.refresh.cpp, hud.contacts.cpp,
+    // hud.strips.cpp, hud.replies.cpp, hud.surfaces.cpp) ----
+    // HudHooks: the session runs it once per batch of lines that merged a `snap`.
+    void refresh() override { _refresh(); }
+    bool route_buy_all(const engine::Dict& msg) override;
+    void on_trace_reply(const engine::Dict& msg) override;
+    bool skills_pending() override;
+    void skill_poll_sent() override;
+    void skill_poll_refused(const QString& op) override;
+    void reset_skill_polls() override;
+    // The fan-out: its steps in their fixed order, each writing widgets only when its input
+    // changed. step_seen (tests) hears each step's name as it runs.
+    void _refresh();
+    std::function<void(const QString& step)> step_seen;
+    int refreshes = 0;
+    void _sync_one_map();
+    void _sync_place();
+    void _sync_corner_share();
+    void _sync_duel();
+    void _sync_team_invite();
+    void _sync_station();
+    void _sync_structures();
+    void _sync_tier_entry();
+    void _sync_reduced_flash();
+    void _sync_contacts_share();
+    void _sync_contacts_virtual(const engine::Array& rows);
+    void _bind_contacts();
+    void _sync_log_share();
+    void _sync_trade_watch();
+    void _sync_power_cools();
+    void _sync_combat_danger();
+    void _sync_docked();
+    void _sync_layer_badge();
+    void _on_structure_card(const QString& id);
+    // Step 30: the skill progress poll and the Shard button.
+    void _sync_shard_share();
+    void _sync_shard_skills(const engine::Var& block);
+    int shard_shown = -1;
+    // The wave part of the banner row: adds its key and text, gives the chip back.
+    QString _wave_banner(QStringList& keys, QStringList& parts, const QString& chip);
+    bool fight_busy() override;
+    // Requests of the fitting panel, the call row and the trace panel.
+    bool _send_fit_preview(const QString& ship, const QString& item, const QString& swaps_id);
+    bool _send_fit_swap(const QString& item, const QString& ship, const QString& swaps_id);
+    void _arm_call(const QString& kind);
+    bool _trace_start(const QString& row_id);
+    // A contact picked as the focus: `order` {kind "focus", target}.
+    bool _focus_on(const QString& id);
+    // The tactical map: a shown map closes; without tactical data nothing opens.
+    void _toggle_tac_map();
+    // A clicked news row: skill rows toggle the skills screen, region rows the tactical map
+    // (when it has data), others open the journal's alerts.
+    void _open_news(const engine::Dict& row);
+    // A new balance generation: the visible skills sheet asks for its whole view again.
+    void balance_changed() override;
+    // A new server log line: "Skill XP: +" lines become a notice once the session's first log
+    // was taken (the news ticker takes them with its share; until then a toast).
+    void _skill_xp_notice(const QString& text);
+    QPointer<QWidget> skill_xp_toast;
+    // The registry's openers of "skills" and "inspect", and the test tier card.
+    void _open_skills(bool resume);
+    void _open_inspect(const QString& id, bool own);
+    void _sync_inspect();
+    void _open_tier_card();
+    bool _close_tier_card();
+    std::unique_ptr<HudInspect> inspect;
+    std::unique_ptr<TierCard> tier_card;
+    // Makes the tier card on first use (the skills family sets it).
+    std::function<std::unique_ptr<TierCard>()> make_tier_card;
+    // The ship card menu in the HUD's sizes (tap-sized rows on a phone), kept inside the view.
+    void _nl_card_menu_fit(QMenu* menu);
+    // Solid backs behind the phone drawers; none on a desktop.
+    void _solid_phone_fleet(const Kit::Rects& r);
+    QRect _view_box() const;
+    void _on_attack_asked(bool solo, const QString& id);
+    // Picking by key.
+    void _cycle_wing(int step);
+    void _cycle_ship(int step);
+    void _select_index(int index);
+    // Texts of the fan-out.
+    static QString place_text(const engine::Dict& snap, double transit_left);
+    static QString cool_text(const engine::Dict& ship, const QString& key);
+    // The seams of the cards, the structure menu, the tactical map, the trace panel, the
+    // skills sheet and the buy-all askers (the fleets, holdings, tactical map, skills,
+    // industry and charter families connect theirs; null stand-ins or none until then).
+    std::unique_ptr<HudCards> cards;
+    // Drops the cards of an earlier card maker when another one was connected.
+    void _check_cards();
+    HudCards* cards_made_by = nullptr;
+    bool contacts_scroll_wired = false;
+    std::unique_ptr<HudStructureMenu> structure_menu;
+    std::unique_ptr<HudTacticalMap> tac_map;
+    std::unique_ptr<HudTracePanel> trace_panel;
+    SkillSheet* skill_sheet = nullptr;
+    BuyAllAsker* industry_buy = nullptr;
+    BuyAllAsker* charter_buy = nullptr;
+    std::unique_ptr<CombatState> combat;
+    std::unique_ptr<DockedState> docked;
+    std::unique_ptr<ContactColumn> contact_column;
+    std::unique_ptr<SkillPolls> skill_polls;
+    std::unique_ptr<KeyPick> key_pick;
+    std::function<qint64()> clock_ms;  // the process clock of the combat window (tests set it)
+    QSet<QPoint> danger_cells;
+    QSet<QPoint> contact_cells;
+    QHash<QString, engine::Var> contact_at;
+    QString big_threat_id;
+    engine::Array _view_contacts();
+    engine::Array friendly_rows;
+    engine::Array police_rows;
+    std::vector<std::unique_ptr<HudCard>> friendly_cards;
+    std::vector<std::unique_ptr<HudCard>> police_cards;
+    std::unique_ptr<HudCard> station_card;
+    engine::Dict station_row;
+    QList<QPair<QString, std::shared_ptr<HudCard>>> structure_cards;
+    QString trade_seen;
+    QString view_wing;
+    QString call_armed;
+    QWidget* team_strip = nullptr;
+    TipLabel* team_label = nullptr;
+    QWidget* police_col = nullptr;
+    TipLabel* police_head = nullptr;
+    QScrollArea* police_scroll = nullptr;
+    QWidget* police_box = nullptr;
+    // Texts for parts built elsewhere: the capsule's place text, the power buttons' cooldowns
+    // and the sensor button's word.
+    QString capsule_place;
+    QString reinforce_cool;
+    QString jam_cool;
+    QString sensor_word;
+    QString region_seen;
+    QString region_notice;  // the last crossing line, for the alert banner
+    static constexpr double REGION_NOTICE_S = 3.0;
+    QPointer<QWidget> police_ask;
+    // What the contact columns and the structure cards read last.
+    InputStamp contacts_stamp;
+    InputStamp structures_stamp;
+    static constexpr int TIER_MENU_ID = 10;
+    void _build_follow_share(QWidget* layer);
 
 private:
     TipLabel* _header(QWidget* parent, const QPointF& at, const QString& text);

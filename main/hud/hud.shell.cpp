@@ -155,6 +155,7 @@ void Hud::_layout_hud()
     }
     _sync_shell_glass();
     _sync_drawers();
+    _solid_phone_fleet(r);
     _sync_camera_phone();
 }
 
@@ -202,7 +203,7 @@ void Hud::_cycle_sort()
         _repin(sort_button);
         _repin(wreck_chip);
     }
-    spread_once_ = false;  // spread the snapshot again
+    _refresh();
 }
 
 // ---------------------------------------------------------------- top bar
@@ -217,8 +218,13 @@ QString Hud::thousands(qint64 value)
 
 QString Hud::short_count(qint64 value)
 {
-    if (value >= 1000000) return QString::asprintf("%.1fM", double(value) / 1000000.0);
-    if (value >= 10000) return QString::asprintf("%.1fk", double(value) / 1000.0);
+    // Tenths rounded half up in whole numbers: 1,250,000 reads 1.3M, 12,550 reads 12.6k.
+    auto tenths = [](qint64 v, qint64 unit, const char* mark) {
+        const qint64 t = (v + unit / 20) / (unit / 10);
+        return QStringLiteral("%1.%2%3").arg(t / 10).arg(t % 10).arg(QLatin1String(mark));
+    };
+    if (value >= 1000000) return tenths(value, 1000000, "M");
+    if (value >= 10000) return tenths(value, 1000, "k");
     return QString::number(value);
 }
 
@@ -464,7 +470,7 @@ void Hud::_build_drawers(QWidget* layer)
                            fleet_strip, fleets_button, fleet_scroll, wing_foot});
     QWidget* contact = make(DrawerMode::CONTACT, QStringLiteral("ContactDrawer"), shell_heads.value(DrawerMode::CONTACT),
                             {shell_heads.value(DrawerMode::CONTACT), shell_feet.value(DrawerMode::CONTACT), contacts_head,
-                             threat_head, sort_button, wreck_chip, npc_scroll, friendly_col, contacts_empty, nav_row});
+                             threat_head, sort_button, wreck_chip, npc_scroll, friendly_col, police_col, contacts_empty, nav_row});
     stack_after(contact, fleet);
 
     drawer_scrim = new QWidget(layer);
@@ -708,8 +714,7 @@ void Hud::_spread()
     put_text(fleet_strip, ships == 0 ? QString()
                                      : QStringLiteral("%1 ship%2 · %3 wing%4").arg(ships).arg(ships == 1 ? "" : "s")
                                            .arg(wings.size()).arg(wings.size() == 1 ? "" : "s"));
-    const int contacts = int(s.get_array(QStringLiteral("npcs")).size() + s.get_array(QStringLiteral("blips")).size());
-    put_shown(contacts_empty, root_.logged() && contacts == 0);
+    // The empty-contacts text follows the contact columns (the fan-out's contacts step).
 }
 
 void Hud::tick_shell(double delta)

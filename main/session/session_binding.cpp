@@ -16,8 +16,9 @@ void RootSessionHooks::content_store(const QString& kind, const QString& hash, c
 }
 
 void RootSessionHooks::sync_balance(const Dict& snap_msg) {
-    // The screens that re-ask for server-computed numbers on a new generation are not built yet.
-    if (snap_msg.contains(QStringLiteral("balance"))) BalanceValues::update(snap_msg.value(QStringLiteral("balance")));
+    // A new generation: the HUD asks its open sheets for their server-computed numbers again.
+    if (snap_msg.contains(QStringLiteral("balance")) && BalanceValues::update(snap_msg.value(QStringLiteral("balance"))))
+        root_.hooks.hud->balance_changed();
 }
 
 bool RootSessionHooks::picker_pending() const { return picker_ && picker_->is_pending(); }
@@ -34,6 +35,7 @@ void RootSessionHooks::picker_lapse(const QString& text) {
 
 void RootSessionHooks::refresh() {
     root_.map()->_sync_snapshot();
+    root_.hooks.hud->refresh();
     if (!picker_) return;
     const QString K_AVATAR = QStringLiteral("avatar");
     if (root_.snap.contains(K_AVATAR)) picker_->confirm(root_.snap.value(K_AVATAR));
@@ -41,6 +43,19 @@ void RootSessionHooks::refresh() {
 }
 
 bool RootSessionHooks::shift_held() const { return root_.map()->clicks._shift_held(); }
+void RootSessionHooks::route_buy_all(const Dict& msg) { root_.hooks.hud->route_buy_all(msg); }
+
+void RootSessionHooks::drop_buy_all_press(const Dict& refusal) { root_.hooks.hud->route_buy_all(refusal); }
+
+void RootSessionHooks::on_trace_reply(const Dict& msg) { root_.hooks.hud->on_trace_reply(msg); }
+
+bool RootSessionHooks::skills_pending() const { return root_.hooks.hud->skills_pending(); }
+
+void RootSessionHooks::skill_poll_sent() { root_.hooks.hud->skill_poll_sent(); }
+
+void RootSessionHooks::skill_poll_refused(const QString& op) { root_.hooks.hud->skill_poll_refused(op); }
+
+void RootSessionHooks::reset_skill_polls() { root_.hooks.hud->reset_skill_polls(); }
 
 void RootSessionHooks::set_picker(AvatarPicker* picker) {
     picker_ = picker;

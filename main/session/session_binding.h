@@ -24,6 +24,13 @@ public:
     void picker_lapse(const QString& text) override;
     void refresh() override;
     bool shift_held() const override;
+    void route_buy_all(const engine::Dict& msg) override;
+    void drop_buy_all_press(const engine::Dict& refusal) override;
+    void on_trace_reply(const engine::Dict& msg) override;
+    bool skills_pending() const override;
+    void skill_poll_sent() override;
+    void skill_poll_refused(const QString& op) override;
+    void reset_skill_polls() override;
 
     // The one avatar picker, once a screen builds it: its requests go through the root's send.
     void set_picker(AvatarPicker* picker);

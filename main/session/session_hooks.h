@@ -139,6 +139,8 @@ public:
     virtual void apply_delete(const QString& note, bool refused) {}
     virtual void route_buy_all(const engine::Dict& msg) {}
     virtual void drop_buy_all_presses() {}
+    // A buy-all refusal: ends the one ask it answers.
+    virtual void drop_buy_all_press(const engine::Dict& refusal) { drop_buy_all_presses(); }
     virtual bool settings_exists() const { return false; }
     virtual bool settings_visible() const { return false; }
     virtual void apply_iron(const engine::Dict& msg) {}

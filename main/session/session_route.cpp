@@ -107,7 +107,7 @@ bool Session::route(const Dict& msg) {
 
     Route handler = FIRST.value(kind);
     if (!handler) {
-        if (is_error && op == QLatin1String("market_buy_all")) hooks_->drop_buy_all_presses();  // then on as usual
+        if (is_error && op == QLatin1String("market_buy_all")) hooks_->drop_buy_all_press(msg);  // then on as usual
         handler = (is_error && op == QLatin1String("iron_make")) ? &Session::on_iron : ANSWERS.value(kind);
     }
     if (!handler) handler = is_error ? &Session::on_error_reply : ROUTES.value(kind);

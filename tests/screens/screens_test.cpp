@@ -866,6 +866,55 @@ private Q_SLOTS:
         const QStringList faults = check_screen(&view, {"DesktopStrip", "PhoneStrip", "Strip_regroup", "Strip_queue"},
                                                 picture);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    // ---------------------------------------------------------------- the HUD following the world
+
+    // The HUD after the scripted world's replies to the named ops arrived: a long contact
+    // column, a tracked threat grown into the threat card, a duel offer with a fireteam invite,
+    // and the station card with the structures in the active ship's cell.
+    void hud_follow_data()
+    {
+        QTest::addColumn<QStringList>("ops");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("contact_column") << QStringList{"crowd"}
+                                        << QStringList{"ContactList", "ThreatHead", "PoliceColumn", "FriendlyColumn",
+                                                       "NullCard"};
+        QTest::newRow("threat_card") << QStringList{"crowd", "track"} << QStringList{"ContactList", "ThreatHead", "NullCard"};
+        QTest::newRow("duel_offer") << QStringList{"duel_offer"} << QStringList{"DuelStrip", "TeamStrip", "TeamLabel"};
+        QTest::newRow("station_card") << QStringList{"at_station"} << QStringList{"FleetList", "StationCard"};
+    }
+    void hud_follow()
+    {
+        if (Pal::high_contrast()) QSKIP("the HUD pictures are taken in the standard contrast");
+        QFETCH(QStringList, ops);
+        QFETCH(QStringList, named);
+        Kit::_reset_phone();
+        const QSize size(1920, 1080);
+        Client c(false, {}, true, size, true);
+        Landing* landing = c.landing();
+        QVERIFY(landing);
+        QVERIFY(c.pump([&] { return landing->online(); }));
+        landing->skip_entrance();
+        open_card(c);
+        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
+        c.landing()->card()->primary_button()->click();
+        Root* root = c.scene->root();
+        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
+        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        QVERIFY(hud);
+        for (const QString& op : ops) {
+            const int before = hud->refreshes;
+            QVERIFY(root->_send(Dict{{"op", op}}));
+            QVERIFY2(c.pump([&] { return hud->refreshes > before; }), qPrintable(op));
+        }
+        c.settle(30);
+        hud->_sync_top_bar(true);
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = c.window.grab().toImage();
+        const QString name = QStringLiteral("hud_%1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(picture.save(QStringLiteral("%1/%2.png").arg(out_dir(), name)));
+        qInfo("screen %s/%s.png", qPrintable(out_dir()), qPrintable(name));
+        const QStringList faults = check_screen(&c.window, named, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 };
 

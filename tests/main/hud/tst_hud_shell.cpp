@@ -81,7 +81,7 @@ private Q_SLOTS:
         const QStringList golden{
             "FleetDrawer", "ContactDrawer", "DrawerScrim", "LayerBadge", "StatusLabel", "DrillLabel", "ChartLabel",
             "PingLabel", "ShardButton", "HelpButton", "JournalButton", "MenuButton", "Notice", "FleetTab",
-            "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TopBar", "HintOverlay",
+            "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TeamStrip", "TopBar", "HintOverlay",
         };
         QCOMPARE(child_names(hud->hud_layer), golden);
         QStringList fleet = child_names(hud->drawers.value("fleet_col"));
@@ -89,7 +89,7 @@ private Q_SLOTS:
                                      "WingFoot"}));
         QCOMPARE(child_names(hud->drawers.value("contact_col")),
                  (QStringList{"ContactColumn", "ContactFoot", "ContactsHead", "ThreatHead", "SortButton", "WreckChip",
-                              "ContactList", "FriendlyColumn", "ContactsEmpty", "Nav"}));
+                              "ContactList", "FriendlyColumn", "PoliceColumn", "ContactsEmpty", "Nav"}));
         // The nav row: the recent-screens button first, then the four screens in order.
         QStringList nav;
         QLayout* row = hud->nav_row->layout();

@@ -1,0 +1,48 @@
+#include "hud/call_row_seat.h"
+
+#include "kit/kit.h"
+
+#include <algorithm>
+#include <cmath>
+
+CallRowSeat::Seat CallRowSeat::place(const Inputs& in)
+{
+    const double edge = Kit::EDGE;
+    const QRectF f = in.frame;
+    const double w = in.phone ? f.width() : std::min({360.0, f.width(), std::max(in.row.width(), 0.0)});
+    const double h = in.row.height();
+    double foot = in.dock_top;
+    for (const std::optional<double>& top : {in.power_top, in.command_bar_top})
+        if (top) foot = std::min(foot, *top);
+    if (!in.phone && in.command_top) foot = std::min(foot, *in.command_top);
+    if (in.phone && in.loot_top) foot = std::min(foot, *in.loot_top);
+    const double left = std::floor(f.center().x() - w / 2.0);
+    QRectF r(left, std::max(f.top(), foot - edge - h), w, h);
+    const bool off_hex = in.own_hex.isEmpty();
+    auto over_hex = [&in](const QRectF& at) { return !in.own_hex.isEmpty() && at.intersects(in.own_hex); };
+    auto danger = [&in](const QRectF& at) { return in.danger && in.danger(at); };
+    if (in.new_look && in.phone && !off_hex && over_hex(r)) {
+        const double left_room = in.own_hex.left() - f.left() - edge;
+        const double right_room = f.right() - in.own_hex.right() - edge;
+        const bool right = right_room >= left_room;
+        const double room = right ? right_room : left_room;
+        if (room >= in.side_width) {
+            const double x = right ? in.own_hex.right() + edge : f.left();
+            r = QRectF(x, r.top(), room, h);
+        } else if (in.own_hex.top() - edge - h >= in.cap_foot + edge) {
+            r.moveTop(in.own_hex.top() - edge - h);
+        }
+    } else if (in.new_look && !in.phone && in.shown && danger(r)) {
+        const double step = h + edge;
+        const QRectF tries[] = {r.translated(0, -step),
+                                QRectF(in.centre.left() + edge, r.top(), w, h),
+                                QRectF(in.centre.right() - edge - w, r.top(), w, h),
+                                r.translated(0, -2 * step)};
+        for (const QRectF& t : tries) {
+            if (t.top() < in.cap_foot + edge || !in.centre.contains(t) || over_hex(t) || danger(t)) continue;
+            r = t;
+            break;
+        }
+    }
+    return Seat{r, in.phone && r.width() < f.width() - 0.5};
+}

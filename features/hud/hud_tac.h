@@ -1,0 +1,40 @@
+#pragma once
+// What the HUD needs of the tactical map family: the one-map view with the tactical map and
+// the quick-jump spool it keeps current, and the trace panel. The null stand-ins hold no
+// tactical data and never show; the family connects the real ones when it is built.
+
+#include "engine/var.h"
+
+#include <QString>
+
+class HudTacticalMap {
+public:
+    virtual ~HudTacticalMap() = default;
+    // The spool takes every snapshot.
+    virtual void spool_sync(const engine::Dict& snap) {}
+    // Whether the one-map view is on for this snapshot.
+    virtual bool is_on(const engine::Dict& snap) const { return false; }
+    // Notes the region owner flips and hands the tactical map the snapshot.
+    virtual void sync(const engine::Dict& snap, double server_now) {}
+    // The current region's id, and the line shown when crossing into it.
+    virtual QString region_id(const engine::Dict& snap) const { return QString(); }
+    virtual QString crossing_line(const engine::Dict& snap) const { return QString(); }
+    virtual bool has_data() const { return false; }
+    virtual bool shown() const { return false; }
+    virtual void open(const engine::Dict& snap) {}
+    virtual void close() {}
+    // Picks a region and centres the map's view on it; false when it is not on the map.
+    virtual bool pick_region(const QString& region) { return false; }
+};
+
+class HudTracePanel {
+public:
+    virtual ~HudTracePanel() = default;
+    virtual bool visible() const { return false; }
+    virtual QString row_id() const { return QString(); }
+    virtual void open(const engine::Dict& reply) {}
+    virtual void apply_view(const engine::Dict& reply) {}
+    virtual void apply_probe(const engine::Dict& reply) {}
+    virtual void refuse(const QString& text) {}
+    virtual void hide_panel() {}
+};

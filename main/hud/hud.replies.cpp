@@ -1,0 +1,243 @@
+// Hud: replies several panels share (buy-all, trace), the skill polls and skill notices, the
+// tactical map toggle and news rows, requests of other parts, and picking ships and wings by key.
+#include "main/hud/hud.h"
+
+#include "engine/frame_loop.h"
+#include "hud/buy_all_route.h"
+#include "hud/contact_sort.h"
+#include "hud/hud_cards.h"
+#include "hud/hud_layer.h"
+#include "hud/hud_tac.h"
+#include "hud/key_pick.h"
+#include "hud/skill_polls.h"
+#include "hud/station_card.h"
+#include "hud/trace_route.h"
+#include "kit/kit_box_label.h"
+#include "kit/palette.h"
+#include "main/root.h"
+#include "main/session/connection.h"
+#include "main/session/session.h"
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+// ---------------------------------------------------------------- buy-all and trace replies
+
+bool Hud::route_buy_all(const Dict& msg)
+{
+    const BuyAllRoute::Outcome o = BuyAllRoute::route(msg, industry_buy, charter_buy);
+    SessionHooks& hooks = root_.session()->hooks();
+    if (o.fill && hooks.has_sound()) hooks.play(QStringLiteral("market_fill"));
+    if (!o.note.isEmpty()) root_._note_local(o.note);
+    return o.consumed;
+}
+
+void Hud::on_trace_reply(const Dict& msg)
+{
+    if (!trace_panel) return;
+    const TraceRoute::Outcome o = TraceRoute::route(msg, trace_panel->visible(), trace_panel->row_id());
+    if (o.hide) trace_panel->hide_panel();
+    if (!o.error_line.isEmpty()) root_._note_error(o.error_line);
+    if (!o.local_line.isEmpty()) root_._note_local(o.local_line);
+    switch (o.panel) {
+    case TraceRoute::Panel::Open:
+        screens_->close_centre();
+        trace_panel->open(msg);
+        break;
+    case TraceRoute::Panel::View: trace_panel->apply_view(msg); break;
+    case TraceRoute::Panel::Probe: trace_panel->apply_probe(msg); break;
+    case TraceRoute::Panel::Refuse: trace_panel->refuse(o.refusal); break;
+    case TraceRoute::Panel::None: break;
+    }
+}
+
+// ---------------------------------------------------------------- skill polls
+
+bool Hud::skills_pending() { return !SkillPolls::may_send(Dict{{"op", "skills"}}, skill_sheet); }
+
+void Hud::skill_poll_sent() { SkillPolls::note_sent(Dict{{"op", "skills"}}, true, skill_sheet); }
+
+void Hud::skill_poll_refused(const QString& op) { SkillPolls::note_refused(op, skill_sheet); }
+
+void Hud::reset_skill_polls()
+{
+    if (!skill_polls) skill_polls = std::make_unique<SkillPolls>();
+    skill_polls->reset(skill_sheet);
+}
+
+// ---------------------------------------------------------------- picking by key
+
+void Hud::_cycle_wing(int step)
+{
+    const Dict& s = root_.snap;
+    if (!KeyPick::cycles_wings(s)) {
+        // The hangar's filtered step comes with the hangar's share.
+        _cycle_ship(step);
+        return;
+    }
+    if (const std::optional<QString> slot = KeyPick::next_wing(s, step))
+        send(Dict{{"op", "wing_select"}, {"slot", *slot}});
+}
+
+void Hud::_cycle_ship(int step)
+{
+    const int i = KeyPick::next_ship(root_.snap, step);
+    if (i < 0) return;
+    const Array ships = root_.snap.get_array(QStringLiteral("ships"));
+    call(QStringLiteral("_on_select"), Dict{{"id", ships[i].dict().value(QStringLiteral("id"))}});
+}
+
+void Hud::_select_index(int index)
+{
+    const Array ships = root_.snap.get_array(QStringLiteral("ships"));
+    if (index < 0 || index >= ships.size()) return;
+    if (!key_pick) key_pick = std::make_unique<KeyPick>();
+    const Dict& ship = ships[index].dict();
+    if (key_pick->press(index, clock_ms ? clock_ms() : engine::now_msec())) {
+        const Var& cell = ship.value(QStringLiteral("cell"));
+        call(QStringLiteral("_glide_to_cell"), Dict{{"cell", cell.is_array() ? cell : Var(Array{8, 8})}});
+    }
+    call(QStringLiteral("_on_select"), Dict{{"id", ship.value(QStringLiteral("id"))}});
+}
+
+// ---------------------------------------------------------------- requests of other parts
+
+bool Hud::_send_fit_preview(const QString& ship, const QString& item, const QString& swaps_id)
+{
+    Dict op{{"op", "fit_preview"}, {"ship", ship}, {"item", item.isEmpty() ? Var() : Var(item)}};
+    if (!swaps_id.isEmpty()) op.insert(QStringLiteral("swaps_id"), swaps_id);
+    return send(op);
+}
+
+bool Hud::_send_fit_swap(const QString& item, const QString& ship, const QString& swaps_id)
+{
+    Dict op{{"op", "fit"}, {"item", item}, {"ship", ship}};
+    if (!swaps_id.isEmpty()) op.insert(QStringLiteral("swaps_id"), swaps_id);
+    // The item inspector follows the item on that ship once it is built.
+    return send_cued(op, QStringLiteral("fit"), QString());
+}
+
+void Hud::_arm_call(const QString& kind)
+{
+    call_armed = kind;
+    root_._note_local(QStringLiteral("Click a sector to call %1. Esc drops it.")
+                          .arg(kind == QLatin1String("spool") ? QStringLiteral("Spool to") : QStringLiteral("Fire here")));
+}
+
+bool Hud::_trace_start(const QString& row_id)
+{
+    if (row_id.isEmpty()) return false;
+    return send(Dict{{"op", "trace_start"}, {"row", row_id}});
+}
+
+bool Hud::_focus_on(const QString& id)
+{
+    if (id.isEmpty()) return false;
+    return send(Dict{{"op", "order"}, {"kind", "focus"}, {"target", id}});
+}
+
+// ---------------------------------------------------------------- tactical map and news
+
+void Hud::_toggle_tac_map()
+{
+    if (!tac_map) return;
+    if (tac_map->shown()) {
+        tac_map->close();
+        return;
+    }
+    if (!tac_map->has_data()) return;
+    screens_->close_centre();
+    _open_drawer(QString(), true);
+    tac_map->open(root_.snap);
+}
+
+void Hud::_open_news(const Dict& row)
+{
+    if (row.get_text(QStringLiteral("kind")) == QLatin1String("skill_xp")) {
+        screens_->open(QStringLiteral("skills"), Dict{{"toggle", true}});
+        return;
+    }
+    const QString region = row.get_text(QStringLiteral("region"));
+    if (!region.isEmpty() && tac_map && tac_map->has_data()) {
+        if (!tac_map->shown()) _toggle_tac_map();
+        tac_map->pick_region(region);
+        return;
+    }
+    screens_->open(QStringLiteral("journal"), Dict{{"tab", "alerts"}});
+}
+
+// ---------------------------------------------------------------- balance and skill notices
+
+void Hud::balance_changed()
+{
+    if (skill_sheet && skill_sheet->visible()) send(Dict{{"op", "skills"}, {"hash", ""}});
+    if (tier_card && tier_card->visible()) send(Dict{{"op", "tier"}});
+    // The industry panel asks its view again with its own share.
+}
+
+void Hud::_skill_xp_notice(const QString& text)
+{
+    static const QString PREFIX = QStringLiteral("Skill XP: +");
+    if (!root_.connection()->game_log.skill_notice_ready || !text.startsWith(PREFIX) || !hud_layer) return;
+    if (skill_xp_toast) skill_xp_toast->deleteLater();
+    KitBoxLabel* t = Kit::toast(hud_layer, text, QColor(Pal::MOSS), 4.0);
+    if (!t) return;
+    t->setObjectName(QStringLiteral("SkillXpToast"));
+    t->setWordWrap(true);
+    skill_xp_toast = t;
+}
+
+// ---------------------------------------------------------------- openers
+
+void Hud::_open_skills(bool resume)
+{
+    if (!skill_sheet) return;
+    if (skill_sheet->visible()) {
+        skill_sheet->close_panel();
+        return;
+    }
+    screens_->close_centre();
+    skill_sheet->apply_snapshot(root_.snap);
+    skill_sheet->open_panel(resume);
+    if (!skill_polls) skill_polls = std::make_unique<SkillPolls>();
+    if (!skill_polls->send) skill_polls->send = [this](const Dict& op) { return send(op); };
+    skill_polls->poll_open(root_.snap, *skill_sheet);
+}
+
+void Hud::_open_inspect(const QString& id, bool own)
+{
+    if (!inspect || !Pal::new_look() || id.isEmpty()) return;
+    bool found = false;
+    for (const Var& row : root_.snap.get_array(own ? QStringLiteral("ships") : QStringLiteral("npcs")))
+        if (row.is_dict() && ContactSort::id_text(row.dict().value(QStringLiteral("id"))) == id) found = true;
+    if (!found) return;
+    screens_->close_centre();
+    inspect->open(id, own, root_.snap);
+}
+
+void Hud::_sync_inspect()
+{
+    if (inspect && inspect->visible()) inspect->refresh(root_.snap);
+}
+
+void Hud::_open_tier_card()
+{
+    if (!tier_card) {
+        if (!make_tier_card) return;
+        tier_card = make_tier_card();
+        if (!tier_card) return;
+    }
+    screens_->close_centre();
+    tier_card->apply_snapshot(root_.snap);
+    send(Dict{{"op", "tier"}});
+    if (skill_sheet) tier_card->apply_skills_view(skill_sheet->skills_view());
+    tier_card->open(rects()["sheet"]);
+}
+
+bool Hud::_close_tier_card()
+{
+    if (!tier_card || !tier_card->visible() || screens_->centre_open()) return false;
+    tier_card->close();
+    return true;
+}

@@ -1,0 +1,850 @@
+// The HUD following the snapshot on a whole client window: the fan-out run once per batch of
+// lines that held a `snap`, the contact columns with the scripted world's crowd, the strips,
+// the station and structure cards, the place texts, and the replies the HUD routes.
+
+#include "tests/main/hud/hud_scene.h"
+
+#include "art/balance_values.h"
+#include "hud/buy_all_route.h"
+#include "hud/combat_state.h"
+#include "hud/contact_column.h"
+#include "hud/hud_cards.h"
+#include "hud/hud_tac.h"
+#include "hud/skill_polls.h"
+#include "hud/hud_layer.h"
+#include "kit/platform.h"
+#include "kit/tip_button.h"
+#include "kit/tip_label.h"
+#include "main/session/connection.h"
+
+#include <QLayout>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+namespace {
+
+constexpr double NOW = 1800000000.0;
+
+Dict world_replies()
+{
+    QFile f(QStringLiteral(CORVAN_SOURCE_DIR "/tests/fixtures/world.json"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const auto world = engine::json::parse_object(f.readAll());
+    return world ? world->get_dict(QStringLiteral("replies")) : Dict();
+}
+
+// The scripted world's reply lines for an op.
+QList<Dict> reply(const QString& op)
+{
+    QList<Dict> out;
+    for (const Var& line : world_replies().get_array(op)) out << line.dict();
+    return out;
+}
+
+class CountingCards : public NullCards {
+public:
+    int made = 0;
+    std::unique_ptr<HudCard> make_card(QWidget* parent) override
+    {
+        ++made;
+        return NullCards::make_card(parent);
+    }
+};
+
+class Menu : public HudStructureMenu {
+public:
+    bool visible() const override { return shown; }
+    QString structure_id() const override { return id; }
+    void open(const Dict& row, const Var&, double) override
+    {
+        shown = true;
+        id = row.get_text("id");
+        log << "open " + id;
+    }
+    void refresh(const Dict& row, const Var& jump_points) override
+    {
+        log << QStringLiteral("refresh %1 %2").arg(row.get_text("id")).arg(jump_points.to_int());
+    }
+    void close() override
+    {
+        shown = false;
+        log << "close " + id;
+        id.clear();
+    }
+    bool shown = false;
+    QString id;
+    QStringList log;
+};
+
+class Trace : public HudTracePanel {
+public:
+    bool visible() const override { return shown; }
+    QString row_id() const override { return row; }
+    void open(const Dict& r) override
+    {
+        shown = true;
+        row = r.get_text("row");
+        log << "open " + row;
+    }
+    void apply_view(const Dict&) override { log << "view"; }
+    void apply_probe(const Dict&) override { log << "probe"; }
+    void refuse(const QString& text) override { log << "refuse " + text; }
+    void hide_panel() override
+    {
+        shown = false;
+        log << "hide";
+    }
+    bool shown = false;
+    QString row;
+    QStringList log;
+};
+
+class Tac : public HudTacticalMap {
+public:
+    bool has_data() const override { return data; }
+    bool shown() const override { return open_now; }
+    void open(const Dict&) override
+    {
+        open_now = true;
+        log << "open";
+    }
+    void close() override
+    {
+        open_now = false;
+        log << "close";
+    }
+    bool pick_region(const QString& region) override
+    {
+        log << "pick " + region;
+        return true;
+    }
+    bool data = false;
+    bool open_now = false;
+    QStringList log;
+};
+
+// A one-map view that is on, with the region id and crossing line of the snapshot's region.
+class OneMap : public Tac {
+public:
+    bool is_on(const Dict&) const override { return true; }
+    QString region_id(const Dict& snap) const override { return snap.get_dict("region").get_text("id"); }
+    QString crossing_line(const Dict& snap) const override
+    {
+        return "Entering " + snap.get_dict("region").get_text("name") + ".";
+    }
+    void sync(const Dict&, double) override { ++syncs; }
+    int syncs = 0;
+};
+
+class VisibleSheet : public SkillSheet {
+public:
+    bool visible() const override { return true; }
+};
+
+// A skills sheet that opens and closes, and counts its polls.
+class OpeningSheet : public SkillSheet {
+public:
+    bool visible() const override { return open; }
+    bool by_doing() const override { return true; }
+    QString pending() const override { return press; }
+    QString sheet_hash() const override { return "h7"; }
+    void poll_sent() override { ++polls; }
+    void apply_snapshot(const Dict&) override { ++snaps; }
+    void open_panel(bool) override { open = true; }
+    void close_panel() override { open = false; }
+    Dict skills_view() const override { return Dict{{"points", 3}}; }
+    bool open = false;
+    QString press;
+    int polls = 0;
+    int snaps = 0;
+};
+
+class Inspect : public HudInspect {
+public:
+    bool visible() const override { return !opened.isEmpty(); }
+    void open(const QString& id, bool own, const Dict&) override { opened = id + (own ? " own" : " contact"); }
+    void refresh(const Dict&) override { ++refreshed; }
+    QString opened;
+    int refreshed = 0;
+};
+
+class Tier : public TierCard {
+public:
+    bool visible() const override { return shown; }
+    void apply_snapshot(const Dict&) override { ++snaps; }
+    void apply_skills_view(const Dict& view) override { points = view.get_int("points"); }
+    void open(const QRectF& r) override
+    {
+        shown = true;
+        at = r;
+    }
+    void close() override { shown = false; }
+    bool shown = false;
+    int snaps = 0;
+    qint64 points = 0;
+    QRectF at;
+};
+
+class Asker : public BuyAllAsker {
+public:
+    explicit Asker(QString bill) : bill_(std::move(bill)) {}
+    bool buy_matches(const Dict& reply) const override { return waiting && reply.get_text("bill") == bill_; }
+    qint64 buy_asked_at() const override { return waiting ? 100 : -1; }
+    void refuse_buy_all() override { waiting = false; }
+    bool waiting = true;
+
+private:
+    QString bill_;
+};
+
+}  // namespace
+
+class TstHudFollow : public QObject {
+    Q_OBJECT
+    QTemporaryDir user_;
+
+    // Lines arriving together in one frame, read by the session.
+    static void feed(HudScene& s, const QList<Dict>& lines)
+    {
+        QByteArray bytes;
+        for (const Dict& d : lines) bytes += engine::json::write_text(Var(d)).toUtf8() + '\n';
+        s.fake->queue_text(bytes);
+        s.frame();
+    }
+    static Dict snap_line(const Dict& keys)
+    {
+        Dict d{{"type", "snap"}};
+        for (const auto& [k, v] : keys) d.insert(k, v);
+        return d;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(user_.isValid());
+        qputenv("CORVAN_USER_DATA", user_.path().toUtf8());
+    }
+    void init() { Kit::test_now = NOW; }
+    void cleanup()
+    {
+        Kit::test_now = 0.0;
+        Balance::clear();
+    }
+
+    void a_snap_batch_runs_each_step_once_in_order()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        QStringList steps;
+        hud->step_seen = [&steps](const QString& step) { steps << step; };
+        const int before = hud->refreshes;
+        feed(s, {snap_line({{"scrip", 5}})});
+        QCOMPARE(hud->refreshes, before + 1);
+        QCOMPARE(steps, (QStringList{"one_map", "place", "corner", "duel", "team_invite", "station", "structures",
+                                     "tier_entry", "reduced_flash", "contacts", "log", "trade_watch", "inspect", "shard",
+                                     "power_cools",
+                                     "danger", "docked", "layer_badge"}));
+        // Two snap lines in one frame: one pass over the merged snapshot.
+        steps.clear();
+        feed(s, {snap_line({{"scrip", 6}}), Dict{{"type", "latency"}, {"t", 1}}, snap_line({{"scrip", 7}})});
+        QCOMPARE(hud->refreshes, before + 2);
+        QCOMPARE(steps.count("place"), 1);
+        QCOMPARE(s.root()->snap.get_int("scrip"), qint64(7));
+        // A frame without a snap line runs none.
+        feed(s, {Dict{{"type", "latency"}, {"t", 2}}});
+        QCOMPARE(hud->refreshes, before + 2);
+        // Idle frames run none either.
+        s.settle(5);
+        QCOMPARE(hud->refreshes, before + 2);
+    }
+
+    void the_scripted_crowd_fills_the_columns()
+    {
+        HudScene s(QSize(1600, 1000));
+        s.enter_game();
+        Hud* hud = s.hud();
+        QSignalSpy combat(s.root(), &Root::combat_changed);
+        feed(s, reply("crowd"));
+        // Contacts in the active ship's cell: combat starts once.
+        QCOMPARE(combat.size(), 1);
+        QVERIFY(hud->in_combat);
+        QVERIFY(hud->threat_head->isVisible());
+        QVERIFY(!hud->contacts_head->isVisible());
+        // 12 npcs, 6 hostile and 4 kill-on-sight pilots are threats; 6 neutral pilots are not.
+        QCOMPARE(hud->threat_count, qint64(22));
+        QCOMPARE(hud->threat_count_label->text(), QStringLiteral("22 engaging"));
+        QVERIFY(hud->others_head->isVisible());
+        QCOMPARE(hud->others_head->text(), QStringLiteral("Others  6"));
+        QCOMPARE(hud->contact_column->rows().size(), 28);
+        // Friendly and fireteam pilots stand in their own column, the Constabulary in theirs.
+        QVERIFY(hud->friendly_col->isVisible());
+        QCOMPARE(hud->friendly_head->text(), QStringLiteral("Friendly  5"));
+        QCOMPARE(hud->friendly_scroll->minimumHeight(), 5 * 46);
+        QVERIFY(hud->police_col->isVisible());
+        QCOMPARE(hud->police_head->text(), QStringLiteral("Haven Constabulary  3"));
+        QVERIFY(hud->friendly_col->x() < hud->police_col->x());
+        QVERIFY(hud->police_col->x() < hud->npc_scroll->x());
+        // Only a window of cards exists.
+        const int window = ContactColumn::pool_size(hud->npc_scroll->viewport()->height());
+        QVERIFY(hud->contact_column->cards_made() <= window);
+        // Attacking the Constabulary asks first; nothing else does.
+        QVERIFY(!hud->police_ask);
+        hud->_on_attack_asked(false, "6034");
+        QVERIFY(hud->police_ask && hud->police_ask->isVisible());
+        hud->police_ask->hide();
+        hud->police_ask->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        hud->_on_attack_asked(false, "6001");
+        QVERIFY(!hud->police_ask);
+        // A snapshot that leaves the contacts alone gives no card a new row.
+        auto* card0 = dynamic_cast<NullCard*>(hud->contact_column->card(0));
+        const int tiles = card0->tiles;
+        feed(s, {snap_line({{"scrip", 9}})});
+        QCOMPARE(card0->tiles, tiles);
+        // Tracking a threat grows it into the threat card at the top.
+        feed(s, reply("track"));
+        QVERIFY(card0->tiles > tiles);
+        QCOMPARE(hud->big_threat_id, QStringLiteral("6003"));
+        auto* top = dynamic_cast<NullCard*>(hud->contact_column->card(0));
+        QVERIFY(top);
+        QCOMPARE(top->row.get_int("id"), qint64(6003));
+        QVERIFY(top->threat);
+        QCOMPARE(hud->contact_column->row_tops().at(1), 103.0);
+        // Connecting another card maker replaces the cards it did not make.
+        auto* maker = new CountingCards;
+        hud->cards.reset(maker);
+        feed(s, {snap_line({{"scrip", 10}})});
+        QVERIFY(maker->made > 0);
+        QCOMPARE(hud->contact_column->cards_made() + int(hud->friendly_cards.size()) + int(hud->police_cards.size()),
+                 maker->made);
+        // The crowd leaves: combat ends (no ship was hurt), the empty text shows.
+        feed(s, {snap_line({{"npcs", Array{}}, {"track", Dict{}}})});
+        QCOMPARE(combat.size(), 2);
+        QVERIFY(!hud->in_combat);
+        QVERIFY(hud->contacts_empty->isVisible());
+        QCOMPARE(hud->contacts_empty->text(), QStringLiteral("No contacts in your sectors."));
+        QCOMPARE(hud->contacts_head->text(), QStringLiteral("Contacts  none"));
+        QVERIFY(!hud->police_col->isVisible());
+        QVERIFY(!hud->friendly_col->isVisible());
+    }
+
+    void the_empty_text_follows_the_contacts_in_view()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        // The world's npcs stand away from the active ship: none in view.
+        feed(s, {snap_line({{"scrip", 1}})});
+        QVERIFY(hud->contacts_empty->isVisible());
+        QCOMPARE(hud->contacts_head->text(), QStringLiteral("Contacts  none"));
+        feed(s, {snap_line({{"scrip", 2}})});  // nothing about contacts changed
+        QVERIFY(hud->contacts_empty->isVisible());
+        feed(s, {snap_line({{"docked", true}})});
+        QCOMPARE(hud->contacts_empty->text(), QStringLiteral("Docked: no contacts."));
+    }
+
+    void two_thousand_contacts_cost_a_window_of_cards()
+    {
+        HudScene s(QSize(1600, 1000));
+        s.enter_game();
+        Hud* hud = s.hud();
+        Array npcs;
+        for (int i = 0; i < 2000; ++i)
+            npcs.append(Dict{{"id", 90000 + i}, {"name", QStringLiteral("Drone %1").arg(i, 4, 10, QLatin1Char('0'))},
+                             {"pilot", true}, {"relation", "neutral"}, {"cell", Array{12, 9}}});
+        feed(s, {snap_line({{"npcs", npcs}})});
+        s.frame();
+        QScrollBar* bar = hud->npc_scroll->verticalScrollBar();
+        const int window = ContactColumn::pool_size(hud->npc_scroll->viewport()->height());
+        const int made = hud->contact_column->cards_made();
+        QVERIFY(made > 1);
+        QVERIFY2(made <= window, qPrintable(QStringLiteral("%1 cards for a window of %2").arg(made).arg(window)));
+        QVERIFY(bar->maximum() > 2000 * 40);
+        bar->setValue(bar->maximum());
+        QCOMPARE(hud->contact_column->cards_made(), made);
+        QVERIFY(hud->contact_column->bound().contains("91999"));
+        bar->setValue(bar->maximum() / 2);
+        QCOMPARE(hud->contact_column->cards_made(), made);
+        QVERIFY(!hud->contact_column->bound().contains("91999"));
+        // A new snapshot with the same crowd makes no more cards either.
+        feed(s, {snap_line({{"scrip", 1}})});
+        QCOMPARE(hud->contact_column->cards_made(), made);
+    }
+
+    void the_place_and_status_line_data()
+    {
+        QTest::addColumn<Dict>("change");
+        QTest::addColumn<QString>("status");
+        const Dict muster{{"muster", Dict{{"waiting", 2}, {"at", NOW + 12}}}};
+        QTest::newRow("in space") << Dict{} << "Surface  12,9  In space";
+        QTest::newRow("gathering beats transit")
+            << Dict{{"fleet", muster}, {"transit_dest", "tier-3"}, {"transit_at", NOW + 30}}
+            << "Surface  12,9  Gathering fleet, 2 to come, 12 s";
+        QTest::newRow("transit") << Dict{{"transit_dest", "tier-3"}, {"transit_at", NOW + 30}}
+                                 << "Surface  12,9  To Tier 3 30 s";
+        QTest::newRow("berthing while docked") << Dict{{"docked", true}, {"dock_at", NOW + 4}}
+                                               << "Surface  12,9  Berthing 4 s";
+        QTest::newRow("docked") << Dict{{"docked", true}, {"ships", Array{Dict{{"name", "Kestrel"}, {"cell", Array{3, 3}}}}}}
+                                << "Surface  3,3  Docked at Haven · Kestrel in space";
+        QTest::newRow("no ships, haven") << Dict{{"ships", Array{}}, {"haven", Array{5, 6}}} << "Surface  5,6  In space";
+        QTest::newRow("no ships, no haven") << Dict{{"ships", Array{}}} << "Surface  8,8  In space";
+    }
+    void the_place_and_status_line()
+    {
+        QFETCH(Dict, change);
+        HudScene s;
+        s.enter_game();
+        Dict snap = s.root()->snap;
+        snap.erase("layer_name");
+        for (const auto& [k, v] : change) snap.insert(k, v);
+        s.root()->snap = snap;
+        s.hud()->_refresh();
+        QTEST(s.hud()->status(), "status");
+        QTEST(s.hud()->status_label->text(), "status");
+    }
+
+    void the_chart_and_drill_labels_data()
+    {
+        QTest::addColumn<Dict>("change");
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<QString>("drill");
+        auto row = [](int seen, int total, bool done = false) {
+            return Array{Dict{{"layer", "other"}, {"seen", 50}, {"total", 100}},
+                         Dict{{"layer", "tier-1"}, {"seen", seen}, {"total", total}, {"done", done}}};
+        };
+        const Dict notes{{"drill_text", "Drill: fly to the beacon."}, {"field_note", "Field: ore here."}};
+        auto with = [&notes](Dict d) {
+            for (const auto& [k, v] : notes) d.insert(k, v);
+            return d;
+        };
+        QTest::newRow("one in 300 shows 1") << with({{"mapping", row(1, 300)}}) << "Charted 1%" << "Drill: fly to the beacon.";
+        QTest::newRow("none seen") << with({{"mapping", row(0, 300)}}) << "Charted 0%" << "Drill: fly to the beacon.";
+        QTest::newRow("done row") << with({{"mapping", row(2, 300, true)}}) << "Charted 100%" << "Drill: fly to the beacon.";
+        QTest::newRow("drill done") << with({{"drill_done", true}}) << "" << "Field: ore here.";
+        Dict away = with({{"mapping", row(1, 3)}});
+        away.insert("layer", "tier-2");
+        QTest::newRow("other layer") << away << "" << "Field: ore here.";
+    }
+    void the_chart_and_drill_labels()
+    {
+        QFETCH(Dict, change);
+        HudScene s;
+        s.enter_game();
+        Dict snap = s.root()->snap;
+        snap.insert("layer", "tier-1");
+        for (const auto& [k, v] : change) snap.insert(k, v);
+        s.root()->snap = snap;
+        s.hud()->_refresh();
+        QTEST(s.hud()->chart_label->text(), "chart");
+        QTEST(s.hud()->drill_label->text(), "drill");
+    }
+
+    void a_trade_partner_opens_the_trade_tab_once_per_trade()
+    {
+        HudScene s;
+        s.enter_game();
+        auto opens = [&s] { return s.screens->opened.filter(QStringLiteral("journal {\"tab\":\"trade\"}")).size(); };
+        for (const auto& [partner, want] : QList<QPair<QString, int>>{{"Orrin", 1}, {"Orrin", 1}, {"", 1}, {"Orrin", 2}, {"Bex", 3}}) {
+            feed(s, {snap_line({{"trade", Dict{{"with", partner}}}})});
+            QCOMPARE(opens(), want);
+        }
+        // Nothing else in a snapshot opens a screen.
+        QCOMPARE(s.screens->opened.size(), 3);
+    }
+
+    void the_duel_and_invite_strips_follow_the_world()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        feed(s, reply("duel_offer"));
+        QVERIFY(hud->duel_strip->isVisible());
+        QCOMPARE(hud->duel_label->text(), QStringLiteral("Hask Morrow offered a duel."));
+        QVERIFY(hud->duel_accept->isVisible() && hud->duel_decline->isVisible());
+        QVERIFY(hud->team_strip->isVisible());
+        QCOMPARE(hud->team_label->text(), QStringLiteral("Tamsin Lark invites you to a fireteam (42 s)."));
+        QCOMPARE(hud->team_label->textFormat(), Qt::PlainText);
+        hud->team_strip->findChild<TipButton*>()->click();
+        QVERIFY(s.fake->sent().last().contains(QStringLiteral("\"fireteam_join\"")));
+        feed(s, {snap_line({{"duel", Dict{{"state", "waiting"}, {"other", "<i>Grel</i>"}}}, {"fireteam", Dict{}}})});
+        QCOMPARE(hud->duel_label->text(), QStringLiteral("Waiting for <i>Grel</i>."));
+        QCOMPARE(hud->duel_label->textFormat(), Qt::PlainText);
+        QVERIFY(!hud->duel_accept->isVisibleTo(hud->duel_strip));
+        QVERIFY(hud->duel_decline->isVisibleTo(hud->duel_strip));
+        QVERIFY(!hud->team_strip->isVisible());
+        feed(s, {snap_line({{"duel", Dict{}}})});
+        QVERIFY(!hud->duel_strip->isVisible());
+    }
+
+    void station_and_structure_cards()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        auto* menu = new Menu;
+        hud->structure_menu.reset(menu);
+        QVERIFY(!hud->station_card);
+        feed(s, reply("at_station"));
+        QVERIFY(hud->station_card && hud->station_card->widget()->isVisibleTo(hud->ship_box));
+        QCOMPARE(dynamic_cast<NullCard*>(hud->station_card.get())->row.get_text("name"), QStringLiteral("Haven"));
+        // The structures in the active ship's cell, in row order after the station card.
+        QCOMPARE(hud->structure_cards.size(), 2);
+        QCOMPARE(hud->structure_cards[0].first, QStringLiteral("st1"));
+        QLayout* layout = hud->ship_box->layout();
+        QCOMPARE(layout->indexOf(hud->station_card->widget()), 0);
+        QCOMPARE(layout->indexOf(hud->structure_cards[1].second->widget()), 2);
+        // Choosing the station card opens the fitting screen afresh.
+        hud->station_card->on_chosen();
+        QCOMPARE(s.screens->opened.last(), QStringLiteral("fitting {\"fresh\":true}"));
+        // A card opens its menu, marks itself active, and closes the menu when chosen again.
+        hud->structure_cards[1].second->on_chosen();
+        QCOMPARE(menu->log, (QStringList{"open st2", "refresh st2 3"}));
+        QVERIFY(dynamic_cast<NullCard*>(hud->structure_cards[1].second.get())->active);
+        hud->structure_cards[1].second->on_chosen();
+        QCOMPARE(menu->log.last(), QStringLiteral("close st2"));
+        // Moving the ship away removes the cards and closes their open menu.
+        hud->structure_cards[0].second->on_chosen();
+        QVERIFY(menu->shown);
+        Array ships = s.root()->snap.get_array("ships");
+        Dict lead = ships[0].dict();
+        lead.insert("cell", Array{4, 4});
+        ships[0] = Var(lead);
+        feed(s, {snap_line({{"ships", ships}})});
+        QVERIFY(!menu->shown);
+        QCOMPARE(menu->log.last(), QStringLiteral("close st1"));
+        QCOMPARE(hud->structure_cards.size(), 1);
+        QCOMPARE(hud->structure_cards[0].first, QStringLiteral("st3"));
+        // Leaving the station hides its card.
+        feed(s, {snap_line({{"station", Dict{{"name", "Haven"}}}})});
+        QVERIFY(!hud->station_card->widget()->isVisibleTo(hud->ship_box));
+    }
+
+    void the_tier_entry_follows_skills()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        auto entries = [hud] {
+            int n = 0;
+            for (QAction* a : hud->menu_node->actions())
+                if (a->data().toInt() == Hud::TIER_MENU_ID && a->text() == QStringLiteral("Test tiers")) ++n;
+            return n;
+        };
+        feed(s, {snap_line({{"scrip", 1}})});
+        QCOMPARE(entries(), 0);
+        feed(s, {snap_line({{"skills", Dict{}}})});
+        QCOMPARE(entries(), 1);
+        feed(s, {snap_line({{"scrip", 2}})});
+        QCOMPARE(entries(), 1);
+        s.root()->snap.erase("skills");
+        hud->_refresh();
+        QCOMPARE(entries(), 0);
+    }
+
+    void trace_replies_reach_the_panel_or_the_log()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        auto* trace = new Trace;
+        hud->trace_panel.reset(trace);
+        feed(s, reply("trace_start"));
+        QCOMPARE(trace->log, QStringList{"open tr1"});
+        feed(s, reply("trace_probe"));
+        QCOMPARE(trace->log.last(), QStringLiteral("refuse That cell was probed already."));
+        feed(s, {Dict{{"type", "trace"}, {"row", "tr7"}, {"refused", "Not your trace."}}});
+        QVERIFY(s.root()->connection()->game_log.history.contains(QStringLiteral("Not your trace.")));
+        feed(s, {Dict{{"type", "trace"}, {"row", "tr1"}, {"refused", "Trace paused for the storm."}, {"code", "paused"}}});
+        QCOMPARE(trace->log.last(), QStringLiteral("hide"));
+        QVERIFY(s.root()->connection()->game_log.history.contains(QStringLiteral("Trace paused for the storm.")));
+    }
+
+    void a_buy_all_refusal_reaches_only_its_asker()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        Asker industry("ore"), charter("gas");
+        hud->industry_buy = &industry;
+        hud->charter_buy = &charter;
+        feed(s, {Dict{{"type", "error"}, {"op", "market_buy_all"}, {"error", "Market closed."}, {"bill", "gas"}}});
+        QVERIFY(industry.waiting);
+        QVERIFY(!charter.waiting);
+        // The refusal still takes the ordinary error road.
+        QVERIFY(s.root()->connection()->game_log.history.contains(QStringLiteral("Market closed.")));
+        hud->industry_buy = hud->charter_buy = nullptr;
+    }
+
+    void cooldowns_and_short_counts()
+    {
+        QCOMPARE(Hud::cool_text(Dict{{"brace_at", NOW + 2.46}}, "brace_at"), QStringLiteral("2.5s"));
+        QCOMPARE(Hud::cool_text(Dict{{"brace_at", NOW - 1}}, "brace_at"), QString());
+        QCOMPARE(Hud::cool_text(Dict{}, "brace_at"), QString());
+        const QList<QPair<qint64, QString>> counts{{9999, "9999"},     {10000, "10.0k"},  {12500, "12.5k"},
+                                                   {1000000, "1.0M"}, {1250000, "1.3M"}, {1249999, "1.2M"},
+                                                   {10050, "10.1k"}};
+        for (const auto& [value, text] : counts) QCOMPARE(Hud::short_count(value), text);
+    }
+
+    void requests_for_other_parts()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        const QStringList& sent = s.fake->sent();
+        // A preview without item sends item null and no swaps_id.
+        QVERIFY(hud->_send_fit_preview("101", QString(), QString()));
+        QCOMPARE(sent.last().trimmed(), QStringLiteral("{\"op\":\"fit_preview\",\"ship\":\"101\",\"item\":null}"));
+        QVERIFY(hud->_send_fit_swap("laser", "101", "s9"));
+        QVERIFY(sent.last().contains(QStringLiteral("\"swaps_id\":\"s9\"")));
+        const qsizetype before = sent.size();
+        QVERIFY(!hud->_trace_start(QString()));
+        QCOMPARE(sent.size(), before);
+        QVERIFY(hud->_trace_start("tr1"));
+        QVERIFY(sent.last().contains(QStringLiteral("\"row\":\"tr1\"")));
+        // An armed call says so in the log; the next snapshot without calls drops it.
+        hud->_arm_call("spool");
+        QCOMPARE(s.root()->connection()->game_log.history.last(), QStringLiteral("Click a sector to call Spool to. Esc drops it."));
+        feed(s, {snap_line({{"calls", Array{Dict{{"kind", "fire"}}}}})});
+        QCOMPARE(hud->call_armed, QStringLiteral("spool"));
+        feed(s, {snap_line({{"calls", Array{}}})});
+        QVERIFY(hud->call_armed.isEmpty());
+    }
+
+    void the_shard_button_and_fight_busy()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        feed(s, {snap_line({{"shard", Dict{{"level", 4}, {"xp", 1}}}})});
+        QCOMPARE(hud->shard_button->text(), QStringLiteral("Shard 4"));
+        QVERIFY(hud->shard_button->toolTip().contains(QStringLiteral("Shard 4; opens the skill sheet.")));
+        QVERIFY(!hud->fight_busy());
+        Array ships = s.root()->snap.get_array("ships");
+        Dict lead = ships[1].dict();
+        lead.insert("phase", "travel");
+        ships[1] = Var(lead);
+        feed(s, {snap_line({{"ships", ships}})});
+        QVERIFY(hud->fight_busy());
+        QVERIFY(!hud->in_combat);  // travel alone is no combat
+    }
+
+    void solid_drawers_and_the_card_menu_on_a_phone()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        QMenu menu(hud->hud_layer);
+        menu.addAction(QStringLiteral("Inspect"));
+        menu.addAction(QStringLiteral("Reinforce"));
+        hud->_nl_card_menu_fit(&menu);
+        QVERIFY(menu.styleSheet().isEmpty());
+        QCOMPARE(menu.minimumWidth(), 240);
+        for (QWidget* d : hud->drawers) QVERIFY(static_cast<HudLayer*>(d)->solid().isEmpty());
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        s.window.resize(800, 480);
+        QCoreApplication::sendPostedEvents();
+        s.frame();
+        QVERIFY(hud->rects().phone);
+        const Kit::Rects r = hud->rects();
+        QCOMPARE(static_cast<HudLayer*>(hud->drawers.value("fleet_col"))->solid(), r["fleet_col"]);
+        QCOMPARE(static_cast<HudLayer*>(hud->drawers.value("contact_col"))->solid(),
+                 r["contact_col"].united(r["contact_side"]));
+        // The phone sizes follow the phone view once the kit switches the tree.
+        Kit::sync_phone(hud->hud_layer);
+        QVERIFY(Kit::phone_sizes());
+        hud->_nl_card_menu_fit(&menu);
+        QVERIFY(menu.styleSheet().contains(QStringLiteral("padding-top")));
+        QVERIFY(menu.sizeHint().height() >= 2 * 44);
+        // Back on a desktop the backs go and the menu loses its tap-sized rows.
+        Platform::set_user_args(QStringList{});
+        s.window.resize(1280, 720);
+        QCoreApplication::sendPostedEvents();
+        s.frame();
+        QVERIFY(!hud->rects().phone);
+        Kit::sync_phone(hud->hud_layer);
+        for (QWidget* d : hud->drawers) QVERIFY(static_cast<HudLayer*>(d)->solid().isEmpty());
+        hud->_nl_card_menu_fit(&menu);
+        QVERIFY(menu.styleSheet().isEmpty());
+        QCOMPARE(menu.minimumWidth(), 240);
+    }
+
+    void the_tactical_map_and_news_rows()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        auto* tac = new Tac;
+        hud->tac_map.reset(tac);
+        // Without tactical data the map does not open; a region row then opens the journal.
+        hud->_toggle_tac_map();
+        QVERIFY(tac->log.isEmpty());
+        hud->_open_news(Dict{{"region", "ashfall"}});
+        QCOMPARE(s.screens->opened.last(), QStringLiteral("journal {\"tab\":\"alerts\"}"));
+        tac->data = true;
+        hud->_open_news(Dict{{"region", "ashfall"}});
+        QCOMPARE(tac->log, (QStringList{"open", "pick ashfall"}));
+        hud->_toggle_tac_map();
+        QCOMPARE(tac->log.last(), QStringLiteral("close"));
+        hud->_open_news(Dict{{"kind", "skill_xp"}, {"region", "ashfall"}});
+        QCOMPARE(s.screens->opened.last(), QStringLiteral("skills {\"toggle\":true}"));
+        hud->_open_news(Dict{{"kind", "market"}});
+        QCOMPARE(s.screens->opened.last(), QStringLiteral("journal {\"tab\":\"alerts\"}"));
+        QVERIFY(hud->_focus_on("6001"));
+        QVERIFY(s.fake->sent().last().contains(QStringLiteral("{\"op\":\"order\",\"kind\":\"focus\",\"target\":\"6001\"}")));
+    }
+
+    void crossing_regions_gives_a_notice()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        auto* map = new OneMap;
+        hud->tac_map.reset(map);
+        auto region = [](const QString& id, const QString& name) {
+            return Dict{{"region", Dict{{"id", id}, {"name", name}, {"tier", 2}}}};
+        };
+        feed(s, {snap_line(region("r1", "Ashfall Reach"))});  // the first region after login
+        QVERIFY(hud->region_notice.isEmpty());
+        QCOMPARE(map->syncs, 1);
+        feed(s, {snap_line(region("r1", "Ashfall Reach"))});
+        QVERIFY(hud->region_notice.isEmpty());
+        feed(s, {snap_line(region("r2", "Cinder Deep"))});
+        QCOMPARE(hud->region_notice, QStringLiteral("Entering Cinder Deep."));
+        hud->region_notice.clear();
+        feed(s, {snap_line(region("", "Open space"))});  // out of all regions: nothing
+        QVERIFY(hud->region_notice.isEmpty());
+        feed(s, {snap_line(region("r3", "Glass Shoals"))});  // back into one from none: nothing
+        QVERIFY(hud->region_notice.isEmpty());
+    }
+
+    void opening_skills_inspect_and_the_tier_card()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        OpeningSheet sheet;
+        hud->skill_sheet = &sheet;
+        s.root()->snap.insert("skills", Dict{});
+        auto polls = [&s] { return s.fake->sent().filter(QStringLiteral("{\"op\":\"skills\",\"hash\":\"h7\"}")).size(); };
+        // Opening polls once; the next fan-out with the same progress sends nothing.
+        hud->_open_skills(false);
+        QVERIFY(sheet.open);
+        QCOMPARE(sheet.snaps, 1);
+        QCOMPARE(polls(), 1);
+        QCOMPARE(sheet.polls, 1);
+        hud->_refresh();
+        QCOMPARE(polls(), 1);
+        // New progress while it shows polls again.
+        s.root()->snap.insert("shard", Dict{{"level", 3}, {"xp", 999}});
+        hud->_refresh();
+        QCOMPARE(polls(), 2);
+        hud->_open_skills(false);  // shown: it closes
+        QVERIFY(!sheet.open);
+        sheet.press = "train";
+        hud->_open_skills(false);  // a press waits: it opens without a poll
+        QVERIFY(sheet.open);
+        QCOMPARE(polls(), 2);
+        // The tier card from the game menu's entry: the snapshot, a `tier` request, the skills
+        // view, and the sheet rectangle.
+        auto* card = new Tier;
+        hud->make_tier_card = [card] { return std::unique_ptr<TierCard>(card); };
+        hud->_on_menu(Hud::TIER_MENU_ID);
+        QVERIFY(card->shown);
+        QCOMPARE(card->snaps, 1);
+        QCOMPARE(card->points, qint64(3));
+        QCOMPARE(card->at, hud->rects()["sheet"]);
+        QVERIFY(s.fake->sent().last().contains(QStringLiteral("{\"op\":\"tier\"}")));
+        hud->_refresh();
+        QCOMPARE(card->snaps, 2);
+        s.screens->front = QStringLiteral("market");
+        QVERIFY(!hud->_close_tier_card());  // a centre sheet is open
+        s.screens->front.clear();
+        QVERIFY(hud->_close_tier_card());
+        QVERIFY(!hud->_close_tier_card());
+        hud->_open_tier_card();
+        s.root()->snap.erase("skills");
+        hud->_refresh();
+        QVERIFY(!card->shown);  // no skills: the card closes with the entry
+        hud->skill_sheet = nullptr;
+        // Inspect opens only for a row that is still there.
+        auto* sheet_i = new Inspect;
+        hud->inspect.reset(sheet_i);
+        hud->_open_inspect("5001", false);
+        QCOMPARE(sheet_i->opened, QStringLiteral("5001 contact"));
+        sheet_i->opened.clear();
+        hud->_open_inspect("9999", false);
+        hud->_open_inspect("5001", true);
+        hud->_open_inspect(QString(), false);
+        QVERIFY(sheet_i->opened.isEmpty());
+        hud->_open_inspect("101", true);
+        QCOMPARE(sheet_i->opened, QStringLiteral("101 own"));
+        feed(s, {snap_line({{"scrip", 3}})});
+        QCOMPARE(sheet_i->refreshed, 1);
+    }
+
+    void a_new_balance_generation_asks_the_skills_sheet_again()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        VisibleSheet sheet;
+        hud->skill_sheet = &sheet;
+        auto skills_asks = [&s] { return s.fake->sent().filter(QStringLiteral("{\"op\":\"skills\",\"hash\":\"\"}")).size(); };
+        const Dict block{{"gen", 7}, {"values", Dict{{"gear_powers.COMBAT_WINDOW", 3}}}};
+        feed(s, {snap_line({{"balance", block}})});
+        QCOMPARE(skills_asks(), 1);
+        QCOMPARE(CombatState::linger_ms(), qint64(3000));
+        feed(s, {snap_line({{"balance", block}})});  // the same generation asks nothing
+        QCOMPARE(skills_asks(), 1);
+        hud->skill_sheet = nullptr;
+    }
+
+    void skill_xp_lines_become_a_notice()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        auto& log = s.root()->connection()->game_log;
+        log.skill_notice_ready = false;
+        hud->_skill_xp_notice("Skill XP: +40 Gunnery");
+        QVERIFY(!hud->skill_xp_toast);
+        log.skill_notice_ready = true;
+        hud->_skill_xp_notice("Docked at Haven.");
+        QVERIFY(!hud->skill_xp_toast);
+        hud->_skill_xp_notice("Skill XP: +40 Gunnery");
+        QVERIFY(hud->skill_xp_toast);
+        QCOMPARE(static_cast<QLabel*>(hud->skill_xp_toast.data())->text(), QStringLiteral("Skill XP: +40 Gunnery"));
+        // One notice at a time.
+        QPointer<QWidget> first = hud->skill_xp_toast;
+        hud->_skill_xp_notice("Skill XP: +5 Mining");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+        QVERIFY(hud->skill_xp_toast);
+    }
+
+    void ship_next_cycles_the_manned_wings()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        // The world's wings 1 and 2 are manned and none is picked as a list: on from the empty stop.
+        hud->_cycle_wing(1);
+        QVERIFY(s.fake->sent().last().contains(QStringLiteral("\"wing_select\"")));
+        QVERIFY(s.fake->sent().last().contains(QStringLiteral("\"slot\":\"1\"")));
+        hud->_cycle_wing(-1);
+        QVERIFY(s.fake->sent().last().contains(QStringLiteral("\"slot\":\"2\"")));
+    }
+};
+
+QTEST_MAIN(TstHudFollow)
+#include "tst_hud_follow.moc"
