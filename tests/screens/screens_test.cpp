@@ -866,6 +866,8 @@ private Q_SLOTS:
         const QStringList faults = check_screen(&view, {"DesktopStrip", "PhoneStrip", "Strip_regroup", "Strip_queue"},
                                                 picture);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
     // ---------------------------------------------------------------- the HUD following the world
 
     // The HUD after the scripted world's replies to the named ops arrived: a long contact
