@@ -396,7 +396,7 @@ private Q_SLOTS:
         QTest::newRow("docked") << Dict{{"docked", true}, {"ships", Array{Dict{{"name", "Kestrel"}, {"cell", Array{3, 3}}}}}}
                                 << "Surface  3,3  Docked at Haven · Kestrel in space";
         QTest::newRow("no ships, haven") << Dict{{"ships", Array{}}, {"haven", Array{5, 6}}} << "Surface  5,6  In space";
-        QTest::newRow("no ships, no haven") << Dict{{"ships", Array{}}} << "Surface  8,8  In space";
+        QTest::newRow("no ships, no haven") << Dict{{"ships", Array{}}, {"haven", Var()}} << "Surface  8,8  In space";
     }
     void the_place_and_status_line()
     {
