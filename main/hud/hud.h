@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class FleetHud;
 class HudLayer;
 class KitPanel;
 class QLabel;
@@ -279,4 +280,8 @@ private:
     engine::Dict spread_of_;
     bool spread_once_ = false;
     QObject* watch_ = nullptr;
+
+public:
+    // ---- fleets: the fleet cards, the command bar and the own-ship strip ----
+    std::unique_ptr<FleetHud> fleets;
 };

@@ -12,6 +12,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "login/landing.h"
+#include "main/fleets/fleet_hud.h"
 #include "main/map/map_camera.h"
 #include "map/hex_grid.h"
 #include "main/root.h"
@@ -710,6 +711,7 @@ void Hud::_spread()
                                            .arg(wings.size()).arg(wings.size() == 1 ? "" : "s"));
     const int contacts = int(s.get_array(QStringLiteral("npcs")).size() + s.get_array(QStringLiteral("blips")).size());
     put_shown(contacts_empty, root_.logged() && contacts == 0);
+    if (fleets) fleets->sync();
 }
 
 void Hud::tick_shell(double delta)
@@ -757,6 +759,7 @@ void Hud::tick_shell(double delta)
     _sync_ping();
     // 11. The command bar's fade; the chat room does not wait for the command bar.
     _fade_command_bar(delta);
+    if (fleets) fleets->tick();
     _fit_chat_room();
     if (layout_due_) {
         layout_due_ = false;

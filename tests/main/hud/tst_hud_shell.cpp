@@ -80,7 +80,8 @@ private Q_SLOTS:
         QCOMPARE(hud->hud_layer->geometry(), s.root()->rect());
         const QStringList golden{
             "FleetDrawer", "ContactDrawer", "DrawerScrim", "LayerBadge", "StatusLabel", "DrillLabel", "ChartLabel",
-            "PingLabel", "ShardButton", "HelpButton", "JournalButton", "MenuButton", "Notice", "FleetTab",
+            "PingLabel", "ShardButton", "HelpButton", "JournalButton", "MenuButton", "Notice", "CommandBar",
+            "ShipStrip", "FleetTab",
             "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TopBar", "HintOverlay",
         };
         QCOMPARE(child_names(hud->hud_layer), golden);

@@ -1,0 +1,58 @@
+#pragma once
+// The fleets in the HUD: the fleet cards in the fleet column (with the station strip first and
+// the "+ New wing" button last), the command bar above the dock and the own-ship strip beside
+// the rail; their signals become the root node's requests.
+
+#include "engine/var.h"
+#include "fleets/command_bar.h"
+#include "fleets/ship_strip.h"
+#include "fleets/ship_tile.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+class Hud;
+class QWidget;
+
+class FleetHud {
+public:
+    explicit FleetHud(Hud& hud);
+    ~FleetHud();
+    // Builds the station strip, the command bar, the new-wing button and the strip.
+    void build(QWidget* layer);
+    // Spreads a new snapshot over the fleet cards and the command bar.
+    void sync();
+    // Every frame: the strip while a centre screen covers the map on a desktop.
+    void tick();
+
+    CommandBar* bar() const { return bar_; }
+    ShipStrip* strip() const { return strip_; }
+    ShipTile* station() const { return station_; }
+    ShipTile* card(const QString& id) const { return cards_.value(id); }
+    QList<ShipTile*> cards() const;
+    // The wing whose sector the camera shows away from the active ship; "" for none.
+    QString view_wing() const { return view_wing_; }
+
+    // The handlers of the cards' and the bar's signals.
+    void on_select(const QString& id);
+    void on_pick(const QString& id);
+    void on_beacon(const QString& id);
+    void on_wing(const QString& slot, const QString& mode);
+    void on_wing_key(int number, bool shift, bool ctrl);
+    void view_wing_of(const QString& slot);
+    void return_view();
+
+private:
+    bool _send(const engine::Dict& op);
+    ShipTile* _make_card(const QString& id);
+
+    Hud& hud_;
+    QPointer<CommandBar> bar_;
+    QPointer<ShipStrip> strip_;
+    QPointer<ShipTile> station_;
+    QHash<QString, QPointer<ShipTile>> cards_;
+    QString view_wing_;
+    qint64 last_wing_key_ms_ = -100000;
+    int last_wing_key_ = 0;
+};
