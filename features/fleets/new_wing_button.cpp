@@ -15,29 +15,32 @@ NewWingButton::NewWingButton(QWidget* parent) : TipButton(parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-bool NewWingButton::_accepts(const QDropEvent* event) const
+bool NewWingButton::accepts_drop(const QObject* source, const QMimeData* data) const
 {
-    return isEnabled() && !ShipTile::dropped_ship(event).isEmpty();
+    return isEnabled() && !ShipTile::dropped_ship(source, data).isEmpty();
+}
+
+bool NewWingButton::take_drop(const QObject* source, const QMimeData* data)
+{
+    if (!accepts_drop(source, data)) return false;
+    Q_EMIT ship_dropped(ShipTile::dropped_ship(source, data));
+    return true;
 }
 
 void NewWingButton::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (_accepts(event)) event->acceptProposedAction();
+    if (accepts_drop(event->source(), event->mimeData())) event->acceptProposedAction();
     else event->ignore();
 }
 
 void NewWingButton::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (_accepts(event)) event->acceptProposedAction();
+    if (accepts_drop(event->source(), event->mimeData())) event->acceptProposedAction();
     else event->ignore();
 }
 
 void NewWingButton::dropEvent(QDropEvent* event)
 {
-    if (!_accepts(event)) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    Q_EMIT ship_dropped(ShipTile::dropped_ship(event));
+    if (take_drop(event->source(), event->mimeData())) event->acceptProposedAction();
+    else event->ignore();
 }

@@ -8,10 +8,15 @@
 
 #include <functional>
 
+class QMimeData;
+
 class NewWingButton : public TipButton {
     Q_OBJECT
 public:
     explicit NewWingButton(QWidget* parent = nullptr);
+    // Takes a drop of one of this client's fleet cards while enabled (emitting ship_dropped).
+    bool accepts_drop(const QObject* source, const QMimeData* data) const;
+    bool take_drop(const QObject* source, const QMimeData* data);
 
 Q_SIGNALS:
     void ship_dropped(const QString& ship_id);
@@ -21,6 +26,4 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
-    bool _accepts(const QDropEvent* event) const;
 };

@@ -448,45 +448,50 @@ bool ShipTile::_hit_badge(const QPointF& at) const
 
 bool ShipTile::_in_head(const QPointF& at) const { return head_ && at.y() < WING_HEAD_H; }
 
-QString ShipTile::dropped_ship(const QDropEvent* event)
+QString ShipTile::dropped_ship(const QObject* source, const QMimeData* data)
 {
     // Only this client's own fleet cards start ship drags; anything else (another program, a
     // file, another widget) is refused.
-    auto* source = qobject_cast<ShipTile*>(event->source());
-    if (!source || !source->is_fleet_card() || !event->mimeData()) return QString();
-    const auto data = engine::json::parse_object(event->mimeData()->data(DRAG_FORMAT));
-    if (!data) return QString();
-    const QString id = FleetText::id_of(data->value(QStringLiteral("wing_ship")));
-    return id == source->row_id() ? id : QString();
+    auto* card = qobject_cast<const ShipTile*>(source);
+    if (!card || !card->is_fleet_card() || !data) return QString();
+    const auto parsed = engine::json::parse_object(data->data(DRAG_FORMAT));
+    if (!parsed) return QString();
+    const QString id = FleetText::id_of(parsed->value(QStringLiteral("wing_ship")));
+    return id == card->row_id() ? id : QString();
 }
 
-bool ShipTile::_accepts(const QDropEvent* event) const
+QString ShipTile::dropped_ship(const QDropEvent* event) { return dropped_ship(event->source(), event->mimeData()); }
+
+bool ShipTile::accepts_drop(const QObject* source, const QMimeData* data) const
 {
-    const QString id = dropped_ship(event);
+    const QString id = dropped_ship(source, data);
     const int rank = wing_rank();
     return has_badge() && rank >= 1 && rank <= 4 && !id.isEmpty() && id != row_id();
 }
 
+bool ShipTile::take_drop(const QObject* source, const QMimeData* data)
+{
+    if (!accepts_drop(source, data)) return false;
+    Q_EMIT wing_drop_asked(dropped_ship(source, data), QString::number(wing_rank()));
+    return true;
+}
+
 void ShipTile::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (_accepts(event)) event->acceptProposedAction();
+    if (accepts_drop(event->source(), event->mimeData())) event->acceptProposedAction();
     else event->ignore();
 }
 
 void ShipTile::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (_accepts(event)) event->acceptProposedAction();
+    if (accepts_drop(event->source(), event->mimeData())) event->acceptProposedAction();
     else event->ignore();
 }
 
 void ShipTile::dropEvent(QDropEvent* event)
 {
-    if (!_accepts(event)) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    Q_EMIT wing_drop_asked(dropped_ship(event), QString::number(wing_rank()));
+    if (take_drop(event->source(), event->mimeData())) event->acceptProposedAction();
+    else event->ignore();
 }
 
 void ShipTile::_start_drag()

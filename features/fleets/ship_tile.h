@@ -19,6 +19,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QMimeData;
 class TipButton;
 
 class ShipTile : public QWidget {
@@ -114,8 +115,13 @@ public:
     // Queues one arrangement pass of the fleet cards in a column (coalesced per column).
     static void queue_arrange(QWidget* column);
     static void arrange(QWidget* column);
-    // Whether a drop comes from one of this client's own fleet cards; the dragged ship's id or "".
+    // The ship a drop carries when it comes from one of this client's own fleet cards (the
+    // drag's source) and names that card's ship; "" for any other drag.
+    static QString dropped_ship(const QObject* source, const QMimeData* data);
     static QString dropped_ship(const QDropEvent* event);
+    // Whether this card takes the drop; takes it (emitting wing_drop_asked) when it does.
+    bool accepts_drop(const QObject* source, const QMimeData* data) const;
+    bool take_drop(const QObject* source, const QMimeData* data);
     // The ellipsis cut of the faces.
     static QString fit(const QFont& font, const QString& text, double width);
     // A contact name fitted to its room, keeping its last word.
@@ -157,7 +163,6 @@ private:
     QString _build_tip() const;
     QString _keys_text() const;
     QString _view_key() const;
-    bool _accepts(const QDropEvent* event) const;
     bool _hit_badge(const QPointF& at) const;
     bool _in_head(const QPointF& at) const;
     void _start_drag();
