@@ -13,6 +13,7 @@
 #include "kit/tip_label.h"
 
 #include <QMenu>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -80,7 +81,7 @@ CommandBar::CommandBar(QWidget* parent) : KitPanel(parent)
 {
     setObjectName(QStringLiteral("CommandBar"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(14, 6, 14, 6);
+    column->setContentsMargins(0, 0, 0, 0);  // the plate gives the margins
     column->setSpacing(3);
     auto row = [this, column](FlowBox** flow, const QString& name) {
         auto* w = new QWidget(this);
@@ -202,14 +203,26 @@ void CommandBar::set_more(bool on)
 
 void CommandBar::set_compact(bool on)
 {
-    if (bare_ != (Pal::new_look() && !on)) {
-        compact_ = on;
-        _restyle();
-    }
-    if (on == compact_ && wings_row_->isVisible() == full()) return;
+    const bool changed = on != compact_;
     compact_ = on;
+    if ((Pal::new_look() && !on) != bare_) _restyle();
+    if (!changed) return;
     _arrange();
     refresh_keys();
+}
+
+int CommandBar::height_for(int width) const
+{
+    const QMargins m = contentsMargins();
+    const int inner = std::max(0, width - m.left() - m.right());
+    int h = m.top() + m.bottom();
+    int rows = 0;
+    for (auto [row, flow] : {std::pair{wings_row_, wings_flow_}, {orders_row_, orders_flow_}, {lower_row_, lower_flow_}}) {
+        if (row->isHidden()) continue;
+        h += flow->heightForWidth(inner);
+        ++rows;
+    }
+    return h + std::max(0, rows - 1) * 3;
 }
 
 void CommandBar::_arrange()
@@ -237,7 +250,24 @@ void CommandBar::_arrange()
         orders_flow_->addWidget(target_);
         target_->show();
     }
+    _fit_rows();
     adjustSize();
+}
+
+void CommandBar::resizeEvent(QResizeEvent* event)
+{
+    KitPanel::resizeEvent(event);
+    _fit_rows();
+}
+
+void CommandBar::_fit_rows()
+{
+    // A wrapped row never gets less height than its lines need.
+    const int inner = std::max(0, width() - contentsMargins().left() - contentsMargins().right());
+    for (auto [row, flow] : {std::pair{wings_row_, wings_flow_}, {orders_row_, orders_flow_}, {lower_row_, lower_flow_}}) {
+        const int h = flow->heightForWidth(inner);
+        if (row->minimumHeight() != h) row->setMinimumHeight(h);
+    }
 }
 
 bool CommandBar::keys_hidden() { return Platform::fingers_first() || Kit::phone(); }

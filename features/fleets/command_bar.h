@@ -45,6 +45,8 @@ public:
 
     void sync(const engine::Dict& snap);
     void set_compact(bool on);
+    // The height the bar's rows need at a width, wrapped lines included.
+    int height_for(int width) const;
     bool compact() const { return compact_; }
     bool full() const;
     bool more_pressed() const;
@@ -96,7 +98,11 @@ Q_SIGNALS:
     void wing_asked(const QString& slot, const QString& mode);
     void more_toggled(bool on);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void _fit_rows();
     void _restyle();
     void _arrange();
     void _refresh_target();

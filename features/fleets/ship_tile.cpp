@@ -55,7 +55,7 @@ ShipTile::ShipTile(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_Hover, false);
     setMouseTracking(true);
     setAcceptDrops(true);
-    setMinimumSize(W, FLEET_H);
+    setFixedSize(W, FLEET_H);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     attack_ = Kit::button(QStringLiteral("Attack"), ATTACK_TIP, QStringLiteral("quiet"), this);
     attack_->setObjectName(QStringLiteral("Attack"));
@@ -123,11 +123,7 @@ void ShipTile::_fit_size()
 {
     int h = height_of(info_, friendly_, threat_);
     if (is_fleet_card()) h = height_for();
-    if (minimumHeight() != h || height() != h) {
-        setMinimumSize(W, h);
-        setMaximumHeight(h);
-        resize(W, h);
-    }
+    if (minimumSize() != QSize(W, h) || maximumSize() != QSize(W, h)) setFixedSize(W, h);
     beacon_->move(190, top() + 3);
 }
 

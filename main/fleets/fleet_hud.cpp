@@ -16,6 +16,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using engine::Array;
 using engine::Dict;
 using engine::Var;
@@ -63,13 +65,15 @@ void FleetHud::build(QWidget* layer)
         if (hud_.root().touch_built) hud_.command_left = 3.0;
         on_wing(slot, mode);
     });
-    QObject::connect(bar_, &CommandBar::more_toggled, layer, [this](bool) { hud_._chat_or_more(false); });
+    QObject::connect(bar_, &CommandBar::more_toggled, layer, [this](bool) {
+        hud_._chat_or_more(false);
+        hud_._repin(bar_);
+    });
     bar_->set_compact(hud_.rects().phone);
     hud_._pin(bar_, [this](const Kit::Rects& r) {
         if (bar_) bar_->set_compact(r.phone);
         const QRectF c = r["command"];
-        const double h = bar_ ? bar_->heightForWidth(int(c.width())) : 0;
-        const double hh = h > 0 ? h : (bar_ ? bar_->sizeHint().height() : 0);
+        const double hh = bar_ ? bar_->height_for(int(c.width())) : 0;
         return QRectF(c.x(), c.bottom() - hh, c.width(), hh);
     });
     bar_->hide();
@@ -154,7 +158,10 @@ void FleetHud::sync()
         } else ++it;
     }
     ShipTile::queue_arrange(hud_.ship_box);
-    if (bar_) bar_->sync(snap);
+    if (bar_) {
+        bar_->sync(snap);
+        hud_._repin(bar_);
+    }
 }
 
 void FleetHud::tick()
@@ -162,8 +169,8 @@ void FleetHud::tick()
     if (!strip_) return;
     Root& root = hud_.root();
     const Kit::Rects& r = hud_.rects();
-    const bool wanted = Pal::new_look() && root.logged() && !r.phone && hud_.centre_open() &&
-                        !(hud_.landing() && hud_.landing()->isVisible());
+    const bool shell = Pal::new_look() && root.logged() && !r.phone && !(hud_.landing() && hud_.landing()->isVisible());
+    const bool wanted = shell && (strip_wanted ? strip_wanted() : hud_.centre_open());
     if (strip_->isVisible() != wanted) strip_->setVisible(wanted);
     if (!wanted) return;
     QRectF at = r["strip"];

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class Hud;
 class QWidget;
 
@@ -31,6 +33,9 @@ public:
     ShipTile* station() const { return station_; }
     ShipTile* card(const QString& id) const { return cards_.value(id); }
     QList<ShipTile*> cards() const;
+    // Whether the strip is wanted now; the workspace shell may replace the rule (a desktop
+    // shell with a centre screen open).
+    std::function<bool()> strip_wanted;
     // The wing whose sector the camera shows away from the active ship; "" for none.
     QString view_wing() const { return view_wing_; }
 
