@@ -1,6 +1,7 @@
 #include "main/fleets/fleet_hud.h"
 
 #include "fleets/command_bar.h"
+#include "fleets/constabulary.h"
 #include "fleets/fleet_text.h"
 #include "fleets/new_wing_button.h"
 #include "fleets/ship_rows.h"
@@ -11,6 +12,7 @@
 #include "kit/palette.h"
 #include "main/fleets/fleet_command.h"
 #include "main/hud/hud.h"
+#include "hud/hud_layer.h"
 #include "login/landing.h"
 #include "main/root.h"
 
@@ -260,4 +262,38 @@ void FleetHud::return_view()
     view_wing_.clear();
     if (bar_) bar_->set_view(QString());
     if (had) sync();
+}
+
+// ---------------------------------------------------------------- attacks on contacts
+
+ContactAttack::Context FleetHud::_attack_context()
+{
+    ContactAttack::Context c;
+    c.snap = hud_.root().snap;
+    c.view_wing = view_wing_;
+    c.send = [this](const Dict& op) { return _send(op); };
+    c.note_error = [this](const QString& text) { hud_.root()._note_error(text); };
+    QPointer<QWidget> layer(static_cast<QWidget*>(hud_.hud_layer));
+    c.ask = [layer](std::function<void()> go) {
+        if (layer) Constabulary::ask(layer, std::move(go));
+    };
+    return c;
+}
+
+void FleetHud::on_attack_asked(const QString& id, bool solo) { ContactAttack::attack_asked(_attack_context(), id, solo); }
+
+void FleetHud::focus_order(const QString& id) { ContactAttack::focus_order(_attack_context(), id); }
+
+void FleetHud::wire_contact(ShipTile* card)
+{
+    if (!card) return;
+    QPointer<ShipTile> c(card);
+    QObject::connect(card, &ShipTile::attack_asked, card, [this, c](bool solo) {
+        if (c) on_attack_asked(c->row_id(), solo);
+    });
+    QObject::connect(card, &ShipTile::hold_asked, card, [this](bool solo) {
+        Dict op{{"op", "stand"}};
+        if (solo) op.insert(QStringLiteral("solo"), true);
+        _send(op);
+    });
 }

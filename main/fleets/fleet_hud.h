@@ -5,6 +5,7 @@
 
 #include "engine/var.h"
 #include "fleets/command_bar.h"
+#include "fleets/contact_attack.h"
 #include "fleets/ship_strip.h"
 #include "fleets/ship_tile.h"
 
@@ -46,10 +47,17 @@ public:
     void on_wing(const QString& slot, const QString& mode);
     void on_wing_key(int number, bool shift, bool ctrl);
     void view_wing_of(const QString& slot);
+    // A contact card's Attack (asks first before a police ship) and a context order's focus.
+    void on_attack_asked(const QString& id, bool solo);
+    void focus_order(const QString& id);
+    // Connects a pooled contact card's attack_asked to on_attack_asked with the id of the row
+    // it shows at that moment.
+    void wire_contact(ShipTile* card);
     void return_view();
 
 private:
     bool _send(const engine::Dict& op);
+    ContactAttack::Context _attack_context();
     ShipTile* _make_card(const QString& id);
 
     Hud& hud_;

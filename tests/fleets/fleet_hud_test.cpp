@@ -10,6 +10,10 @@
 #include "fleets/ship_tile.h"
 #include "main/fleets/fleet_hud.h"
 
+#include "hud/hud_layer.h"
+#include "kit/kit_panel.h"
+#include "kit/tip_button.h"
+
 #include <QLayout>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -116,6 +120,45 @@ private Q_SLOTS:
         QVERIFY(!gone);
         QCOMPARE(hud->fleets->cards().size(), 3);
         QCOMPARE(hud->fleets->card("101")->info().get_text("label"), QStringLiteral("Kite"));
+    }
+
+    // A contact card wired by the HUD asks before attacking a police ship; Attack sends the
+    // lock, Cancel sends nothing.
+    void a_police_contact_asks_first()
+    {
+        HudScene s;
+        Dict snap = HudScene::world_snap();
+        Array npcs = snap.get_array("npcs");
+        npcs << Var(Dict{{"id", "cop"}, {"faction", "constabulary"}, {"detail", 1}});
+        snap.insert("npcs", Var(npcs));
+        s.enter_game();
+        s.root()->snap = snap;
+        s.settle(2);
+        Hud* hud = s.hud();
+        auto* card = ShipTile::make_contact(static_cast<QWidget*>(hud->hud_layer));
+        hud->fleets->wire_contact(card);
+        card->set_tile(Dict{{"id", "cop"}, {"faction", "constabulary"}}, false, false);
+        card->show();
+        for (bool attack : {false, true}) {
+            const int mark = s.fake->sent().size();
+            QTest::mouseClick(card->attack_button(), Qt::LeftButton);
+            auto* ask = hud->hud_layer->findChild<KitPanel*>("ConstabularyAsk");
+            QVERIFY(ask && ask->isVisible());
+            s.settle(2);
+            QVERIFY(sent_since(s.fake, mark).isEmpty());
+            QTest::mouseClick(ask->findChild<TipButton*>(attack ? "Primary" : "Quiet"), Qt::LeftButton);
+            s.settle(4);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const QStringList lines = sent_since(s.fake, mark);
+            if (attack) QCOMPARE(lines, (QStringList{R"({"op":"attack","target":"cop"})"}));
+            else QVERIFY(lines.isEmpty());
+        }
+        // Any other contact attacks at once.
+        const int mark = s.fake->sent().size();
+        card->set_tile(Dict{{"id", 5001}, {"faction", "raiders"}}, false, false);
+        QTest::mouseClick(card->attack_button(), Qt::RightButton);
+        s.settle(2);
+        QCOMPARE(sent_since(s.fake, mark), (QStringList{R"({"op":"attack","target":"5001","solo":true})"}));
     }
 };
 
