@@ -108,6 +108,8 @@ ShipTile* FleetHud::_make_card(const QString& id)
     QObject::connect(card, &ShipTile::beacon_asked, card, [this, id] { on_beacon(id); });
     if (bar_) bar_->wire_card(card, id);
     cards_.insert(id, card);
+    // Shown until the arrangement folds its wing away.
+    card->show();
     return card;
 }
 
@@ -151,7 +153,6 @@ void FleetHud::sync()
         }
         ++place;
         card->set_tile(row, true, row.get_bool(QStringLiteral("selected")));
-        if (!card->head() || !card->folded()) card->setVisible(card->isVisible() || !card->folded());
     }
     for (auto it = cards_.begin(); it != cards_.end();) {
         if (!ids.contains(it.key()) || !it.value()) {

@@ -160,6 +160,29 @@ private Q_SLOTS:
         s.settle(2);
         QCOMPARE(sent_since(s.fake, mark), (QStringList{R"({"op":"attack","target":"5001","solo":true})"}));
     }
+
+    // A folded wing stays folded through later snapshots, and a press on its head unfolds it.
+    void folds_survive_snapshots()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        ShipTile* head = hud->fleets->card("103");
+        ShipTile* mate = hud->fleets->card("104");
+        QVERIFY(head->head() && mate->isVisible());
+        QTest::mouseClick(head, Qt::LeftButton, {}, QPoint(100, 5));
+        s.settle(2);
+        QVERIFY(head->folded() && head->isVisible() && !mate->isVisible());
+        Dict snap = s.root()->snap;
+        snap.insert("scrip", 1);
+        s.root()->snap = snap;
+        s.settle(3);
+        QVERIFY(!mate->isVisible());
+        QTest::mouseClick(head, Qt::LeftButton, {}, QPoint(100, 5));
+        s.settle(2);
+        QVERIFY(!head->folded() && mate->isVisible());
+        ShipTile::set_wing_folded(2, false);
+    }
 };
 
 QTEST_MAIN(FleetHudTest)
