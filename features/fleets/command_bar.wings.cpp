@@ -140,6 +140,8 @@ void CommandBar::open_wing_menu(const QString& id)
     if (!menu_) {
         menu_ = new QMenu(button_);
         menu_->setObjectName(QStringLiteral("WingMenu"));
+        // The kit's drawn tick boxes stand in for the menu's own.
+        menu_->setStyleSheet(QStringLiteral("QMenu::indicator { width: 0px; height: 0px; }"));
         connect(menu_, &QMenu::triggered, this, [this](QAction* a) { choose_wing(a->data().toInt()); });
     }
     menu_->clear();

@@ -613,6 +613,8 @@ bool ShipTile::eventFilter(QObject* o, QEvent* e)
 
 QString ShipTile::tip_at(const QPointF& at) const
 {
+    if (!friendly_ && lead_rect_.contains(at))
+        return Kit::tip(QStringLiteral("Leader"), QStringLiteral("this NPC leads its squad or fireteam."));
     if (_hit_badge(at)) {
         const int rank = wing_rank();
         return Kit::tip(rank > 0 ? QStringLiteral("Wing %1").arg(rank) : QStringLiteral("Unassigned"),

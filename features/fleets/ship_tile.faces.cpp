@@ -242,7 +242,7 @@ QString ShipTile::_away() const
     return QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y());
 }
 
-double ShipTile::_right_edge() const { return attack_->isVisible() ? attack_->x() - 8 : 244; }
+double ShipTile::_right_edge() const { return !attack_->isHidden() ? attack_->x() - 8 : 244; }
 
 void ShipTile::paintEvent(QPaintEvent* event)
 {
@@ -580,12 +580,15 @@ void ShipTile::_contact_face(QPainter& p)
     }
     const double line_span = low || span <= 0 ? 0 : span + (word.startsWith(QLatin1String("SPOOLING")) ? 14 : 0);
     double name_room = right - name_x - (line_span > 0 ? line_span + 8 : 0);
+    lead_rect_ = QRectF();
     if (leader) {
         const QFont lf = body(Pal::LABEL_PX);
         for (const char* w : {"LEADER", "LDR", "L"}) {
             const double lw = QFontMetricsF(lf).horizontalAdvance(QLatin1String(w)) + 16;
             if (name_room - lw >= 8) {
-                tag(p, QLatin1String(w), tone, QPointF(name_x + name_room - lw + 6, cy - 7), false);
+                const QPointF at(name_x + name_room - lw + 6, cy - 7);
+                const double tw = tag(p, QLatin1String(w), tone, at, false);
+                lead_rect_ = QRectF(at, QSizeF(tw, 14));
                 name_room -= lw;
                 break;
             }
@@ -638,7 +641,7 @@ void ShipTile::_threat_face(QPainter& p)
         }
     }
     auto clear_end = [this](double y, double h) {
-        if (!attack_->isVisible()) return 242.0;
+        if (attack_->isHidden()) return 242.0;
         const QRect b = attack_->geometry();
         if (y < b.bottom() + 1 && y + h > b.top()) return double(b.left() - 4);
         return 242.0;

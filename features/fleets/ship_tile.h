@@ -99,6 +99,7 @@ public:
     // The tooltip text at a point of the card.
     QString tip_at(const QPointF& at) const;
     QString tip_text() const { return tip_; }
+    QRectF lead_rect() const { return lead_rect_; }
     // Seconds between live repaints for the row now; 0 when nothing runs.
     double live_step() const;
     bool ticking() const { return bool(tick_link_); }
@@ -210,4 +211,6 @@ private:
     double countdown_ = 0.0;
     QMetaObject::Connection tick_link_;
     int paints_ = 0;
+    // The leader tag drawn last on a contact card (empty when none); its tooltip is the leader's.
+    QRectF lead_rect_;
 };

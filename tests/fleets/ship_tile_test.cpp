@@ -401,6 +401,37 @@ private Q_SLOTS:
         QCOMPARE(ShipTile::fit(f, "Kite", 200), QStringLiteral("Kite"));
         QCOMPARE(ShipTile::fit(f, "Kestrel", 1), QStringLiteral("K") + QChar(0x2026));
     }
+
+    // The leader tag shrinks from LEADER to LDR to L as the state word takes the name's room,
+    // and is left out once even L would leave the name less than 8 px.
+    void the_leader_tag_shrinks_with_the_room()
+    {
+        QList<double> widths;
+        const QList<Dict> states{Dict{}, Dict{{"captain", true}}, Dict{{"boss", true}},
+                                 Dict{{"spool", true}, {"spool_at", NOW + 5}, {"spool_edge", 1}},
+                                 Dict{{"painted_at", NOW + 5}, {"spool", true}, {"spool_at", NOW + 5}, {"spool_edge", 3}}};
+        for (const Dict& state : states) {
+            Dict row = state;
+            row.insert("id", "n");
+            row.insert("name", "Skiff");
+            row.insert("detail", 1);
+            row.insert("lead", true);
+            ShipTile t;
+            t.set_tile(row, false, false);
+            t.grab();  // paints the face
+            widths << t.lead_rect().width();
+            if (!t.lead_rect().isEmpty())
+                QCOMPARE(t.tip_at(t.lead_rect().center()), QStringLiteral("Leader: this NPC leads its squad or fireteam."));
+        }
+        QVERIFY(widths[0] > 0);
+        for (int i = 1; i < widths.size(); ++i) QVERIFY(widths[i] <= widths[i - 1]);
+        QVERIFY(widths.last() < widths.first());
+        // A pilot never carries the tag.
+        ShipTile pilot;
+        pilot.set_tile(Dict{{"id", "p"}, {"name", "Ash"}, {"pilot", true}, {"lead", true}}, false, false);
+        pilot.grab();
+        QVERIFY(pilot.lead_rect().isEmpty());
+    }
 };
 
 QTEST_MAIN(ShipTileTest)
