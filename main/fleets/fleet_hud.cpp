@@ -16,6 +16,7 @@
 #include "login/landing.h"
 #include "main/root.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -164,7 +165,43 @@ void FleetHud::sync()
     if (bar_) {
         bar_->sync(snap);
         hud_._repin(bar_);
+        if (hud_.fleet_scroll) hud_._repin(hud_.fleet_scroll);
     }
+}
+
+QRectF FleetHud::fleet_list_rect(const Kit::Rects& r)
+{
+    const QRectF box = r["fleet_box"];
+    QWidget* foot = hud_.wing_foot;
+    NewWingButton* button = bar_ ? bar_->new_wing_button() : nullptr;
+    QVBoxLayout* column = column_of(hud_.ship_box);
+    if (!foot || !button || !column) return box;
+    if (!r.phone) {
+        if (button->parentWidget() != hud_.ship_box) {
+            const bool shown = !button->isHidden();
+            button->setParent(hud_.ship_box);
+            column->insertWidget(column->count() - 1, button);
+            button->setVisible(shown);
+        }
+        if (!foot->isHidden()) foot->hide();
+        return box;
+    }
+    if (button->parentWidget() != foot) {
+        const bool shown = !button->isHidden();
+        column->removeWidget(button);
+        button->setParent(foot);
+        button->setVisible(shown);
+        foot->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    }
+    const bool shows = !button->isHidden();
+    if (foot->isHidden() == shows) foot->setVisible(shows);
+    if (!shows) return box;
+    button->adjustSize();
+    const int h = std::max(button->height(), button->sizeHint().height());
+    const QRect at(int(box.x()), int(box.bottom()) - h, int(box.width()), h);
+    if (foot->geometry() != at) foot->setGeometry(at);
+    if (button->pos() != QPoint(0, 0)) button->move(0, 0);
+    return QRectF(box.x(), box.y(), box.width(), std::max(0.0, box.height() - h - Hud::WING_FOOT_GAP));
 }
 
 void FleetHud::tick()

@@ -4,6 +4,7 @@
 // the rail; their signals become the root node's requests.
 
 #include "engine/var.h"
+#include "kit/kit.h"
 #include "fleets/command_bar.h"
 #include "fleets/contact_attack.h"
 #include "fleets/ship_strip.h"
@@ -26,6 +27,9 @@ public:
     void build(QWidget* layer);
     // Spreads a new snapshot over the fleet cards and the command bar.
     void sync();
+    // The fleet card list's rectangle: on a phone the "+ New wing" button stands in a footer
+    // row under the list, shown only while the button shows; elsewhere it is the list's last item.
+    QRectF fleet_list_rect(const Kit::Rects& r);
     // Every frame: the strip while a centre screen covers the map on a desktop.
     void tick();
 

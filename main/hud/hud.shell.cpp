@@ -106,6 +106,7 @@ void Hud::_repin(QWidget* node) { pins_.repin(node, rects()); }
 QRectF Hud::_fleet_list_rect(const Kit::Rects& r)
 {
     // The new-wing button and its phone footer come with the command bar.
+    if (fleets) return fleets->fleet_list_rect(r);
     if (wing_foot) put_shown(wing_foot, false);
     return r["fleet_box"];
 }

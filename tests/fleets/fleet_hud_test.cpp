@@ -12,9 +12,11 @@
 
 #include "hud/hud_layer.h"
 #include "kit/kit_panel.h"
+#include "kit/platform.h"
 #include "kit/tip_button.h"
 
 #include <QLayout>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,6 +53,7 @@ private Q_SLOTS:
         QVERIFY(user_.isValid());
         qputenv("CORVAN_USER_DATA", user_.path().toUtf8());
     }
+    void cleanup() { Platform::set_user_args(QStringList{}); }
 
     void the_fleet_column_shows_the_world()
     {
@@ -182,6 +185,30 @@ private Q_SLOTS:
         s.settle(2);
         QVERIFY(!head->folded() && mate->isVisible());
         ShipTile::set_wing_folded(2, false);
+    }
+
+    // On a phone the button stands in a footer row under the fleet list; on a desktop it is the
+    // list's last item.
+    void the_new_wing_button_on_a_phone()
+    {
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        HudScene s(QSize(800, 480));
+        s.enter_game();
+        Hud* hud = s.hud();
+        QVERIFY(hud->rects().phone);
+        NewWingButton* button = hud->fleets->bar()->new_wing_button();
+        QCOMPARE(button->parentWidget(), hud->wing_foot);
+        QVERIFY(!hud->wing_foot->isHidden());
+        QVERIFY(!hud->wing_foot->testAttribute(Qt::WA_TransparentForMouseEvents));
+        const QRect list = hud->fleet_scroll->geometry();
+        QVERIFY2(hud->wing_foot->geometry().top() >= list.bottom(), "the footer stands under the list");
+        // A fleet without wings hides the button, and its footer with it.
+        Dict snap = s.root()->snap;
+        snap.insert("fleet", Var(Dict{}));
+        s.root()->snap = snap;
+        s.settle(3);
+        QVERIFY(button->isHidden());
+        QVERIFY(hud->wing_foot->isHidden());
     }
 };
 
