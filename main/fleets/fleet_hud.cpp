@@ -198,10 +198,10 @@ QRectF FleetHud::fleet_list_rect(const Kit::Rects& r)
     if (!shows) return box;
     button->adjustSize();
     const int h = std::max(button->height(), button->sizeHint().height());
-    const QRect at(int(box.x()), int(box.bottom()) - h, int(box.width()), h);
+    const QRect at(int(box.x()), int(box.bottom()) + Hud::WING_FOOT_GAP, int(box.width()), h);
     if (foot->geometry() != at) foot->setGeometry(at);
     if (button->pos() != QPoint(0, 0)) button->move(0, 0);
-    return QRectF(box.x(), box.y(), box.width(), std::max(0.0, box.height() - h - Hud::WING_FOOT_GAP));
+    return box;
 }
 
 void FleetHud::tick()

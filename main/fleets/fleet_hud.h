@@ -27,8 +27,8 @@ public:
     void build(QWidget* layer);
     // Spreads a new snapshot over the fleet cards and the command bar.
     void sync();
-    // The fleet card list's rectangle: on a phone the "+ New wing" button stands in a footer
-    // row under the list, shown only while the button shows; elsewhere it is the list's last item.
+    // The fleet card list's rectangle (the fleet box): on a phone the "+ New wing" button
+    // stands in a footer row just under the list, shown only while the button shows; elsewhere it is the list's last item.
     QRectF fleet_list_rect(const Kit::Rects& r);
     // Every frame: the strip while a centre screen covers the map on a desktop.
     void tick();
