@@ -33,7 +33,13 @@ QVBoxLayout* column_of(QWidget* box) { return box ? qobject_cast<QVBoxLayout*>(b
 
 FleetHud::FleetHud(Hud& hud) : hud_(hud) {}
 
-FleetHud::~FleetHud() = default;
+FleetHud::~FleetHud()
+{
+    // The cards' hooks read this HUD and its root node; they go with them.
+    ShipTile::view_wing_of = {};
+    ShipTile::active_cell_of = {};
+    ShipTile::touch_active = {};
+}
 
 void FleetHud::build(QWidget* layer)
 {
