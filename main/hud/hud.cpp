@@ -16,6 +16,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "login/landing.h"
+#include "main/fleets/fleet_hud.h"
 #include "main/hud/null_screens.h"
 #include "main/root.h"
 #include "main/session/session.h"
@@ -392,6 +393,10 @@ void Hud::_build_ui()
     hint_overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
     hint_overlay_->setGeometry(layer->rect());
     hint_overlay_->hide();  // shown while the quest-line ring has a target
+
+    // The fleet cards, the command bar and the own-ship strip.
+    fleets = std::make_unique<FleetHud>(*this);
+    fleets->build(layer);
 
     // 24. The login screen, level 5, over the HUD layer.
     build_login(r);

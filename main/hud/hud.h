@@ -30,6 +30,7 @@ class DockedState;
 class HudCard;
 class HudCards;
 class HudInspect;
+class FleetHud;
 class HudLayer;
 class HudStructureMenu;
 class HudTacticalMap;
@@ -434,4 +435,8 @@ private:
     engine::Dict spread_of_;
     bool spread_once_ = false;
     QObject* watch_ = nullptr;
+
+public:
+    // ---- fleets: the fleet cards, the command bar and the own-ship strip ----
+    std::unique_ptr<FleetHud> fleets;
 };

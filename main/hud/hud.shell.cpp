@@ -12,6 +12,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "login/landing.h"
+#include "main/fleets/fleet_hud.h"
 #include "main/map/map_camera.h"
 #include "map/hex_grid.h"
 #include "main/root.h"
@@ -105,6 +106,7 @@ void Hud::_repin(QWidget* node) { pins_.repin(node, rects()); }
 QRectF Hud::_fleet_list_rect(const Kit::Rects& r)
 {
     // The new-wing button and its phone footer come with the command bar.
+    if (fleets) return fleets->fleet_list_rect(r);
     if (wing_foot) put_shown(wing_foot, false);
     return r["fleet_box"];
 }
@@ -715,6 +717,7 @@ void Hud::_spread()
                                      : QStringLiteral("%1 ship%2 · %3 wing%4").arg(ships).arg(ships == 1 ? "" : "s")
                                            .arg(wings.size()).arg(wings.size() == 1 ? "" : "s"));
     // The empty-contacts text follows the contact columns (the fan-out's contacts step).
+    if (fleets) fleets->sync();
 }
 
 void Hud::tick_shell(double delta)
@@ -762,6 +765,7 @@ void Hud::tick_shell(double delta)
     _sync_ping();
     // 11. The command bar's fade; the chat room does not wait for the command bar.
     _fade_command_bar(delta);
+    if (fleets) fleets->tick();
     _fit_chat_room();
     if (layout_due_) {
         layout_due_ = false;

@@ -39,12 +39,18 @@
 #include "main/kit_binding.h"
 #include "main/root.h"
 #include "main/scene_host.h"
+#include "hud/hud_layer.h"
 #include "main/map/root_input.h"
 #include "map/bindings_tab.h"
 #include "map/key_map.h"
 #include "map/touch_strip.h"
 #include "hud/top_bar.h"
 #include "main/hud/hud.h"
+#include "fleets/command_bar.h"
+#include "fleets/ship_rows.h"
+#include "fleets/ship_strip.h"
+#include "fleets/ship_tile.h"
+#include "main/fleets/fleet_hud.h"
 #include "main/session/login_binding.h"
 #include "scripted_peer.h"
 #include "tests/support/frame_pump.h"
@@ -792,6 +798,104 @@ private Q_SLOTS:
         const QImage high(picture_path(name, "high"));
         QVERIFY(!standard.isNull() && !high.isNull());
         QVERIFY(standard != high);
+    }
+
+    // ---------------------------------------------------------------- fleets
+
+    // The fleet cards in the fleet column, contact and threat cards (police among them), the
+    // command bar and the own-ship strip, on the scripted world's HUD after a login.
+    void fleets_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<bool>("phone");
+        for (const char* part : {"fleet_cards", "contact_cards", "command_bar", "ship_strip"})
+            for (bool phone : {false, true}) {
+                if (phone && QByteArray(part) == "ship_strip") continue;  // the strip is a desktop part
+                QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(part, phone ? "phone" : "desktop"))) << part << phone;
+            }
+    }
+    void fleets()
+    {
+        if (Pal::high_contrast()) QSKIP("the HUD pictures are taken in the standard contrast");
+        QFETCH(QString, part);
+        QFETCH(bool, phone);
+        Kit::_reset_phone();
+        // More contact data than the world's three NPCs: a police ship, a pilot and the threat.
+        auto script = [](Dict& world) {
+            Dict snap = world.get_dict("snap");
+            Array npcs = snap.get_array("npcs");
+            npcs << Var(Dict{{"id", 5101}, {"name", "Constabulary Cutter"}, {"faction", "constabulary"}, {"class_id", 1},
+                             {"detail", 1}, {"cell", Var(Array{Var(12), Var(10)})}, {"hull", 700}, {"hull_max", 900},
+                             {"shield", 200}, {"shield_max", 300}});
+            npcs << Var(Dict{{"id", 5102}, {"name", "Vex\u202Eruo"}, {"pilot", true}, {"relation", "hostile"},
+                             {"faction", "raiders"}, {"detail", 1}, {"cell", Var(Array{Var(13), Var(9)})}, {"hull", 220},
+                             {"hull_max", 600}, {"group", "Ember Wake"}, {"damage", "plasma"}, {"snare_ready", true}});
+            snap.insert("npcs", Var(npcs));
+            snap.insert("track", Var(Dict{{"id", 5102}}));
+            world.insert("snap", Var(snap));
+        };
+        Client c(phone, script, true, phone ? PHONE : DESKTOP, true);
+        Landing* landing = c.landing();
+        QVERIFY(landing);
+        QVERIFY(c.pump([&] { return landing->online(); }));
+        landing->skip_entrance();
+        open_card(c);
+        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
+        c.landing()->card()->primary_button()->click();
+        Root* root = c.scene->root();
+        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
+        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        QVERIFY(hud && hud->fleets);
+        c.settle(20);
+        QStringList named;
+        if (part == "fleet_cards") {
+            if (phone) {
+                hud->_open_drawer(QStringLiteral("fleet_col"), true);
+                c.settle(40);
+            }
+            QVERIFY(hud->fleets->cards().size() == 4);
+            named << "FleetCard" << "NewWing";
+        } else if (part == "contact_cards") {
+            // The contact cards of the world's contacts, stacked as the contact columns stack them.
+            auto* column = new QWidget(static_cast<QWidget*>(hud->hud_layer));
+            column->setObjectName("ContactCards");
+            const QRectF box = phone ? QRectF(8, 8, ShipTile::W, 440) : hud->rects()["contact_box"];
+            column->setGeometry(QRectF(box.topLeft(), QSizeF(ShipTile::W, box.height())).toRect());
+            const Dict& snap = root->snap;
+            const Dict active = ShipRows::active_ship(snap);
+            const QString tracked = ShipRows::tracked_id(snap, QString());
+            int top = 0;
+            for (const Var& v : snap.get_array("npcs")) {
+                const Dict row = ShipRows::derive_contact(v.to_dict(), active, tracked);
+                ShipTile* card = ShipTile::make_contact(column);
+                const bool threat = !phone && row.get_bool("marked");
+                card->set_threat(threat);
+                card->set_compact(phone);
+                card->set_tile(row, false, false);
+                card->move(0, top);
+                card->show();
+                top += ShipTile::step_for(threat);
+            }
+            column->show();
+            column->raise();
+            named << "ContactCards" << "ContactCard" << "Attack";
+        } else if (part == "command_bar") {
+            hud->command_left = 30.0;
+            c.settle(30);
+            QVERIFY(hud->command_bar && hud->command_bar->isVisible());
+            named << "CommandBar" << "OrdersRow" << "Order_follow" << "TargetLine";
+            if (!phone) named << "Wing1" << "Fire_engage" << "OneWing";
+        } else {
+            // The strip shows while a centre screen covers the map.
+            hud->fleets->strip_wanted = [] { return true; };
+            c.settle(4);
+            named << "ShipStrip" << "Ship1" << "Ship4";
+        }
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = c.window.grab().toImage();
+        QVERIFY(save(picture, QStringLiteral("fleets_%1_%2").arg(part, phone ? "phone" : "desktop")));
+        const QStringList faults = check_screen(&c.window, named, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
     // ---------------------------------------------------------------- the bindings tab

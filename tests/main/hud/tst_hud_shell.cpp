@@ -80,8 +80,9 @@ private Q_SLOTS:
         QCOMPARE(hud->hud_layer->geometry(), s.root()->rect());
         const QStringList golden{
             "FleetDrawer", "ContactDrawer", "DrawerScrim", "LayerBadge", "StatusLabel", "DrillLabel", "ChartLabel",
-            "PingLabel", "ShardButton", "HelpButton", "JournalButton", "MenuButton", "Notice", "FleetTab",
-            "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TeamStrip", "TopBar", "HintOverlay",
+            "PingLabel", "ShardButton", "HelpButton", "JournalButton", "MenuButton", "Notice", "CommandBar",
+            "ShipStrip", "FleetTab", "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TeamStrip", "TopBar",
+            "HintOverlay",
         };
         QCOMPARE(child_names(hud->hud_layer), golden);
         QStringList fleet = child_names(hud->drawers.value("fleet_col"));
