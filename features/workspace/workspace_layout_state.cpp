@@ -89,7 +89,8 @@ void WorkspaceLayoutState::set_help_topics(const QStringList& topics) { help_top
 QString WorkspaceLayoutState::slot_label(const QString& id, const Var& value)
 {
     const qsizetype at = SLOTS.indexOf(id);
-    const QString fallback = at < 0 ? QString() : SLOT_DEFAULTS[at];
+    if (at < 0) return {};
+    const QString fallback = SLOT_DEFAULTS[at];
     if (!value.is_text()) return fallback;
     const QString& text = value.text();
     for (const QChar c : text) {

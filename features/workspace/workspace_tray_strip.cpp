@@ -109,7 +109,9 @@ bool WorkspaceTrayStrip::close_menu()
 QRectF WorkspaceTrayStrip::_on_screen(const QWidget* w)
 {
     if (!w || w->isHidden() || !w->isVisible()) return {};
-    return KitMotion::visual_source(const_cast<QWidget*>(w));
+    const QRectF drawn = KitMotion::visual_source(const_cast<QWidget*>(w));
+    if (!drawn.isEmpty()) return drawn;
+    return QRectF(QPointF(w->mapToGlobal(QPoint(0, 0))), QSizeF(w->size()));
 }
 
 QRectF WorkspaceTrayStrip::park_target(const QString& id) const
