@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QScrollArea>
+#include <QGridLayout>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -88,12 +89,38 @@ TipButton* WorkspaceRail::add_item(const QString& id, const QString& title, cons
     auto* cell = new QWidget(host);
     cell->setObjectName(cell_name(id));
     cell->setMinimumSize(int(RAIL_W - 12), int(KEY_ROOM));
-    TipButton* b = Kit::button(title, QString(), QStringLiteral("quiet"), cell, icon_name);
+    // The button draws the surfaces; the icon sits centred at the top with the title below it.
+    TipButton* b = Kit::button(QString(), QString(), QStringLiteral("quiet"), cell);
     b->setObjectName(QStringLiteral("Button"));
+    b->setAccessibleName(title);
     b->setCheckable(true);
     style_rail_button(b);
-    auto* box = KitBoxes::column(cell, 0);
-    box->addWidget(b);
+    auto* box = KitBoxes::grid(cell, 0);
+    box->addWidget(b, 0, 0);
+    auto* face = new QWidget(cell);
+    face->setAttribute(Qt::WA_TransparentForMouseEvents);
+    face->setObjectName(QStringLiteral("Face"));
+    auto* face_box = KitBoxes::column(face, 2, QMargins(2, 4, 2, int(KEY_FOOT)));
+    auto* glyph = new QLabel(face);
+    glyph->setObjectName(QStringLiteral("Icon"));
+    glyph->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    const QImage art = Kit::icon(icon_name);
+    if (!art.isNull()) {
+        QImage tinted = art.scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter tint(&tinted);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(tinted.rect(), Kit::ink(Pal::INK_200));
+        tint.end();
+        glyph->setPixmap(QPixmap::fromImage(tinted));
+    }
+    face_box->addWidget(glyph, 0, Qt::AlignHCenter);
+    TipLabel* name = Kit::label(title, Pal::LABEL_PX, face);
+    name->setObjectName(QStringLiteral("Title"));
+    name->setAlignment(Qt::AlignHCenter);
+    face_box->addWidget(name, 0, Qt::AlignHCenter);
+    face_box->addStretch(1);
+    box->addWidget(face, 0, 0);
     auto* key = new QLabel(cell);
     key->setObjectName(QStringLiteral("Key"));
     key->setAlignment(Qt::AlignCenter);
@@ -169,6 +196,10 @@ void WorkspaceRail::_label(Item& item)
     const QString shown = keys_shown_ ? key : QString();
     if (item.key->text() != shown) item.key->setText(shown);
     item.key->setVisible(!shown.isEmpty());
+    if (auto* face = item.cell->findChild<QWidget*>(QStringLiteral("Face"))) {
+        const int foot = shown.isEmpty() ? 4 : int(KEY_FOOT);
+        if (face->layout()->contentsMargins().bottom() != foot) face->layout()->setContentsMargins(2, 4, 2, foot);
+    }
     const QRect cell = item.cell->rect();
     item.key->setGeometry(0, cell.height() - 15, cell.width(), 14);
     item.key->raise();

@@ -86,8 +86,13 @@ RootWorkspace::RootWorkspace(Root& root, std::unique_ptr<PageHistoryPort> page)
 RootWorkspace::~RootWorkspace()
 {
     QObject::disconnect(tick_link_);
-    // The panels live in the HUD layer, which may already be gone.
-    for (auto it = panels_.begin(); it != panels_.end(); ++it) it.value().clear();
+    // The parts live in the HUD layer: stop watching, then take down what this family made.
+    for (const QPointer<QObject>& w : watchers_) delete w.data();
+    for (const QPointer<WorkspacePlaceholder>& p : std::as_const(placeholders_)) delete p.data();
+    delete rail_.data();
+    delete divider_.data();
+    delete bar_.data();
+    delete popup_.data();
 }
 
 // ---------------------------------------------------------------- HudScreens
@@ -159,14 +164,7 @@ void RootWorkspace::set_panel(const QString& id, QWidget* panel)
 {
     panels_.insert(id, panel);
     if (built_ && panel) {
-        if (Pal::new_look()) KitMotion::workspace_attach(panel, [this] { return _history_enabled(); });
-        const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(id);
-        if (r && r->keep_alive) {
-            QPointer<QWidget> guard(panel);
-            new MountWatch(panel, [this, guard, id] {
-                if (guard) _workspace_visibility(guard, id);
-            });
-        }
+        _watch(id, panel);
     }
 }
 
@@ -359,17 +357,20 @@ void RootWorkspace::_fill_layout_menu()
 
 void RootWorkspace::_watch_workspace_mounts()
 {
-    for (const WorkspaceRegistry::Record& r : WorkspaceRegistry::table()) {
-        QWidget* panel = panels_.value(r.id);
-        if (!panel) continue;
-        if (Pal::new_look()) KitMotion::workspace_attach(panel, [this] { return _history_enabled(); });
-        if (!r.keep_alive) continue;
-        QPointer<QWidget> guard(panel);
-        const QString id = r.id;
-        new MountWatch(panel, [this, guard, id] {
-            if (guard) _workspace_visibility(guard, id);
-        });
-    }
+    for (const WorkspaceRegistry::Record& r : WorkspaceRegistry::table())
+        if (QWidget* panel = panels_.value(r.id)) _watch(r.id, panel);
+}
+
+void RootWorkspace::_watch(const QString& id, QWidget* panel)
+{
+    QPointer<RootWorkspace> self(this);
+    if (Pal::new_look()) KitMotion::workspace_attach(panel, [self] { return self && self->_history_enabled(); });
+    const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(id);
+    if (!r || !r->keep_alive) return;
+    QPointer<QWidget> guard(panel);
+    watchers_.append(new MountWatch(panel, [self, guard, id] {
+        if (self && guard) self->_workspace_visibility(guard, id);
+    }));
 }
 
 // ---------------------------------------------------------------- showing and watching
@@ -401,7 +402,7 @@ void RootWorkspace::_show_centre(const QString& id, const Dict& route)
     if (!workspace_pair_transition && workspace_pair.has_pair() && !workspace_pair.contains(id))
         _clear_workspace_pair(QString());
     _hide_centre(panel);
-    if (auto* p = placeholders_.value(id)) p->show_route(route);
+    if (WorkspacePlaceholder* p = placeholders_.value(id)) p->show_route(route);
     _place_single(panel);
     panel->show();
     panel->raise();
@@ -446,7 +447,7 @@ Dict RootWorkspace::_workspace_context(const QString& id, const Dict& requested)
         return Dict{{"faction", requested.get_text("faction")}, {"tab", requested.get_text("tab")}};
     if (id == QLatin1String("inspect"))
         return Dict{{"ship", requested.get_text("ship")}, {"own", requested.get_bool("own")}};
-    if (auto* p = placeholders_.value(id)) return p->context();
+    if (WorkspacePlaceholder* p = placeholders_.value(id)) return p->context();
     return {};
 }
 
@@ -476,12 +477,12 @@ void RootWorkspace::_end_workspace_session()
 QRectF RootWorkspace::_pane_room() const
 {
     const QRectF sheet = Kit::layout()["sheet"];
-    return sheet.adjusted(0, BAR_H + Kit::GAP, 0, 0);
+    return sheet.adjusted(0, _bar_h() + Kit::GAP, 0, 0);
 }
 
 bool RootWorkspace::_pin_workspace(const QString& main, const QString& side, bool left)
 {
-    if (!WorkspaceRegistry::pair_allowed(main, side) || !Pal::new_look()) return false;
+    if (!WorkspaceRegistry::pair_allowed(main, side) || !Pal::new_look() || _phone()) return false;
     const bool was = workspace_pair_transition;
     workspace_pair_transition = true;
     const QString front = _front_workspace_id();
@@ -836,15 +837,22 @@ bool RootWorkspace::_run_workspace_search_result(const Dict& row, QWidget* trigg
     return done;
 }
 
+double RootWorkspace::_bar_h() const
+{
+    return _phone() || Platform::fingers_first() ? Kit::TAP_PX + 8 : BAR_H;
+}
+
 void RootWorkspace::_fit_workspace_bar()
 {
     if (!bar_) return;
     const bool want = Pal::new_look() && _history_enabled() && (centre_open() || (_phone() && !workspace_parked.isEmpty()));
     if (want) {
         const QRectF sheet = Kit::layout()["sheet"];
-        const QRect at = QRectF(sheet.x(), sheet.y(), sheet.width(), BAR_H).toAlignedRect();
+        const QRect at = QRectF(sheet.x(), sheet.y(), sheet.width(), _bar_h()).toAlignedRect();
         if (bar_->geometry() != at) bar_->setGeometry(at);
-        if (park_button_) park_button_->setVisible(true);
+        const int tall = _phone() || Platform::fingers_first() ? int(Kit::TAP_PX) : 0;
+        for (TipButton* b : bar_->findChildren<TipButton*>())
+            if (b->minimumHeight() != tall && b->parentWidget() == bar_) b->setMinimumHeight(tall);
     }
     if (bar_->isHidden() == want) {
         bar_->setVisible(want);
@@ -889,8 +897,11 @@ void RootWorkspace::_tick(double)
     if (was_logged_ && !logged) _end_workspace_session();
     was_logged_ = logged;
     if (bridge_) bridge_->poll();
-    // The rail: the desktop shell's left column.
+    // The rail: the desktop shell's left column; an open screen takes the shell's whole sheet.
     const bool rail_on = _shell_on();
+    if (Kit::set_shell(Kit::shell_top, Kit::rail_w, Kit::strip_w, rail_on && centre_open())) {
+        if (Hud* hud = _hud()) hud->_layout_hud();
+    }
     if (Kit::set_rail(rail_on, WorkspaceRail::RAIL_W, _layer())) {
         if (Hud* hud = _hud()) hud->_layout_hud();
     }

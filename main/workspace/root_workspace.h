@@ -18,6 +18,7 @@
 #include "workspace/workspace_rail.h"
 #include "workspace/workspace_search_popup.h"
 #include "workspace/workspace_tray_strip.h"
+#include "workspace/workspace_placeholder.h"
 
 #include <QMenu>
 
@@ -34,7 +35,6 @@
 class Hud;
 class Root;
 class TipButton;
-class WorkspacePlaceholder;
 
 class RootWorkspace : public QObject, public HudScreens {
     Q_OBJECT
@@ -88,6 +88,8 @@ public:
     void _reset_workspace_pair();
     // The sheet room that the screens share, below the workspace bar.
     QRectF _pane_room() const;
+    // The workspace bar's height: a tap target tall on a phone or a touch-first device.
+    double _bar_h() const;
 
     // ---- tray ----
     // Parked screen id -> its park record ({slot} or the pair it came from).
@@ -162,12 +164,14 @@ private:
     void _fit_workspace_bar();
     void _place_single(QWidget* panel);
     void _browser_changed(int position, bool new_entry);
+    void _watch(const QString& id, QWidget* panel);
 
     Root& root_;
     std::unique_ptr<PageHistoryPort> page_;
     std::unique_ptr<WorkspaceBrowserHistory> bridge_;
     QHash<QString, QPointer<QWidget>> panels_;
-    QHash<QString, WorkspacePlaceholder*> placeholders_;
+    QHash<QString, QPointer<WorkspacePlaceholder>> placeholders_;
+    QList<QPointer<QObject>> watchers_;
     bool built_ = false;
     bool was_logged_ = false;
     double drag_share_before_ = -1.0;
