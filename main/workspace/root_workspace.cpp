@@ -403,8 +403,9 @@ void RootWorkspace::_show_centre(const QString& id, const Dict& route)
         _clear_workspace_pair(QString());
     _hide_centre(panel);
     if (WorkspacePlaceholder* p = placeholders_.value(id)) p->show_route(route);
-    _place_single(panel);
     panel->show();
+    _sync_shell_sheet();
+    _place_single(panel);
     panel->raise();
     if (workspace_pair.contains(id) && !workspace_pair_transition) {
         workspace_pair.focus(id);
@@ -837,6 +838,13 @@ bool RootWorkspace::_run_workspace_search_result(const Dict& row, QWidget* trigg
     return done;
 }
 
+void RootWorkspace::_sync_shell_sheet()
+{
+    if (Kit::set_shell(Kit::shell_top, Kit::rail_w, Kit::strip_w, _shell_on() && centre_open())) {
+        if (Hud* hud = _hud()) hud->_layout_hud();
+    }
+}
+
 double RootWorkspace::_bar_h() const
 {
     return _phone() || Platform::fingers_first() ? Kit::TAP_PX + 8 : BAR_H;
@@ -899,9 +907,7 @@ void RootWorkspace::_tick(double)
     if (bridge_) bridge_->poll();
     // The rail: the desktop shell's left column; an open screen takes the shell's whole sheet.
     const bool rail_on = _shell_on();
-    if (Kit::set_shell(Kit::shell_top, Kit::rail_w, Kit::strip_w, rail_on && centre_open())) {
-        if (Hud* hud = _hud()) hud->_layout_hud();
-    }
+    _sync_shell_sheet();
     if (Kit::set_rail(rail_on, WorkspaceRail::RAIL_W, _layer())) {
         if (Hud* hud = _hud()) hud->_layout_hud();
     }

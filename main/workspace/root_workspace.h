@@ -90,6 +90,8 @@ public:
     QRectF _pane_room() const;
     // The workspace bar's height: a tap target tall on a phone or a touch-first device.
     double _bar_h() const;
+    // An open screen takes the desktop shell's whole sheet beside the rail.
+    void _sync_shell_sheet();
 
     // ---- tray ----
     // Parked screen id -> its park record ({slot} or the pair it came from).
