@@ -12,6 +12,8 @@
 #include "login/landing.h"
 #include "main/hud/hud.h"
 #include "main/root.h"
+#include "main/map/map_camera.h"
+#include "map/hex_grid.h"
 #include "workspace/workspace_browser_history.h"
 #include "workspace/workspace_divider.h"
 #include "workspace/workspace_layout_state.h"
@@ -242,6 +244,7 @@ void RootWorkspace::_build()
     _build_bar(layer);
     if (Hud* hud = _hud(); hud && hud->top_bar)
         connect(hud->top_bar, &TopBar::search_pressed, this, [this] { _open_workspace_search(); });
+    _sync_workspace_history();
 }
 
 void RootWorkspace::_build_bar(QWidget* layer)
@@ -260,6 +263,8 @@ void RootWorkspace::_build_bar(QWidget* layer)
     };
     back_ = make("WorkspaceBack", "Back", Kit::tip("Back", "returns to the screen before."), "caret-left");
     forward_ = make("WorkspaceForward", "Forward", Kit::tip("Forward", "goes to the next screen again."), "caret-right");
+    search_button_ = make("WorkspaceSearchButton", "Search", Kit::tip("Search", "finds screens, items and places."),
+                          "magnifying-glass");
     row->addStretch(1);
     bar_tray_host_ = new QWidget(bar);
     KitBoxes::row(bar_tray_host_, 0);
@@ -274,6 +279,8 @@ void RootWorkspace::_build_bar(QWidget* layer)
     connect(back_, &QAbstractButton::clicked, this, [this] { screens.walk_history(-1); });
     connect(forward_, &QAbstractButton::clicked, this, [this] { screens.walk_history(1); });
     connect(park_button_, &QAbstractButton::clicked, this, [this] { _park_workspace(); });
+    connect(search_button_, &QAbstractButton::clicked, this, [this] { _open_workspace_search(); });
+    search_button_->hide();
     connect(pair_button_, &QAbstractButton::clicked, this, [this] {
         _fill_pair_menu();
         pair_menu_->popup(pair_button_->mapToGlobal(QPoint(0, pair_button_->height())));
@@ -712,6 +719,8 @@ void RootWorkspace::_sync_workspace_history()
     const QString front = _front_workspace_id();
     if (park_button_) park_button_->setEnabled(!front.isEmpty() && screens.retains(front) && _workspace_actions_allowed());
     if (pair_button_) pair_button_->setEnabled(!front.isEmpty() && !_phone());
+    // On a phone the rail is away: search sits in the bar.
+    if (search_button_) search_button_->setVisible(_phone() && Pal::new_look() && _history_enabled() && !fight);
 }
 
 void RootWorkspace::_open_workspace_search()
@@ -751,6 +760,15 @@ Array RootWorkspace::_workspace_search_candidates(const QString& query) const
         const QString key = root_.hooks.keymap->label(r->key);
         if (!r->key.isEmpty() && !key.isEmpty()) row.insert("shortcut", key);
         rows.append(row);
+    }
+    const Dict station = root_.snap.get_dict("station");
+    const engine::Array cell = station.get_array("cell");
+    if (station.get_text("name").compare(QLatin1String("Haven"), Qt::CaseInsensitive) == 0 && cell.size() == 2 &&
+        !station.get_bool("free_port") && !station.get_bool("enclave") &&
+        station.get_text("layer", root_.snap.get_text("layer")) == root_.snap.get_text("layer")) {
+        rows.append(Dict{{"key", "place:haven"}, {"label", "Show Haven on map"}, {"icon", "map"}, {"route", "haven"},
+                         {"params", Dict{{"cell", cell}}}, {"command", "place"}, {"command_value", "haven"},
+                         {"terms", engine::Array{"Haven"}}, {"suggest", "place"}});
     }
     if (WorkspaceSearch::normalise(query).isEmpty()) return rows;
     static const QHash<QString, QString> tab_names{
@@ -830,6 +848,21 @@ bool RootWorkspace::_run_workspace_search_result(const Dict& row, QWidget* trigg
                                  {"command", Dict{{"kind", "sell"}, {"item", params.get_text("item")},
                                                   {"quantity", params.get_int("quantity")}}}},
                             trigger);
+    } else if (route == QLatin1String("haven")) {
+        popup_->hide();
+        const engine::Array cell = params.get_array("cell");
+        MapCamera* camera = root_.camera;
+        if (camera && root_.hex && cell.size() == 2) {
+            close_centre();
+            if (Hud* hud = _hud()) hud->_open_drawer(QString(), true);
+            const QPointF from = camera->position;
+            const QPointF to = root_.hex->center(QPoint(int(cell[0].to_int()), int(cell[1].to_int())));
+            QPointer<MapCamera> guard(camera);
+            KitMotion::tween(camera, KitMotion::STANDARD, 0.0, 1.0, [guard, from, to](double t) {
+                if (guard) guard->position = from + (to - from) * t;
+            });
+            done = true;
+        }
     } else if (WorkspaceRegistry::find(route)) {
         popup_->hide();
         done = screens.open(route, params, trigger, trigger ? KitMotion::visual_source(trigger) : QRectF());

@@ -186,6 +186,7 @@ private:
     QPointer<QWidget> bar_;
     QPointer<TipButton> back_;
     QPointer<TipButton> forward_;
+    QPointer<TipButton> search_button_;
     QPointer<TipButton> pair_button_;
     QPointer<TipButton> park_button_;
     QPointer<TipButton> layout_button_;

@@ -17,10 +17,13 @@
 #include "main/session/session.h"
 #include "kit/tip_button.h"
 #include "main/workspace/root_workspace.h"
+#include "main/map/map_camera.h"
+#include "map/hex_grid.h"
 #include "net/transport.h"
 #include "tests/support/transport_fake.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -234,6 +237,47 @@ private Q_SLOTS:
         c.ws()->_post_layout_result(ok, QStringLiteral("Layout saved."));
         QCOMPARE(c.hud()->status(), QString("Layout saved."));
         QVERIFY(settings_->has("layout", "state"));
+    }
+
+    void search_runs_destinations()
+    {
+        Client c;
+        Dict snap = world_snap();
+        snap.insert("stash", engine::Array{Dict{{"key", "mat:iron"}, {"name", "Iron Ore"}, {"count", 8}}});
+        c.enter_game();
+        c.root()->snap = snap;
+        c.settle();
+        RootWorkspace* ws = c.ws();
+        ws->_open_workspace_search();
+        WorkspaceSearchPopup* popup = ws->search_popup();
+        QVERIFY(popup->isVisible());
+        // Enter runs the first result: the Fleets screen.
+        popup->field()->setText(QStringLiteral("fleets"));
+        Q_EMIT popup->search_submitted(QStringLiteral("fleets"));
+        c.settle();
+        QVERIFY(c.shown("fleets"));
+        QVERIFY(!popup->isVisible());
+        // A sell command fills the market's sell form and sends nothing.
+        const qsizetype sent = c.fake->sent().size();
+        ws->_open_workspace_search();
+        popup->field()->setText(QStringLiteral("sell 5 iron ore"));
+        Q_EMIT popup->search_submitted(popup->current_query());
+        c.settle();
+        QVERIFY(c.shown("market"));
+        QCOMPARE(ws->screens.mount_context("market"), (Dict{{"item", "mat:iron"}}));
+        for (const QString& line : c.fake->sent().mid(sent)) QVERIFY2(!line.contains("sell"), qPrintable(line));
+        // More than is held finds nothing, so nothing runs.
+        ws->_open_workspace_search();
+        popup->field()->setText(QStringLiteral("sell 9 iron ore"));
+        QVERIFY(ws->workspace_search.find(popup->current_query(), ws->_workspace_search_candidates(popup->current_query()))
+                    .isEmpty());
+        // Go to Haven closes the screens and moves the camera to Haven's cell.
+        popup->field()->setText(QStringLiteral("go to haven"));
+        Q_EMIT popup->search_submitted(popup->current_query());
+        c.settle(40);
+        QVERIFY(!c.hud()->centre_open());
+        const QPointF haven = c.root()->hex->center(QPoint(14, 14));
+        QVERIFY2(QLineF(c.root()->camera->position, haven).length() < 1.0, "the camera is not at Haven");
     }
 
     void session_end_clears_the_workspace()
