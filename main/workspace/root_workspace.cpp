@@ -322,6 +322,15 @@ void RootWorkspace::_fill_pair_menu()
             _reflow_workspace_pair(false);
             _workspace_layout_save_settled();
         });
+        const QString other = workspace_pair.partner(workspace_pair.focused_id);
+        if (const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(other))
+            pair_menu_->addAction(QStringLiteral("Focus %1").arg(r->title), this,
+                                  [this, other] { _focus_arranged_workspace(other); });
+        pair_menu_->addAction(workspace_pair.maximized_id.isEmpty() ? QStringLiteral("Maximize") : QStringLiteral("Side by side"),
+                              this, [this] {
+                                  workspace_pair.toggle_maximize(workspace_pair.focused_id);
+                                  _reflow_workspace_pair(true);
+                              });
         pair_menu_->addAction(QStringLiteral("Unpair"), this, [this] {
             _clear_workspace_pair(workspace_pair.focused_id);
             _workspace_layout_save_settled();
@@ -356,6 +365,34 @@ void RootWorkspace::_fill_layout_menu()
             layout_menu_->addAction(QStringLiteral("Apply %1").arg(label), this, [this, slot] {
                 _post_layout_result(_workspace_layout_apply(slot), "Layout applied.");
             });
+    }
+    layout_menu_->addSeparator();
+    QAction* automatic = layout_menu_->addAction(QStringLiteral("Switch layouts by situation"));
+    automatic->setCheckable(true);
+    automatic->setChecked(workspace_layout_profile.get_bool("auto"));
+    connect(automatic, &QAction::toggled, this, [this](bool on) {
+        _post_layout_result(_workspace_layout_automatic(on), on ? "Layouts now follow the situation." : "Layouts stay as you set them.");
+    });
+    static const QStringList words{"In space", "Docked", "In combat"};
+    const Dict bound = workspace_layout_profile.get_dict("situations");
+    for (qsizetype i = 0; i < WorkspaceLayoutState::SITUATIONS.size(); ++i) {
+        const QString situation = WorkspaceLayoutState::SITUATIONS[i];
+        QMenu* pick = layout_menu_->addMenu(words[i]);
+        QAction* none = pick->addAction(QStringLiteral("No layout"));
+        none->setCheckable(true);
+        none->setChecked(bound.get_text(situation).isEmpty());
+        connect(none, &QAction::triggered, this, [this, situation] {
+            _post_layout_result(_workspace_layout_configure_situation(situation, QString()), "Layout unbound.");
+        });
+        for (const QString& slot : WorkspaceLayoutState::SLOTS) {
+            if (!slots.contains(slot)) continue;
+            QAction* a = pick->addAction(WorkspaceLayoutState::slot_label(slot, labels.value(slot)));
+            a->setCheckable(true);
+            a->setChecked(bound.get_text(situation) == slot);
+            connect(a, &QAction::triggered, this, [this, situation, slot] {
+                _post_layout_result(_workspace_layout_configure_situation(situation, slot), "Layout bound.");
+            });
+        }
     }
     layout_menu_->addSeparator();
     layout_menu_->addAction(QStringLiteral("Reset layout"), this,

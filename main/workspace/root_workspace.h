@@ -129,6 +129,8 @@ public:
     void _workspace_layout_save_settled();
     WorkspaceLayoutStore::Result _workspace_layout_save(const QString& slot);
     WorkspaceLayoutStore::Result _workspace_layout_apply(const QString& slot);
+    WorkspaceLayoutStore::Result _workspace_layout_configure_situation(const QString& situation, const QString& slot);
+    WorkspaceLayoutStore::Result _workspace_layout_automatic(bool on);
     WorkspaceLayoutStore::Result _workspace_layout_reset();
     void _workspace_layout_present(const engine::Dict& arrangement, bool automatic);
     bool _workspace_layout_restore_pair();

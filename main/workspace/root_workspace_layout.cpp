@@ -117,6 +117,34 @@ Result RootWorkspace::_workspace_layout_save(const QString& slot)
     return r;
 }
 
+Result RootWorkspace::_workspace_layout_configure_situation(const QString& situation, const QString& slot)
+{
+    if (!_workspace_actions_allowed() || !WorkspaceLayoutState::SITUATIONS.contains(situation)) return Result::Failed;
+    _workspace_layout_read();
+    Dict profile = workspace_layout_profile;
+    Dict situations = profile.get_dict("situations");
+    if (slot.isEmpty()) situations.erase(situation);
+    else if (!profile.get_dict("slots").contains(slot)) return Result::Failed;
+    else situations.insert(situation, slot);
+    profile.insert("situations", situations);
+    return _workspace_layout_write(profile);
+}
+
+Result RootWorkspace::_workspace_layout_automatic(bool on)
+{
+    if (!_workspace_actions_allowed()) return Result::Failed;
+    _workspace_layout_read();
+    Dict profile = workspace_layout_profile;
+    profile.insert("auto", on);
+    const Result r = _workspace_layout_write(profile);
+    if (r == Result::Ok) {
+        // Switching on never switches at once: the next change of situation does.
+        workspace_layout_pending_situation.clear();
+        workspace_layout_situation = _workspace_layout_effective_situation();
+    }
+    return r;
+}
+
 Result RootWorkspace::_workspace_layout_apply(const QString& slot)
 {
     if (!_workspace_layout_can_present(false)) return Result::Failed;

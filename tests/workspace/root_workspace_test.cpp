@@ -221,6 +221,44 @@ private Q_SLOTS:
         QVERIFY(ws->workspace_layout_profile.get_dict("slots").contains("trade"));
     }
 
+    void situations_switch_layouts()
+    {
+        Client c;
+        c.enter_game();
+        RootWorkspace* ws = c.ws();
+        QVERIFY(ws->screens.open(QStringLiteral("fitting")));
+        QVERIFY(ws->_pin_workspace(QStringLiteral("fitting"), QStringLiteral("market"), false));
+        QCOMPARE(ws->_workspace_layout_save(QStringLiteral("trade")), WorkspaceLayoutStore::Result::Ok);
+        // The player's own arrangement: fitting alone.
+        ws->_clear_workspace_pair(QStringLiteral("fitting"));
+        ws->_workspace_layout_save_settled();
+        QVERIFY(ws->workspace_layout_profile.get_dict("current").get_dict("pair").empty());
+        QCOMPARE(ws->_workspace_layout_configure_situation("space", "trade"), WorkspaceLayoutStore::Result::Ok);
+        QCOMPARE(ws->_workspace_layout_configure_situation("docked", "fight"), WorkspaceLayoutStore::Result::Failed);
+        auto docked = [&](bool on) {
+            Dict snap = c.root()->snap;
+            snap.insert("docked", on);
+            c.root()->snap = snap;
+            c.settle();
+        };
+        docked(true);
+        // Switching on while docked does not switch.
+        QCOMPARE(ws->_workspace_layout_automatic(true), WorkspaceLayoutStore::Result::Ok);
+        docked(true);
+        QVERIFY(!ws->workspace_pair.has_pair());
+        // Undocking switches to the slot bound to space.
+        docked(false);
+        QVERIFY(ws->workspace_layout_automatic_applied);
+        QVERIFY(ws->workspace_pair.has_pair());
+        QVERIFY(c.shown("fitting") && c.shown("market"));
+        // Switched off: the own arrangement comes back at the next snapshot.
+        QCOMPARE(ws->_workspace_layout_automatic(false), WorkspaceLayoutStore::Result::Ok);
+        docked(false);
+        QVERIFY(!ws->workspace_layout_automatic_applied);
+        QVERIFY(!ws->workspace_pair.has_pair());
+        QVERIFY(c.shown("fitting"));
+    }
+
     void a_paused_run_posts_nothing()
     {
         Client c;
