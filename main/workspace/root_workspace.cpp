@@ -423,8 +423,10 @@ void RootWorkspace::_place_single(QWidget* panel)
 {
     if (!panel) return;
     if (!panel->property("kit_rect").isValid()) Kit::place(panel, QStringLiteral("frame"));
-    if (!workspace_pair.contains(screens.id_of(panel)))
-        Kit::assign_workspace_rect(panel, _pane_room(), Kit::layout());
+    if (workspace_pair.contains(screens.id_of(panel))) return;
+    const QRectF room = _pane_room();
+    if (panel->property("kit_workspace_rect").toRectF() != room || panel->geometry() != room.toAlignedRect())
+        Kit::assign_workspace_rect(panel, room, Kit::layout());
 }
 
 void RootWorkspace::_hide_centre(QWidget* keep)
@@ -996,7 +998,23 @@ void RootWorkspace::_tick(double)
         screens.clear_retained(true);
         screens.clear_history();
     }
-    _reflow_workspace_pair(false);
+    if (workspace_pair.has_pair()) {
+        // Re-lay the panes out only when what they depend on changed.
+        const QString stamp = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                  .arg(workspace_pair.main_id, workspace_pair.side_id, workspace_pair.focused_id,
+                                       workspace_pair.maximized_id)
+                                  .arg(workspace_pair.main_share)
+                                  .arg(QString::number(workspace_pair.side_left) + QString::number(_phone()) +
+                                       QStringLiteral("%1,%2,%3,%4")
+                                           .arg(_pane_room().x())
+                                           .arg(_pane_room().y())
+                                           .arg(_pane_room().width())
+                                           .arg(_pane_room().height()));
+        if (stamp != pair_stamp_) {
+            pair_stamp_ = stamp;
+            _reflow_workspace_pair(false);
+        }
+    }
     for (auto it = panels_.begin(); it != panels_.end(); ++it)
         if (it.value() && !it.value()->isHidden() && !workspace_pair.contains(it.key())) _place_single(it.value());
     _fit_workspace_bar();

@@ -179,6 +179,7 @@ private:
     bool built_ = false;
     bool was_logged_ = false;
     double drag_share_before_ = -1.0;
+    QString pair_stamp_;
     engine::Dict layout_seen_snap_;
     QMetaObject::Connection tick_link_;
     QPointer<WorkspaceRail> rail_;
