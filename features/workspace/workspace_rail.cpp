@@ -157,10 +157,11 @@ TipButton* WorkspaceRail::add_item(const QString& id, const QString& title, cons
     return b;
 }
 
+// The rail is too narrow for an icon beside these two words: they show as text.
 TipButton* WorkspaceRail::add_recents(std::function<void()> open)
 {
     recents_ = Kit::button(QStringLiteral("Recent"), Kit::tip("Recent screens", "opens a screen you used recently."),
-                           QStringLiteral("quiet"), items_box_, QStringLiteral("list"));
+                           QStringLiteral("quiet"), items_box_);
     recents_->setObjectName(QStringLiteral("RecentScreens"));
     recents_->setAccessibleName(QStringLiteral("Recent screens"));
     recents_->setFocusPolicy(Qt::NoFocus);
@@ -175,7 +176,7 @@ TipButton* WorkspaceRail::add_recents(std::function<void()> open)
 TipButton* WorkspaceRail::add_search(std::function<void()> open)
 {
     search_ = Kit::button(QStringLiteral("Search"), Kit::tip("Search", "finds screens, items and places."),
-                          QStringLiteral("quiet"), items_box_, QStringLiteral("magnifying-glass"));
+                          QStringLiteral("quiet"), items_box_);
     search_->setObjectName(QStringLiteral("Search"));
     search_->setFocusPolicy(Qt::NoFocus);
     search_->setMinimumSize(int(Kit::TAP_PX), int(Kit::TAP_PX));

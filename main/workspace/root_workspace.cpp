@@ -103,7 +103,7 @@ QList<HudScreens::Record> RootWorkspace::records() const
 {
     QList<Record> out;
     for (const WorkspaceRegistry::Record& r : WorkspaceRegistry::table())
-        out.append({r.id, r.title, r.icon, r.effect, r.nav_effect, r.nav + 1, r.menu + 1});
+        out.append({r.id, r.title, WorkspaceRegistry::drawn_icon(r.icon), r.effect, r.nav_effect, r.nav + 1, r.menu + 1});
     return out;
 }
 
@@ -209,7 +209,7 @@ void RootWorkspace::_build()
         const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(id);
         QPointer<WorkspaceRail> rail = rail_;
         rail_->add_item(
-            id, r->title, r->icon, r->effect, r->key,
+            id, r->title, WorkspaceRegistry::drawn_icon(r->icon), r->effect, r->key,
             [this, id, rail] {
                 TipButton* b = rail ? rail->item_button(id) : nullptr;
                 screens.open(id, Dict{{"toggle", true}}, b, b ? KitMotion::visual_source(b) : QRectF());
@@ -750,16 +750,23 @@ void RootWorkspace::_sync_workspace_tray()
 void RootWorkspace::_sync_workspace_history()
 {
     if (!rail_) return;
+    const auto shown = [](QWidget* w, bool on) {
+        if (w && w->isHidden() == on) w->setVisible(on);
+    };
+    const auto enabled = [](QWidget* w, bool on) {
+        if (w && w->isEnabled() != on) w->setEnabled(on);
+    };
     const bool fight = _hud() && root_.hooks.hud->fight_busy();
-    if (TipButton* r = rail_->recents_button()) r->setVisible(!screens.recents().isEmpty() && !_phone());
-    if (TipButton* s = rail_->search_button()) s->setVisible(Pal::new_look() && _history_enabled() && !_phone() && !fight);
-    if (back_) back_->setEnabled(!screens.history_target(-1).isEmpty());
-    if (forward_) forward_->setEnabled(!screens.history_target(1).isEmpty());
-    const QString front = _front_workspace_id();
-    if (park_button_) park_button_->setEnabled(!front.isEmpty() && screens.retains(front) && _workspace_actions_allowed());
-    if (pair_button_) pair_button_->setEnabled(!front.isEmpty() && !_phone());
+    const bool search = Pal::new_look() && _history_enabled() && !fight;
+    shown(rail_->recents_button(), !screens.recents().isEmpty() && !_phone());
+    shown(rail_->search_button(), search && !_phone());
     // On a phone the rail is away: search sits in the bar.
-    if (search_button_) search_button_->setVisible(_phone() && Pal::new_look() && _history_enabled() && !fight);
+    shown(search_button_, search && _phone());
+    enabled(back_, !screens.history_target(-1).isEmpty());
+    enabled(forward_, !screens.history_target(1).isEmpty());
+    const QString front = _front_workspace_id();
+    enabled(park_button_, !front.isEmpty() && screens.retains(front) && _workspace_actions_allowed());
+    enabled(pair_button_, !front.isEmpty() && !_phone());
 }
 
 void RootWorkspace::_open_workspace_search()
@@ -977,6 +984,7 @@ void RootWorkspace::_tick(double)
     if (was_logged_ && !logged) _end_workspace_session();
     was_logged_ = logged;
     if (bridge_) bridge_->poll();
+    _sync_workspace_history();
     // The rail: the desktop shell's left column; an open screen takes the shell's whole sheet.
     const bool rail_on = _shell_on();
     _sync_shell_sheet();
