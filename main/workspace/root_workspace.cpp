@@ -26,6 +26,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPainter>
 
 #include <cmath>
 
@@ -35,21 +36,43 @@ using engine::Var;
 
 namespace {
 
-// Watches a screen panel's own showing and hiding.
+// Watches a screen panel's own showing and hiding, and presses on it.
 class MountWatch : public QObject {
 public:
-    MountWatch(QWidget* panel, std::function<void()> changed) : QObject(panel), changed_(std::move(changed))
+    MountWatch(QWidget* panel, std::function<void()> changed, std::function<void()> pressed)
+        : QObject(panel), changed_(std::move(changed)), pressed_(std::move(pressed))
     {
         panel->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Show || event->type() == QEvent::Hide) changed_();
+        if (event->type() == QEvent::MouseButtonPress) pressed_();
         return false;
     }
 
 private:
     std::function<void()> changed_;
+    std::function<void()> pressed_;
+};
+
+// The ring around the focused pane of a split pair.
+class PaneRing : public QWidget {
+public:
+    explicit PaneRing(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("WorkspacePaneRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(QColor(Pal::NEW_LINE_2), 2.0));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 };
 
 }  // namespace
@@ -93,6 +116,7 @@ RootWorkspace::~RootWorkspace()
     for (const QPointer<WorkspacePlaceholder>& p : std::as_const(placeholders_)) delete p.data();
     delete rail_.data();
     delete divider_.data();
+    delete ring_.data();
     delete bar_.data();
     delete popup_.data();
 }
@@ -197,6 +221,7 @@ void RootWorkspace::_build()
     }
     _watch_workspace_mounts();
 
+    ring_ = new PaneRing(layer);
     divider_ = new WorkspaceDivider(layer);
     connect(divider_, &WorkspaceDivider::resize_preview, this, [this](double x) { _resize_workspace_pair(x, false); });
     connect(divider_, &WorkspaceDivider::resize_committed, this, [this](double x) { _resize_workspace_pair(x, true); });
@@ -412,9 +437,16 @@ void RootWorkspace::_watch(const QString& id, QWidget* panel)
     const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(id);
     if (!r || !r->keep_alive) return;
     QPointer<QWidget> guard(panel);
-    watchers_.append(new MountWatch(panel, [self, guard, id] {
-        if (self && guard) self->_workspace_visibility(guard, id);
-    }));
+    watchers_.append(new MountWatch(
+        panel,
+        [self, guard, id] {
+            if (self && guard) self->_workspace_visibility(guard, id);
+        },
+        [self, id] {
+            // A press on the unfocused pane of a pair gives it the focus.
+            if (self && self->workspace_pair.contains(id) && self->workspace_pair.focused_id != id)
+                self->_focus_arranged_workspace(id);
+        }));
 }
 
 // ---------------------------------------------------------------- showing and watching
@@ -565,6 +597,7 @@ void RootWorkspace::_clear_workspace_pair(const QString& keep)
         for (const QString& id : panes)
             if (QWidget* p = panels_.value(id)) p->hide();
     if (divider_) divider_->place(QRectF(), QRectF());
+    if (ring_) ring_->hide();
     workspace_pair_transition = was;
     engine::defer([guard = QPointer<RootWorkspace>(this)] {
         if (guard) guard->_sync_workspace_history();
@@ -603,6 +636,15 @@ void RootWorkspace::_reflow_workspace_pair(bool reveal)
     }
     workspace_pair_transition = was;
     if (divider_) divider_->place(rooms.divider, rooms.grip);
+    if (ring_) {
+        const QRectF focused = rooms.panes.value(workspace_pair.focused_id);
+        const bool on = !rooms.divider.isEmpty() && !focused.isEmpty();
+        if (on) {
+            ring_->setGeometry(focused.toAlignedRect());
+            ring_->raise();
+        }
+        if (ring_->isHidden() == on) ring_->setVisible(on);
+    }
     if (bar_) bar_->raise();
 }
 

@@ -185,6 +185,7 @@ private:
     QPointer<WorkspaceRail> rail_;
     QPointer<WorkspaceTrayStrip> tray_;
     QPointer<WorkspaceDivider> divider_;
+    QPointer<QWidget> ring_;
     QPointer<WorkspaceSearchPopup> popup_;
     QPointer<QWidget> bar_;
     QPointer<TipButton> back_;

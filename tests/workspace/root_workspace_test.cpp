@@ -170,8 +170,11 @@ private Q_SLOTS:
         ws->_resize_workspace_pair(0, true);
         c.settle();
         QCOMPARE(ws->panel_of("fitting")->width(), 530);
-        // The market pane parks; fitting stands alone; restoring brings the pair back.
-        ws->workspace_pair.focus(QStringLiteral("market"));
+        // A press on the market pane gives it the focus; it parks, fitting stands alone, and
+        // restoring brings the pair back.
+        QTest::mouseClick(ws->panel_of("market"), Qt::LeftButton, {}, QPoint(200, 300));
+        QCOMPARE(ws->workspace_pair.focused_id, QString("market"));
+        QCOMPARE(c.window.findChild<QWidget*>("WorkspacePaneRing")->geometry(), ws->panel_of("market")->geometry());
         QVERIFY(ws->_park_workspace());
         c.settle();
         QVERIFY(c.shown("fitting") && !c.shown("market"));
