@@ -148,8 +148,9 @@ bool RootWorkspace::close_centre()
 {
     const QString front = _front_workspace_id();
     if (front.isEmpty()) return false;
-    if (workspace_pair.contains(front)) {
-        _clear_workspace_pair(QString());
+    // A maximized pane steps back to the pair first; closing a pane leaves its partner.
+    if (workspace_pair.contains(front) && workspace_pair.restore_pair()) {
+        _reflow_workspace_pair(true);
         return true;
     }
     screens.close(front);
@@ -712,11 +713,6 @@ bool RootWorkspace::_park_workspace(const QString& expected)
         _clear_workspace_pair(workspace_pair.partner(id));
     } else if (panel) {
         panel->hide();
-    }
-    // Hiding a parked screen must not drop it from the tray.
-    if (!workspace_parked.contains(id)) {
-        workspace_parked.insert(id, record);
-        workspace_parked_order.append(id);
     }
     _sync_workspace_tray();
     _workspace_layout_save_settled();

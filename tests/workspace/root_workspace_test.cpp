@@ -185,6 +185,18 @@ private Q_SLOTS:
         QVERIFY(c.shown("fitting") && c.shown("market"));
         QVERIFY(ws->workspace_pair.has_pair());
         QVERIFY(ws->tray()->ids().isEmpty());
+        // Escape first brings a maximized pane back beside its partner, then closes the focused
+        // pane and leaves the other.
+        ws->workspace_pair.toggle_maximize(QStringLiteral("market"));
+        ws->_reflow_workspace_pair(true);
+        QVERIFY(!c.shown("fitting"));
+        QVERIFY(ws->close_centre());
+        QVERIFY(c.shown("fitting") && c.shown("market"));
+        QVERIFY(ws->close_centre());
+        c.settle();
+        QVERIFY(c.shown("fitting") && !c.shown("market"));
+        QVERIFY(!ws->workspace_pair.has_pair());
+        QVERIFY(ws->_pin_workspace(QStringLiteral("fitting"), QStringLiteral("market"), false));
         // Opening a screen that cannot pair dissolves the pair.
         QVERIFY(ws->screens.open(QStringLiteral("settings")));
         c.settle();
