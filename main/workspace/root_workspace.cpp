@@ -201,10 +201,37 @@ void RootWorkspace::_bind_screens()
         if (r.id == QLatin1String("trace")) continue;  // shown by the root node when a trace reply comes
         const QString id = r.id;
         const bool saved = QStringList{"journal", "charter", "industry", "stash", "quests", "help"}.contains(id);
+        if (id == QLatin1String("help")) {
+            screens.bind(id, [this](const Dict& route, QWidget*) { _show_centre("help", _help_route(route)); });
+            continue;
+        }
         screens.bind(id, [this, id, saved](const Dict& route, QWidget*) {
             _show_centre(id, saved ? _workspace_layout_context(id, route) : route);
         });
     }
+}
+
+Dict RootWorkspace::_help_route(const Dict& route) const
+{
+    if (!route.get_text("topic").isEmpty()) return route;
+    // Without a topic: the topic of the screen in front, else the saved one, the asked fallback,
+    // the help screen's own, and "controls" last.
+    static const QHash<QString, QString> here{{"fitting", "fitting"}, {"industry", "manufacturing"},
+                                              {"market", "market"},   {"charter", "charter"},
+                                              {"skills", "skills"},   {"settings", "controls"},
+                                              {"stash", "stash"}};
+    Dict out = route;
+    QString topic;
+    const QString front = _front_workspace_id();
+    if (front == QLatin1String("journal"))
+        topic = _workspace_context("journal", {}).get_text("tab") == QLatin1String("trade") ? "trade" : "contracts";
+    else topic = here.value(front);
+    if (topic.isEmpty()) topic = _workspace_layout_context("help", route).get_text("topic");
+    if (topic.isEmpty()) topic = route.get_text("fallback");
+    if (topic.isEmpty()) topic = _workspace_context("help", {}).get_text("topic");
+    if (topic.isEmpty()) topic = QStringLiteral("controls");
+    out.insert("topic", topic);
+    return out;
 }
 
 void RootWorkspace::_build()

@@ -65,6 +65,8 @@ public:
     engine::Dict _workspace_context(const QString& id, const engine::Dict& requested) const;
     void _hide_centre(QWidget* keep = nullptr);
     void _show_centre(const QString& id, const engine::Dict& route);
+    // The help screen's route: a topic chosen when none is asked for.
+    engine::Dict _help_route(const engine::Dict& route) const;
     void _end_workspace_session();
     QString _front_workspace_id() const;
 

@@ -151,6 +151,30 @@ private Q_SLOTS:
         QVERIFY(!ws->screens.open(QStringLiteral("trace")));
     }
 
+    void help_picks_a_topic_data()
+    {
+        QTest::addColumn<QString>("front");
+        QTest::addColumn<Dict>("params");
+        QTest::addColumn<QString>("topic");
+        QTest::newRow("asked topic") << "fitting" << Dict{{"topic", "reviews"}} << "reviews";
+        QTest::newRow("fitting in front") << "fitting" << Dict{{"fallback", ""}} << "fitting";
+        QTest::newRow("industry in front") << "industry" << Dict() << "manufacturing";
+        QTest::newRow("nothing in front, a fallback") << "" << Dict{{"fallback", "market"}} << "market";
+        QTest::newRow("nothing in front") << "" << Dict{{"fallback", ""}} << "controls";
+    }
+    void help_picks_a_topic()
+    {
+        QFETCH(QString, front);
+        QFETCH(Dict, params);
+        QFETCH(QString, topic);
+        Client c;
+        c.enter_game();
+        RootWorkspace* ws = c.ws();
+        if (!front.isEmpty()) QVERIFY(ws->screens.open(front));
+        QVERIFY(ws->screens.open(QStringLiteral("help"), params));
+        QCOMPARE(ws->screens.mount_context("help").get_text("topic"), topic);
+    }
+
     void pair_park_and_restore()
     {
         Client c;
