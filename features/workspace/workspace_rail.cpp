@@ -94,6 +94,7 @@ TipButton* WorkspaceRail::add_item(const QString& id, const QString& title, cons
     b->setObjectName(QStringLiteral("Button"));
     b->setAccessibleName(title);
     b->setCheckable(true);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     style_rail_button(b);
     auto* box = KitBoxes::grid(cell, 0);
     box->addWidget(b, 0, 0);
@@ -131,7 +132,7 @@ TipButton* WorkspaceRail::add_item(const QString& id, const QString& title, cons
     QPalette pal = key->palette();
     pal.setColor(QPalette::WindowText, Kit::ink(Pal::INK_300));
     key->setPalette(pal);
-    auto* bar = new OpenBar(host);
+    auto* bar = new OpenBar(this);
     bar->setObjectName(QStringLiteral("Open"));
     bar->hide();
     if (footer_open_) footer_box_->addWidget(cell);
@@ -216,8 +217,8 @@ void WorkspaceRail::sync()
         }
         if (it.bar->isVisible() != on) it.bar->setVisible(on);
         if (on) {
-            const QRect c = it.cell->geometry();
-            const QRect want(c.x() - 6, c.y() + 8, int(BAR_W), std::max(0, c.height() - 16));
+            const QPoint at = it.cell->mapTo(this, QPoint(0, 0));
+            const QRect want(at.x() - 6, at.y() + 8, int(BAR_W), std::max(0, it.cell->height() - 16));
             if (it.bar->geometry() != want) it.bar->setGeometry(want);
             it.bar->raise();
         }
