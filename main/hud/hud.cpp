@@ -20,6 +20,7 @@
 #include "main/hud/null_screens.h"
 #include "main/root.h"
 #include "main/session/session.h"
+#include "main/workspace/root_workspace.h"
 #include "map/map_view.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ TipButton* slim_button(const QString& text, const QString& tip, QWidget* parent,
 }  // namespace
 
 Hud::Hud(Root& root, std::unique_ptr<HudScreens> screens, std::unique_ptr<HudChat> chat)
-    : root_(root), screens_(screens ? std::move(screens) : std::make_unique<NullScreens>()),
+    : root_(root), screens_(screens ? std::move(screens) : std::make_unique<RootWorkspace>(root)),
       chat_(chat ? std::move(chat) : std::make_unique<HudChat>())
 {
     now_ms = [] { return QDateTime::currentMSecsSinceEpoch(); };

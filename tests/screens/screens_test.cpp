@@ -52,6 +52,7 @@
 #include "fleets/ship_tile.h"
 #include "main/fleets/fleet_hud.h"
 #include "main/session/login_binding.h"
+#include "main/workspace/root_workspace.h"
 #include "scripted_peer.h"
 #include "tests/support/frame_pump.h"
 
@@ -798,6 +799,73 @@ private Q_SLOTS:
         const QImage high(picture_path(name, "high"));
         QVERIFY(!standard.isNull() && !high.isNull());
         QVERIFY(standard != high);
+    }
+
+    // ---------------------------------------------------------------- the workspace
+
+    // The workspace after a login to the scripted world: the rail, the search popup with results,
+    // and two screens paired with the divider between them and a third parked in the tray.
+    void workspace_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("rail_desktop") << "rail" << false
+                                      << QStringList{"WorkspaceRail", "Search", "Fitting", "Fleets", "Market",
+                                                     "Industry", "Help", "Settings", "PlaceholderIndustry"};
+        QTest::newRow("search_desktop") << "search" << false << QStringList{"WorkspaceSearch", "Results", "Close"};
+        QTest::newRow("search_phone") << "search" << true << QStringList{"WorkspaceSearch", "Results", "Close"};
+        QTest::newRow("pair_desktop") << "pair" << false
+                                      << QStringList{"PlaceholderFitting", "PlaceholderMarket", "WorkspaceDivider",
+                                                     "WorkspaceBar", "WorkspaceTray", "ParkedSummary"};
+        QTest::newRow("pair_phone") << "pair" << true
+                                    << QStringList{"PlaceholderFitting", "WorkspaceBar", "WorkspaceTray",
+                                                   "ParkedSummary"};
+    }
+    void workspace()
+    {
+        if (Pal::high_contrast()) QSKIP("the workspace pictures are taken in the standard contrast");
+        QFETCH(QString, state);
+        QFETCH(bool, phone);
+        QFETCH(QStringList, named);
+        Kit::_reset_phone();
+        Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        Landing* landing = c.landing();
+        QVERIFY(landing);
+        QVERIFY(c.pump([&] { return landing->online(); }));
+        landing->skip_entrance();
+        open_card(c);
+        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
+        c.landing()->card()->primary_button()->click();
+        Root* root = c.scene->root();
+        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
+        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        QVERIFY(hud);
+        auto* ws = dynamic_cast<RootWorkspace*>(&hud->screens());
+        QVERIFY(ws);
+        c.settle(30);
+        if (state == QLatin1String("rail")) {
+            QVERIFY(ws->screens.open(QStringLiteral("industry"), Dict{{"tab", "blueprints"}}));
+        } else if (state == QLatin1String("search")) {
+            ws->_open_workspace_search();
+            ws->search_popup()->field()->setText(QStringLiteral("ma"));
+        } else {
+            // Journal is parked in the tray; fitting stands with market beside it (alone on a phone).
+            QVERIFY(ws->screens.open(QStringLiteral("journal")));
+            c.settle(2);
+            QVERIFY(ws->_park_workspace(QStringLiteral("journal")));
+            QVERIFY(ws->screens.open(QStringLiteral("fitting")));
+            if (!phone) QVERIFY(ws->_pin_workspace(QStringLiteral("fitting"), QStringLiteral("market"), false));
+            QVERIFY(ws->screens.retains(QStringLiteral("journal")));
+            QCOMPARE(ws->workspace_parked_order, QStringList{QStringLiteral("journal")});
+        }
+        c.settle(40);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(hud->rects().phone, phone);
+        const QImage picture = c.window.grab().toImage();
+        QVERIFY(save(picture, QStringLiteral("workspace_%1_%2").arg(state, phone ? "phone" : "desktop")));
+        const QStringList faults = check_screen(&c.window, named, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
     // ---------------------------------------------------------------- fleets

@@ -1,0 +1,203 @@
+#pragma once
+// The workspace family of the root node: holds the one screen registry and answers the HUD's
+// screen opens through it, binds an opener per screen (a placeholder sheet for the screens of
+// subsystems not in this build), watches the screen panels so that a shown screen is retained
+// and a hidden one suspended, and runs the paired panes with their divider, the rail, the tray
+// of parked screens, search with its popup, the workspace bar (back, forward, pair, park,
+// layouts), the layouts per situation and the browser history bridge.
+
+#include "engine/var.h"
+#include "main/hud/hud_screens.h"
+#include "workspace/page_history_port.h"
+#include "workspace/workspace_layout_store.h"
+#include "workspace/workspace_pair.h"
+#include "workspace/workspace_registry.h"
+#include "workspace/workspace_search.h"
+#include "workspace/workspace_browser_history.h"
+#include "workspace/workspace_divider.h"
+#include "workspace/workspace_rail.h"
+#include "workspace/workspace_search_popup.h"
+#include "workspace/workspace_tray_strip.h"
+#include "workspace/workspace_placeholder.h"
+
+#include <QMenu>
+
+#include <QHash>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Hud;
+class Root;
+class TipButton;
+
+class RootWorkspace : public QObject, public HudScreens {
+    Q_OBJECT
+public:
+    static constexpr double BAR_H = 34.0;
+
+    explicit RootWorkspace(Root& root, std::unique_ptr<PageHistoryPort> page = nullptr);
+    ~RootWorkspace() override;
+
+    // ---- HudScreens ----
+    QList<Record> records() const override;
+    void open(const QString& id, const engine::Dict& params, QWidget* from = nullptr) override;
+    bool in_front(const QString& id) const override { return screens.in_front(id); }
+    bool centre_open() const override;
+    bool close_centre() override;
+
+    // ---- the registry and its panels ----
+    WorkspaceRegistry screens;
+    // Gives a screen its panel (a later subsystem's sheet replaces the placeholder).
+    void set_panel(const QString& id, QWidget* panel);
+    QWidget* panel_of(const QString& id) const { return panels_.value(id); }
+    // Builds the panels, the rail, the tray and the bar once the HUD layer exists.
+    void _build();
+    bool built() const { return built_; }
+    void _bind_screens();
+    void _watch_workspace_mounts();
+    void _workspace_visibility(QWidget* panel, const QString& id);
+    engine::Dict _workspace_context(const QString& id, const engine::Dict& requested) const;
+    void _hide_centre(QWidget* keep = nullptr);
+    void _show_centre(const QString& id, const engine::Dict& route);
+    // The help screen's route: a topic chosen when none is asked for.
+    engine::Dict _help_route(const engine::Dict& route) const;
+    void _end_workspace_session();
+    QString _front_workspace_id() const;
+
+    // ---- gates ----
+    bool _workspace_actions_allowed() const;
+    bool _shell_on() const;
+    bool _history_enabled() const;
+    bool _phone() const;
+
+    // ---- pairs ----
+    WorkspacePair workspace_pair;
+    bool workspace_pair_transition = false;
+    // Stands side beside main (the side pane on the left when left is set); false when the
+    // registry's pairing rule refuses them or a pane cannot be shown.
+    bool _pin_workspace(const QString& main, const QString& side, bool left);
+    void _clear_workspace_pair(const QString& keep);
+    void _reflow_workspace_pair(bool reveal);
+    bool _focus_arranged_workspace(const QString& id);
+    void _resize_workspace_pair(double pointer_x, bool commit);
+    void _cancel_workspace_pair_resize();
+    void _reset_workspace_pair();
+    // The sheet room that the screens share, below the workspace bar.
+    QRectF _pane_room() const;
+    // The workspace bar's height: a tap target tall on a phone or a touch-first device.
+    double _bar_h() const;
+    // An open screen takes the desktop shell's whole sheet beside the rail.
+    void _sync_shell_sheet();
+
+    // ---- tray ----
+    // Parked screen id -> its park record ({slot} or the pair it came from).
+    QHash<QString, engine::Dict> workspace_parked;
+    QStringList workspace_parked_order;
+    bool _park_workspace(const QString& expected = QString());
+    bool _restore_parked_workspace(const QString& id, const QRectF& source = QRectF());
+    void _sync_workspace_tray();
+    engine::Array _tray_rows() const;
+
+    // ---- history, search and the bar ----
+    void _sync_workspace_history();
+    void _open_workspace_search();
+    engine::Array _workspace_search_candidates(const QString& query) const;
+    void _fill_workspace_search(const QString& query);
+    bool _run_workspace_search_result(const engine::Dict& row, QWidget* trigger);
+    WorkspaceSearch workspace_search;
+
+    // ---- layouts (root_workspace_layout.cpp) ----
+    QString workspace_layout_device;
+    engine::Dict workspace_layout_profile;
+    engine::Dict workspace_layout_current;
+    engine::Dict workspace_layout_pending_pair;
+    engine::Array workspace_layout_pending_tray;
+    bool workspace_layout_loaded_current = false;
+    QString workspace_layout_situation;
+    QString workspace_layout_pending_situation;
+    bool workspace_layout_automatic_applied = false;
+    bool workspace_layout_manual_passive = false;
+    // Layout access pauses in development captures (nothing is read or written).
+    bool _layout_paused() const;
+    void _workspace_layout_read();
+    engine::Dict _workspace_layout_snapshot() const;
+    WorkspaceLayoutStore::Result _workspace_layout_write(const engine::Dict& candidate);
+    void _workspace_layout_save_settled();
+    WorkspaceLayoutStore::Result _workspace_layout_save(const QString& slot);
+    WorkspaceLayoutStore::Result _workspace_layout_apply(const QString& slot);
+    WorkspaceLayoutStore::Result _workspace_layout_configure_situation(const QString& situation, const QString& slot);
+    WorkspaceLayoutStore::Result _workspace_layout_automatic(bool on);
+    WorkspaceLayoutStore::Result _workspace_layout_reset();
+    void _workspace_layout_present(const engine::Dict& arrangement, bool automatic);
+    bool _workspace_layout_restore_pair();
+    void _workspace_layout_fill_tray(const QString& id);
+    bool _workspace_layout_can_mount(const QString& id) const;
+    bool _workspace_layout_can_present(bool allow_combat) const;
+    engine::Dict _workspace_layout_context(const QString& id, const engine::Dict& requested) const;
+    QString _workspace_layout_effective_situation() const;
+    void _workspace_layout_update();
+    void _workspace_layout_tick();
+    void _workspace_layout_end_session();
+    // Posts the result of a layout action the player asked for.
+    void _post_layout_result(WorkspaceLayoutStore::Result result, const QString& ok_text);
+    static WorkspaceLayoutState::PairRule pair_rule();
+
+    // ---- parts (built by _build) ----
+    WorkspaceRail* rail() const { return rail_; }
+    WorkspaceTrayStrip* tray() const { return tray_; }
+    WorkspaceDivider* divider() const { return divider_; }
+    WorkspaceSearchPopup* search_popup() const { return popup_; }
+    QWidget* bar() const { return bar_; }
+    WorkspaceBrowserHistory* browser_history() const { return bridge_.get(); }
+    QMenu* pair_menu() const { return pair_menu_; }
+    QMenu* layout_menu() const { return layout_menu_; }
+
+    // The per-frame update (joined to the frame tick).
+    void _tick(double delta);
+
+private:
+    Hud* _hud() const;
+    QWidget* _layer() const;
+    void _build_bar(QWidget* layer);
+    void _fill_pair_menu();
+    void _fill_layout_menu();
+    void _fit_workspace_bar();
+    void _place_single(QWidget* panel);
+    void _browser_changed(int position, bool new_entry);
+    void _watch(const QString& id, QWidget* panel);
+
+    Root& root_;
+    std::unique_ptr<PageHistoryPort> page_;
+    std::unique_ptr<WorkspaceBrowserHistory> bridge_;
+    QHash<QString, QPointer<QWidget>> panels_;
+    QHash<QString, QPointer<WorkspacePlaceholder>> placeholders_;
+    QList<QPointer<QObject>> watchers_;
+    bool built_ = false;
+    bool was_logged_ = false;
+    double drag_share_before_ = -1.0;
+    QString pair_stamp_;
+    engine::Dict layout_seen_snap_;
+    QMetaObject::Connection tick_link_;
+    QPointer<WorkspaceRail> rail_;
+    QPointer<WorkspaceTrayStrip> tray_;
+    QPointer<WorkspaceDivider> divider_;
+    QPointer<QWidget> ring_;
+    QPointer<WorkspaceSearchPopup> popup_;
+    QPointer<QWidget> bar_;
+    QPointer<TipButton> back_;
+    QPointer<TipButton> forward_;
+    QPointer<TipButton> search_button_;
+    QPointer<TipButton> pair_button_;
+    QPointer<TipButton> park_button_;
+    QPointer<TipButton> layout_button_;
+    QPointer<QWidget> bar_tray_host_;
+    QPointer<QMenu> pair_menu_;
+    QPointer<QMenu> layout_menu_;
+    QPointer<QMenu> recent_menu_;
+};

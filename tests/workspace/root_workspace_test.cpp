@@ -1,0 +1,377 @@
+// The workspace family in the client: the HUD's opens reach the registry and show the
+// placeholder screens, two screens pair with the divider, a pane parks into the tray and comes
+// back into its pair, a saved layout comes back after a restart (a new scene over the same
+// settings file, other sections kept), a paused run posts nothing, and a session's end clears
+// the history.
+
+#include "engine/frame_loop.h"
+#include "engine/json.h"
+#include "engine/settings.h"
+#include "kit/kit.h"
+#include "login/landing.h"
+#include "main/hud/hud.h"
+#include "main/kit_binding.h"
+#include "main/root.h"
+#include "main/scene_host.h"
+#include "main/session/connection.h"
+#include "main/session/session.h"
+#include "kit/tip_button.h"
+#include "main/workspace/root_workspace.h"
+#include "main/map/map_camera.h"
+#include "map/hex_grid.h"
+#include "net/transport.h"
+#include "tests/support/transport_fake.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using engine::Dict;
+using engine::Var;
+
+namespace {
+
+Dict world_snap()
+{
+    QFile f(QStringLiteral(CORVAN_SOURCE_DIR "/tests/fixtures/world.json"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const auto world = engine::json::parse_object(f.readAll());
+    return world ? world->get_dict(QStringLiteral("snap")) : Dict();
+}
+
+// The client's window with the HUD and its workspace on a quiet scripted link.
+struct Client {
+    QMainWindow window;
+    std::unique_ptr<SceneHost> scene;
+    Transport::Fake* fake = nullptr;
+
+    Client()
+    {
+        auto& loop = engine::FrameLoop::instance();
+        loop.reset();
+        loop.set_manual(true);
+        Kit::set_reduce_motion(true);
+        window.resize(1600, 900);
+        scene = std::make_unique<SceneHost>(&window, QStringList{QStringLiteral("--server=127.0.0.1:9770")},
+                                            [this](Root& root) {
+                                                bind_root(root);
+                                                root.hooks.hud = std::make_unique<Hud>(root);
+                                                root.transport_factory = Transport::Fake::factory(fake);
+                                            });
+        window.show();
+        scene->build();
+        if (fake) fake->set_state(Transport::STATUS_CONNECTED);
+        if (Landing* l = hud()->landing()) l->skip_entrance();
+        settle();
+    }
+    ~Client()
+    {
+        scene.reset();
+        engine::FrameLoop::instance().reset();
+        Kit::set_reduce_motion(false);
+    }
+    Root* root() const { return scene->root(); }
+    Hud* hud() const { return dynamic_cast<Hud*>(root()->hooks.hud.get()); }
+    RootWorkspace* ws() const { return dynamic_cast<RootWorkspace*>(&hud()->screens()); }
+    void enter_game()
+    {
+        SessionState& session = root()->session()->state;
+        session.session_ok = session.logged = session.was_logged = session.login_sent = true;
+        root()->snap = world_snap();
+        root()->session()->landing().hide_into_hud();
+        settle();
+    }
+    void settle(int frames = 10)
+    {
+        for (int i = 0; i < frames; ++i) {
+            root()->connection()->state.quiet = 0.0;
+            engine::FrameLoop::instance().run_frame(1.0 / 60);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+    bool shown(const QString& id) const { return ws()->screens.in_front(id); }
+};
+
+}  // namespace
+
+class RootWorkspaceTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<engine::Settings> settings_;
+    std::unique_ptr<engine::Settings::Use> use_;
+    QString path() const { return dir_.filePath("corvan_settings.cfg"); }
+    void reload_settings()
+    {
+        use_.reset();
+        settings_ = std::make_unique<engine::Settings>(path());
+        use_ = std::make_unique<engine::Settings::Use>(*settings_);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        QFile::remove(path());
+        reload_settings();
+    }
+    void cleanup()
+    {
+        use_.reset();
+        settings_.reset();
+    }
+
+    void hud_opens_reach_the_registry()
+    {
+        Client c;
+        c.enter_game();
+        RootWorkspace* ws = c.ws();
+        QVERIFY(ws && ws->built());
+        c.hud()->open(QStringLiteral("industry"), Dict{{"tab", "blueprints"}});
+        c.settle();
+        QVERIFY(c.shown("industry"));
+        QVERIFY(c.hud()->centre_open());
+        QVERIFY(ws->rail()->isVisible());
+        QVERIFY(ws->rail()->item_button("industry")->isChecked());
+        QCOMPARE(ws->screens.history().last().get_dict("params"), (Dict{{"tab", "blueprints"}}));
+        // Another screen takes its place; the first stays retained.
+        ws->open(QStringLiteral("quests"), {});
+        c.settle();
+        QVERIFY(c.shown("quests") && !c.shown("industry"));
+        QVERIFY(ws->screens.retains("industry"));
+        QVERIFY(c.hud()->screens().close_centre());
+        c.settle();
+        QVERIFY(!c.hud()->centre_open());
+        // trace is never opened through the registry.
+        QVERIFY(!ws->screens.open(QStringLiteral("trace")));
+    }
+
+    void help_picks_a_topic_data()
+    {
+        QTest::addColumn<QString>("front");
+        QTest::addColumn<Dict>("params");
+        QTest::addColumn<QString>("topic");
+        QTest::newRow("asked topic") << "fitting" << Dict{{"topic", "reviews"}} << "reviews";
+        QTest::newRow("fitting in front") << "fitting" << Dict{{"fallback", ""}} << "fitting";
+        QTest::newRow("industry in front") << "industry" << Dict() << "manufacturing";
+        QTest::newRow("nothing in front, a fallback") << "" << Dict{{"fallback", "market"}} << "market";
+        QTest::newRow("nothing in front") << "" << Dict{{"fallback", ""}} << "controls";
+    }
+    void help_picks_a_topic()
+    {
+        QFETCH(QString, front);
+        QFETCH(Dict, params);
+        QFETCH(QString, topic);
+        Client c;
+        c.enter_game();
+        RootWorkspace* ws = c.ws();
+        if (!front.isEmpty()) QVERIFY(ws->screens.open(front));
+        QVERIFY(ws->screens.open(QStringLiteral("help"), params));
+        QCOMPARE(ws->screens.mount_context("help").get_text("topic"), topic);
+    }
+
+    void pair_park_and_restore()
+    {
+        Client c;
+        c.enter_game();
+        RootWorkspace* ws = c.ws();
+        QVERIFY(ws->screens.open(QStringLiteral("fitting")));
+        QVERIFY(!ws->_pin_workspace(QStringLiteral("market"), QStringLiteral("fitting"), false));
+        QVERIFY(ws->_pin_workspace(QStringLiteral("fitting"), QStringLiteral("market"), false));
+        c.settle();
+        QVERIFY(c.shown("fitting") && c.shown("market"));
+        QVERIFY(ws->divider()->isVisible());
+        const QRect left = ws->panel_of("fitting")->geometry();
+        const QRect right = ws->panel_of("market")->geometry();
+        QVERIFY(left.right() < ws->divider()->geometry().left() + 1);
+        QVERIFY(right.left() >= ws->divider()->geometry().right());
+        // Dragging the divider to the left edge leaves fitting its least width.
+        ws->_resize_workspace_pair(0, true);
+        c.settle();
+        QCOMPARE(ws->panel_of("fitting")->width(), 530);
+        // A press on the market pane gives it the focus; it parks, fitting stands alone, and
+        // restoring brings the pair back.
+        QTest::mouseClick(ws->panel_of("market"), Qt::LeftButton, {}, QPoint(200, 300));
+        QCOMPARE(ws->workspace_pair.focused_id, QString("market"));
+        QCOMPARE(c.window.findChild<QWidget*>("WorkspacePaneRing")->geometry(), ws->panel_of("market")->geometry());
+        QVERIFY(ws->_park_workspace());
+        c.settle();
+        QVERIFY(c.shown("fitting") && !c.shown("market"));
+        QVERIFY(!ws->workspace_pair.has_pair());
+        QCOMPARE(ws->tray()->ids(), QStringList({"market"}));
+        QVERIFY(ws->_restore_parked_workspace(QStringLiteral("market")));
+        c.settle();
+        QVERIFY(c.shown("fitting") && c.shown("market"));
+        QVERIFY(ws->workspace_pair.has_pair());
+        QVERIFY(ws->tray()->ids().isEmpty());
+        // Escape first brings a maximized pane back beside its partner, then closes the focused
+        // pane and leaves the other.
+        ws->workspace_pair.toggle_maximize(QStringLiteral("market"));
+        ws->_reflow_workspace_pair(true);
+        QVERIFY(!c.shown("fitting"));
+        QVERIFY(ws->close_centre());
+        QVERIFY(c.shown("fitting") && c.shown("market"));
+        QVERIFY(ws->close_centre());
+        c.settle();
+        QVERIFY(c.shown("fitting") && !c.shown("market"));
+        QVERIFY(!ws->workspace_pair.has_pair());
+        QVERIFY(ws->_pin_workspace(QStringLiteral("fitting"), QStringLiteral("market"), false));
+        // Opening a screen that cannot pair dissolves the pair.
+        QVERIFY(ws->screens.open(QStringLiteral("settings")));
+        c.settle();
+        QVERIFY(!ws->workspace_pair.has_pair());
+        QVERIFY(c.shown("settings") && !c.shown("fitting") && !c.shown("market"));
+    }
+
+    void layouts_survive_a_restart()
+    {
+        settings_->set_value("ui", "list_filter_fleets", "pinned");
+        settings_->flush();
+        {
+            Client c;
+            c.enter_game();
+            RootWorkspace* ws = c.ws();
+            QVERIFY(ws->screens.open(QStringLiteral("fitting")));
+            QVERIFY(ws->_pin_workspace(QStringLiteral("fitting"), QStringLiteral("market"), true));
+            ws->workspace_pair.main_share = 0.6;
+            QCOMPARE(ws->_workspace_layout_save(QStringLiteral("trade")), WorkspaceLayoutStore::Result::Ok);
+            c.settle();
+        }
+        reload_settings();
+        QCOMPARE(settings_->value("ui", "list_filter_fleets"), Var("pinned"));
+        Client c;
+        c.enter_game();
+        RootWorkspace* ws = c.ws();
+        QCOMPARE(ws->workspace_layout_pending_pair.get_text("side"), QString("market"));
+        // Fitting was never opened this session: the pair waits for it, then stands.
+        QVERIFY(!ws->workspace_pair.has_pair());
+        QVERIFY(ws->screens.open(QStringLiteral("fitting")));
+        c.settle();
+        QVERIFY(ws->workspace_pair.has_pair());
+        QVERIFY(c.shown("fitting") && c.shown("market"));
+        QVERIFY(ws->workspace_pair.side_left);
+        QCOMPARE(ws->workspace_pair.main_share, 0.6);
+        QVERIFY(ws->panel_of("market")->geometry().right() < ws->panel_of("fitting")->geometry().left());
+        QVERIFY(ws->workspace_layout_profile.get_dict("slots").contains("trade"));
+    }
+
+    void situations_switch_layouts()
+    {
+        Client c;
+        c.enter_game();
+        RootWorkspace* ws = c.ws();
+        QVERIFY(ws->screens.open(QStringLiteral("fitting")));
+        QVERIFY(ws->_pin_workspace(QStringLiteral("fitting"), QStringLiteral("market"), false));
+        QCOMPARE(ws->_workspace_layout_save(QStringLiteral("trade")), WorkspaceLayoutStore::Result::Ok);
+        // The player's own arrangement: fitting alone.
+        ws->_clear_workspace_pair(QStringLiteral("fitting"));
+        ws->_workspace_layout_save_settled();
+        QVERIFY(ws->workspace_layout_profile.get_dict("current").get_dict("pair").empty());
+        QCOMPARE(ws->_workspace_layout_configure_situation("space", "trade"), WorkspaceLayoutStore::Result::Ok);
+        QCOMPARE(ws->_workspace_layout_configure_situation("docked", "fight"), WorkspaceLayoutStore::Result::Failed);
+        auto docked = [&](bool on) {
+            Dict snap = c.root()->snap;
+            snap.insert("docked", on);
+            c.root()->snap = snap;
+            c.settle();
+        };
+        docked(true);
+        // Switching on while docked does not switch.
+        QCOMPARE(ws->_workspace_layout_automatic(true), WorkspaceLayoutStore::Result::Ok);
+        docked(true);
+        QVERIFY(!ws->workspace_pair.has_pair());
+        // Undocking switches to the slot bound to space.
+        docked(false);
+        QVERIFY(ws->workspace_layout_automatic_applied);
+        QVERIFY(ws->workspace_pair.has_pair());
+        QVERIFY(c.shown("fitting") && c.shown("market"));
+        // Switched off: the own arrangement comes back at the next snapshot.
+        QCOMPARE(ws->_workspace_layout_automatic(false), WorkspaceLayoutStore::Result::Ok);
+        docked(false);
+        QVERIFY(!ws->workspace_layout_automatic_applied);
+        QVERIFY(!ws->workspace_pair.has_pair());
+        QVERIFY(c.shown("fitting"));
+    }
+
+    void a_paused_run_posts_nothing()
+    {
+        Client c;
+        c.enter_game();
+        c.root()->shot = true;
+        c.hud()->set_status(QStringLiteral("before"));
+        const WorkspaceLayoutStore::Result r = c.ws()->_workspace_layout_save(QStringLiteral("build"));
+        QCOMPARE(r, WorkspaceLayoutStore::Result::Skipped);
+        c.ws()->_post_layout_result(r, QStringLiteral("Layout saved."));
+        QCOMPARE(c.hud()->status(), QString("before"));
+        QVERIFY(!settings_->has("layout", "state"));
+        c.root()->shot = false;
+        const WorkspaceLayoutStore::Result ok = c.ws()->_workspace_layout_save(QStringLiteral("build"));
+        c.ws()->_post_layout_result(ok, QStringLiteral("Layout saved."));
+        QCOMPARE(c.hud()->status(), QString("Layout saved."));
+        QVERIFY(settings_->has("layout", "state"));
+    }
+
+    void search_runs_destinations()
+    {
+        Client c;
+        Dict snap = world_snap();
+        snap.insert("stash", engine::Array{Dict{{"key", "mat:iron"}, {"name", "Iron Ore"}, {"count", 8}}});
+        c.enter_game();
+        c.root()->snap = snap;
+        c.settle();
+        RootWorkspace* ws = c.ws();
+        ws->_open_workspace_search();
+        WorkspaceSearchPopup* popup = ws->search_popup();
+        QVERIFY(popup->isVisible());
+        // Enter runs the first result: the Fleets screen.
+        popup->field()->setText(QStringLiteral("fleets"));
+        Q_EMIT popup->search_submitted(QStringLiteral("fleets"));
+        c.settle();
+        QVERIFY(c.shown("fleets"));
+        QVERIFY(!popup->isVisible());
+        // A sell command fills the market's sell form and sends nothing.
+        const qsizetype sent = c.fake->sent().size();
+        ws->_open_workspace_search();
+        popup->field()->setText(QStringLiteral("sell 5 iron ore"));
+        Q_EMIT popup->search_submitted(popup->current_query());
+        c.settle();
+        QVERIFY(c.shown("market"));
+        QCOMPARE(ws->screens.mount_context("market"), (Dict{{"item", "mat:iron"}}));
+        for (const QString& line : c.fake->sent().mid(sent)) QVERIFY2(!line.contains("sell"), qPrintable(line));
+        // More than is held finds nothing, so nothing runs.
+        ws->_open_workspace_search();
+        popup->field()->setText(QStringLiteral("sell 9 iron ore"));
+        QVERIFY(ws->workspace_search.find(popup->current_query(), ws->_workspace_search_candidates(popup->current_query()))
+                    .isEmpty());
+        // Go to Haven closes the screens and moves the camera to Haven's cell.
+        popup->field()->setText(QStringLiteral("go to haven"));
+        Q_EMIT popup->search_submitted(popup->current_query());
+        c.settle(40);
+        QVERIFY(!c.hud()->centre_open());
+        const QPointF haven = c.root()->hex->center(QPoint(14, 14));
+        QVERIFY2(QLineF(c.root()->camera->position, haven).length() < 1.0, "the camera is not at Haven");
+    }
+
+    void session_end_clears_the_workspace()
+    {
+        Client c;
+        c.enter_game();
+        RootWorkspace* ws = c.ws();
+        ws->screens.open(QStringLiteral("journal"));
+        ws->screens.open(QStringLiteral("quests"));
+        c.settle();
+        QCOMPARE(ws->screens.history().size(), 2);
+        c.root()->session()->state.logged = false;
+        c.settle();
+        QVERIFY(ws->screens.history().isEmpty());
+        QVERIFY(ws->screens.retained().isEmpty());
+    }
+};
+
+QTEST_MAIN(RootWorkspaceTest)
+#include "root_workspace_test.moc"
