@@ -8,7 +8,7 @@
 //   "replies":  {"op": [line, ...]}    lines sent when a request with that op arrives
 //   "default":  "none" | "ack" | "error"   what an op without a reply gets
 // A text value "$key" in a reply line is replaced by the request's value at key (null when
-// missing); "$key|text" falls back to text; "$now" is the peer's clock in unix seconds.
+// missing); "$key|text" falls back to text; "$now" is the peer's clock in unix seconds ("$now+N" and "$now-N" move it by N).
 //
 // World file: {"hello": {...}, "snap": {...}, "replies": {...}, "default": ...}; it answers
 // hello with the hello message, login/signup/guest/full with the snapshot, and latency by
