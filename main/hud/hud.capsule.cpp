@@ -574,6 +574,18 @@ void Hud::_place_capsule()
     const bool visible = CapsuleRules::decide(in).visible;
     StatusCapsule::put_shown(cap, visible && root_.logged());
     if (cap->isVisible() && online_popup && online_popup->isVisible()) online_popup->raise();
+    // The Titan panel stands at the frame's top left, below the capsule where the two meet.
+    if (titan_hud && titan_hud->isVisible()) {
+        const QRectF f = r["frame"];
+        int y = int(f.y() + 2);
+        // The capsule's card opening on hover lies over the panel and does not move it.
+        const QRect c = cap->geometry();
+        if (!s.open || cap_rest_bottom_ == 0) cap_rest_bottom_ = c.bottom();
+        if (cap->isVisible() && c.left() < f.x() + titan_hud->width() && c.right() > f.x() && cap_rest_bottom_ >= y)
+            y = cap_rest_bottom_ + 1 + int(Kit::GAP) + 2;
+        const QPoint want(int(f.x()), y);
+        if (titan_hud->pos() != want) titan_hud->move(want);
+    }
 }
 
 // ---------------------------------------------------------------- combat glow

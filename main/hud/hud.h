@@ -335,6 +335,7 @@ public:
     double lag_synced_ = -2.0;
     QString notice_slot_;
     QHash<QWidget*, double> row_fade_;
+    int cap_rest_bottom_ = 0;
 
 private:
     TipLabel* _header(QWidget* parent, const QPointF& at, const QString& text);
