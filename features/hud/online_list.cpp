@@ -80,7 +80,11 @@ void OnlineList::fill(const Var& online, const QString& own)
 {
     shown_ = online;
     while (QLayoutItem* item = list_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
         delete item;
     }
     const engine::Array& rows = online.array();
