@@ -322,6 +322,16 @@ public:
     bool alert_sound_due = false;
     QString alert_sound_cue = QStringLiteral("notice_info");
     QString shell_sector;
+    // The workspace history menu's entries (hud.history.cpp): the workspace manager makes the
+    // menu and its list of options; the panels with tabs give their (key, name) tables.
+    QString _workspace_back_label(const engine::Dict& entry) const;
+    TipButton* _add_workspace_history_choice(const QString& label, std::function<void(const QRectF&)> action,
+                                             const QString& icon, bool thumbnail = false);
+    void _add_workspace_history_thumbnail(TipButton* choice, const QString& icon);
+    QRectF _workspace_popup_source(const QWidget* control) const;
+    QPointer<QWidget> workspace_history_options;
+    QPointer<QWidget> workspace_history_menu;
+    std::function<QList<QPair<QString, QString>>(const QString& screen)> screen_tabs;
     // The server clock these parts read, and whether the left button or a finger is down
     // (tests set them).
     std::function<double()> server_now;

@@ -4,15 +4,19 @@
 #include "engine/frame_loop.h"
 #include "engine/json.h"
 #include "hud/combat_glow.h"
+#include "hud/history_entries.h"
 #include "hud/hud_menus.h"
 #include "hud/online_list.h"
 #include "hud/titan_panel.h"
 #include "kit/kit.h"
 #include "kit/palette.h"
+#include "kit/tip_button.h"
 #include "kit/tip_label.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using engine::Array;
@@ -358,6 +362,93 @@ private Q_SLOTS:
         QVERIFY(!HudMenus::streaks_on(true, obj(R"({"board": {"quests": []}})")));
         QVERIFY(!HudMenus::streaks_on(true, obj(R"({"board": [1]})")));
         QVERIFY(!HudMenus::streaks_on(true, Dict{}));
+    }
+
+    // ---------------------------------------------------------------- workspace history entries
+
+    void a_history_entry_names_its_tab_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("journal alerts") << "journal" << "Journal" << "alerts" << "Journal \u00b7 Alerts";
+        QTest::newRow("industry overview") << "industry" << "Industry" << "overview" << "Industry \u00b7 Jobs";
+        QTest::newRow("a tab key no row has") << "quests" << "Quests" << "nowhere" << "Quests";
+        QTest::newRow("no tab") << "charter" << "Charter" << "" << "Charter";
+        QTest::newRow("market with a tab") << "market" << "Market" << "alerts" << "Market";
+    }
+    void a_history_entry_names_its_tab()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, title);
+        QFETCH(QString, tab);
+        Dict params;
+        if (!tab.isEmpty()) params.insert("tab", tab);
+        const HistoryEntries::Tabs tabs{{"overview", "Jobs"}, {"alerts", "Alerts"}, {"log", "Log"}};
+        QTEST(HistoryEntries::label(Dict{{"id", id}, {"params", params}, {"position", 2}}, title, tabs), "label");
+    }
+
+    void pressing_an_entry_acts_then_closes_the_menu()
+    {
+        QWidget list;
+        new QVBoxLayout(&list);
+        QStringList order;
+        QRectF source(1, 1, 1, 1);
+        TipButton* plain = HistoryEntries::add_choice(
+            &list, QStringLiteral("Journal \u00b7 Alerts"), [&](const QRectF& r) { order << "action"; source = r; },
+            QStringLiteral("book-open"), false, [&] { order << "close"; });
+        QCOMPARE(plain->toolTip(), Kit::tip(QStringLiteral("Journal \u00b7 Alerts"), QStringLiteral("opens this workspace.")));
+        QCOMPARE(plain->icon_image(), Kit::icon(QStringLiteral("book-open")));
+        plain->click();
+        QCOMPARE(order, (QStringList{"action", "close"}));
+        // Not inside a popup: no source rectangle.
+        QVERIFY(source.isEmpty());
+        // An action that does nothing still closes the menu.
+        TipButton* idle = HistoryEntries::add_choice(&list, QStringLiteral("Market"), {}, QString(), false, [&] { order << "close"; });
+        idle->click();
+        QCOMPARE(order.last(), QStringLiteral("close"));
+        QCOMPARE(order.size(), 3);
+    }
+
+    void a_miniature_carries_the_icon_and_a_screen_without_one_gets_the_list()
+    {
+        QWidget list;
+        new QVBoxLayout(&list);
+        TipButton* b = HistoryEntries::add_choice(&list, QStringLiteral("Stash"), {}, QString(), true, {});
+        QVERIFY(b->icon_image().isNull());
+        QCOMPARE(b->accessibleName(), QStringLiteral("Stash"));
+        QVERIFY(b->minimumWidth() >= HistoryEntries::MIN_W);
+        QVERIFY(b->minimumHeight() >= int(Kit::TAP_PX));
+        auto* mini = b->findChild<QWidget*>("Miniature");
+        QVERIFY(mini);
+        QCOMPARE(mini->size(), QSize(HistoryEntries::THUMB_W, HistoryEntries::THUMB_H));
+        QVERIFY(mini->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(mini->x() + mini->width() <= HistoryEntries::THUMB_MARGIN);
+        QCOMPARE(b->findChild<QLabel*>("MiniatureIcon")->property("icon").toString(), QStringLiteral("list"));
+        TipButton* fitting = HistoryEntries::add_choice(&list, QStringLiteral("Fitting"), {}, QStringLiteral("wrench"), true, {});
+        QCOMPARE(fitting->findChild<QLabel*>("MiniatureIcon")->property("icon").toString(), QStringLiteral("wrench"));
+    }
+
+    void a_popup_control_gives_its_rectangle_in_the_main_window()
+    {
+        QWidget main;
+        main.setGeometry(100, 100, 800, 600);
+        main.show();
+        auto* popup = new QWidget(&main, Qt::Popup);
+        popup->setGeometry(300, 250, 200, 100);
+        auto* row = new QWidget(popup);
+        row->setGeometry(10, 20, 150, 30);
+        popup->show();
+        const QRectF r = HistoryEntries::popup_source(row, &main);
+        QCOMPARE(r.size(), QSizeF(150, 30));
+        QCOMPARE(r.topLeft(), QPointF(main.mapFromGlobal(row->mapToGlobal(QPoint(0, 0)))));
+        // A control of the main window itself, or of another top-level window: empty.
+        auto* own = new QWidget(&main);
+        QVERIFY(HistoryEntries::popup_source(own, &main).isEmpty());
+        QWidget other;
+        QVERIFY(HistoryEntries::popup_source(&other, &main).isEmpty());
+        popup->hide();
     }
 };
 
