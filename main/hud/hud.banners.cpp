@@ -3,7 +3,7 @@
 
 #include "hud/banner_rules.h"
 #include "hud/status_capsule.h"
-#include "kit/elide_label.h"
+#include "kit/tip_label.h"
 #include "kit/kit.h"
 #include "kit/palette.h"
 #include "main/root.h"
@@ -92,9 +92,14 @@ void Hud::_fit_banner()
 {
     if (!banner_label) return;
     const QFontMetricsF fm(banner_label->font());
-    const QString text = BannerRules::fit(banner.short_text, banner.full_text, banner_label->width(),
+    const double width = banner_label->width();
+    const QString text = BannerRules::fit(banner.short_text, banner.full_text, width,
                                           [&fm](const QString& t) { return fm.horizontalAdvance(t); });
-    StatusCapsule::put_text(banner_label, text);
+    // A line that does not fit ends in an ellipsis.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (width > 1.0)
+        for (QString& line : lines) line = fm.elidedText(line, Qt::ElideRight, width - 1.0);
+    StatusCapsule::put_text(banner_label, lines.join(QLatin1Char('\n')));
 }
 
 void Hud::_dismiss_banner()

@@ -104,12 +104,12 @@ void Hud::_build_online(QWidget* layer)
     banner_tile->setFixedSize(24, 24);
     banner_tile->setAlignment(Qt::AlignCenter);
     slot_row->addWidget(banner_tile, 0, Qt::AlignCenter);
-    banner_label = new ElideLabel(QString(), banner_box);
+    banner_label = Kit::label(QString(), Pal::BODY_PX, banner_box);
     banner_label->setObjectName(QStringLiteral("BannerLabel"));
+    banner_label->setTextFormat(Qt::PlainText);
+    banner_label->setWordWrap(false);
     banner_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     banner_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    // The banner is meant to cut a line that does not fit.
-    banner_label->setProperty("may_elide", true);
     row->addWidget(slot);
     row->addWidget(banner_label, 1, Qt::AlignVCenter);
     new PressHook(banner_box, [this](QEvent* e) {
@@ -133,7 +133,13 @@ void Hud::_build_capsule(QWidget* layer)
     cap = new StatusCapsule(layer);
     capsule = cap;
     cap->set_phone(rects().phone);
-    QObject::connect(cap->settings_cog, &QAbstractButton::clicked, layer, [this] { _on_menu(1); });
+    QObject::connect(cap->settings_cog, &QAbstractButton::clicked, layer, [this] {
+        // The game menu's first entry, the Settings screen.
+        int first = 0;
+        for (const HudScreens::Record& rec : screens_->records())
+            if (rec.menu > 0 && (first == 0 || rec.menu < first)) first = rec.menu;
+        _on_menu(first);
+    });
     QObject::connect(cap->chat_pill, &QAbstractButton::clicked, layer, [this] { _chat_pill_pressed(); });
     // The borrowed elements: the capsule decides where they stand, their owners what they show.
     cap->adopt(alert_banner, StatusCapsule::Slot::Notice, 1);
@@ -279,6 +285,27 @@ void Hud::_open_online()
     if (!online_popup) return;
     online_popup->fill(root_.snap.value(QStringLiteral("online")), root_.snap.get_text(QStringLiteral("name")));
     online_popup->open_at(_online_spot());
+}
+
+void Hud::_open_game_menu()
+{
+    if (!menu_node || !menu_button || !hud_layer) return;
+    if (cap && cap->isAncestorOf(menu_button) && !menu_button->isVisible()) {
+        cap_hover = true;
+        cap_hover_left = CapsuleRules::HOVER_LINGER;
+        _place_capsule();
+    }
+    const QRect at = _place_game_menu();
+    menu_node->popup(hud_layer->mapToGlobal(at.topLeft()));
+}
+
+QRect Hud::_place_game_menu()
+{
+    if (!menu_node || !menu_button || !hud_layer) return {};
+    const QRectF anchor(menu_button->mapTo(hud_layer, QPoint(0, 0)), menu_button->size());
+    const QRect at = _anchor_popup(anchor, QSizeF(menu_node->sizeHint()), anchor.bottom(), true);
+    if (menu_node->maximumSize() != at.size()) menu_node->setMaximumSize(at.size());
+    return at;
 }
 
 QRect Hud::_anchor_popup(const QRectF& anchor, const QSizeF& want, double lower, bool scrolls, double floor)

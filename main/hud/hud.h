@@ -292,6 +292,11 @@ public:
     void _set_combat_mix(double value);
     void _draw_edge_glow(QPainter& painter);
     void _sync_combat_line();
+    // Escape's game menu: with the Menu button inside the closed capsule, the capsule is set
+    // hovered (with its linger) and placed first, so that the button can anchor the menu.
+    void _open_game_menu();
+    // The open game menu's rectangle under the Menu button, inside the view.
+    QRect _place_game_menu();
     QRect _anchor_popup(const QRectF& anchor, const QSizeF& want, double lower, bool scrolls, double floor = 0.0);
     QRect _phone_haven_menu(QMenu* menu, const QRectF& anchor, int min_width = 0);
     double _phone_goal_top(double top, bool hangar_shows = false, const QRectF& caption = QRectF());
@@ -305,7 +310,7 @@ public:
     TipLabel* online_lag = nullptr;
     QWidget* banner_box = nullptr;
     QLabel* banner_tile = nullptr;
-    ElideLabel* banner_label = nullptr;
+    TipLabel* banner_label = nullptr;
     TipButton* report_button = nullptr;
     BannerRules::Result banner;
     BannerRules::Timers banner_timers;

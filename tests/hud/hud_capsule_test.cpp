@@ -5,6 +5,7 @@
 
 #include "tests/main/hud/hud_scene.h"
 
+#include "hud/hud_layer.h"
 #include "hud/news_ticker_strip.h"
 #include "hud/online_list.h"
 #include "hud/status_capsule.h"
@@ -15,6 +16,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -124,6 +126,27 @@ private Q_SLOTS:
         for (int i = 0; i < 6; ++i) s.frame();
         QVERIFY(!hud->cap->full->isVisible());
         QVERIFY(!hud->cap->isVisible());
+    }
+
+    void escape_opens_the_capsule_for_the_game_menu()
+    {
+        HudScene s;
+        Hud* hud = s.hud();
+        enter(s, quiet_world());
+        QVERIFY(!hud->menu_button->isVisible());
+        hud->_open_game_menu();
+        QVERIFY(hud->cap_hover);
+        QVERIFY(hud->menu_button->isVisible());
+        QVERIFY(hud->menu_node->isVisible());
+        const QRect at = hud->_place_game_menu();
+        QVERIFY(QRect(0, 0, 1280, 720).adjusted(8, 8, -8, -8).contains(at));
+        QVERIFY(at.top() >= hud->menu_button->mapTo(hud->hud_layer, QPoint(0, hud->menu_button->height())).y());
+        // While the menu is open the capsule stays open; closed, it lingers and then closes.
+        s.settle(30);
+        QVERIFY(hud->cap->full->isVisible());
+        hud->menu_node->hide();
+        s.settle(30);
+        QVERIFY(!hud->cap->full->isVisible());
     }
 
     void a_phone_alert_under_a_screen_is_one_toast()
