@@ -287,6 +287,36 @@ void Hud::_open_online()
     online_popup->open_at(_online_spot());
 }
 
+bool Hud::_seat_fitting_notice(bool on)
+{
+    if (!cap || !alert_banner || !alert_text) return false;
+    const bool seated = alert_banner->parentWidget() == cap->top_row;
+    if (on == seated) return seated;
+    // Not while the kit re-themes the whole tree; the next placement tries again.
+    if (Kit::tree_busy) return seated;
+    auto* top = static_cast<QHBoxLayout*>(cap->top_row->layout());
+    const bool shown = !alert_banner->isHidden();
+    if (on) {
+        top->insertWidget(1, alert_banner, 1);
+        top->setStretchFactor(cap->location, 0);
+    } else {
+        cap->adopt(alert_banner, StatusCapsule::Slot::Notice, 1);
+        top->setStretchFactor(cap->location, 1);
+    }
+    alert_banner->setVisible(shown);
+    const int gap = on ? StatusCapsule::SEATED_GAP : StatusCapsule::ITEM_GAP;
+    top->setSpacing(gap);
+    if (alert_banner->layout()) alert_banner->layout()->setSpacing(gap);
+    for (QWidget* w : QList<QWidget*>{cap->glyph, cap->cap_layer, cap->cap_cell, cap->cap_place, cap->ms_rule, cap->cap_ms})
+        w->setVisible(!on);
+    // At most two lines, 2 px tighter, with the full text as the tooltip.
+    const QFontMetrics fm(alert_text->font());
+    alert_text->setMaximumHeight(on ? 2 * fm.lineSpacing() - 2 : QWIDGETSIZE_MAX);
+    alert_text->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    alert_text->setToolTip(on ? alert_text->text() : QString());
+    return on;
+}
+
 void Hud::_open_game_menu()
 {
     if (!menu_node || !menu_button || !hud_layer) return;
@@ -435,6 +465,7 @@ void Hud::_place_capsule()
         band = QRectF(left_limit, r["capsule"].bottom() + Kit::EDGE, std::max(0.0, right_limit - left_limit), Kit::CAPSULE_H);
     }
     StatusCapsule::put_shown(cap->top_row, !top_mode);
+    StatusCapsule::put_shown(cap->location, true);
     // 4. The situation.
     CapsuleRules::Inputs in;
     in.chat_open = chat_->exists() && chat_->is_open();
@@ -446,6 +477,9 @@ void Hud::_place_capsule()
     in.banner_fresh = banner_timers.notice_left > 0.0 || (banner_storming && banner_timers.storm_left > 0.0);
     in.hovered = cap_hover;
     in.ticker_shown = news_ticker && !news_ticker->isHidden();
+    const bool sheet_up = in.centre_open || in.chat_open || in.layouts_up;
+    in.seated = _seat_fitting_notice(Pal::new_look() && phone && sheet_up && in.alert_shown &&
+                                     alert_target == QLatin1String("alerts") && screens_->in_front(QStringLiteral("fitting")));
     const CapsuleRules::Situation s = CapsuleRules::decide(in);
     // 5. The top bar's notice slot.
     if (top_bar) {
@@ -480,7 +514,7 @@ void Hud::_place_capsule()
     }
     // 9. The notice sound, once the notice can be seen.
     if (alert_sound_due && !in.alert_shown) alert_sound_due = false;
-    if (alert_sound_due && (s.notice_row || (s.to_bar && in.alert_shown))) {
+    if (alert_sound_due && (s.notice_row || in.seated || (s.to_bar && in.alert_shown))) {
         alert_sound_due = false;
         Kit::ui_sound(Pal::new_mix() ? alert_sound_cue : QStringLiteral("ui_open"));
     }
@@ -503,11 +537,11 @@ void Hud::_place_capsule()
         if (instant) Kit::set_glass_alert(cap, in_combat);
     }
     // 13. The wanted width.
-    const double want_w = big ? std::min(Kit::CAPSULE_W, band.width()) : 0.0;
+    const double want_w = in.seated ? band.width() : big ? std::min(Kit::CAPSULE_W, band.width()) : 0.0;
     // 16. Room for the top row: the place gives way first, then the latency.
     QLayout* lay = cap->layout();
     auto content = [&] { return QSizeF(lay->totalMinimumSize()); };
-    if (!top_mode) {
+    if (!top_mode && !in.seated) {
         const double place_w = cap->cap_place->minimumSizeHint().width() + CapsuleRules::PART_PAD;
         const double lat_w = cap->cap_ms->minimumSizeHint().width() + CapsuleRules::PART_PAD;
         QSizeF now = content();
@@ -524,7 +558,7 @@ void Hud::_place_capsule()
     // 17. and 18. The ease: the width both ways, a growing height at once, a shrinking one
     // eased unless a sheet is up.
     const double step = std::clamp(cap_step_, 0.0, CapsuleRules::STEP_MAX);
-    if (Kit::_still_ui() || !cap_placed_) {
+    if (Kit::_still_ui() || !cap_placed_ || in.seated) {
         cap_shown = asked;
         cap_v = QPointF();
     } else {

@@ -292,6 +292,11 @@ public:
     void _set_combat_mix(double value);
     void _draw_edge_glow(QPainter& painter);
     void _sync_combat_line();
+    // On a phone in the Fitting screen, an alert notice for the Journal's alerts stands in the
+    // capsule's top row in place of the location; whether it stands there now.
+    bool _seat_fitting_notice(bool on);
+    // The alert notice's target ("alerts", "quests", "stash" or "region"), set by the alerts sync.
+    QString alert_target = QStringLiteral("alerts");
     // Escape's game menu: with the Menu button inside the closed capsule, the capsule is set
     // hovered (with its linger) and placed first, so that the button can anchor the menu.
     void _open_game_menu();

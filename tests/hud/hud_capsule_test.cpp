@@ -159,7 +159,7 @@ private Q_SLOTS:
         // The capsule stands at the top of a phone and always shows its top row.
         QVERIFY(hud->cap->isVisible());
         QVERIFY(hud->cap->top_row->isVisible());
-        s.screens->front = QStringLiteral("fitting");
+        s.screens->front = QStringLiteral("market");
         hud->alert_text->setText(QStringLiteral("Hold moved to stash: 3 items"));
         hud->alert_banner->show();
         s.settle(20);
@@ -175,6 +175,41 @@ private Q_SLOTS:
         hud->alert_banner->show();
         s.frame();
         QCOMPARE(hud->held_toasts.size(), 2);
+    }
+
+    void in_fitting_a_phone_alert_takes_the_place_of_the_location()
+    {
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        HudScene s(QSize(800, 480));
+        Hud* hud = s.hud();
+        enter(s, quiet_world());
+        s.screens->front = QStringLiteral("fitting");
+        hud->alert_text->setText(QStringLiteral("Hold moved to stash: 3 items"));
+        hud->alert_banner->show();
+        s.settle(3);
+        QCOMPARE(hud->alert_banner->parentWidget(), hud->cap->top_row);
+        QVERIFY(hud->alert_banner->isVisible());
+        QVERIFY(!hud->cap->cap_layer->isVisible());
+        QVERIFY(!hud->cap->cap_cell->isVisible());
+        QCOMPARE(hud->alert_text->toolTip(), QStringLiteral("Hold moved to stash: 3 items"));
+        QCOMPARE(hud->cap->width(), int(hud->_drawer_band(hud->rects()["capsule"]).width()));
+        // Seated, it is not toasted.
+        QVERIFY(hud->held_toasts.isEmpty());
+        // Another screen, or an alert for something else, puts it back.
+        hud->alert_target = QStringLiteral("stash");
+        s.settle(2);
+        QCOMPARE(hud->alert_banner->parentWidget(), hud->cap->notice_row);
+        QCOMPARE(hud->held_toasts.size(), 1);
+        hud->alert_target = QStringLiteral("alerts");
+        s.settle(2);
+        QCOMPARE(hud->alert_banner->parentWidget(), hud->cap->top_row);
+        s.screens->front.clear();
+        s.settle(2);
+        QCOMPARE(hud->alert_banner->parentWidget(), hud->cap->notice_row);
+        QVERIFY(hud->cap->cap_layer->isVisible());
+        QVERIFY(hud->cap->cap_cell->isVisible());
+        QVERIFY(hud->cap->notice_row->isVisible());
+        QVERIFY(hud->alert_text->toolTip().isEmpty());
     }
 
     void the_location_and_the_scanner_read_the_snapshot()
