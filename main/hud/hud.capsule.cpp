@@ -503,7 +503,15 @@ void Hud::_place_capsule()
     const bool full_was = !cap->full->isHidden();
     const bool banner_was = !cap->banner_row->isHidden();
     StatusCapsule::put_shown(cap->full, s.open);
-    if (chart_label) StatusCapsule::put_shown(chart_label, !Kit::phone_sizes() && !chart_label->text().isEmpty());
+    // Phone lines: the chart share leaves line 1 and becomes the status line's tooltip.
+    if (chart_label && status_label) {
+        const bool phone_lines = Kit::phone_sizes();
+        StatusCapsule::put_shown(chart_label, !phone_lines && !chart_label->text().isEmpty());
+        QString tip;
+        if (phone_lines && !chart_label->text().isEmpty())
+            tip = chart_label->text() + (chart_label->toolTip().isEmpty() ? QString() : QLatin1Char('\n') + chart_label->toolTip());
+        StatusCapsule::put_tip(status_label, tip);
+    }
     StatusCapsule::put_shown(cap->banner_row, s.banner_row);
     StatusCapsule::put_shown(cap->notice_row, s.notice_row);
     // 8. A notice held under a sheet on a phone becomes one toast.

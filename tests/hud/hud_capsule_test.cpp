@@ -16,6 +16,8 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QLayout>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -147,6 +149,35 @@ private Q_SLOTS:
         hud->menu_node->hide();
         s.settle(30);
         QVERIFY(!hud->cap->full->isVisible());
+    }
+
+    void opening_grows_at_once_and_eases_the_width()
+    {
+        HudScene s;
+        Hud* hud = s.hud();
+        enter(s, quiet_world());
+        Kit::set_reduce_motion(false);
+        std::optional<QPointF> at = QRectF(hud->top_bar->place_rect()).center();
+        hud->pointer_at = [&at] { return at; };
+        s.frame();
+        s.frame();
+        // The card's height is there at once; the width is still on its way; the card fades in.
+        QVERIFY(hud->cap->full->isVisible());
+        const int open_h = hud->cap->height();
+        QCOMPARE(open_h, hud->cap->layout()->totalMinimumSize().height());
+        QVERIFY(hud->cap->width() < int(Kit::CAPSULE_W));
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(hud->cap->full->graphicsEffect());
+        QVERIFY(fade && fade->opacity() < 1.0);
+        for (int i = 0; i < 40; ++i) s.frame();
+        QCOMPARE(hud->cap->width(), int(Kit::CAPSULE_W));
+        QVERIFY(!hud->cap->full->graphicsEffect());
+        // Closing: past the linger the height eases down rather than jumping.
+        at.reset();
+        for (int i = 0; i < 23; ++i) s.frame();
+        QVERIFY(!hud->cap->full->isVisible());
+        QVERIFY(hud->cap->height() > hud->cap->layout()->totalMinimumSize().height());
+        QVERIFY(hud->cap->height() < open_h);
+        Kit::set_reduce_motion(true);
     }
 
     void a_phone_alert_under_a_screen_is_one_toast()
