@@ -86,27 +86,24 @@ QString CombatGlow::chip_tip(qint64 threats, qint64 near_cells)
 QString CombatGlow::line(const Array& ships, qint64 threats, qint64 near_cells, bool reinforce_ready)
 {
     QStringList parts{count_text(threats, near_cells)};
-    const Dict* worst = nullptr;
-    Dict worst_row;
+    // The most hurt ship in space; on a tie the earlier one.
+    Dict worst;
     double worst_share = 0.0;
     for (const Var& row : ships) {
         if (row.kind() != Var::Kind::Dict || !row.get_bool(QStringLiteral("in_space"), true)) continue;
         const double share = Kit::hull_now(row) / std::max(1.0, row.get_float(QStringLiteral("hull_max")));
-        if (!worst || share < worst_share) {
-            worst_row = row.to_dict();
-            worst = &worst_row;
+        if (worst.empty() || share < worst_share) {
+            worst = row.to_dict();
             worst_share = share;
         }
     }
-    if (worst) {
-        const QString name = worst_row.get_text(QStringLiteral("name"), QStringLiteral("Ship"));
+    if (!worst.empty()) {
+        const QString name = worst.get_text(QStringLiteral("name"), QStringLiteral("Ship"));
         const int pct = int(std::lround(worst_share * 100.0));
-        const Var row(worst_row);
-        if (worst_row.get_float(QStringLiteral("shield_max")) > 0.0 && Kit::shield_now(row) <= 0.0) {
+        if (worst.get_float(QStringLiteral("shield_max")) > 0.0 && Kit::shield_now(Var(worst)) <= 0.0)
             parts << QStringLiteral("%1 shield down").arg(name) << QStringLiteral("hull %1%").arg(pct);
-        } else {
+        else
             parts << QStringLiteral("%1 hull %2%").arg(name).arg(pct);
-        }
     }
     if (reinforce_ready) parts << QStringLiteral("Reinforce is ready");
     return parts.join(QStringLiteral(" \u00b7 "));

@@ -189,7 +189,6 @@ void Hud::_build_news_ticker()
 void Hud::_refresh_capsule()
 {
     if (!cap) return;
-    const Dict& s = root_.snap;
     const Dict info = top_info();
     _sync_capsule_status(info.get_text(QStringLiteral("name")), info.get_text(QStringLiteral("cell")), place_word);
     _sync_titan();
@@ -204,7 +203,6 @@ void Hud::_refresh_capsule()
     StatusCapsule::put_tone(cap->scanner, Pal::WARN);
     // The new-pilot shield, while it lasts.
     cap->set_chip(cap->shield_chip, shield_chip.value(0).to_text(), shield_chip.value(1).to_text(), !shield_chip.isEmpty());
-    Q_UNUSED(s);
     _flow_plate();
 }
 
