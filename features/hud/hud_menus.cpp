@@ -2,6 +2,7 @@
 
 #include "kit/kit.h"
 
+#include <QAbstractItemView>
 #include <QMenu>
 
 #include <algorithm>
@@ -41,17 +42,23 @@ QRect HudMenus::anchor_popup(const QRectF& view, const QRectF& anchor, const QSi
     return QRect(int(std::floor(cx)), int(std::floor(cy)), int(std::floor(at.width())), int(std::floor(at.height())));
 }
 
-QRect HudMenus::phone_menu(QMenu* menu, const QRectF& view, const QRectF& anchor, bool phone, double floor,
+QRect HudMenus::phone_menu(QWidget* menu, const QRectF& view, const QRectF& anchor, bool phone, double floor,
                            int min_width)
 {
     if (!menu) return {};
     const bool was = menu->property("hud_phone_fit").toBool();
-    QFont f = menu->font();
+    auto* list = qobject_cast<QAbstractItemView*>(menu);
+    const QString item = list ? QStringLiteral("QAbstractItemView::item") : QStringLiteral("QMenu::item");
     if (phone) {
         menu->setProperty("hud_phone_fit", true);
+        QFont f = menu->font();
         f.setPixelSize(Kit::PHONE_BODY_PX);
         menu->setFont(f);
-        menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; }").arg(int(ROW_H) - 2 * MENU_GAP));
+        // Rows of a tap target, MENU_GAP more apart.
+        menu->setStyleSheet(QStringLiteral("%1 { min-height: %2px; padding: %3px 0px; }")
+                                .arg(item)
+                                .arg(int(ROW_H) - 2 * MENU_GAP)
+                                .arg(MENU_GAP / 2));
     } else {
         menu->setProperty("hud_phone_fit", QVariant());
         if (was) {
@@ -64,6 +71,12 @@ QRect HudMenus::phone_menu(QMenu* menu, const QRectF& view, const QRectF& anchor
     }
     menu->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     QSizeF want = menu->sizeHint();
+    if (list && list->model()) {
+        // A picker's list: every row at a tap target's height, as wide as its widest row.
+        const int rows = list->model()->rowCount(list->rootIndex());
+        const int frame = 2 * (list->frameWidth() + 1);
+        want = QSizeF(list->sizeHintForColumn(0) + frame, rows * ROW_H + frame);
+    }
     want.setWidth(std::max<double>(want.width(), min_width));
     const QRect at = anchor_popup(view, anchor, want, 0.0, true, floor - Kit::EDGE);
     menu->setMaximumSize(at.size());

@@ -9,7 +9,7 @@
 #include <QRectF>
 #include <QSizeF>
 
-class QMenu;
+class QWidget;
 
 class HudMenus {
 public:
@@ -26,10 +26,11 @@ public:
     // rows, in that space with its height cut; else beside the anchor; last clamped.
     static QRect anchor_popup(const QRectF& view, const QRectF& anchor, const QSizeF& want, double lower, bool scrolls,
                               double floor = 0.0);
-    // Where a drop-down opened from anchor stands on a phone: the menu's content size (at least
-    // min_width wide) anchored with scrolling above the floor. Empty on a desktop, where a
-    // menu fitted for a phone before loses its limits.
-    static QRect phone_menu(QMenu* menu, const QRectF& view, const QRectF& anchor, bool phone, double floor,
+    // Where a drop-down (a menu, or a picker's list) opened from anchor stands on a phone: its
+    // content size (at least min_width wide) anchored with scrolling above the floor, with the
+    // phone font and tap-sized rows. Empty on a desktop, where a drop-down fitted for a phone
+    // before loses its limits.
+    static QRect phone_menu(QWidget* menu, const QRectF& view, const QRectF& anchor, bool phone, double floor,
                             int min_width = 0);
     // The goal chip's top: below the docked hangar's caption (plus 6 px) while it shows on a
     // phone, else the top given.

@@ -18,9 +18,12 @@
 #include "kit/tip_label.h"
 #include "main/root.h"
 
+#include "engine/frame_loop.h"
 #include "engine/settings.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -341,10 +344,31 @@ QRect Hud::_anchor_popup(const QRectF& anchor, const QSizeF& want, double lower,
     return HudMenus::anchor_popup(rects().view, anchor, want, lower, scrolls, floor);
 }
 
-QRect Hud::_phone_haven_menu(QMenu* menu, const QRectF& anchor, int min_width)
+QRect Hud::_phone_haven_menu(QWidget* menu, const QRectF& anchor, int min_width)
 {
     const Kit::Rects& r = rects();
     return HudMenus::phone_menu(menu, r.view, anchor, r.phone && Pal::new_look(), r["dock_top"].top(), min_width);
+}
+
+void Hud::_fit_haven_picker(QComboBox* picker)
+{
+    if (!picker || !hud_layer) return;
+    QWidget* popup = picker->view()->window();
+    QPointer<QComboBox> guard(picker);
+    new PressHook(popup, [this, guard, popup](QEvent* e) {
+        if (e->type() != QEvent::Show || !guard || !hud_layer) return false;
+        const QRectF anchor(guard->mapTo(hud_layer->window(), QPoint(0, 0)) - hud_layer->mapTo(hud_layer->window(), QPoint(0, 0)),
+                            guard->size());
+        const QRect at = _phone_haven_menu(guard->view(), anchor, guard->width());
+        if (at.width() * at.height() <= 0) return false;
+        // The list's own placement runs after the show; the fit follows at the end of the frame.
+        QPointer<QWidget> p(popup);
+        const QRect global(hud_layer->mapToGlobal(at.topLeft()), at.size());
+        engine::defer([p, global] {
+            if (p && p->geometry() != global) p->setGeometry(global);
+        });
+        return false;
+    });
 }
 
 double Hud::_phone_goal_top(double top, bool hangar_shows, const QRectF& caption)

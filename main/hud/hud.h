@@ -25,6 +25,7 @@
 #include <optional>
 
 class ElideLabel;
+class QComboBox;
 class QPainter;
 class HudLayer;
 class NewsTickerStrip;
@@ -303,7 +304,9 @@ public:
     // The open game menu's rectangle under the Menu button, inside the view.
     QRect _place_game_menu();
     QRect _anchor_popup(const QRectF& anchor, const QSizeF& want, double lower, bool scrolls, double floor = 0.0);
-    QRect _phone_haven_menu(QMenu* menu, const QRectF& anchor, int min_width = 0);
+    QRect _phone_haven_menu(QWidget* menu, const QRectF& anchor, int min_width = 0);
+    // Fits a picker's list with _phone_haven_menu each time it opens (on a phone).
+    void _fit_haven_picker(QComboBox* picker);
     double _phone_goal_top(double top, bool hangar_shows = false, const QRectF& caption = QRectF());
     bool _help_streaks() const;
     double combat_mix() const { return glow_.mix(); }

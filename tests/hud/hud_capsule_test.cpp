@@ -18,6 +18,8 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLayout>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -241,6 +243,29 @@ private Q_SLOTS:
         QVERIFY(hud->cap->cap_cell->isVisible());
         QVERIFY(hud->cap->notice_row->isVisible());
         QVERIFY(hud->alert_text->toolTip().isEmpty());
+    }
+
+    void a_picker_opened_on_a_phone_stays_above_the_dock()
+    {
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        HudScene s(QSize(800, 480));
+        Hud* hud = s.hud();
+        enter(s, quiet_world());
+        auto* picker = new QComboBox(hud->hud_layer);
+        for (int i = 0; i < 12; ++i) picker->addItem(QStringLiteral("Quest journal %1").arg(i));
+        picker->setGeometry(300, 120, 200, 44);
+        picker->show();
+        hud->_fit_haven_picker(picker);
+        picker->showPopup();
+        s.frame();
+        QWidget* popup = picker->view()->window();
+        QVERIFY(popup->isVisible());
+        const QRect at(hud->hud_layer->mapFromGlobal(popup->geometry().topLeft()), popup->size());
+        const double floor = hud->rects()["dock_top"].top() - Kit::EDGE;
+        QVERIFY2(at.bottom() <= floor, qPrintable(QStringLiteral("%1 > %2").arg(at.bottom()).arg(floor)));
+        QVERIFY(at.width() >= 200);
+        QCOMPARE(picker->view()->font().pixelSize(), Kit::PHONE_BODY_PX);
+        picker->hidePopup();
     }
 
     void the_location_and_the_scanner_read_the_snapshot()

@@ -13,7 +13,9 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -348,6 +350,23 @@ private Q_SLOTS:
         QCOMPARE(menu.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         QVERIFY(menu.styleSheet().isEmpty());
         QVERIFY(menu.font().pixelSize() != Kit::PHONE_BODY_PX);
+    }
+
+    void a_pickers_list_takes_tap_rows_on_a_phone()
+    {
+        QComboBox picker;
+        for (int i = 0; i < 12; ++i) picker.addItem(QStringLiteral("Quest journal %1").arg(i));
+        QAbstractItemView* list = picker.view();
+        const QRect at = HudMenus::phone_menu(list, QRectF(0, 0, 800, 480), QRectF(300, 60, 180, 40), true, 424, 180);
+        QVERIFY(at.width() >= 180);
+        // Twelve tap rows do not fit below the anchor: the list scrolls in the room above the dock.
+        QCOMPARE(at.top(), 104);
+        QVERIFY(at.bottom() <= 424 - 8);
+        QCOMPARE(list->font().pixelSize(), Kit::PHONE_BODY_PX);
+        QVERIFY(list->styleSheet().contains(QLatin1String("QAbstractItemView::item")));
+        QVERIFY(HudMenus::phone_menu(list, QRectF(0, 0, 1280, 720), QRectF(300, 60, 180, 40), false, 600).isEmpty());
+        QVERIFY(list->styleSheet().isEmpty());
+        QCOMPARE(list->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     }
 
     void the_goal_top_and_the_streaks_topic()
