@@ -14,6 +14,7 @@
 #include "kit/kit_box_label.h"
 #include "kit/kit_panel.h"
 #include "kit/palette.h"
+#include "kit/root_flags.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "main/root.h"
@@ -222,6 +223,10 @@ void Hud::_sync_capsule_status(const QString& layer_word, const QString& cell, c
     } else {
         cap->set_word_look(status(), Pal::PEARL);
     }
+    // The tier word answers the pointer with its tooltip; the plain region word lets it pass.
+    const bool answers = tier.kind() == Var::Kind::Array;
+    if (cap->cap_layer->testAttribute(Qt::WA_TransparentForMouseEvents) == answers)
+        cap->cap_layer->setAttribute(Qt::WA_TransparentForMouseEvents, !answers);
 }
 
 void Hud::_sync_titan()
@@ -391,7 +396,8 @@ void Hud::_place_news_ticker()
     if (!news_ticker) return;
     const Var& news = root_.snap.value(QStringLiteral("events")).get(QStringLiteral("news"));
     const bool rows = news_ticker->set_rows(news, server_now ? server_now() : Kit::server_time());
-    const bool show = rows && _news_on() && !screens_->centre_open() && !(chat_->exists() && chat_->is_open());
+    const bool show = rows && _news_on() && !RootFlags::is_shot() && !screens_->centre_open() &&
+                      !(chat_->exists() && chat_->is_open());
     StatusCapsule::put_shown(news_ticker, show);
     if (show) news_ticker->advance(cap_step_);
 }
