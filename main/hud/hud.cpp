@@ -96,7 +96,7 @@ QRectF Hud::notice_rect()
 
 void Hud::hide_alert_banner()
 {
-    if (alert_banner && alert_banner->isVisible()) alert_banner->hide();
+    if (alert_banner && !alert_banner->isHidden()) alert_banner->hide();
 }
 
 void Hud::back_to_login()
@@ -140,7 +140,8 @@ void Hud::_build_ui()
         if (l != ping_label) l->setTextFormat(Qt::PlainText);
         l->hide();  // shown in the capsule's rows
     }
-    // 6. The online list, banners and the Titan panel come with their own share.
+    // 6. The online list, banners and the Titan panel.
+    _build_online(layer);
     // 7. The duel strip.
     duel_strip = new QWidget(layer);
     duel_strip->setObjectName(QStringLiteral("DuelStrip"));
@@ -401,7 +402,8 @@ void Hud::_build_ui()
 
     // 24. The login screen, level 5, over the HUD layer.
     build_login(r);
-    // 25. The report box, 26. the capsule: their own shares.
+    // 25. The report box comes with its own share; 26. the capsule.
+    _build_capsule(layer);
     // 27. The drawers (the touch strip, waypoint and layout chooser come with theirs).
     _build_drawers(layer);
     // 28. The sheet scrim, the stacking, and the HUD's pointer following the login screen.
@@ -584,6 +586,7 @@ void Hud::call(const QString& handler, const Dict& args)
     else if (handler == QLatin1String("_chat_or_more")) _chat_or_more(args.get_bool(QStringLiteral("chat_first")));
     else if (handler == QLatin1String("_sync_shell_glass")) _sync_shell_glass();
     else if (handler == QLatin1String("_open_tier_card")) _open_tier_card();
+    else if (handler == QLatin1String("_sync_banner")) _sync_banner();
     else if (handler == QLatin1String("quit")) QApplication::quit();
     // Other handlers belong to parts that are not built yet.
 }

@@ -3,6 +3,9 @@
 // its widgets, the login screen above it), lays it out with pins on the kit's HUD rectangles,
 // and keeps the shell in step each frame. Fills the root node's HUD seams.
 
+#include "hud/banner_rules.h"
+#include "hud/capsule_rules.h"
+#include "hud/combat_glow.h"
 #include "hud/hud_pins.h"
 #include "hud/input_stamp.h"
 #include "hud/panel_wiring.h"
@@ -39,6 +42,14 @@ class KeyPick;
 class SkillPolls;
 class SkillSheet;
 class TierCard;
+class ElideLabel;
+class QComboBox;
+class QPainter;
+class HudLayer;
+class NewsTickerStrip;
+class OnlineList;
+class StatusCapsule;
+class TitanPanel;
 class KitPanel;
 class QLabel;
 class QMenu;
@@ -139,7 +150,8 @@ public:
     // The banners listed now and those the player dismissed.
     QStringList banner_keys;
     QSet<QString> banner_dismissed;
-    bool alert_visible() const { return alert_banner && alert_banner->isVisible(); }
+    // The alert notice is up (the capsule decides whether its row shows).
+    bool alert_visible() const { return alert_banner && !alert_banner->isHidden(); }
     // The clock the top bar's sync gate reads, in milliseconds (tests set it).
     std::function<qint64()> now_ms;
 
@@ -403,6 +415,103 @@ public:
     InputStamp structures_stamp;
     static constexpr int TIER_MENU_ID = 10;
     void _build_follow_share(QWidget* layer);
+    // ---- status capsule, banners, news ticker, Titan panel, online list, combat glow ----
+    // (hud.capsule.cpp, hud.banners.cpp)
+    void _build_online(QWidget* layer);
+    void _build_capsule(QWidget* layer);
+    void _build_news_ticker();
+    // The snapshot's share of these parts: the capsule's location, the Titan panel, the online
+    // list, the banner, the danger line. The snapshot fan-out calls it once per new snapshot.
+    void _refresh_capsule();
+    void _sync_capsule_status(const QString& layer_word, const QString& cell, const QString& place);
+    // One frame of the capsule: the hover and the tap, the banner timers, the latency, then the
+    // placement (from the shell tick).
+    void _tick_capsule(double delta);
+    void _place_capsule();
+    void _flow_plate() { _place_capsule(); }
+    bool _cap_pointer(const std::optional<QPointF>& mouse, bool down);
+    bool _news_on() const;
+    void _place_news_ticker();
+    void _sync_banner();
+    void _fit_banner();
+    void _dismiss_banner();
+    static QString _faction_word(const QString& faction);
+    QList<BannerRules::Warning> _warning_rows() const;
+    void _sync_online();
+    void _fill_online();
+    QRect _online_spot();
+    void _open_online();
+    void _sync_titan();
+    void _on_combat(bool on);
+    void _set_combat_mix(double value);
+    void _draw_edge_glow(QPainter& painter);
+    void _sync_combat_line();
+    // On a phone in the Fitting screen, an alert notice for the Journal's alerts stands in the
+    // capsule's top row in place of the location; whether it stands there now.
+    bool _seat_fitting_notice(bool on);
+    // The alert notice's target ("alerts", "quests", "stash" or "region"), set by the alerts sync.
+    QString alert_target = QStringLiteral("alerts");
+    // Escape's game menu: with the Menu button inside the closed capsule, the capsule is set
+    // hovered (with its linger) and placed first, so that the button can anchor the menu.
+    void _open_game_menu();
+    // The open game menu's rectangle under the Menu button, inside the view.
+    QRect _place_game_menu();
+    QRect _anchor_popup(const QRectF& anchor, const QSizeF& want, double lower, bool scrolls, double floor = 0.0);
+    QRect _phone_haven_menu(QWidget* menu, const QRectF& anchor, int min_width = 0);
+    // Fits a picker's list with _phone_haven_menu each time it opens (on a phone).
+    void _fit_haven_picker(QComboBox* picker);
+    double _phone_goal_top(double top, bool hangar_shows = false, const QRectF& caption = QRectF());
+    bool _help_streaks() const;
+    double combat_mix() const { return glow_.mix(); }
+    StatusCapsule* cap = nullptr;
+    NewsTickerStrip* news_ticker = nullptr;
+    TitanPanel* titan_hud = nullptr;
+    OnlineList* online_popup = nullptr;
+    TipButton* online_button = nullptr;
+    TipLabel* online_lag = nullptr;
+    QWidget* banner_box = nullptr;
+    QLabel* banner_tile = nullptr;
+    TipLabel* banner_label = nullptr;
+    TipButton* report_button = nullptr;
+    BannerRules::Result banner;
+    BannerRules::Timers banner_timers;
+    bool banner_storming = false;
+    QString cap_storm_text;
+    bool cap_hover = false;
+    double cap_hover_left = 0.0;
+    bool cap_down_was = false;
+    QSizeF cap_shown;
+    QPointF cap_v;
+    double cap_min_h = 40.0;
+    double goal_rest_w = 0.0;
+    CapsuleRules::HeldToast held_notice;
+    bool alert_sound_due = false;
+    QString alert_sound_cue = QStringLiteral("notice_info");
+    QString shell_sector;
+    // The workspace history menu's entries (hud.history.cpp): the workspace manager makes the
+    // menu and its list of options; the panels with tabs give their (key, name) tables.
+    QString _workspace_back_label(const engine::Dict& entry) const;
+    TipButton* _add_workspace_history_choice(const QString& label, std::function<void(const QRectF&)> action,
+                                             const QString& icon, bool thumbnail = false);
+    void _add_workspace_history_thumbnail(TipButton* choice, const QString& icon);
+    QRectF _workspace_popup_source(const QWidget* control) const;
+    QPointer<QWidget> workspace_history_options;
+    QPointer<QWidget> workspace_history_menu;
+    std::function<QList<QPair<QString, QString>>(const QString& screen)> screen_tabs;
+    // The server clock these parts read, and whether the left button or a finger is down
+    // (tests set them).
+    std::function<double()> server_now;
+    std::function<bool()> pointer_down;
+    // The notices toasted while held under a sheet (tests read them).
+    QStringList held_toasts;
+    // Own state of this share.
+    CombatGlow glow_;
+    bool cap_placed_ = false;
+    double cap_step_ = 0.0;
+    double lag_synced_ = -2.0;
+    QString notice_slot_;
+    QHash<QWidget*, double> row_fade_;
+    int cap_rest_bottom_ = 0;
 
 private:
     TipLabel* _header(QWidget* parent, const QPointF& at, const QString& text);

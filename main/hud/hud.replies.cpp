@@ -9,11 +9,14 @@
 #include "hud/hud_layer.h"
 #include "hud/hud_tac.h"
 #include "hud/key_pick.h"
+#include "hud/news_ticker.h"
+#include "hud/news_ticker_strip.h"
 #include "hud/skill_polls.h"
 #include "hud/station_card.h"
 #include "hud/trace_route.h"
 #include "kit/kit_box_label.h"
 #include "kit/palette.h"
+#include "engine/settings.h"
 #include "main/root.h"
 #include "main/session/connection.h"
 #include "main/session/session.h"
@@ -155,7 +158,7 @@ void Hud::_toggle_tac_map()
 void Hud::_open_news(const Dict& row)
 {
     if (row.get_text(QStringLiteral("kind")) == QLatin1String("skill_xp")) {
-        screens_->open(QStringLiteral("skills"), Dict{{"toggle", true}});
+        screens_->open(QStringLiteral("skills"), Dict{{"toggle", true}}, news_ticker);
         return;
     }
     const QString region = row.get_text(QStringLiteral("region"));
@@ -164,7 +167,7 @@ void Hud::_open_news(const Dict& row)
         tac_map->pick_region(region);
         return;
     }
-    screens_->open(QStringLiteral("journal"), Dict{{"tab", "alerts"}});
+    screens_->open(QStringLiteral("journal"), Dict{{"tab", "alerts"}}, news_ticker);
 }
 
 // ---------------------------------------------------------------- balance and skill notices
@@ -180,6 +183,12 @@ void Hud::_skill_xp_notice(const QString& text)
 {
     static const QString PREFIX = QStringLiteral("Skill XP: +");
     if (!root_.connection()->game_log.skill_notice_ready || !text.startsWith(PREFIX) || !hud_layer) return;
+    // The news ticker takes the gain as a row of its own; with the ticker off, a toast.
+    if (news_ticker && engine::settings().get(NEWS_TICKER)) {
+        news_ticker->push_local(text.mid(QStringLiteral("Skill XP: ").size()), server_now ? server_now() : Kit::server_time());
+        _place_news_ticker();
+        return;
+    }
     if (skill_xp_toast) skill_xp_toast->deleteLater();
     KitBoxLabel* t = Kit::toast(hud_layer, text, QColor(Pal::MOSS), 4.0);
     if (!t) return;

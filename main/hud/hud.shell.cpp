@@ -303,7 +303,8 @@ double Hud::_cap_foot() const
 {
     if (capsule && capsule->isVisible()) return capsule->geometry().bottom() + 1;
     if (Kit::shell_top > 0.0 && !shell_rects_.phone) return Kit::shell_top;
-    return capsule ? capsule->geometry().bottom() + 1 : 0.0;
+    // Before a login the capsule is not placed.
+    return capsule && root_.logged() ? capsule->geometry().bottom() + 1 : 0.0;
 }
 
 qint64 Hud::near_count(const Dict& snap)
@@ -341,16 +342,13 @@ void Hud::_sync_danger()
 {
     const Dict& s = root_.snap;
     top_near = near_count(s);
-    static const QHash<QString, QString> WORD{{QStringLiteral("raiders"), QStringLiteral("Raider")},
-                                              {QStringLiteral("sentries"), QStringLiteral("Sentry")},
-                                              {QStringLiteral("breakers"), QStringLiteral("Breaker")}};
     QString lines;
     qint64 raids = 0;
     for (const Var& row : s.get_array(QStringLiteral("incursions"))) {
         ++raids;
         const Dict d = row.to_dict();
         lines += QStringLiteral("%1 %2, %3 ships. ")
-                     .arg(WORD.value(d.get_text(QStringLiteral("faction")), QStringLiteral("Unknown")),
+                     .arg(_faction_word(d.get_text(QStringLiteral("faction"))),
                           d.get_bool(QStringLiteral("training")) ? QStringLiteral("training incursion") : QStringLiteral("incursion"))
                      .arg(d.get_int(QStringLiteral("left")));
     }
@@ -718,6 +716,7 @@ void Hud::_spread()
                                            .arg(wings.size()).arg(wings.size() == 1 ? "" : "s"));
     // The empty-contacts text follows the contact columns (the fan-out's contacts step).
     if (fleets) fleets->sync();
+    _refresh_capsule();
 }
 
 void Hud::tick_shell(double delta)
@@ -763,6 +762,7 @@ void Hud::tick_shell(double delta)
     // 10. The shell state: the top bar and the shell top.
     _sync_shell_state();
     _sync_ping();
+    _tick_capsule(delta);
     // 11. The command bar's fade; the chat room does not wait for the command bar.
     _fade_command_bar(delta);
     if (fleets) fleets->tick();

@@ -49,6 +49,13 @@ Var fill(const Var& v, const Dict& request) {
             return v;
         if (t == QLatin1String("$now"))
             return Var(qint64(QDateTime::currentSecsSinceEpoch()));
+        // "$now+N" and "$now-N": the peer's clock moved by N seconds.
+        if (t.startsWith(QLatin1String("$now+")) || t.startsWith(QLatin1String("$now-"))) {
+            bool whole = false;
+            const qint64 by = t.mid(4).toLongLong(&whole);
+            if (whole)
+                return Var(qint64(QDateTime::currentSecsSinceEpoch()) + by);
+        }
         const auto m = field.match(t);
         if (!m.hasMatch())
             return v;

@@ -10,7 +10,7 @@
 //               {"op": "other_op"}     the lines of another op (known by then, e.g. "full")
 //   "default":  "none" | "ack" | "error"   what an op without a reply gets
 // A text value "$key" in a reply line is replaced by the request's value at key (null when
-// missing); "$key|text" falls back to text; "$now" is the peer's clock in unix seconds.
+// missing); "$key|text" falls back to text; "$now" is the peer's clock in unix seconds ("$now+N" and "$now-N" move it by N).
 //
 // World file: {"hello": {...}, "snap": {...}, "replies": {...}, "default": ...}; it answers
 // hello with the hello message, login/signup/guest/full with the snapshot, and latency by

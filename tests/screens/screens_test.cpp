@@ -46,6 +46,8 @@
 #include "map/touch_strip.h"
 #include "hud/top_bar.h"
 #include "main/hud/hud.h"
+#include "hud/online_list.h"
+#include "hud/status_capsule.h"
 #include "fleets/command_bar.h"
 #include "fleets/ship_rows.h"
 #include "fleets/ship_strip.h"
@@ -799,6 +801,78 @@ private Q_SLOTS:
         const QImage high(picture_path(name, "high"));
         QVERIFY(!standard.isNull() && !high.isNull());
         QVERIFY(standard != high);
+    }
+
+    // ---------------------------------------------------------------- the HUD's capsule, Titan and online list
+
+    // The HUD over the scripted world with the status capsule open in full (the alert notice,
+    // the banner row, the combat alert row and the news ticker), with the Titan fight panel,
+    // and with the online popover open; on a desktop and on a phone.
+    void hud_capsule_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QStringList>("named");
+        const QStringList full{"StatusCapsule", "NoticeRow", "BannerRow", "EventBanner", "NewsTicker", "Full", "AlertRow",
+                               "OnlineButton", "JournalButton"};
+        const QStringList titan{"TitanPanel", "TitanTitle", "RingMeter", "HullMeter"};
+        const QStringList online{"OnlinePopover", "Caption", "OnlineRow", "OnlineButton"};
+        QTest::newRow("capsule_full_desktop") << "full" << false << full;
+        QTest::newRow("capsule_full_phone") << "full" << true << full;
+        QTest::newRow("titan_desktop") << "titan" << false << titan;
+        QTest::newRow("titan_phone") << "titan" << true << titan;
+        QTest::newRow("online_desktop") << "online" << false << online;
+        QTest::newRow("online_phone") << "online" << true << online;
+    }
+    void hud_capsule()
+    {
+        if (Pal::high_contrast()) QSKIP("the HUD pictures are taken in the standard contrast");
+        QFETCH(QString, view);
+        QFETCH(bool, phone);
+        QFETCH(QStringList, named);
+        Kit::_reset_phone();
+        Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        Landing* landing = c.landing();
+        QVERIFY(landing);
+        QVERIFY(c.pump([&] { return landing->online(); }));
+        landing->skip_entrance();
+        open_card(c);
+        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
+        c.landing()->card()->primary_button()->click();
+        Root* root = c.scene->root();
+        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
+        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        QVERIFY(hud && hud->cap);
+        QVERIFY(c.pump([&] { return root->latency_ms() >= 0; }, 900));
+        // The pointer rests over the capsule for the open card, away from it otherwise.
+        const bool over = view != QLatin1String("titan");
+        hud->pointer_at = [hud, over]() -> std::optional<QPointF> {
+            if (!over) return QPointF(-100, -100);
+            return QRectF(hud->cap->geometry()).center();
+        };
+        hud->pointer_down = [] { return false; };
+        if (view == QLatin1String("full")) {
+            hud->alert_text->setText(QStringLiteral("Hold moved to stash: 3 items"));
+            hud->alert_banner->show();
+            Q_EMIT root->combat_changed(true);
+        }
+        c.settle(40);
+        if (view == QLatin1String("online")) {
+            QVERIFY(hud->online_button->isVisible());
+            hud->online_button->click();
+            c.settle(10);
+            QVERIFY(hud->online_popup->isVisible());
+            const QRect spot = hud->online_popup->geometry();
+            QVERIFY(spot.width() >= 150);
+            QVERIFY(QRect(QPoint(0, 0), c.window.size()).adjusted(8, 8, -8, -8).contains(spot));
+        }
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = c.window.grab().toImage();
+        const QString name = QStringLiteral("hud_%1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(picture.save(QStringLiteral("%1/%2.png").arg(out_dir(), name)));
+        qInfo("screen %s/%s.png", qPrintable(out_dir()), qPrintable(name));
+        const QStringList faults = check_screen(&c.window, named, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
     // ---------------------------------------------------------------- the workspace

@@ -23,6 +23,10 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include "engine/settings.h"
+#include "hud/news_ticker.h"
+
+#include <QScopeGuard>
 #include <QtTest>
 
 using engine::Array;
@@ -815,6 +819,10 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         auto& log = s.root()->connection()->game_log;
+        // With the news ticker off, a gain is a toast of its own.
+        const bool ticker = engine::settings().get(NEWS_TICKER);
+        engine::settings().set(NEWS_TICKER, false);
+        auto restore = qScopeGuard([ticker] { engine::settings().set(NEWS_TICKER, ticker); });
         log.skill_notice_ready = false;
         hud->_skill_xp_notice("Skill XP: +40 Gunnery");
         QVERIFY(!hud->skill_xp_toast);

@@ -6,6 +6,7 @@
 
 #include "hud/hud_layer.h"
 #include "hud/shell_fade.h"
+#include "hud/status_capsule.h"
 #include "hud/top_bar.h"
 #include "kit/kit_box_label.h"
 #include "kit/platform.h"
@@ -79,12 +80,18 @@ private Q_SLOTS:
         QVERIFY(top.indexOf(hud->hud_layer) < top.indexOf(hud->landing()));
         QCOMPARE(hud->hud_layer->geometry(), s.root()->rect());
         const QStringList golden{
-            "FleetDrawer", "ContactDrawer", "DrawerScrim", "LayerBadge", "StatusLabel", "DrillLabel", "ChartLabel",
-            "PingLabel", "ShardButton", "HelpButton", "JournalButton", "MenuButton", "Notice", "CommandBar",
-            "ShipStrip", "FleetTab", "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TeamStrip", "TopBar",
-            "HintOverlay",
+            "FleetDrawer", "ContactDrawer", "DrawerScrim", "LayerBadge", "PingLabel", "OnlinePopover", "TitanPanel",
+            "CommandBar", "ShipStrip", "StatusCapsule", "FleetTab", "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip",
+            "TeamStrip", "TopBar", "HintOverlay",
         };
         QCOMPARE(child_names(hud->hud_layer), golden);
+        // The status texts, the notice, the banner and the HUD buttons stand in the capsule's rows.
+        QCOMPARE(child_names(hud->cap->notice_row), QStringList{"Notice"});
+        QCOMPARE(child_names(hud->cap->banner_row), QStringList{"EventBanner"});
+        QCOMPARE(child_names(hud->cap->line1), (QStringList{"StatusLabel", "ChartLabel"}));
+        QCOMPARE(child_names(hud->cap->line2), (QStringList{"DrillLabel", "OnlineButton", "OnlineLag"}));
+        QCOMPARE(child_names(hud->cap->line3),
+                 (QStringList{"ShardButton", "HelpButton", "JournalButton", "MenuButton", "ReportButton"}));
         QStringList fleet = child_names(hud->drawers.value("fleet_col"));
         QCOMPARE(fleet, (QStringList{"FleetColumn", "FleetFoot", "FleetHead", "FleetStrip", "FleetsButton", "FleetList",
                                      "WingFoot"}));
@@ -657,6 +664,14 @@ private Q_SLOTS:
         QCOMPARE(s.hud()->_cap_foot(), 0.0);  // no shell, no capsule
         s.enter_game();
         Hud* hud = s.hud();
+        // The scripted world's news and warnings show the capsule under the top bar; with
+        // nothing to carry it hides and the foot is the top bar's.
+        QVERIFY(hud->cap->isVisible());
+        QCOMPARE(hud->_cap_foot(), double(hud->cap->geometry().bottom() + 1));
+        hud->pointer_at = [] { return std::optional<QPointF>(); };
+        for (const char* key : {"events", "incursion_warning", "titan", "online"}) s.root()->snap.erase(key);
+        s.settle(30);  // past the hover's linger
+        QVERIFY(!hud->cap->isVisible());
         QCOMPARE(hud->_cap_foot(), double(Kit::TOP_BAR_H));
         QWidget capsule(hud->hud_layer);
         capsule.setGeometry(400, 6, 300, 44);

@@ -1,0 +1,48 @@
+#pragma once
+// The Titan fight panel "TitanPanel": while the snapshot carries a titan block, whose Titan it
+// is, the aegis, the ring and hull meters, the doomsday charge, the next hangar wave and when
+// the pocket closes. Read-only; the texts ignore the pointer and only the meters show tips.
+// The clocks move only when sync() runs again.
+
+#include "engine/var.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class KitPanel;
+class SurfaceBox;
+class TipLabel;
+
+class TitanPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int MIN_W = 340;
+    static constexpr int METER_W = 320;
+    static constexpr double CLOSING_WARN_S = 60.0;
+
+    explicit TitanPanel(QWidget* parent = nullptr);
+
+    // Shows and fills the panel from the snapshot's titan block at server time now, or hides it.
+    void sync(const engine::Dict& snap, double now);
+    // The seven texts of a block, in row order.
+    static QStringList lines(const engine::Dict& titan, double now);
+    // Seconds left as "%d:%02d", taken up to the whole second; minutes are not wrapped.
+    static QString clock(double seconds);
+    static std::shared_ptr<SurfaceBox> panel_box();
+    // The faction's word for the title: the palette's name, else the key capitalised.
+    static QString faction_word(const QString& faction);
+
+    QString text() const { return lines_now().join(QLatin1Char('\n')); }
+    QStringList lines_now() const;
+    TipLabel* row(int index) const { return rows_.value(index); }
+    QWidget* ring_meter() const { return ring_bar_; }
+    QWidget* hull_meter() const { return hull_bar_; }
+
+private:
+    KitPanel* box_ = nullptr;
+    QList<TipLabel*> rows_;  // title, aegis, ring, hull, doomsday, wave, pocket
+    QWidget* ring_bar_ = nullptr;
+    QWidget* hull_bar_ = nullptr;
+};
