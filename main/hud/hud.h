@@ -3,6 +3,7 @@
 // its widgets, the login screen above it), lays it out with pins on the kit's HUD rectangles,
 // and keeps the shell in step each frame. Fills the root node's HUD seams.
 
+#include "hud/hangar_view.h"
 #include "hud/hud_pins.h"
 #include "hud/panel_wiring.h"
 #include "kit/kit.h"
@@ -13,6 +14,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -30,6 +32,10 @@ class QVBoxLayout;
 class TipButton;
 class TipLabel;
 class TopBar;
+class DockBar;
+class FleetCorner;
+class HangarHandoff;
+class HudDockCamera;
 
 class Hud : public LoginHud, public PanelWiring::Sink {
 public:
@@ -247,6 +253,52 @@ public:
     // The chat pill's text while the capsule is not built (the top bar reads it).
     QString chat_pill;
     QString chat_pill_tooltip;
+
+    // ---- dock bar, hangar hand-off, HUD entrance and fleet corner (hud.dock.cpp, hud.hangar.cpp) ----
+    // The snapshot fan-out calls, in this order: _sync_corner(), _sync_dock(), _sync_hangar().
+    void tick_cools() override;
+    void set_offline() override;
+    void sync_clock() override;
+    DockBar* dock_bar() const;
+    void _build_dock(QWidget* layer);
+    void _build_dock_powers();
+    void _sync_dock();
+    void _dock_fit();
+    // A dock bar press that the root node handles.
+    void _dock_press(const QString& id, bool solo);
+    // A bound power key from the key map's action runner; true when it sent.
+    bool _run_power_key(const QString& action);
+    engine::Dict _active_ship() const;
+    void _on_undock();
+    void _on_dock();
+    void _on_deploy();
+    void _on_hangar_service(const QString& key);
+    // The Beacon button of an own ship card: picks the ship first when needed.
+    void _on_beacon_card(const engine::Var& ship_id);
+    void _cycle_ship(int step);
+    void _build_hangar(QWidget* layer);
+    void _sync_hangar();
+    void _build_corner(QWidget* layer);
+    void _sync_corner();
+    // The entrance at the end of the frame in which the login screen gave way.
+    void _form_hud(const QPixmap& frame, const QRectF& rect);
+    bool _motion_reduced() const;
+    // The camera's eased zoom, one frame.
+    void _tick_dock_zoom(double delta);
+    void _tick_dock(double delta);
+    // The key map waits for a key to bind (the key map installs it).
+    std::function<bool()> key_capturing;
+    QPointer<HangarView> hangar;
+    std::unique_ptr<HangarHandoff> handoff;
+    std::unique_ptr<FleetCorner> corner;
+    std::unique_ptr<HudDockCamera> dock_camera;
+    QPixmap entrance_frame;
+    QRectF entrance_rect;
+    bool entrance_due = false;
+    engine::Dict dock_synced_of;
+    bool dock_synced_once = false;
+    double zoom_target = 0.0;
+    double zoom_rate = 18.0;
 
 private:
     TipLabel* _header(QWidget* parent, const QPointF& at, const QString& text);

@@ -4,6 +4,7 @@
 
 #include "tests/main/hud/hud_scene.h"
 
+#include "hud/fleet_corner.h"
 #include "hud/hud_layer.h"
 #include "hud/shell_fade.h"
 #include "hud/top_bar.h"
@@ -79,17 +80,19 @@ private Q_SLOTS:
         QVERIFY(top.indexOf(hud->hud_layer) < top.indexOf(hud->landing()));
         QCOMPARE(hud->hud_layer->geometry(), s.root()->rect());
         const QStringList golden{
-            "FleetDrawer", "ContactDrawer", "DrawerScrim", "LayerBadge", "StatusLabel", "DrillLabel", "ChartLabel",
-            "PingLabel", "ShardButton", "HelpButton", "JournalButton", "MenuButton", "Notice", "FleetTab",
-            "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TopBar", "HintOverlay",
+            "Hangar", "FleetDrawer", "ContactDrawer", "DrawerScrim", "LayerBadge", "StatusLabel", "DrillLabel",
+            "ChartLabel", "PingLabel", "ShardButton", "HelpButton", "JournalButton", "MenuButton", "CapsuleDock",
+            "PowersRow", "Notice", "FleetTab", "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TopBar",
+            "HintOverlay",
         };
         QCOMPARE(child_names(hud->hud_layer), golden);
         QStringList fleet = child_names(hud->drawers.value("fleet_col"));
         QCOMPARE(fleet, (QStringList{"FleetColumn", "FleetFoot", "FleetHead", "FleetStrip", "FleetsButton", "FleetList",
-                                     "WingFoot"}));
+                                     "WingFoot", "PilotBadge", "PilotName", "WalletScrip", "WalletRest", "GuestChip",
+                                     "Hold", "ClockUtc"}));
         QCOMPARE(child_names(hud->drawers.value("contact_col")),
                  (QStringList{"ContactColumn", "ContactFoot", "ContactsHead", "ThreatHead", "SortButton", "WreckChip",
-                              "ContactList", "FriendlyColumn", "ContactsEmpty", "Nav"}));
+                              "ContactList", "FriendlyColumn", "ContactsEmpty", "Nav", "ContactFootLine"}));
         // The nav row: the recent-screens button first, then the four screens in order.
         QStringList nav;
         QLayout* row = hud->nav_row->layout();
@@ -795,8 +798,10 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         s.settle(30);
-        // The map's own redraw is left out: only what the HUD itself asks for counts.
+        // The map's own redraw is left out: only what the HUD itself asks for counts. So is the
+        // UTC clock, which writes its seconds once a second.
         s.root()->map()->view()->widget()->hide();
+        hud->corner->clock_utc->hide();
         s.settle(5);
         Activity activity;
         activity.watch_tree(hud->hud_layer);
