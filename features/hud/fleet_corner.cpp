@@ -213,6 +213,10 @@ void FleetCorner::build(QWidget* layer)
 void FleetCorner::place(const QRectF& col, const QRectF& hold, const QRectF& fleet_foot, const QRectF& foot)
 {
     if (!pilot_badge) return;
+    last_col_ = col;
+    last_hold_ = hold;
+    last_foot_ = fleet_foot;
+    last_contact_foot_ = foot;
     const QRect badge(int(col.x() + 12), int(col.y() + 10), 36, 36);
     if (pilot_badge->geometry() != badge) pilot_badge->setGeometry(badge);
     pilot_initials->setGeometry(QRect(0, 0, 36, 36));
@@ -220,8 +224,10 @@ void FleetCorner::place(const QRectF& col, const QRectF& hold, const QRectF& fle
     const int x = badge.right() + 9;
     const int w = std::max(0, int(col.right()) - 12 - x);
     pilot_name->setGeometry(x, badge.y() - 1, w, 18);
-    wallet_scrip->setGeometry(x, badge.y() + 18, w / 2, 18);
-    wallet_rest->setGeometry(x + w / 2, badge.y() + 18, w - w / 2, 18);
+    // The Scrip line takes what it needs; the Quanta and Renown line the rest of the row.
+    const int scrip_w = std::min(w, wallet_scrip->sizeHint().width());
+    wallet_scrip->setGeometry(x, badge.y() + 18, scrip_w, 18);
+    wallet_rest->setGeometry(x + scrip_w + 6, badge.y() + 18, std::max(0, w - scrip_w - 6), 18);
     if (guest_chip && !guest_chip->isHidden()) {
         guest_chip->adjustSize();
         guest_chip->move(int(col.right()) - 12 - guest_chip->width(), badge.y() - 2);
@@ -231,9 +237,10 @@ void FleetCorner::place(const QRectF& col, const QRectF& hold, const QRectF& fle
     hold_label->setGeometry(hw / 2, 6, hw / 2 - 14, 18);
     hold_hint->setGeometry(60, 8, std::max(0, hw / 2 - 64), 16);
     hold_track->setGeometry(14, hold_box->height() - 14, std::max(0, hw - 28), 4);
-    clock_utc->setGeometry(fleet_foot.toRect());
+    clock_utc->setFixedSize(fleet_foot.size().toSize());
+    clock_utc->move(fleet_foot.topLeft().toPoint());
     contact_foot->setGeometry(foot.toRect());
-    sync(last_snap_);
+    set_bar(FleetCorner::hold(last_snap_));
 }
 
 void FleetCorner::set_bar(const Hold& h)
@@ -259,6 +266,7 @@ void FleetCorner::sync(const Dict& snap)
     hold_was_full = h.full;
     if (!pilot_badge) return;
     const QString scrip = thousands(snap.get_int(QStringLiteral("scrip")));
+    const bool scrip_changed = wallet_scrip->text() != QStringLiteral("%1 Scrip").arg(scrip);
     put_text(wallet_scrip, QStringLiteral("%1 Scrip").arg(scrip));
     put_tip(wallet_scrip, Kit::tip(QStringLiteral("Scrip"), QStringLiteral("%1 Scrip, the common currency.").arg(scrip)));
     const QString name = snap.get_text(QStringLiteral("name"));
@@ -289,6 +297,7 @@ void FleetCorner::sync(const Dict& snap)
                                                "station's Stash to see them.")
                                     .arg(thousands(h.moved), h.moved == 1 ? "" : "s")));
     set_bar(h);
+    if (scrip_changed && !last_col_.isEmpty()) place(last_col_, last_hold_, last_foot_, last_contact_foot_);
 }
 
 void FleetCorner::sync_clock(const QDateTime& now)

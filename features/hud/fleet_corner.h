@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -76,4 +77,5 @@ public:
 private:
     void set_bar(const Hold& h);
     engine::Dict last_snap_;
+    QRectF last_col_, last_hold_, last_foot_, last_contact_foot_;
 };
