@@ -57,6 +57,7 @@ VisualFade::Pose VisualFade::stop(QWidget* element)
     KitGhost* g = ghost_of(element);
     if (!g) return {};
     const Pose at{g->alpha(), g->offset(), g->scale()};
+    if (KitTween* t = KitMotion::tween_of(g)) t->stop();
     element->setProperty(GHOST, QVariant());
     g->hide();
     g->deleteLater();
@@ -69,7 +70,7 @@ KitGhost* VisualFade::run(QWidget* element, const Pose& from, const Pose& to, do
 {
     if (!element) return nullptr;
     stop(element);
-    const QPixmap picture = (Kit::_still_ui() || !Kit::tree()) ? QPixmap() : KitGhost::picture_of(element);
+    const QPixmap picture = (KitMotion::still() || !Kit::tree()) ? QPixmap() : KitGhost::picture_of(element);
     if (picture.isNull()) {
         if (done) done();
         return nullptr;
