@@ -45,9 +45,20 @@ int HudEntrance::form(QWidget* layer, const QRectF& view, const QRectF& fleet_co
 {
     if (!layer) return 0;
     int n = 0;
+    QList<QWidget*> elements;
     for (QObject* o : layer->children()) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (!w || !takes_part(w, view, leave)) continue;
+        if (!w) continue;
+        if (leave.layers.contains(w)) {
+            if (w->isHidden()) continue;
+            for (QObject* c : w->children())
+                if (auto* cw = qobject_cast<QWidget*>(c)) elements << cw;
+        } else {
+            elements << w;
+        }
+    }
+    for (QWidget* w : elements) {
+        if (!takes_part(w, view, leave)) continue;
         const Step s = step(classify(QRectF(w->geometry()), fleet_col, contact_col, view));
         form_in(w, s.delay, s.from);
         ++n;
@@ -80,7 +91,9 @@ KitGhost* HudEntrance::login_ghost(const QPixmap& frame, const QRectF& rect)
             if (guard) guard->set_alpha(a);
         },
         [guard] {
-            if (guard) guard->deleteLater();
+            if (!guard) return;
+            guard->hide();
+            guard->deleteLater();
         },
         style);
     return g;

@@ -30,6 +30,8 @@ public:
         QWidget* hangar = nullptr;
         QList<QWidget*> powers;
         bool powers_too = false;
+        // Full-view layers (the column drawers) whose own children enter instead.
+        QList<QWidget*> layers;
     };
     static bool takes_part(QWidget* element, const QRectF& view, const Leave& leave);
     // Runs the entrance over the direct children of the layer; gives how many move.

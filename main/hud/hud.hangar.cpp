@@ -93,6 +93,7 @@ void Hud::_form_hud(const QPixmap& frame, const QRectF& rect)
     HudEntrance::Leave leave;
     leave.hangar = hangar;
     if (DockBar* bar = dock_bar()) leave.powers = {bar->tray(), bar->row()};
+    for (QWidget* d : drawers) leave.layers << d;
     leave.powers_too = !docked && !(leave.powers.size() == 2 && VisualFade::running(leave.powers.first()));
     HudEntrance::form(hud_layer, r.view, r["fleet_col"], r["contact_col"], leave);
 }
