@@ -132,7 +132,9 @@ void PowerButton::set_glyph(const QString& name)
     redraw();
 }
 
-bool PowerButton::keys_hidden() { return Platform::fingers_first() || Kit::phone_sizes(); }
+bool PowerButton::phone_layout() { return Kit::phone_sizes() || Kit::phone(); }
+
+bool PowerButton::keys_hidden() { return Platform::fingers_first() || phone_layout(); }
 
 QString PowerButton::shown_key() const { return keys_hidden() ? QString() : hotkey_; }
 
@@ -155,7 +157,7 @@ double PowerButton::cool_fill(double ratio, bool still)
 
 int PowerButton::cap_width(const QString& key) { return key.isEmpty() ? 0 : std::max(16, 6 + 7 * int(key.size())); }
 
-int PowerButton::small_px() const { return Kit::phone_sizes() ? Kit::PHONE_LABEL_PX : Pal::LABEL_PX; }
+int PowerButton::small_px() const { return phone_layout() ? Kit::PHONE_LABEL_PX : Pal::LABEL_PX; }
 
 int PowerButton::box_least_width() const
 {
@@ -180,21 +182,28 @@ void PowerButton::fit_size()
     case Look::Lifted: {
         double row = text_w(font_px(Kit::body_font(), Pal::BODY_PX), text());
         if (!key.isEmpty()) row += 5 + cap_width(key);
-        base = QSize(std::max(DISC + 6, int(std::ceil(row + 4))), Kit::phone_sizes() ? PHONE_LIFT_H : NEW_LIFT_H);
+        base = QSize(std::max(DISC + 6, int(std::ceil(row + 4))), phone_layout() ? PHONE_LIFT_H : NEW_LIFT_H);
         break;
     }
     case Look::More: base = QSize(MORE_SIDE, MORE_SIDE); break;
     case Look::Item: {
+        // The name is measured at the size it is drawn at (larger in the phone layout).
         const QFont label = font_px(Kit::body_font(), Pal::LABEL_PX);
+        const QFont name = font_px(Kit::body_font(), small_px());
         const double key_w = key.isEmpty() ? 0.0 : 4 + text_w(label, key);
-        base = QSize(std::max(ITEM.width(), int(std::ceil(text_w(label, text()) + key_w + 16))), ITEM.height());
+        base = QSize(std::max(ITEM.width(), int(std::ceil(text_w(name, text()) + key_w + 16))), ITEM.height());
         break;
     }
     }
     if (look_ == Look::Item || look_ == Look::Lifted) base.setWidth(std::max(base.width(), box_least_width()));
     fitted_name_ = text();
     const QSize was = minimumSize();
-    const QSize want = Kit::tap_min(this, base);
+    QSize want = Kit::tap_min(this, base);
+    if (phone_layout() && !Kit::phone_sizes()) {
+        // The phone layout before the kit's phone sizes are applied: the tap size all the same.
+        want = want.expandedTo(QSize(int(Kit::TAP_PX), int(Kit::TAP_PX)));
+        setMinimumSize(want);
+    }
     if (want != was || size() != want) resize(want);
     updateGeometry();
 }
@@ -223,7 +232,7 @@ QRect PowerButton::box_secs() const
 int PowerButton::box_name_px() const
 {
     if (look_ == Look::Lifted) return Pal::BODY_PX;
-    if (!Kit::phone_sizes()) return Pal::LABEL_PX;
+    if (!phone_layout()) return Pal::LABEL_PX;
     const double room = width() - 6;
     if (room <= 0 || text_w(font_px(Kit::body_font(), Kit::PHONE_ROW_PX), text()) <= room) return Kit::PHONE_ROW_PX;
     return small_px();
@@ -306,6 +315,12 @@ void PowerButton::changeEvent(QEvent* event)
 {
     TipButton::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) update();
+    // The phone switch restyles the tree: the sizes follow.
+    if (event->type() == QEvent::StyleChange && !refitting_) {
+        refitting_ = true;
+        fit_size();
+        refitting_ = false;
+    }
 }
 
 void PowerButton::paintEvent(QPaintEvent*)

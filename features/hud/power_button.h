@@ -62,6 +62,8 @@ public:
     // Presses act the moment a mouse button goes down (powers); services act on a click.
     bool acts_on_press = false;
 
+    // The phone layout: the kit's phone sizes, or a view in phone mode.
+    static bool phone_layout();
     static bool keys_hidden();
     QString shown_key() const;
     static QString seconds_left(const QString& label);
@@ -120,4 +122,5 @@ private:
     bool hovered_ = false;
     int redraws_ = 0;
     QString fitted_name_;
+    bool refitting_ = false;
 };

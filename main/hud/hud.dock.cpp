@@ -89,6 +89,7 @@ void Hud::_build_dock_powers()
                     hud->entrance_frame = w->grab();
                     hud->entrance_rect = QRectF(QPointF(w->mapTo(w->window(), QPoint(0, 0))), QSizeF(w->size()));
                     hud->entrance_due = true;
+                    hud->entrance_wait = 1;
                 }
                 return false;
             }
@@ -133,7 +134,7 @@ void Hud::_tick_dock(double delta)
             _sync_hangar();
         }
     }
-    if (entrance_due) {
+    if (entrance_due && entrance_wait-- <= 0) {
         entrance_due = false;
         const QPixmap frame = entrance_frame;
         entrance_frame = QPixmap();

@@ -295,6 +295,8 @@ public:
     QPixmap entrance_frame;
     QRectF entrance_rect;
     bool entrance_due = false;
+    // Frames the entrance waits, so that it starts from the HUD as the login left it laid out.
+    int entrance_wait = 0;
     engine::Dict dock_synced_of;
     bool dock_synced_once = false;
     double zoom_target = 0.0;
