@@ -896,10 +896,12 @@ private Q_SLOTS:
             QVERIFY(save(frames[i], QStringLiteral("hud_entrance_%1").arg(i + 1, 2, 10, QLatin1Char('0'))));
             QVERIFY2(check_not_flat(frames[i]).isEmpty(), qPrintable(QString::number(i + 1)));
         }
-        // The first frames move on from each other; by the last the HUD stands still.
+        // The first frames move on from each other; by the last no picture stands in for the HUD.
         QVERIFY(frames[0] != frames[1]);
         QVERIFY(frames[1] != frames[2]);
-        QCOMPARE(frames[6], frames[7]);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(c.window.findChildren<QWidget*>(QStringLiteral("LoginGhost")).isEmpty());
+        QVERIFY(c.window.findChildren<QWidget*>(QStringLiteral("VisualFade")).isEmpty());
     }
 };
 
