@@ -95,6 +95,8 @@ void Hud::_build_dock_powers()
             }
         };
         l->installEventFilter(new LandingHide(hud_layer, this));
+        QObject::connect(l, &Landing::help_asked, hud_layer, [this] { _on_login_help(); });
+        QObject::connect(l, &Landing::settings_asked, hud_layer, [this] { _on_login_settings(); });
     }
 }
 
@@ -128,6 +130,7 @@ void Hud::_tick_dock(double delta)
     if (!dock_synced_once || !root_.snap.same(dock_synced_of)) {
         dock_synced_of = root_.snap;
         dock_synced_once = true;
+        _drop_lifted();
         if (root_.logged()) {
             _sync_corner();
             _sync_dock();
@@ -142,6 +145,7 @@ void Hud::_tick_dock(double delta)
     }
     if (DockBar* bar = dock_bar()) bar->tick(delta);
     _tick_dock_zoom(delta);
+    _sync_modal_scrim();
 }
 
 bool Hud::_run_power_key(const QString& action)

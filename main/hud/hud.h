@@ -299,8 +299,19 @@ public:
     int entrance_wait = 0;
     engine::Dict dock_synced_of;
     bool dock_synced_once = false;
-    double zoom_target = 0.0;
-    double zoom_rate = 18.0;
+    // Panels lifted over the login screen (help, settings), dropped back at the next snapshot.
+    QList<QPointer<QWidget>> lifted;
+    // The panel behind a screen id, once the workspace knows its panels; none until then.
+    std::function<QWidget*(const QString& id)> panel_of;
+    bool _close_like_button(QWidget* panel);
+    void _lift(QWidget* panel);
+    void _drop_lifted();
+    void _on_login_help();
+    void _on_login_settings();
+    // The pilot safety box (made by the chat share) and the scrim that dims the HUD behind it.
+    QPointer<QWidget> pilot_safety;
+    QPointer<QWidget> modal_scrim;
+    void _sync_modal_scrim();
 
 private:
     TipLabel* _header(QWidget* parent, const QPointF& at, const QString& text);

@@ -15,6 +15,9 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "kit/platform.h"
+#include "hud/hud_layer.h"
+#include "hud/top_bar.h"
+#include "login/landing.h"
 #include "main/hud/dock_bar_seam.h"
 
 #include <QPointer>
@@ -215,6 +218,61 @@ private Q_SLOTS:
         QCOMPARE(corner->shell_sector, QStringLiteral("12·09"));
         s.hud()->sync_clock();
         QVERIFY(corner->clock_utc->text().startsWith(QStringLiteral("Sector 12·09 · ")));
+    }
+
+    void help_and_settings_lift_over_the_login_and_drop_back()
+    {
+        HudScene s;
+        Hud* hud = s.hud();
+        Landing* landing = hud->landing();
+        QVERIFY(landing && !landing->isHidden());
+        QWidget* help = new QWidget(hud->landing()->parentWidget());
+        help->setParent(hud->hud_layer);
+        help->setObjectName(QStringLiteral("HelpPanel"));
+        help->hide();
+        hud->panel_of = [help](const QString& id) -> QWidget* { return id == QLatin1String("help") ? help : nullptr; };
+        Q_EMIT landing->help_asked();
+        QCOMPARE(help->parentWidget(), landing);
+        QCOMPARE(s.screens->opened.last(), QStringLiteral(R"(help {"topic":"welcome"})"));
+        // Pressed again while it shows, it closes like its own close button.
+        help->show();
+        Q_EMIT landing->help_asked();
+        QVERIFY(help->isHidden());
+        help->show();
+        Q_EMIT landing->settings_asked();
+        QCOMPARE(s.screens->opened.last(), QStringLiteral(R"(settings {"via":"menu"})"));
+        // The first snapshot of the login puts it back in the HUD, hidden.
+        s.enter_game();
+        QCOMPARE(help->parentWidget(), static_cast<QWidget*>(hud->hud_layer));
+        QVERIFY(help->isHidden());
+        QVERIFY(hud->lifted.isEmpty());
+    }
+
+    void the_modal_scrim_stays_beneath_the_safety_box()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        auto* box = new QWidget(hud->hud_layer);
+        box->setObjectName(QStringLiteral("PilotSafety"));
+        box->hide();
+        hud->pilot_safety = box;
+        s.frame();
+        QVERIFY(!hud->modal_scrim);  // made the first time the box shows
+        box->show();
+        s.frame();
+        QVERIFY(hud->modal_scrim && hud->modal_scrim->isVisible());
+        QCOMPARE(hud->modal_scrim->geometry(), hud->rects().view.toRect());
+        const QObjectList& kids = hud->hud_layer->children();
+        QCOMPARE(kids.indexOf(hud->modal_scrim), kids.indexOf(box) - 1);
+        // Another panel brought to the front does not come between them.
+        hud->top_bar->raise();
+        box->raise();
+        s.frame();
+        QCOMPARE(kids.indexOf(hud->modal_scrim), kids.indexOf(box) - 1);
+        box->hide();
+        s.frame();
+        QVERIFY(hud->modal_scrim->isHidden());
     }
 
     void entrance_groups_data()
