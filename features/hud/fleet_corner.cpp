@@ -1,6 +1,7 @@
 #include "hud/fleet_corner.h"
 
 #include "art/avatar_art.h"
+#include "art/avatar_picker.h"
 #include "art/avatar_view.h"
 #include "kit/kit.h"
 #include "kit/kit_button.h"
@@ -8,6 +9,7 @@
 #include "kit/tip_label.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -176,6 +178,15 @@ void FleetCorner::build(QWidget* layer)
                                QStringLiteral("progress lives on this device. Save it to keep it anywhere.")));
     guest->hide();
     guest_chip = guest;
+    connect(guest, &QAbstractButton::clicked, this, [this] {
+        if (guest_pressed) guest_pressed();
+    });
+    avatar_picker = new AvatarPicker(layer);
+    avatar_picker->setObjectName(QStringLiteral("AvatarPicker"));
+    avatar_picker->toggles = {badge, pilot_name.data()};
+    avatar_picker->hide();
+    badge->installEventFilter(this);
+    pilot_name->installEventFilter(this);
 
     hold_box = plain_area(layer, QStringLiteral("Hold"), false);
     hold_box->setToolTip(HOLD_LINE);
@@ -273,14 +284,7 @@ void FleetCorner::sync(const Dict& snap)
     put_text(pilot_name, name);
     put_tip(pilot_name, Kit::tip(name, QStringLiteral("click to pick your avatar.")));
     put_text(pilot_initials, initials(name));
-    const Var look = snap.value(QStringLiteral("avatar")).is_dict() ? snap.value(QStringLiteral("avatar")) : Var(Dict());
-    pilot_avatar->set_look(look, name);
-    const bool valid = AvatarArt::valid(look);
-    pilot_avatar->setVisible(valid);
-    pilot_initials->setVisible(!valid);
-    put_tip(pilot_badge, Kit::tip(QStringLiteral("Avatar"),
-                                  QStringLiteral("%1; click to pick the emblem other pilots see.")
-                                      .arg(valid ? AvatarArt::describe(look) : QStringLiteral("your initials"))));
+    sync_avatar(snap);
     const qint64 quanta = snap.get_int(QStringLiteral("quanta")), renown = snap.get_int(QStringLiteral("renown"));
     put_text(wallet_rest, QStringLiteral("%1 Quanta · %2 Renown").arg(short_count(quanta), short_count(renown)));
     put_tip(wallet_rest, Kit::tip(QStringLiteral("Quanta and Renown"),
@@ -298,6 +302,51 @@ void FleetCorner::sync(const Dict& snap)
                                     .arg(thousands(h.moved), h.moved == 1 ? "" : "s")));
     set_bar(h);
     if (scrip_changed && !last_col_.isEmpty()) place(last_col_, last_hold_, last_foot_, last_contact_foot_);
+}
+
+void FleetCorner::sync_avatar(const Dict& snap)
+{
+    if (!pilot_avatar) return;
+    const QString name = snap.get_text(QStringLiteral("name"));
+    Var look = snap.value(QStringLiteral("avatar")).is_dict() ? snap.value(QStringLiteral("avatar")) : Var(Dict());
+    bool waiting = false;
+    if (avatar_picker) {
+        // The saved look ends a pending save that it now matches; a stale one lapses.
+        if (snap.contains(QStringLiteral("avatar"))) avatar_picker->confirm(look);
+        avatar_picker->expire();
+        waiting = avatar_picker->is_pending();
+        if (waiting) look = Var(avatar_picker->shown_look());
+    }
+    pilot_avatar->set_look(look, name, waiting);
+    const bool valid = AvatarArt::valid(look);
+    if (pilot_avatar->isHidden() == valid) pilot_avatar->setVisible(valid);
+    if (pilot_initials->isHidden() != valid) pilot_initials->setVisible(!valid);
+    put_tip(pilot_badge, Kit::tip(QStringLiteral("Avatar"),
+                                  QStringLiteral("%1; click to pick the emblem other pilots see%2.")
+                                      .arg(valid ? AvatarArt::describe(look) : QStringLiteral("your initials"),
+                                           waiting ? QStringLiteral(" (saving)") : QString())));
+}
+
+void FleetCorner::avatar_click()
+{
+    if (!avatar_picker) return;
+    if (avatar_picker->isVisible()) {
+        avatar_picker->close();
+        return;
+    }
+    const QString name = last_snap_.get_text(QStringLiteral("name"));
+    if (name.isEmpty()) return;
+    avatar_picker->open(last_snap_.value(QStringLiteral("avatar")), name);
+}
+
+bool FleetCorner::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == pilot_badge || watched == pilot_name) && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        avatar_click();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void FleetCorner::sync_clock(const QDateTime& now)

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class AvatarPicker;
 class AvatarView;
 class KitPanel;
 class QLabel;
@@ -49,6 +50,12 @@ public:
     void build(QWidget* layer);
     void sync(const engine::Dict& snap);
     void sync_clock(const QDateTime& now);
+    // Shows the avatar or the initials of the pilot, with a pending pick dimmed.
+    void sync_avatar(const engine::Dict& snap);
+    // A press on the badge or the name: opens the picker, or closes it when open.
+    void avatar_click();
+    // The guest chip's press (the guest save dialog).
+    std::function<void()> guest_pressed;
     // Where the corner's elements go in the fleet column and the two feet.
     void place(const QRectF& fleet_col, const QRectF& hold, const QRectF& fleet_foot, const QRectF& contact_foot);
 
@@ -65,6 +72,7 @@ public:
     QPointer<TipLabel> wallet_scrip;
     QPointer<TipLabel> wallet_rest;
     QPointer<QWidget> guest_chip;
+    QPointer<AvatarPicker> avatar_picker;
     QPointer<QWidget> hold_box;
     QPointer<TipLabel> hold_hint;
     QPointer<TipLabel> hold_label;
@@ -73,6 +81,9 @@ public:
     QPointer<TipLabel> clock_utc;
     QPointer<TipLabel> clock_local;
     QPointer<TipLabel> contact_foot;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void set_bar(const Hold& h);

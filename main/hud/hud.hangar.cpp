@@ -13,6 +13,8 @@
 #include "main/hud/hud_dock_camera.h"
 #include "main/map/map_camera.h"
 #include "main/root.h"
+#include "main/session/session.h"
+#include "art/avatar_picker.h"
 #include "map/hex_grid.h"
 
 #include <QDateTime>
@@ -57,6 +59,10 @@ void Hud::_build_corner(QWidget* layer)
 {
     corner = std::make_unique<FleetCorner>();
     corner->build(layer);
+    if (corner->avatar_picker) corner->avatar_picker->sender = [this](const Dict& op) { return root_._send(op); };
+    corner->guest_pressed = [this] {
+        if (Session* s = root_.session()) s->_open_guest_save();
+    };
     hint_targets.insert(QStringLiteral("hold"), corner->hold_box);
 }
 
@@ -66,6 +72,12 @@ void Hud::_sync_corner()
     const QString cell = cell_text(_active_ship().value(QStringLiteral("cell")));
     if (!cell.isEmpty()) corner->shell_sector = cell;
     corner->sync(root_.snap);
+    // The guest chip shows exactly while the pilot is a guest; the corner is laid out again.
+    const bool guest = root_.snap.value(QStringLiteral("guest")).is_dict();
+    if (corner->guest_chip && corner->guest_chip->isHidden() == guest) {
+        corner->guest_chip->setVisible(guest);
+        _dock_fit();
+    }
 }
 
 void Hud::sync_clock()

@@ -5,6 +5,7 @@
 
 #include "tests/main/hud/hud_scene.h"
 
+#include "art/avatar_picker.h"
 #include "hud/dock_bar.h"
 #include "hud/fleet_corner.h"
 #include "hud/hangar_handoff.h"
@@ -218,6 +219,19 @@ private Q_SLOTS:
         QCOMPARE(corner->shell_sector, QStringLiteral("12·09"));
         s.hud()->sync_clock();
         QVERIFY(corner->clock_utc->text().startsWith(QStringLiteral("Sector 12·09 · ")));
+        // The badge and the name open the avatar picker; a second press closes it.
+        QVERIFY(!corner->pilot_initials->isHidden());
+        QCOMPARE(corner->pilot_initials->text(), QStringLiteral("VE"));
+        QTest::mousePress(corner->pilot_badge, Qt::LeftButton);
+        QVERIFY(corner->avatar_picker->isVisible());
+        QTest::mousePress(corner->pilot_name, Qt::LeftButton);
+        s.settle(1);
+        QVERIFY(!corner->avatar_picker->isVisible());
+        // The guest chip shows while the pilot is a guest.
+        QVERIFY(corner->guest_chip->isHidden());
+        s.root()->snap.insert("guest", Dict{{"name", "Guest 12"}});
+        s.settle(2);
+        QVERIFY(!corner->guest_chip->isHidden());
     }
 
     void help_and_settings_lift_over_the_login_and_drop_back()

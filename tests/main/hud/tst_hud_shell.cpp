@@ -80,10 +80,10 @@ private Q_SLOTS:
         QVERIFY(top.indexOf(hud->hud_layer) < top.indexOf(hud->landing()));
         QCOMPARE(hud->hud_layer->geometry(), s.root()->rect());
         const QStringList golden{
-            "Hangar", "FleetDrawer", "ContactDrawer", "DrawerScrim", "LayerBadge", "StatusLabel", "DrillLabel",
-            "ChartLabel", "PingLabel", "ShardButton", "HelpButton", "JournalButton", "MenuButton", "CapsuleDock",
-            "PowersRow", "Notice", "FleetTab", "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TopBar",
-            "HintOverlay",
+            "Hangar", "FleetDrawer", "ContactDrawer", "DrawerScrim", "AvatarPicker", "LayerBadge", "StatusLabel",
+            "DrillLabel", "ChartLabel", "PingLabel", "ShardButton", "HelpButton", "JournalButton", "MenuButton",
+            "CapsuleDock", "PowersRow", "Notice", "FleetTab", "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip",
+            "TopBar", "HintOverlay",
         };
         QCOMPARE(child_names(hud->hud_layer), golden);
         QStringList fleet = child_names(hud->drawers.value("fleet_col"));
