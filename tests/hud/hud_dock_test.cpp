@@ -62,22 +62,29 @@ private Q_SLOTS:
         DockBar* bar = s.hud()->dock_bar();
         QVERIFY(bar && bar->built());
         QVERIFY(!bar->tray()->isHidden());
-        for (const char* id : {"reinforce", "snare", "sweep", "relay", "harden", "harden_type", "dock", "deploy"})
+        for (const char* id : {"reinforce", "snare", "sweep", "relay", "harden", "dock", "deploy"})
             QVERIFY2(!bar->button(id)->isHidden(), id);
-        // Burn applies too; the dock room of this view is too narrow for it, so it waits behind More.
-        QVERIFY(bar->eligible("burn") && bar->button("burn")->isHidden());
+        // The type button and Burn apply too; the dock room of this view is too narrow for them,
+        // so they wait behind More until the tray opens.
+        for (const char* id : {"harden_type", "burn"}) QVERIFY2(bar->eligible(id) && bar->button(id)->isHidden(), id);
         QVERIFY(!bar->button("more")->isHidden());
-        // Two routes found: the travel button reads Enclaves; the dock names the real Haven cell.
+        QTest::mouseClick(bar->button("more"), Qt::LeftButton);
+        for (const char* id : {"harden_type", "burn"}) QVERIFY2(!bar->button(id)->isHidden(), id);
+        // Two routes found: the travel button reads Enclaves. The picked ship sits on Haven's cell.
         QCOMPARE(bar->button("enclaves")->text(), QStringLiteral("Enclaves"));
-        QCOMPARE(bar->button("dock")->toolTip(), QStringLiteral("Fly the selected ship to Haven, 14,14, to dock."));
+        QVERIFY(bar->button("dock")->isEnabled());
+        QCOMPARE(bar->button("dock")->look(), PowerButton::Look::Primary);
+        QCOMPARE(bar->button("dock")->toolTip(), QStringLiteral("Berth at Haven. Fills hull, shield, and battery."));
         const qsizetype from = s.fake->sent().size();
         QTest::mousePress(bar->button("harden"), Qt::LeftButton);
         QTest::mousePress(bar->button("reinforce"), Qt::RightButton);
         QTest::mouseClick(bar->button("harden_type"), Qt::LeftButton);
         QTest::mouseClick(bar->button("deploy"), Qt::LeftButton);
+        QTest::mouseClick(bar->button("dock"), Qt::LeftButton);
         s.settle(2);
         const QList<Dict> sent = sent_since(s.fake, from);
-        QCOMPARE(sent.size(), 4);
+        QCOMPARE(sent.size(), 5);
+        QCOMPARE(sent[4], (Dict{{"op", "dock"}}));
         QCOMPARE(sent[0], (Dict{{"op", "harden"}}));
         QCOMPARE(sent[1], (Dict{{"op", "reinforce"}, {"solo", true}}));
         QCOMPARE(sent[2], (Dict{{"op", "harden_type"}, {"type", "impact"}, {"ship", 101}}));

@@ -813,8 +813,8 @@ private Q_SLOTS:
         const bool docked = state == QLatin1String("docked");
         Client c(phone, [docked](Dict& world) {
             if (!docked) return;
+            // Cargo aboard, so that Deposit hold stands at rest once docked.
             Dict snap = world.get_dict("snap");
-            snap.insert("docked", true);
             snap.insert("hold", Dict{{"ore_ferrite", 24}, {"scrap_alloy", 14}});
             world.insert("snap", snap);
         }, true, QSize(), true);
@@ -834,6 +834,13 @@ private Q_SLOTS:
         QVERIFY(bar && bar->built());
         QStringList named{"CapsuleDock", "PowersRow"};
         if (docked) {
+            // The picked ship sits on Haven's cell: Dock goes to the peer, whose answer docks.
+            QVERIFY(bar->button("dock")->isEnabled());
+            QTest::mouseClick(bar->button("dock"), Qt::LeftButton);
+            QVERIFY(c.pump([&] { return root->snap.get_bool("docked"); }));
+            QCOMPARE(c.peer.requests(QStringLiteral("dock")).size(), 1);
+            c.settle(30);
+            QVERIFY(!hud->hangar->isHidden());
             // With a screen over the station the docked buttons stand where the hangar was.
             bar->tray()->show();
             bar->row()->show();
