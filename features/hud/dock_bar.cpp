@@ -1,6 +1,7 @@
 #include "hud/dock_bar.h"
 
 #include "art/gear_icons.h"
+#include "engine/frame_loop.h"
 #include "hud/dock_bar_row.h"
 #include "hud/dock_bar_tray.h"
 #include "kit/kit.h"
@@ -9,7 +10,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -231,14 +231,13 @@ void DockBar::apply_view()
     if (more->isHidden() == waiting) more->setVisible(waiting);
     more->set_lit(opened);
     set_split(fight && opened && waiting);
-    if (!opened) overflow(docked);
+    if (!opened) overflow();
     fit();
     host_.set_dock_lifted(fight);
 }
 
-void DockBar::overflow(bool docked)
+void DockBar::overflow()
 {
-    Q_UNUSED(docked);
     PowerButton* more = buttons_.value(QStringLiteral("more"));
     const QRectF room_rect = gap();
     const QPointF p = pad(host_.rects().phone, combat());
@@ -284,9 +283,11 @@ void DockBar::fit_later()
 {
     if (fit_due_) return;
     fit_due_ = true;
-    QTimer::singleShot(0, this, [this] {
-        fit_due_ = false;
-        fit();
+    QPointer<DockBar> self(this);
+    engine::defer([self] {
+        if (!self) return;
+        self->fit_due_ = false;
+        self->fit();
     });
 }
 

@@ -97,7 +97,7 @@ private:
     void show_view(const QString& id, const PowerRules::View& v);
     bool combat() const;
     QPointF pad(bool phone, bool lifted) const;
-    void overflow(bool docked);
+    void overflow();
     void set_split(bool on);
     void fit_later();
     void cool_fixed(const engine::Dict& active);

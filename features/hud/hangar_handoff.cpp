@@ -142,7 +142,7 @@ void HangarHandoff::fade_dock(bool show)
             const VisualFade::Pose at = VisualFade::stop(w);
             w->setVisible(true);
             let_pointer(w, true);
-            VisualFade::run(w, VisualFade::Pose{was_hidden ? 0.0 : at.alpha}, VisualFade::Pose{}, Kit::STANDARD, 0.0);
+            VisualFade::run(w, VisualFade::Pose{was_hidden ? 0.0 : at.alpha, QPointF(), 1.0}, VisualFade::Pose{}, Kit::STANDARD, 0.0);
         }
         return;
     }
@@ -153,7 +153,7 @@ void HangarHandoff::fade_dock(bool show)
         const VisualFade::Pose at = VisualFade::stop(w);
         let_pointer(w, false);
         const bool last = w == (row_ ? row_.data() : bar_.data());
-        VisualFade::run(w, at, VisualFade::Pose{0.0}, Kit::STANDARD, 0.0, [bar, row, last] {
+        VisualFade::run(w, at, VisualFade::Pose{0.0, QPointF(), 1.0}, Kit::STANDARD, 0.0, [bar, row, last] {
             if (!last) return;
             for (QWidget* x : {bar.data(), row.data()}) {
                 if (!x) continue;

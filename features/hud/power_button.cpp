@@ -1,12 +1,14 @@
 #include "hud/power_button.h"
 
 #include "art/gear_icons.h"
+#include "engine/frame_loop.h"
 #include "kit/kit.h"
 #include "kit/kit_motion.h"
 #include "kit/palette.h"
 #include "kit/platform.h"
 
 #include <QEnterEvent>
+#include <QPointingDevice>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -284,8 +286,50 @@ bool PowerButton::lit_outline() const { return lit_ && (isEnabled() || in_effect
 
 QColor PowerButton::outline_tone() const { return lit_outline() ? Pal::alpha(key_hue(), 0.9) : QColor(0, 0, 0, 0); }
 
+void PowerButton::end_touch()
+{
+    touch_held_ = false;
+    if (touch_tick_) QObject::disconnect(touch_tick_);
+}
+
+void PowerButton::mouseMoveEvent(QMouseEvent* event)
+{
+    if (touch_held_ && (event->position() - touch_at_).manhattanLength() > DRAG_AWAY) end_touch();
+    TipButton::mouseMoveEvent(event);
+}
+
+void PowerButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (touch_held_) {
+        end_touch();
+        if (isEnabled()) Q_EMIT power_pressed(false);
+        event->accept();
+        return;
+    }
+    TipButton::mouseReleaseEvent(event);
+}
+
 void PowerButton::mousePressEvent(QMouseEvent* event)
 {
+    const bool finger = event->source() != Qt::MouseEventNotSynthesized ||
+                        (event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen);
+    if (acts_on_press && finger && event->button() == Qt::LeftButton) {
+        // Deferred: the lift runs the left action, a hold of LONG_PRESS the right one.
+        if (isEnabled()) {
+            end_touch();
+            touch_held_ = true;
+            touch_left_ = LONG_PRESS;
+            touch_at_ = event->position();
+            touch_tick_ = connect(&engine::FrameLoop::instance(), &engine::FrameLoop::tick, this, [this](double delta) {
+                touch_left_ -= delta;
+                if (touch_left_ > 0.0) return;
+                end_touch();
+                if (isEnabled()) Q_EMIT power_pressed(true);
+            });
+        }
+        event->accept();
+        return;
+    }
     if (acts_on_press) {
         if (isEnabled() && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
             KitMotion::note_press(this);

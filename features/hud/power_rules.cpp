@@ -239,7 +239,11 @@ PowerRules::View PowerRules::gear(const QString& op, const Dict& snap, const Dic
                                   QHash<QString, double>& max)
 {
     const Dict row = GearIcons::power_row(op);
-    if (row.empty()) return View{false, false, false};
+    if (row.empty()) {
+        View none;
+        none.eligible = none.visible = none.enabled = false;
+        return none;
+    }
     const bool docked = docked_of(snap);
     const QString kind = row.get_text(QStringLiteral("kind"));
     const bool has = gear_fitted(snap).contains(kind);

@@ -2,10 +2,12 @@
 // fonts for every key and cooldown label, the phone sizes, the seconds shown for a cooldown
 // label, the cooldown bar's fill, and setters that redraw only on a change.
 
+#include "engine/frame_loop.h"
 #include "hud/power_button.h"
 #include "kit/kit.h"
 #include "kit/palette.h"
 
+#include <QPointingDevice>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -190,6 +192,46 @@ private Q_SLOTS:
         PowerButton beacon;
         beacon.setup(QStringLiteral("Beacon"), QString(), Pal::LANTERN);
         QCOMPARE(beacon.key_hue().rgb(), QColor(Pal::PEARL).rgb());
+    }
+
+    void a_finger_lifts_for_the_left_action_and_holds_for_the_right()
+    {
+        auto& loop = engine::FrameLoop::instance();
+        loop.reset();
+        loop.set_manual(true);
+        const QPointingDevice finger(QStringLiteral("finger"), 7, QInputDevice::DeviceType::TouchScreen,
+                                     QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 1, 0);
+        PowerButton b;
+        b.setup(QStringLiteral("Snare"), QString(), Pal::FLARE);
+        b.acts_on_press = true;
+        b.resize(64, 46);
+        QSignalSpy spy(&b, &PowerButton::power_pressed);
+        auto send = [&](QEvent::Type type, const QPointF& at) {
+            QMouseEvent e(type, at, b.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier, &finger);
+            QCoreApplication::sendEvent(&b, &e);
+        };
+        // A quick tap: nothing on the press, the left action on the lift.
+        send(QEvent::MouseButtonPress, QPointF(20, 20));
+        QCOMPARE(spy.size(), 0);
+        loop.run_frame(0.1);
+        send(QEvent::MouseButtonRelease, QPointF(20, 20));
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.last().at(0).toBool(), false);
+        // A long hold: the right action once the hold passes, nothing more on the lift.
+        send(QEvent::MouseButtonPress, QPointF(20, 20));
+        for (int i = 0; i < 5; ++i) loop.run_frame(0.1);
+        QCOMPARE(spy.size(), 2);
+        QCOMPARE(spy.last().at(0).toBool(), true);
+        send(QEvent::MouseButtonRelease, QPointF(20, 20));
+        QCOMPARE(spy.size(), 2);
+        // Dragged away: dropped.
+        send(QEvent::MouseButtonPress, QPointF(20, 20));
+        send(QEvent::MouseMove, QPointF(50, 20));
+        for (int i = 0; i < 6; ++i) loop.run_frame(0.1);
+        send(QEvent::MouseButtonRelease, QPointF(50, 20));
+        QCOMPARE(spy.size(), 2);
+        loop.reset();
     }
 
     void presses_pass_solo_on_the_right_button()
