@@ -54,6 +54,13 @@ void set_min_width(QWidget* w, int px)
 
 DockBar::DockBar(Host& host, QObject* parent) : QObject(parent), host_(host) {}
 
+DockBar::~DockBar()
+{
+    // The tray and the row live on the HUD layer and may outlast the bar.
+    if (row_) row_->on_sorted = nullptr;
+    if (tray_) tray_->changed = nullptr;
+}
+
 PowerButton* DockBar::power(const QString& id, const QString& text, const QString& action, const QColor& color,
                             const QString& icon)
 {

@@ -50,6 +50,7 @@ public:
     };
 
     explicit DockBar(Host& host, QObject* parent = nullptr);
+    ~DockBar() override;
 
     // The tray and the row with Undock, Dock and Deploy.
     void build(QWidget* layer);
