@@ -6,6 +6,8 @@
 #include "hud/contact_column.h"
 #include "hud/drawer_mode.h"
 #include "hud/hud_cards.h"
+#include "hud/fleet_corner.h"
+#include "hud/hangar_handoff.h"
 #include "hud/hud_layer.h"
 #include "hud/hud_tac.h"
 #include "hud/key_pick.h"
@@ -17,6 +19,8 @@
 #include "kit/tip_label.h"
 #include "login/landing.h"
 #include "main/fleets/fleet_hud.h"
+#include "main/hud/dock_bar_seam.h"
+#include "main/hud/hud_dock_camera.h"
 #include "main/hud/null_screens.h"
 #include "main/root.h"
 #include "main/session/session.h"
@@ -65,6 +69,7 @@ Hud::Hud(Root& root, std::unique_ptr<HudScreens> screens, std::unique_ptr<HudCha
       chat_(chat ? std::move(chat) : std::make_unique<HudChat>())
 {
     now_ms = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    root.hooks.dock_bar = std::make_unique<DockBarSeam>(*this);
     pointer_at = [this]() -> std::optional<QPointF> {
         if (!hud_layer) return std::nullopt;
         return QPointF(hud_layer->mapFromGlobal(QCursor::pos()));
@@ -119,10 +124,12 @@ void Hud::_build_ui()
     hud_layer->show();
     QWidget* layer = hud_layer;
 
-    // 2. The hangar is built by the dock hand-off.
+    // 2. The hangar, the lowest child of the layer.
+    _build_hangar(layer);
     // 3. Shell glass and the edge glow.
     _build_shell(layer);
-    // 4. The fleet-column corner is built by its own share.
+    // 4. The fleet-column corner.
+    _build_corner(layer);
     // 5. The status texts (the status capsule takes them into its rows).
     layer_badge = Kit::label(QString(), Pal::LABEL_PX, layer);
     layer_badge->setObjectName(QStringLiteral("LayerBadge"));
@@ -349,6 +356,7 @@ void Hud::_build_ui()
 
     // 20. The workspace rail comes with the workspace; the top bar; the dock bar with its share.
     _build_top_bar(layer);
+    _build_dock(layer);
     // 21. The panels come with their subsystems; their signals go through wire().
     // 22. The notice banner.
     alert_banner = new QWidget(layer);
@@ -409,6 +417,7 @@ void Hud::_build_ui()
     // 28. The sheet scrim, the stacking, and the HUD's pointer following the login screen.
     _stack_hud(layer);
     _bind_login_hud_hover();
+    _build_dock_powers();
     // 32. The first layout, and again whenever the window's size changes.
     watch_ = new Watch(hud_layer, [this](QObject* o, QEvent* e) {
         if (o == &root_ && e->type() == QEvent::Resize) {

@@ -6,6 +6,7 @@
 #include "hud/banner_rules.h"
 #include "hud/capsule_rules.h"
 #include "hud/combat_glow.h"
+#include "hud/hangar_view.h"
 #include "hud/hud_pins.h"
 #include "hud/input_stamp.h"
 #include "hud/panel_wiring.h"
@@ -17,6 +18,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -58,6 +60,10 @@ class QVBoxLayout;
 class TipButton;
 class TipLabel;
 class TopBar;
+class DockBar;
+class FleetCorner;
+class HangarHandoff;
+class HudDockCamera;
 
 class Hud : public LoginHud, public PanelWiring::Sink {
 public:
@@ -512,6 +518,63 @@ public:
     QString notice_slot_;
     QHash<QWidget*, double> row_fade_;
     int cap_rest_bottom_ = 0;
+    // ---- dock bar, hangar hand-off, HUD entrance and fleet corner (hud.dock.cpp, hud.hangar.cpp) ----
+    // The snapshot fan-out calls, in this order: _sync_corner(), _sync_dock(), _sync_hangar().
+    void tick_cools() override;
+    void set_offline() override;
+    void sync_clock() override;
+    DockBar* dock_bar() const;
+    void _build_dock(QWidget* layer);
+    void _build_dock_powers();
+    void _sync_dock();
+    void _dock_fit();
+    // A dock bar press that the root node handles.
+    void _dock_press(const QString& id, bool solo);
+    // A bound power key from the key map's action runner; true when it sent.
+    bool _run_power_key(const QString& action);
+    engine::Dict _active_ship() const;
+    void _on_undock();
+    void _on_dock();
+    void _on_deploy();
+    void _on_hangar_service(const QString& key);
+    // The Beacon button of an own ship card: picks the ship first when needed.
+    void _on_beacon_card(const engine::Var& ship_id);
+    void _build_hangar(QWidget* layer);
+    void _sync_hangar();
+    void _build_corner(QWidget* layer);
+    void _sync_corner();
+    // The entrance at the end of the frame in which the login screen gave way.
+    void _form_hud(const QPixmap& frame, const QRectF& rect);
+    bool _motion_reduced() const;
+    // The camera's eased zoom, one frame.
+    void _tick_dock_zoom(double delta);
+    void _tick_dock(double delta);
+    // The key map waits for a key to bind (the key map installs it).
+    std::function<bool()> key_capturing;
+    QPointer<HangarView> hangar;
+    std::unique_ptr<HangarHandoff> handoff;
+    std::unique_ptr<FleetCorner> corner;
+    std::unique_ptr<HudDockCamera> dock_camera;
+    QPixmap entrance_frame;
+    QRectF entrance_rect;
+    bool entrance_due = false;
+    // Frames the entrance waits, so that it starts from the HUD as the login left it laid out.
+    int entrance_wait = 0;
+    engine::Dict dock_synced_of;
+    bool dock_synced_once = false;
+    // Panels lifted over the login screen (help, settings), dropped back at the next snapshot.
+    QList<QPointer<QWidget>> lifted;
+    // The panel behind a screen id, once the workspace knows its panels; none until then.
+    std::function<QWidget*(const QString& id)> panel_of;
+    bool _close_like_button(QWidget* panel);
+    void _lift(QWidget* panel);
+    void _drop_lifted();
+    void _on_login_help();
+    void _on_login_settings();
+    // The pilot safety box (made by the chat share) and the scrim that dims the HUD behind it.
+    QPointer<QWidget> pilot_safety;
+    QPointer<QWidget> modal_scrim;
+    void _sync_modal_scrim();
 
 private:
     TipLabel* _header(QWidget* parent, const QPointF& at, const QString& text);

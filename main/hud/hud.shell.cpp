@@ -134,6 +134,7 @@ void Hud::_layout_hud()
     }
     pins_.apply_all(r);
     Kit::relayout(hud_layer);
+    _dock_fit();
     if (top_bar) top_bar->fit(r["top_bar"]);
     if (r.phone != last_phone_) {
         last_phone_ = r.phone;
@@ -723,6 +724,7 @@ void Hud::tick_shell(double delta)
 {
     if (!hud_layer) return;
     _spread();
+    _tick_dock(delta);
     // 6. Shell glass.
     _sync_shell_glass();
     // 7. The sheet scrim.

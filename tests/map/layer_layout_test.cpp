@@ -300,7 +300,7 @@ void LayerLayoutTest::active_ship_and_haven() {
     QCOMPARE(LayerLayout::active_ship(Dict{{"ships", Var(rows)}}).get_int(QStringLiteral("id")), 1);
     QVERIFY(LayerLayout::active_ship(Dict{}).empty());
     // The station follows the snapshot's haven; the fallback only when the key is missing.
-    QCOMPARE(LayerLayout::haven(world_), std::optional<QPoint>(QPoint(14, 14)));
+    QCOMPARE(LayerLayout::haven(Dict{{"haven", Var(Array{Var(14), Var(14)})}}), std::optional<QPoint>(QPoint(14, 14)));
     QCOMPARE(LayerLayout::haven(Dict{}), std::optional<QPoint>(QPoint(8, 8)));
     QCOMPARE(LayerLayout::haven(Dict{{"haven", Var(Array{})}}), std::optional<QPoint>());
     QCOMPARE(LayerLayout::cell_of(arr({3, 4, 5}), {8, 8}), QPoint(3, 4));

@@ -45,6 +45,7 @@
 #include "map/key_map.h"
 #include "map/touch_strip.h"
 #include "hud/top_bar.h"
+#include "hud/dock_bar.h"
 #include "main/hud/hud.h"
 #include "hud/online_list.h"
 #include "hud/status_capsule.h"
@@ -801,6 +802,126 @@ private Q_SLOTS:
         const QImage high(picture_path(name, "high"));
         QVERIFY(!standard.isNull() && !high.isNull());
         QVERIFY(standard != high);
+    }
+
+    // ---------------------------------------------------------------- the dock bar
+
+    // The dock bar after a login to the scripted world: in space, docked with a screen over the
+    // station, in combat with its tray opened (the split) and in space with the tray opened.
+    void dock_bar_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("phone");
+        for (const char* state : {"space", "docked", "combat_split", "tray_open"})
+            for (bool phone : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(state, phone ? "phone" : "desktop")))
+                    << QString::fromLatin1(state) << phone;
+    }
+    void dock_bar()
+    {
+        if (Pal::high_contrast()) QSKIP("the HUD pictures are taken in the standard contrast");
+        QFETCH(QString, state);
+        QFETCH(bool, phone);
+        Kit::_reset_phone();
+        const bool docked = state == QLatin1String("docked");
+        Client c(phone, [docked](Dict& world) {
+            if (!docked) return;
+            // Cargo aboard, so that Deposit hold stands at rest once docked.
+            Dict snap = world.get_dict("snap");
+            snap.insert("hold", Dict{{"ore_ferrite", 24}, {"scrap_alloy", 14}});
+            world.insert("snap", snap);
+        }, true, QSize(), true);
+        Landing* landing = c.landing();
+        QVERIFY(landing);
+        QVERIFY(c.pump([&] { return landing->online(); }));
+        landing->skip_entrance();
+        open_card(c);
+        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
+        c.landing()->card()->primary_button()->click();
+        Root* root = c.scene->root();
+        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
+        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        QVERIFY(hud);
+        c.settle(30);
+        DockBar* bar = hud->dock_bar();
+        QVERIFY(bar && bar->built());
+        QStringList named{"CapsuleDock", "PowersRow"};
+        if (docked) {
+            // The picked ship sits on Haven's cell: Dock goes to the peer, whose answer docks.
+            QVERIFY(bar->button("dock")->isEnabled());
+            QTest::mouseClick(bar->button("dock"), Qt::LeftButton);
+            QVERIFY(c.pump([&] { return root->snap.get_bool("docked"); }));
+            QCOMPARE(c.peer.requests(QStringLiteral("dock")).size(), 1);
+            c.settle(30);
+            QVERIFY(!hud->hangar->isHidden());
+            // With a screen over the station the docked buttons stand where the hangar was.
+            bar->tray()->show();
+            bar->row()->show();
+            named << "Service_undock" << "Service_deposit" << "Service_market";
+        } else {
+            named << "Power_reinforce" << "Power_harden";
+        }
+        if (state == QLatin1String("combat_split")) {
+            Q_EMIT root->combat_changed(true);
+            bar->toggle_pinned();
+            QVERIFY(bar->split());
+        }
+        if (state == QLatin1String("tray_open")) {
+            bar->toggle_pinned();
+            named << "Power_burn" << "Power_jam";
+        }
+        c.settle(10);
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = c.window.grab().toImage();
+        QVERIFY(save(picture, QStringLiteral("dock_bar_%1_%2").arg(state, phone ? "phone" : "desktop")));
+        QStringList faults = check_screen(&c.window, named, picture);
+        // Every shown button lies inside the tray, and on a phone is a whole tap target.
+        const QRect tray = bar->tray()->geometry();
+        for (PowerButton* b : bar->row()->findChildren<PowerButton*>()) {
+            if (b->isHidden()) continue;
+            const QRect at(b->mapTo(bar->tray()->parentWidget(), QPoint(0, 0)), b->size());
+            if (!tray.contains(at)) faults << b->objectName() + " lies outside the tray";
+            if (phone && (b->width() < 44 || b->height() < 44)) faults << b->objectName() + QStringLiteral(" is under 44 px %1x%2 min %3x%4 sizes %5").arg(b->width()).arg(b->height()).arg(b->minimumWidth()).arg(b->minimumHeight()).arg(Kit::phone_sizes());
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
+    // The HUD's entrance after a login, frame by frame: the login screen fades as a picture and
+    // the HUD's elements slide in by region.
+    void hud_entrance()
+    {
+        if (Pal::high_contrast()) QSKIP("the HUD pictures are taken in the standard contrast");
+        Kit::_reset_phone();
+        Client c(false, {}, true, QSize(), true);
+        Landing* landing = c.landing();
+        QVERIFY(landing);
+        QVERIFY(c.pump([&] { return landing->online(); }));
+        landing->skip_entrance();
+        open_card(c);
+        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
+        Kit::set_reduce_motion(false);
+        Platform::set_headless_override(false);
+        c.landing()->card()->primary_button()->click();
+        Root* root = c.scene->root();
+        const bool entered = c.pump([&] { return root->logged() && !landing->isVisible(); });
+        QList<QImage> frames;
+        for (int i = 0; entered && i < 8; ++i) {
+            QCoreApplication::sendPostedEvents();
+            frames << c.window.grab().toImage();
+            c.settle(4);
+        }
+        Platform::set_headless_override(std::nullopt);
+        QVERIFY(entered);
+        for (int i = 0; i < frames.size(); ++i) {
+            QVERIFY(save(frames[i], QStringLiteral("hud_entrance_%1").arg(i + 1, 2, 10, QLatin1Char('0'))));
+            QVERIFY2(check_not_flat(frames[i]).isEmpty(), qPrintable(QString::number(i + 1)));
+        }
+        // The first frames move on from each other; by the last no picture stands in for the HUD.
+        QVERIFY(frames[0] != frames[1]);
+        QVERIFY(frames[1] != frames[2]);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(c.window.findChildren<QWidget*>(QStringLiteral("LoginGhost")).isEmpty());
+        QVERIFY(c.window.findChildren<QWidget*>(QStringLiteral("VisualFade")).isEmpty());
     }
 
     // ---------------------------------------------------------------- the HUD's capsule, Titan and online list

@@ -353,7 +353,9 @@ private Q_SLOTS:
         Q_EMIT popup->search_submitted(popup->current_query());
         c.settle(40);
         QVERIFY(!c.hud()->centre_open());
-        const QPointF haven = c.root()->hex->center(QPoint(14, 14));
+        const engine::Array cell = c.root()->snap.get_array(QStringLiteral("haven"));
+        QCOMPARE(cell.size(), 2);
+        const QPointF haven = c.root()->hex->center(QPoint(int(cell[0].to_int()), int(cell[1].to_int())));
         QVERIFY2(QLineF(c.root()->camera->position, haven).length() < 1.0, "the camera is not at Haven");
     }
 

@@ -4,6 +4,7 @@
 
 #include "tests/main/hud/hud_scene.h"
 
+#include "hud/fleet_corner.h"
 #include "hud/hud_layer.h"
 #include "hud/shell_fade.h"
 #include "hud/status_capsule.h"
@@ -80,9 +81,9 @@ private Q_SLOTS:
         QVERIFY(top.indexOf(hud->hud_layer) < top.indexOf(hud->landing()));
         QCOMPARE(hud->hud_layer->geometry(), s.root()->rect());
         const QStringList golden{
-            "FleetDrawer", "ContactDrawer", "DrawerScrim", "LayerBadge", "PingLabel", "OnlinePopover", "TitanPanel",
-            "CommandBar", "ShipStrip", "StatusCapsule", "FleetTab", "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip",
-            "TeamStrip", "TopBar", "HintOverlay",
+            "Hangar", "FleetDrawer", "ContactDrawer", "DrawerScrim", "AvatarPicker", "LayerBadge", "PingLabel",
+            "OnlinePopover", "TitanPanel", "CapsuleDock", "PowersRow", "CommandBar", "ShipStrip", "StatusCapsule",
+            "FleetTab", "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TeamStrip", "TopBar", "HintOverlay",
         };
         QCOMPARE(child_names(hud->hud_layer), golden);
         // The status texts, the notice, the banner and the HUD buttons stand in the capsule's rows.
@@ -94,10 +95,11 @@ private Q_SLOTS:
                  (QStringList{"ShardButton", "HelpButton", "JournalButton", "MenuButton", "ReportButton"}));
         QStringList fleet = child_names(hud->drawers.value("fleet_col"));
         QCOMPARE(fleet, (QStringList{"FleetColumn", "FleetFoot", "FleetHead", "FleetStrip", "FleetsButton", "FleetList",
-                                     "WingFoot"}));
+                                     "WingFoot", "PilotBadge", "PilotName", "WalletScrip", "WalletRest", "GuestChip",
+                                     "Hold", "ClockUtc"}));
         QCOMPARE(child_names(hud->drawers.value("contact_col")),
                  (QStringList{"ContactColumn", "ContactFoot", "ContactsHead", "ThreatHead", "SortButton", "WreckChip",
-                              "ContactList", "FriendlyColumn", "PoliceColumn", "ContactsEmpty", "Nav"}));
+                              "ContactList", "FriendlyColumn", "PoliceColumn", "ContactsEmpty", "Nav", "ContactFootLine"}));
         // The nav row: the recent-screens button first, then the four screens in order.
         QStringList nav;
         QLayout* row = hud->nav_row->layout();
@@ -811,8 +813,10 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         s.settle(30);
-        // The map's own redraw is left out: only what the HUD itself asks for counts.
+        // The map's own redraw is left out: only what the HUD itself asks for counts. So is the
+        // UTC clock, which writes its seconds once a second.
         s.root()->map()->view()->widget()->hide();
+        hud->corner->clock_utc->hide();
         s.settle(5);
         Activity activity;
         activity.watch_tree(hud->hud_layer);

@@ -1,0 +1,51 @@
+#pragma once
+// The seam of the docked hangar: the centre view while the player is docked (the ship on its
+// stage, the station's service cards, its own dock row). The hangar screen itself comes later;
+// this base is its null stand-in: an empty, see-through area with no ship picture, whose
+// presses never fire.
+
+#include "engine/var.h"
+
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class HangarView : public QWidget {
+public:
+    explicit HangarView(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("Hangar"));
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+    // Shows the snapshot with the active ship.
+    virtual void sync(const engine::Dict& snap, const engine::Dict& active)
+    {
+        Q_UNUSED(snap);
+        Q_UNUSED(active);
+    }
+    // Where the stage draws the ship's picture, in the window's coordinates; empty when none.
+    virtual QRectF hero_rect() const { return {}; }
+    // The ship's picture, cut to its used pixels; null when none.
+    virtual QPixmap hero_texture() const { return {}; }
+    // While set the stage leaves the ship's picture out (a flying picture stands in for it).
+    virtual void set_hide_hero(bool on)
+    {
+        if (hide_hero_ == on) return;
+        hide_hero_ = on;
+        update();
+    }
+    bool hide_hero() const { return hide_hero_; }
+
+    // What the hangar asks the root node for.
+    std::function<void()> undock_asked;
+    std::function<void(int step)> switch_ship_asked;
+    std::function<void()> open_fleet_asked;
+    std::function<void(const QString& key)> service_asked;
+
+private:
+    bool hide_hero_ = false;
+};
