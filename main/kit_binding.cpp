@@ -1,4 +1,5 @@
 #include "main/kit_binding.h"
+#include "main/map/map_binding.h"
 
 #include "engine/web_bridge.h"
 #include "art/balance_values.h"
@@ -55,4 +56,5 @@ void bind_root(Root& root) {
     Kit::set_tree(&root);
     bind_root_kit(root.hooks);
     bind_root_session(root);
+    bind_root_map(root);
 }
