@@ -107,7 +107,7 @@ bool DrawLayout::map_edge(QPoint cell) const {
     return false;
 }
 
-QString DrawLayout::sync(const Dict& snap, const HexGrid& grid, bool phone_faces) {
+QString DrawLayout::sync(const Dict& snap, const HexGrid& grid, bool phone_faces, const QList<GhostCell>& ghosts) {
     const Dict layout = snap.get_dict(QStringLiteral("layout"));
     const Dict cells = layout.get_dict(QStringLiteral("cells"));
     const Array mapped = snap.get_array(QStringLiteral("mapped_here"));
@@ -131,6 +131,8 @@ QString DrawLayout::sync(const Dict& snap, const HexGrid& grid, bool phone_faces
     for (const Var& h : snap.get_array(QStringLiteral("wormholes"))) anchor(h.is_dict() ? h.get(QStringLiteral("cell")) : Var());
     anchor(snap.value(QStringLiteral("haven")));
     QString border_key = QString::number(border.is_array() ? border.array().size() : -1);
+    QStringList ghost_cells;
+    for (const GhostCell& g : ghosts) ghost_cells << key_of(g.first);
     if (!layout.contains(QStringLiteral("links_v")) && border.is_array())
         border_key += QStringLiteral(":") + QString::number(qHash(border.to_text()));
     const QString key = QStringList{layout.get_text(QStringLiteral("tag")),
@@ -145,15 +147,16 @@ QString DrawLayout::sync(const Dict& snap, const HexGrid& grid, bool phone_faces
                                     QString::number(edges.is_array() ? edges.array().size() : 0),
                                     edges.is_array() ? QString::number(qHash(edges.to_text())) : QString(),
                                     layer,
+                                    ghost_cells.join(u';'),
                                     phone_faces ? QStringLiteral("p") : QStringLiteral("d")}
                             .join(u'|');
     if (key == key_) return key_;
     key_ = key;
-    build(snap, grid, phone_faces);
+    build(snap, grid, phone_faces, ghosts);
     return key_;
 }
 
-void DrawLayout::build(const Dict& snap, const HexGrid& grid, bool phone_faces) {
+void DrawLayout::build(const Dict& snap, const HexGrid& grid, bool phone_faces, const QList<GhostCell>& ghosts) {
     ++builds_;
     const Dict layout = snap.get_dict(QStringLiteral("layout"));
     const Dict cells = layout.get_dict(QStringLiteral("cells"));
@@ -235,8 +238,7 @@ void DrawLayout::build(const Dict& snap, const HexGrid& grid, bool phone_faces) 
             segment_full_.append(sectors_.value(c) == FILLED && sectors_.value(p) == FILLED);
         }
     }
-    build_ghosts(snap, grid, phone_faces, layout.get_array(QStringLiteral("border_links")));
-    Q_UNUSED(layout.contains(QStringLiteral("border_links")));
+    build_ghosts(snap, grid, phone_faces, ghosts);
 }
 
 std::optional<QLineF> DrawLayout::link_ends(const HexGrid& grid, QPoint a, QPoint b, bool phone_faces) const {
@@ -251,7 +253,7 @@ std::optional<QLineF> DrawLayout::link_ends(const HexGrid& grid, QPoint a, QPoin
     return QLineF(ca + u * ta, cb - u * tb);
 }
 
-void DrawLayout::build_ghosts(const Dict& snap, const HexGrid& grid, bool phone_faces, const Array& border) {
+void DrawLayout::build_ghosts(const Dict& snap, const HexGrid& grid, bool phone_faces, const QList<GhostCell>& ghosts) {
     ghosts_.clear();
     ghost_cells_.clear();
     edge_cells_.clear();
@@ -271,72 +273,47 @@ void DrawLayout::build_ghosts(const Dict& snap, const HexGrid& grid, bool phone_
         }
         edge_cells_[at.value(c)].second.append(e.dict());
     }
-    const bool listed = !border.isEmpty() || snap.get_dict(QStringLiteral("layout")).value(QStringLiteral("border_links")).is_array();
+    const Var border = snap.get_dict(QStringLiteral("layout")).value(QStringLiteral("border_links"));
+    const bool listed = border.is_array();
     QSet<QString> border_set;
-    for (const Var& row : border) {
-        if (!row.is_array() || row.array().size() < 3) continue;
-        const Array& r = row.array();
-        border_set.insert(QStringLiteral("%1,%2|%3").arg(r.at(0).to_int(0)).arg(r.at(1).to_int(0)).arg(r.at(2).to_text()));
-    }
-    auto free_cell = [&](QPoint n) {
-        if (!HexGrid::on_grid(n) || ghost_cells_.contains(n) || box_.contains(n)) return false;
-        if (kinds_.isEmpty()) return !(n.x() >= 1 && n.y() >= 1 && n.x() <= side_ && n.y() <= side_);
-        const QString k = kinds_.value(n);
-        return k.isEmpty() || k == QLatin1String("missing");
-    };
-    QSet<QPoint> taken;
-    for (const auto& [cell, rows] : edge_cells_) {
-        const QPointF here = grid.center(cell);
-        const QPointF out_dir = here - middle_;
-        for (const Dict& e : rows) {
-            if (!cell_array(e.value(QStringLiteral("to_cell")))) continue;
-            QPoint best(-1, -1);
-            double best_score = 0.0;
-            for (const QPoint n : neighbors(cell)) {
-                if (!free_cell(n) || taken.contains(n)) continue;
-                const QPointF d = grid.center(n) - here;
-                // One edge: the free cell that hugs the shape; several: the most outward.
-                const double score = rows.size() == 1 ? -std::hypot(grid.center(n).x() - middle_.x(), grid.center(n).y() - middle_.y())
-                                                      : d.x() * out_dir.x() + d.y() * out_dir.y();
-                if (best.x() < 0 || score > best_score) {
-                    best = n;
-                    best_score = score;
-                }
-            }
-            if (best.x() < 0) continue;
-            taken.insert(best);
-            if (!sectors_.contains(cell)) continue;
-            Ghost g;
-            g.cell = best;
-            g.from = cell;
-            g.edge = e;
-            g.edge.insert(QStringLiteral("from"), Var(Array{Var(cell.x()), Var(cell.y())}));
-            // The shared side: the two corners of the tiling outline nearest the midpoint.
-            const QPointF mid = (here + grid.center(best)) / 2.0;
-            const auto corners = grid.corners(cell);
-            int first = -1, second = -1;
-            double d1 = 1e18, d2 = 1e18;
-            for (int i = 0; i < 6; ++i) {
-                const QPointF v = corners[size_t(i)] - mid;
-                const double d = v.x() * v.x() + v.y() * v.y();
-                if (d < d1) {
-                    second = first;
-                    d2 = d1;
-                    first = i;
-                    d1 = d;
-                } else if (d < d2) {
-                    second = i;
-                    d2 = d;
-                }
-            }
-            g.side = QLineF(corners[size_t(first)], corners[size_t(second)]);
-            const QString to = text_of(e.value(QStringLiteral("to")));
-            if (!listed || border_set.contains(QStringLiteral("%1,%2|%3").arg(cell.x()).arg(cell.y()).arg(to))) {
-                g.link = link_ends(grid, cell, best, phone_faces);
-                if (!g.link) g.link = QLineF();
-                ghost_cells_.insert(best);
-            }
-            ghosts_.append(g);
+    if (listed)
+        for (const Var& row : border.array()) {
+            if (!row.is_array() || row.array().size() < 3) continue;
+            const Array& r = row.array();
+            border_set.insert(QStringLiteral("%1,%2|%3").arg(r.at(0).to_int(0)).arg(r.at(1).to_int(0)).arg(r.at(2).to_text()));
         }
+    for (const auto& [cell, edge] : ghosts) {
+        const QPoint from = cell_of(edge.value(QStringLiteral("from")), {-1, -1});
+        if (!sectors_.contains(from)) continue;
+        Ghost g;
+        g.cell = cell;
+        g.from = from;
+        g.edge = edge;
+        // The shared side: the two corners of the tiling outline nearest the midpoint.
+        const QPointF mid = (grid.center(from) + grid.center(cell)) / 2.0;
+        const auto corners = grid.corners(from);
+        int first = -1, second = -1;
+        double d1 = 1e18, d2 = 1e18;
+        for (int i = 0; i < 6; ++i) {
+            const QPointF v = corners[size_t(i)] - mid;
+            const double d = v.x() * v.x() + v.y() * v.y();
+            if (d < d1) {
+                second = first;
+                d2 = d1;
+                first = i;
+                d1 = d;
+            } else if (d < d2) {
+                second = i;
+                d2 = d;
+            }
+        }
+        g.side = QLineF(corners[size_t(first)], corners[size_t(second)]);
+        const QString to = text_of(edge.value(QStringLiteral("to")));
+        if (!listed || border_set.contains(QStringLiteral("%1,%2|%3").arg(from.x()).arg(from.y()).arg(to))) {
+            g.link = link_ends(grid, from, cell, phone_faces);
+            if (!g.link) g.link = QLineF();
+            ghost_cells_.insert(cell);
+        }
+        ghosts_.append(g);
     }
 }

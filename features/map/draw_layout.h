@@ -51,9 +51,13 @@ public:
     // Centre to the rim of an inset face along a unit direction.
     static double rim_distance(QPointF dir, double inset, bool phone_faces);
 
+    // A border ghost cell with the region edge it stands for (`from` set to the edge cell), as
+    // the layer layout places them.
+    using GhostCell = QPair<QPoint, engine::Dict>;
+
     // Reads the snapshot's layout; recomputes sectors, links and ghosts when the key changed.
     // Gives the sector key.
-    QString sync(const engine::Dict& snap, const HexGrid& grid, bool phone_faces);
+    QString sync(const engine::Dict& snap, const HexGrid& grid, bool phone_faces, const QList<GhostCell>& ghosts);
     // Forces the next sync to recompute.
     void clear_key() { key_.clear(); }
 
@@ -89,9 +93,9 @@ public:
     int builds() const { return builds_; }
 
 private:
-    void build(const engine::Dict& snap, const HexGrid& grid, bool phone_faces);
+    void build(const engine::Dict& snap, const HexGrid& grid, bool phone_faces, const QList<GhostCell>& ghosts);
     std::optional<QLineF> link_ends(const HexGrid& grid, QPoint a, QPoint b, bool phone_faces) const;
-    void build_ghosts(const engine::Dict& snap, const HexGrid& grid, bool phone_faces, const engine::Array& border);
+    void build_ghosts(const engine::Dict& snap, const HexGrid& grid, bool phone_faces, const QList<GhostCell>& ghosts);
 
     QString key_;
     int side_ = 15;

@@ -168,6 +168,12 @@ QVector<QPair<QPoint, Dict>> MapDrawer::wormholes(const Dict& snap) const {
     return out;
 }
 
+QList<DrawLayout::GhostCell> MapDrawer::ghost_cells(const LayerLayout& layout) {
+    QList<DrawLayout::GhostCell> out;
+    for (const LayerLayout::Ghost& g : layout.border_ghosts()) out.append({g.cell, g.edge});
+    return out;
+}
+
 // ---------------------------------------------------------------- frame
 
 void MapDrawer::sync(const Scene& s) {
@@ -180,7 +186,14 @@ void MapDrawer::sync(const Scene& s) {
         layout_.clear_key();
         back_.invalidate();
     }
-    const QString sector_key = layout_.sync(s.snap, grid_, s.phone);
+    QList<DrawLayout::GhostCell> ghosts;
+    if (s.ghosts) {
+        ghosts = *s.ghosts;
+    } else {
+        own_layout_.sync(s.snap);
+        ghosts = ghost_cells(own_layout_);
+    }
+    const QString sector_key = layout_.sync(s.snap, grid_, s.phone, ghosts);
     mine_list_.clear();
     for (const Dict& ship : own_here(s.snap)) mine_list_ << cell_or(ship.value(QStringLiteral("cell")), {8, 8});
     mine_ = QSet<QPoint>(mine_list_.begin(), mine_list_.end());
@@ -405,6 +418,7 @@ void MapDrawer::face(QPainter& p, QPoint cell, double scale, const QColor& top, 
 }
 
 QVector<QPoint> MapDrawer::route(const Scene& s) const {
+    if (s.route) return *s.route;
     QVector<QPoint> out;
     const Dict active = active_ship(s.snap);
     for (const Var& c : active.get_array(QStringLiteral("path")))

@@ -9,6 +9,7 @@
 #include "map/draw_layout.h"
 #include "map/draw_style.h"
 #include "map/hex_grid.h"
+#include "map/layer_layout.h"
 #include "map/move_tween.h"
 #include "map/star_layers.h"
 
@@ -83,7 +84,13 @@ public:
         QColor clear{10, 10, 18};
         QVector<StarLayers::Star> stars;
         QVector<DrawBack::Blob> blobs;
+        // The root node's border ghosts and route; without them the drawer reads the layout
+        // itself and draws the active ship's path.
+        std::optional<QList<DrawLayout::GhostCell>> ghosts;
+        std::optional<QVector<QPoint>> route;
     };
+    // The border ghosts of a layer layout as the drawer takes them.
+    static QList<DrawLayout::GhostCell> ghost_cells(const LayerLayout& layout);
 
     MapDrawer();
 
@@ -141,6 +148,7 @@ private:
 
     HexGrid grid_;
     DrawLayout layout_;
+    LayerLayout own_layout_;
     DrawBack back_;
     StarLayers stars_;
     engine::Dict held_;

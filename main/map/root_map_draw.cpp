@@ -67,6 +67,12 @@ void RootMapDraw::fill_scene() {
     s.background_detail = Kit::background_detail();
     s.background_epoch = Kit::background_epoch;
     s.storm_flash = r.storm_flash;
+    RootMap* m = r.map();
+    s.storm_soon = m->storm._storm_soon();
+    s.ghosts = MapDrawer::ghost_cells(m->state.layout);
+    QVector<QPoint> route;
+    for (const QPoint c : m->_route()) route << c;
+    s.route = route;
     s.ship_tex = r.ship_tex;
     s.station_tex = r.station_tex;
     s.clear = r.clear_colour.isValid() ? r.clear_colour : QColor(Pal::VOID);

@@ -4,6 +4,8 @@
 #include "engine/json.h"
 #include "map/draw_layout.h"
 #include "map/hex_grid.h"
+#include "map/layer_layout.h"
+#include "map/map_drawer.h"
 
 #include <QtTest>
 
@@ -12,6 +14,15 @@ using engine::Dict;
 namespace {
 
 Dict dict(const QString& json) { return *engine::json::parse_object(json.toUtf8()); }
+
+// The border ghosts as the layer layout places them.
+QList<DrawLayout::GhostCell> ghosts_of(const Dict& snap) {
+    LayerLayout layout;
+    layout.sync(snap);
+    return MapDrawer::ghost_cells(layout);
+}
+
+QString sync(DrawLayout& l, const Dict& snap, const HexGrid& grid, bool phone) { return l.sync(snap, grid, phone, ghosts_of(snap)); }
 
 // A 3x3 block 4..6 x 4..6 with a debris cell and a missing cell.
 QString shape(const QString& extra = QString(), const QString& layout_extra = QString()) {
@@ -40,7 +51,7 @@ private Q_SLOTS:
     void sectors()
     {
         DrawLayout l;
-        l.sync(dict(shape()), grid_, false);
+        sync(l, dict(shape()), grid_, false);
         QCOMPARE(l.state({4, 4}), DrawLayout::FILLED);
         QCOMPARE(l.state({5, 5}), DrawLayout::FILLED);  // debris is a sector, drawn with rocks
         QVERIFY(!l.sector({5, 6}));                      // missing
@@ -48,7 +59,7 @@ private Q_SLOTS:
         QCOMPARE(l.kind({7, 7}), QString());
         QCOMPARE(l.drawn_kind({7, 7}), QStringLiteral("open"));
         // One mapped cell turns every other layout cell hollow.
-        l.sync(dict(shape(R"(,"mapped_here":["4,4"])")), grid_, false);
+        sync(l, dict(shape(R"(,"mapped_here":["4,4"])")), grid_, false);
         QCOMPARE(l.state({4, 4}), DrawLayout::FILLED);
         QCOMPARE(l.state({6, 6}), DrawLayout::HOLLOW);
     }
@@ -56,7 +67,7 @@ private Q_SLOTS:
     void no_layout_fills_the_box()
     {
         DrawLayout l;
-        l.sync(dict(R"({"size":6})"), grid_, false);
+        sync(l, dict(R"({"size":6})"), grid_, false);
         QCOMPARE(l.sectors().size(), 36);
         QCOMPARE(l.kind({6, 6}), QStringLiteral("open"));
         QCOMPARE(l.kind({7, 6}), QStringLiteral("missing"));
@@ -69,7 +80,7 @@ private Q_SLOTS:
     {
         DrawLayout l;
         // A blip outside the shape makes a hollow sector; one on a missing cell does not.
-        l.sync(dict(shape(R"(,"blips":[{"cell":[8,8]},{"cell":[5,6]}])")), grid_, false);
+        sync(l, dict(shape(R"(,"blips":[{"cell":[8,8]},{"cell":[5,6]}])")), grid_, false);
         QCOMPARE(l.state({8, 8}), DrawLayout::HOLLOW);
         QVERIFY(!l.sector({5, 6}));
     }
@@ -77,29 +88,29 @@ private Q_SLOTS:
     void links()
     {
         DrawLayout l;
-        l.sync(dict(shape()), grid_, false);
+        sync(l, dict(shape()), grid_, false);
         QVERIFY(has_link(l, grid_, {4, 4}, {5, 4}));
         // Debris gets no links in either direction.
         for (const QPoint n : DrawLayout::neighbors({5, 5})) QVERIFY(!has_link(l, grid_, {5, 5}, n));
         // A link list: only listed pairs.
-        l.sync(dict(shape(QString(), R"(,"links":[4,4,5,4, 6,4,6,5, 9])")), grid_, false);
+        sync(l, dict(shape(QString(), R"(,"links":[4,4,5,4, 6,4,6,5, 9])")), grid_, false);
         QCOMPARE(l.link_segments().size(), 2);
         QVERIFY(has_link(l, grid_, {4, 4}, {5, 4}));
         QVERIFY(!has_link(l, grid_, {4, 4}, {4, 5}));
         // Link ends sit on the face rims; phone faces shorten them.
         const double desk = l.link_segments().first().length();
-        l.sync(dict(shape(QString(), R"(,"links":[4,4,5,4, 6,4,6,5, 9])")), grid_, true);
+        sync(l, dict(shape(QString(), R"(,"links":[4,4,5,4, 6,4,6,5, 9])")), grid_, true);
         QVERIFY(l.link_segments().first().length() < desk - 5);
     }
 
     void same_key_keeps_tables()
     {
         DrawLayout l;
-        const QString k1 = l.sync(dict(shape()), grid_, false);
+        const QString k1 = sync(l, dict(shape()), grid_, false);
         const int builds = l.builds();
-        QCOMPARE(l.sync(dict(shape()), grid_, false), k1);
+        QCOMPARE(sync(l, dict(shape()), grid_, false), k1);
         QCOMPARE(l.builds(), builds);
-        l.sync(dict(shape(R"(,"mapped_here":["4,4"])")), grid_, false);
+        sync(l, dict(shape(R"(,"mapped_here":["4,4"])")), grid_, false);
         QCOMPARE(l.builds(), builds + 1);
     }
 
@@ -111,7 +122,7 @@ private Q_SLOTS:
             {"cell":[5,6],"to":"tier-2","to_cell":[9,9],"band":"governed"},
             {"cell":[4,6],"band":"governed"}]})";
         DrawLayout l;
-        l.sync(dict(shape(edges)), grid_, false);
+        sync(l, dict(shape(edges)), grid_, false);
         // The missing cell is no sector: no demarcation for it; the row without `to` is no edge.
         QCOMPARE(l.demarcations().size(), 2);
         QCOMPARE(l.edge_cells().size(), 3);
@@ -126,7 +137,7 @@ private Q_SLOTS:
             QVERIFY(QLineF(mid, (grid_.center(g.from) + grid_.center(g.cell)) / 2).length() < 1.0);
         }
         // With a border list, an unlisted edge keeps its demarcation but has no ghost.
-        l.sync(dict(shape(edges, R"(,"border_links":[[6,5,"tier-3"]])")), grid_, false);
+        sync(l, dict(shape(edges, R"(,"border_links":[[6,5,"tier-3"]])")), grid_, false);
         QCOMPARE(l.demarcations().size(), 2);
         int drawn = 0;
         for (const auto& g : l.demarcations()) drawn += g.link.has_value();
@@ -134,7 +145,7 @@ private Q_SLOTS:
         // A pocket layer has no region edges at all.
         QString pocket = shape(edges);
         pocket.replace(QStringLiteral(R"("layer":"surface")"), QStringLiteral(R"("layer":"belt-surface-1")"));
-        l.sync(dict(pocket), grid_, false);
+        sync(l, dict(pocket), grid_, false);
         QVERIFY(l.edge_cells().isEmpty());
         QVERIFY(l.demarcations().isEmpty());
     }
@@ -142,7 +153,7 @@ private Q_SLOTS:
     void map_edges()
     {
         DrawLayout l;
-        l.sync(dict(shape()), grid_, false);
+        sync(l, dict(shape()), grid_, false);
         QVERIFY(l.map_edge({4, 4}));
         QVERIFY(l.map_edge({6, 5}));
     }
