@@ -64,8 +64,25 @@ bool DrawBack::note_key(const QString& key) {
     return true;
 }
 
+QPoint DrawBack::margin(QSize size) { return {size.width() / 4, size.height() / 4}; }
+
+QPointF DrawBack::pan_of(const QTransform& to_screen) const {
+    return {to_screen.dx() - shown_.dx(), to_screen.dy() - shown_.dy()};
+}
+
 bool DrawBack::due(const QTransform& to_screen, QSize size) const {
-    return dirty_ || picture_.isNull() || to_screen != shown_ || size != shown_size_;
+    if (dirty_ || picture_.isNull() || size != shown_size_) return true;
+    if (to_screen.type() > QTransform::TxScale || to_screen.m11() != shown_.m11() || to_screen.m22() != shown_.m22())
+        return true;
+    const QPointF d = pan_of(to_screen);
+    const QPoint m = margin(size);
+    return std::abs(d.x()) > m.x() || std::abs(d.y()) > m.y();
+}
+
+QPoint DrawBack::offset(const QTransform& to_screen) const {
+    const QPointF d = pan_of(to_screen);
+    const QPoint m = margin(shown_size_);
+    return QPoint(int(std::lround(d.x())), int(std::lround(d.y()))) - m;
 }
 
 void DrawBack::render(const Input& in, const QTransform& to_screen, QSize size, qreal dpr) {
@@ -75,12 +92,17 @@ void DrawBack::render(const Input& in, const QTransform& to_screen, QSize size, 
     dirty_ = false;
     shown_ = to_screen;
     shown_size_ = size;
-    const QSize px(qMax(1, int(std::ceil(size.width() * dpr))), qMax(1, int(std::ceil(size.height() * dpr))));
+    // The picture reaches a quarter of the view past each side, so that a pan within it
+    // only moves the picture.
+    const QPoint m = margin(size);
+    const QSize full = size + QSize(2 * m.x(), 2 * m.y());
+    const QSize px(qMax(1, int(std::ceil(full.width() * dpr))), qMax(1, int(std::ceil(full.height() * dpr))));
     if (picture_.size() != px) picture_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
     picture_.setDevicePixelRatio(dpr);
     picture_.fill(Qt::transparent);
     QPainter p(&picture_);
-    p.setTransform(to_screen);
+    p.translate(m.x(), m.y());
+    p.setTransform(to_screen, true);
     paint_content(p, in);
 }
 
@@ -115,8 +137,6 @@ void DrawBack::paint_content(QPainter& p, const Input& in) {
     if (in.level.wash > 0.0) {
         p.setPen(Qt::NoPen);
         for (int kind = 0; kind < 2; ++kind) {
-            QPainterPath discs;
-            discs.setFillRule(Qt::WindingFill);
             for (const Blob& b : in.blobs) {
                 if (b.kind != kind) continue;
                 for (int i = 0; i < 9; ++i) {
@@ -169,11 +189,14 @@ void DrawBack::paint_content(QPainter& p, const Input& in) {
     // whose period is two rows), rims by colour, hollow rims in one path.
     struct Glass {
         QColor top, bottom;
-        QPainterPath rows[2];
+        QVector<QPolygonF> rows[2];
     };
     std::map<std::pair<QRgb, QRgb>, Glass> glass;
-    std::map<QRgb, QPainterPath> rims;
-    QPainterPath hollow;
+    std::map<QRgb, QVector<QLineF>> rims;
+    QVector<QLineF> hollow;
+    auto ring = [](QVector<QLineF>& out, const QPolygonF& face) {
+        for (qsizetype i = 0; i < face.size(); ++i) out.append(QLineF(face[i], face[(i + 1) % face.size()]));
+    };
     QVector<QPoint> marks;
     const bool shaped = layout.shaped();
     const double face_r = HexGrid::HEX_R * DrawLayout::NODE_SCALE * (in.phone_faces ? DrawLayout::PHONE_FACE : 1.0);
@@ -198,19 +221,16 @@ void DrawBack::paint_content(QPainter& p, const Input& in) {
         const QPolygonF face(QVector<QPointF>(corners.begin(), corners.end()));
         if (kind == QLatin1String("narrows")) marks.append(c);
         if (layout.state(c) == DrawLayout::HOLLOW) {
-            hollow.addPolygon(face);
-            hollow.closeSubpath();
+            ring(hollow, face);
             continue;
         }
         Glass& g = glass[{st.top.rgba(), st.bottom.rgba()}];
         g.top = st.top;
         g.bottom = st.bottom;
-        g.rows[(c.y() & 1)].addPolygon(face);
+        g.rows[(c.y() & 1)].append(face);
         QColor rim = st.rim;
         rim.setAlphaF(float(rim.alphaF() * fade));
-        QPainterPath& r = rims[rim.rgba()];
-        r.addPolygon(face);
-        r.closeSubpath();
+        ring(rims[rim.rgba()], face);
     }
     p.setPen(Qt::NoPen);
     const double period = 2.0 * (grid.center({1, 3}).y() - grid.center({1, 1}).y());
@@ -225,17 +245,19 @@ void DrawBack::paint_content(QPainter& p, const Input& in) {
             grad.setColorAt(std::min(1.0, 2.0 * face_r / period), g.bottom);
             grad.setColorAt(1.0, g.bottom);
             p.setBrush(grad);
-            p.drawPath(g.rows[parity]);
+            // Polygon by polygon: the rasterizer fills many small polygons far faster than
+            // one path of as many parts.
+            for (const QPolygonF& face : g.rows[parity]) p.drawPolygon(face);
         }
     }
     p.setBrush(Qt::NoBrush);
-    for (auto& [rgba, path] : rims) {
-        p.setPen(QPen(QColor::fromRgba(rgba), 1.0));
-        p.drawPath(path);
+    for (auto& [rgba, lines] : rims) {
+        p.setPen(QPen(QColor::fromRgba(rgba), 1.0, Qt::SolidLine, Qt::FlatCap));
+        p.drawLines(lines);
     }
     if (!hollow.isEmpty()) {
-        p.setPen(QPen(DrawStyle::hollow_rim(), 1.4));
-        p.drawPath(hollow);
+        p.setPen(QPen(DrawStyle::hollow_rim(), 1.4, Qt::SolidLine, Qt::FlatCap));
+        p.drawLines(hollow);
     }
     for (const QPoint c : marks) DrawStyle::paint_kind(p, grid.center(c), layout.drawn_kind(c), 0.0, 0.0, c.x());
 }

@@ -57,6 +57,9 @@ public:
     int repaints() const { return repaints_; }
     int renders() const { return renders_; }
     bool due(const QTransform& to_screen, QSize size) const;
+    // Where the picture goes on the view for a transform (its margin reaches past the view).
+    QPoint offset(const QTransform& to_screen) const;
+    static QPoint margin(QSize size);
 
     const QVector<QPoint>& anim() const { return anim_; }
     const QVector<QPoint>& edges() const { return edges_; }
@@ -65,6 +68,8 @@ public:
     void paint_content(QPainter& p, const Input& in);
 
 private:
+    QPointF pan_of(const QTransform& to_screen) const;
+
     QString key_;
     bool dirty_ = true;
     QImage picture_;

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 using engine::Array;
@@ -109,32 +110,111 @@ void DrawMarks::corners_box(QPainter& p, QPointF at, QPointF half, QPointF arm, 
     p.drawLines(pts.data(), 8);
 }
 
-void DrawMarks::soft_ring(QPainter& p, QPointF at, double radius, const QColor& hue, double halo, double stroke) {
-    // The halo disc: one radial gradient per middle colour, made once and scaled.
-    static QHash<QRgb, QRadialGradient> cache;
+namespace {
+
+// The soft ring in pixels: the halo disc fading from the middle colour to nothing at the
+// rim, then the wide and the thin circle.
+void paint_soft_ring(QPainter& p, QPointF at, double radius, const QColor& hue, double halo, double stroke) {
     const QColor middle = Pal::alpha(hue, halo);
-    auto it = cache.find(middle.rgba());
-    if (it == cache.end()) {
-        QRadialGradient g(QPointF(0, 0), 1.0);
-        g.setColorAt(0.0, middle);
-        QColor rim = middle;
-        rim.setAlpha(0);
-        g.setColorAt(1.0, rim);
-        it = cache.insert(middle.rgba(), g);
-    }
-    const double r = radius + 8.0;
-    p.save();
-    p.translate(at);
-    p.scale(r, r);
+    QRadialGradient g(at, radius + 8.0);
+    g.setColorAt(0.0, middle);
+    QColor rim = middle;
+    rim.setAlpha(0);
+    g.setColorAt(1.0, rim);
     p.setPen(Qt::NoPen);
-    p.setBrush(*it);
-    p.drawEllipse(QPointF(0, 0), 1.0, 1.0);
-    p.restore();
+    p.setBrush(g);
+    p.drawEllipse(at, radius + 8.0, radius + 8.0);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Pal::alpha(hue, stroke * 0.22), 4.0));
     p.drawEllipse(at, radius, radius);
     p.setPen(QPen(Pal::alpha(hue, stroke), 1.4));
     p.drawEllipse(at, radius, radius);
+}
+
+}  // namespace
+
+void DrawMarks::soft_ring(QPainter& p, QPointF at, double radius, const QColor& hue, double halo, double stroke) {
+    const QTransform& t = p.transform();
+    if (t.type() > QTransform::TxScale || std::abs(t.m11() - t.m22()) > 1e-9) {
+        paint_soft_ring(p, at, radius, hue, halo, stroke);
+        return;
+    }
+    // Made once per colour, size and scale as a small picture, then copied: the halo's
+    // gradient is the costly part of a contact mark.
+    struct Key {
+        QRgb hue;
+        int halo, stroke, radius, scale;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return qHashMulti(0, k.hue, k.halo, k.stroke, k.radius, k.scale);
+        }
+    };
+    static std::unordered_map<Key, QImage, KeyHash> sprites;
+    const double scale = t.m11() * (p.device() ? p.device()->devicePixelRatioF() : 1.0);
+    const Key key{hue.rgba(), int(std::lround(halo * 1000)), int(std::lround(stroke * 1000)), int(std::lround(radius * 16)),
+                  int(std::lround(scale * 1000))};
+    auto it = sprites.find(key);
+    if (it == sprites.end()) {
+        if (sprites.size() > 512) sprites.clear();
+        const double r = (radius + 8.0) * scale + 3.0;
+        const int side = int(std::ceil(2 * r));
+        QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter sp(&img);
+        sp.setRenderHint(QPainter::Antialiasing);
+        sp.translate(side / 2.0, side / 2.0);
+        sp.scale(scale, scale);
+        paint_soft_ring(sp, QPointF(0, 0), radius, hue, halo, stroke);
+        sp.end();
+        it = sprites.emplace(key, std::move(img)).first;
+    }
+    const QImage& img = it->second;
+    const QPointF device = t.map(at) * (p.device() ? p.device()->devicePixelRatioF() : 1.0);
+    p.save();
+    p.resetTransform();
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    p.scale(1.0 / dpr, 1.0 / dpr);
+    p.drawImage(QPointF(std::round(device.x() - img.width() / 2.0), std::round(device.y() - img.height() / 2.0)), img);
+    p.restore();
+}
+
+void DrawMarks::disc(QPainter& p, QPointF at, double radius, const QColor& colour) {
+    const QTransform& t = p.transform();
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (t.type() > QTransform::TxScale || std::abs(t.m11() - t.m22()) > 1e-9) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(at, radius, radius);
+        return;
+    }
+    const double r = radius * t.m11() * dpr;
+    static QHash<quint64, QImage> sprites;
+    const quint64 key = (quint64(colour.rgb() & 0xFFFFFF) << 24) | quint64(std::clamp(std::lround(r * 8), 0L, 0xFFFFFFL));
+    auto it = sprites.find(key);
+    if (it == sprites.end()) {
+        if (sprites.size() > 512) sprites.clear();
+        const int side = int(std::ceil(2 * r + 4));
+        QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter sp(&img);
+        sp.setRenderHint(QPainter::Antialiasing);
+        sp.setPen(Qt::NoPen);
+        QColor solid = colour;
+        solid.setAlpha(255);
+        sp.setBrush(solid);
+        sp.drawEllipse(QPointF(side / 2.0, side / 2.0), r, r);
+        sp.end();
+        it = sprites.insert(key, img);
+    }
+    const QPointF device = t.map(at) * dpr;
+    p.save();
+    p.resetTransform();
+    p.scale(1.0 / dpr, 1.0 / dpr);
+    p.setOpacity(p.opacity() * colour.alphaF());
+    p.drawImage(QPointF(std::round(device.x() - it->width() / 2.0), std::round(device.y() - it->height() / 2.0)), *it);
+    p.restore();
 }
 
 QVector<QLineF> DrawMarks::dash_pieces(const QPolygonF& points, double t) {

@@ -243,8 +243,10 @@ void MapDrawer::paint(QPainter& p, const Scene& s) {
     const QPointF near = StarLayers::near_offset(pan, s.anim_t, stars_still) * s.zoom;
     const QPoint near_px(int(std::lround(near.x())), int(std::lround(near.y())));
     const QSize px(qMax(1, int(std::ceil(size.width() * dpr))), qMax(1, int(std::ceil(size.height() * dpr))));
+    const QPoint back_at = back_.offset(T);
     if (composed_.size() != px || composed_at_ != T || composed_near_ != near_px || composed_back_ != back_.renders() ||
-        back_.renders() != before) {
+        back_.renders() != before || composed_offset_ != back_at) {
+        composed_offset_ = back_at;
         ++composes_;
         composed_at_ = T;
         composed_near_ = near_px;
@@ -256,7 +258,7 @@ void MapDrawer::paint(QPainter& p, const Scene& s) {
         cp.setRenderHint(QPainter::SmoothPixmapTransform);
         stars_.paint(cp, T, grid_, s.stars, level, pan, s.anim_t, stars_still);
         cp.resetTransform();
-        cp.drawImage(QPointF(0, 0), back_.picture());
+        cp.drawImage(QPointF(back_at), back_.picture());
     }
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Source);

@@ -163,6 +163,7 @@ private:
     QTransform composed_at_;
     QPoint composed_near_{INT_MIN, INT_MIN};
     int composed_back_ = -1;
+    QPoint composed_offset_;
     int composes_ = 0;
     double at_ = 0.0;
     bool still_ = false;

@@ -81,11 +81,53 @@ private Q_SLOTS:
         s.snap = big_layer("b");
         frames(d, s, 50);
         QCOMPARE(d.back().repaints(), 2);
-        // A moving camera renders the picture again but is no repaint by key.
-        s.camera_pos += QPointF(10, 0);
+        // A pan within the picture's margin only moves it; a zoom renders it again. Neither
+        // is a repaint by key.
+        const int before_pan = d.composes();
+        s.camera_pos += QPointF(40, 0);
+        frames(d, s, 3);
+        QCOMPARE(d.back().renders(), 2);
+        QCOMPARE(d.composes(), before_pan + 1);
+        s.zoom = 0.6;
         frames(d, s, 3);
         QCOMPARE(d.back().repaints(), 2);
         QCOMPARE(d.back().renders(), 3);
+    }
+
+    // A frame after a pan within the margin shows what a fresh drawer shows for that camera.
+    void panned_picture_matches()
+    {
+        MapDrawer moved, fresh;
+        MapDrawer::Scene s = scene_of(big_layer("a"));
+        s.background_detail = QStringLiteral("off");
+        QImage a(s.view.toSize(), QImage::Format_ARGB32_Premultiplied), b = a;
+        {
+            QPainter p(&a);
+            moved.paint(p, s);
+        }
+        s.camera_pos += QPointF(60, -30);  // 30 and 15 px at zoom 0.5
+        {
+            QPainter p(&a);
+            moved.paint(p, s);
+        }
+        {
+            QPainter p(&b);
+            fresh.paint(p, s);
+        }
+        QCOMPARE(moved.back().renders(), 1);
+        int differ = 0, worst = 0;
+        QPoint first(-1, -1);  // for the message
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    if (!differ) first = QPoint(x, y);
+                    ++differ;
+                    const QColor ca = a.pixelColor(x, y), cb = b.pixelColor(x, y);
+                    worst = std::max({worst, std::abs(ca.red() - cb.red()), std::abs(ca.green() - cb.green()), std::abs(ca.blue() - cb.blue())});
+                }
+        // Blending rounds a level apart in a few pixels; a misplaced picture differs widely.
+        QVERIFY2(worst <= 2 && differ < a.width() * a.height() / 100,
+                 qPrintable(QStringLiteral("%1 pixels differ, by up to %2, first at %3,%4").arg(differ).arg(worst).arg(first.x()).arg(first.y())));
     }
 
     void back_layer_keys_data()
