@@ -187,13 +187,49 @@ void BM_map_back_repaint_28x28(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         back.render(in, T, HD, 1.0);
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        benchmark::DoNotOptimize(back.picture().constBits());
+        benchmark::DoNotOptimize(back.version());
     }
     report(state, times);
     state.counters["links"] = double(layout.link_segments().size());
     state.counters["faces"] = double(layout.sectors().size());
 }
 BENCHMARK(BM_map_back_repaint_28x28)->Unit(benchmark::kMicrosecond)->Iterations(60);
+
+// A frame after a snapshot that moves an own ship on the 28x28 layout: its cell leaves the
+// back layer and the old one returns, so the faces picture is painted again (the wash under
+// it is kept).
+void BM_map_ship_move_frame_28x28(benchmark::State& state) {
+    ensure_app();
+    floor_seconds();
+    Dict snap = world_snap();
+    snap.insert("size", Var(28));
+    snap.insert("layout", Var(layout_28()));
+    Dict moved[2] = {snap, snap};
+    for (int k = 0; k < 2; ++k) {
+        Array ships = snap.get_array("ships");
+        Dict first = ships.first().to_dict();
+        first.insert("cell", Var(Array{Var(12 + k), Var(9)}));
+        ships[0] = Var(first);
+        moved[k].insert("ships", Var(ships));
+    }
+    MapDrawer d;
+    MapDrawer::Scene s = scene_of(moved[0], d);
+    QImage target(HD, QImage::Format_ARGB32_Premultiplied);
+    frame(d, target, s);
+    std::vector<double> times;
+    int k = 0;
+    for (auto _ : state) {
+        s.snap = moved[++k % 2];
+        const auto t0 = std::chrono::steady_clock::now();
+        frame(d, target, s);
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    report(state, times);
+    state.counters["back_repaints"] = double(d.back().repaints());
+    state.counters["washes"] = double(d.back().washes());
+}
+BENCHMARK(BM_map_ship_move_frame_28x28)->Unit(benchmark::kMicrosecond)->Iterations(60);
 
 void run_frames(benchmark::State& state, const Dict& snap) {
     MapDrawer d;

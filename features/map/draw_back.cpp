@@ -60,53 +60,90 @@ QString DrawBack::key(const Dict& snap, const QVector<QPoint>& danger, const QVe
 bool DrawBack::note_key(const QString& key) {
     if (key == key_) return false;
     key_ = key;
-    dirty_ = true;
+    faces_.dirty = true;
     return true;
 }
 
-QPoint DrawBack::margin(QSize size) { return {size.width() / 4, size.height() / 4}; }
+QPoint DrawBack::margin(QSize size) { return {size.width() / 8, size.height() / 8}; }
 
-QPointF DrawBack::pan_of(const QTransform& to_screen) const {
-    return {to_screen.dx() - shown_.dx(), to_screen.dy() - shown_.dy()};
+bool DrawBack::Sheet::due(const QTransform& to_screen, QSize view) const {
+    if (dirty || picture.isNull() || view != size) return true;
+    if (to_screen.type() > QTransform::TxScale || to_screen.m11() != shown.m11() || to_screen.m22() != shown.m22())
+        return true;
+    const QPoint m = margin(view);
+    return std::abs(to_screen.dx() - shown.dx()) > m.x() || std::abs(to_screen.dy() - shown.dy()) > m.y();
+}
+
+QPoint DrawBack::Sheet::offset(const QTransform& to_screen) const {
+    const QPoint m = margin(size);
+    return QPoint(int(std::lround(to_screen.dx() - shown.dx())), int(std::lround(to_screen.dy() - shown.dy()))) - m;
+}
+
+void DrawBack::Sheet::begin(QPainter& p, const QTransform& to_screen, QSize view, qreal dpr) {
+    dirty = false;
+    shown = to_screen;
+    size = view;
+    // The picture reaches an eighth of the view past each side, so that a pan within it
+    // only moves the picture.
+    const QPoint m = margin(view);
+    const QSize full = view + QSize(2 * m.x(), 2 * m.y());
+    const QSize px(qMax(1, int(std::ceil(full.width() * dpr))), qMax(1, int(std::ceil(full.height() * dpr))));
+    if (picture.size() != px) picture = QImage(px, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    p.begin(&picture);
+    p.translate(m.x(), m.y());
+    p.setTransform(to_screen, true);
 }
 
 bool DrawBack::due(const QTransform& to_screen, QSize size) const {
-    if (dirty_ || picture_.isNull() || size != shown_size_) return true;
-    if (to_screen.type() > QTransform::TxScale || to_screen.m11() != shown_.m11() || to_screen.m22() != shown_.m22())
-        return true;
-    const QPointF d = pan_of(to_screen);
-    const QPoint m = margin(size);
-    return std::abs(d.x()) > m.x() || std::abs(d.y()) > m.y();
+    return faces_.due(to_screen, size) || wash_.due(to_screen, size);
 }
 
-QPoint DrawBack::offset(const QTransform& to_screen) const {
-    const QPointF d = pan_of(to_screen);
-    const QPoint m = margin(shown_size_);
-    return QPoint(int(std::lround(d.x())), int(std::lround(d.y()))) - m;
+QPoint DrawBack::offset(const QTransform& to_screen) const { return faces_.offset(to_screen); }
+
+QString DrawBack::wash_key(const Input& in) {
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(Art::snap_key(*in.snap))
+        .arg(in.palette.neb_a.rgba())
+        .arg(in.palette.neb_b.rgba())
+        .arg(in.level.nebula)
+        .arg(in.level.wash)
+        .arg(DrawLayout::box_side(*in.snap));
 }
 
 void DrawBack::render(const Input& in, const QTransform& to_screen, QSize size, qreal dpr) {
-    if (!due(to_screen, size)) return;
-    if (dirty_) ++repaints_;
-    ++renders_;
-    dirty_ = false;
-    shown_ = to_screen;
-    shown_size_ = size;
-    // The picture reaches a quarter of the view past each side, so that a pan within it
-    // only moves the picture.
-    const QPoint m = margin(size);
-    const QSize full = size + QSize(2 * m.x(), 2 * m.y());
-    const QSize px(qMax(1, int(std::ceil(full.width() * dpr))), qMax(1, int(std::ceil(full.height() * dpr))));
-    if (picture_.size() != px) picture_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
-    picture_.setDevicePixelRatio(dpr);
-    picture_.fill(Qt::transparent);
-    QPainter p(&picture_);
-    p.translate(m.x(), m.y());
-    p.setTransform(to_screen, true);
-    paint_content(p, in);
+    const QString wk = wash_key(in);
+    if (wk != wash_key_) {
+        wash_key_ = wk;
+        wash_.dirty = true;
+    }
+    if (wash_.due(to_screen, size)) {
+        ++washes_;
+        QPainter p;
+        wash_.begin(p, to_screen, size, dpr);
+        paint_wash(p, in);
+    }
+    if (faces_.due(to_screen, size)) {
+        if (faces_.dirty) ++repaints_;
+        ++renders_;
+        QPainter p;
+        faces_.begin(p, to_screen, size, dpr);
+        paint_faces(p, in);
+    }
+}
+
+void DrawBack::draw(QPainter& p, const QTransform& to_screen) const {
+    if (!wash_.picture.isNull()) p.drawImage(QPointF(wash_.offset(to_screen)), wash_.picture);
+    if (!faces_.picture.isNull()) p.drawImage(QPointF(faces_.offset(to_screen)), faces_.picture);
 }
 
 void DrawBack::paint_content(QPainter& p, const Input& in) {
+    paint_wash(p, in);
+    paint_faces(p, in);
+}
+
+void DrawBack::paint_wash(QPainter& p, const Input& in) {
     const Dict& snap = *in.snap;
     const DrawLayout& layout = *in.layout;
     const HexGrid& grid = *in.grid;
@@ -148,6 +185,13 @@ void DrawBack::paint_content(QPainter& p, const Input& in) {
         }
     }
 
+}
+
+void DrawBack::paint_faces(QPainter& p, const Input& in) {
+    const Dict& snap = *in.snap;
+    const DrawLayout& layout = *in.layout;
+    const HexGrid& grid = *in.grid;
+    p.setRenderHint(QPainter::Antialiasing, true);
     // Focus cell for the fade by distance.
     QPoint focus(8, 8);
     const QString layer = snap.get_text(QStringLiteral("layer"), QStringLiteral("tier-1"));

@@ -236,7 +236,7 @@ void MapDrawer::paint(QPainter& p, const Scene& s) {
     in.storm_soon = s.storm_soon;
     in.phone_faces = s.phone;
     in.blobs = s.blobs;
-    const int before = back_.renders();
+    const int before = back_.version();
     back_.render(in, T, size, dpr);
     const bool stars_still = still_ || !s.camera;
     const QPointF pan = s.camera_pos - grid_.center({8, 8});
@@ -244,13 +244,13 @@ void MapDrawer::paint(QPainter& p, const Scene& s) {
     const QPoint near_px(int(std::lround(near.x())), int(std::lround(near.y())));
     const QSize px(qMax(1, int(std::ceil(size.width() * dpr))), qMax(1, int(std::ceil(size.height() * dpr))));
     const QPoint back_at = back_.offset(T);
-    if (composed_.size() != px || composed_at_ != T || composed_near_ != near_px || composed_back_ != back_.renders() ||
-        back_.renders() != before || composed_offset_ != back_at) {
+    if (composed_.size() != px || composed_at_ != T || composed_near_ != near_px || composed_back_ != back_.version() ||
+        back_.version() != before || composed_offset_ != back_at) {
         composed_offset_ = back_at;
         ++composes_;
         composed_at_ = T;
         composed_near_ = near_px;
-        composed_back_ = back_.renders();
+        composed_back_ = back_.version();
         if (composed_.size() != px) composed_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
         composed_.setDevicePixelRatio(dpr);
         composed_.fill(s.clear);
@@ -258,7 +258,7 @@ void MapDrawer::paint(QPainter& p, const Scene& s) {
         cp.setRenderHint(QPainter::SmoothPixmapTransform);
         stars_.paint(cp, T, grid_, s.stars, level, pan, s.anim_t, stars_still);
         cp.resetTransform();
-        cp.drawImage(QPointF(back_at), back_.picture());
+        back_.draw(cp, T);
     }
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Source);
