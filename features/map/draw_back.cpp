@@ -208,7 +208,7 @@ void DrawBack::paint_faces(QPainter& p, const Input& in) {
             active.get_text(QStringLiteral("layer"), layer) == layer)
             focus = DrawLayout::cell_of(active.get(QStringLiteral("cell")), {8, 8});
     }
-    const QSet<QString> mapped = layout.mapped();
+    const QSet<QPoint>& mapped = layout.mapped();
     anim_.clear();
     edges_.clear();
 
@@ -253,7 +253,7 @@ void DrawBack::paint_faces(QPainter& p, const Input& in) {
         if (in.live.contains(c) || edge) continue;
         DrawStyle::Marks m;
         m.charting = !mapped.isEmpty();
-        m.mapped = mapped.contains(DrawLayout::key_of(c));
+        m.mapped = mapped.contains(c);
         const DrawStyle::Style st = DrawStyle::cell_style(c, kind, m, 0.0, 0.0);
         const int d = DrawLayout::distance(c, focus);
         const double fade = std::clamp(1.08 - 0.07 * d, 0.6, 1.0);

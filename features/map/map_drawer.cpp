@@ -27,6 +27,15 @@ QString text_of(const Var& v) { return v.is_text() ? v.text() : (v.is_number() ?
 
 QPoint cell_or(const Var& v, QPoint fallback) { return DrawLayout::cell_of(v, fallback); }
 
+// The cell of a contact by id, from `npcs` then `blips`.
+std::optional<QPoint> contact_at(const Dict& snap, const QString& id) {
+    for (const char* key : {"npcs", "blips"})
+        for (const Var& r : snap.get_array(QLatin1String(key)))
+            if (r.is_dict() && r.get(QStringLiteral("id")).to_text() == id && DrawLayout::cell_array(r.get(QStringLiteral("cell"))))
+                return DrawLayout::cell_of(r.get(QStringLiteral("cell")), {});
+    return std::nullopt;
+}
+
 Dict active_ship(const Dict& snap) {
     const Array ships = snap.get_array(QStringLiteral("ships"));
     for (const Var& s : ships)
@@ -172,6 +181,66 @@ QList<DrawLayout::GhostCell> MapDrawer::ghost_cells(const LayerLayout& layout) {
     QList<DrawLayout::GhostCell> out;
     for (const LayerLayout::Ghost& g : layout.border_ghosts()) out.append({g.cell, g.edge});
     return out;
+}
+
+QPoint MapDrawer::across(QPoint from, QPoint to) const {
+    if (DrawLayout::distance(from, to) <= 1) return to;
+    bool crossing = false;
+    for (const auto& [cell, rows] : layout_.edge_cells()) {
+        if (cell != from) continue;
+        for (const Dict& e : rows)
+            if (DrawLayout::cell_of(e.value(QStringLiteral("to_cell")), {-1, -1}) == to) crossing = true;
+    }
+    if (!crossing) return to;
+    for (const DrawLayout::Ghost& g : layout_.demarcations())
+        if (g.from == from && DrawLayout::cell_of(g.edge.value(QStringLiteral("to_cell")), {-1, -1}) == to) return g.cell;
+    return {-1, -1};
+}
+
+Dict MapDrawer::hop_row(const Dict& ship) const {
+    const Var path = ship.value(QStringLiteral("path"));
+    if (!path.is_array() || path.array().size() != 1 || !DrawLayout::cell_array(path.array().first())) return ship;
+    const QPoint step = DrawLayout::cell_of(path.array().first(), {});
+    const QPoint shown = across(cell_or(ship.value(QStringLiteral("cell")), {8, 8}), step);
+    if (shown == step) return ship;
+    Dict row = ship;
+    row.insert(QStringLiteral("path"), shown.x() < 0 ? Var(Array{}) : Var(Array{Var(Array{Var(shown.x()), Var(shown.y())})}));
+    return row;
+}
+
+std::optional<QPointF> MapDrawer::entry_spot(const std::optional<MoveTween::Left>& left, QPoint here) const {
+    if (!left) return std::nullopt;
+    for (const DrawLayout::Ghost& g : layout_.demarcations()) {
+        if (g.from != here || text_of(g.edge.value(QStringLiteral("to"))) != left->layer) continue;
+        if (DrawLayout::cell_of(g.edge.value(QStringLiteral("to_cell")), {-1, -1}) != left->cell) continue;
+        return grid_.center(g.cell);
+    }
+    return std::nullopt;
+}
+
+bool MapDrawer::route_covers(const Dict& snap, const QString& slot, QPoint goal, const QVector<QPoint>& route) const {
+    if (route.isEmpty() || goal.x() < 0) return false;
+    const Dict active = active_ship(snap);
+    if (active.empty() || active.get_text(QStringLiteral("wing"), QStringLiteral("0")) != slot) return false;
+    return route.last() == goal || across(route.last(), goal) != goal;
+}
+
+QPoint MapDrawer::goal_shown(const Dict& snap, const QString& slot, QPoint at, QPoint goal) const {
+    const QPoint first = across(at, goal);
+    if (first != goal) return first;
+    const QString layer = layer_of(snap);
+    for (const Var& s : snap.get_array(QStringLiteral("ships"))) {
+        if (!s.is_dict() || s.get_text(QStringLiteral("wing"), QStringLiteral("0")) != slot) continue;
+        if (s.get_text(QStringLiteral("layer"), layer) != layer) continue;
+        const Array path = s.get_array(QStringLiteral("path"));
+        if (path.isEmpty()) continue;
+        const QPoint last = DrawLayout::cell_of(path.last(), {-1, -1});
+        if (last != goal) {
+            const QPoint via = across(last, goal);
+            if (via != goal) return via;
+        }
+    }
+    return goal;
 }
 
 // ---------------------------------------------------------------- frame
@@ -436,7 +505,7 @@ void MapDrawer::paint_live(QPainter& p, const Scene& s, double pulse, double fli
     for (const QPoint c : mine_list_) cells << c;
     for (const QPoint c : back_.edges()) cells << c;
     QSet<QPoint> done;
-    const QSet<QString> mapped = layout_.mapped();
+    const QSet<QPoint>& mapped = layout_.mapped();
     for (const QPoint c : cells) {
         if (done.contains(c)) continue;
         done.insert(c);
@@ -444,7 +513,7 @@ void MapDrawer::paint_live(QPainter& p, const Scene& s, double pulse, double fli
         if (kind == QLatin1String("missing") || !layout_.sector(c) || !HexGrid::on_grid(c)) continue;
         DrawStyle::Marks m;
         m.charting = !mapped.isEmpty();
-        m.mapped = mapped.contains(DrawLayout::key_of(c));
+        m.mapped = mapped.contains(c);
         m.danger = danger_.contains(c);
         m.mine = mine_.contains(c);
         m.contact = contact_.contains(c);
@@ -851,13 +920,15 @@ void MapDrawer::paint_fleet(QPainter& p, const Scene& s, double pulse, const QVe
         const Var goal_v = row.get(QStringLiteral("goal"));
         if (goal_v.is_array() && goal_v.array().size() >= 2) {
             const QPoint goal = DrawLayout::cell_of(goal_v, {});
-            const QPointF to = grid_.center(goal);
-            if (QLineF(from, to).length() >= 4) {
-                const bool covered = !path.isEmpty() && active_wing == slot && path.last() == goal;
-                if (!covered) DrawMarks::dashed(p, QPolygonF{from, to}, Pal::alpha(Pal::SEA, alpha), at_);
-                p.setPen(Qt::NoPen);
-                p.setBrush(Pal::alpha(Pal::SEA, alpha));
-                p.drawEllipse(to, 3.5, 3.5);
+            const QPoint shown = goal_shown(s.snap, slot, DrawLayout::cell_of(row.get(QStringLiteral("cell")), {8, 8}), goal);
+            if (shown.x() >= 0) {
+                const QPointF to = grid_.center(shown);
+                if (QLineF(from, to).length() >= 4) {
+                    if (!route_covers(s.snap, slot, goal, path)) DrawMarks::dashed(p, QPolygonF{from, to}, Pal::alpha(Pal::SEA, alpha), at_);
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(Pal::alpha(Pal::SEA, alpha));
+                    p.drawEllipse(to, 3.5, 3.5);
+                }
             }
         }
         if (row.get_text(QStringLiteral("order")) == QLatin1String("gather")) {
@@ -865,6 +936,14 @@ void MapDrawer::paint_fleet(QPainter& p, const Scene& s, double pulse, const QVe
             if (other.is_dict() && other.get(QStringLiteral("cell")).is_array() && other.get(QStringLiteral("cell")).array().size() >= 2) {
                 const QPointF to = grid_.center(DrawLayout::cell_of(other.get(QStringLiteral("cell")), {}));
                 if (QLineF(from, to).length() >= 4) DrawMarks::dashed(p, QPolygonF{from, to}, Pal::alpha(Pal::INK_200, alpha), at_);
+            }
+        }
+        if (is_picked) {
+            const QString focus = text_of(row.get(QStringLiteral("focus")));
+            const std::optional<QPoint> target = focus.isEmpty() ? std::nullopt : contact_at(s.snap, focus);
+            if (target) {
+                const QPointF to = grid_.center(*target);
+                if (QLineF(from, to).length() >= 4) DrawMarks::dashed(p, QPolygonF{from, to}, Pal::alpha(Pal::LANTERN, 0.85), at_);
             }
         }
     }
@@ -978,7 +1057,9 @@ void MapDrawer::paint_own(QPainter& p, const Scene& s) {
         const bool lead = sh.contains(QStringLiteral("active")) ? sh.get_bool(QStringLiteral("active")) : sh.get_bool(QStringLiteral("selected"));
         const int n = placed.value(at);
         const QString id = text_of(sh.value(QStringLiteral("id")));
-        QPointF spot = motion.spot(grid_, id, Var(sh), s.clock, s.server_now, still_);
+        const Dict shown = hop_row(sh);
+        const std::optional<QPointF> entry = id.isEmpty() ? std::nullopt : entry_spot(motion.left_layer(id, layer_of(s.snap), s.clock), at);
+        QPointF spot = motion.spot(grid_, id, Var(shown), s.clock, s.server_now, still_, entry);
         double scale = 1.0;
         const bool row = count == 2 || count == 3;
         if (row) spot.rx() += (n - (count - 1) / 2.0) * DrawMarks::SHARE_PITCH * h;
@@ -995,7 +1076,7 @@ void MapDrawer::paint_own(QPainter& p, const Scene& s) {
         placed[at] = n + 1;
         // Heading toward the first step of the path.
         double angle = 0.0;
-        const Array path = sh.get_array(QStringLiteral("path"));
+        const Array path = shown.get_array(QStringLiteral("path"));
         if (!path.isEmpty() && DrawLayout::cell_array(path.first())) {
             const QPoint first = DrawLayout::cell_of(path.first(), at);
             if (first != at) {

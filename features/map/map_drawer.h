@@ -124,6 +124,17 @@ public:
     static QColor structure_hue(const engine::Dict& row);
     // The first wormhole row per cell, painted (cells that pass the frame's checks).
     QVector<QPair<QPoint, engine::Dict>> wormholes(const engine::Dict& snap) const;
+    // The hop rule: the cell a step from `from` to `to` is shown toward (the ghost cell of a
+    // crossing into the next region; (-1, -1) when that crossing has no ghost).
+    QPoint across(QPoint from, QPoint to) const;
+    // A ship row whose one-step path crosses a region edge, turned toward its ghost cell.
+    engine::Dict hop_row(const engine::Dict& ship) const;
+    // The ghost face a ship that has just changed layer glides in from; none otherwise.
+    std::optional<QPointF> entry_spot(const std::optional<MoveTween::Left>& left, QPoint here) const;
+    // Whether the frame's route already shows a wing's way to its goal.
+    bool route_covers(const engine::Dict& snap, const QString& slot, QPoint goal, const QVector<QPoint>& route) const;
+    // Where a wing's goal line ends: across a region edge at the ghost of that crossing.
+    QPoint goal_shown(const engine::Dict& snap, const QString& slot, QPoint at, QPoint goal) const;
     // Labels placed by the last frame (screen rectangles), for tests.
     const QVector<QRectF>& raid_labels() const { return raid_labels_; }
     // Incursion cells whose marks the last frame drew.

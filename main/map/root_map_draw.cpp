@@ -2,7 +2,9 @@
 
 #include "engine/frame_loop.h"
 #include "kit/kit.h"
+#include "kit/kit_panel.h"
 #include "kit/palette.h"
+#include "main/hud/hud.h"
 #include "main/root.h"
 
 #include <QPainter>
@@ -67,6 +69,12 @@ void RootMapDraw::fill_scene() {
     s.background_detail = Kit::background_detail();
     s.background_epoch = Kit::background_epoch;
     s.storm_flash = r.storm_flash;
+    // The map darkens under the glass of the HUD's side columns.
+    s.shell_dims.clear();
+    if (auto* hud = dynamic_cast<Hud*>(r.hooks.hud.get()))
+        for (KitPanel* col : hud->shell_cols)
+            if (col && col->isVisibleTo(&r) && col->width() > 0 && col->height() > 0)
+                s.shell_dims << QRectF(col->mapTo(&r, QPoint(0, 0)), QSizeF(col->size()));
     RootMap* m = r.map();
     s.storm_soon = m->storm._storm_soon();
     s.ghosts = MapDrawer::ghost_cells(m->state.layout);
@@ -101,5 +109,7 @@ void RootMapDraw::draw_map(QPainter& painter) {
     if (!root_ || !root_->camera) return;
     if (scene_.stars.isEmpty() && !root_->star_field.isEmpty()) mount_stars();
     fill_scene();
+    // The map's geometry draws phone faces while the kit is in phone mode (map clicks too).
+    if (root_->hex) root_->hex->phone_faces = scene_.phone;
     drawer.paint(painter, scene_);
 }

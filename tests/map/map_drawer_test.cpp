@@ -212,6 +212,45 @@ private Q_SLOTS:
         QVERIFY(d.raid_labels().isEmpty());
     }
 
+    // Steps and goals across a region edge are shown toward the ghost cell of the crossing.
+    void hop_rule()
+    {
+        const Dict snap = dict(R"({"layer":"surface","size":10,
+          "layout":{"tag":"t1","cells":{"4,4":"open","5,4":"open","6,4":"open","4,5":"open","5,5":"open","6,5":"open",
+                    "4,6":"open","5,6":"missing","6,6":"open"}},
+          "region":{"id":"r1","edges":[{"cell":[6,5],"to":"tier-3","to_cell":[1,5],"band":"nml"},
+                                       {"cell":[5,6],"to":"tier-2","to_cell":[9,9],"band":"governed"}]},
+          "ships":[{"id":1,"cell":[6,5],"wing":"1","selected":true,"path":[[1,5]],"layer":"surface"}],
+          "fleet":{"wings":{"1":{"present":1,"cell":[6,5]}}}})");
+        MapDrawer d;
+        frames(d, scene_of(snap), 1);
+        QCOMPARE(d.layout().demarcations().size(), 1);
+        const QPoint ghost = d.layout().demarcations().first().cell;
+        // Next-door steps and steps that are no crossing stay as they are.
+        QCOMPARE(d.across({6, 5}, {6, 4}), QPoint(6, 4));
+        QCOMPARE(d.across({6, 5}, {1, 9}), QPoint(1, 9));
+        QCOMPARE(d.across({6, 5}, {1, 5}), ghost);
+        // A crossing without a ghost (its cell is no sector) shows nothing.
+        QCOMPARE(d.across({5, 6}, {9, 9}), QPoint(-1, -1));
+        const Dict ship = snap.get_array("ships").first().to_dict();
+        QCOMPARE(DrawLayout::cell_of(d.hop_row(ship).get_array("path").first(), {}), ghost);
+        Dict stuck = ship;
+        stuck.insert("cell", *engine::json::parse("[5,6]"));
+        stuck.insert("path", *engine::json::parse("[[9,9]]"));
+        QVERIFY(d.hop_row(stuck).get_array("path").isEmpty());
+        Dict plain = ship;
+        plain.insert("path", *engine::json::parse("[[6,4]]"));
+        QCOMPARE(d.hop_row(plain).get_array("path"), plain.get_array("path"));
+        // A wing goal across the edge is drawn at the ghost; the route covers it only for the
+        // active ship's own wing.
+        QCOMPARE(d.goal_shown(snap, "1", {6, 5}, {1, 5}), ghost);
+        QCOMPARE(d.goal_shown(snap, "1", {4, 4}, {6, 6}), QPoint(6, 6));
+        QVERIFY(d.route_covers(snap, "1", {1, 5}, {QPoint(6, 5)}));
+        QVERIFY(d.route_covers(snap, "1", {6, 6}, {QPoint(5, 5), QPoint(6, 6)}));
+        QVERIFY(!d.route_covers(snap, "2", {6, 6}, {QPoint(5, 5), QPoint(6, 6)}));
+        QVERIFY(!d.route_covers(snap, "1", {6, 6}, {}));
+    }
+
     void warnings_data()
     {
         QTest::addColumn<QString>("json");
