@@ -949,20 +949,8 @@ void MapDrawer::paint_fleet(QPainter& p, const Scene& s, double pulse, const QVe
     }
 }
 
-void MapDrawer::paint_contacts(QPainter& p, const Scene& s) {
+QVector<MapDrawer::Bucket> MapDrawer::contact_buckets(const Scene& s) {
     const Dict& snap = s.snap;
-    const Var ping = snap.value(QStringLiteral("ping_since"));
-    const double age = ping.is_number() && ping.to_float() > 0 ? std::max(0.0, s.server_now - ping.to_float()) : 99.0;
-    const double fade = std::max(snap.get_float(QStringLiteral("ping_fade"), 2.0), 0.001);
-    const double sonar = age < fade ? 1.0 - age / fade : 0.0;
-    struct Bucket {
-        QPointF spot;
-        double radius = 4.4;
-        int count = 0;
-        QString relation;
-        QStringList kinds;
-        int class_id = -1;
-    };
     QVector<Bucket> buckets;
     QHash<QPoint, int> by_cell;
     QHash<QPoint, int> by_spot;
@@ -975,21 +963,21 @@ void MapDrawer::paint_contacts(QPainter& p, const Scene& s) {
         const QPointF spot = id.isEmpty() ? centre : motion.spot(grid_, QStringLiteral("b:") + id, b, s.clock, s.server_now, still_);
         const bool rest = QLineF(spot, centre).length() < 0.01;
         if (fights && rest && fights->take(row, spot)) continue;
-        int* slot = nullptr;
+        // Contacts at rest share their cell's bucket; moving ones share their drawn pixel's.
         const QPoint rounded(int(std::lround(spot.x())), int(std::lround(spot.y())));
         QHash<QPoint, int>& index = rest ? by_cell : by_spot;
         const QPoint key = rest ? cell : rounded;
+        const QString rel = row.get_text(QStringLiteral("relation"), QStringLiteral("npc"));
         if (!index.contains(key)) {
             Bucket nb;
             nb.spot = spot;
+            nb.cell = rest ? cell : QPoint(-1, -1);
             nb.radius = row.get_float(QStringLiteral("radius"), 4.4);
-            nb.relation = row.get_text(QStringLiteral("relation"), QStringLiteral("npc"));
+            nb.relation = rel;
             index.insert(key, int(buckets.size()));
             buckets << nb;
         }
-        slot = &index[key];
-        Bucket& bk = buckets[*slot];
-        const QString rel = row.get_text(QStringLiteral("relation"), QStringLiteral("npc"));
+        Bucket& bk = buckets[index.value(key)];
         if (!bk.kinds.contains(rel)) bk.kinds << rel;
         if (Pal::relation_rank(rel) < Pal::relation_rank(bk.relation)) bk.relation = rel;
         if (row.get_int(QStringLiteral("detail")) >= 1 && row.contains(QStringLiteral("class_id")))
@@ -1005,6 +993,16 @@ void MapDrawer::paint_contacts(QPainter& p, const Scene& s) {
             if (by_cell.contains(c)) buckets[by_cell.value(c)].count += int(w.array().at(2).to_int());
         }
     }
+    return buckets;
+}
+
+void MapDrawer::paint_contacts(QPainter& p, const Scene& s) {
+    const Dict& snap = s.snap;
+    const Var ping = snap.value(QStringLiteral("ping_since"));
+    const double age = ping.is_number() && ping.to_float() > 0 ? std::max(0.0, s.server_now - ping.to_float()) : 99.0;
+    const double fade = std::max(snap.get_float(QStringLiteral("ping_fade"), 2.0), 0.001);
+    const double sonar = age < fade ? 1.0 - age / fade : 0.0;
+    const QVector<Bucket> buckets = contact_buckets(s);
     if (fights) fights->paint_stacks(p, sonar);
     const double glow = std::max(sonar, 0.42);
     for (const Bucket& b : buckets) {

@@ -20,6 +20,7 @@
 #include <QRectF>
 #include <QSet>
 #include <QSizeF>
+#include <QStringList>
 #include <QTransform>
 #include <QVector>
 
@@ -135,6 +136,18 @@ public:
     bool route_covers(const engine::Dict& snap, const QString& slot, QPoint goal, const QVector<QPoint>& route) const;
     // Where a wing's goal line ends: across a region edge at the ghost of that crossing.
     QPoint goal_shown(const engine::Dict& snap, const QString& slot, QPoint at, QPoint goal) const;
+    // The map contacts of a frame (those the fight stacks do not take), one bucket per cell
+    // at rest or per drawn pixel while moving; the most urgent relation colours a bucket.
+    struct Bucket {
+        QPointF spot;
+        QPoint cell{-1, -1};  // (-1, -1) for contacts moving between cells
+        double radius = 4.4;
+        int count = 0;
+        QString relation;
+        QStringList kinds;
+        int class_id = -1;
+    };
+    QVector<Bucket> contact_buckets(const Scene& s);
     // Labels placed by the last frame (screen rectangles), for tests.
     const QVector<QRectF>& raid_labels() const { return raid_labels_; }
     // Incursion cells whose marks the last frame drew.

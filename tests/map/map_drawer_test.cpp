@@ -251,6 +251,49 @@ private Q_SLOTS:
         QVERIFY(!d.route_covers(snap, "1", {6, 6}, {}));
     }
 
+    void contact_buckets_data()
+    {
+        QTest::addColumn<QString>("blips");
+        QTest::addColumn<QString>("relation");
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("class_id");
+        QTest::newRow("most urgent colours the spot")
+            << R"([{"cell":[3,3],"relation":"npc"},{"cell":[3,3],"relation":"hostile"},{"cell":[3,3],"relation":"fireteam"}])"
+            << "hostile" << QStringList{"npc", "hostile", "fireteam"} << 3 << -1;
+        QTest::newRow("unknown after neutral keeps neutral")
+            << R"([{"cell":[3,3],"relation":"neutral"},{"cell":[3,3],"relation":"odd"}])" << "neutral"
+            << QStringList{"neutral", "odd"} << 2 << -1;
+        QTest::newRow("unknown first stays chosen")
+            << R"([{"cell":[3,3],"relation":"odd"},{"cell":[3,3],"relation":"neutral"}])" << "odd"
+            << QStringList{"odd", "neutral"} << 2 << -1;
+        QTest::newRow("class known only with detail")
+            << R"([{"cell":[3,3],"class_id":4},{"cell":[3,3],"class_id":2,"detail":1}])" << "npc" << QStringList{"npc"} << 2 << 2;
+        QTest::newRow("waiting incursion ships join the cell")
+            << R"([{"cell":[3,3],"relation":"npc"}])" << "npc" << QStringList{"npc"} << 6 << -1;
+    }
+    void contact_buckets()
+    {
+        QFETCH(QString, blips);
+        QFETCH(QString, relation);
+        QFETCH(QStringList, kinds);
+        QFETCH(int, count);
+        QFETCH(int, class_id);
+        MapDrawer d;
+        const Dict snap = dict(QStringLiteral(R"({"size":10,"blips":%1,"incursions":[{"waiting":[[3,3,5],[4,4,2],[3]]}]})")
+                                   .arg(blips));
+        MapDrawer::Scene s = scene_of(snap);
+        // Without the incursion row in the table's first rows, no ships wait.
+        if (count != 6) s.snap.insert("incursions", Var(Array{}));
+        const auto buckets = d.contact_buckets(s);
+        QCOMPARE(buckets.size(), 1);
+        QCOMPARE(buckets[0].cell, QPoint(3, 3));
+        QCOMPARE(buckets[0].relation, relation);
+        QCOMPARE(buckets[0].kinds, kinds);
+        QCOMPARE(buckets[0].count, count);
+        QCOMPARE(buckets[0].class_id, class_id);
+    }
+
     void warnings_data()
     {
         QTest::addColumn<QString>("json");
