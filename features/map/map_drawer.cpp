@@ -1037,6 +1037,7 @@ void MapDrawer::paint_own(QPainter& p, const Scene& s) {
         if (fights) fights->paint_chips(p);
         return;
     }
+    places_.clear();
     const QVector<Dict> ships = own_here(s.snap);
     QHash<QPoint, int> crowd;
     for (const Dict& sh : ships) crowd[cell_or(sh.value(QStringLiteral("cell")), {8, 8})] += 1;
@@ -1082,6 +1083,7 @@ void MapDrawer::paint_own(QPainter& p, const Scene& s) {
                 angle = std::atan2(d.y(), d.x()) + M_PI / 2;
             }
         }
+        places_.append({id, spot, scale, row, lead});
         QColor tint(Qt::white);
         if (!lead) tint.setAlphaF(0.88);
         DrawMarks::ship(p, spot, angle, tint, lead, sh.get_text(QStringLiteral("faction"), QStringLiteral("humans")),

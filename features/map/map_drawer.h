@@ -148,6 +148,15 @@ public:
         int class_id = -1;
     };
     QVector<Bucket> contact_buckets(const Scene& s);
+    // Where the last frame drew each own ship (not while the fight formation shows them).
+    struct Place {
+        QString id;
+        QPointF spot;
+        double scale = 1.0;
+        bool in_row = false;
+        bool lead = false;
+    };
+    const QVector<Place>& own_places() const { return places_; }
     // Labels placed by the last frame (screen rectangles), for tests.
     const QVector<QRectF>& raid_labels() const { return raid_labels_; }
     // Incursion cells whose marks the last frame drew.
@@ -194,4 +203,5 @@ private:
     QVector<QPointF> wreck_spots_;
     QVector<QRectF> raid_labels_;
     QVector<QPoint> raid_marks_;
+    QVector<Place> places_;
 };

@@ -3,6 +3,7 @@
 // cell, incursion marks and labels clear of the HUD, and what a frame shows.
 #include "engine/json.h"
 #include "kit/palette.h"
+#include "map/draw_marks.h"
 #include "map/map_drawer.h"
 
 #include <QImage>
@@ -292,6 +293,35 @@ private Q_SLOTS:
         QCOMPARE(buckets[0].kinds, kinds);
         QCOMPARE(buckets[0].count, count);
         QCOMPARE(buckets[0].class_id, class_id);
+    }
+
+    // Two or three ships in a cell stand in a row; more stand on a ring around the lead.
+    void own_ship_places()
+    {
+        MapDrawer d;
+        const Dict snap = dict(R"({"size":10,"layer":"l","ships":[
+            {"id":1,"cell":[5,5],"layer":"l"},{"id":2,"cell":[5,5],"layer":"l","active":true},
+            {"id":3,"cell":[5,5],"layer":"l"},{"id":4,"cell":[5,5],"layer":"l"},
+            {"id":5,"cell":[2,2],"layer":"l"},{"id":6,"cell":[2,2],"layer":"l"},
+            {"id":7,"cell":[3,3],"layer":"other"},{"id":8,"cell":[3,3],"layer":"l","in_space":false}]})");
+        frames(d, scene_of(snap), 1);
+        const auto& places = d.own_places();
+        QCOMPARE(places.size(), 6);
+        const QPointF c = d.grid().center({5, 5});
+        const double ring = 19.0 * DrawMarks::HULL_SPACE;
+        // The lead in the middle, the others at the top, lower right and lower left.
+        QCOMPARE(places[1].spot, c);
+        QVERIFY(places[1].lead);
+        for (const auto& pl : places.mid(0, 4)) QCOMPARE(pl.scale, 0.62);
+        auto near = [](QPointF a, QPointF b) { return QLineF(a, b).length() < 1e-6; };
+        QVERIFY(near(places[0].spot, c + QPointF(0, -ring)));
+        QVERIFY(near(places[2].spot, c + ring * QPointF(std::cos(M_PI / 6), std::sin(M_PI / 6))));
+        QVERIFY(near(places[3].spot, c + ring * QPointF(std::cos(5 * M_PI / 6), std::sin(5 * M_PI / 6))));
+        // Two ships stand in a row, 13 px (times the hull spacing) apart about the centre.
+        const QPointF c2 = d.grid().center({2, 2});
+        QVERIFY(places[4].in_row && places[5].in_row);
+        QVERIFY(near(places[4].spot, c2 - QPointF(6.5 * DrawMarks::HULL_SPACE, 0)));
+        QVERIFY(near(places[5].spot, c2 + QPointF(6.5 * DrawMarks::HULL_SPACE, 0)));
     }
 
     void warnings_data()
