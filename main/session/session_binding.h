@@ -23,6 +23,7 @@ public:
     void picker_refuse(const QString& text) override;
     void picker_lapse(const QString& text) override;
     void refresh() override;
+    bool shift_held() const override;
 
     // The one avatar picker, once a screen builds it: its requests go through the root's send.
     void set_picker(AvatarPicker* picker);
