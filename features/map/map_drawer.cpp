@@ -273,8 +273,12 @@ void MapDrawer::sync(const Scene& s) {
 }
 
 void MapDrawer::paint(QPainter& p, const Scene& s) {
-    // Scene danger and contact lists can change without a new snapshot only through the
-    // snapshot; the key covers them.
+    paint_back(p, s);
+    paint_frame(p, s);
+}
+
+void MapDrawer::paint_back(QPainter& p, const Scene& s) {
+    // The danger and contact lists come with the snapshot; its key covers them.
     if (!s.snap.same(held_) || s.phone != held_phone_ || !synced_) sync(s);
     if (s.background_epoch != last_epoch_ || s.background_detail != last_detail_) {
         if (last_epoch_ != -1) {
@@ -286,9 +290,6 @@ void MapDrawer::paint(QPainter& p, const Scene& s) {
         last_detail_ = s.background_detail;
     }
     still_ = s.reduced_flash || s.ui_still;
-    at_ = DrawStyle::held_t(s.anim_t, still_);
-    const double pulse = still_ ? 0.5 : DrawStyle::pulse_at(at_);
-    const double flicker = still_ ? 0.35 : DrawStyle::flicker_at(at_);
     const QTransform T = to_screen(s);
     const StarLayers::Level level = StarLayers::level(s.background_detail);
 
@@ -333,7 +334,15 @@ void MapDrawer::paint(QPainter& p, const Scene& s) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QPointF(0, 0), composed_);
     p.restore();
+}
 
+void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
+    if (!synced_ || !s.snap.same(held_) || s.phone != held_phone_) sync(s);
+    still_ = s.reduced_flash || s.ui_still;
+    at_ = DrawStyle::held_t(s.anim_t, still_);
+    const double pulse = still_ ? 0.5 : DrawStyle::pulse_at(at_);
+    const double flicker = still_ ? 0.35 : DrawStyle::flicker_at(at_);
+    const QTransform T = to_screen(s);
     p.save();
     p.setTransform(T, true);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -341,7 +350,7 @@ void MapDrawer::paint(QPainter& p, const Scene& s) {
     const Dict& snap = s.snap;
     const int side = layout_.side();
     const QColor accent = Pal::SEA;
-    const DrawStyle::Palette pal = in.palette;
+    const DrawStyle::Palette pal = DrawStyle::palette(s.snap);
     const QRectF backdrop = QRectF(grid_.center({1, 1}), grid_.center({side, side})).adjusted(-900, -900, 900, 900);
 
     // 1-2. Live cells, then the animated kinds left off the back layer.

@@ -95,8 +95,11 @@ public:
 
     MapDrawer();
 
-    // Paints the frame on a painter whose device is the view.
+    // Paints the frame on a painter whose device is the view: the kept star and back layer
+    // pictures, then the per-frame layer over them (the layer cross-fade goes between).
     void paint(QPainter& p, const Scene& scene);
+    void paint_back(QPainter& p, const Scene& scene);
+    void paint_frame(QPainter& p, const Scene& scene);
     // The world-to-screen transform of a scene.
     static QTransform to_screen(const Scene& scene);
 

@@ -104,12 +104,20 @@ void RootMapDraw::fill_scene() {
     }
 }
 
-void RootMapDraw::draw_map(QPainter& painter) {
+void RootMapDraw::draw_back(QPainter& painter) {
     // Nothing to show before the camera is built.
     if (!root_ || !root_->camera) return;
     if (scene_.stars.isEmpty() && !root_->star_field.isEmpty()) mount_stars();
     fill_scene();
     // The map's geometry draws phone faces while the kit is in phone mode (map clicks too).
     if (root_->hex) root_->hex->phone_faces = scene_.phone;
-    drawer.paint(painter, scene_);
+    drawer.paint_back(painter, scene_);
+    back_drawn_ = true;
+}
+
+void RootMapDraw::draw_map(QPainter& painter) {
+    if (!root_ || !root_->camera) return;
+    if (!back_drawn_) draw_back(painter);
+    back_drawn_ = false;
+    drawer.paint_frame(painter, scene_);
 }
