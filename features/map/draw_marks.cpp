@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <cmath>
 
@@ -109,6 +110,50 @@ void DrawMarks::corners_box(QPainter& p, QPointF at, QPointF half, QPointF arm, 
     p.setPen(QPen(colour, width));
     p.drawLines(pts.data(), 8);
 }
+
+namespace {
+
+// Small marks that repeat every frame are painted once per look and scale into a picture and
+// copied after that. The key holds the mark's kind and its look in whole numbers.
+using SpriteKey = std::array<qint64, 5>;
+struct SpriteHash {
+    size_t operator()(const SpriteKey& k) const { return qHashRange(k.begin(), k.end()); }
+};
+
+// Copies the mark at a world point, painting it first when it is new; false when the painter
+// turns or skews (the caller then paints the mark itself).
+bool stamp(QPainter& p, QPointF at, SpriteKey key, double extent, const std::function<void(QPainter&)>& paint) {
+    const QTransform& t = p.transform();
+    if (t.type() > QTransform::TxScale || std::abs(t.m11() - t.m22()) > 1e-9) return false;
+    static std::unordered_map<SpriteKey, QImage, SpriteHash> sprites;
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const double scale = t.m11() * dpr;
+    key[4] = qint64(std::lround(scale * 1000));
+    auto it = sprites.find(key);
+    if (it == sprites.end()) {
+        if (sprites.size() > 1024) sprites.clear();
+        const int side = int(std::ceil(2 * (extent * scale + 3)));
+        QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter sp(&img);
+        sp.setRenderHint(QPainter::Antialiasing);
+        sp.translate(side / 2.0, side / 2.0);
+        sp.scale(scale, scale);
+        paint(sp);
+        sp.end();
+        it = sprites.emplace(key, std::move(img)).first;
+    }
+    const QImage& img = it->second;
+    const QPointF device = t.map(at) * dpr;
+    p.save();
+    p.resetTransform();
+    p.scale(1.0 / dpr, 1.0 / dpr);
+    p.drawImage(QPointF(std::round(device.x() - img.width() / 2.0), std::round(device.y() - img.height() / 2.0)), img);
+    p.restore();
+    return true;
+}
+
+}  // namespace
 
 namespace {
 
@@ -345,6 +390,13 @@ void DrawMarks::track(QPainter& p, QPointF at, double lock) {
 }
 
 void DrawMarks::blip_marker(QPainter& p, QPointF s, const QColor& hue, int class_id, double glow) {
+    const SpriteKey key{1, qint64(hue.rgba()), qint64(std::clamp(class_id, -1, 6)), qint64(std::lround(std::clamp(glow, 0.0, 1.0) * 64)), 0};
+    const double extent = 7.0 + 0.8 * 5 + 4.0;
+    if (stamp(p, s, key, extent * 1.3, [&](QPainter& sp) { blip_shape(sp, QPointF(0, 0), hue, class_id, glow); })) return;
+    blip_shape(p, s, hue, class_id, glow);
+}
+
+void DrawMarks::blip_shape(QPainter& p, QPointF s, const QColor& hue, int class_id, double glow) {
     const QColor fill = Pal::alpha(hue, std::max(glow, 0.85));
     const QColor line = Pal::alpha(Pal::VOID, 0.85);
     if (class_id < 0) {

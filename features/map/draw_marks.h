@@ -81,5 +81,6 @@ public:
     static void status(QPainter& p, QPointF spot, const engine::Dict& ship, bool lead, bool in_row);
 
 private:
+    static void blip_shape(QPainter& p, QPointF spot, const QColor& hue, int class_id, double glow);
     static QPolygonF circle(QPointF at, double r, int n, double from = 0.0, double to = 2.0 * M_PI, bool closed = true);
 };
