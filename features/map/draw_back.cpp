@@ -35,6 +35,18 @@ QPoint active_cell(const Dict& snap) {
     return {-1, -1};
 }
 
+// A pen for many thin lines: below one device pixel wide, a hairline whose alpha carries the
+// width (the raster engine draws hairlines on a fast path and covers the same ink).
+QPen thin_pen(const QPainter& p, const QColor& colour, double width) {
+    const double device = width * std::sqrt(std::abs(p.transform().determinant()));
+    if (device >= 1.0) return QPen(colour, width, Qt::SolidLine, Qt::FlatCap);
+    QColor c = colour;
+    c.setAlphaF(float(c.alphaF() * device));
+    QPen pen(c, 1.0, Qt::SolidLine, Qt::FlatCap);
+    pen.setCosmetic(true);
+    return pen;
+}
+
 }  // namespace
 
 QString DrawBack::key(const Dict& snap, const QVector<QPoint>& danger, const QVector<QPoint>& contact,
@@ -220,11 +232,11 @@ void DrawBack::paint_faces(QPainter& p, const Input& in) {
         const auto& fulls = layout.link_full();
         for (qsizetype i = 0; i < segs.size(); ++i) (fulls[i] ? full : half).append(segs[i]);
         if (!full.isEmpty()) {
-            p.setPen(QPen(Pal::alpha(hue, DrawLayout::LINK_ALPHA), 1.3));
+            p.setPen(thin_pen(p, Pal::alpha(hue, DrawLayout::LINK_ALPHA), 1.3));
             p.drawLines(full);
         }
         if (!half.isEmpty()) {
-            p.setPen(QPen(Pal::alpha(hue, DrawLayout::LINK_ALPHA / 2), 1.3));
+            p.setPen(thin_pen(p, Pal::alpha(hue, DrawLayout::LINK_ALPHA / 2), 1.3));
             p.drawLines(half);
         }
     }
@@ -296,11 +308,11 @@ void DrawBack::paint_faces(QPainter& p, const Input& in) {
     }
     p.setBrush(Qt::NoBrush);
     for (auto& [rgba, lines] : rims) {
-        p.setPen(QPen(QColor::fromRgba(rgba), 1.0, Qt::SolidLine, Qt::FlatCap));
+        p.setPen(thin_pen(p, QColor::fromRgba(rgba), 1.0));
         p.drawLines(lines);
     }
     if (!hollow.isEmpty()) {
-        p.setPen(QPen(DrawStyle::hollow_rim(), 1.4, Qt::SolidLine, Qt::FlatCap));
+        p.setPen(thin_pen(p, DrawStyle::hollow_rim(), 1.4));
         p.drawLines(hollow);
     }
     for (const QPoint c : marks) DrawStyle::paint_kind(p, grid.center(c), layout.drawn_kind(c), 0.0, 0.0, c.x());
