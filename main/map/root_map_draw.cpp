@@ -84,14 +84,20 @@ void RootMapDraw::fill_scene() {
     s.ship_tex = r.ship_tex;
     s.station_tex = r.station_tex;
     s.clear = r.clear_colour.isValid() ? r.clear_colour : QColor(Pal::VOID);
-    // HUD keep-outs from the kit's layout.
+    // HUD keep-outs from the kit's layout, while the HUD is built.
     const Kit::Rects rects = Kit::layout();
     s.marker_keepouts.clear();
     s.label_keepouts.clear();
-    for (const char* name : {"command", "dock"})
-        if (rects.has(QLatin1String(name)) && !rects[QLatin1String(name)].isEmpty()) s.marker_keepouts << rects[QLatin1String(name)];
-    for (const char* name : {"capsule", "top_bar"})
-        if (rects.has(QLatin1String(name)) && !rects[QLatin1String(name)].isEmpty()) s.label_keepouts << rects[QLatin1String(name)];
+    if (dynamic_cast<Hud*>(r.hooks.hud.get())) {
+        auto add = [&rects](QVector<QRectF>& to, const char* name) {
+            const QRectF rect = rects[QLatin1String(name)];
+            if (!rect.isEmpty()) to << rect;
+        };
+        add(s.marker_keepouts, "command");
+        add(s.marker_keepouts, "dock");
+        add(s.label_keepouts, "capsule");
+        add(s.label_keepouts, "top_bar");
+    }
     const QRectF centre = rects[QStringLiteral("centre")];
     const QRectF plate = rects[QStringLiteral("plate")];
     const QRectF command = rects[QStringLiteral("command")];
