@@ -179,50 +179,13 @@ void paint_soft_ring(QPainter& p, QPointF at, double radius, const QColor& hue, 
 }  // namespace
 
 void DrawMarks::soft_ring(QPainter& p, QPointF at, double radius, const QColor& hue, double halo, double stroke) {
-    const QTransform& t = p.transform();
-    if (t.type() > QTransform::TxScale || std::abs(t.m11() - t.m22()) > 1e-9) {
-        paint_soft_ring(p, at, radius, hue, halo, stroke);
+    // The halo's gradient is the costly part of a contact mark: made once per colour, size
+    // and scale.
+    const SpriteKey key{2, qint64(hue.rgba()), qint64(std::lround(halo * 1000)) << 20 | qint64(std::lround(stroke * 1000)),
+                        qint64(std::lround(radius * 16)), 0};
+    if (stamp(p, at, key, radius + 8.0, [&](QPainter& sp) { paint_soft_ring(sp, QPointF(0, 0), radius, hue, halo, stroke); }))
         return;
-    }
-    // Made once per colour, size and scale as a small picture, then copied: the halo's
-    // gradient is the costly part of a contact mark.
-    struct Key {
-        QRgb hue;
-        int halo, stroke, radius, scale;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            return qHashMulti(0, k.hue, k.halo, k.stroke, k.radius, k.scale);
-        }
-    };
-    static std::unordered_map<Key, QImage, KeyHash> sprites;
-    const double scale = t.m11() * (p.device() ? p.device()->devicePixelRatioF() : 1.0);
-    const Key key{hue.rgba(), int(std::lround(halo * 1000)), int(std::lround(stroke * 1000)), int(std::lround(radius * 16)),
-                  int(std::lround(scale * 1000))};
-    auto it = sprites.find(key);
-    if (it == sprites.end()) {
-        if (sprites.size() > 512) sprites.clear();
-        const double r = (radius + 8.0) * scale + 3.0;
-        const int side = int(std::ceil(2 * r));
-        QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        QPainter sp(&img);
-        sp.setRenderHint(QPainter::Antialiasing);
-        sp.translate(side / 2.0, side / 2.0);
-        sp.scale(scale, scale);
-        paint_soft_ring(sp, QPointF(0, 0), radius, hue, halo, stroke);
-        sp.end();
-        it = sprites.emplace(key, std::move(img)).first;
-    }
-    const QImage& img = it->second;
-    const QPointF device = t.map(at) * (p.device() ? p.device()->devicePixelRatioF() : 1.0);
-    p.save();
-    p.resetTransform();
-    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    p.scale(1.0 / dpr, 1.0 / dpr);
-    p.drawImage(QPointF(std::round(device.x() - img.width() / 2.0), std::round(device.y() - img.height() / 2.0)), img);
-    p.restore();
+    paint_soft_ring(p, at, radius, hue, halo, stroke);
 }
 
 void DrawMarks::disc(QPainter& p, QPointF at, double radius, const QColor& colour) {
