@@ -318,8 +318,10 @@ ContactAttack::Context FleetHud::_attack_context()
     c.send = [this](const Dict& op) { return _send(op); };
     c.note_error = [this](const QString& text) { hud_.root()._note_error(text); };
     QPointer<QWidget> layer(static_cast<QWidget*>(hud_.hud_layer));
-    c.ask = [layer](std::function<void()> go) {
-        if (layer) Constabulary::ask(layer, std::move(go));
+    c.ask = [this, layer](std::function<void()> go) {
+        if (!layer) return;
+        if (police_ask_) police_ask_->deleteLater();
+        police_ask_ = Constabulary::ask(layer, std::move(go));
     };
     return c;
 }

@@ -53,6 +53,8 @@ public:
     void view_wing_of(const QString& slot);
     // A contact card's Attack (asks first before a police ship) and a context order's focus.
     void on_attack_asked(const QString& id, bool solo);
+    // The police question the last attack opened, while it shows.
+    QWidget* police_ask() const { return police_ask_; }
     void focus_order(const QString& id);
     // Connects a pooled contact card's attack_asked to on_attack_asked with the id of the row
     // it shows at that moment.
@@ -70,6 +72,7 @@ private:
     QPointer<ShipTile> station_;
     QHash<QString, QPointer<ShipTile>> cards_;
     QString view_wing_;
+    QPointer<QWidget> police_ask_;
     qint64 last_wing_key_ms_ = -100000;
     int last_wing_key_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "kit/kit_panel.h"
 #include "kit/palette.h"
 #include "kit/tip_label.h"
+#include "main/fleets/fleet_hud.h"
 #include "main/root.h"
 
 #include <QScrollArea>
@@ -209,7 +210,7 @@ void Hud::_sync_contacts_virtual(const Array& rows)
         contact_column->on_made = [this](HudCard& card) {
             HudCard* raw = &card;
             card.on_attack = [this, raw](bool solo) { _on_attack_asked(solo, raw->card_id()); };
-            card.on_hold = [this, raw] { call(QStringLiteral("_on_hold_asked"), Dict{{"id", raw->card_id()}}); };
+            card.on_hold = [this] { send(Dict{{"op", "stand"}}); };
             card.on_inspect = [this, raw] {
                 screens_->open(QStringLiteral("inspect"), Dict{{"ship", raw->card_id()}, {"own", false}});
             };
@@ -263,29 +264,8 @@ void Hud::_bind_contacts()
 
 void Hud::_on_attack_asked(bool solo, const QString& id)
 {
-    if (id.isEmpty()) return;
-    const Dict& s = root_.snap;
-    const QString lock =
-        view_wing.isEmpty() ? ContactSort::id_text(StationCard::active_ship(s).value(QStringLiteral("lock_target"))) : QString();
-    bool police = false;
-    for (const Var& row : s.get_array(QStringLiteral("npcs")))
-        if (row.is_dict() && ContactSort::id_text(row.dict().value(QStringLiteral("id"))) == id)
-            police = ContactSort::is_police(row.dict());
-    const Dict args{{"solo", solo}, {"id", id}};
-    if (police && id != lock) {
-        if (police_ask) police_ask->deleteLater();
-        KitPanel* ask =
-            Kit::ask(QStringLiteral("Attack the Haven Constabulary?\nYou will likely die, and you will be flagged criminal."),
-                     QStringLiteral("Attack"), Kit::tip(QStringLiteral("Attack"), QStringLiteral("attacks the Constabulary.")),
-                     QStringLiteral("Cancel"), Kit::tip(QStringLiteral("Cancel"), QStringLiteral("leaves them be.")),
-                     [this, args] { call(QStringLiteral("_on_attack"), args); }, hud_layer);
-        ask->setObjectName(QStringLiteral("PoliceAsk"));
-        ask->adjustSize();
-        ask->move(hud_layer->rect().center() - ask->rect().center());
-        ask->show();
-        ask->raise();
-        police_ask = ask;
-        return;
-    }
-    call(QStringLiteral("_on_attack"), args);
+    // The fleets family asks first for the Constabulary, then attacks.
+    if (id.isEmpty() || !fleets) return;
+    fleets->on_attack_asked(id, solo);
+    police_ask = fleets->police_ask();
 }

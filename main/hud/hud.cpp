@@ -18,6 +18,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "login/landing.h"
+#include "main/fleets/fleet_cards.h"
 #include "main/fleets/fleet_hud.h"
 #include "main/hud/dock_bar_seam.h"
 #include "main/hud/hud_dock_camera.h"
@@ -64,10 +65,12 @@ TipButton* slim_button(const QString& text, const QString& tip, QWidget* parent,
 
 }  // namespace
 
-Hud::Hud(Root& root, std::unique_ptr<HudScreens> screens, std::unique_ptr<HudChat> chat)
+Hud::Hud(Root& root, std::unique_ptr<HudScreens> screens, std::unique_ptr<HudChat> chat,
+         std::unique_ptr<HudCards> card_maker)
     : root_(root), screens_(screens ? std::move(screens) : std::make_unique<RootWorkspace>(root)),
       chat_(chat ? std::move(chat) : std::make_unique<HudChat>())
 {
+    cards = card_maker ? std::move(card_maker) : std::make_unique<FleetCards>(*this);
     now_ms = [] { return QDateTime::currentMSecsSinceEpoch(); };
     root.hooks.dock_bar = std::make_unique<DockBarSeam>(*this);
     pointer_at = [this]() -> std::optional<QPointF> {

@@ -7,6 +7,7 @@
 #include "hud/capsule_rules.h"
 #include "hud/combat_glow.h"
 #include "hud/hangar_view.h"
+#include "hud/hud_cards.h"
 #include "hud/hud_pins.h"
 #include "hud/input_stamp.h"
 #include "hud/panel_wiring.h"
@@ -76,7 +77,9 @@ public:
     static constexpr int DUEL_LABEL_W = 300;
     static constexpr int LAYOUTS_ID = 11;
 
-    explicit Hud(Root& root, std::unique_ptr<HudScreens> screens = nullptr, std::unique_ptr<HudChat> chat = nullptr);
+    // Without a card maker the HUD's cards are the fleets family's ship tiles.
+    explicit Hud(Root& root, std::unique_ptr<HudScreens> screens = nullptr, std::unique_ptr<HudChat> chat = nullptr,
+                 std::unique_ptr<HudCards> card_maker = nullptr);
     ~Hud() override;
 
     // ---- the root node's HUD seams ----

@@ -3,6 +3,8 @@
 // the tier entry, the combat, danger and docked state, the power cooldowns and the layer badge.
 #include "main/hud/hud.h"
 
+#include "hud/hud_counters.h"
+
 #include "art/place_names.h"
 #include "engine/frame_loop.h"
 #include "hud/combat_state.h"
@@ -55,24 +57,6 @@ QString place_word_for(const QString& key)
         key.startsWith(QLatin1String("belt-")))
         return Names::layer(key);
     return key.left(1).toUpper() + key.mid(1);
-}
-
-QString docked_word(const Dict& snap)
-{
-    const QString station = dict_of(snap, QStringLiteral("station")).get_text(QStringLiteral("name"));
-    QString word = station.isEmpty() ? QStringLiteral("Docked") : QStringLiteral("Docked at %1").arg(station);
-    QStringList names;
-    int out = 0;
-    for (const Var& row : snap.get_array(QStringLiteral("ships"))) {
-        if (!row.is_dict()) continue;
-        const Dict& d = row.dict();
-        if (!d.get_bool(QStringLiteral("in_space"), true) || !d.get_bool(QStringLiteral("alive"), true)) continue;
-        ++out;
-        names << d.get_text(QStringLiteral("custom_name"), d.get_text(QStringLiteral("name")));
-    }
-    if (out == 1 && !names.first().isEmpty()) word += QStringLiteral(" · %1 in space").arg(names.first());
-    else if (out > 0) word += QStringLiteral(" · %1 ships in space").arg(out);
-    return word;
 }
 
 }  // namespace
@@ -148,7 +132,7 @@ QString Hud::place_text(const Dict& s, double transit_left)
     } else if (const double berth = Kit::left_in(sv, QStringLiteral("dock_at")); berth > 0.0) {
         place = QString::asprintf("Berthing %.0f s", berth);
     } else if (s.get_bool(QStringLiteral("docked"))) {
-        place = docked_word(s);
+        place = HudCounters::docked_word(s);
     } else {
         place = QStringLiteral("In space");
     }

@@ -1,7 +1,7 @@
 // Popup placement: under the opener, over it, cut to scroll, or beside it; always inside the
 // view less its margin and above the floor.
 
-#include "hud/popup_anchor.h"
+#include "hud/hud_menus.h"
 
 #include <QtTest>
 
@@ -52,7 +52,7 @@ private Q_SLOTS:
         QFETCH(bool, scrolls);
         QFETCH(double, floor);
         QFETCH(QRect, want_rect);
-        const QRect got = PopupAnchor::place(view, anchor, want, below, scrolls, floor);
+        const QRect got = HudMenus::anchor_popup(view, anchor, want, below, scrolls, floor < 0 ? 0.0 : floor);
         QCOMPARE(got, want_rect);
         // Whatever happens, it stays inside the view less the margin.
         const QRectF room = view.adjusted(8, 8, -8, -8);

@@ -1349,8 +1349,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("named");
         QTest::newRow("contact_column") << QStringList{"crowd"}
                                         << QStringList{"ContactList", "ThreatHead", "PoliceColumn", "FriendlyColumn",
-                                                       "NullCard"};
-        QTest::newRow("threat_card") << QStringList{"crowd", "track"} << QStringList{"ContactList", "ThreatHead", "NullCard"};
+                                                       "ContactCard"};
+        QTest::newRow("threat_card") << QStringList{"crowd", "track"} << QStringList{"ContactList", "ThreatHead", "ContactCard"};
         QTest::newRow("duel_offer") << QStringList{"duel_offer"} << QStringList{"DuelStrip", "TeamStrip", "TeamLabel"};
         QTest::newRow("station_card") << QStringList{"at_station"} << QStringList{"FleetList", "StationCard"};
     }

@@ -5,6 +5,7 @@
 
 #include "engine/frame_loop.h"
 #include "engine/json.h"
+#include "hud/hud_cards.h"
 #include "kit/kit.h"
 #include "login/landing.h"
 #include "main/hud/hud.h"
@@ -96,7 +97,9 @@ public:
                                                 screens = s.get();
                                                 auto c = std::make_unique<RecordingChat>();
                                                 chat = c.get();
-                                                root.hooks.hud = std::make_unique<Hud>(root, std::move(s), std::move(c));
+                                                // The card seam's stand-in: these checks read the rows cards were given.
+                                                root.hooks.hud = std::make_unique<Hud>(root, std::move(s), std::move(c),
+                                                                                       std::make_unique<NullCards>());
                                                 root.transport_factory = Transport::Fake::factory(fake);
                                             });
         window.show();

@@ -1,0 +1,52 @@
+#include "main/fleets/fleet_cards.h"
+
+#include "fleets/ship_rows.h"
+#include "fleets/ship_tile.h"
+#include "main/fleets/fleet_hud.h"
+#include "main/hud/hud.h"
+#include "main/root.h"
+
+#include <QPointer>
+
+namespace {
+
+class FleetCard : public HudCard {
+public:
+    FleetCard(Root& root, FleetHud* fleets, QWidget* parent) : root_(root), tile_(ShipTile::make_contact(parent)) {
+        if (fleets) fleets->wire_contact(tile_);
+        QObject::connect(tile_, &ShipTile::chosen, tile_, [this] {
+            if (on_chosen) on_chosen();
+        });
+        QObject::connect(tile_, &ShipTile::inspect_asked, tile_, [this] {
+            if (on_inspect) on_inspect();
+        });
+        view_wing_ = [fleets] { return fleets ? fleets->view_wing() : QString(); };
+    }
+    ~FleetCard() override { delete tile_.data(); }
+
+    QWidget* widget() override { return tile_; }
+    void set_tile(const engine::Dict& row, bool friendly, bool active) override {
+        if (!tile_) return;
+        const engine::Dict& snap = root_.snap;
+        tile_->set_tile(ShipRows::derive_contact(row, ShipRows::active_ship(snap), ShipRows::tracked_id(snap, view_wing_())),
+                        friendly, active);
+    }
+    void set_threat(bool on) override {
+        if (tile_) tile_->set_threat(on);
+    }
+    void set_reduced_flash(bool on) override {
+        if (tile_) tile_->set_reduced_flash(on);
+    }
+    QString card_id() const override { return tile_ ? tile_->row_id() : QString(); }
+
+private:
+    Root& root_;
+    QPointer<ShipTile> tile_;
+    std::function<QString()> view_wing_;
+};
+
+}  // namespace
+
+std::unique_ptr<HudCard> FleetCards::make_card(QWidget* parent) {
+    return std::make_unique<FleetCard>(hud_.root(), hud_.fleets.get(), parent);
+}

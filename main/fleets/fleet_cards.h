@@ -1,0 +1,17 @@
+#pragma once
+// The fleets family's cards behind the HUD's card seam: contact, threat, station and
+// structure cards are ship tiles, given the row derived against the active ship and the
+// tracked contact, their attack and hold asks going through the fleets family (police first).
+
+#include "hud/hud_cards.h"
+
+class Hud;
+
+class FleetCards : public HudCards {
+public:
+    explicit FleetCards(Hud& hud) : hud_(hud) {}
+    std::unique_ptr<HudCard> make_card(QWidget* parent) override;
+
+private:
+    Hud& hud_;
+};
