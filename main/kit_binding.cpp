@@ -1,4 +1,5 @@
 #include "main/kit_binding.h"
+#include "main/map/map_binding.h"
 
 #include "engine/web_bridge.h"
 #include "art/balance_values.h"
@@ -7,6 +8,7 @@
 #include "kit/palette.h"
 #include "kit/platform.h"
 #include "main/map/root_input.h"
+#include "main/map/root_map_draw.h"
 #include "main/root.h"
 #include "main/session/session_binding.h"
 
@@ -47,6 +49,7 @@ void bind_root_kit(RootHooks& hooks) {
     hooks.kit = std::make_unique<KitBinding>();
     hooks.balance = std::make_unique<BalanceBinding>();
     hooks.graphics_prep = std::make_unique<GraphicsPrepBinding>();
+    hooks.map_draw = std::make_unique<RootMapDraw>();
 }
 
 void bind_root(Root& root) {
@@ -55,4 +58,5 @@ void bind_root(Root& root) {
     bind_root_kit(root.hooks);
     bind_root_session(root);
     bind_root_input(root);
+    bind_root_map(root);
 }

@@ -15,8 +15,14 @@ int floor_div2(int v) { return int(std::floor(v / 2.0)); }
 // Rounds halves away from zero.
 double round_away(double v) { return std::round(v); }
 
-constexpr std::array<std::array<int, 3>, 6> DIRS{{
+constexpr std::array<HexGrid::Cube, 6> DIRS{{
     {1, 0, -1}, {1, -1, 0}, {0, -1, 1}, {-1, 0, 1}, {-1, 1, 0}, {0, 1, -1}}};
+
+HexGrid::Cube plus(const HexGrid::Cube& a, const HexGrid::Cube& b) { return {a.q + b.q, a.r + b.r, a.s + b.s}; }
+
+// Grid cells as indices 0..BOX_MAX^2-1 for the path search.
+int index_of(QPoint c) { return (c.y() - 1) * HexGrid::BOX_MAX + (c.x() - 1); }
+QPoint cell_of_index(int i) { return {i % HexGrid::BOX_MAX + 1, i / HexGrid::BOX_MAX + 1}; }
 
 }  // namespace
 
@@ -37,6 +43,74 @@ QPoint HexGrid::cell_of_cube(const Cube& cube) {
 }
 
 double HexGrid::pitch() { return TILE_R * SQRT3; }
+
+const std::array<HexGrid::Cube, 6>& HexGrid::dirs() { return DIRS; }
+
+int HexGrid::distance(QPoint a, QPoint b) {
+    const Cube ca = cube_of(a), cb = cube_of(b);
+    return (std::abs(ca.q - cb.q) + std::abs(ca.r - cb.r) + std::abs(ca.s - cb.s)) / 2;
+}
+
+QList<QPoint> HexGrid::neighbors(QPoint cell) {
+    QList<QPoint> out;
+    const Cube c = cube_of(cell);
+    for (const Cube& d : DIRS) {
+        const QPoint n = cell_of_cube(plus(c, d));
+        if (on_grid(n)) out.append(n);
+    }
+    return out;
+}
+
+QList<QPoint> HexGrid::shortest_path(QPoint start, QPoint goal) {
+    if (start == goal || !on_grid(start) || !on_grid(goal)) return {};
+    constexpr int N = BOX_MAX * BOX_MAX;
+    std::array<int, N> parent;
+    parent.fill(-2);
+    std::array<int, N> queue;
+    int head = 0, tail = 0;
+    const int from = index_of(start), to = index_of(goal);
+    parent[from] = -1;
+    queue[tail++] = from;
+    bool found = false;
+    while (head < tail) {
+        const int at = queue[head++];
+        if (at == to) {
+            found = true;
+            break;
+        }
+        for (const QPoint& n : neighbors(cell_of_index(at))) {
+            const int ni = index_of(n);
+            if (parent[ni] != -2) continue;
+            parent[ni] = at;
+            queue[tail++] = ni;
+        }
+    }
+    if (!found) return {};
+    QList<QPoint> path;
+    for (int at = to; at != from; at = parent[at]) path.prepend(cell_of_index(at));
+    return path;
+}
+
+QList<QPoint> HexGrid::line(QPoint a, QPoint b) {
+    const int n = distance(a, b);
+    QList<QPoint> out;
+    out.reserve(n);
+    const Cube ca = cube_of(a), cb = cube_of(b);
+    for (int i = 1; i <= n; ++i) {
+        const double t = double(i) / n;
+        const double q = ca.q + (cb.q - ca.q) * t + 0.000001;
+        const double r = ca.r + (cb.r - ca.r) * t + 0.000001;
+        out.append(cell_of_cube(round_cube(q, r, -q - r)));
+    }
+    return out;
+}
+
+double HexGrid::fit_zoom(QSizeF view, const QRectF& shape, double least_px) {
+    const double need = std::max(least_px, 0.0) / pitch();
+    if (view.width() <= 0 || view.height() <= 0 || shape.width() <= 0 || shape.height() <= 0)
+        return need > 0 ? need : 1.0;
+    return std::max(need, std::min(view.width() / shape.width(), view.height() / shape.height()));
+}
 
 QPointF HexGrid::raw_center(const Cube& c) {
     return {TILE_R * (SQRT3 * c.q + (SQRT3 / 2.0) * c.r), TILE_R * 1.5 * c.r};
@@ -81,6 +155,23 @@ std::array<QPointF, 6> HexGrid::corners(QPoint cell) const {
     return out;
 }
 
+std::array<QPointF, 6> HexGrid::corners_inset(QPoint cell, double scale) const {
+    const QPointF c = center(cell);
+    const double k = scale * face_scale(cell);
+    auto out = corner_offsets();
+    for (QPointF& p : out) p = c + p * k;
+    return out;
+}
+
+double HexGrid::rim_distance(QPoint cell, QPointF direction, double inset) const {
+    double support = 0.0;
+    for (int i = 0; i < 6; ++i) {
+        const double a = M_PI / 3.0 * i;
+        support = std::max(support, direction.x() * std::cos(a) + direction.y() * std::sin(a));
+    }
+    return HEX_R * (SQRT3 / 2.0) * inset * face_scale(cell) / std::max(support, 0.001);
+}
+
 HexGrid::Cube HexGrid::round_cube(double q, double r, double s) {
     double rq = round_away(q), rr = round_away(r), rs = round_away(s);
     const double dq = std::abs(rq - q), dr = std::abs(rr - r), ds = std::abs(rs - s);
@@ -106,7 +197,7 @@ QPoint HexGrid::cell_at(QPointF point) const {
     double best_d = dist2(best);
     const Cube base = best;
     for (const auto& dir : DIRS) {
-        const Cube n{base.q + dir[0], base.r + dir[1], base.s + dir[2]};
+        const Cube n = plus(base, dir);
         const double d = dist2(n);
         if (d < best_d) {
             best_d = d;
@@ -133,3 +224,18 @@ QRectF HexGrid::bounds_rect(QPoint low, QPoint high) const {
 }
 
 QRectF HexGrid::bounds() const { return bounds_rect({1, 1}, {SIZE, SIZE}); }
+
+QRectF HexGrid::bounds_of(const QList<QPoint>& cells) const {
+    if (cells.isEmpty()) return bounds_rect({1, 1}, {15, 15});
+    const QPointF first = center(cells.first());
+    double x0 = first.x(), y0 = first.y(), x1 = first.x(), y1 = first.y();
+    for (const QPoint& cell : cells) {
+        for (const QPointF& p : corners(cell)) {
+            x0 = std::min(x0, p.x());
+            y0 = std::min(y0, p.y());
+            x1 = std::max(x1, p.x());
+            y1 = std::max(y1, p.y());
+        }
+    }
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1)).adjusted(-8, -8, 8, 8);
+}

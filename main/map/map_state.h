@@ -6,6 +6,7 @@
 #include "main/map/map_backdrop.h"
 #include "main/map/map_camera.h"
 #include "map/hex_grid.h"
+#include "map/layer_layout.h"
 
 #include <QColor>
 #include <QImage>
@@ -46,4 +47,6 @@ struct MapState {
     QImage station_tex;
     // The colour the map is cleared with (invalid until start-up sets it).
     QColor clear_colour;
+    // The current layer's layout, read once per snapshot.
+    LayerLayout layout;
 };

@@ -2,18 +2,91 @@
 
 #include "engine/paths.h"
 #include "engine/picture.h"
+#include "art/art.h"
 #include "kit/palette.h"
 #include "main/root.h"
 
+#include "engine/frame_loop.h"
+
+#include <QApplication>
+#include <QCursor>
 #include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
 
+namespace {
+
+// Feeds the map widget's mouse to the pointer and its wheel to the action runner.
+class MapMouse : public QObject {
+public:
+    MapMouse(Root& root, RootMap& map) : root_(root), map_(map) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (skip(e)) return false;
+            last_ = e->position();
+            map_.pointer.drag_button = map_.actions->drag_button();
+            map_.pointer.press(int(e->button()), e->position(),
+                               map_.actions->action_of_button(int(e->button()), e->modifiers()));
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (skip(e)) return false;
+            map_.pointer.release(int(e->button()));
+            return true;
+        }
+        case QEvent::MouseMove: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (skip(e)) return false;
+            const QPointF rel = e->position() - last_;
+            last_ = e->position();
+            map_.pointer.motion(rel);
+            return false;
+        }
+        case QEvent::Wheel: {
+            auto* e = static_cast<QWheelEvent*>(event);
+            const int dy = e->angleDelta().y();
+            if (dy == 0) return false;
+            const double factor = std::abs(dy) / 120.0;
+            map_.clicks._run_action(map_.actions->action_of_wheel(dy > 0), false, false, e->position(), factor, true);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Mouse events the platform makes up from touches go to the touch input when it exists.
+    bool skip(QMouseEvent* e) const {
+        return root_.touch_built && e->source() != Qt::MouseEventNotSynthesized;
+    }
+    Root& root_;
+    RootMap& map_;
+    QPointF last_;
+};
+
+}  // namespace
+
 RootMap::RootMap(Root& root)
-    : root_(root), view_(std::make_unique<MapView>(&root, static_cast<MapView::Drawer&>(*this))) {}
+    : camera_rig(root),
+      clicks(root),
+      travel(root),
+      storm(root),
+      root_(root),
+      view_(std::make_unique<MapView>(&root, static_cast<MapView::Drawer&>(*this))) {}
 
 RootMap::~RootMap() = default;
 
@@ -24,8 +97,64 @@ QColor RootMap::clear_colour() const {
 }
 
 void RootMap::draw(QPainter& painter) {
-    if (state.map_back) root_.hooks.map_draw->draw_back(painter);
+    if (state.map_back) {
+        root_.hooks.map_draw->draw_back(painter);
+        travel._draw_layer_fade(painter);
+    }
     root_.hooks.map_draw->draw_map(painter);
+}
+
+// ---------------------------------------------------------------- snapshot, pointer, route
+
+void RootMap::_sync_snapshot() {
+    state.layout.sync(root_.snap);
+    storm._sync_storm();
+    travel._sync_travel();
+}
+
+void RootMap::_build_pointer() {
+    pointer.clicked = [this](const QString& action, QPointF at) { clicks._on_pointer_click(action, at); };
+    pointer.panned = [this](QPointF relative) { camera_rig._on_pointer_pan(relative); };
+    if (!mouse_ && view_ && view_->widget()) {
+        mouse_ = std::make_unique<MapMouse>(root_, *this);
+        view_->widget()->installEventFilter(mouse_.get());
+        view_->widget()->setMouseTracking(true);
+    }
+}
+
+bool RootMap::_typing() const {
+    if (actions->capturing()) return true;
+    QWidget* focus = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
+        return true;
+    return engine::now_msec() - typed_at_ms < 400;
+}
+
+QPointF RootMap::_at_cursor(QPointF at, std::optional<QPointF> cursor) const {
+    if (!at.isNull()) return at;
+    if (cursor) return *cursor;
+    if (std::optional<QPointF> mouse = root_.hooks.input->mouse_in_view()) return *mouse;
+    return QPointF(root_.mapFromGlobal(QCursor::pos()));
+}
+
+QList<QPoint> RootMap::_route() {
+    const engine::Dict ship = LayerLayout::active_ship(root_.snap);
+    const engine::Array path = ship.get_array(QStringLiteral("path"));
+    if (!path.isEmpty()) {
+        clicks.aim = QPoint(-1, -1);
+        QList<QPoint> out;
+        for (const engine::Var& c : path) {
+            const QPoint cell = LayerLayout::cell_of(c, QPoint(-1, -1));
+            if (cell != QPoint(-1, -1)) out.append(cell);
+        }
+        return out;
+    }
+    if (root_.snap.get_bool(QStringLiteral("docked"))) return {};
+    if (clicks.aim.x() > 0 && !ship.empty()) {
+        const QPoint from = LayerLayout::cell_of(ship.value(QStringLiteral("cell")), QPoint(8, 8));
+        return state.layout.preview_path(from, clicks.aim, Art::class_of(ship.value(QStringLiteral("class_id")), 0));
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------- pictures and camera

@@ -33,6 +33,7 @@ void RootSessionHooks::picker_lapse(const QString& text) {
 }
 
 void RootSessionHooks::refresh() {
+    root_.map()->_sync_snapshot();
     if (!picker_) return;
     const QString K_AVATAR = QStringLiteral("avatar");
     if (root_.snap.contains(K_AVATAR)) picker_->confirm(root_.snap.value(K_AVATAR));

@@ -353,9 +353,19 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
     if (faults_.stall)
         return;
     const QString op = request.get_text(QStringLiteral("op"));
+    // "op.field=value" answers a request of that op whose text field holds the value.
+    QString key = op;
+    for (const auto& [field, value] : request) {
+        if (!value.is_text() || field == QLatin1String("op")) continue;
+        const QString keyed = op + u'.' + field + u'=' + value.text();
+        if (replies_.contains(keyed)) {
+            key = keyed;
+            break;
+        }
+    }
     QList<Dict> lines;
-    if (replies_.contains(op)) {
-        for (const Dict& d : replies_.value(op))
+    if (replies_.contains(key)) {
+        for (const Dict& d : replies_.value(key))
             lines.append(fill(Var(d), request).dict());
     } else if (default_reply_ == DefaultReply::Ack) {
         lines.append(Dict{{"type", "ack"}, {"op", op}});
@@ -638,6 +648,11 @@ bool ScriptedPeer::apply_script(const Dict& script, QString* error) {
             return fail(QStringLiteral("replies must be an object"));
         for (auto it = r.dict().begin(); it != r.dict().end(); ++it) {
             QList<Dict> lines;
+            // A text names the op whose lines this one shares.
+            if (it->second.is_text() && replies_.contains(it->second.to_text())) {
+                replies_.insert(it->first, replies_.value(it->second.to_text()));
+                continue;
+            }
             if (!dict_list(it->second, lines))
                 return fail(QStringLiteral("replies.%1 must be a list of objects").arg(it->first));
             replies_.insert(it->first, lines);

@@ -6,6 +6,8 @@
 // Script file (JSON object, every key optional):
 //   "greeting": [line, ...]            lines sent to every new session
 //   "replies":  {"op": [line, ...]}    lines sent when a request with that op arrives
+//               {"op.field=value": [line, ...]}  the same for a request whose text field holds value
+//               {"op": "other_op"}     the lines of another op (known by then, e.g. "full")
 //   "default":  "none" | "ack" | "error"   what an op without a reply gets
 // A text value "$key" in a reply line is replaced by the request's value at key (null when
 // missing); "$key|text" falls back to text; "$now" is the peer's clock in unix seconds.

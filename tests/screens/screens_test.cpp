@@ -867,6 +867,109 @@ private Q_SLOTS:
                                                 picture);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
+
+    // ---------------------------------------------------------------- the map
+
+    // The map of the scripted world after a login, one picture per kind of layer (map_*.png):
+    // the faces must fill the view around the camera, the sector glass, the active ship's rim
+    // and the station must show in their colours.
+    void map_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("layer");
+        QTest::newRow("tier_desktop") << false << QSize(1920, 1080) << "";
+        QTest::newRow("tier_phone") << true << PHONE << "";
+        QTest::newRow("rift") << false << QSize(1920, 1080) << "rift-3";
+        QTest::newRow("belt") << false << QSize(1920, 1080) << "belt-surface-1";
+        QTest::newRow("tutorial") << true << PHONE << "tutorial";
+    }
+    void map()
+    {
+        if (Pal::high_contrast()) QSKIP("the map pictures are taken in the standard contrast");
+        QFETCH(bool, phone);
+        QFETCH(QSize, size);
+        QFETCH(QString, layer);
+        Kit::_reset_phone();
+        auto script = [layer](Dict& world) {
+            Dict snap = world.get_dict(QStringLiteral("snap"));
+            // Marks of every kind on the map: a contact crowd, an incursion, a wreck, a warrant.
+            snap.insert(QStringLiteral("incursions"), *engine::json::parse(R"([{"faction":"raiders","cells":[[16,12],[17,12]]}])"));
+            snap.insert(QStringLiteral("wrecks"), *engine::json::parse(R"([{"cell":[11,11],"layer":"surface"}])"));
+            snap.insert(QStringLiteral("warrant_marks"), *engine::json::parse(R"([{"id":"w1","cell":[9,7],"faction":"raiders"}])"));
+            snap.insert(QStringLiteral("structures"), *engine::json::parse(
+                R"({"here":[{"cell":[15,10],"type":"bastion","relation":"hostile","label":"<b>Keep</b>"},{"cell":[15,10],"type":"post","mine":true}]})"));
+            if (!layer.isEmpty()) {
+                snap.insert(QStringLiteral("layer"), Var(layer));
+                Array ships = snap.get_array(QStringLiteral("ships"));
+                for (Var& s : ships)
+                    if (s.is_dict()) s.dict_ref().insert(QStringLiteral("layer"), Var(layer));
+                snap.insert(QStringLiteral("ships"), Var(ships));
+                if (layer.startsWith(QLatin1String("belt-")))
+                    snap.insert(QStringLiteral("wormholes"), *engine::json::parse(R"([{"cell":[4,20],"belt":"surface"}])"));
+            }
+            world.insert(QStringLiteral("snap"), Var(snap));
+        };
+        Client c(phone, script, true, size, true);
+        Landing* landing = c.landing();
+        QVERIFY(landing);
+        QVERIFY(c.pump([&] { return landing->online(); }));
+        landing->skip_entrance();
+        open_card(c);
+        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
+        c.landing()->card()->primary_button()->click();
+        Root* root = c.scene->root();
+        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
+        QVERIFY(root->camera);
+        c.settle(30);
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = c.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QString name = QStringLiteral("map_%1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(picture.save(QStringLiteral("%1/%2.png").arg(out_dir(), name)));
+        qInfo("screen %s/%s.png", qPrintable(out_dir()), qPrintable(name));
+        QCOMPARE(picture.size(), size);
+        QVERIFY2(check_not_flat(picture).isEmpty(), qPrintable(joined(check_not_flat(picture))));
+
+        // World to the picture: the window shows the root node at its origin.
+        const QPoint origin = root->mapTo(&c.window, QPoint(0, 0));
+        const double zoom = root->camera->zoom.x();
+        auto screen = [&](QPointF world) {
+            return ((world - root->camera->position) * zoom + QPointF(root->width(), root->height()) / 2.0 + QPointF(origin)).toPoint();
+        };
+        // Drawn bounds: sector glass (a teal tint) reaches across most of the view.
+        int left = size.width(), right = 0, top = size.height(), bottom = 0;
+        for (int y = 0; y < picture.height(); y += 3)
+            for (int x = 0; x < picture.width(); x += 3) {
+                const QColor px = picture.pixelColor(x, y);
+                if (px.green() > px.red() + 6 && px.blue() > px.red() + 6) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        QVERIFY2(right - left > size.width() / 2 && bottom - top > size.height() / 2,
+                 qPrintable(QStringLiteral("faces span %1..%2 x %3..%4").arg(left).arg(right).arg(top).arg(bottom)));
+        // The active ship's cell has the sea-coloured rim.
+        const QPoint ship_at = screen(root->hex->center({12, 9}));
+        bool sea = false;
+        const QColor want = Pal::SEA;
+        for (int dy = -40; dy <= 40 && !sea; ++dy)
+            for (int dx = -40; dx <= 40 && !sea; ++dx) {
+                const QPoint p = ship_at + QPoint(dx, dy);
+                if (!picture.rect().contains(p)) continue;
+                const QColor px = picture.pixelColor(p);
+                sea = std::abs(px.red() - want.red()) + std::abs(px.green() - want.green()) + std::abs(px.blue() - want.blue()) < 90;
+            }
+        QVERIFY2(sea, "no sea-coloured rim at the active ship's cell");
+        // The station at the haven cell differs from the plain face beside it.
+        if (layer.isEmpty()) {
+            const QPoint haven = screen(root->hex->center({14, 14}));
+            const QPoint plain = screen(root->hex->center({14, 14}) + QPointF(0, 22));
+            if (picture.rect().contains(haven) && picture.rect().contains(plain))
+                QVERIFY(picture.pixel(haven) != picture.pixel(plain));
+        }
+    }
 };
 
 int main(int argc, char** argv)

@@ -1,0 +1,172 @@
+#pragma once
+// The map drawer: paints one frame of the map in a fixed order. The star layers and the back
+// layer come from cached pictures (painted again only when their key changes or the camera
+// moves); the frame itself paints only the live cells, the animated marks and the moving
+// things over them. Everything it draws comes from the scene it is handed each frame.
+
+#include "engine/var.h"
+#include "map/draw_back.h"
+#include "map/draw_layout.h"
+#include "map/draw_style.h"
+#include "map/hex_grid.h"
+#include "map/layer_layout.h"
+#include "map/move_tween.h"
+#include "map/star_layers.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+#include <QRectF>
+#include <QSet>
+#include <QSizeF>
+#include <QTransform>
+#include <QVector>
+
+#include <optional>
+
+class QPainter;
+
+class MapDrawer {
+public:
+    static constexpr double NODE_SCALE = DrawLayout::NODE_SCALE;
+    static constexpr double INNER_SCALE = 0.87;
+    static constexpr double STATION_PX = 60.0;
+    static constexpr double WRECK_MARKER_RADIUS = 9.0;
+    static constexpr double STRUCTURE_BIG_PX = 60.0;
+    static constexpr double STRUCTURE_PX = 30.0;
+    static constexpr double STRUCTURE_FAN = 0.42;
+
+    // The fights drawn on the map (formations, stacks, effects) plug in here; without them
+    // every contact is drawn as a map contact and no formation is shown.
+    class Fights {
+    public:
+        virtual ~Fights() = default;
+        // Whether the stacks take this contact (drawn at its cell's centre).
+        virtual bool take(const engine::Dict& blip, QPointF spot) { return false; }
+        virtual void paint_stacks(QPainter& p, double sonar) {}
+        // True when the formation painted the own ships.
+        virtual bool paint_formation(QPainter& p) { return false; }
+        virtual void paint_chips(QPainter& p) {}
+        virtual void paint_effects(QPainter& p, const QVector<QPointF>& wreck_spots) {}
+        virtual std::optional<QPointF> track_at(QPointF centre) { return centre; }
+    };
+
+    // What one frame is drawn from.
+    struct Scene {
+        engine::Dict snap;
+        QSizeF view{1920, 1080};
+        bool camera = true;
+        QPointF camera_pos;
+        double zoom = 1.0;
+        QPoint hover{-1, -1};
+        double anim_t = 0.0;      // seconds since start
+        double clock = 0.0;       // local clock in seconds (glides)
+        double server_now = 0.0;  // server time
+        bool reduced_flash = false;
+        bool ui_still = false;
+        bool phone = false;
+        QString background_detail = QStringLiteral("calm");
+        int background_epoch = 0;
+        QVector<QPoint> danger;
+        QVector<QPoint> contact;
+        bool storm_soon = false;
+        double storm_flash = 0.0;
+        // In screen pixels: marker keep-outs, further label keep-outs, the label room, and
+        // the shell glass the map darkens under.
+        QVector<QRectF> marker_keepouts;
+        QVector<QRectF> label_keepouts;
+        QRectF label_room;
+        QVector<QRectF> shell_dims;
+        QString view_wing;
+        QImage ship_tex;
+        QImage station_tex;
+        QColor clear{10, 10, 18};
+        QVector<StarLayers::Star> stars;
+        QVector<DrawBack::Blob> blobs;
+        // The root node's border ghosts and route; without them the drawer reads the layout
+        // itself and draws the active ship's path.
+        std::optional<QList<DrawLayout::GhostCell>> ghosts;
+        std::optional<QVector<QPoint>> route;
+    };
+    // The border ghosts of a layer layout as the drawer takes them.
+    static QList<DrawLayout::GhostCell> ghost_cells(const LayerLayout& layout);
+
+    MapDrawer();
+
+    // Paints the frame on a painter whose device is the view.
+    void paint(QPainter& p, const Scene& scene);
+    // The world-to-screen transform of a scene.
+    static QTransform to_screen(const Scene& scene);
+
+    MoveTween motion;
+    Fights* fights = nullptr;
+    const HexGrid& grid() const { return grid_; }
+    const DrawLayout& layout() const { return layout_; }
+    const DrawBack& back() const { return back_; }
+    const StarLayers& stars() const { return stars_; }
+    // Pictures of the stars and back layer composed so far (tests).
+    int composes() const { return composes_; }
+
+    // ---- rules the frame uses, open for tests ----
+    // Incursion and warning rows.
+    static QVector<engine::Dict> incursion_rows(const engine::Dict& snap);
+    struct Warning {
+        QString faction;
+        double left = 0.0;
+        QVector<QPoint> cells;
+    };
+    static QVector<Warning> warning_rows(const engine::Dict& snap, double server_now);
+    static QColor incursion_tint(const QString& faction);
+    // The label size that keeps labels readable when zoomed out.
+    static int warrant_px(double zoom, bool phone);
+    static QString structure_line(const engine::Dict& row);
+    static QColor structure_hue(const engine::Dict& row);
+    // The first wormhole row per cell, painted (cells that pass the frame's checks).
+    QVector<QPair<QPoint, engine::Dict>> wormholes(const engine::Dict& snap) const;
+    // Labels placed by the last frame (screen rectangles), for tests.
+    const QVector<QRectF>& raid_labels() const { return raid_labels_; }
+    // Incursion cells whose marks the last frame drew.
+    const QVector<QPoint>& raid_marks() const { return raid_marks_; }
+
+private:
+    void sync(const Scene& s);
+    void paint_live(QPainter& p, const Scene& s, double pulse, double flicker);
+    void paint_raids(QPainter& p, const Scene& s, double pulse);
+    void paint_warnings(QPainter& p, const Scene& s, double pulse);
+    void paint_edges(QPainter& p, const Scene& s);
+    void paint_structures(QPainter& p, const Scene& s, double pulse);
+    void paint_nodes(QPainter& p, const Scene& s, double pulse);
+    void paint_events(QPainter& p, const Scene& s, double pulse);
+    void paint_warrants(QPainter& p, const Scene& s);
+    void paint_fleet(QPainter& p, const Scene& s, double pulse, const QVector<QPoint>& route);
+    void paint_contacts(QPainter& p, const Scene& s);
+    void paint_own(QPainter& p, const Scene& s);
+    void face(QPainter& p, QPoint cell, double scale, const QColor& top, const QColor& bottom) const;
+    QPolygonF outline(QPoint cell, double scale) const;
+    QVector<QPoint> route(const Scene& s) const;
+
+    HexGrid grid_;
+    DrawLayout layout_;
+    LayerLayout own_layout_;
+    DrawBack back_;
+    StarLayers stars_;
+    engine::Dict held_;
+    bool held_phone_ = false;
+    bool synced_ = false;
+    int last_epoch_ = -1;
+    QString last_detail_;
+    QSet<QPoint> live_;
+    QSet<QPoint> danger_, contact_, mine_;
+    QVector<QPoint> mine_list_;
+    QImage composed_;
+    QTransform composed_at_;
+    QPoint composed_near_{INT_MIN, INT_MIN};
+    int composed_back_ = -1;
+    int composes_ = 0;
+    double at_ = 0.0;
+    bool still_ = false;
+    QVector<QPointF> wreck_spots_;
+    QVector<QRectF> raid_labels_;
+    QVector<QPoint> raid_marks_;
+};

@@ -1,0 +1,10 @@
+#include "main/map/map_binding.h"
+
+#include "main/map/map_camera_hooks.h"
+#include "main/map/map_input_hooks.h"
+#include "main/root.h"
+
+void bind_root_map(Root& root) {
+    root.hooks.camera = std::make_unique<MapCameraHooks>(root);
+    root.hooks.input = std::make_unique<MapInputHooks>(root);
+}

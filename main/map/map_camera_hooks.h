@@ -1,0 +1,16 @@
+#pragma once
+// The root node's camera seam bound to the map family: key pan, glide, eased zoom, travel.
+
+#include "main/root.h"
+
+class MapCameraHooks : public CameraHooks {
+public:
+    explicit MapCameraHooks(Root& root) : root_(root) {}
+    void tick(double delta) override {
+        root_.map()->camera_rig.tick(delta);
+        root_.map()->travel._tick_travel(delta);
+    }
+
+private:
+    Root& root_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The action runner every input road ends in (mouse clicks through the map pointer, wheel
+// notches and bound keys, touch taps and the touch strip), and the map click that turns a
+// move or context order on a cell into a request through the root node's send.
+
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+
+#include <optional>
+
+class Root;
+
+class RootClicks {
+public:
+    explicit RootClicks(Root& root) : root_(root) {}
+
+    // An attack-move armed from the command bar.
+    bool arm_attack = false;
+    // The kind of a fireteam call armed from the call row, "" when none.
+    QString call_armed;
+    // The cell of the last move request, (-1, -1) for none (the path preview's goal).
+    QPoint aim{-1, -1};
+
+    void _run_action(const QString& action, bool shift = false, bool ctrl = false, QPointF at = {},
+                     double factor = 1.0, bool wheel = false);
+    void _on_pointer_click(const QString& action, QPointF at);
+    void _map_click(const QString& action, QPointF at, std::optional<QPointF> cursor = std::nullopt);
+    bool tap_again_cancels(QPoint cell) const;
+    bool _shift_held() const;
+
+private:
+    Root& root_;
+};

@@ -1,0 +1,105 @@
+#include "main/map/root_map_draw.h"
+
+#include "engine/frame_loop.h"
+#include "kit/kit.h"
+#include "kit/palette.h"
+#include "main/root.h"
+
+#include <QPainter>
+#include <QWidget>
+
+using engine::Dict;
+using engine::Var;
+
+void RootMapDraw::create(Root& root) { root_ = &root; }
+
+void RootMapDraw::mount_stars() {
+    if (!root_) return;
+    scene_.stars.clear();
+    for (const Root::Star& s : root_->star_field) scene_.stars.append({s.pos, s.radius, s.phase, s.brightness});
+    scene_.blobs.clear();
+    for (const Root::Nebula& n : root_->nebula) scene_.blobs.append({n.pos, n.radius, n.kind});
+}
+
+void RootMapDraw::danger_cells(const Dict& snap, QVector<QPoint>& danger, QVector<QPoint>& contact) {
+    danger.clear();
+    contact.clear();
+    const QString layer = snap.get_text(QStringLiteral("layer"), QStringLiteral("tier-1"));
+    QSet<QPoint> own;
+    for (const Var& s : snap.get_array(QStringLiteral("ships")))
+        if (s.is_dict() && s.get_bool(QStringLiteral("in_space"), true) && s.get_text(QStringLiteral("layer"), layer) == layer)
+            own.insert(DrawLayout::cell_of(s.get(QStringLiteral("cell")), {8, 8}));
+    auto scan = [&](const QString& key) {
+        for (const Var& b : snap.get_array(key)) {
+            if (!b.is_dict() || !DrawLayout::cell_array(b.get(QStringLiteral("cell")))) continue;
+            const QString rel = b.get_text(QStringLiteral("relation"), QStringLiteral("npc"));
+            if (rel != QLatin1String("hostile") && rel != QLatin1String("kos")) continue;
+            const QPoint c = DrawLayout::cell_of(b.get(QStringLiteral("cell")), {});
+            if (!danger.contains(c)) danger << c;
+            if (own.contains(c) && !contact.contains(c)) contact << c;
+        }
+    };
+    scan(QStringLiteral("blips"));
+    scan(QStringLiteral("npcs"));
+}
+
+void RootMapDraw::fill_scene() {
+    Root& r = *root_;
+    MapDrawer::Scene& s = scene_;
+    if (!s.snap.same(r.snap)) {
+        s.snap = r.snap;
+        drawer.motion.note_snapshot(double(engine::FrameLoop::instance().msec()) / 1000.0);
+        danger_cells(s.snap, s.danger, s.contact);
+    }
+    s.view = QSizeF(r.size());
+    s.camera = r.camera != nullptr;
+    if (r.camera) {
+        s.camera_pos = r.camera->position;
+        s.zoom = r.camera->zoom.x();
+    }
+    s.hover = r.hover_cell;
+    s.anim_t = r.anim_t;
+    s.clock = double(engine::FrameLoop::instance().msec()) / 1000.0;
+    s.server_now = Kit::server_time();
+    s.reduced_flash = r.reduced_flash;
+    s.ui_still = Kit::_still_ui();
+    s.phone = r.hooks.kit->phone();
+    s.background_detail = Kit::background_detail();
+    s.background_epoch = Kit::background_epoch;
+    s.storm_flash = r.storm_flash;
+    RootMap* m = r.map();
+    s.storm_soon = m->storm._storm_soon();
+    s.ghosts = MapDrawer::ghost_cells(m->state.layout);
+    QVector<QPoint> route;
+    for (const QPoint c : m->_route()) route << c;
+    s.route = route;
+    s.ship_tex = r.ship_tex;
+    s.station_tex = r.station_tex;
+    s.clear = r.clear_colour.isValid() ? r.clear_colour : QColor(Pal::VOID);
+    // HUD keep-outs from the kit's layout.
+    const Kit::Rects rects = Kit::layout();
+    s.marker_keepouts.clear();
+    s.label_keepouts.clear();
+    for (const char* name : {"command", "dock"})
+        if (rects.has(QLatin1String(name)) && !rects[QLatin1String(name)].isEmpty()) s.marker_keepouts << rects[QLatin1String(name)];
+    for (const char* name : {"capsule", "top_bar"})
+        if (rects.has(QLatin1String(name)) && !rects[QLatin1String(name)].isEmpty()) s.label_keepouts << rects[QLatin1String(name)];
+    const QRectF centre = rects[QStringLiteral("centre")];
+    const QRectF plate = rects[QStringLiteral("plate")];
+    const QRectF command = rects[QStringLiteral("command")];
+    if (!centre.isEmpty()) {
+        const double top = plate.isEmpty() ? centre.top() : plate.bottom();
+        const double bottom = command.isEmpty() ? centre.bottom() : command.top();
+        s.label_room = QRectF(centre.left(), top, centre.width(), std::max(0.0, bottom - top));
+    } else {
+        s.label_room = QRectF(QPointF(0, 0), s.view);
+    }
+}
+
+void RootMapDraw::draw_map(QPainter& painter) {
+    // Nothing to show before the camera is built.
+    if (!root_ || !root_->camera) return;
+    if (scene_.stars.isEmpty() && !root_->star_field.isEmpty()) mount_stars();
+    fill_scene();
+    drawer.paint(painter, scene_);
+}
