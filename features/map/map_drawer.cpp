@@ -207,6 +207,7 @@ void MapDrawer::paint(QPainter& p, const Scene& s) {
     // Scene danger and contact lists can change without a new snapshot only through the
     // snapshot; the key covers them.
     if (!s.snap.same(held_) || s.phone != held_phone_ || !synced_) sync(s);
+    if (fights) fights->begin(*this, s);
     if (s.background_epoch != last_epoch_ || s.background_detail != last_detail_) {
         if (last_epoch_ != -1) {
             back_.invalidate();
@@ -340,7 +341,8 @@ void MapDrawer::paint(QPainter& p, const Scene& s) {
     {
         const Var haven = snap.value(QStringLiteral("haven"));
         const bool empty = haven.is_array() && haven.array().isEmpty();
-        if (!empty) DrawMarks::station(p, grid_.center(cell_or(haven, {8, 8})), STATION_PX, s.station_tex);
+        const QPoint at = cell_or(haven, {8, 8});
+        if (!empty) DrawMarks::station(p, grid_.center(at), fights ? fights->site_side(at, STATION_PX) : STATION_PX, s.station_tex);
     }
     // 12. Structures.
     paint_structures(p, s, pulse);
@@ -609,7 +611,8 @@ void MapDrawer::paint_structures(QPainter& p, const Scene& s, double pulse) {
                 p.setPen(QPen(Pal::alpha(hue, 0.18 + 0.06 * pulse), 1.5));
                 p.drawPolyline(ring(mid, step * (r.get_float(QStringLiteral("level"), 1) + 0.5), 64));
             }
-            const double side = big(r) ? STRUCTURE_BIG_PX : std::min(STRUCTURE_PX * grow, STRUCTURE_BIG_PX);
+            double side = big(r) ? STRUCTURE_BIG_PX : std::min(STRUCTURE_PX * grow, STRUCTURE_BIG_PX);
+            if (fights) side = fights->site_side(cell, side);
             const double rr = side / 2.0;
             const double alpha = state == QLatin1String("building") ? 0.55 + 0.3 * pulse : 1.0;
             const double spin = at_ * 0.4;
@@ -893,7 +896,7 @@ void MapDrawer::paint_contacts(QPainter& p, const Scene& s) {
         const QPointF centre = grid_.center(cell);
         const QPointF spot = id.isEmpty() ? centre : motion.spot(grid_, QStringLiteral("b:") + id, b, s.clock, s.server_now, still_);
         const bool rest = QLineF(spot, centre).length() < 0.01;
-        if (fights && rest && fights->take(row, spot)) continue;
+        if (fights && fights->take(row, spot)) continue;
         int* slot = nullptr;
         const QPoint rounded(int(std::lround(spot.x())), int(std::lround(spot.y())));
         QHash<QPoint, int>& index = rest ? by_cell : by_spot;
@@ -1006,6 +1009,7 @@ void MapDrawer::paint_own(QPainter& p, const Scene& s) {
         DrawMarks::ship(p, spot, angle, tint, lead, sh.get_text(QStringLiteral("faction"), QStringLiteral("humans")),
                         int(sh.get_int(QStringLiteral("class_id"), 0)), scale, lead && count == 1,
                         sh.get_text(QStringLiteral("line")), row, s.zoom, s.ship_tex);
+        if (fights) fights->placed(id, spot, DrawMarks::ship_px(int(sh.get_int(QStringLiteral("class_id"), 0)), scale) / 2.0);
         if (row) {
             DrawMarks::status(p, spot, sh, lead, true);
             Shared& sm = shared[at];

@@ -11,7 +11,10 @@
 using engine::Dict;
 using engine::Var;
 
-void RootMapDraw::create(Root& root) { root_ = &root; }
+void RootMapDraw::create(Root& root) {
+    root_ = &root;
+    drawer.fights = &fights;
+}
 
 void RootMapDraw::mount_stars() {
     if (!root_) return;

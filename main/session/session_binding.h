@@ -23,6 +23,8 @@ public:
     void picker_refuse(const QString& text) override;
     void picker_lapse(const QString& text) override;
     void refresh() override;
+    // The first snapshot of a login session clears the fight effects.
+    void fight_session_start(bool first) override;
 
     // The one avatar picker, once a screen builds it: its requests go through the root's send.
     void set_picker(AvatarPicker* picker);
