@@ -92,43 +92,68 @@ FightFire::Mode FightFire::mode(const Dict& row, bool calm, double server_now) {
     return since_shot(row, server_now) < 0.0 ? TRACE : BOLT;
 }
 
-void FightFire::beam(QPainter& p, QPointF from, QPointF to, const QColor& hue, Mode mode, double since, double travel,
-                     double w) {
-    p.setBrush(Qt::NoBrush);
+void FightFire::Batch::clear() {
+    for (auto* h : {&steady, &trace, &bolt})
+        for (auto& v : *h) v.clear();
+    core.clear();
+    flashes.clear();
+}
+
+void FightFire::beam(Batch& b, QPointF from, QPointF to, const QColor& hue, Mode mode, double since, double travel) {
+    const QRgb key = hue.rgb();
     if (mode == STEADY) {
-        p.setPen(QPen(with_alpha(hue, CALM_A), CALM_W * w, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(from, to);
+        b.steady[key] << QLineF(from, to);
         return;
     }
-    p.setPen(QPen(with_alpha(hue, TRACE_A), TRACE_W * w, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(from, to);
+    b.trace[key] << QLineF(from, to);
     if (mode != BOLT || since < 0.0) return;
     if (since < travel && travel > 0.0) {
         const double k = since / travel;
         const QLineF l(from, to);
         const QPointF head = l.pointAt(k), tail = l.pointAt(std::max(0.0, k - BOLT_LEN));
-        p.setPen(QPen(with_alpha(hue, 0.95), BOLT_W * w, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(tail, head);
-        p.setPen(QPen(with_alpha(Pal::PEARL, 0.8), CORE_W * w, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine((tail + head) / 2.0, head);
+        b.bolt[key] << QLineF(tail, head);
+        b.core << QLineF((tail + head) / 2.0, head);
     }
     if (since < FLASH_S) {
         const double a = 1.0 - since / FLASH_S;
-        p.setPen(Qt::NoPen);
-        p.setBrush(with_alpha(hue, 0.7 * a));
-        const double r = 0.8 + 1.2 * a;
-        p.drawEllipse(from, r, r);
+        b.flashes.append({from, 0.8 + 1.2 * a, with_alpha(hue, 0.7 * a)});
     }
 }
 
+void FightFire::flush(QPainter& p, Batch& b) {
+    p.setBrush(Qt::NoBrush);
+    auto stroke = [&](const QHash<QRgb, QVector<QLineF>>& lines, double alpha, double width) {
+        for (auto it = lines.constBegin(); it != lines.constEnd(); ++it) {
+            if (it->isEmpty()) continue;
+            p.setPen(QPen(with_alpha(QColor(it.key()), alpha), width, Qt::SolidLine, Qt::RoundCap));
+            p.drawLines(*it);
+        }
+    };
+    stroke(b.trace, TRACE_A, TRACE_W);
+    stroke(b.steady, CALM_A, CALM_W);
+    stroke(b.bolt, 0.95, BOLT_W);
+    if (!b.core.isEmpty()) {
+        p.setPen(QPen(with_alpha(Pal::PEARL, 0.8), CORE_W, Qt::SolidLine, Qt::RoundCap));
+        p.drawLines(b.core);
+    }
+    p.setPen(Qt::NoPen);
+    for (const Batch::Flash& f : b.flashes) {
+        p.setBrush(f.colour);
+        p.drawEllipse(f.at, f.r, f.r);
+    }
+    b.clear();
+}
+
 void FightFire::paint(QPainter& p, const QVector<Shot>& shots, bool calm, double server_now) {
+    static Batch batch;
     for (const Shot& s : shots) {
         const QColor hue = hue_of(s.row);
         const Mode m = mode(s.row, calm, server_now);
         const double since = since_shot(s.row, server_now);
         const double t = travel(cycle_of(s.row));
-        for (const QPointF from : muzzle_points(s)) beam(p, from, s.aim, hue, m, since, t);
+        for (const QPointF from : muzzle_points(s)) beam(batch, from, s.aim, hue, m, since, t);
     }
+    flush(p, batch);
 }
 
 QHash<QString, QPair<QString, double>>& FightFire::store() {
@@ -224,6 +249,8 @@ FightFire::Mode FightFire::structure_mode(const Dict& row, double now, bool calm
 }
 
 void FightFire::paint_structures(QPainter& p, const QVector<Beam>& beams, double now, bool calm) {
+    static Batch batch;
     for (const Beam& b : beams)
-        beam(p, b.gun, b.aim, structure_hue(b.row), structure_mode(b.row, now, calm), cue_since(b.row, now), BOLT_S);
+        beam(batch, b.gun, b.aim, structure_hue(b.row), structure_mode(b.row, now, calm), cue_since(b.row, now), BOLT_S);
+    flush(p, batch);
 }

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QLineF>
 #include <QPointF>
 #include <QString>
 #include <QVector>
@@ -78,8 +79,20 @@ public:
     static Mode structure_mode(const engine::Dict& row, double now, bool calm);
     static void paint_structures(QPainter& p, const QVector<Beam>& beams, double now, bool calm);
 
-    // One beam line in a mode: `since` the time since the shot, `travel` the bolt's time.
-    static void beam(QPainter& p, QPointF from, QPointF to, const QColor& hue, Mode mode, double since, double travel,
-                     double width_scale = 1.0);
+    // The lines of a frame's beams, gathered by pen so each pen strokes once.
+    struct Batch {
+        QHash<QRgb, QVector<QLineF>> steady, trace, bolt;
+        QVector<QLineF> core;
+        struct Flash {
+            QPointF at;
+            double r;
+            QColor colour;
+        };
+        QVector<Flash> flashes;
+        void clear();
+    };
+    // One beam in a mode: `since` the time since the shot, `travel` the bolt's time.
+    static void beam(Batch& b, QPointF from, QPointF to, const QColor& hue, Mode mode, double since, double travel);
+    static void flush(QPainter& p, Batch& b);
     static QVector<QPointF> pairs(const engine::Var& list);
 };
