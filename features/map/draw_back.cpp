@@ -35,6 +35,18 @@ QPoint active_cell(const Dict& snap) {
     return {-1, -1};
 }
 
+// A pen for many thin lines: below one device pixel wide, a hairline whose alpha carries the
+// width (the raster engine draws hairlines on a fast path and covers the same ink).
+QPen thin_pen(const QPainter& p, const QColor& colour, double width) {
+    const double device = width * std::sqrt(std::abs(p.transform().determinant()));
+    if (device >= 1.0) return QPen(colour, width, Qt::SolidLine, Qt::FlatCap);
+    QColor c = colour;
+    c.setAlphaF(float(c.alphaF() * device));
+    QPen pen(c, 1.0, Qt::SolidLine, Qt::FlatCap);
+    pen.setCosmetic(true);
+    return pen;
+}
+
 }  // namespace
 
 QString DrawBack::key(const Dict& snap, const QVector<QPoint>& danger, const QVector<QPoint>& contact,
@@ -60,31 +72,90 @@ QString DrawBack::key(const Dict& snap, const QVector<QPoint>& danger, const QVe
 bool DrawBack::note_key(const QString& key) {
     if (key == key_) return false;
     key_ = key;
-    dirty_ = true;
+    faces_.dirty = true;
     return true;
 }
 
+QPoint DrawBack::margin(QSize size) { return {size.width() / 8, size.height() / 8}; }
+
+bool DrawBack::Sheet::due(const QTransform& to_screen, QSize view) const {
+    if (dirty || picture.isNull() || view != size) return true;
+    if (to_screen.type() > QTransform::TxScale || to_screen.m11() != shown.m11() || to_screen.m22() != shown.m22())
+        return true;
+    const QPoint m = margin(view);
+    return std::abs(to_screen.dx() - shown.dx()) > m.x() || std::abs(to_screen.dy() - shown.dy()) > m.y();
+}
+
+QPoint DrawBack::Sheet::offset(const QTransform& to_screen) const {
+    const QPoint m = margin(size);
+    return QPoint(int(std::lround(to_screen.dx() - shown.dx())), int(std::lround(to_screen.dy() - shown.dy()))) - m;
+}
+
+void DrawBack::Sheet::begin(QPainter& p, const QTransform& to_screen, QSize view, qreal dpr) {
+    dirty = false;
+    shown = to_screen;
+    size = view;
+    // The picture reaches an eighth of the view past each side, so that a pan within it
+    // only moves the picture.
+    const QPoint m = margin(view);
+    const QSize full = view + QSize(2 * m.x(), 2 * m.y());
+    const QSize px(qMax(1, int(std::ceil(full.width() * dpr))), qMax(1, int(std::ceil(full.height() * dpr))));
+    if (picture.size() != px) picture = QImage(px, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    p.begin(&picture);
+    p.translate(m.x(), m.y());
+    p.setTransform(to_screen, true);
+}
+
 bool DrawBack::due(const QTransform& to_screen, QSize size) const {
-    return dirty_ || picture_.isNull() || to_screen != shown_ || size != shown_size_;
+    return faces_.due(to_screen, size) || wash_.due(to_screen, size);
+}
+
+QPoint DrawBack::offset(const QTransform& to_screen) const { return faces_.offset(to_screen); }
+
+QString DrawBack::wash_key(const Input& in) {
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(Art::snap_key(*in.snap))
+        .arg(in.palette.neb_a.rgba())
+        .arg(in.palette.neb_b.rgba())
+        .arg(in.level.nebula)
+        .arg(in.level.wash)
+        .arg(DrawLayout::box_side(*in.snap));
 }
 
 void DrawBack::render(const Input& in, const QTransform& to_screen, QSize size, qreal dpr) {
-    if (!due(to_screen, size)) return;
-    if (dirty_) ++repaints_;
-    ++renders_;
-    dirty_ = false;
-    shown_ = to_screen;
-    shown_size_ = size;
-    const QSize px(qMax(1, int(std::ceil(size.width() * dpr))), qMax(1, int(std::ceil(size.height() * dpr))));
-    if (picture_.size() != px) picture_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
-    picture_.setDevicePixelRatio(dpr);
-    picture_.fill(Qt::transparent);
-    QPainter p(&picture_);
-    p.setTransform(to_screen);
-    paint_content(p, in);
+    const QString wk = wash_key(in);
+    if (wk != wash_key_) {
+        wash_key_ = wk;
+        wash_.dirty = true;
+    }
+    if (wash_.due(to_screen, size)) {
+        ++washes_;
+        QPainter p;
+        wash_.begin(p, to_screen, size, dpr);
+        paint_wash(p, in);
+    }
+    if (faces_.due(to_screen, size)) {
+        if (faces_.dirty) ++repaints_;
+        ++renders_;
+        QPainter p;
+        faces_.begin(p, to_screen, size, dpr);
+        paint_faces(p, in);
+    }
+}
+
+void DrawBack::draw(QPainter& p, const QTransform& to_screen) const {
+    if (!wash_.picture.isNull()) p.drawImage(QPointF(wash_.offset(to_screen)), wash_.picture);
+    if (!faces_.picture.isNull()) p.drawImage(QPointF(faces_.offset(to_screen)), faces_.picture);
 }
 
 void DrawBack::paint_content(QPainter& p, const Input& in) {
+    paint_wash(p, in);
+    paint_faces(p, in);
+}
+
+void DrawBack::paint_wash(QPainter& p, const Input& in) {
     const Dict& snap = *in.snap;
     const DrawLayout& layout = *in.layout;
     const HexGrid& grid = *in.grid;
@@ -115,8 +186,6 @@ void DrawBack::paint_content(QPainter& p, const Input& in) {
     if (in.level.wash > 0.0) {
         p.setPen(Qt::NoPen);
         for (int kind = 0; kind < 2; ++kind) {
-            QPainterPath discs;
-            discs.setFillRule(Qt::WindingFill);
             for (const Blob& b : in.blobs) {
                 if (b.kind != kind) continue;
                 for (int i = 0; i < 9; ++i) {
@@ -128,6 +197,13 @@ void DrawBack::paint_content(QPainter& p, const Input& in) {
         }
     }
 
+}
+
+void DrawBack::paint_faces(QPainter& p, const Input& in) {
+    const Dict& snap = *in.snap;
+    const DrawLayout& layout = *in.layout;
+    const HexGrid& grid = *in.grid;
+    p.setRenderHint(QPainter::Antialiasing, true);
     // Focus cell for the fade by distance.
     QPoint focus(8, 8);
     const QString layer = snap.get_text(QStringLiteral("layer"), QStringLiteral("tier-1"));
@@ -144,7 +220,7 @@ void DrawBack::paint_content(QPainter& p, const Input& in) {
             active.get_text(QStringLiteral("layer"), layer) == layer)
             focus = DrawLayout::cell_of(active.get(QStringLiteral("cell")), {8, 8});
     }
-    const QSet<QString> mapped = layout.mapped();
+    const QSet<QPoint>& mapped = layout.mapped();
     anim_.clear();
     edges_.clear();
 
@@ -156,11 +232,11 @@ void DrawBack::paint_content(QPainter& p, const Input& in) {
         const auto& fulls = layout.link_full();
         for (qsizetype i = 0; i < segs.size(); ++i) (fulls[i] ? full : half).append(segs[i]);
         if (!full.isEmpty()) {
-            p.setPen(QPen(Pal::alpha(hue, DrawLayout::LINK_ALPHA), 1.3));
+            p.setPen(thin_pen(p, Pal::alpha(hue, DrawLayout::LINK_ALPHA), 1.3));
             p.drawLines(full);
         }
         if (!half.isEmpty()) {
-            p.setPen(QPen(Pal::alpha(hue, DrawLayout::LINK_ALPHA / 2), 1.3));
+            p.setPen(thin_pen(p, Pal::alpha(hue, DrawLayout::LINK_ALPHA / 2), 1.3));
             p.drawLines(half);
         }
     }
@@ -169,11 +245,14 @@ void DrawBack::paint_content(QPainter& p, const Input& in) {
     // whose period is two rows), rims by colour, hollow rims in one path.
     struct Glass {
         QColor top, bottom;
-        QPainterPath rows[2];
+        QVector<QPolygonF> rows[2];
     };
     std::map<std::pair<QRgb, QRgb>, Glass> glass;
-    std::map<QRgb, QPainterPath> rims;
-    QPainterPath hollow;
+    std::map<QRgb, QVector<QLineF>> rims;
+    QVector<QLineF> hollow;
+    auto ring = [](QVector<QLineF>& out, const QPolygonF& face) {
+        for (qsizetype i = 0; i < face.size(); ++i) out.append(QLineF(face[i], face[(i + 1) % face.size()]));
+    };
     QVector<QPoint> marks;
     const bool shaped = layout.shaped();
     const double face_r = HexGrid::HEX_R * DrawLayout::NODE_SCALE * (in.phone_faces ? DrawLayout::PHONE_FACE : 1.0);
@@ -186,7 +265,7 @@ void DrawBack::paint_content(QPainter& p, const Input& in) {
         if (in.live.contains(c) || edge) continue;
         DrawStyle::Marks m;
         m.charting = !mapped.isEmpty();
-        m.mapped = mapped.contains(DrawLayout::key_of(c));
+        m.mapped = mapped.contains(c);
         const DrawStyle::Style st = DrawStyle::cell_style(c, kind, m, 0.0, 0.0);
         const int d = DrawLayout::distance(c, focus);
         const double fade = std::clamp(1.08 - 0.07 * d, 0.6, 1.0);
@@ -198,19 +277,16 @@ void DrawBack::paint_content(QPainter& p, const Input& in) {
         const QPolygonF face(QVector<QPointF>(corners.begin(), corners.end()));
         if (kind == QLatin1String("narrows")) marks.append(c);
         if (layout.state(c) == DrawLayout::HOLLOW) {
-            hollow.addPolygon(face);
-            hollow.closeSubpath();
+            ring(hollow, face);
             continue;
         }
         Glass& g = glass[{st.top.rgba(), st.bottom.rgba()}];
         g.top = st.top;
         g.bottom = st.bottom;
-        g.rows[(c.y() & 1)].addPolygon(face);
+        g.rows[(c.y() & 1)].append(face);
         QColor rim = st.rim;
         rim.setAlphaF(float(rim.alphaF() * fade));
-        QPainterPath& r = rims[rim.rgba()];
-        r.addPolygon(face);
-        r.closeSubpath();
+        ring(rims[rim.rgba()], face);
     }
     p.setPen(Qt::NoPen);
     const double period = 2.0 * (grid.center({1, 3}).y() - grid.center({1, 1}).y());
@@ -225,17 +301,19 @@ void DrawBack::paint_content(QPainter& p, const Input& in) {
             grad.setColorAt(std::min(1.0, 2.0 * face_r / period), g.bottom);
             grad.setColorAt(1.0, g.bottom);
             p.setBrush(grad);
-            p.drawPath(g.rows[parity]);
+            // Polygon by polygon: the rasterizer fills many small polygons far faster than
+            // one path of as many parts.
+            for (const QPolygonF& face : g.rows[parity]) p.drawPolygon(face);
         }
     }
     p.setBrush(Qt::NoBrush);
-    for (auto& [rgba, path] : rims) {
-        p.setPen(QPen(QColor::fromRgba(rgba), 1.0));
-        p.drawPath(path);
+    for (auto& [rgba, lines] : rims) {
+        p.setPen(thin_pen(p, QColor::fromRgba(rgba), 1.0));
+        p.drawLines(lines);
     }
     if (!hollow.isEmpty()) {
-        p.setPen(QPen(DrawStyle::hollow_rim(), 1.4));
-        p.drawPath(hollow);
+        p.setPen(thin_pen(p, DrawStyle::hollow_rim(), 1.4));
+        p.drawLines(hollow);
     }
     for (const QPoint c : marks) DrawStyle::paint_kind(p, grid.center(c), layout.drawn_kind(c), 0.0, 0.0, c.x());
 }

@@ -41,37 +41,64 @@ public:
         QVector<Blob> blobs;
     };
 
-    // The key of the back layer's inputs; a new key asks for a repaint.
+    // The key of the back layer's inputs; a new key asks for a repaint of the faces.
     static QString key(const engine::Dict& snap, const QVector<QPoint>& danger, const QVector<QPoint>& contact,
                        const QVector<QPoint>& mine, bool storm_soon, const QString& sector_key);
     // Stores the key; true (and a repaint is due) when it differs from the last one.
     bool note_key(const QString& key);
-    void invalidate() { dirty_ = true; }
+    // Both pictures are painted again on the next render (phone faces, background level).
+    void invalidate() {
+        faces_.dirty = true;
+        wash_.dirty = true;
+    }
 
-    // Paints the back layer as seen through to_screen into the view-sized picture when due,
-    // and lists the animated and storm-edge sectors for the per-frame layer.
+    // Paints the back layer as seen through to_screen into two pictures when due: the wash
+    // (nebula picture and colour wash, which change only with the layer and the level) and
+    // the faces over it. Lists the animated and storm-edge sectors for the per-frame layer.
     void render(const Input& in, const QTransform& to_screen, QSize size, qreal dpr);
-    const QImage& picture() const { return picture_; }
-    // Pictures painted so far: by key (snapshot, phone faces, background level) and in all
-    // (camera moves included).
+    // Draws both pictures where they belong for a transform.
+    void draw(QPainter& p, const QTransform& to_screen) const;
+    // Pictures painted so far: faces by key (snapshot, phone faces, background level); all
+    // faces pictures (camera zooms and long pans included); wash pictures.
     int repaints() const { return repaints_; }
     int renders() const { return renders_; }
+    int washes() const { return washes_; }
+    // A count that changes whenever either picture or its place changes.
+    int version() const { return renders_ + washes_; }
     bool due(const QTransform& to_screen, QSize size) const;
+    // Where the faces picture goes on the view (its margin reaches past the view).
+    QPoint offset(const QTransform& to_screen) const;
+    static QPoint margin(QSize size);
 
     const QVector<QPoint>& anim() const { return anim_; }
     const QVector<QPoint>& edges() const { return edges_; }
-    // Paints the back layer straight onto a painter in world coordinates (the picture's
+    // Paints the back layer straight onto a painter in world coordinates (both pictures'
     // content; also the benchmark's full repaint).
     void paint_content(QPainter& p, const Input& in);
+    void paint_wash(QPainter& p, const Input& in);
+    void paint_faces(QPainter& p, const Input& in);
 
 private:
+    // One picture of the view and its margin, as painted for a transform.
+    struct Sheet {
+        QImage picture;
+        QTransform shown;
+        QSize size;
+        bool dirty = true;
+        bool due(const QTransform& to_screen, QSize view) const;
+        QPoint offset(const QTransform& to_screen) const;
+        // Clears the picture for a transform; gives a painter in world coordinates.
+        void begin(QPainter& p, const QTransform& to_screen, QSize view, qreal dpr);
+    };
+    static QString wash_key(const Input& in);
+
     QString key_;
-    bool dirty_ = true;
-    QImage picture_;
-    QTransform shown_;
-    QSize shown_size_;
+    QString wash_key_;
+    Sheet faces_;
+    Sheet wash_;
     int repaints_ = 0;
     int renders_ = 0;
+    int washes_ = 0;
     QVector<QPoint> anim_;
     QVector<QPoint> edges_;
 };

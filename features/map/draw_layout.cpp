@@ -171,7 +171,7 @@ void DrawLayout::build(const Dict& snap, const HexGrid& grid, bool phone_faces, 
                                    QPoint(int(box.at(2).to_int(0)), int(box.at(3).to_int(0))))
                            : QRect();
     mapped_.clear();
-    for (const Var& m : snap.get_array(QStringLiteral("mapped_here"))) mapped_.insert(m.to_text());
+    for (const Var& m : snap.get_array(QStringLiteral("mapped_here"))) mapped_.insert(cell_of_key(m.to_text()));
     sectors_.clear();
     order_.clear();
     auto add = [&](QPoint c, State s) {
@@ -189,7 +189,7 @@ void DrawLayout::build(const Dict& snap, const HexGrid& grid, bool phone_faces, 
         for (const QPoint c : shape) {
             const QString k = kinds_.value(c);
             if (k.isEmpty() || k == QLatin1String("missing") || !HexGrid::on_grid(c)) continue;
-            add(c, mapped_.isEmpty() || mapped_.contains(key_of(c)) ? FILLED : HOLLOW);
+            add(c, mapped_.isEmpty() || mapped_.contains(c) ? FILLED : HOLLOW);
         }
         const QString layer = snap.get_text(QStringLiteral("layer"), QStringLiteral("tier-1"));
         auto anchor = [&](const Var& cell) {

@@ -88,7 +88,9 @@ public:
     const QVector<QPair<QPoint, QVector<engine::Dict>>>& edge_cells() const { return edge_cells_; }
     // The shape's middle in world coordinates.
     QPointF middle() const { return middle_; }
-    QSet<QString> mapped() const { return mapped_; }
+    // The mapped cells (the snapshot's `mapped_here`) and whether any are.
+    const QSet<QPoint>& mapped() const { return mapped_; }
+    bool charting() const { return !mapped_.isEmpty(); }
     // Recomputations so far (tests).
     int builds() const { return builds_; }
 
@@ -100,7 +102,7 @@ private:
     QString key_;
     int side_ = 15;
     QHash<QPoint, QString> kinds_;
-    QSet<QString> mapped_;
+    QSet<QPoint> mapped_;
     QHash<QPoint, State> sectors_;
     QVector<QPoint> order_;
     QVector<Ghost> ghosts_;

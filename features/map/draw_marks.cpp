@@ -10,6 +10,8 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 #include <cmath>
 
 using engine::Array;
@@ -109,32 +111,118 @@ void DrawMarks::corners_box(QPainter& p, QPointF at, QPointF half, QPointF arm, 
     p.drawLines(pts.data(), 8);
 }
 
-void DrawMarks::soft_ring(QPainter& p, QPointF at, double radius, const QColor& hue, double halo, double stroke) {
-    // The halo disc: one radial gradient per middle colour, made once and scaled.
-    static QHash<QRgb, QRadialGradient> cache;
-    const QColor middle = Pal::alpha(hue, halo);
-    auto it = cache.find(middle.rgba());
-    if (it == cache.end()) {
-        QRadialGradient g(QPointF(0, 0), 1.0);
-        g.setColorAt(0.0, middle);
-        QColor rim = middle;
-        rim.setAlpha(0);
-        g.setColorAt(1.0, rim);
-        it = cache.insert(middle.rgba(), g);
+namespace {
+
+// Small marks that repeat every frame are painted once per look and scale into a picture and
+// copied after that. The key holds the mark's kind and its look in whole numbers.
+using SpriteKey = std::array<qint64, 5>;
+struct SpriteHash {
+    size_t operator()(const SpriteKey& k) const { return qHashRange(k.begin(), k.end()); }
+};
+
+// Copies the mark at a world point, painting it first when it is new; false when the painter
+// turns or skews (the caller then paints the mark itself).
+bool stamp(QPainter& p, QPointF at, SpriteKey key, double extent, const std::function<void(QPainter&)>& paint) {
+    const QTransform& t = p.transform();
+    if (t.type() > QTransform::TxScale || std::abs(t.m11() - t.m22()) > 1e-9) return false;
+    static std::unordered_map<SpriteKey, QImage, SpriteHash> sprites;
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const double scale = t.m11() * dpr;
+    key[4] = qint64(std::lround(scale * 1000));
+    auto it = sprites.find(key);
+    if (it == sprites.end()) {
+        if (sprites.size() > 1024) sprites.clear();
+        const int side = int(std::ceil(2 * (extent * scale + 3)));
+        QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter sp(&img);
+        sp.setRenderHint(QPainter::Antialiasing);
+        sp.translate(side / 2.0, side / 2.0);
+        sp.scale(scale, scale);
+        paint(sp);
+        sp.end();
+        it = sprites.emplace(key, std::move(img)).first;
     }
-    const double r = radius + 8.0;
+    const QImage& img = it->second;
+    const QPointF device = t.map(at) * dpr;
     p.save();
-    p.translate(at);
-    p.scale(r, r);
-    p.setPen(Qt::NoPen);
-    p.setBrush(*it);
-    p.drawEllipse(QPointF(0, 0), 1.0, 1.0);
+    p.resetTransform();
+    p.scale(1.0 / dpr, 1.0 / dpr);
+    p.drawImage(QPointF(std::round(device.x() - img.width() / 2.0), std::round(device.y() - img.height() / 2.0)), img);
     p.restore();
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The soft ring in pixels: the halo disc fading from the middle colour to nothing at the
+// rim, then the wide and the thin circle.
+void paint_soft_ring(QPainter& p, QPointF at, double radius, const QColor& hue, double halo, double stroke) {
+    const QColor middle = Pal::alpha(hue, halo);
+    QRadialGradient g(at, radius + 8.0);
+    g.setColorAt(0.0, middle);
+    QColor rim = middle;
+    rim.setAlpha(0);
+    g.setColorAt(1.0, rim);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(at, radius + 8.0, radius + 8.0);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Pal::alpha(hue, stroke * 0.22), 4.0));
     p.drawEllipse(at, radius, radius);
     p.setPen(QPen(Pal::alpha(hue, stroke), 1.4));
     p.drawEllipse(at, radius, radius);
+}
+
+}  // namespace
+
+void DrawMarks::soft_ring(QPainter& p, QPointF at, double radius, const QColor& hue, double halo, double stroke) {
+    // The halo's gradient is the costly part of a contact mark: made once per colour, size
+    // and scale.
+    const SpriteKey key{2, qint64(hue.rgba()), qint64(std::lround(halo * 1000)) << 20 | qint64(std::lround(stroke * 1000)),
+                        qint64(std::lround(radius * 16)), 0};
+    if (stamp(p, at, key, radius + 8.0, [&](QPainter& sp) { paint_soft_ring(sp, QPointF(0, 0), radius, hue, halo, stroke); }))
+        return;
+    paint_soft_ring(p, at, radius, hue, halo, stroke);
+}
+
+void DrawMarks::disc(QPainter& p, QPointF at, double radius, const QColor& colour) {
+    const QTransform& t = p.transform();
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (t.type() > QTransform::TxScale || std::abs(t.m11() - t.m22()) > 1e-9) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(at, radius, radius);
+        return;
+    }
+    const double r = radius * t.m11() * dpr;
+    static QHash<quint64, QImage> sprites;
+    const quint64 key = (quint64(colour.rgb() & 0xFFFFFF) << 24) | quint64(std::clamp(std::lround(r * 8), 0L, 0xFFFFFFL));
+    auto it = sprites.find(key);
+    if (it == sprites.end()) {
+        if (sprites.size() > 512) sprites.clear();
+        const int side = int(std::ceil(2 * r + 4));
+        QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter sp(&img);
+        sp.setRenderHint(QPainter::Antialiasing);
+        sp.setPen(Qt::NoPen);
+        QColor solid = colour;
+        solid.setAlpha(255);
+        sp.setBrush(solid);
+        sp.drawEllipse(QPointF(side / 2.0, side / 2.0), r, r);
+        sp.end();
+        it = sprites.insert(key, img);
+    }
+    const QPointF device = t.map(at) * dpr;
+    p.save();
+    p.resetTransform();
+    p.scale(1.0 / dpr, 1.0 / dpr);
+    p.setOpacity(p.opacity() * colour.alphaF());
+    p.drawImage(QPointF(std::round(device.x() - it->width() / 2.0), std::round(device.y() - it->height() / 2.0)), *it);
+    p.restore();
 }
 
 QVector<QLineF> DrawMarks::dash_pieces(const QPolygonF& points, double t) {
@@ -265,6 +353,13 @@ void DrawMarks::track(QPainter& p, QPointF at, double lock) {
 }
 
 void DrawMarks::blip_marker(QPainter& p, QPointF s, const QColor& hue, int class_id, double glow) {
+    const SpriteKey key{1, qint64(hue.rgba()), qint64(std::clamp(class_id, -1, 6)), qint64(std::lround(std::clamp(glow, 0.0, 1.0) * 64)), 0};
+    const double extent = 7.0 + 0.8 * 5 + 4.0;
+    if (stamp(p, s, key, extent * 1.3, [&](QPainter& sp) { blip_shape(sp, QPointF(0, 0), hue, class_id, glow); })) return;
+    blip_shape(p, s, hue, class_id, glow);
+}
+
+void DrawMarks::blip_shape(QPainter& p, QPointF s, const QColor& hue, int class_id, double glow) {
     const QColor fill = Pal::alpha(hue, std::max(glow, 0.85));
     const QColor line = Pal::alpha(Pal::VOID, 0.85);
     if (class_id < 0) {

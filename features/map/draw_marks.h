@@ -46,6 +46,9 @@ public:
         corners_box(p, at, {half, half}, {arm, arm}, colour, width);
     }
     static void soft_ring(QPainter& p, QPointF at, double radius, const QColor& hue, double halo, double stroke);
+    // A filled antialiased disc, copied from a small picture made once per colour and size
+    // (its alpha is applied as opacity, so a pulsing disc keeps its picture).
+    static void disc(QPainter& p, QPointF at, double radius, const QColor& colour);
     // 7 px dashes, 5 px gaps, width 2, marching at 24 px a second of t.
     static void dashed(QPainter& p, const QPolygonF& points, const QColor& colour, double t);
     // The dash pieces of one polyline (tests and painting).
@@ -78,5 +81,6 @@ public:
     static void status(QPainter& p, QPointF spot, const engine::Dict& ship, bool lead, bool in_row);
 
 private:
+    static void blip_shape(QPainter& p, QPointF spot, const QColor& hue, int class_id, double glow);
     static QPolygonF circle(QPointF at, double r, int n, double from = 0.0, double to = 2.0 * M_PI, bool closed = true);
 };

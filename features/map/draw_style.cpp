@@ -107,12 +107,11 @@ void DrawStyle::paint_kind(QPainter& p, QPointF c, const QString& kind, double p
             }
         }
     } else if (kind == QLatin1String("nebula")) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(Pal::alpha(Pal::LILAC, 0.09 + 0.03 * pulse));
+        const QColor haze = Pal::alpha(Pal::LILAC, 0.09 + 0.03 * pulse);
         for (int i = 0; i < 6; ++i) {
             const QPointF at = c + QPointF((i - 2.5) * 6.0, (i % 2) * 7.0 - 3.5) +
                                5.0 * QPointF(std::cos(0.25 * t + 1.9 * i), std::sin(0.3 * t + 1.4 * i));
-            p.drawEllipse(at, 13.0, 13.0);
+            DrawMarks::disc(p, at, 13.0, haze);
         }
     } else if (kind == QLatin1String("ion")) {
         p.setBrush(Qt::NoBrush);

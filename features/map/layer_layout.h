@@ -67,6 +67,8 @@ public:
     bool in_box(QPoint cell) const;
     // Whether the layout lists a shape; without one the box is the layer.
     bool has_shape() const { return shape_count_ > 0; }
+    // The layout's `cells` as sent (empty without a shape).
+    const engine::Dict& cells() const { return cells_seen_; }
     // Number of entries in the shape.
     int shape_count() const { return shape_count_; }
     // The kind of a cell (see the constants); any cell, on the grid or not.

@@ -27,6 +27,15 @@ QString text_of(const Var& v) { return v.is_text() ? v.text() : (v.is_number() ?
 
 QPoint cell_or(const Var& v, QPoint fallback) { return DrawLayout::cell_of(v, fallback); }
 
+// The cell of a contact by id, from `npcs` then `blips`.
+std::optional<QPoint> contact_at(const Dict& snap, const QString& id) {
+    for (const char* key : {"npcs", "blips"})
+        for (const Var& r : snap.get_array(QLatin1String(key)))
+            if (r.is_dict() && r.get(QStringLiteral("id")).to_text() == id && DrawLayout::cell_array(r.get(QStringLiteral("cell"))))
+                return DrawLayout::cell_of(r.get(QStringLiteral("cell")), {});
+    return std::nullopt;
+}
+
 Dict active_ship(const Dict& snap) {
     const Array ships = snap.get_array(QStringLiteral("ships"));
     for (const Var& s : ships)
@@ -174,6 +183,66 @@ QList<DrawLayout::GhostCell> MapDrawer::ghost_cells(const LayerLayout& layout) {
     return out;
 }
 
+QPoint MapDrawer::across(QPoint from, QPoint to) const {
+    if (DrawLayout::distance(from, to) <= 1) return to;
+    bool crossing = false;
+    for (const auto& [cell, rows] : layout_.edge_cells()) {
+        if (cell != from) continue;
+        for (const Dict& e : rows)
+            if (DrawLayout::cell_of(e.value(QStringLiteral("to_cell")), {-1, -1}) == to) crossing = true;
+    }
+    if (!crossing) return to;
+    for (const DrawLayout::Ghost& g : layout_.demarcations())
+        if (g.from == from && DrawLayout::cell_of(g.edge.value(QStringLiteral("to_cell")), {-1, -1}) == to) return g.cell;
+    return {-1, -1};
+}
+
+Dict MapDrawer::hop_row(const Dict& ship) const {
+    const Var path = ship.value(QStringLiteral("path"));
+    if (!path.is_array() || path.array().size() != 1 || !DrawLayout::cell_array(path.array().first())) return ship;
+    const QPoint step = DrawLayout::cell_of(path.array().first(), {});
+    const QPoint shown = across(cell_or(ship.value(QStringLiteral("cell")), {8, 8}), step);
+    if (shown == step) return ship;
+    Dict row = ship;
+    row.insert(QStringLiteral("path"), shown.x() < 0 ? Var(Array{}) : Var(Array{Var(Array{Var(shown.x()), Var(shown.y())})}));
+    return row;
+}
+
+std::optional<QPointF> MapDrawer::entry_spot(const std::optional<MoveTween::Left>& left, QPoint here) const {
+    if (!left) return std::nullopt;
+    for (const DrawLayout::Ghost& g : layout_.demarcations()) {
+        if (g.from != here || text_of(g.edge.value(QStringLiteral("to"))) != left->layer) continue;
+        if (DrawLayout::cell_of(g.edge.value(QStringLiteral("to_cell")), {-1, -1}) != left->cell) continue;
+        return grid_.center(g.cell);
+    }
+    return std::nullopt;
+}
+
+bool MapDrawer::route_covers(const Dict& snap, const QString& slot, QPoint goal, const QVector<QPoint>& route) const {
+    if (route.isEmpty() || goal.x() < 0) return false;
+    const Dict active = active_ship(snap);
+    if (active.empty() || active.get_text(QStringLiteral("wing"), QStringLiteral("0")) != slot) return false;
+    return route.last() == goal || across(route.last(), goal) != goal;
+}
+
+QPoint MapDrawer::goal_shown(const Dict& snap, const QString& slot, QPoint at, QPoint goal) const {
+    const QPoint first = across(at, goal);
+    if (first != goal) return first;
+    const QString layer = layer_of(snap);
+    for (const Var& s : snap.get_array(QStringLiteral("ships"))) {
+        if (!s.is_dict() || s.get_text(QStringLiteral("wing"), QStringLiteral("0")) != slot) continue;
+        if (s.get_text(QStringLiteral("layer"), layer) != layer) continue;
+        const Array path = s.get_array(QStringLiteral("path"));
+        if (path.isEmpty()) continue;
+        const QPoint last = DrawLayout::cell_of(path.last(), {-1, -1});
+        if (last != goal) {
+            const QPoint via = across(last, goal);
+            if (via != goal) return via;
+        }
+    }
+    return goal;
+}
+
 // ---------------------------------------------------------------- frame
 
 void MapDrawer::sync(const Scene& s) {
@@ -204,10 +273,13 @@ void MapDrawer::sync(const Scene& s) {
 }
 
 void MapDrawer::paint(QPainter& p, const Scene& s) {
-    // Scene danger and contact lists can change without a new snapshot only through the
-    // snapshot; the key covers them.
+    paint_back(p, s);
+    paint_frame(p, s);
+}
+
+void MapDrawer::paint_back(QPainter& p, const Scene& s) {
+    // The danger and contact lists come with the snapshot; its key covers them.
     if (!s.snap.same(held_) || s.phone != held_phone_ || !synced_) sync(s);
-    if (fights) fights->begin(*this, s);
     if (s.background_epoch != last_epoch_ || s.background_detail != last_detail_) {
         if (last_epoch_ != -1) {
             back_.invalidate();
@@ -218,9 +290,6 @@ void MapDrawer::paint(QPainter& p, const Scene& s) {
         last_detail_ = s.background_detail;
     }
     still_ = s.reduced_flash || s.ui_still;
-    at_ = DrawStyle::held_t(s.anim_t, still_);
-    const double pulse = still_ ? 0.5 : DrawStyle::pulse_at(at_);
-    const double flicker = still_ ? 0.35 : DrawStyle::flicker_at(at_);
     const QTransform T = to_screen(s);
     const StarLayers::Level level = StarLayers::level(s.background_detail);
 
@@ -237,19 +306,21 @@ void MapDrawer::paint(QPainter& p, const Scene& s) {
     in.storm_soon = s.storm_soon;
     in.phone_faces = s.phone;
     in.blobs = s.blobs;
-    const int before = back_.renders();
+    const int before = back_.version();
     back_.render(in, T, size, dpr);
     const bool stars_still = still_ || !s.camera;
     const QPointF pan = s.camera_pos - grid_.center({8, 8});
     const QPointF near = StarLayers::near_offset(pan, s.anim_t, stars_still) * s.zoom;
     const QPoint near_px(int(std::lround(near.x())), int(std::lround(near.y())));
     const QSize px(qMax(1, int(std::ceil(size.width() * dpr))), qMax(1, int(std::ceil(size.height() * dpr))));
-    if (composed_.size() != px || composed_at_ != T || composed_near_ != near_px || composed_back_ != back_.renders() ||
-        back_.renders() != before) {
+    const QPoint back_at = back_.offset(T);
+    if (composed_.size() != px || composed_at_ != T || composed_near_ != near_px || composed_back_ != back_.version() ||
+        back_.version() != before || composed_offset_ != back_at) {
+        composed_offset_ = back_at;
         ++composes_;
         composed_at_ = T;
         composed_near_ = near_px;
-        composed_back_ = back_.renders();
+        composed_back_ = back_.version();
         if (composed_.size() != px) composed_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
         composed_.setDevicePixelRatio(dpr);
         composed_.fill(s.clear);
@@ -257,13 +328,22 @@ void MapDrawer::paint(QPainter& p, const Scene& s) {
         cp.setRenderHint(QPainter::SmoothPixmapTransform);
         stars_.paint(cp, T, grid_, s.stars, level, pan, s.anim_t, stars_still);
         cp.resetTransform();
-        cp.drawImage(QPointF(0, 0), back_.picture());
+        back_.draw(cp, T);
     }
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QPointF(0, 0), composed_);
     p.restore();
+}
 
+void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
+    if (!synced_ || !s.snap.same(held_) || s.phone != held_phone_) sync(s);
+    if (fights) fights->begin(*this, s);
+    still_ = s.reduced_flash || s.ui_still;
+    at_ = DrawStyle::held_t(s.anim_t, still_);
+    const double pulse = still_ ? 0.5 : DrawStyle::pulse_at(at_);
+    const double flicker = still_ ? 0.35 : DrawStyle::flicker_at(at_);
+    const QTransform T = to_screen(s);
     p.save();
     p.setTransform(T, true);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -271,7 +351,7 @@ void MapDrawer::paint(QPainter& p, const Scene& s) {
     const Dict& snap = s.snap;
     const int side = layout_.side();
     const QColor accent = Pal::SEA;
-    const DrawStyle::Palette pal = in.palette;
+    const DrawStyle::Palette pal = DrawStyle::palette(s.snap);
     const QRectF backdrop = QRectF(grid_.center({1, 1}), grid_.center({side, side})).adjusted(-900, -900, 900, 900);
 
     // 1-2. Live cells, then the animated kinds left off the back layer.
@@ -436,7 +516,7 @@ void MapDrawer::paint_live(QPainter& p, const Scene& s, double pulse, double fli
     for (const QPoint c : mine_list_) cells << c;
     for (const QPoint c : back_.edges()) cells << c;
     QSet<QPoint> done;
-    const QSet<QString> mapped = layout_.mapped();
+    const QSet<QPoint>& mapped = layout_.mapped();
     for (const QPoint c : cells) {
         if (done.contains(c)) continue;
         done.insert(c);
@@ -444,7 +524,7 @@ void MapDrawer::paint_live(QPainter& p, const Scene& s, double pulse, double fli
         if (kind == QLatin1String("missing") || !layout_.sector(c) || !HexGrid::on_grid(c)) continue;
         DrawStyle::Marks m;
         m.charting = !mapped.isEmpty();
-        m.mapped = mapped.contains(DrawLayout::key_of(c));
+        m.mapped = mapped.contains(c);
         m.danger = danger_.contains(c);
         m.mine = mine_.contains(c);
         m.contact = contact_.contains(c);
@@ -852,13 +932,15 @@ void MapDrawer::paint_fleet(QPainter& p, const Scene& s, double pulse, const QVe
         const Var goal_v = row.get(QStringLiteral("goal"));
         if (goal_v.is_array() && goal_v.array().size() >= 2) {
             const QPoint goal = DrawLayout::cell_of(goal_v, {});
-            const QPointF to = grid_.center(goal);
-            if (QLineF(from, to).length() >= 4) {
-                const bool covered = !path.isEmpty() && active_wing == slot && path.last() == goal;
-                if (!covered) DrawMarks::dashed(p, QPolygonF{from, to}, Pal::alpha(Pal::SEA, alpha), at_);
-                p.setPen(Qt::NoPen);
-                p.setBrush(Pal::alpha(Pal::SEA, alpha));
-                p.drawEllipse(to, 3.5, 3.5);
+            const QPoint shown = goal_shown(s.snap, slot, DrawLayout::cell_of(row.get(QStringLiteral("cell")), {8, 8}), goal);
+            if (shown.x() >= 0) {
+                const QPointF to = grid_.center(shown);
+                if (QLineF(from, to).length() >= 4) {
+                    if (!route_covers(s.snap, slot, goal, path)) DrawMarks::dashed(p, QPolygonF{from, to}, Pal::alpha(Pal::SEA, alpha), at_);
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(Pal::alpha(Pal::SEA, alpha));
+                    p.drawEllipse(to, 3.5, 3.5);
+                }
             }
         }
         if (row.get_text(QStringLiteral("order")) == QLatin1String("gather")) {
@@ -868,23 +950,19 @@ void MapDrawer::paint_fleet(QPainter& p, const Scene& s, double pulse, const QVe
                 if (QLineF(from, to).length() >= 4) DrawMarks::dashed(p, QPolygonF{from, to}, Pal::alpha(Pal::INK_200, alpha), at_);
             }
         }
+        if (is_picked) {
+            const QString focus = text_of(row.get(QStringLiteral("focus")));
+            const std::optional<QPoint> target = focus.isEmpty() ? std::nullopt : contact_at(s.snap, focus);
+            if (target) {
+                const QPointF to = grid_.center(*target);
+                if (QLineF(from, to).length() >= 4) DrawMarks::dashed(p, QPolygonF{from, to}, Pal::alpha(Pal::LANTERN, 0.85), at_);
+            }
+        }
     }
 }
 
-void MapDrawer::paint_contacts(QPainter& p, const Scene& s) {
+QVector<MapDrawer::Bucket> MapDrawer::contact_buckets(const Scene& s) {
     const Dict& snap = s.snap;
-    const Var ping = snap.value(QStringLiteral("ping_since"));
-    const double age = ping.is_number() && ping.to_float() > 0 ? std::max(0.0, s.server_now - ping.to_float()) : 99.0;
-    const double fade = std::max(snap.get_float(QStringLiteral("ping_fade"), 2.0), 0.001);
-    const double sonar = age < fade ? 1.0 - age / fade : 0.0;
-    struct Bucket {
-        QPointF spot;
-        double radius = 4.4;
-        int count = 0;
-        QString relation;
-        QStringList kinds;
-        int class_id = -1;
-    };
     QVector<Bucket> buckets;
     QHash<QPoint, int> by_cell;
     QHash<QPoint, int> by_spot;
@@ -897,21 +975,21 @@ void MapDrawer::paint_contacts(QPainter& p, const Scene& s) {
         const QPointF spot = id.isEmpty() ? centre : motion.spot(grid_, QStringLiteral("b:") + id, b, s.clock, s.server_now, still_);
         const bool rest = QLineF(spot, centre).length() < 0.01;
         if (fights && fights->take(row, spot)) continue;
-        int* slot = nullptr;
+        // Contacts at rest share their cell's bucket; moving ones share their drawn pixel's.
         const QPoint rounded(int(std::lround(spot.x())), int(std::lround(spot.y())));
         QHash<QPoint, int>& index = rest ? by_cell : by_spot;
         const QPoint key = rest ? cell : rounded;
+        const QString rel = row.get_text(QStringLiteral("relation"), QStringLiteral("npc"));
         if (!index.contains(key)) {
             Bucket nb;
             nb.spot = spot;
+            nb.cell = rest ? cell : QPoint(-1, -1);
             nb.radius = row.get_float(QStringLiteral("radius"), 4.4);
-            nb.relation = row.get_text(QStringLiteral("relation"), QStringLiteral("npc"));
+            nb.relation = rel;
             index.insert(key, int(buckets.size()));
             buckets << nb;
         }
-        slot = &index[key];
-        Bucket& bk = buckets[*slot];
-        const QString rel = row.get_text(QStringLiteral("relation"), QStringLiteral("npc"));
+        Bucket& bk = buckets[index.value(key)];
         if (!bk.kinds.contains(rel)) bk.kinds << rel;
         if (Pal::relation_rank(rel) < Pal::relation_rank(bk.relation)) bk.relation = rel;
         if (row.get_int(QStringLiteral("detail")) >= 1 && row.contains(QStringLiteral("class_id")))
@@ -927,6 +1005,16 @@ void MapDrawer::paint_contacts(QPainter& p, const Scene& s) {
             if (by_cell.contains(c)) buckets[by_cell.value(c)].count += int(w.array().at(2).to_int());
         }
     }
+    return buckets;
+}
+
+void MapDrawer::paint_contacts(QPainter& p, const Scene& s) {
+    const Dict& snap = s.snap;
+    const Var ping = snap.value(QStringLiteral("ping_since"));
+    const double age = ping.is_number() && ping.to_float() > 0 ? std::max(0.0, s.server_now - ping.to_float()) : 99.0;
+    const double fade = std::max(snap.get_float(QStringLiteral("ping_fade"), 2.0), 0.001);
+    const double sonar = age < fade ? 1.0 - age / fade : 0.0;
+    const QVector<Bucket> buckets = contact_buckets(s);
     if (fights) fights->paint_stacks(p, sonar);
     const double glow = std::max(sonar, 0.42);
     for (const Bucket& b : buckets) {
@@ -961,6 +1049,7 @@ void MapDrawer::paint_own(QPainter& p, const Scene& s) {
         if (fights) fights->paint_chips(p);
         return;
     }
+    places_.clear();
     const QVector<Dict> ships = own_here(s.snap);
     QHash<QPoint, int> crowd;
     for (const Dict& sh : ships) crowd[cell_or(sh.value(QStringLiteral("cell")), {8, 8})] += 1;
@@ -979,7 +1068,9 @@ void MapDrawer::paint_own(QPainter& p, const Scene& s) {
         const bool lead = sh.contains(QStringLiteral("active")) ? sh.get_bool(QStringLiteral("active")) : sh.get_bool(QStringLiteral("selected"));
         const int n = placed.value(at);
         const QString id = text_of(sh.value(QStringLiteral("id")));
-        QPointF spot = motion.spot(grid_, id, Var(sh), s.clock, s.server_now, still_);
+        const Dict shown = hop_row(sh);
+        const std::optional<QPointF> entry = id.isEmpty() ? std::nullopt : entry_spot(motion.left_layer(id, layer_of(s.snap), s.clock), at);
+        QPointF spot = motion.spot(grid_, id, Var(shown), s.clock, s.server_now, still_, entry);
         double scale = 1.0;
         const bool row = count == 2 || count == 3;
         if (row) spot.rx() += (n - (count - 1) / 2.0) * DrawMarks::SHARE_PITCH * h;
@@ -996,7 +1087,7 @@ void MapDrawer::paint_own(QPainter& p, const Scene& s) {
         placed[at] = n + 1;
         // Heading toward the first step of the path.
         double angle = 0.0;
-        const Array path = sh.get_array(QStringLiteral("path"));
+        const Array path = shown.get_array(QStringLiteral("path"));
         if (!path.isEmpty() && DrawLayout::cell_array(path.first())) {
             const QPoint first = DrawLayout::cell_of(path.first(), at);
             if (first != at) {
@@ -1004,6 +1095,7 @@ void MapDrawer::paint_own(QPainter& p, const Scene& s) {
                 angle = std::atan2(d.y(), d.x()) + M_PI / 2;
             }
         }
+        places_.append({id, spot, scale, row, lead});
         QColor tint(Qt::white);
         if (!lead) tint.setAlphaF(0.88);
         DrawMarks::ship(p, spot, angle, tint, lead, sh.get_text(QStringLiteral("faction"), QStringLiteral("humans")),

@@ -20,6 +20,7 @@
 #include <QRectF>
 #include <QSet>
 #include <QSizeF>
+#include <QStringList>
 #include <QTransform>
 #include <QVector>
 
@@ -100,8 +101,11 @@ public:
 
     MapDrawer();
 
-    // Paints the frame on a painter whose device is the view.
+    // Paints the frame on a painter whose device is the view: the kept star and back layer
+    // pictures, then the per-frame layer over them (the layer cross-fade goes between).
     void paint(QPainter& p, const Scene& scene);
+    void paint_back(QPainter& p, const Scene& scene);
+    void paint_frame(QPainter& p, const Scene& scene);
     // The world-to-screen transform of a scene.
     static QTransform to_screen(const Scene& scene);
 
@@ -130,6 +134,38 @@ public:
     static QColor structure_hue(const engine::Dict& row);
     // The first wormhole row per cell, painted (cells that pass the frame's checks).
     QVector<QPair<QPoint, engine::Dict>> wormholes(const engine::Dict& snap) const;
+    // The hop rule: the cell a step from `from` to `to` is shown toward (the ghost cell of a
+    // crossing into the next region; (-1, -1) when that crossing has no ghost).
+    QPoint across(QPoint from, QPoint to) const;
+    // A ship row whose one-step path crosses a region edge, turned toward its ghost cell.
+    engine::Dict hop_row(const engine::Dict& ship) const;
+    // The ghost face a ship that has just changed layer glides in from; none otherwise.
+    std::optional<QPointF> entry_spot(const std::optional<MoveTween::Left>& left, QPoint here) const;
+    // Whether the frame's route already shows a wing's way to its goal.
+    bool route_covers(const engine::Dict& snap, const QString& slot, QPoint goal, const QVector<QPoint>& route) const;
+    // Where a wing's goal line ends: across a region edge at the ghost of that crossing.
+    QPoint goal_shown(const engine::Dict& snap, const QString& slot, QPoint at, QPoint goal) const;
+    // The map contacts of a frame (those the fight stacks do not take), one bucket per cell
+    // at rest or per drawn pixel while moving; the most urgent relation colours a bucket.
+    struct Bucket {
+        QPointF spot;
+        QPoint cell{-1, -1};  // (-1, -1) for contacts moving between cells
+        double radius = 4.4;
+        int count = 0;
+        QString relation;
+        QStringList kinds;
+        int class_id = -1;
+    };
+    QVector<Bucket> contact_buckets(const Scene& s);
+    // Where the last frame drew each own ship (not while the fight formation shows them).
+    struct Place {
+        QString id;
+        QPointF spot;
+        double scale = 1.0;
+        bool in_row = false;
+        bool lead = false;
+    };
+    const QVector<Place>& own_places() const { return places_; }
     // Labels placed by the last frame (screen rectangles), for tests.
     const QVector<QRectF>& raid_labels() const { return raid_labels_; }
     // Incursion cells whose marks the last frame drew.
@@ -169,10 +205,12 @@ private:
     QTransform composed_at_;
     QPoint composed_near_{INT_MIN, INT_MIN};
     int composed_back_ = -1;
+    QPoint composed_offset_;
     int composes_ = 0;
     double at_ = 0.0;
     bool still_ = false;
     QVector<QPointF> wreck_spots_;
     QVector<QRectF> raid_labels_;
     QVector<QPoint> raid_marks_;
+    QVector<Place> places_;
 };

@@ -28,6 +28,7 @@ QPointF StarLayers::near_offset(QPointF pan, double anim_t, bool still) {
 
 void StarLayers::make(const QVector<Star>& stars, const Level& level) {
     made_ = true;
+    scaled_at_ = 0.0;
     far_tile_ = near_tile_ = dots_ = QImage();
     const QImage texture = Art::background(QStringLiteral("starfield"));
     auto tile = [&](double tile_side, double alpha) {
@@ -67,26 +68,42 @@ void StarLayers::paint(QPainter& p, const QTransform& to_screen, const HexGrid& 
                        const Level& level, QPointF pan, double anim_t, bool still) {
     if (!made_) make(stars, level);
     ++renders_;
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const double scale = to_screen.m11() * dpr;
+    // Tiles and dots at the view's scale, made again only when the zoom changes.
+    if (scale != scaled_at_) {
+        scaled_at_ = scale;
+        auto scaled = [scale](const QImage& img) {
+            if (img.isNull()) return QImage();
+            const QSize size(std::max(1, int(std::lround(img.width() * scale))), std::max(1, int(std::lround(img.height() * scale))));
+            return img.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        };
+        far_px_ = scaled(far_tile_);
+        near_px_ = scaled(near_tile_);
+        dots_px_ = scaled(dots_);
+    }
     const QRectF area = QRectF(grid.center({1, 1}), grid.center({HexGrid::BOX_MAX, HexGrid::BOX_MAX}))
                             .adjusted(-1800, -1800, 1800, 1800);
-    const QRectF seen = to_screen.inverted().mapRect(QRectF(p.viewport())) & area;
+    const QTransform device = to_screen * QTransform::fromScale(dpr, dpr);
+    const QRectF view = QRectF(QPointF(0, 0), QSizeF(p.device() ? p.device()->width() : 0, p.device() ? p.device()->height() : 0));
+    const QRectF covered = device.mapRect(area) & view;
     p.save();
-    p.setTransform(to_screen);
+    p.resetTransform();
+    p.scale(1.0 / dpr, 1.0 / dpr);
     auto tiled = [&](const QImage& tile, double side, QPointF offset, QPointF extra) {
         if (tile.isNull()) return;
-        QPointF origin(std::floor(area.left() / side) * side, std::floor(area.top() / side) * side);
-        origin += extra + offset;
-        // Only the tiles that the view sees.
-        const int i0 = int(std::floor((seen.left() - origin.x()) / side));
-        const int j0 = int(std::floor((seen.top() - origin.y()) / side));
-        const int i1 = int(std::ceil((seen.right() - origin.x()) / side));
-        const int j1 = int(std::ceil((seen.bottom() - origin.y()) / side));
-        for (int j = j0; j < j1; ++j)
-            for (int i = i0; i < i1; ++i) p.drawImage(QRectF(origin.x() + i * side, origin.y() + j * side, side, side), tile);
+        const QPointF origin = QPointF(std::floor(area.left() / side) * side, std::floor(area.top() / side) * side) + extra + offset;
+        QBrush brush(tile);
+        const QPointF at = device.map(origin);
+        brush.setTransform(QTransform::fromTranslate(std::round(at.x()), std::round(at.y())));
+        p.fillRect(covered, brush);
     };
     const QPointF far = far_offset(pan, still);
-    tiled(far_tile_, TILE_FAR, far, {});
-    if (!dots_.isNull()) p.drawImage(dots_origin_ + far, dots_);
-    tiled(near_tile_, TILE_NEAR, near_offset(pan, anim_t, still), QPointF(-37, -91) - QPointF(TILE_NEAR, TILE_NEAR));
+    tiled(far_px_, TILE_FAR, far, {});
+    if (!dots_px_.isNull()) {
+        const QPointF at = device.map(dots_origin_ + far);
+        p.drawImage(QPointF(std::round(at.x()), std::round(at.y())), dots_px_);
+    }
+    tiled(near_px_, TILE_NEAR, near_offset(pan, anim_t, still), QPointF(-37, -91) - QPointF(TILE_NEAR, TILE_NEAR));
     p.restore();
 }

@@ -53,5 +53,10 @@ private:
     QImage near_tile_;
     QImage dots_;
     QPointF dots_origin_;
+    // The tiles and dots at the scale last painted.
+    double scaled_at_ = 0.0;
+    QImage far_px_;
+    QImage near_px_;
+    QImage dots_px_;
     int renders_ = 0;
 };

@@ -7,6 +7,8 @@ class MapCameraHooks : public CameraHooks {
 public:
     explicit MapCameraHooks(Root& root) : root_(root) {}
     void tick(double delta) override {
+        // Screenshot runs hold the camera where the run put it.
+        if (root_.shot) return;
         root_.map()->camera_rig.tick(delta);
         root_.map()->travel._tick_travel(delta);
     }

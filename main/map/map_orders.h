@@ -1,7 +1,7 @@
 #pragma once
 // What map actions ask of the HUD and the other parts around the map: picking ships and
 // wings, the dock bar's powers, the command bar's armed orders, the context order, screens,
-// the tactical map and the waypoint. Each default does nothing (the context order sends a
+// and the tactical map. Each default does nothing (the context order sends a
 // plain move); the parts that own them install their own on the map family.
 
 #include "engine/var.h"
@@ -10,7 +10,6 @@
 #include <QPointF>
 #include <QString>
 
-#include <optional>
 
 class Root;
 
@@ -29,10 +28,6 @@ public:
     virtual void context_order(Root& root, QPoint cell);
     virtual void open_screen(const QString& id, const engine::Dict& params) {}
     virtual void toggle_tac_map() {}
-    // The waypoint marker: hit at a screen point, its spot, and centring on it.
-    virtual bool waypoint_hit(QPointF screen) { return false; }
-    virtual std::optional<QPoint> waypoint_spot() { return std::nullopt; }
-    virtual void centre_on_goal() {}
     // The touch input's Queue toggle is on.
     virtual bool queue_toggle() { return false; }
 };

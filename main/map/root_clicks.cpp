@@ -1,6 +1,7 @@
 #include "main/map/root_clicks.h"
 
 #include "main/map/map_orders.h"
+#include "main/map/map_shell.h"
 #include "main/root.h"
 #include "map/layer_layout.h"
 
@@ -88,7 +89,7 @@ void RootClicks::_run_action(const QString& action, bool shift, bool ctrl, QPoin
             cam._glide_camera(cam._fleet_focus_at(LayerLayout::cell_of(ship.value(QStringLiteral("cell")), {8, 8})));
         }
     } else if (action == QLatin1String("goal")) {
-        orders.centre_on_goal();
+        root_.map()->waypoint.centre_on_goal();
     } else if (action == QLatin1String("zoom_in") || action == QLatin1String("zoom_out")) {
         root_.map()->camera_rig._zoom_step(action == QLatin1String("zoom_in"), at, factor, wheel);
     } else if (action == QLatin1String("help")) {
@@ -98,6 +99,21 @@ void RootClicks::_run_action(const QString& action, bool shift, bool ctrl, QPoin
     } else if (action == QLatin1String("tac_map")) {
         orders.toggle_tac_map();
     }
+}
+
+void RootClicks::_on_touch_strip(const QString& id) {
+    MapShell& shell = *root_.map()->shell;
+    if (id == QLatin1String("cancel")) {
+        shell.escape_step();
+        return;
+    }
+    if (id == QLatin1String("regroup")) shell.raise_command(3.0);
+    _run_action(id);
+}
+
+bool RootClicks::_touch_strip_wanted() const {
+    MapShell& shell = *root_.map()->shell;
+    return !root_.snap.get_bool(QStringLiteral("docked")) && !shell.centre_open() && !shell.login_showing();
 }
 
 bool RootClicks::tap_again_cancels(QPoint cell) const {
@@ -124,7 +140,8 @@ void RootClicks::_map_click(const QString& action, QPointF at, std::optional<QPo
     const QPointF screen = map._at_cursor(at, cursor);
     QPoint cell = map.state.hex ? map.state.hex->cell_at(map.camera_rig._world_at(screen))
                                 : map.state.layout.hex().cell_at(map.camera_rig._world_at(screen));
-    const bool on_goal = move && root_.touch_built && orders.waypoint_hit(screen);
+    const WaypointMarker* marker = map.waypoint.goal_marker.get();
+    const bool on_goal = move && root_.touch_built && marker && marker->hit(screen);
     if (!on_goal) {
         if (const LayerLayout::Ghost* ghost = map.state.layout.drawn_ghost_at(cell)) {
             const Array to_cell = ghost->edge.get_array(QStringLiteral("to_cell"));
@@ -143,9 +160,7 @@ void RootClicks::_map_click(const QString& action, QPointF at, std::optional<QPo
         root_._note_error(QStringLiteral("That hex is debris, an impassable wall. No order sent."));
         return;
     }
-    if (on_goal) {
-        if (const std::optional<QPoint> spot = orders.waypoint_spot()) cell = *spot;
-    }
+    if (on_goal) cell = marker->spot();
     if (action == QLatin1String("context_order")) {
         orders.context_order(root_, cell);
         return;

@@ -28,6 +28,12 @@ public:
     void _map_click(const QString& action, QPointF at, std::optional<QPointF> cursor = std::nullopt);
     bool tap_again_cancels(QPoint cell) const;
     bool _shift_held() const;
+    // A touch strip button: "cancel" takes an Escape step, "regroup" keeps the command bar
+    // raised for 3 s and arms Gather, any other id runs its action.
+    void _on_touch_strip(const QString& id);
+    // The touch strip shows: the fleet is not docked, no centre sheet is open and the login
+    // page is not showing.
+    bool _touch_strip_wanted() const;
 
 private:
     Root& root_;

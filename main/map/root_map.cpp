@@ -9,6 +9,8 @@
 #include "engine/frame_loop.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QCursor>
 #include <QFile>
 #include <QLineEdit>
@@ -85,6 +87,9 @@ RootMap::RootMap(Root& root)
       clicks(root),
       travel(root),
       storm(root),
+      ship_cards(root),
+      waypoint(root),
+      focus(root),
       root_(root),
       view_(std::make_unique<MapView>(&root, static_cast<MapView::Drawer&>(*this))) {}
 
@@ -115,6 +120,17 @@ void RootMap::_sync_snapshot() {
 void RootMap::_build_pointer() {
     pointer.clicked = [this](const QString& action, QPointF at) { clicks._on_pointer_click(action, at); };
     pointer.panned = [this](QPointF relative) { camera_rig._on_pointer_pan(relative); };
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()); gui && !mouse_) {
+        QObject::connect(gui, &QGuiApplication::applicationStateChanged, &root_, [this](Qt::ApplicationState s) {
+            if (s == Qt::ApplicationActive) focus.notify(RootFocus::Event::APP_FOCUS_GAINED);
+            else if (s == Qt::ApplicationSuspended) focus.notify(RootFocus::Event::APP_PAUSED);
+            else focus.notify(RootFocus::Event::APP_FOCUS_LOST);
+        });
+        QObject::connect(gui, &QGuiApplication::focusWindowChanged, &root_, [this](QWindow* w) {
+            const bool ours = w && root_.window() && root_.window()->windowHandle() == w;
+            focus.notify(ours ? RootFocus::Event::WINDOW_FOCUS_GAINED : RootFocus::Event::WINDOW_FOCUS_LOST);
+        });
+    }
     if (!mouse_ && view_ && view_->widget()) {
         mouse_ = std::make_unique<MapMouse>(root_, *this);
         view_->widget()->installEventFilter(mouse_.get());

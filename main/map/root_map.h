@@ -4,7 +4,12 @@
 
 #include "main/map/map_actions.h"
 #include "main/map/map_orders.h"
+#include "main/map/map_shell.h"
 #include "main/map/map_state.h"
+#include "main/map/root_focus.h"
+#include "main/map/root_waypoint.h"
+#include "main/map/own_ship_cards.h"
+#include "main/map/ship_card_parts.h"
 #include "main/map/root_camera.h"
 #include "main/map/root_clicks.h"
 #include "main/map/root_travel.h"
@@ -33,11 +38,16 @@ public:
     // parts install their own).
     std::unique_ptr<MapActions> actions = std::make_unique<MapActions>();
     std::unique_ptr<MapOrders> orders = std::make_unique<MapOrders>();
+    std::unique_ptr<MapShell> shell = std::make_unique<MapShell>();
+    std::unique_ptr<ShipCardParts> card_parts = std::make_unique<ShipCardParts>();
     MapPointer pointer;
     RootCamera camera_rig;
     RootClicks clicks;
     RootTravel travel;
     StormWatch storm;
+    OwnShipCards ship_cards;
+    RootWaypoint waypoint;
+    RootFocus focus;
     // When a key was last typed into a text field (the root's first input handler sets it).
     qint64 typed_at_ms = -1000000;
 

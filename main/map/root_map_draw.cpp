@@ -2,7 +2,9 @@
 
 #include "engine/frame_loop.h"
 #include "kit/kit.h"
+#include "kit/kit_panel.h"
 #include "kit/palette.h"
+#include "main/hud/hud.h"
 #include "main/root.h"
 
 #include <QPainter>
@@ -70,6 +72,12 @@ void RootMapDraw::fill_scene() {
     s.background_detail = Kit::background_detail();
     s.background_epoch = Kit::background_epoch;
     s.storm_flash = r.storm_flash;
+    // The map darkens under the glass of the HUD's side columns.
+    s.shell_dims.clear();
+    if (auto* hud = dynamic_cast<Hud*>(r.hooks.hud.get()))
+        for (KitPanel* col : hud->shell_cols)
+            if (col && col->isVisibleTo(&r) && col->width() > 0 && col->height() > 0)
+                s.shell_dims << QRectF(col->mapTo(&r, QPoint(0, 0)), QSizeF(col->size()));
     RootMap* m = r.map();
     s.storm_soon = m->storm._storm_soon();
     s.ghosts = MapDrawer::ghost_cells(m->state.layout);
@@ -79,14 +87,20 @@ void RootMapDraw::fill_scene() {
     s.ship_tex = r.ship_tex;
     s.station_tex = r.station_tex;
     s.clear = r.clear_colour.isValid() ? r.clear_colour : QColor(Pal::VOID);
-    // HUD keep-outs from the kit's layout.
+    // HUD keep-outs from the kit's layout, while the HUD is built.
     const Kit::Rects rects = Kit::layout();
     s.marker_keepouts.clear();
     s.label_keepouts.clear();
-    for (const char* name : {"command", "dock"})
-        if (rects.has(QLatin1String(name)) && !rects[QLatin1String(name)].isEmpty()) s.marker_keepouts << rects[QLatin1String(name)];
-    for (const char* name : {"capsule", "top_bar"})
-        if (rects.has(QLatin1String(name)) && !rects[QLatin1String(name)].isEmpty()) s.label_keepouts << rects[QLatin1String(name)];
+    if (dynamic_cast<Hud*>(r.hooks.hud.get())) {
+        auto add = [&rects](QVector<QRectF>& to, const char* name) {
+            const QRectF rect = rects[QLatin1String(name)];
+            if (!rect.isEmpty()) to << rect;
+        };
+        add(s.marker_keepouts, "command");
+        add(s.marker_keepouts, "dock");
+        add(s.label_keepouts, "capsule");
+        add(s.label_keepouts, "top_bar");
+    }
     const QRectF centre = rects[QStringLiteral("centre")];
     const QRectF plate = rects[QStringLiteral("plate")];
     const QRectF command = rects[QStringLiteral("command")];
@@ -99,10 +113,20 @@ void RootMapDraw::fill_scene() {
     }
 }
 
-void RootMapDraw::draw_map(QPainter& painter) {
+void RootMapDraw::draw_back(QPainter& painter) {
     // Nothing to show before the camera is built.
     if (!root_ || !root_->camera) return;
     if (scene_.stars.isEmpty() && !root_->star_field.isEmpty()) mount_stars();
     fill_scene();
-    drawer.paint(painter, scene_);
+    // The map's geometry draws phone faces while the kit is in phone mode (map clicks too).
+    if (root_->hex) root_->hex->phone_faces = scene_.phone;
+    drawer.paint_back(painter, scene_);
+    back_drawn_ = true;
+}
+
+void RootMapDraw::draw_map(QPainter& painter) {
+    if (!root_ || !root_->camera) return;
+    if (!back_drawn_) draw_back(painter);
+    back_drawn_ = false;
+    drawer.paint_frame(painter, scene_);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The root node's map drawer: hands the map drawer the root node's snapshot, camera, hovered
-// cell, clocks and the HUD's keep-outs each frame. The back and star layers are cached
-// pictures inside the drawer, so the frame's one call paints them as well.
+// cell, clocks and the HUD's keep-outs each frame: draw_back paints the kept star and back
+// layer pictures, draw_map the per-frame layer over them.
 
 #include "main/root_hooks.h"
 #include "map/fight_paint.h"
@@ -11,8 +11,7 @@ class RootMapDraw : public MapDrawHooks {
 public:
     void create(Root& root) override;
     void draw_map(QPainter& painter) override;
-    // The back layer is part of the drawer's cached picture, painted by draw_map.
-    void draw_back(QPainter& painter) override {}
+    void draw_back(QPainter& painter) override;
     void mount_stars() override;
     void drift_stars() override {}
 
@@ -29,6 +28,7 @@ private:
     void fill_scene();
 
     Root* root_ = nullptr;
+    bool back_drawn_ = false;
     MapDrawer::Scene scene_;
     engine::Dict cells_of_;
 };

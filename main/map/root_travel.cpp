@@ -18,9 +18,6 @@ using engine::Dict;
 
 namespace {
 
-// The settings panel's switch: glide to the fleet after each of its moves.
-const engine::Setting<bool> CENTRE_ON_JUMP{"settings", "centre_on_jump", true};
-
 constexpr double NEBULA_TILE = 2048.0;
 constexpr double FADE_GROW = 1600.0;
 

@@ -4,6 +4,8 @@
 // change; once per frame it runs the transit pull (the zoom closes in on the active ship
 // just before a transit ends) and the 0.6 s cross-fade from the old layer's backdrop.
 
+#include "engine/settings.h"
+
 #include <QPoint>
 #include <QString>
 
@@ -16,6 +18,8 @@ public:
     static constexpr double PULL_ZOOM = 1.18;
     static constexpr int PULL_MS = 400;
     static constexpr double LAYER_FADE = 0.6;
+    // The settings panel's switch: glide to the fleet after each of its moves.
+    static inline const engine::Setting<bool> CENTRE_ON_JUMP{"settings", "centre_on_jump", true};
 
     struct Seen {
         QString layer;

@@ -41,6 +41,8 @@ void RootSessionHooks::refresh() {
     picker_->expire();
 }
 
+bool RootSessionHooks::shift_held() const { return root_.map()->clicks._shift_held(); }
+
 void RootSessionHooks::set_picker(AvatarPicker* picker) {
     picker_ = picker;
     if (!picker) return;

@@ -23,6 +23,7 @@ public:
     void picker_refuse(const QString& text) override;
     void picker_lapse(const QString& text) override;
     void refresh() override;
+    bool shift_held() const override;
     // The first snapshot of a login session clears the fight effects.
     void fight_session_start(bool first) override;
 

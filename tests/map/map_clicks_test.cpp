@@ -2,6 +2,7 @@
 // and each request action gives the exact request line through the root's send, armed calls
 // and attacks are used once, and refusals are logged.
 
+#include "main/session/session_binding.h"
 #include "map/layer_layout.h"
 #include "tests/map/map_rig.h"
 
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void clicks();
     void actions_data();
     void actions();
+    void queue_toggle_queues_orders();
     void preview_route();
     void pointer_to_request();
     void typing_holds_keys_off();
@@ -159,7 +161,6 @@ void MapClicksTest::actions_data() {
     QTest::newRow("passives toggle skills") << "passives" << false << false << QStringList{}
                                             << QStringList{R"(open skills {"toggle":true})"};
     QTest::newRow("tactical map") << "tac_map" << false << false << QStringList{} << QStringList{"tac"};
-    QTest::newRow("goal") << "goal" << false << false << QStringList{} << QStringList{"goal"};
     QTest::newRow("pan keys are not run here") << "pan_left" << false << false << QStringList{} << QStringList{};
 }
 
@@ -180,6 +181,19 @@ void MapClicksTest::actions() {
     m.map().clicks._run_action(action, shift);
     QCOMPARE(m.take_sent(), sent);
     QCOMPARE(m.orders, orders);
+}
+
+void MapClicksTest::queue_toggle_queues_orders() {
+    MapRig m;
+    bind_root_session(m.root());
+    auto* orders = static_cast<RecOrders*>(m.map().orders.get());
+    m.map().clicks._run_action("follow");
+    orders->queue = true;
+    m.map().clicks._run_action("retreat");
+    m.map().clicks._map_click("move", m.screen_of({12, 12}));
+    QCOMPARE(m.take_sent(), (QStringList{R"({"op":"order","kind":"follow"})",
+                                         R"({"op":"order","kind":"retreat","queue":true})",
+                                         R"({"op":"move","goal":[12,12]})"}));
 }
 
 void MapClicksTest::preview_route() {

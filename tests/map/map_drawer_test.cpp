@@ -3,6 +3,7 @@
 // cell, incursion marks and labels clear of the HUD, and what a frame shows.
 #include "engine/json.h"
 #include "kit/palette.h"
+#include "map/draw_marks.h"
 #include "map/map_drawer.h"
 
 #include <QImage>
@@ -81,11 +82,53 @@ private Q_SLOTS:
         s.snap = big_layer("b");
         frames(d, s, 50);
         QCOMPARE(d.back().repaints(), 2);
-        // A moving camera renders the picture again but is no repaint by key.
-        s.camera_pos += QPointF(10, 0);
+        // A pan within the picture's margin only moves it; a zoom renders it again. Neither
+        // is a repaint by key.
+        const int before_pan = d.composes();
+        s.camera_pos += QPointF(40, 0);
+        frames(d, s, 3);
+        QCOMPARE(d.back().renders(), 2);
+        QCOMPARE(d.composes(), before_pan + 1);
+        s.zoom = 0.6;
         frames(d, s, 3);
         QCOMPARE(d.back().repaints(), 2);
         QCOMPARE(d.back().renders(), 3);
+    }
+
+    // A frame after a pan within the margin shows what a fresh drawer shows for that camera.
+    void panned_picture_matches()
+    {
+        MapDrawer moved, fresh;
+        MapDrawer::Scene s = scene_of(big_layer("a"));
+        s.background_detail = QStringLiteral("off");
+        QImage a(s.view.toSize(), QImage::Format_ARGB32_Premultiplied), b = a;
+        {
+            QPainter p(&a);
+            moved.paint(p, s);
+        }
+        s.camera_pos += QPointF(60, -30);  // 30 and 15 px at zoom 0.5
+        {
+            QPainter p(&a);
+            moved.paint(p, s);
+        }
+        {
+            QPainter p(&b);
+            fresh.paint(p, s);
+        }
+        QCOMPARE(moved.back().renders(), 1);
+        int differ = 0, worst = 0;
+        QPoint first(-1, -1);  // for the message
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    if (!differ) first = QPoint(x, y);
+                    ++differ;
+                    const QColor ca = a.pixelColor(x, y), cb = b.pixelColor(x, y);
+                    worst = std::max({worst, std::abs(ca.red() - cb.red()), std::abs(ca.green() - cb.green()), std::abs(ca.blue() - cb.blue())});
+                }
+        // Blending rounds a level apart in a few pixels; a misplaced picture differs widely.
+        QVERIFY2(worst <= 2 && differ < a.width() * a.height() / 100,
+                 qPrintable(QStringLiteral("%1 pixels differ, by up to %2, first at %3,%4").arg(differ).arg(worst).arg(first.x()).arg(first.y())));
     }
 
     void back_layer_keys_data()
@@ -168,6 +211,117 @@ private Q_SLOTS:
         frames(d, s, 1);
         QVERIFY(d.raid_marks().isEmpty());
         QVERIFY(d.raid_labels().isEmpty());
+    }
+
+    // Steps and goals across a region edge are shown toward the ghost cell of the crossing.
+    void hop_rule()
+    {
+        const Dict snap = dict(R"({"layer":"surface","size":10,
+          "layout":{"tag":"t1","cells":{"4,4":"open","5,4":"open","6,4":"open","4,5":"open","5,5":"open","6,5":"open",
+                    "4,6":"open","5,6":"missing","6,6":"open"}},
+          "region":{"id":"r1","edges":[{"cell":[6,5],"to":"tier-3","to_cell":[1,5],"band":"nml"},
+                                       {"cell":[5,6],"to":"tier-2","to_cell":[9,9],"band":"governed"}]},
+          "ships":[{"id":1,"cell":[6,5],"wing":"1","selected":true,"path":[[1,5]],"layer":"surface"}],
+          "fleet":{"wings":{"1":{"present":1,"cell":[6,5]}}}})");
+        MapDrawer d;
+        frames(d, scene_of(snap), 1);
+        QCOMPARE(d.layout().demarcations().size(), 1);
+        const QPoint ghost = d.layout().demarcations().first().cell;
+        // Next-door steps and steps that are no crossing stay as they are.
+        QCOMPARE(d.across({6, 5}, {6, 4}), QPoint(6, 4));
+        QCOMPARE(d.across({6, 5}, {1, 9}), QPoint(1, 9));
+        QCOMPARE(d.across({6, 5}, {1, 5}), ghost);
+        // A crossing without a ghost (its cell is no sector) shows nothing.
+        QCOMPARE(d.across({5, 6}, {9, 9}), QPoint(-1, -1));
+        const Dict ship = snap.get_array("ships").first().to_dict();
+        QCOMPARE(DrawLayout::cell_of(d.hop_row(ship).get_array("path").first(), {}), ghost);
+        Dict stuck = ship;
+        stuck.insert("cell", *engine::json::parse("[5,6]"));
+        stuck.insert("path", *engine::json::parse("[[9,9]]"));
+        QVERIFY(d.hop_row(stuck).get_array("path").isEmpty());
+        Dict plain = ship;
+        plain.insert("path", *engine::json::parse("[[6,4]]"));
+        QCOMPARE(d.hop_row(plain).get_array("path"), plain.get_array("path"));
+        // A wing goal across the edge is drawn at the ghost; the route covers it only for the
+        // active ship's own wing.
+        QCOMPARE(d.goal_shown(snap, "1", {6, 5}, {1, 5}), ghost);
+        QCOMPARE(d.goal_shown(snap, "1", {4, 4}, {6, 6}), QPoint(6, 6));
+        QVERIFY(d.route_covers(snap, "1", {1, 5}, {QPoint(6, 5)}));
+        QVERIFY(d.route_covers(snap, "1", {6, 6}, {QPoint(5, 5), QPoint(6, 6)}));
+        QVERIFY(!d.route_covers(snap, "2", {6, 6}, {QPoint(5, 5), QPoint(6, 6)}));
+        QVERIFY(!d.route_covers(snap, "1", {6, 6}, {}));
+    }
+
+    void contact_buckets_data()
+    {
+        QTest::addColumn<QString>("blips");
+        QTest::addColumn<QString>("relation");
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("class_id");
+        QTest::newRow("most urgent colours the spot")
+            << R"([{"cell":[3,3],"relation":"npc"},{"cell":[3,3],"relation":"hostile"},{"cell":[3,3],"relation":"fireteam"}])"
+            << "hostile" << QStringList{"npc", "hostile", "fireteam"} << 3 << -1;
+        QTest::newRow("unknown after neutral keeps neutral")
+            << R"([{"cell":[3,3],"relation":"neutral"},{"cell":[3,3],"relation":"odd"}])" << "neutral"
+            << QStringList{"neutral", "odd"} << 2 << -1;
+        QTest::newRow("unknown first stays chosen")
+            << R"([{"cell":[3,3],"relation":"odd"},{"cell":[3,3],"relation":"neutral"}])" << "odd"
+            << QStringList{"odd", "neutral"} << 2 << -1;
+        QTest::newRow("class known only with detail")
+            << R"([{"cell":[3,3],"class_id":4},{"cell":[3,3],"class_id":2,"detail":1}])" << "npc" << QStringList{"npc"} << 2 << 2;
+        QTest::newRow("waiting incursion ships join the cell")
+            << R"([{"cell":[3,3],"relation":"npc"}])" << "npc" << QStringList{"npc"} << 6 << -1;
+    }
+    void contact_buckets()
+    {
+        QFETCH(QString, blips);
+        QFETCH(QString, relation);
+        QFETCH(QStringList, kinds);
+        QFETCH(int, count);
+        QFETCH(int, class_id);
+        MapDrawer d;
+        const Dict snap = dict(QStringLiteral(R"({"size":10,"blips":%1,"incursions":[{"waiting":[[3,3,5],[4,4,2],[3]]}]})")
+                                   .arg(blips));
+        MapDrawer::Scene s = scene_of(snap);
+        // Without the incursion row in the table's first rows, no ships wait.
+        if (count != 6) s.snap.insert("incursions", Var(Array{}));
+        const auto buckets = d.contact_buckets(s);
+        QCOMPARE(buckets.size(), 1);
+        QCOMPARE(buckets[0].cell, QPoint(3, 3));
+        QCOMPARE(buckets[0].relation, relation);
+        QCOMPARE(buckets[0].kinds, kinds);
+        QCOMPARE(buckets[0].count, count);
+        QCOMPARE(buckets[0].class_id, class_id);
+    }
+
+    // Two or three ships in a cell stand in a row; more stand on a ring around the lead.
+    void own_ship_places()
+    {
+        MapDrawer d;
+        const Dict snap = dict(R"({"size":10,"layer":"l","ships":[
+            {"id":1,"cell":[5,5],"layer":"l"},{"id":2,"cell":[5,5],"layer":"l","active":true},
+            {"id":3,"cell":[5,5],"layer":"l"},{"id":4,"cell":[5,5],"layer":"l"},
+            {"id":5,"cell":[2,2],"layer":"l"},{"id":6,"cell":[2,2],"layer":"l"},
+            {"id":7,"cell":[3,3],"layer":"other"},{"id":8,"cell":[3,3],"layer":"l","in_space":false}]})");
+        frames(d, scene_of(snap), 1);
+        const auto& places = d.own_places();
+        QCOMPARE(places.size(), 6);
+        const QPointF c = d.grid().center({5, 5});
+        const double ring = 19.0 * DrawMarks::HULL_SPACE;
+        // The lead in the middle, the others at the top, lower right and lower left.
+        QCOMPARE(places[1].spot, c);
+        QVERIFY(places[1].lead);
+        for (const auto& pl : places.mid(0, 4)) QCOMPARE(pl.scale, 0.62);
+        auto near = [](QPointF a, QPointF b) { return QLineF(a, b).length() < 1e-6; };
+        QVERIFY(near(places[0].spot, c + QPointF(0, -ring)));
+        QVERIFY(near(places[2].spot, c + ring * QPointF(std::cos(M_PI / 6), std::sin(M_PI / 6))));
+        QVERIFY(near(places[3].spot, c + ring * QPointF(std::cos(5 * M_PI / 6), std::sin(5 * M_PI / 6))));
+        // Two ships stand in a row, 13 px (times the hull spacing) apart about the centre.
+        const QPointF c2 = d.grid().center({2, 2});
+        QVERIFY(places[4].in_row && places[5].in_row);
+        QVERIFY(near(places[4].spot, c2 - QPointF(6.5 * DrawMarks::HULL_SPACE, 0)));
+        QVERIFY(near(places[5].spot, c2 + QPointF(6.5 * DrawMarks::HULL_SPACE, 0)));
     }
 
     void warnings_data()

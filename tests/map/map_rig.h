@@ -26,7 +26,8 @@ public:
         out_ << "open " + id + " " + engine::json::write_text(engine::Var(params));
     }
     void toggle_tac_map() override { out_ << "tac"; }
-    void centre_on_goal() override { out_ << "goal"; }
+    bool queue_toggle() override { return queue; }
+    bool queue = false;
 
 private:
     QStringList& out_;

@@ -1,0 +1,311 @@
+// The map drawer at 1920x1080 on the scripted world's largest layer: (a) a full repaint of
+// the back layer of a 28x28 layout with links; (b) an idle map frame (nothing moves but the
+// clocks) and (c) a busy frame with 200 contacts outside fights, each timed frame by frame
+// over 400 frames and reported as p50 and p95; (d) beside them the floor of the same run:
+// filling one 1920x1080 picture and copying it. Each figure carries `floor_us` and its ratio
+// to it (`p50_vs_floor`, `p95_vs_floor`, `vs_floor`). Run it on one core (taskset -c 0).
+
+#include "bench_app.h"
+
+#include "engine/json.h"
+#include "map/map_drawer.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using bench::ensure_app;
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+const QSize HD(1920, 1080);
+constexpr int FRAMES = 400;
+
+// Fills a picture and copies it to a second one on buffers at the same page offset, so that
+// the copy's speed does not depend on where the allocator put them.
+class FillCopy {
+public:
+    FillCopy()
+        : frame_buf_(page_buffer()), screen_buf_(page_buffer()),
+          frame(frame_buf_.get(), HD.width(), HD.height(), HD.width() * 4, QImage::Format_ARGB32_Premultiplied),
+          screen(screen_buf_.get(), HD.width(), HD.height(), HD.width() * 4, QImage::Format_ARGB32_Premultiplied) {}
+
+    void run() {
+        frame.fill(QColor(10, 10, 18 + int(++shade_ % 8)));
+        QPainter p(&screen);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, frame);
+    }
+
+private:
+    struct Free {
+        void operator()(uchar* p) const { std::free(p); }
+    };
+    using Buffer = std::unique_ptr<uchar, Free>;
+    static Buffer page_buffer() {
+        return Buffer(static_cast<uchar*>(std::aligned_alloc(4096, size_t(HD.width()) * HD.height() * 4)));
+    }
+    Buffer frame_buf_;
+    Buffer screen_buf_;
+    quint32 shade_ = 0;
+
+public:
+    QImage frame;
+    QImage screen;
+};
+
+double floor_seconds() {
+    static double floor = 0.0;
+    if (floor > 0.0) return floor;
+    FillCopy f;
+    std::vector<double> runs;
+    for (int i = 0; i < 101; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f.run();
+        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+    floor = runs[runs.size() / 2];
+    return floor;
+}
+
+Dict world_snap() {
+    QFile f(QStringLiteral(CORVAN_SOURCE_DIR "/tests/fixtures/world.json"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const auto world = engine::json::parse_object(f.readAll());
+    return world ? world->get_dict(QStringLiteral("snap")) : Dict();
+}
+
+// A 28x28 layout where every cell is linked to its east and south-east neighbours.
+Dict layout_28() {
+    Dict cells;
+    Array links;
+    for (int y = 1; y <= 28; ++y)
+        for (int x = 1; x <= 28; ++x) {
+            cells.insert(QStringLiteral("%1,%2").arg(x).arg(y), Var((x * 7 + y * 3) % 23 == 0 ? "debris" : "open"));
+            if (x < 28) links << Var(x) << Var(y) << Var(x + 1) << Var(y);
+            if (y < 28) links << Var(x) << Var(y) << Var(x) << Var(y + 1);
+        }
+    Dict layout;
+    layout.insert("tag", Var("bench-28"));
+    layout.insert("links_v", Var("1"));
+    layout.insert("cells", Var(cells));
+    layout.insert("links", Var(links));
+    return layout;
+}
+
+// The scene of a 1080p frame over the whole layer: the camera on the layer's middle, zoomed
+// to fit it, calm background, the star field and blobs of the client's start-up size.
+MapDrawer::Scene scene_of(const Dict& snap, const MapDrawer& d) {
+    MapDrawer::Scene s;
+    s.snap = snap;
+    s.view = QSizeF(HD);
+    const int side = DrawLayout::box_side(snap);
+    const QRectF box = d.grid().bounds_rect({1, 1}, {side, side});
+    s.camera_pos = box.center();
+    s.zoom = 0.86 * std::min(HD.width() / box.width(), HD.height() / box.height());
+    std::mt19937 rng(20261017);
+    std::uniform_real_distribution<double> ux(box.left() - 260, box.right() + 260), uy(box.top() - 260, box.bottom() + 260);
+    for (int i = 0; i < 320; ++i) s.stars.append({QPointF(ux(rng), uy(rng)), i % 10 == 9 ? 1.7 : 0.7, 0.3 * i, 0.45});
+    for (int i = 0; i < 7; ++i) s.blobs.append({QPointF(ux(rng), uy(rng)), 160.0 + 25 * i, i % 2});
+    return s;
+}
+
+struct Percentiles {
+    double p50 = 0.0, p95 = 0.0;
+};
+Percentiles percentiles(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v[std::min(v.size() - 1, size_t(v.size() * 0.95))]};
+}
+
+void report(benchmark::State& state, const std::vector<double>& times) {
+    const double floor = floor_seconds();
+    const Percentiles p = percentiles(times);
+    state.counters["floor_us"] = floor * 1e6;
+    state.counters["p50_us"] = p.p50 * 1e6;
+    state.counters["p95_us"] = p.p95 * 1e6;
+    state.counters["p50_vs_floor"] = p.p50 / floor;
+    state.counters["p95_vs_floor"] = p.p95 / floor;
+}
+
+// One frame as the map's widget paints it: cleared, then drawn.
+void frame(MapDrawer& d, QImage& target, const MapDrawer::Scene& s) {
+    QPainter p(&target);
+    p.fillRect(target.rect(), s.clear);
+    d.paint(p, s);
+}
+
+void BM_map_floor_fill_copy_1080p(benchmark::State& state) {
+    ensure_app();
+    FillCopy f;
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f.run();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        benchmark::DoNotOptimize(f.screen.constBits());
+    }
+    report(state, times);
+}
+BENCHMARK(BM_map_floor_fill_copy_1080p)->Unit(benchmark::kMicrosecond)->Iterations(FRAMES);
+
+void BM_map_back_repaint_28x28(benchmark::State& state) {
+    ensure_app();
+    floor_seconds();
+    Dict snap = world_snap();
+    snap.insert("size", Var(28));
+    snap.insert("layout", Var(layout_28()));
+    MapDrawer d;
+    MapDrawer::Scene s = scene_of(snap, d);
+    DrawLayout layout;
+    layout.sync(snap, d.grid(), false, {});
+    DrawBack back;
+    DrawBack::Input in;
+    in.snap = &s.snap;
+    in.layout = &layout;
+    in.grid = &d.grid();
+    in.palette = DrawStyle::palette(snap);
+    in.level = StarLayers::level(QStringLiteral("calm"));
+    in.blobs = s.blobs;
+    const QTransform T = MapDrawer::to_screen(s);
+    std::vector<double> times;
+    for (auto _ : state) {
+        back.invalidate();
+        const auto t0 = std::chrono::steady_clock::now();
+        back.render(in, T, HD, 1.0);
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        benchmark::DoNotOptimize(back.version());
+    }
+    report(state, times);
+    state.counters["links"] = double(layout.link_segments().size());
+    state.counters["faces"] = double(layout.sectors().size());
+}
+BENCHMARK(BM_map_back_repaint_28x28)->Unit(benchmark::kMicrosecond)->Iterations(60);
+
+// A frame after a snapshot that moves an own ship on the 28x28 layout: its cell leaves the
+// back layer and the old one returns, so the faces picture is painted again (the wash under
+// it is kept).
+void BM_map_ship_move_frame_28x28(benchmark::State& state) {
+    ensure_app();
+    floor_seconds();
+    Dict snap = world_snap();
+    snap.insert("size", Var(28));
+    snap.insert("layout", Var(layout_28()));
+    Dict moved[2] = {snap, snap};
+    for (int k = 0; k < 2; ++k) {
+        Array ships = snap.get_array("ships");
+        Dict first = ships.first().to_dict();
+        first.insert("cell", Var(Array{Var(12 + k), Var(9)}));
+        ships[0] = Var(first);
+        moved[k].insert("ships", Var(ships));
+    }
+    MapDrawer d;
+    MapDrawer::Scene s = scene_of(moved[0], d);
+    QImage target(HD, QImage::Format_ARGB32_Premultiplied);
+    frame(d, target, s);
+    std::vector<double> times;
+    int k = 0;
+    for (auto _ : state) {
+        s.snap = moved[++k % 2];
+        const auto t0 = std::chrono::steady_clock::now();
+        frame(d, target, s);
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    report(state, times);
+    state.counters["back_repaints"] = double(d.back().repaints());
+    state.counters["washes"] = double(d.back().washes());
+}
+BENCHMARK(BM_map_ship_move_frame_28x28)->Unit(benchmark::kMicrosecond)->Iterations(60);
+
+void run_frames(benchmark::State& state, const Dict& snap) {
+    MapDrawer d;
+    MapDrawer::Scene s = scene_of(snap, d);
+    QImage target(HD, QImage::Format_ARGB32_Premultiplied);
+    frame(d, target, s);  // the first frame paints the cached layers
+    std::vector<double> times;
+    for (auto _ : state) {
+        s.anim_t += 1.0 / 60.0;
+        s.clock += 1.0 / 60.0;
+        const auto t0 = std::chrono::steady_clock::now();
+        frame(d, target, s);
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    report(state, times);
+    state.counters["back_repaints"] = double(d.back().repaints());
+    state.counters["composes"] = double(d.composes());
+}
+
+// The scripted world's surface as it comes: nothing moves but the pulse and the star drift.
+void BM_map_idle_frame_1080p(benchmark::State& state) {
+    ensure_app();
+    floor_seconds();
+    run_frames(state, world_snap());
+}
+BENCHMARK(BM_map_idle_frame_1080p)->Unit(benchmark::kMicrosecond)->Iterations(FRAMES);
+
+// The same layer with 200 contacts on its cells, none in a fight: markers, soft rings,
+// badges of crowded cells, and the danger cells of the hostile ones painted live.
+void BM_map_busy_frame_1080p(benchmark::State& state) {
+    ensure_app();
+    floor_seconds();
+    Dict snap = world_snap();
+    Array blips;
+    std::mt19937 rng(7);
+    const char* relations[] = {"hostile", "npc", "neutral", "friendly", "kos", "fireteam"};
+    const Dict cells = snap.get_dict("layout").get_dict("cells");
+    QStringList keys = cells.keys();
+    for (int i = 0; i < 200; ++i) {
+        const QString key = keys[int(rng() % keys.size())];
+        const QPoint c = DrawLayout::cell_of_key(key);
+        Dict b;
+        b.insert("id", Var(9000 + i));
+        b.insert("cell", Var(Array{Var(c.x()), Var(c.y())}));
+        b.insert("relation", Var(relations[rng() % 6]));
+        b.insert("detail", Var(int(rng() % 2)));
+        b.insert("class_id", Var(int(rng() % 6)));
+        blips << Var(b);
+    }
+    snap.insert("blips", Var(blips));
+    MapDrawer probe;
+    MapDrawer::Scene s = scene_of(snap, probe);
+    // Danger cells: the hostile contacts' cells.
+    QVector<QPoint> danger;
+    for (const Var& b : blips)
+        if (b.get_text("relation") == QLatin1String("hostile") || b.get_text("relation") == QLatin1String("kos")) {
+            const QPoint c = DrawLayout::cell_of(b.get("cell"), {});
+            if (!danger.contains(c)) danger << c;
+        }
+    MapDrawer d;
+    s.danger = danger;
+    QImage target(HD, QImage::Format_ARGB32_Premultiplied);
+    frame(d, target, s);
+    std::vector<double> times;
+    for (auto _ : state) {
+        s.anim_t += 1.0 / 60.0;
+        s.clock += 1.0 / 60.0;
+        const auto t0 = std::chrono::steady_clock::now();
+        frame(d, target, s);
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    report(state, times);
+    state.counters["live_cells"] = double(danger.size());
+}
+BENCHMARK(BM_map_busy_frame_1080p)->Unit(benchmark::kMicrosecond)->Iterations(FRAMES);
+
+}  // namespace
