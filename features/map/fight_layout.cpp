@@ -238,3 +238,21 @@ QHash<QString, QPointF> FightLayout::target_spots(const Dict& snap, const HexGri
     }
     return out;
 }
+
+double FightLayout::hull_foot(const Dict& snap, const HexGrid& grid, double zoom, QPoint cell, QPointF target, double view_h) {
+    const double none = -std::numeric_limits<double>::infinity();
+    if (!active_at(zoom)) return none;
+    const QVector<Dict> rows = cell_rows(snap, cell);
+    if (rows.isEmpty()) return none;
+    const QVector<QPointF> at = slots(int(rows.size()), HEX_R * grid.face_scale());
+    const double scale = tier_scale(int(at.size()));
+    double lowest = none;
+    for (int i = 0; i < at.size(); ++i) {
+        const Dict& r = rows[i];
+        const int cls = int(r.get_int(QStringLiteral("class_id"), 0));
+        const double drawn = ship_px(cls, scale) *
+                             Art::hull_scale(r.get_text(QStringLiteral("faction"), QStringLiteral("humans")), cls, r.get_text(QStringLiteral("line")));
+        lowest = std::max(lowest, at[i].y() + drawn / 2.0);
+    }
+    return (grid.center(cell).y() + lowest - target.y()) * zoom + view_h / 2.0;
+}

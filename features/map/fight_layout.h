@@ -63,6 +63,11 @@ public:
     static QVector<engine::Dict> cell_rows(const engine::Dict& snap, QPoint at);
     static double site_side(const engine::Dict& snap, double zoom, bool phone_faces, QPoint at, double today);
 
+    // The screen y of the lowest hull of a cell's formation were the camera at `target` (a view
+    // `view_h` high); minus infinity when the cell shows no formation.
+    static double hull_foot(const engine::Dict& snap, const HexGrid& grid, double zoom, QPoint cell, QPointF target,
+                            double view_h);
+
     // One placed ship of the plan.
     struct Ship {
         engine::Dict row;

@@ -205,6 +205,19 @@ private Q_SLOTS:
         Pal::test_new_look(true);
         QVERIFY(FightLayout::active_at(2.0) && !FightLayout::active_at(1.99));
     }
+
+    // How far down a formation reaches on screen, for the camera on a phone.
+    void hull_foot() {
+        HexGrid grid;
+        const Dict snap = *engine::json::parse_object(ships_json(5).toUtf8());
+        const QPointF at = grid.center({5, 5});
+        QVERIFY(std::isinf(FightLayout::hull_foot(snap, grid, 1.5, {5, 5}, at, 800)));
+        QVERIFY(std::isinf(FightLayout::hull_foot(snap, grid, 3.0, {6, 6}, at, 800)));
+        const double foot = FightLayout::hull_foot(snap, grid, 3.0, {5, 5}, at, 800);
+        QVERIFY(foot > 400 && foot < 400 + 46 * 3);
+        // Looking further down moves the foot up by the zoomed distance.
+        QVERIFY(near(FightLayout::hull_foot(snap, grid, 3.0, {5, 5}, at + QPointF(0, 10), 800), foot - 30, 1e-6));
+    }
 };
 
 QTEST_MAIN(FightLayoutTest)
