@@ -125,7 +125,7 @@ void FightFire::flush(QPainter& p, Batch& b) {
     auto stroke = [&](const QHash<QRgb, QVector<QLineF>>& lines, double alpha, double width) {
         for (auto it = lines.constBegin(); it != lines.constEnd(); ++it) {
             if (it->isEmpty()) continue;
-            p.setPen(QPen(with_alpha(QColor(it.key()), alpha), width, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(with_alpha(QColor(it.key()), alpha), width, Qt::SolidLine, Qt::FlatCap));
             p.drawLines(*it);
         }
     };
@@ -133,7 +133,7 @@ void FightFire::flush(QPainter& p, Batch& b) {
     stroke(b.steady, CALM_A, CALM_W);
     stroke(b.bolt, 0.95, BOLT_W);
     if (!b.core.isEmpty()) {
-        p.setPen(QPen(with_alpha(Pal::PEARL, 0.8), CORE_W, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(with_alpha(Pal::PEARL, 0.8), CORE_W, Qt::SolidLine, Qt::FlatCap));
         p.drawLines(b.core);
     }
     p.setPen(Qt::NoPen);

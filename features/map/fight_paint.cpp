@@ -23,14 +23,6 @@ namespace {
 QString id_text(const Var& v) { return v.is_text() ? v.text() : (v.is_number() ? v.to_text() : QString()); }
 QString layer_of(const Dict& snap) { return snap.get_text(QStringLiteral("layer"), QStringLiteral("tier-1")); }
 QPoint cell_of(const Var& v) { return DrawLayout::cell_of(v, {8, 5}); }
-// A badge drawn at a scale around its centre.
-void scaled_badge(QPainter& p, QPointF at, const QString& text, const QColor& hue, double k) {
-    p.save();
-    p.translate(at);
-    p.scale(k, k);
-    DrawMarks::badge(p, QPointF(0, 0), text, hue);
-    p.restore();
-}
 Dict active_row(const Dict& snap) {
     const engine::Array ships = snap.get_array(QStringLiteral("ships"));
     for (const Var& s : ships)
@@ -233,7 +225,7 @@ void FightPaint::paint_stacks(QPainter& p, double sonar) {
             if (zoomed && m.lock)
                 DrawMarks::corners(p, pt, m.px / 2 + 2, std::max(m.px * 0.25, 2.5), Pal::LANTERN, std::max(1.5 / std::max(zoom_, 0.05), 0.4));
             if (zoomed && m.count > 1)
-                scaled_badge(p, pt + QPointF(0, -m.px / 2 - 7 * in_chip), DrawMarks::count_text(m.count), hue, in_chip);
+                badge(p, pt + QPointF(0, -m.px / 2 - 7 * in_chip), DrawMarks::count_text(m.count), hue, in_chip);
         }
     }
 }
@@ -315,7 +307,37 @@ bool FightPaint::paint_formation(QPainter& p) {
 }
 
 void FightPaint::paint_chips(QPainter& p) {
-    for (const FightStacks::Chip& c : pass_.chips) scaled_badge(p, c.at, c.text, Pal::relation(c.rel), c.scale);
+    for (const FightStacks::Chip& c : pass_.chips) badge(p, c.at, c.text, Pal::relation(c.rel), c.scale);
+}
+
+void FightPaint::badge(QPainter& p, QPointF at, const QString& text, const QColor& hue, double k) {
+    // Chips keep one size on screen while the camera rests: drawn once per text, colour and
+    // screen scale, then copied.
+    const QTransform& T = p.transform();
+    const double screen = k * std::hypot(T.m11(), T.m12());
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(text).arg(hue.rgba()).arg(std::lround(screen * 100)).arg(dpr);
+    auto it = badges_.find(key);
+    if (it == badges_.end()) {
+        if (badges_.size() > 512) badges_.clear();
+        const QRectF box = DrawMarks::badge_box({}, text).adjusted(-2, -2, 2, 2);
+        QImage img((box.size() * screen * dpr).toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(dpr);
+        img.fill(Qt::transparent);
+        QPainter ip(&img);
+        ip.setRenderHint(QPainter::Antialiasing, true);
+        ip.setFont(p.font());
+        ip.scale(screen, screen);
+        ip.translate(-box.topLeft());
+        DrawMarks::badge(ip, QPointF(0, 0), text, hue);
+        ip.end();
+        it = badges_.insert(key, {img, -box.topLeft() * screen});
+    }
+    const QPointF spot = T.map(at) - it->second;
+    p.save();
+    p.resetTransform();
+    p.drawImage(QPointF(std::round(spot.x()), std::round(spot.y())), it->first);
+    p.restore();
 }
 
 const FightPaint::Picture& FightPaint::picture(qint64 amount, bool heal, int px, qreal dpr) {
@@ -409,9 +431,9 @@ void FightPaint::paint_effects(QPainter& p, const QVector<QPointF>& wreck_spots)
             const double k = age / FightFire::BOLT_S;
             const QLineF l(a, b);
             const QPointF head = l.pointAt(k), tail = l.pointAt(std::max(0.0, k - FightFire::BOLT_LEN));
-            p.setPen(QPen(Pal::alpha(hue, 0.95), 2.24 * ts, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(Pal::alpha(hue, 0.95), 2.24 * ts, Qt::SolidLine, Qt::FlatCap));
             p.drawLine(tail, head);
-            p.setPen(QPen(Pal::alpha(Pal::PEARL, 0.8), 0.96 * ts, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(Pal::alpha(Pal::PEARL, 0.8), 0.96 * ts, Qt::SolidLine, Qt::FlatCap));
             p.drawLine((tail + head) / 2, head);
         }
     }

@@ -84,6 +84,8 @@ private:
     };
     const Picture& picture(qint64 amount, bool heal, int px, qreal dpr);
     FightFx::Spot contact_spot(const engine::Dict& blip) const;
+    // A count chip at a scale around its centre, from a cached picture.
+    void badge(QPainter& p, QPointF at, const QString& text, const QColor& hue, double k);
 
     MapDrawer* md_ = nullptr;
     const MapDrawer::Scene* s_ = nullptr;
@@ -99,5 +101,6 @@ private:
     QVector<Number> numbers_;
     QHash<QPair<qint64, int>, Picture> pictures_;
     int pictures_made_ = 0;
+    QHash<QString, QPair<QImage, QPointF>> badges_;
     QFont font_;
 };
