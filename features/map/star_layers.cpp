@@ -29,7 +29,8 @@ QPointF StarLayers::near_offset(QPointF pan, double anim_t, bool still) {
 void StarLayers::make(const QVector<Star>& stars, const Level& level) {
     made_ = true;
     scaled_at_ = 0.0;
-    far_tile_ = near_tile_ = dots_ = QImage();
+    far_tile_ = near_tile_ = QImage();
+    dot_stars_.clear();
     const QImage texture = Art::background(QStringLiteral("starfield"));
     auto tile = [&](double tile_side, double alpha) {
         if (texture.isNull() || alpha <= 0.0) return QImage();
@@ -45,23 +46,32 @@ void StarLayers::make(const QVector<Star>& stars, const Level& level) {
     far_tile_ = tile(TILE_FAR, level.far);
     near_tile_ = tile(TILE_NEAR, level.near);
     if (level.far <= 0.0 || level.dots <= 0.0 || stars.isEmpty()) return;
-    // The dots: one picture over the star field, in world pixels.
+    // The dots are painted at the view's scale (paint_dots).
+    dot_stars_ = stars;
+    dot_level_ = level.dots;
     QRectF area;
-    for (const Star& s : stars) area |= QRectF(s.pos - QPointF(2, 2), QSizeF(4, 4));
-    dots_origin_ = area.topLeft();
-    dots_ = QImage(area.size().toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
-    dots_.fill(Qt::transparent);
-    QPainter p(&dots_);
+    for (const Star& st : stars) area |= QRectF(st.pos - QPointF(2, 2), QSizeF(4, 4));
+    dots_area_ = area;
+}
+
+QImage StarLayers::paint_dots(double scale) const {
+    if (dot_stars_.isEmpty() || dots_area_.isEmpty()) return QImage();
+    const QSize size(int(std::ceil(dots_area_.width() * scale)) + 1, int(std::ceil(dots_area_.height() * scale)) + 1);
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.translate(-dots_origin_);
-    for (const Star& s : stars) {
-        const double a = s.brightness * (0.65 + 0.35 * std::sin(s.phase)) * level.dots;
+    p.scale(scale, scale);
+    p.translate(-dots_area_.topLeft());
+    for (const Star& st : dot_stars_) {
+        const double a = st.brightness * (0.65 + 0.35 * std::sin(st.phase)) * dot_level_;
         p.setBrush(Pal::alpha(Pal::INK_100, std::clamp(a, 0.0, 1.0)));
         QPolygonF hex;
-        for (int i = 0; i < 6; ++i) hex << s.pos + s.radius * QPointF(std::cos(i * M_PI / 3), std::sin(i * M_PI / 3));
+        for (int k = 0; k < 6; ++k) hex << st.pos + st.radius * QPointF(std::cos(k * M_PI / 3), std::sin(k * M_PI / 3));
         p.drawPolygon(hex);
     }
+    return out;
 }
 
 void StarLayers::paint(QPainter& p, const QTransform& to_screen, const HexGrid& grid, const QVector<Star>& stars,
@@ -80,7 +90,7 @@ void StarLayers::paint(QPainter& p, const QTransform& to_screen, const HexGrid& 
         };
         far_px_ = scaled(far_tile_);
         near_px_ = scaled(near_tile_);
-        dots_px_ = scaled(dots_);
+        dots_px_ = paint_dots(scale);
     }
     const QRectF area = QRectF(grid.center({1, 1}), grid.center({HexGrid::BOX_MAX, HexGrid::BOX_MAX}))
                             .adjusted(-1800, -1800, 1800, 1800);
@@ -101,7 +111,7 @@ void StarLayers::paint(QPainter& p, const QTransform& to_screen, const HexGrid& 
     const QPointF far = far_offset(pan, still);
     tiled(far_px_, TILE_FAR, far, {});
     if (!dots_px_.isNull()) {
-        const QPointF at = device.map(dots_origin_ + far);
+        const QPointF at = device.map(dots_area_.topLeft() + far);
         p.drawImage(QPointF(std::round(at.x()), std::round(at.y())), dots_px_);
     }
     tiled(near_px_, TILE_NEAR, near_offset(pan, anim_t, still), QPointF(-37, -91) - QPointF(TILE_NEAR, TILE_NEAR));

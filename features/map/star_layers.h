@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QTransform>
 #include <QVector>
@@ -51,8 +52,12 @@ private:
     bool made_ = false;
     QImage far_tile_;
     QImage near_tile_;
-    QImage dots_;
-    QPointF dots_origin_;
+    // The far layer's dots at a scale (world pixels times scale).
+    QImage paint_dots(double scale) const;
+
+    QVector<Star> dot_stars_;
+    double dot_level_ = 0.0;
+    QRectF dots_area_;
     // The tiles and dots at the scale last painted.
     double scaled_at_ = 0.0;
     QImage far_px_;
