@@ -57,6 +57,7 @@ void bind_root(Root& root) {
     Kit::set_tree(&root);
     bind_root_kit(root.hooks);
     bind_root_session(root);
+    // The map's input hooks first: the key input wraps the hooks it finds.
     bind_root_map(root);
     bind_root_input(root);
 }

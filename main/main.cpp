@@ -15,6 +15,7 @@
 #include "main/map/root_input.h"
 #include "main/root.h"
 #include "main/scene_host.h"
+#include "map/fight_bench.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     KitTipRoute::install();
     // Stock controls wear the kit's look.
     KitStyle::install();
+    // Development: --fight-bench measures the fight drawing's frame times and quits.
+    if (engine::dev_build() && Platform::user_args().contains(QStringLiteral("--fight-bench"))) return FightBench::run_flag();
 
     QMainWindow window;
     window.setWindowTitle("Corvan");

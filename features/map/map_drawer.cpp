@@ -338,6 +338,7 @@ void MapDrawer::paint_back(QPainter& p, const Scene& s) {
 
 void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
     if (!synced_ || !s.snap.same(held_) || s.phone != held_phone_) sync(s);
+    if (fights) fights->begin(*this, s);
     still_ = s.reduced_flash || s.ui_still;
     at_ = DrawStyle::held_t(s.anim_t, still_);
     const double pulse = still_ ? 0.5 : DrawStyle::pulse_at(at_);
@@ -420,7 +421,8 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
     {
         const Var haven = snap.value(QStringLiteral("haven"));
         const bool empty = haven.is_array() && haven.array().isEmpty();
-        if (!empty) DrawMarks::station(p, grid_.center(cell_or(haven, {8, 8})), STATION_PX, s.station_tex);
+        const QPoint at = cell_or(haven, {8, 8});
+        if (!empty) DrawMarks::station(p, grid_.center(at), fights ? fights->site_side(at, STATION_PX) : STATION_PX, s.station_tex);
     }
     // 12. Structures.
     paint_structures(p, s, pulse);
@@ -689,7 +691,8 @@ void MapDrawer::paint_structures(QPainter& p, const Scene& s, double pulse) {
                 p.setPen(QPen(Pal::alpha(hue, 0.18 + 0.06 * pulse), 1.5));
                 p.drawPolyline(ring(mid, step * (r.get_float(QStringLiteral("level"), 1) + 0.5), 64));
             }
-            const double side = big(r) ? STRUCTURE_BIG_PX : std::min(STRUCTURE_PX * grow, STRUCTURE_BIG_PX);
+            double side = big(r) ? STRUCTURE_BIG_PX : std::min(STRUCTURE_PX * grow, STRUCTURE_BIG_PX);
+            if (fights) side = fights->site_side(cell, side);
             const double rr = side / 2.0;
             const double alpha = state == QLatin1String("building") ? 0.55 + 0.3 * pulse : 1.0;
             const double spin = at_ * 0.4;
@@ -971,7 +974,7 @@ QVector<MapDrawer::Bucket> MapDrawer::contact_buckets(const Scene& s) {
         const QPointF centre = grid_.center(cell);
         const QPointF spot = id.isEmpty() ? centre : motion.spot(grid_, QStringLiteral("b:") + id, b, s.clock, s.server_now, still_);
         const bool rest = QLineF(spot, centre).length() < 0.01;
-        if (fights && rest && fights->take(row, spot)) continue;
+        if (fights && fights->take(row, spot)) continue;
         // Contacts at rest share their cell's bucket; moving ones share their drawn pixel's.
         const QPoint rounded(int(std::lround(spot.x())), int(std::lround(spot.y())));
         QHash<QPoint, int>& index = rest ? by_cell : by_spot;
@@ -1098,6 +1101,7 @@ void MapDrawer::paint_own(QPainter& p, const Scene& s) {
         DrawMarks::ship(p, spot, angle, tint, lead, sh.get_text(QStringLiteral("faction"), QStringLiteral("humans")),
                         int(sh.get_int(QStringLiteral("class_id"), 0)), scale, lead && count == 1,
                         sh.get_text(QStringLiteral("line")), row, s.zoom, s.ship_tex);
+        if (fights) fights->placed(id, spot, DrawMarks::ship_px(int(sh.get_int(QStringLiteral("class_id"), 0)), scale) / 2.0);
         if (row) {
             DrawMarks::status(p, spot, sh, lead, true);
             Shared& sm = shared[at];

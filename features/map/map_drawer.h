@@ -40,9 +40,15 @@ public:
 
     // The fights drawn on the map (formations, stacks, effects) plug in here; without them
     // every contact is drawn as a map contact and no formation is shown.
+    struct Scene;
     class Fights {
     public:
         virtual ~Fights() = default;
+        // At the start of each frame; for each own ship the ordinary painter draws; the side
+        // of a structure or station site in a cell.
+        virtual void begin(MapDrawer& md, const Scene& s) {}
+        virtual void placed(const QString& id, QPointF spot, double radius) {}
+        virtual double site_side(QPoint cell, double today) { return today; }
         // Whether the stacks take this contact (drawn at its cell's centre).
         virtual bool take(const engine::Dict& blip, QPointF spot) { return false; }
         virtual void paint_stacks(QPainter& p, double sonar) {}

@@ -6,14 +6,25 @@
 #include "kit/palette.h"
 #include "main/hud/hud.h"
 #include "main/root.h"
+#include "main/map/root_map.h"
 
 #include <QPainter>
 #include <QWidget>
 
+#include <limits>
+
 using engine::Dict;
 using engine::Var;
 
-void RootMapDraw::create(Root& root) { root_ = &root; }
+void RootMapDraw::create(Root& root) {
+    root_ = &root;
+    drawer.fights = &fights;
+    // The camera keeps a phone's formation clear of the dock bar.
+    root.map()->camera_rig.fight_hull_foot = [&root](QPoint cell, QPointF target) {
+        if (!root.hex) return -std::numeric_limits<double>::infinity();
+        return FightLayout::hull_foot(root.snap, *root.hex, root.camera ? root.camera->zoom.x() : 1.0, cell, target, root.height());
+    };
+}
 
 void RootMapDraw::mount_stars() {
     if (!root_) return;

@@ -4,6 +4,7 @@
 // layer pictures, draw_map the per-frame layer over them.
 
 #include "main/root_hooks.h"
+#include "map/fight_paint.h"
 #include "map/map_drawer.h"
 
 class RootMapDraw : public MapDrawHooks {
@@ -15,6 +16,8 @@ public:
     void drift_stars() override {}
 
     MapDrawer drawer;
+    // Formations, stacks and fight effects, plugged into the drawer.
+    FightPaint fights;
     // The scene of the last frame.
     const MapDrawer::Scene& scene() const { return scene_; }
     // Danger and contact cells of a snapshot: cells of hostile contacts, and those of them

@@ -4,6 +4,7 @@
 #include "art/balance_values.h"
 #include "art/live_content.h"
 #include "main/root.h"
+#include "map/fight_fx.h"
 #include "main/session/session.h"
 
 using engine::Dict;
@@ -67,3 +68,5 @@ void RootSessionHooks::set_picker(AvatarPicker* picker) {
 void bind_root_session(Root& root) { root.session()->set_hooks(std::make_unique<RootSessionHooks>(root)); }
 
 RootSessionHooks* root_session_hooks(Root& root) { return dynamic_cast<RootSessionHooks*>(&root.session()->hooks()); }
+
+void RootSessionHooks::fight_session_start(bool first) { FightFx::session_start(first); }

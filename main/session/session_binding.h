@@ -31,6 +31,8 @@ public:
     void skill_poll_sent() override;
     void skill_poll_refused(const QString& op) override;
     void reset_skill_polls() override;
+    // The first snapshot of a login session clears the fight effects.
+    void fight_session_start(bool first) override;
 
     // The one avatar picker, once a screen builds it: its requests go through the root's send.
     void set_picker(AvatarPicker* picker);

@@ -504,6 +504,40 @@ private Q_SLOTS:
         proc.kill();
         proc.waitForFinished(WAIT_MS);
     }
+
+    // Timed sends: each loop sends its batches in turn to the sessions that logged in.
+    void timed_loops() {
+        ScriptedPeer peer;
+        QString error;
+        const Dict script = *engine::json::parse_object(R"({"loops": [{"every": 0.05, "lines": [
+            [{"type": "tick", "n": 1}, {"type": "tock", "n": 1}], [{"type": "tick", "n": 2}]]}]})");
+        QVERIFY2(peer.apply_script(script, &error), qPrintable(error));
+        QCOMPARE(peer.loop_count(), 1);
+        QVERIFY(peer.listen(Mode::Plain, 0, &error));
+        Client in, out;
+        in.open(Mode::Plain, peer.port());
+        out.open(Mode::Plain, peer.port());
+        QTRY_VERIFY_WITH_TIMEOUT(in.ready() && out.ready(), WAIT_MS);
+        in.send(Dict{{"op", "login"}, {"name", "ann"}});
+        QTRY_VERIFY_WITH_TIMEOUT(in.reader.lines.size() >= 5, WAIT_MS);
+        // The batches come whole and in turn; after the last the first comes again.
+        QList<qint64> ticks;
+        for (const Dict& d : in.reader.lines)
+            if (d.get_text("type") == QLatin1String("tick")) ticks << d.get_int("n");
+        QVERIFY(ticks.size() >= 3);
+        for (int i = 1; i < ticks.size(); ++i) QVERIFY(ticks[i] != ticks[i - 1]);
+        for (int i = 0; i + 1 < in.reader.lines.size(); ++i)
+            if (in.reader.lines[i].get_text("type") == QLatin1String("tick") && in.reader.lines[i].get_int("n") == 1)
+                QCOMPARE(in.reader.lines[i + 1].get_text("type"), QStringLiteral("tock"));
+        QVERIFY(out.reader.lines.isEmpty());
+        peer.stop_loops();
+        QCOMPARE(peer.loop_count(), 0);
+
+        ScriptedPeer bad;
+        QVERIFY(!bad.apply_script(*engine::json::parse_object(R"({"loops": [{"every": 0, "lines": []}]})"), &error));
+        QVERIFY(!bad.apply_script(*engine::json::parse_object(R"({"loops": [{"every": 1, "lines": [5]}]})"), &error));
+        QVERIFY(!bad.apply_script(*engine::json::parse_object(R"({"loops": {}})"), &error));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPeer)

@@ -153,6 +153,8 @@ struct ScriptedPeer::Session {
     // Bytes put on the wire so far; after a cut nothing more goes out.
     qint64 written = 0;
     bool cut = false;
+    // Sent a login, signup or guest request: the loops reach it.
+    bool logged = false;
 
     ~Session() {
         if (z_init)
@@ -160,7 +162,31 @@ struct ScriptedPeer::Session {
     }
 };
 
+struct ScriptedPeer::Loop {
+    QTimer* timer = nullptr;
+    QList<QList<Dict>> batches;
+    int next = 0;
+};
+
 ScriptedPeer::ScriptedPeer(QObject* parent) : QObject(parent) {}
+
+void ScriptedPeer::stop_loops() {
+    for (const auto& l : loops_)
+        if (l->timer) l->timer->deleteLater();
+    loops_.clear();
+}
+
+void ScriptedPeer::loop_tick(int index) {
+    if (index < 0 || index >= loops_.size() || faults_.stall) return;
+    Loop& l = *loops_[index];
+    if (l.batches.isEmpty()) return;
+    const QList<Dict>& batch = l.batches[l.next];
+    l.next = (l.next + 1) % int(l.batches.size());
+    for (int id : sessions()) {
+        Session* s = find(id);
+        if (s && s->ready && s->logged) write_batch(*s, lines_text(batch));
+    }
+}
 
 ScriptedPeer::~ScriptedPeer() {
     dying_ = true;
@@ -360,6 +386,7 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
     if (faults_.stall)
         return;
     const QString op = request.get_text(QStringLiteral("op"));
+    if (LOGIN_OPS.contains(op)) s.logged = true;
     // "op.field=value" answers a request of that op whose text field holds the value.
     QString key = op;
     for (const auto& [field, value] : request) {
@@ -663,6 +690,30 @@ bool ScriptedPeer::apply_script(const Dict& script, QString* error) {
             if (!dict_list(it->second, lines))
                 return fail(QStringLiteral("replies.%1 must be a list of objects").arg(it->first));
             replies_.insert(it->first, lines);
+        }
+    }
+    if (script.contains(QStringLiteral("loops"))) {
+        const Var& loops = script.value(QStringLiteral("loops"));
+        if (!loops.is_array())
+            return fail(QStringLiteral("loops must be a list"));
+        stop_loops();
+        for (const Var& l : loops.array()) {
+            const double every = l.is_dict() ? l.get_float(QStringLiteral("every"), 0.0) : 0.0;
+            if (every <= 0.0)
+                return fail(QStringLiteral("every loop needs a positive every"));
+            auto loop = std::make_shared<Loop>();
+            for (const Var& b : l.get_array(QStringLiteral("lines"))) {
+                QList<Dict> lines;
+                if (!dict_list(b, lines))
+                    return fail(QStringLiteral("loop lines must be lists of objects"));
+                loop->batches.append(lines);
+            }
+            loop->timer = new QTimer(this);
+            loop->timer->setInterval(int(every * 1000.0));
+            const int index = int(loops_.size());
+            connect(loop->timer, &QTimer::timeout, this, [this, index] { loop_tick(index); });
+            loop->timer->start();
+            loops_.append(loop);
         }
     }
     if (script.contains(QStringLiteral("default"))) {

@@ -9,6 +9,9 @@
 //               {"op.field=value": [line, ...]}  the same for a request whose text field holds value
 //               {"op": "other_op"}     the lines of another op (known by then, e.g. "full")
 //   "default":  "none" | "ack" | "error"   what an op without a reply gets
+//   "loops":    [{"every": seconds, "lines": [[line, ...], ...]}]   timed sends: every so
+//               many seconds the next batch of the list (in turn, from the first again after
+//               the last) goes to every session that has logged in (login, signup or guest)
 // A text value "$key" in a reply line is replaced by the request's value at key (null when
 // missing); "$key|text" falls back to text; "$now" is the peer's clock in unix seconds ("$now+N" and "$now-N" move it by N).
 //
@@ -100,6 +103,10 @@ public:
     bool send_raw(int session, const QByteArray& bytes);
     void close_session(int session);
 
+    // Timed sends of the script's loops: how many there are, and stopping them.
+    int loop_count() const { return int(loops_.size()); }
+    void stop_loops();
+
     // When set, lines are printed (with password and token redacted) as "PEER" diagnostics.
     void set_verbose(bool on) { verbose_ = on; }
 
@@ -140,6 +147,10 @@ private:
     Faults faults_;
     bool verbose_ = false;
     bool dying_ = false;
+
+    struct Loop;
+    void loop_tick(int index);
+    QList<std::shared_ptr<Loop>> loops_;
 
     int next_id_ = 1;
     QHash<int, Session*> sessions_;

@@ -41,6 +41,7 @@
 #include "main/scene_host.h"
 #include "hud/hud_layer.h"
 #include "main/map/root_input.h"
+#include "main/map/root_map_draw.h"
 #include "map/bindings_tab.h"
 #include "map/key_map.h"
 #include "map/touch_strip.h"
@@ -1388,6 +1389,137 @@ private Q_SLOTS:
         const QStringList faults = check_screen(&c.window, named, picture);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
+    // ---------------------------------------------------------------- fights on the map
+
+    // A small and a large fight in the cell of the own ships (fights_*.png), zoomed in (the
+    // formation with its beams and class stacks) and zoomed out (region marks, the lit fight
+    // cell and its strength bar), after a second snapshot has cut shields and hulls.
+    void fights_data()
+    {
+        QTest::addColumn<int>("contacts");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("small_zoom3") << 8 << 3.0;
+        QTest::newRow("small_zoom1") << 8 << 1.0;
+        QTest::newRow("large_zoom3") << 300 << 3.0;
+        QTest::newRow("large_zoom1") << 300 << 1.0;
+    }
+    void fights()
+    {
+        if (Pal::high_contrast()) QSKIP("the fight pictures are taken in the standard contrast");
+        QFETCH(int, contacts);
+        QFETCH(double, zoom);
+        Kit::_reset_phone();
+        const QPoint cell(13, 10);
+        static const char* RELS[] = {"hostile", "npc", "hostile", "kos", "neutral", "friendly"};
+        auto contacts_of = [&](int cut) {
+            engine::Array blips;
+            const QList<QPoint> around = HexGrid::neighbors(cell);
+            for (int i = 0; i < contacts; ++i) {
+                const QPoint at = i % 3 == 2 ? around[(i / 3) % around.size()] : cell;
+                Dict b;
+                b.insert("id", Var(QStringLiteral("f%1").arg(i)));
+                b.insert("cell", Var(engine::Array{Var(at.x()), Var(at.y())}));
+                b.insert("relation", Var(QString::fromLatin1(RELS[i % 6])));
+                b.insert("faction", Var(QStringLiteral("raiders")));
+                b.insert("detail", Var(1));
+                b.insert("class_id", Var(i % 5));
+                b.insert("shield", Var(100 - cut * (i % 4 == 0 ? 30 : 0)));
+                b.insert("hull", Var(200 - cut * (i % 4 == 0 ? 25 : 0)));
+                b.insert("shield_max", Var(100));
+                b.insert("hull_max", Var(200));
+                blips << Var(b);
+            }
+            return blips;
+        };
+        auto ships_of = [&](const engine::Array& ships, int cut) {
+            engine::Array out;
+            int k = 0;
+            for (Var s : ships) {
+                if (!s.is_dict()) continue;
+                Dict& d = s.dict_ref();
+                d.insert("cell", Var(engine::Array{Var(cell.x()), Var(cell.y())}));
+                d.insert("class_id", Var(k % 4));
+                d.insert("firing", Var(true));
+                d.insert("lock_target", Var(QStringLiteral("f%1").arg((k * 3) % contacts)));
+                d.insert("cycle", Var(1.5));
+                d.insert("cycle_left", Var(1.45));
+                if (k == 0) d.insert("shield", Var(d.get_float("shield") - 60.0 * cut));
+                ++k;
+                out << s;
+            }
+            return out;
+        };
+        engine::Array base_ships;
+        auto script = [&](Dict& world) {
+            world.insert("loops", Var(engine::Array{}));
+            Dict snap = world.get_dict("snap");
+            base_ships = snap.get_array("ships");
+            snap.insert("ships", Var(ships_of(base_ships, 0)));
+            snap.insert("blips", Var(contacts_of(0)));
+            world.insert("snap", Var(snap));
+        };
+        Client c(false, script, true, QSize(1920, 1080), true);
+        Landing* landing = c.landing();
+        QVERIFY(landing);
+        QVERIFY(c.pump([&] { return landing->online(); }));
+        landing->skip_entrance();
+        open_card(c);
+        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
+        c.landing()->card()->primary_button()->click();
+        Root* root = c.scene->root();
+        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
+        QVERIFY(root->camera);
+        c.settle(6);
+        c.peer.send_all(Dict{{"type", "snap"}, {"ships", Var(ships_of(base_ships, 1))}, {"blips", Var(contacts_of(1))}});
+        c.settle(3);
+        root->camera->position = root->hex->center(cell);
+        root->camera->zoom = QPointF(zoom, zoom);
+        root->map()->camera_rig.zoom_easing = false;
+        root->map()->camera_rig.cam_glide = false;
+        c.settle(3);
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = c.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QString name = QStringLiteral("fights_%1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(picture.save(QStringLiteral("%1/%2.png").arg(out_dir(), name)));
+        qInfo("screen %s/%s.png", qPrintable(out_dir()), qPrintable(name));
+        QVERIFY2(check_not_flat(picture).isEmpty(), qPrintable(joined(check_not_flat(picture))));
+
+        auto* draw = dynamic_cast<RootMapDraw*>(root->hooks.map_draw.get());
+        QVERIFY(draw);
+        const FightPaint& f = draw->fights;
+        QVERIFY(!f.marks().isEmpty());
+        int in_cell = 0;
+        for (const auto& [at, m] : f.marks()) in_cell += at == cell ? 1 : 0;
+        if (zoom >= 2.0) {
+            // Four own ships in formation, class stacks beside them (at most six per side).
+            QCOMPARE(int(f.formation().ships.size()), 4);
+            QVERIFY(in_cell >= 3 && in_cell <= 5 * FightStacks::STACK_BUDGET);
+        } else {
+            QVERIFY(f.formation().ships.isEmpty());
+            QVERIFY(in_cell >= 1 && in_cell <= FightStacks::GROUP_BUDGET);
+        }
+        // The hit contacts and the hit own ship show damage numbers.
+        QVERIFY(!f.numbers().isEmpty());
+        QVERIFY(f.numbers().size() <= FightPaint::NUMBER_BUDGET);
+        // Flare-coloured pixels (numbers, the lit fight cell) near the cell on screen.
+        const QPoint origin = root->mapTo(&c.window, QPoint(0, 0));
+        const double shown = root->camera->zoom.x();
+        QCOMPARE(shown, zoom);
+        const QPoint centre = ((root->hex->center(cell) - root->camera->position) * shown +
+                               QPointF(root->width(), root->height()) / 2.0 + QPointF(origin)).toPoint();
+        const QColor flare = Pal::FLARE;
+        bool seen = false;
+        const int reach = int(60 * std::max(zoom, 1.0));
+        for (int dy = -reach; dy <= reach && !seen; dy += 2)
+            for (int dx = -reach; dx <= reach && !seen; dx += 2) {
+                const QPoint p = centre + QPoint(dx, dy);
+                if (!picture.rect().contains(p)) continue;
+                const QColor px = picture.pixelColor(p);
+                seen = std::abs(px.red() - flare.red()) + std::abs(px.green() - flare.green()) + std::abs(px.blue() - flare.blue()) < 70;
+            }
+        QVERIFY2(seen, "no flare colour near the fight cell");
+    }
+
 };
 
 int main(int argc, char** argv)
@@ -1407,3 +1539,4 @@ int main(int argc, char** argv)
 }
 
 #include "screens_test.moc"
+#include "main/map/root_map_draw.h"
