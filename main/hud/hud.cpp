@@ -23,6 +23,7 @@
 #include "main/hud/dock_bar_seam.h"
 #include "main/hud/hud_dock_camera.h"
 #include "main/hud/null_screens.h"
+#include "main/map/root_map.h"
 #include "main/root.h"
 #include "main/session/session.h"
 #include "main/workspace/root_workspace.h"
@@ -86,6 +87,7 @@ void Hud::build_interface(Root& root)
     Q_UNUSED(root);
     if (built_) return;
     _build_ui();
+    _build_input();
 }
 
 void Hud::set_status(const QString& text)
@@ -599,6 +601,14 @@ void Hud::call(const QString& handler, const Dict& args)
     else if (handler == QLatin1String("_sync_shell_glass")) _sync_shell_glass();
     else if (handler == QLatin1String("_open_tier_card")) _open_tier_card();
     else if (handler == QLatin1String("_sync_banner")) _sync_banner();
+    else if (handler == QLatin1String("_on_select")) send(Dict{{"op", "take"}, {"ship", args.value(QStringLiteral("id"))}});
+    else if (handler == QLatin1String("_glide_to_cell")) {
+        const engine::Array cell = args.get_array(QStringLiteral("cell"));
+        if (cell.size() == 2 && root_.hex) {
+            RootCamera& cam = root_.map()->camera_rig;
+            cam._glide_camera(root_.hex->center(QPoint(int(cell[0].to_int()), int(cell[1].to_int()))));
+        }
+    }
     else if (handler == QLatin1String("quit")) QApplication::quit();
     // Other handlers belong to parts that are not built yet.
 }

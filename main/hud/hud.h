@@ -7,6 +7,7 @@
 #include "hud/capsule_rules.h"
 #include "hud/combat_glow.h"
 #include "hud/hangar_view.h"
+#include "hud/escape_ladder.h"
 #include "hud/hud_cards.h"
 #include "hud/hud_pins.h"
 #include "hud/input_stamp.h"
@@ -38,6 +39,7 @@ class HudCards;
 class HudInspect;
 class FleetHud;
 class HudLayer;
+class UnclaimedInput;
 class HudStructureMenu;
 class HudTacticalMap;
 class HudTracePanel;
@@ -218,6 +220,18 @@ public:
     static QString rich_line(const QString& text, const QColor& colour);
     // The ping label's text from the latency sample; written only when it changes.
     void _sync_ping();
+
+    // ---- Escape steps, Back and unclaimed keys (hud.input.cpp) ----
+    void _build_input();
+    EscapeLadder::Situation _escape_situation() const;
+    // One step of the ladder; true when one acted. Back walks the screen history too.
+    bool _escape_steps(bool use_history);
+    bool _has_cancel() const;
+    // An Escape press (menu) or the touch strip's Cancel: the ladder, then the game menu, then
+    // the request cancel; nothing without a session.
+    void _escape_step(bool menu);
+    void _go_back();
+    UnclaimedInput* unclaimed_ = nullptr;
 
     // ---- widgets ----
     HudLayer* hud_layer = nullptr;

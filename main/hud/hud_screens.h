@@ -31,4 +31,10 @@ public:
     virtual bool centre_open() const = 0;
     // Closes the front centre screen; whether one was closed.
     virtual bool close_centre() = 0;
+    // History: whether a previous screen exists, and walking back to it.
+    virtual bool history_moves() const { return false; }
+    virtual bool walk_back() { return false; }
+    // A pair that one pane had filled can be restored; restoring it.
+    virtual bool pair_restorable() const { return false; }
+    virtual bool restore_pair() { return false; }
 };

@@ -50,6 +50,8 @@ public:
     bool in_front(const QString& id) const override { return screens.in_front(id); }
     bool centre_open() const override;
     bool close_centre() override;
+    bool history_moves() const override { return !screens.history_target(-1).isEmpty(); }
+    bool walk_back() override { return screens.walk_history(-1); }
 
     // ---- the registry and its panels ----
     WorkspaceRegistry screens;

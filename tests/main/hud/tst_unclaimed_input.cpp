@@ -6,6 +6,7 @@
 #include "tests/main/hud/hud_scene.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QtTest>
 
 class TstUnclaimedInput : public QObject {
@@ -89,5 +90,76 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstUnclaimedInput)
+// The HUD's own Escape: the ladder, then the game menu, then cancel; nothing without a session.
+class TstHudEscape : public QObject {
+    Q_OBJECT
+
+    static qsizetype count_of(const QStringList& lines, const QString& op) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const QString& l) { return l.contains(QStringLiteral("\"op\":\"%1\"").arg(op)); });
+    }
+
+private Q_SLOTS:
+    void no_session_sends_nothing() {
+        HudScene s;  // the login screen shows
+        const qsizetype before = s.fake->sent().size();
+        QTest::keyClick(&s.window, Qt::Key_Escape);
+        s.frame();
+        QCOMPARE(count_of(s.fake->sent().mid(before), "cancel"), 0);
+    }
+
+    void nothing_open_opens_the_menu() {
+        HudScene s;
+        s.enter_game();
+        const qsizetype before = s.fake->sent().size();
+        QVERIFY(!s.hud()->menu_node->isVisible());
+        s.hud()->_escape_step(true);
+        QTRY_VERIFY(s.hud()->menu_node->isVisible());
+        s.hud()->menu_node->hide();
+        QCOMPARE(count_of(s.fake->sent().mid(before), "cancel"), 0);
+        // The touch strip's Cancel never opens the menu: it sends cancel.
+        s.hud()->_escape_step(false);
+        QCOMPARE(count_of(s.fake->sent().mid(before), "cancel"), 1);
+    }
+
+    void a_route_is_cancelled_and_one_press_closes_one_thing() {
+        HudScene s;
+        s.enter_game();
+        engine::Dict snap = s.root()->snap;
+        engine::Array ships = snap.get_array("ships");
+        engine::Dict first = ships[0].dict();
+        first.insert("path", engine::Var(engine::Array{engine::Var(engine::Array{engine::Var(3), engine::Var(4)})}));
+        ships[0] = engine::Var(first);
+        snap.insert("ships", engine::Var(ships));
+        s.root()->snap = snap;
+        s.screens->front = QStringLiteral("journal");
+        s.chat->open = true;
+        const qsizetype before = s.fake->sent().size();
+        // First the chat, then the centre screen, then the route goes to the server.
+        s.hud()->_escape_step(true);
+        QVERIFY(!s.chat->open);
+        QCOMPARE(s.screens->closed, 0);
+        s.hud()->_escape_step(true);
+        QCOMPARE(s.screens->closed, 1);
+        QCOMPARE(count_of(s.fake->sent().mid(before), "cancel"), 0);
+        s.hud()->_escape_step(true);
+        QCOMPARE(count_of(s.fake->sent().mid(before), "cancel"), 1);
+        QVERIFY(!s.hud()->menu_node->isVisible());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int status = 0;
+    {
+        TstUnclaimedInput keys;
+        status |= QTest::qExec(&keys, argc, argv);
+    }
+    {
+        TstHudEscape escape;
+        status |= QTest::qExec(&escape, argc, argv);
+    }
+    return status;
+}
 #include "tst_unclaimed_input.moc"

@@ -1,0 +1,120 @@
+// Escape steps, Back and unclaimed keys: what one Escape press closes, what Back walks, and
+// the root's handler for keys no control took.
+
+#include "main/hud/hud.h"
+
+#include "fleets/command_bar.h"
+#include "hud/escape_ladder.h"
+#include "hud/hud_tac.h"
+#include "hud/skill_polls.h"
+#include "login/landing.h"
+#include "main/fleets/fleet_hud.h"
+#include "main/hud/hud_map_seams.h"
+#include "main/hud/unclaimed_input.h"
+#include "main/map/root_map.h"
+#include "main/root.h"
+#include "main/session/session.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+void Hud::_build_input()
+{
+    // The map asks the HUD for its rectangles, the Escape and Back steps and the orders.
+    root_.map()->shell = std::make_unique<HudMapShell>(*this);
+    root_.map()->orders = std::make_unique<HudMapOrders>(*this);
+    unclaimed_ = new UnclaimedInput(
+        root_, {[] { return false; },  // the layout editor comes with the workspace's edit mode
+                [this](bool menu) { _escape_step(menu); },
+                [this] { _open_chat(true, true); },
+                {},
+                [this] { command_left = std::max(command_left, UnclaimedInput::COMMAND_HOLD_S); }});
+}
+
+EscapeLadder::Situation Hud::_escape_situation() const
+{
+    EscapeLadder::Situation now;
+    now.history_menu = workspace_history_menu && workspace_history_menu->isVisible();
+    now.tactical_map = tac_map && tac_map->shown();
+    now.drawer_open = !drawer_open_.isEmpty();
+    now.typing = root_.map()->_typing();
+    now.typing_in_chat = false;  // the chat dock's own field comes with the chat
+    now.chat_open = chat_->is_open();
+    now.tier_card = tier_card && tier_card->visible();
+    now.history_moves = screens_->history_moves();
+    now.pair_restorable = screens_->pair_restorable();
+    now.centre_open = screens_->centre_open();
+    now.attack_armed = root_.map()->clicks.arm_attack;
+    now.call_armed = !root_.map()->clicks.call_armed.isEmpty();
+    now.command_armed = fleets && fleets->bar() && (fleets->bar()->gather_armed() || fleets->bar()->assign_armed());
+    now.viewing_wing = fleets && !fleets->view_wing().isEmpty();
+    return now;
+}
+
+bool Hud::_escape_steps(bool use_history)
+{
+    EscapeLadder::Step step{};
+    if (!EscapeLadder::first(_escape_situation(), root_.snap, use_history, &step)) return false;
+    using Step = EscapeLadder::Step;
+    switch (step) {
+    case Step::HideHistoryMenu: workspace_history_menu->hide(); break;
+    case Step::CloseTacticalMap: tac_map->close(); break;
+    case Step::CloseDrawers: _open_drawer(QString()); break;
+    case Step::ReleaseFocus:
+        if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+        break;
+    case Step::CloseChat: _open_chat(false, false); break;
+    case Step::CloseTierCard: _close_tier_card(); break;
+    case Step::HideReportSheet: break;
+    case Step::RestorePair: screens_->restore_pair(); break;
+    case Step::WalkHistoryBack: screens_->walk_back(); break;
+    case Step::CloseCentrePanel: screens_->close_centre(); break;
+    case Step::DisarmAttack:
+        root_.map()->clicks.arm_attack = false;
+        if (fleets && fleets->bar()) fleets->bar()->set_armed(QString());
+        break;
+    case Step::DropCall:
+        root_.map()->clicks.call_armed.clear();
+        root_._note_local(QStringLiteral("Call dropped."));
+        break;
+    case Step::DisarmCommandBar: fleets->bar()->disarm(); break;
+    case Step::ReturnView:
+        if (fleets) fleets->view_wing_of(QStringLiteral("0"));
+        break;
+    case Step::ClearWingSelection: send(EscapeLadder::request(step)); break;
+    }
+    return true;
+}
+
+bool Hud::_has_cancel() const { return EscapeLadder::has_cancel(root_.snap); }
+
+void Hud::_escape_step(bool menu)
+{
+    if (_escape_steps(false)) return;
+    // With no session there is nothing to cancel, and the send gate would refuse it.
+    const bool in_game = root_.logged() && !root_.snap.empty() && !(landing() && landing()->isVisible());
+    if (menu && !_has_cancel() && in_game) {
+        _open_game_menu();
+        return;
+    }
+    if (in_game) send(Dict{{"op", "cancel"}});
+}
+
+void Hud::_go_back()
+{
+    if (landing() && landing()->isVisible()) {
+        if (landing()->back_step()) return;
+        if (root_.map()->_typing()) {
+            if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+            return;
+        }
+        if (!screens_->close_centre()) root_.map()->focus._ask_quit();
+        return;
+    }
+    if (!_escape_steps(true)) root_.map()->focus._ask_quit();
+}
