@@ -88,6 +88,7 @@ void Hud::build_interface(Root& root)
     if (built_) return;
     _build_ui();
     _build_input();
+    _build_screens_share();
 }
 
 void Hud::set_status(const QString& text)
@@ -187,7 +188,7 @@ void Hud::_build_ui()
     fleet_head->setObjectName(QStringLiteral("FleetHead"));
     fleet_strip = Kit::label(QString(), Pal::LABEL_PX, layer);
     fleet_strip->setObjectName(QStringLiteral("FleetStrip"));
-    fleet_strip->setTextFormat(Qt::PlainText);
+    fleet_strip->setTextFormat(Qt::RichText);  // the parts are escaped, the warnings coloured
     fleet_strip->setAttribute(Qt::WA_TransparentForMouseEvents);
     fleet_strip->resize(150, 18);
     fleets_button = slim_button(QStringLiteral("Fleets"),
@@ -608,6 +609,14 @@ void Hud::call(const QString& handler, const Dict& args)
             RootCamera& cam = root_.map()->camera_rig;
             cam._glide_camera(root_.hex->center(QPoint(int(cell[0].to_int()), int(cell[1].to_int()))));
         }
+    }
+    else if (handler == QLatin1String("_show_region_notice")) {
+        if (root_.shot) return;
+        AlertNotices::Notice n;
+        n.target = QStringLiteral("region");
+        n.text = args.get_text(QStringLiteral("text"));
+        n.seconds = args.get_float(QStringLiteral("seconds"), AlertNotices::SHOW_S);
+        if (!n.text.isEmpty()) _show_notice(n);
     }
     else if (handler == QLatin1String("quit")) QApplication::quit();
     // Other handlers belong to parts that are not built yet.

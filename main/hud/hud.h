@@ -7,6 +7,7 @@
 #include "hud/capsule_rules.h"
 #include "hud/combat_glow.h"
 #include "hud/hangar_view.h"
+#include "hud/alert_notices.h"
 #include "hud/escape_ladder.h"
 #include "hud/hud_cards.h"
 #include "hud/hud_pins.h"
@@ -40,6 +41,7 @@ class HudInspect;
 class FleetHud;
 class HudLayer;
 class UnclaimedInput;
+class WelcomeCard;
 class HudStructureMenu;
 class HudTacticalMap;
 class HudTracePanel;
@@ -220,6 +222,29 @@ public:
     static QString rich_line(const QString& text, const QColor& colour);
     // The ping label's text from the latency sample; written only when it changes.
     void _sync_ping();
+
+    // ---- the welcome card, notices and counters (hud.screens.cpp) ----
+    void _build_screens_share();
+    void _sync_welcome();
+    void _notice_look(const QString& target, const QString& kind);
+    void _show_notice(const AlertNotices::Notice& notice);
+    // Alerts, the stash and legacy quests done, from the fan-out.
+    void _sync_notices();
+    // The banner's time left and its sound, once it is on screen (from the shell tick).
+    void _tick_notice(double delta);
+    void _open_notice();
+    void _sync_journal_dot();
+    void _sync_fleet_strip();
+    WelcomeCard* welcome = nullptr;
+    std::unique_ptr<AlertNotices> notices;
+    QString alert_kind;
+    QColor alert_tone;
+    QString alert_quest_tab = QStringLiteral("active");
+    QString alert_quest_item;
+    double alert_left = 0.0;
+    qint64 journal_unread = 0;
+    bool journal_errors_new = false;
+    bool journal_dot_on = false;
 
     // ---- Escape steps, Back and unclaimed keys (hud.input.cpp) ----
     void _build_input();

@@ -94,6 +94,9 @@ void Hud::_refresh()
         {"danger", &Hud::_sync_combat_danger},
         {"docked", &Hud::_sync_docked},
         {"layer_badge", &Hud::_sync_layer_badge},
+        {"notices", &Hud::_sync_notices},
+        {"welcome", &Hud::_sync_welcome},
+        {"fleet_strip", &Hud::_sync_fleet_strip},
     };
     for (const Row& row : STEPS) {
         if (step_seen) step_seen(QString::fromLatin1(row.name));

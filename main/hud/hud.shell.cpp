@@ -712,9 +712,7 @@ void Hud::_spread()
         const QString w = d.get_text(QStringLiteral("wing"));
         if (!w.isEmpty() && w != QLatin1String("0")) wings.insert(w);
     }
-    put_text(fleet_strip, ships == 0 ? QString()
-                                     : QStringLiteral("%1 ship%2 · %3 wing%4").arg(ships).arg(ships == 1 ? "" : "s")
-                                           .arg(wings.size()).arg(wings.size() == 1 ? "" : "s"));
+    _sync_fleet_strip();
     // The empty-contacts text follows the contact columns (the fan-out's contacts step).
     if (fleets) fleets->sync();
     _refresh_capsule();
@@ -765,6 +763,7 @@ void Hud::tick_shell(double delta)
     _sync_shell_state();
     _sync_ping();
     _tick_capsule(delta);
+    _tick_notice(delta);
     // 11. The command bar's fade; the chat room does not wait for the command bar.
     _fade_command_bar(delta);
     if (fleets) fleets->tick();

@@ -84,6 +84,7 @@ private Q_SLOTS:
             "Hangar", "FleetDrawer", "ContactDrawer", "DrawerScrim", "AvatarPicker", "LayerBadge", "PingLabel",
             "OnlinePopover", "TitanPanel", "CapsuleDock", "PowersRow", "CommandBar", "ShipStrip", "StatusCapsule",
             "FleetTab", "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TeamStrip", "TopBar", "HintOverlay",
+            "WelcomeScrim", "WelcomeCard",
         };
         QCOMPARE(child_names(hud->hud_layer), golden);
         // The status texts, the notice, the banner and the HUD buttons stand in the capsule's rows.
@@ -518,7 +519,8 @@ private Q_SLOTS:
 
     void outside_text_stays_plain()
     {
-        // The one rich-text label escapes what it shows.
+        // The rich-text labels (the ping label, the fleet strip's coloured parts) escape what
+        // they show.
         QCOMPARE(Hud::rich_line(QStringLiteral("<b>12</b> ms"), QColor(0, 255, 0)),
                  QStringLiteral("<span style=\"color:#00ff00\">&lt;b&gt;12&lt;/b&gt; ms</span>"));
         HudScene s;
@@ -534,7 +536,8 @@ private Q_SLOTS:
         QCOMPARE(place->text(), QStringLiteral("<i>Ash</i>fall"));
         QCOMPARE(place->textFormat(), Qt::PlainText);
         for (TipLabel* l : hud->hud_layer->findChildren<TipLabel*>())
-            if (l != hud->ping_label) QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->objectName()));
+            if (l != hud->ping_label && l != hud->fleet_strip)
+                QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->objectName()));
     }
 
     void the_near_count_data()

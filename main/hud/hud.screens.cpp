@@ -1,0 +1,176 @@
+// The screens share of the HUD: the welcome card, the notices the snapshot raises on the
+// banner (alerts, the stash, legacy quests), and the small counters (the Journal's tooltip
+// and dot, the fleet strip).
+
+#include "main/hud/hud.h"
+
+#include "hud/alert_notices.h"
+#include "hud/hud_counters.h"
+#include "hud/hud_layer.h"
+#include "hud/welcome_card.h"
+#include "kit/kit_panel.h"
+#include "kit/palette.h"
+#include "kit/tip_button.h"
+#include "kit/tip_label.h"
+#include "main/root.h"
+#include "main/session/session.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+namespace {
+
+// Calls fn for the watched events of one object.
+class Watch : public QObject {
+public:
+    Watch(QObject* owner, std::function<bool(QObject*, QEvent*)> fn) : QObject(owner), fn_(std::move(fn)) {}
+    bool eventFilter(QObject* o, QEvent* e) override { return fn_(o, e); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> fn_;
+};
+
+// A white interface icon in one colour.
+QImage tinted(QImage icon, const QColor& tone)
+{
+    if (icon.isNull()) return icon;
+    icon = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&icon);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(icon.rect(), tone);
+    return icon;
+}
+
+}  // namespace
+
+void Hud::_build_screens_share()
+{
+    QWidget* layer = hud_layer;
+    if (!layer || welcome) return;
+    notices = std::make_unique<AlertNotices>();
+    welcome = new WelcomeCard(layer);
+    QObject::connect(welcome, &WelcomeCard::start_asked, layer, [this] {
+        screens_->open(QStringLiteral("quests"), Dict{{"tab", "tutorial"}, {"via", "welcome"}}, welcome->start_button());
+    });
+    QObject::connect(welcome, &WelcomeCard::scrim_shown, layer, [this] {
+        if (chat_->is_open()) _open_chat(false, false);
+    });
+    _pin(welcome->panel(), [this](const Kit::Rects& r) {
+        welcome->place(r.phone, r["centre"], r["dock_top"], r["sheet"]);
+        return QRectF(welcome->panel()->geometry());
+    });
+    QObject::connect(notice_shut, &QAbstractButton::clicked, layer, [this] { alert_left = 0.0; });
+    alert_banner->installEventFilter(new Watch(alert_banner, [this](QObject*, QEvent* e) {
+        if (e->type() != QEvent::MouseButtonPress) return false;
+        _open_notice();
+        return true;
+    }));
+}
+
+// ---------------------------------------------------------------- the welcome card
+
+void Hud::_sync_welcome()
+{
+    if (!welcome) return;
+    if (welcome->sync(root_.snap.get_dict(QStringLiteral("qline")), root_.shot)) _repin(welcome->panel());
+}
+
+// ---------------------------------------------------------------- notices
+
+void Hud::_notice_look(const QString& target, const QString& kind)
+{
+    alert_target = target;
+    alert_kind = kind;
+    const QColor band = Pal::band(root_.snap.get_dict(QStringLiteral("region")).get_text(QStringLiteral("band")));
+    const AlertNotices::Look look = AlertNotices::look(target, kind, band);
+    alert_tone = look.fill;
+    if (auto* tile = qobject_cast<QLabel*>(alert_tile)) {
+        QImage icon = Kit::icon(look.icon);
+        tile->setPixmap(QPixmap::fromImage(tinted(icon, look.fill)));
+    }
+    const QString tip = Kit::tip(look.tip_item, look.tip_effect);
+    if (alert_banner->toolTip() != tip) alert_banner->setToolTip(tip);
+    if (notice_stash->isVisibleTo(alert_banner) != look.stash_button) notice_stash->setVisible(look.stash_button);
+}
+
+void Hud::_show_notice(const AlertNotices::Notice& n)
+{
+    _notice_look(n.target, n.kind);
+    alert_quest_tab = n.quest_tab;
+    alert_quest_item = n.quest_item;
+    if (alert_text->text() != n.text) alert_text->setText(n.text);
+    alert_left = n.seconds;
+    alert_sound_cue = n.cue;
+    alert_sound_due = !n.cue.isEmpty();
+    if (alert_banner->isHidden()) alert_banner->show();
+    alert_banner->raise();
+}
+
+void Hud::_sync_notices()
+{
+    if (!notices || root_.snap.empty()) return;
+    const qint64 unread = AlertNotices::unread(root_.snap);
+    if (unread != journal_unread) {
+        journal_unread = unread;
+        _sync_journal_dot();
+    }
+    if (root_.shot) return;
+    const AlertNotices::Shown shown{alert_visible() ? alert_target : QString(), alert_text->text(), alert_left,
+                                    alert_sound_cue};
+    std::optional<AlertNotices::Notice> n = notices->alerts(root_.snap, shown);
+    if (auto stash = notices->dock_stash(root_.snap)) n = stash;
+    if (auto quest = notices->quest_done(root_.snap, root_.snap.get_dict(QStringLiteral("tutorial")).contains(QStringLiteral("step")))) n = quest;
+    if (n) _show_notice(*n);
+}
+
+void Hud::_tick_notice(double delta)
+{
+    // The capsule plays the due sound once the notice is on screen.
+    if (!alert_banner || alert_banner->isHidden() || alert_left <= 0.0) return;
+    // A notice raised behind an open screen waits, unless it has a place on screen.
+    if (!screens_->centre_open() || !notice_rect().isEmpty()) alert_left -= delta;
+    if (alert_left <= 0.0) hide_alert_banner();
+}
+
+void Hud::_open_notice()
+{
+    hide_alert_banner();
+    if (alert_target == QLatin1String("quests"))
+        screens_->open(QStringLiteral("quests"), Dict{{"tab", alert_quest_tab}, {"item", alert_quest_item}, {"via", "notice"}});
+    else if (alert_target == QLatin1String("stash"))
+        screens_->open(QStringLiteral("stash"), {});
+    else if (alert_target != QLatin1String("region"))
+        screens_->open(QStringLiteral("journal"), Dict{{"tab", "alerts"}});
+}
+
+// ---------------------------------------------------------------- counters
+
+void Hud::_sync_journal_dot()
+{
+    if (!journal_button) return;
+    const bool errors = root_.hooks.journal->ready() && journal_errors_new;
+    const QString tip = Kit::tip(QStringLiteral("Journal"), HudCounters::journal_effect(journal_unread, errors));
+    if (journal_button->toolTip() != tip) journal_button->setToolTip(tip);
+    const bool want = journal_unread > 0 || errors;
+    if (want != journal_dot_on) {
+        journal_dot_on = want;
+        Kit::dot(journal_button, want);
+    }
+}
+
+void Hud::_sync_fleet_strip()
+{
+    if (!fleet_strip) return;
+    const QList<HudCounters::Part> all = HudCounters::fleet_parts(root_.snap, in_combat, false);
+    const QFontMetricsF fm(fleet_strip->font());
+    const double room = std::max(40, fleet_strip->width());
+    const QList<HudCounters::Part> parts =
+        HudCounters::fit_parts(all, [&fm](const QString& t) { return fm.horizontalAdvance(t); }, room);
+    const QString text = root_.snap.get_array(QStringLiteral("ships")).isEmpty() ? QString() : HudCounters::rich(parts);
+    if (fleet_strip->text() != text) fleet_strip->setText(text);
+}
