@@ -85,7 +85,7 @@ Dict ShipChoice::trigger(int item, const QString& ship, const Dict& row, double 
 }
 
 Dict ShipChoice::pick(const Dict& snap, const QString& id) {
-    // The ids go out as the snapshot holds them, in its order.
+    // The ids go out as text, in the snapshot's order, as the other card requests name ships.
     Array list;
     bool seen = false;
     for (const Var& row : snap.value(QStringLiteral("ships")).array()) {
@@ -93,7 +93,7 @@ Dict ShipChoice::pick(const Dict& snap, const QString& id) {
         const Var& rid = row.get(QStringLiteral("id"));
         const bool mine = id_text(rid) == id;
         seen = seen || mine;
-        if (row.get_bool(QStringLiteral("picked")) != mine) list << rid;
+        if (row.get_bool(QStringLiteral("picked")) != mine) list << Var(id_text(rid));
     }
     if (!seen) list << Var(id);
     return Dict{{"op", "pick"}, {"ships", Var(list)}};

@@ -1,5 +1,7 @@
 #include "main/fleets/fleet_hud.h"
 
+#include "hud/ship_choice.h"
+
 #include "fleets/command_bar.h"
 #include "fleets/constabulary.h"
 #include "fleets/fleet_text.h"
@@ -113,6 +115,7 @@ ShipTile* FleetHud::_make_card(const QString& id)
     QObject::connect(card, &ShipTile::chosen, card, [this, id] { on_select(id); });
     QObject::connect(card, &ShipTile::picked, card, [this, id] { on_pick(id); });
     QObject::connect(card, &ShipTile::beacon_asked, card, [this, id] { on_beacon(id); });
+    QObject::connect(card, &ShipTile::menu_asked, card, [this, id] { hud_._on_card_menu(id); });
     if (bar_) bar_->wire_card(card, id);
     cards_.insert(id, card);
     // Shown until the arrangement folds its wing away.
@@ -236,23 +239,12 @@ void FleetHud::on_select(const QString& id)
 
 void FleetHud::on_pick(const QString& id)
 {
-    Array ids;
-    for (const Var& v : hud_.root().snap.get_array(QStringLiteral("ships"))) {
-        if (!v.is_dict()) continue;
-        const QString sid = FleetText::id_of(v.dict().value(QStringLiteral("id")));
-        bool on = v.dict().get_bool(QStringLiteral("picked"));
-        if (sid == id) on = !on;
-        if (on && !sid.isEmpty()) ids << Var(sid);
-    }
-    _send(Dict{{"op", "pick"}, {"ships", Var(ids)}});
+    // Built on what was asked and not yet shown, so two quick taps keep both.
+    const Dict op = ShipChoice::pick(hud_.pending_choice.overlay(hud_.root().snap), id);
+    if (_send(op)) hud_.pending_choice.note_pick(op);
 }
 
-void FleetHud::on_beacon(const QString& id)
-{
-    const QString active = FleetText::id_of(ShipRows::active_ship(hud_.root().snap).value(QStringLiteral("id")));
-    if (id != active) _send(Dict{{"op", "take"}, {"ship", id}});
-    _send(Dict{{"op", "beacon_use"}});
-}
+void FleetHud::on_beacon(const QString& id) { hud_._on_beacon_card(Var(id)); }
 
 void FleetHud::on_wing(const QString& slot, const QString& mode)
 {

@@ -9,6 +9,7 @@
 #include "hud/hangar_view.h"
 #include "hud/alert_notices.h"
 #include "hud/escape_ladder.h"
+#include "hud/ship_choice.h"
 #include "hud/hud_cards.h"
 #include "hud/hud_pins.h"
 #include "hud/input_stamp.h"
@@ -245,6 +246,14 @@ public:
     qint64 journal_unread = 0;
     bool journal_errors_new = false;
     bool journal_dot_on = false;
+
+    // ---- the ship card's menu (hud.choice.cpp) ----
+    void _on_card_menu(const QString& id);
+    void _on_card_menu_item(int item);
+    QMenu* card_menu = nullptr;
+    QString card_menu_ship;
+    // Picks and reinforce lines asked for and not yet in the snapshot.
+    ShipChoice::Pending pending_choice;
 
     // ---- Escape steps, Back and unclaimed keys (hud.input.cpp) ----
     void _build_input();
