@@ -183,6 +183,8 @@ double WelcomeCard::need() const {
 void WelcomeCard::place(bool phone, const QRectF& centre, const QRectF& bar, const QRectF& sheet) {
     phone_ = phone;
     scroll_->setVerticalScrollBarPolicy(phone ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // On a phone the words wrap to the card's width; on a desktop they keep their measure.
+    body_->setMinimumWidth(phone ? 0 : int(BODY_MIN_W));
     QRect want;
     if (phone) {
         want = phone_rect(sheet, need()).toRect();

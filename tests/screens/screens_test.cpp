@@ -1520,6 +1520,89 @@ private Q_SLOTS:
         QVERIFY2(seen, "no flare colour near the fight cell");
     }
 
+
+    // ---------------------------------------------------------------- the HUD's screens share
+
+    // After a login on the scripted world: the welcome card of a new pilot, a notice on the
+    // banner, the game menu and a ship card's menu (popups are pictured on their own).
+    void hud_screens_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<bool>("phone");
+        for (const char* part : {"welcome", "notice", "game_menu", "card_menu"})
+            for (bool phone : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(part, phone ? "phone" : "desktop"))) << part << phone;
+    }
+    void hud_screens()
+    {
+        if (Pal::high_contrast()) QSKIP("the HUD pictures are taken in the standard contrast");
+        QFETCH(QString, part);
+        QFETCH(bool, phone);
+        Kit::_reset_phone();
+        const QSize size = phone ? QSize(800, 480) : QSize(1920, 1080);
+        Client c(phone, {}, true, size, true);
+        Landing* landing = c.landing();
+        QVERIFY(landing);
+        QVERIFY(c.pump([&] { return landing->online(); }));
+        landing->skip_entrance();
+        open_card(c);
+        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
+        c.landing()->card()->primary_button()->click();
+        Root* root = c.scene->root();
+        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
+        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        QVERIFY(hud);
+        c.settle(30);
+        auto put = [&](const QString& key, const Var& value) {
+            Dict snap = root->snap;
+            snap.insert(key, value);
+            root->snap = snap;
+            hud->_refresh();
+            c.settle(20);
+        };
+        const QString name = QStringLiteral("hud_%1_%2").arg(part, phone ? "phone" : "desktop");
+        if (part == QLatin1String("welcome") || part == QLatin1String("notice")) {
+            QStringList named;
+            if (part == QLatin1String("welcome")) {
+                put("qline", Dict{{"cats", Var(Array{Var(Dict{{"id", "core"}, {"done", 0}, {"total", 7}})})}});
+                named = {"WelcomeCard", "WelcomeTitle", "WelcomeBody", "WelcomeLater", "WelcomeStart"};
+                if (phone) named << "WelcomeScrim";
+            } else {
+                auto alerts = [](Array rows) { return Var(Dict{{"rows", Var(rows)}, {"seen", 1}}); };
+                put("alerts", alerts({Var(Dict{{"id", 1}, {"kind", "info"}, {"text", "Welcome back."}})}));
+                put("alerts", alerts({Var(Dict{{"id", 1}, {"kind", "info"}, {"text", "Welcome back."}}),
+                                      Var(Dict{{"id", 2}, {"kind", "band"}, {"text", "Raiders were seen two sectors out."}})}));
+                QVERIFY(hud->alert_visible());
+                named = {"Notice"};
+            }
+            QCoreApplication::sendPostedEvents();
+            const QImage picture = c.window.grab().toImage();
+            QVERIFY(save(picture, name));
+            const QStringList faults = check_screen(&c.window, named, picture);
+            QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+            return;
+        }
+        QMenu* menu = nullptr;
+        if (part == QLatin1String("game_menu")) {
+            hud->_open_game_menu();
+            menu = hud->menu_node;
+        } else {
+            hud->_on_card_menu(QStringLiteral("101"));
+            menu = hud->card_menu;
+        }
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        c.settle(10);
+        // Inside the view, and every row readable.
+        const QRect in_view(c.window.mapToGlobal(QPoint(0, 0)), c.window.size());
+        QVERIFY2(in_view.contains(menu->geometry()), "the popup leaves the view");
+        QVERIFY(menu->actions().size() >= 4);
+        const QImage picture = menu->grab().toImage();
+        QVERIFY(save(picture, name));
+        const QStringList faults = check_screen(menu, {}, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+        menu->hide();
+    }
 };
 
 int main(int argc, char** argv)
@@ -1539,4 +1622,3 @@ int main(int argc, char** argv)
 }
 
 #include "screens_test.moc"
-#include "main/map/root_map_draw.h"
