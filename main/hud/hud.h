@@ -231,8 +231,6 @@ public:
     void _show_notice(const AlertNotices::Notice& notice);
     // Alerts, the stash and legacy quests done, from the fan-out.
     void _sync_notices();
-    // The banner's time left and its sound, once it is on screen (from the shell tick).
-    void _tick_notice(double delta);
     void _open_notice();
     void _sync_journal_dot();
     void _sync_fleet_strip();
@@ -242,7 +240,6 @@ public:
     QColor alert_tone;
     QString alert_quest_tab = QStringLiteral("active");
     QString alert_quest_item;
-    double alert_left = 0.0;
     qint64 journal_unread = 0;
     bool journal_errors_new = false;
     bool journal_dot_on = false;

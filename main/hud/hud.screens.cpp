@@ -64,7 +64,7 @@ void Hud::_build_screens_share()
         welcome->place(r.phone, r["centre"], r["dock_top"], r["sheet"]);
         return QRectF(welcome->panel()->geometry());
     });
-    QObject::connect(notice_shut, &QAbstractButton::clicked, layer, [this] { alert_left = 0.0; });
+    QObject::connect(notice_shut, &QAbstractButton::clicked, layer, [this] { root_.alert_left = 0.0; });
     alert_banner->installEventFilter(new Watch(alert_banner, [this](QObject*, QEvent* e) {
         if (e->type() != QEvent::MouseButtonPress) return false;
         _open_notice();
@@ -104,7 +104,7 @@ void Hud::_show_notice(const AlertNotices::Notice& n)
     alert_quest_tab = n.quest_tab;
     alert_quest_item = n.quest_item;
     if (alert_text->text() != n.text) alert_text->setText(n.text);
-    alert_left = n.seconds;
+    root_.alert_left = n.seconds;  // the root counts it down where it can be seen
     alert_sound_cue = n.cue;
     alert_sound_due = !n.cue.isEmpty();
     if (alert_banner->isHidden()) alert_banner->show();
@@ -120,21 +120,12 @@ void Hud::_sync_notices()
         _sync_journal_dot();
     }
     if (root_.shot) return;
-    const AlertNotices::Shown shown{alert_visible() ? alert_target : QString(), alert_text->text(), alert_left,
+    const AlertNotices::Shown shown{alert_visible() ? alert_target : QString(), alert_text->text(), root_.alert_left,
                                     alert_sound_cue};
     std::optional<AlertNotices::Notice> n = notices->alerts(root_.snap, shown);
     if (auto stash = notices->dock_stash(root_.snap)) n = stash;
     if (auto quest = notices->quest_done(root_.snap, root_.snap.get_dict(QStringLiteral("tutorial")).contains(QStringLiteral("step")))) n = quest;
     if (n) _show_notice(*n);
-}
-
-void Hud::_tick_notice(double delta)
-{
-    // The capsule plays the due sound once the notice is on screen.
-    if (!alert_banner || alert_banner->isHidden() || alert_left <= 0.0) return;
-    // A notice raised behind an open screen waits, unless it has a place on screen.
-    if (!screens_->centre_open() || !notice_rect().isEmpty()) alert_left -= delta;
-    if (alert_left <= 0.0) hide_alert_banner();
 }
 
 void Hud::_open_notice()

@@ -763,7 +763,6 @@ void Hud::tick_shell(double delta)
     _sync_shell_state();
     _sync_ping();
     _tick_capsule(delta);
-    _tick_notice(delta);
     // 11. The command bar's fade; the chat room does not wait for the command bar.
     _fade_command_bar(delta);
     if (fleets) fleets->tick();
