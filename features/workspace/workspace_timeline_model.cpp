@@ -47,7 +47,9 @@ struct Builder {
 
 void ship_events(Builder& b, const Dict& ship)
 {
-    const QString id = clean(ship.value(QStringLiteral("id")));
+    // Ship ids come as whole numbers from the server; a text id counts as well.
+    const Var& raw = ship.value(QStringLiteral("id"));
+    const QString id = raw.is_int() ? QString::number(raw.to_int()) : clean(raw);
     if (id.isEmpty())
         return;
     QString name = clean(ship.value(QStringLiteral("custom_name")));
@@ -57,7 +59,8 @@ void ship_events(Builder& b, const Dict& ship)
         name = QStringLiteral("Ship");
     const QString head = QStringLiteral("ship:") + id + u':';
     const QString s = QStringLiteral("ship");
-    if (!clean(ship.value(QStringLiteral("lock_target"))).isEmpty() && !ship.get_bool(QStringLiteral("locked")))
+    const Var& target = ship.value(QStringLiteral("lock_target"));
+    if ((target.is_int() || !clean(target).isEmpty()) && !ship.get_bool(QStringLiteral("locked")))
         b.add(head + QStringLiteral("lock"), s, id, QStringLiteral("Lock acquisition"), QStringLiteral("Lock"), name,
               ship.value(QStringLiteral("lock_at")), true);
     b.add(head + QStringLiteral("primary"), s, id, QStringLiteral("Primary weapon cycle"), QStringLiteral("Weapon"),
