@@ -122,6 +122,17 @@ void RootWorkspace::_build_workspace_parts(QWidget* layer)
     connect(close, &QAbstractButton::clicked, panel, &QWidget::hide);
     head->addWidget(close);
     col->addLayout(head);
+    // The body scrolls when the view is short (a phone held sideways).
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("WorkspaceLayoutsScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    auto* inner = new QVBoxLayout(body);
+    inner->setContentsMargins(0, 0, 0, 0);
+    scroll->setWidget(body);
+    col->addWidget(scroll, 1);
     auto* timeline_box = new QCheckBox(QStringLiteral("Timeline"));
     timeline_box->setObjectName(QStringLiteral("TimelineSwitch"));
     timeline_box->setToolTip(Kit::tip(QStringLiteral("Timeline"), QStringLiteral("shows upcoming timed events in a HUD strip.")));
@@ -129,15 +140,15 @@ void RootWorkspace::_build_workspace_parts(QWidget* layer)
         engine::settings().set(TIMELINE, on);
         _sync_workspace_timeline();
     });
-    col->addWidget(timeline_box);
-    col->addWidget(Kit::column_head(QStringLiteral("TRACK UP TO THREE ITEMS")));
+    inner->addWidget(timeline_box);
+    inner->addWidget(Kit::column_head(QStringLiteral("TRACK UP TO THREE ITEMS")));
     tracker_picker_ = new QWidget;
     tracker_picker_->setObjectName(QStringLiteral("WorkspaceTrackerPicker"));
     new QVBoxLayout(tracker_picker_);
     tracker_picker_->layout()->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(tracker_picker_);
+    inner->addWidget(tracker_picker_);
     layout_settings_ = new WorkspaceLayoutSettings;
-    col->addWidget(layout_settings_);
+    inner->addWidget(layout_settings_);
     panel->hide();
     layout_panel_ = panel;
     connect(layout_settings_, &WorkspaceLayoutSettings::save_requested, this, [this](const QString& slot) {
@@ -427,9 +438,13 @@ void RootWorkspace::_open_workspace_layout_settings()
     layout_panel_->show();
     _present_workspace_layout_settings();
     _sync_workspace_trackers(true);
-    layout_panel_->adjustSize();
     const QRectF view = Kit::layout().view;
-    layout_panel_->move(QPointF(view.center().x() - layout_panel_->width() / 2.0, view.top() + 60).toPoint());
+    auto* scroll = layout_panel_->findChild<QScrollArea*>("WorkspaceLayoutsScroll");
+    const QSize body = scroll && scroll->widget() ? scroll->widget()->sizeHint() : QSize(280, 400);
+    const int w = std::min(int(view.width()) - 16, body.width() + 40);
+    const int h = std::min(int(view.height()) - 16, body.height() + 70);
+    layout_panel_->resize(w, h);
+    layout_panel_->move(QPointF(view.center().x() - w / 2.0, view.top() + std::max(8.0, (view.height() - h) / 2.0)).toPoint());
     layout_panel_->raise();
 }
 
