@@ -4,6 +4,8 @@
 
 #include "engine/frame_loop.h"
 #include "hud/hud_layer.h"
+#include "hud/news_ticker_strip.h"
+#include "hud/top_bar.h"
 #include "kit/kit.h"
 #include "kit/palette.h"
 #include "kit/tip_button.h"
@@ -277,6 +279,11 @@ void RootWorkspace::_fit_workspace_trackers()
     for (const char* name : {"capsule", "rail"})
         if (!rects[name].isNull()) keepouts << rects[name].adjusted(-4, -4, 4, 4);
     if (timeline_ && timeline_->isVisible()) keepouts << QRectF(timeline_->geometry()).adjusted(-4, -4, 4, 4);
+    if (Hud* h = _hud())
+        for (QWidget* w : {h->capsule.data(), static_cast<QWidget*>(h->top_bar), static_cast<QWidget*>(h->news_ticker)}) {
+            const QRectF r = on_layer(w, _layer());
+            if (!r.isEmpty()) keepouts << r.adjusted(-4, -4, 4, 4);
+        }
     const QStringList tracked = trackers_->ids();
     QList<QWidget*> parts;
     if (_phone()) parts << trackers_->phone_face();
@@ -371,6 +378,19 @@ void RootWorkspace::_fit_workspace_timeline()
     QList<QRectF> blocked;
     for (const char* name : {"capsule", "command"})
         if (!rects[name].isNull()) blocked << rects[name].adjusted(-4, -4, 4, 4);
+    // The pieces that stand over the map: the capsule with its Titan panel, the top bar, the ticker.
+    if (Hud* hud = _hud()) {
+        QWidget* layer = _layer();
+        for (QWidget* w : {hud->capsule.data(), static_cast<QWidget*>(hud->top_bar), static_cast<QWidget*>(hud->news_ticker)}) {
+            const QRectF r = on_layer(w, layer);
+            if (!r.isEmpty()) blocked << r.adjusted(-4, -4, 4, 4);
+        }
+        if (QWidget* cap = hud->capsule.data(); cap && cap->isVisible())
+            for (QWidget* child : cap->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                const QRectF r = on_layer(child, layer);
+                if (!r.isEmpty()) blocked << r.adjusted(-4, -4, 4, 4);
+            }
+    }
     timeline_->fit(WorkspaceTimeline::edge_room(band, blocked, phone, 3, phone), phone, phone);
     _place_workspace_edit_part(QStringLiteral("timeline"), timeline_);
 }
