@@ -295,6 +295,7 @@ void RootWorkspace::_build()
             [this](const QString& id, const QRectF& source) { _restore_parked_workspace(id, source); });
 
     _build_bar(layer);
+    _build_workspace_parts(layer);
     if (Hud* hud = _hud(); hud && hud->top_bar)
         connect(hud->top_bar, &TopBar::search_pressed, this, [this] { _open_workspace_search(); });
     _sync_workspace_history();
@@ -568,6 +569,13 @@ QString RootWorkspace::_front_workspace_id() const
 
 void RootWorkspace::_end_workspace_session()
 {
+    _clear_workspace_timeline();
+    peek_held_ = false;
+    _dismiss_workspace_peek();
+    _cancel_workspace_edit();
+    workspace_tracker_ids.clear();
+    workspace_tracker_positions.clear();
+    if (trackers_) trackers_->sync_rows({});
     _workspace_layout_end_session();
     workspace_parked.clear();
     workspace_parked_order.clear();
@@ -1097,4 +1105,5 @@ void RootWorkspace::_tick(double)
         layout_seen_snap_ = root_.snap;
         _workspace_layout_update();
     }
+    _tick_workspace_parts();
 }

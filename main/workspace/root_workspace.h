@@ -6,6 +6,7 @@
 // of parked screens, search with its popup, the workspace bar (back, forward, pair, park,
 // layouts), the layouts per situation and the browser history bridge.
 
+#include "engine/settings.h"
 #include "engine/var.h"
 #include "main/hud/hud_screens.h"
 #include "workspace/page_history_port.h"
@@ -19,6 +20,11 @@
 #include "workspace/workspace_search_popup.h"
 #include "workspace/workspace_tray_strip.h"
 #include "workspace/workspace_placeholder.h"
+#include "workspace/workspace_edit_overlay.h"
+#include "workspace/workspace_layout_settings.h"
+#include "workspace/workspace_peek_card.h"
+#include "workspace/workspace_timeline.h"
+#include "workspace/workspace_tracker_display.h"
 
 #include <QMenu>
 
@@ -163,6 +169,39 @@ public:
     // The per-frame update (joined to the frame tick).
     void _tick(double delta);
 
+    // ---- trackers, timeline, peek and layout editing (root_workspace_parts.cpp) ----
+    static inline const engine::Setting<bool> TIMELINE{"settings", "workspace_timeline", false};
+    QStringList workspace_tracker_ids;
+    QHash<QString, QPointF> workspace_tracker_positions;  // id -> fraction of the tracker room
+    QList<engine::Dict> workspace_tracker_rows;
+    // Stand-ins until the market window and the goal chip exist: the open orders and the pick.
+    engine::Array _workspace_private_orders() const;
+    engine::Dict _workspace_goal_pick() const;
+    void _build_workspace_parts(QWidget* layer);
+    void _sync_workspace_trackers(bool force = false);
+    void _fit_workspace_trackers();
+    void _toggle_workspace_tracker(const QString& id);
+    bool _timeline_enabled() const;
+    void _sync_workspace_timeline();
+    void _fit_workspace_timeline();
+    void _clear_workspace_timeline();
+    void _open_workspace_layout_settings();
+    void _present_workspace_layout_settings();
+    bool _begin_workspace_edit(const QString& part);
+    void _cancel_workspace_edit();
+    bool _workspace_edit_active() const;
+    void _place_workspace_edit_part(const QString& part, WorkspacePaintedPart* control);
+    void _queue_workspace_peek();
+    void _dismiss_workspace_peek();
+    void _tick_workspace_parts();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    WorkspaceTimeline* timeline() const { return timeline_; }
+    WorkspaceTrackerDisplay* trackers() const { return trackers_; }
+    WorkspacePeekCard* peek_card() const { return peek_; }
+    WorkspaceLayoutSettings* layout_settings() const { return layout_settings_; }
+    QWidget* layout_settings_panel() const { return layout_panel_; }
+    WorkspaceEditOverlay* edit_overlay() const { return edit_overlay_; }
+
 private:
     Hud* _hud() const;
     QWidget* _layer() const;
@@ -202,4 +241,14 @@ private:
     QPointer<QMenu> pair_menu_;
     QPointer<QMenu> layout_menu_;
     QPointer<QMenu> recent_menu_;
+    QPointer<WorkspaceTimeline> timeline_;
+    WorkspaceTrackerDisplay* trackers_ = nullptr;
+    QPointer<WorkspacePeekCard> peek_;
+    QPointer<QWidget> layout_panel_;
+    QPointer<WorkspaceLayoutSettings> layout_settings_;
+    QPointer<QWidget> tracker_picker_;
+    QPointer<WorkspaceEditOverlay> edit_overlay_;
+    engine::Dict parts_seen_snap_;
+    bool peek_held_ = false;
+    int peek_generation_ = 0;
 };

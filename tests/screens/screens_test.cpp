@@ -1603,6 +1603,77 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
         menu->hide();
     }
+    // ---------------------------------------------------------------- workspace parts
+
+    // Trackers, the timeline strip, a peeked contact and the layout editor over the scripted
+    // world, desktop and phone.
+    void workspace_parts_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("hud_desktop") << "hud" << false << QStringList{"WorkspaceTimeline", "Tracker_job_job_plates"};
+        QTest::newRow("hud_phone") << "hud" << true << QStringList{"WorkspaceTimeline", "TrackerPill"};
+        QTest::newRow("peek_desktop") << "peek" << false << QStringList{"WorkspacePeekCard", "PeekIdentity"};
+        QTest::newRow("peek_phone") << "peek" << true << QStringList{"WorkspacePeekCard", "PeekIdentity"};
+        QTest::newRow("edit_desktop") << "edit" << false << QStringList{"WorkspaceEditOverlay", "EditLayoutTools"};
+        QTest::newRow("layouts_phone") << "layouts" << true << QStringList{"WorkspaceLayoutsPanel", "PhoneLayoutEditor"};
+    }
+    void workspace_parts()
+    {
+        if (Pal::high_contrast()) QSKIP("the workspace pictures are taken in the standard contrast");
+        QFETCH(QString, state);
+        QFETCH(bool, phone);
+        QFETCH(QStringList, named);
+        Kit::_reset_phone();
+        Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        Landing* landing = c.landing();
+        QVERIFY(landing);
+        QVERIFY(c.pump([&] { return landing->online(); }));
+        landing->skip_entrance();
+        open_card(c);
+        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
+        c.landing()->card()->primary_button()->click();
+        Root* root = c.scene->root();
+        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
+        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        QVERIFY(hud);
+        auto* ws = dynamic_cast<RootWorkspace*>(&hud->screens());
+        QVERIFY(ws);
+        engine::settings().set(RootWorkspace::TIMELINE, true);
+        c.settle(30);
+        ws->_toggle_workspace_tracker(QStringLiteral("job:job_plates"));
+        ws->_toggle_workspace_tracker(QStringLiteral("market:ord_ore"));
+        c.settle(10);
+        ws->_sync_workspace_timeline();
+        c.settle(4);
+        QVERIFY(ws->timeline()->isVisible());
+        QVERIFY(!ws->timeline()->seated().isEmpty());
+        if (state == QLatin1String("peek")) {
+            QWidget* source = ws->trackers()->phone_face();
+            if (!phone) source = ws->trackers()->card(QStringLiteral("job:job_plates"));
+            QVERIFY(source && source->isVisible());
+            WorkspacePeekCard::offer(source, QStringLiteral("contact:1"), [](QWidget*, const QString& token) {
+                return Dict{{"token", token}, {"kind", "contact"}, {"name", "Raider Skiff"}, {"relation", "Hostile"},
+                            {"where", "Cinder Verge"}, {"shield", Array{120, 300}}, {"hull", Array{640, 900}}};
+            });
+            QVERIFY(ws->peek_card()->show_for(source, WorkspacePeekCard::offered_token(source),
+                                              WorkspacePeekCard::offered_reader(source)));
+        } else if (state == QLatin1String("edit")) {
+            QVERIFY(ws->_begin_workspace_edit(QStringLiteral("timeline")));
+            ws->edit_overlay()->nudge(0, 1);
+        } else if (state == QLatin1String("layouts")) {
+            ws->_open_workspace_layout_settings();
+        }
+        c.settle(20);
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = c.window.grab().toImage();
+        QVERIFY(save(picture, QStringLiteral("workspace_parts_%1").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        const QStringList faults = check_screen(&c.window, named, picture);
+        engine::settings().set(RootWorkspace::TIMELINE, false);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
 };
 
 int main(int argc, char** argv)

@@ -1,0 +1,41 @@
+#pragma once
+// The base of the workspace's HUD parts that the layout editor can scale and fade: the part
+// paints itself at scale 1 into a scaled painter at its opacity, maps pointer positions back by
+// the scale, and keeps as its mask only its painted surfaces, so the pointer passes elsewhere;
+// presses inside the mask are tested against the hit areas by the part itself.
+
+#include <QList>
+#include <QRectF>
+#include <QWidget>
+
+class WorkspacePaintedPart : public QWidget {
+    Q_OBJECT
+public:
+    explicit WorkspacePaintedPart(QWidget* parent = nullptr);
+
+    // The edit look: scale clamped to 0.85..1.15, opacity to 0.85..1 (1 and 1 outside an edit).
+    void set_edit_look(double scale, double opacity);
+    double edit_scale() const { return scale_; }
+    double edit_opacity() const { return opacity_; }
+    // The part's size at scale 1 (what the layout editor places).
+    QSizeF unscaled_size() const { return unscaled_; }
+    // Index of the hit area under a point in widget coordinates; -1 when none.
+    int hit(const QPointF& widget_pos) const;
+
+protected:
+    // Sets the size at scale 1, the hit areas and the painted surfaces (the mask) in unscaled
+    // coordinates.
+    void set_unscaled(const QSizeF& size, const QList<QRectF>& hits, const QList<QRectF>& surfaces);
+    virtual void paint_part(QPainter& p) = 0;
+    void paintEvent(QPaintEvent*) override;
+    QPointF unscaled_pos(const QPointF& widget_pos) const { return widget_pos / scale_; }
+    const QList<QRectF>& hits() const { return hits_; }
+
+private:
+    void _apply();
+    double scale_ = 1.0;
+    double opacity_ = 1.0;
+    QSizeF unscaled_;
+    QList<QRectF> hits_;
+    QList<QRectF> surfaces_;
+};
