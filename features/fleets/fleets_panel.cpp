@@ -426,7 +426,7 @@ void FleetsPanel::_build_fleet(QVBoxLayout* into, const Dict& row, int fleet_cou
         field->setMinimumWidth(140);
         field->setToolTip(Kit::tip(QStringLiteral("Rename"), QStringLiteral("the new name for this fleet, up to 20 "
                                                                             "characters; press Rename or Enter to apply.")));
-        connect(field, &QLineEdit::textEdited, this, [this, index](const QString& t) { drafts_[index] = t; });
+        connect(field, &QLineEdit::textChanged, this, [this, index](const QString& t) { drafts_[index] = t; });
         connect(field, &QLineEdit::returnPressed, this, [this, index] { press_rename(index); });
         head->insertWidget(0, field, 1);
         QTimer::singleShot(0, field, [field] { field->setFocus(); });

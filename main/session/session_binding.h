@@ -30,6 +30,8 @@ public:
     bool skills_pending() const override;
     void skill_poll_sent() override;
     void skill_poll_refused(const QString& op) override;
+    bool sheet_visible(Sheet sheet) const override;
+    void sheet_refuse(Sheet sheet, const QString& reason) override;
     void reset_skill_polls() override;
 
     // The one avatar picker, once a screen builds it: its requests go through the root's send.
