@@ -126,6 +126,12 @@ ShipInspect::ShipInspect(QWidget* parent) : KitPanel(parent)
     content_lay_->setAlignment(Qt::AlignTop);
     scroll->setWidget(content_);
     col->addWidget(scroll, 1);
+    actions_ = new QWidget();
+    actions_->setObjectName(QStringLiteral("InspectActions"));
+    auto* al = new QHBoxLayout(actions_);
+    al->setContentsMargins(0, 0, 0, 0);
+    al->setSpacing(8);
+    col->addWidget(actions_);
     auto* link = new QMetaObject::Connection();
     engine::follow_ticks(*link, true, this, [this](double dt) {
         if (isVisible()) advance(dt);
@@ -362,11 +368,15 @@ void ShipInspect::_build()
     lay->addWidget(st);
     states_ = st;
     // Actions.
-    auto* actions = new QWidget();
-    actions->setObjectName(QStringLiteral("InspectActions"));
-    auto* al = new QHBoxLayout(actions);
-    al->setContentsMargins(0, 0, 0, 0);
-    al->setSpacing(8);
+    auto* al = static_cast<QHBoxLayout*>(actions_->layout());
+    while (QLayoutItem* item = al->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
     const QString id = id_;
     if (own_) {
         const bool active = row_.get_bool(QStringLiteral("active"), row_.get_bool(QStringLiteral("selected")));
@@ -396,7 +406,6 @@ void ShipInspect::_build()
     });
     al->addWidget(map);
     al->addStretch(1);
-    content_lay_->addWidget(actions);
     _pool_tick();
     _word_tick();
 }

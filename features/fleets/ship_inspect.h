@@ -102,5 +102,6 @@ private:
     QPointer<QLabel> states_;
     QPointer<InspectStage> stage_;
     QWidget* content_ = nullptr;
+    QWidget* actions_ = nullptr;
     QVBoxLayout* content_lay_ = nullptr;
 };

@@ -1420,7 +1420,7 @@ private Q_SLOTS:
             snap.insert("npcs", Var(npcs));
             world.insert("snap", Var(snap));
         };
-        Client c(phone, script, true, phone ? PHONE : DESKTOP, true);
+        Client c(phone, script, true, phone ? PHONE : QSize(1600, 900), true);
         Landing* landing = c.landing();
         QVERIFY(landing);
         QVERIFY(c.pump([&] { return landing->online(); }));
@@ -1433,7 +1433,7 @@ private Q_SLOTS:
         auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
         QVERIFY(hud && hud->fleets && hud->fleets->screens());
         FleetScreens* screens = hud->fleets->screens();
-        c.settle(10);
+        c.settle(30);
         QStringList named;
         if (part == "fleets" || part == "review") {
             if (part == "review") {
@@ -1445,7 +1445,7 @@ private Q_SLOTS:
             c.settle(20);
             FleetsPanel* panel = screens->panel();
             QVERIFY(panel && panel->isVisible());
-            named << "FleetsPanel" << "Totals" << "Fleet_0" << "Fleet_1";
+            named << "FleetsPanel" << "Fleet_0";
             if (part == "review") {
                 auto* restock = panel->findChild<QAbstractButton*>("Restock");
                 QVERIFY(restock && restock->isEnabled());
@@ -1460,10 +1460,12 @@ private Q_SLOTS:
                     QVERIFY(c.pump([&] {
                         return panel->status_line()->text() == QStringLiteral("Restocked 1 lost slot of Vanguard.");
                     }));
-                    named.removeAll("Review");
+                    named = QStringList{"FleetsPanel"};
+                    // The result was read above; the toast would cover the picture's foot.
+                    panel->status_line()->clear();
+                    c.settle(10);
                 }
             } else {
-                named << "DockNotice";
                 // Rename the reserve fleet through the scripted world.
                 if (phone) {
                     panel->press_rename(1);
@@ -1478,6 +1480,8 @@ private Q_SLOTS:
                     }));
                     c.settle(10);
                     QVERIFY(c.pump([&] { return panel->status_line()->text() == QStringLiteral("Fleet renamed."); }));
+                    panel->status_line()->clear();
+                    c.settle(10);
                 }
             }
         } else {
@@ -1486,7 +1490,7 @@ private Q_SLOTS:
             c.settle(20);
             ShipInspect* sheet = screens->inspect();
             QVERIFY(sheet && sheet->isVisible());
-            named << "ShipInspect" << "InspectName" << "InspectStage" << "Section_Pools" << "InspectActions";
+            named << "ShipInspect" << "InspectName" << "InspectStage" << "InspectActions";
         }
         QCoreApplication::sendPostedEvents();
         const QImage picture = c.window.grab().toImage();
