@@ -15,20 +15,7 @@ FleetScreens::FleetScreens(Hud& hud) : hud_(hud) {}
 
 void FleetScreens::build(QWidget* layer)
 {
-    panel_ = new FleetsPanel(layer);
-    panel_->send_order = [this](const Dict& op) { return hud_.send(op); };
-    inspect_ = new ShipInspect(layer);
-    inspect_->scene = [this] {
-        InspectWords::Scene s;
-        s.view_wing = hud_.fleets && !hud_.fleets->view_wing().isEmpty();
-        s.has_active = InspectWords::cell_of(ShipRows::active_ship(hud_.root().snap), &s.active_cell);
-        return s;
-    };
-    QObject::connect(inspect_, &ShipInspect::take_asked, inspect_,
-                     [this](const QString& id) { hud_.send(Dict{{"op", "take"}, {"ship", id}}); });
-    QObject::connect(inspect_, &ShipInspect::attack_asked, inspect_, [this](const QString& id) {
-        if (hud_.fleets) hud_.fleets->on_attack_asked(id, false);
-    });
+    layer_ = layer;
     auto seat = std::make_unique<InspectSeat>();
     seat->shows = [this] { return inspect_ && inspect_->isVisible(); };
     seat->open_on = [this](const QString& id, bool own) {
@@ -42,11 +29,10 @@ void FleetScreens::build(QWidget* layer)
     hud_.inspect = std::move(seat);
     auto* ws = dynamic_cast<RootWorkspace*>(&hud_.screens());
     if (!ws) return;
-    ws->set_panel(QStringLiteral("fleets"), panel_);
-    ws->set_panel(QStringLiteral("inspect"), inspect_);
     ws->screens.bind(QStringLiteral("fleets"), [this, ws](const Dict& route, QWidget*) {
-        ws->_show_centre(QStringLiteral("fleets"), route);
+        _ensure();
         if (!panel_) return;
+        ws->_show_centre(QStringLiteral("fleets"), route);
         panel_->refresh(hud_.root().snap);
         panel_->open_panel(route.get_bool(QStringLiteral("resume")));
     });
@@ -56,8 +42,33 @@ void FleetScreens::build(QWidget* layer)
     });
 }
 
+// The sheets are made when first opened, in the HUD layer, and handed to the workspace then.
+void FleetScreens::_ensure()
+{
+    if (panel_ || !layer_) return;
+    panel_ = new FleetsPanel(layer_);
+    panel_->send_order = [this](const Dict& op) { return hud_.send(op); };
+    inspect_ = new ShipInspect(layer_);
+    inspect_->scene = [this] {
+        InspectWords::Scene s;
+        s.view_wing = hud_.fleets && !hud_.fleets->view_wing().isEmpty();
+        s.has_active = InspectWords::cell_of(ShipRows::active_ship(hud_.root().snap), &s.active_cell);
+        return s;
+    };
+    QObject::connect(inspect_, &ShipInspect::take_asked, inspect_,
+                     [this](const QString& id) { hud_.send(Dict{{"op", "take"}, {"ship", id}}); });
+    QObject::connect(inspect_, &ShipInspect::attack_asked, inspect_, [this](const QString& id) {
+        if (hud_.fleets) hud_.fleets->on_attack_asked(id, false);
+    });
+    if (auto* ws = dynamic_cast<RootWorkspace*>(&hud_.screens())) {
+        ws->set_panel(QStringLiteral("fleets"), panel_);
+        ws->set_panel(QStringLiteral("inspect"), inspect_);
+    }
+}
+
 bool FleetScreens::open_inspect(const QString& id, bool own)
 {
+    _ensure();
     return inspect_ && inspect_->open(id, own, hud_.root().snap);
 }
 

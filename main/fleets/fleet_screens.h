@@ -27,7 +27,10 @@ public:
     bool open_inspect(const QString& id, bool own);
 
 private:
+    void _ensure();
+
     Hud& hud_;
+    QPointer<QWidget> layer_;
     QPointer<FleetsPanel> panel_;
     QPointer<ShipInspect> inspect_;
 };
