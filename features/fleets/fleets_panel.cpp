@@ -789,7 +789,7 @@ void FleetsPanel::press_rename(int fleet)
 
 // ---------------------------------------------------------------- reviews
 
-Dict FleetsPanel::review_spec(const QString& kind, const Var& arg, const Dict& snap)
+Dict FleetsPanel::review_for(const QString& kind, const Var& arg, const Dict& snap)
 {
     const Dict block = FleetBook::block(snap);
     const QList<Dict> rows = FleetBook::rows(block);
@@ -889,8 +889,8 @@ Dict FleetsPanel::review_spec(const QString& kind, const Var& arg, const Dict& s
 
 void FleetsPanel::open_review(const QString& kind, const Var& arg, const QString& anchor)
 {
-    const Dict spec = review_spec(kind, arg, snap_);
-    if (spec.contains(QStringLiteral("gone"))) {
+    const Dict review = review_for(kind, arg, snap_);
+    if (review.contains(QStringLiteral("gone"))) {
         review_kind_.clear();
         return;
     }
@@ -898,14 +898,14 @@ void FleetsPanel::open_review(const QString& kind, const Var& arg, const QString
     review_kind_ = kind;
     review_arg_ = arg;
     review_anchor_ = anchor;
-    review_op_ = spec.get_dict(QStringLiteral("op"));
-    const QString word = spec.get_text(QStringLiteral("primary"));
-    review_->open(spec.get_text(QStringLiteral("title")), spec.get_array(QStringLiteral("rows")), word,
+    review_op_ = review.get_dict(QStringLiteral("op"));
+    const QString word = review.get_text(QStringLiteral("primary"));
+    review_->open(review.get_text(QStringLiteral("title")), review.get_array(QStringLiteral("rows")), word,
                   [this, word] {
                       const Dict op = review_op_;
                       if (!op.empty()) _send(op, word);
                   });
-    const QString why = spec.get_text(QStringLiteral("why"));
+    const QString why = review.get_text(QStringLiteral("why"));
     review_->set_primary_enabled(why.isEmpty(), why);
     _place_review();
 }
@@ -913,15 +913,15 @@ void FleetsPanel::open_review(const QString& kind, const Var& arg, const QString
 void FleetsPanel::_sync_review()
 {
     if (!review_->is_open() || review_kind_.isEmpty()) return;
-    const Dict spec = review_spec(review_kind_, review_arg_, snap_);
-    if (spec.contains(QStringLiteral("gone"))) {
+    const Dict review = review_for(review_kind_, review_arg_, snap_);
+    if (review.contains(QStringLiteral("gone"))) {
         review_op_ = Dict();
-        review_->close(spec.get_text(QStringLiteral("gone")));
+        review_->close(review.get_text(QStringLiteral("gone")));
         return;
     }
-    review_->update_rows(spec.get_array(QStringLiteral("rows")));
-    review_op_ = spec.get_dict(QStringLiteral("op"));
-    const QString why = spec.get_text(QStringLiteral("why"));
+    review_->update_rows(review.get_array(QStringLiteral("rows")));
+    review_op_ = review.get_dict(QStringLiteral("op"));
+    const QString why = review.get_text(QStringLiteral("why"));
     review_->set_primary_enabled(why.isEmpty(), why);
 }
 

@@ -47,7 +47,7 @@ public:
     static engine::Array ship_taxonomy(const engine::Dict& block);
     // What the review of kind (with its argument) shows for the snapshot: {title, rows,
     // primary, op, why} or {gone}.
-    static engine::Dict review_spec(const QString& kind, const engine::Var& arg, const engine::Dict& snap);
+    static engine::Dict review_for(const QString& kind, const engine::Var& arg, const engine::Dict& snap);
 
     // Presses, as the controls make them (also reached by tests).
     void press_rename(int fleet);

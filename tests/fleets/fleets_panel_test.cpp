@@ -248,8 +248,8 @@ private Q_SLOTS:
         QList<Dict> ops;
         auto p = open(world(), &ops);
         p->open_review("deploy", Var("h1"), "SpareBay");
-        const Dict spec = FleetsPanel::review_spec("deploy", Var("h1"), world());
-        QCOMPARE(spec.get_array("rows")[2].array()[1].to_text(), QStringLiteral("20 → 22 of 24"));
+        const Dict review = FleetsPanel::review_for("deploy", Var("h1"), world());
+        QCOMPARE(review.get_array("rows")[2].array()[1].to_text(), QStringLiteral("20 → 22 of 24"));
         QVERIFY(p->review_box()->primary_button()->isEnabled());
         // Slots fill up while it is open: the primary disables with the reason.
         const Dict full = with_rows(world(), [](Array& rows) {
@@ -272,8 +272,8 @@ private Q_SLOTS:
         QCOMPARE(p->review_box()->title_text(), QStringLiteral("Restock Main"));
         QVERIFY(!p->review_box()->primary_button()->isEnabled());
         QVERIFY(p->review_box()->note_text().contains("Dock at Haven to change fleets."));
-        const Dict spec2 = FleetsPanel::review_spec("restock", Var(), world());
-        QCOMPARE(spec2.get_array("rows")[1].array()[1].to_text(), QStringLiteral("a spare Cruiser hull"));
+        const Dict restock_review = FleetsPanel::review_for("restock", Var(), world());
+        QCOMPARE(restock_review.get_array("rows")[1].array()[1].to_text(), QStringLiteral("a spare Cruiser hull"));
     }
 
     void result_lines_and_refusals()
