@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "kit/palette.h"
 #include "main/fleets/fleet_command.h"
+#include "main/fleets/fleet_screens.h"
 #include "main/hud/hud.h"
 #include "hud/hud_layer.h"
 #include "login/landing.h"
@@ -96,6 +97,9 @@ void FleetHud::build(QWidget* layer)
     // The own-ship strip beside the rail.
     strip_ = ShipStrip::make(layer);
     QObject::connect(strip_, &ShipStrip::picked, layer, [this](const QString& id) { on_select(id); });
+    // The stored fleets sheet and the inspect sheet.
+    screens_ = std::make_unique<FleetScreens>(hud_);
+    screens_->build(layer);
 }
 
 QList<ShipTile*> FleetHud::cards() const
@@ -125,6 +129,7 @@ ShipTile* FleetHud::_make_card(const QString& id)
 
 void FleetHud::sync()
 {
+    if (screens_) screens_->sync();
     Root& root = hud_.root();
     const Dict& snap = root.snap;
     QVBoxLayout* column = column_of(hud_.ship_box);

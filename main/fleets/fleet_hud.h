@@ -15,7 +15,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class FleetScreens;
 class Hud;
 class QWidget;
 
@@ -60,6 +62,8 @@ public:
     // it shows at that moment.
     void wire_contact(ShipTile* card);
     void return_view();
+    // The stored fleets and inspect sheets.
+    FleetScreens* screens() const { return screens_.get(); }
 
 private:
     bool _send(const engine::Dict& op);
@@ -75,4 +79,5 @@ private:
     QPointer<QWidget> police_ask_;
     qint64 last_wing_key_ms_ = -100000;
     int last_wing_key_ = 0;
+    std::unique_ptr<FleetScreens> screens_;
 };

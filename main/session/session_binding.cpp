@@ -3,6 +3,9 @@
 #include "art/avatar_picker.h"
 #include "art/balance_values.h"
 #include "art/live_content.h"
+#include "main/fleets/fleet_hud.h"
+#include "main/fleets/fleet_screens.h"
+#include "main/hud/hud.h"
 #include "main/root.h"
 #include "map/fight_fx.h"
 #include "main/session/session.h"
@@ -70,3 +73,14 @@ void bind_root_session(Root& root) { root.session()->set_hooks(std::make_unique<
 RootSessionHooks* root_session_hooks(Root& root) { return dynamic_cast<RootSessionHooks*>(&root.session()->hooks()); }
 
 void RootSessionHooks::fight_session_start(bool first) { FightFx::session_start(first); }
+// The fleets sheet takes the refusals of its own requests while it shows.
+bool RootSessionHooks::sheet_visible(Sheet sheet) const {
+    auto* hud = dynamic_cast<Hud*>(root_.hooks.hud.get());
+    if (sheet != Sheet::Fleets || !hud || !hud->fleets || !hud->fleets->screens()) return false;
+    return hud->fleets->screens()->fleets_visible();
+}
+
+void RootSessionHooks::sheet_refuse(Sheet sheet, const QString& reason) {
+    auto* hud = dynamic_cast<Hud*>(root_.hooks.hud.get());
+    if (sheet == Sheet::Fleets && hud && hud->fleets && hud->fleets->screens()) hud->fleets->screens()->refuse(reason);
+}

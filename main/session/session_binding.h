@@ -30,6 +30,8 @@ public:
     bool skills_pending() const override;
     void skill_poll_sent() override;
     void skill_poll_refused(const QString& op) override;
+    bool sheet_visible(Sheet sheet) const override;
+    void sheet_refuse(Sheet sheet, const QString& reason) override;
     void reset_skill_polls() override;
     // The first snapshot of a login session clears the fight effects.
     void fight_session_start(bool first) override;

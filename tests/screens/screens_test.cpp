@@ -1674,6 +1674,113 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
+    // ---------------------------------------------------------------- fleets sheet and inspect
+
+    // The stored fleets sheet of the scripted world, the same sheet with the restock review open
+    // after docking, and the inspect sheet on an own ship and on a scanned contact.
+    void fleet_sheets_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<bool>("phone");
+        for (const char* part : {"fleets", "review", "inspect_own", "inspect_contact"})
+            for (bool phone : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(part, phone ? "phone" : "desktop"))) << part << phone;
+    }
+    void fleet_sheets()
+    {
+        if (Pal::high_contrast()) QSKIP("the HUD pictures are taken in the standard contrast");
+        QFETCH(QString, part);
+        QFETCH(bool, phone);
+        Kit::_reset_phone();
+        auto script = [](Dict& world) {
+            Dict snap = world.get_dict("snap");
+            Array npcs = snap.get_array("npcs");
+            npcs << Var(Dict{{"id", 5102}, {"name", "Vex Harrow"}, {"pilot", true}, {"relation", "hostile"},
+                             {"faction", "raiders"}, {"class_id", 2}, {"detail", 2}, {"cell", Var(Array{Var(13), Var(9)})},
+                             {"hull", 420}, {"hull_max", 600}, {"shield", 100}, {"shield_max", 240},
+                             {"group", "Ember Wake"}, {"damage", "plasma"}});
+            snap.insert("npcs", Var(npcs));
+            world.insert("snap", Var(snap));
+        };
+        Client c(phone, script, true, phone ? PHONE : QSize(1600, 900), true);
+        Landing* landing = c.landing();
+        QVERIFY(landing);
+        QVERIFY(c.pump([&] { return landing->online(); }));
+        landing->skip_entrance();
+        open_card(c);
+        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
+        c.landing()->card()->primary_button()->click();
+        Root* root = c.scene->root();
+        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
+        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        QVERIFY(hud && hud->fleets && hud->fleets->screens());
+        FleetScreens* screens = hud->fleets->screens();
+        c.settle(30);
+        QStringList named;
+        if (part == "fleets" || part == "review") {
+            if (part == "review") {
+                const int before = hud->refreshes;
+                QVERIFY(root->_send(Dict{{"op", "dock"}}));
+                QVERIFY(c.pump([&] { return hud->refreshes > before; }));
+            }
+            hud->screens().open(QStringLiteral("fleets"), {});
+            c.settle(20);
+            FleetsPanel* panel = screens->panel();
+            QVERIFY(panel && panel->isVisible());
+            named << "FleetsPanel" << "Fleet_0";
+            if (part == "review") {
+                auto* restock = panel->findChild<QAbstractButton*>("Restock");
+                QVERIFY(restock && restock->isEnabled());
+                restock->click();
+                c.settle(20);
+                QVERIFY(panel->review_box()->is_open());
+                named << "Review";
+                // Restock through the scripted world; the picture keeps the review open.
+                if (phone) {
+                    panel->review_box()->primary_button()->click();
+                    QVERIFY(c.pump([&] { return !panel->findChild<QAbstractButton*>("Restock"); }));
+                    QVERIFY(c.pump([&] {
+                        return panel->status_line()->text() == QStringLiteral("Restocked 1 lost slot of Vanguard.");
+                    }));
+                    named = QStringList{"FleetsPanel"};
+                    // The result was read above; the toast would cover the picture's foot.
+                    panel->status_line()->clear();
+                    c.settle(10);
+                }
+            } else {
+                // Rename the reserve fleet through the scripted world.
+                if (phone) {
+                    panel->press_rename(1);
+                    auto* field = panel->findChild<QLineEdit*>("RenameField");
+                    QVERIFY(field);
+                    field->setText(QStringLiteral("Outriders"));
+                    panel->press_rename(1);
+                    QVERIFY(c.pump([&] {
+                        const Var& rows = root->snap.get_dict("fleets").value("rows");
+                        return rows.is_array() && rows.array().size() > 1 &&
+                               rows.array()[1].get_text("name") == QStringLiteral("Outriders");
+                    }));
+                    c.settle(10);
+                    QVERIFY(c.pump([&] { return panel->status_line()->text() == QStringLiteral("Fleet renamed."); }));
+                    panel->status_line()->clear();
+                    c.settle(10);
+                }
+            }
+        } else {
+            const bool own = part == "inspect_own";
+            hud->screens().open(QStringLiteral("inspect"), Dict{{"ship", own ? "101" : "5102"}, {"own", own}});
+            c.settle(20);
+            ShipInspect* sheet = screens->inspect();
+            QVERIFY(sheet && sheet->isVisible());
+            named << "ShipInspect" << "InspectName" << "InspectStage" << "InspectActions";
+        }
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = c.window.grab().toImage();
+        QVERIFY(save(picture, QStringLiteral("fleet_sheets_%1_%2").arg(part, phone ? "phone" : "desktop")));
+        const QStringList faults = check_screen(&c.window, named, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
 };
 
 int main(int argc, char** argv)
@@ -1693,3 +1800,7 @@ int main(int argc, char** argv)
 }
 
 #include "screens_test.moc"
+#include "main/fleets/fleet_screens.h"
+#include "fleets/fleets_panel.h"
+#include "fleets/ship_inspect.h"
+#include "kit/review_box.h"

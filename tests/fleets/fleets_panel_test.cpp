@@ -1,0 +1,374 @@
+// The stored fleets sheet from a snapshot with several fleets: totals, the filter, renaming,
+// the fielded fleet, dock notices and lost ships; the reviews and their gone texts; the waits
+// of sends and their result lines.
+
+#include "fleets/fleets_panel.h"
+#include "kit/kit.h"
+#include "kit/kit_list_filter.h"
+#include "kit/review_box.h"
+#include "kit/status_line.h"
+#include "kit/tip_button.h"
+#include "kit/tip_label.h"
+
+#include <QLayout>
+#include <QLineEdit>
+#include <QtTest>
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+namespace {
+
+Dict ship(const QString& id, const QString& name, int cls, const QString& faction, bool alive = true)
+{
+    return Dict{{"id", id}, {"name", name}, {"class_id", cls}, {"faction", faction}, {"alive", alive}};
+}
+
+// Three fleets: "Main" fielded with a lost Cruiser, "Reserve" with one ship, "Spare" empty; two
+// spares in the bay.
+Dict world(bool docked = true)
+{
+    const Dict main{{"index", 0}, {"name", "Main"}, {"fielded", true}, {"count", 2}, {"lost", 1}, {"points", 20},
+                    {"classes", Var(Array{Var(1), Var(1)})},
+                    {"ships", Var(Array{Var(ship("s1", "Kestrel", 0, "humans")), Var(ship("s2", "Wren", 1, "raiders")),
+                                        Var(ship("s3", "Anvil", 3, "humans", false))})}};
+    const Dict reserve{{"index", 1}, {"name", "Reserve"}, {"count", 1}, {"points", 2},
+                       {"ships", Var(Array{Var(ship("s4", "Heron", 2, "sentries"))})}};
+    const Dict empty{{"index", 2}, {"name", "Spare"}, {"count", 0}};
+    const Array spares{Var(Dict{{"key", "h1"}, {"index", 7}, {"name", "Pike"}, {"class_id", 3}, {"points", 2}}),
+                       Var(Dict{{"key", "h2"}, {"index", 8}, {"name", "Gull"}, {"class_id", 1}, {"stowed", true}})};
+    return Dict{{"docked", docked},
+                {"slots", 3},
+                {"log", Var(Array{Var("Welcome.")})},
+                {"fleets", Var(Dict{{"rows", Var(Array{Var(reserve), Var(main), Var(empty)})},
+                                    {"spares", Var(spares)},
+                                    {"stored", 4},
+                                    {"store_limit", 40},
+                                    {"limit", 4}})}};
+}
+
+template <class T> T* named(QWidget* in, const QString& name) { return in->findChild<T*>(name); }
+
+QString text_of(QWidget* in, const QString& name)
+{
+    auto* l = in->findChild<QLabel*>(name);
+    return l ? l->text() : QStringLiteral("<none>");
+}
+
+Dict with_rows(Dict snap, const std::function<void(Array&)>& change)
+{
+    Dict block = snap.get_dict("fleets");
+    Array rows = block.get_array("rows");
+    change(rows);
+    block.insert("rows", Var(rows));
+    snap.insert("fleets", Var(block));
+    return snap;
+}
+
+}  // namespace
+
+class FleetsPanelTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FleetsPanel> open(const Dict& snap, QList<Dict>* sent = nullptr, bool take = true)
+    {
+        auto panel = std::make_unique<FleetsPanel>();
+        panel->resize(1000, 900);
+        panel->send_order = [sent, take](const Dict& op) {
+            if (sent) *sent << op;
+            return take;
+        };
+        panel->refresh(snap);
+        panel->open_panel();
+        return panel;
+    }
+
+private Q_SLOTS:
+    void init() { Kit::_reset_phone(); }
+
+    void totals_order_and_fielded()
+    {
+        auto p = open(world());
+        QCOMPARE(text_of(p.get(), "Kept"), QStringLiteral("4"));
+        QCOMPARE(text_of(p.get(), "SlotsUsed"), QStringLiteral("2"));
+        QCOMPARE(text_of(p.get(), "FleetsMade"), QStringLiteral("3"));
+        // The fielded fleet comes first whatever the server's order, and carries the pill.
+        QList<QWidget*> cards;
+        for (QWidget* w : p->findChildren<QWidget*>())
+            if (w->objectName().startsWith("Fleet_")) cards << w;
+        QCOMPARE(cards.size(), 3);
+        QWidget* first = cards.first();
+        for (QWidget* w : cards)
+            if (w->y() < first->y()) first = w;
+        QCOMPARE(first->objectName(), QStringLiteral("Fleet_0"));
+        auto fielded_pill = [](QWidget* card) {
+            for (QAbstractButton* b : card->findChildren<QAbstractButton*>())
+                if (b->text() == "FIELDED") return true;
+            return false;
+        };
+        QVERIFY(fielded_pill(named<QWidget>(p.get(), "Fleet_0")));
+        QVERIFY(!fielded_pill(named<QWidget>(p.get(), "Fleet_1")));
+        // Two rows marked fielded: the last one counts for the pill, the order and Restock.
+        const Dict twice = with_rows(world(), [](Array& rows) {
+            Dict r = rows[2].dict();
+            r.insert("fielded", true);
+            rows[2] = Var(r);
+        });
+        p->refresh(twice);
+        QVERIFY(fielded_pill(named<QWidget>(p.get(), "Fleet_2")));
+        QVERIFY(!fielded_pill(named<QWidget>(p.get(), "Fleet_0")));
+        QVERIFY(!named<QWidget>(p.get(), "Restock"));  // the counting row has no lost slot
+        QVERIFY(named<QWidget>(p.get(), "Fleet_0")->findChild<QWidget*>("Switch"));
+    }
+
+    void lost_ships_restock_and_dock_notice()
+    {
+        auto p = open(world());
+        QWidget* main = named<QWidget>(p.get(), "Fleet_0");
+        QVERIFY(main->findChild<QWidget*>("RemoveSlot"));
+        auto* restock = main->findChild<TipButton*>("Restock");
+        QVERIFY(restock);
+        QCOMPARE(restock->text(), QStringLiteral("Restock 1"));
+        QVERIFY(restock->isEnabled());  // a plain Cruiser spare waits in the bay
+        QVERIFY(!p->findChild<QWidget*>("DockNotice"));
+        p->refresh(world(false));
+        main = named<QWidget>(p.get(), "Fleet_0");
+        QVERIFY(!main->findChild<TipButton*>("Restock")->isEnabled());
+        QCOMPARE(text_of(main, "DockNotice"), QStringLiteral("Docked at Haven only: Move, Stow, Restock."));
+        QCOMPARE(text_of(named<QWidget>(p.get(), "Fleet_2"), "DockNotice"), QStringLiteral("Docked at Haven only: Switch."));
+        QVERIFY(!main->findChild<QWidget*>("Stow")->isEnabled());
+        QVERIFY(main->findChild<QWidget*>("RemoveSlot")->isEnabled());
+        QVERIFY(p->findChild<QWidget*>("NewFleetWhy"));
+    }
+
+    void filter_hides_ships_but_keeps_place_numbers()
+    {
+        auto p = open(world());
+        auto* filter = p->findChild<KitListFilter*>();
+        QVERIFY(filter);
+        filter->pick("1");  // Frigate
+        p->refresh(world());
+        QWidget* main = named<QWidget>(p.get(), "Fleet_0");
+        QVERIFY(!main->findChild<QWidget*>("Ship_1"));
+        QVERIFY(main->findChild<QWidget*>("Ship_2"));  // Wren keeps its place number
+        QVERIFY(named<QWidget>(p.get(), "Fleet_1")->findChild<QWidget*>("ListFilterEmpty"));
+        filter->pick(KitListFilter::ALL);
+        p->refresh(world());
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("blank closes") << "   " << "";
+        QTest::newRow("leading blank kept") << " Vanguard" << " Vanguard";
+        QTest::newRow("long cut to 20") << "ABCDEFGHIJKLMNOPQRSTUVWXYZ" << "ABCDEFGHIJKLMNOPQRST";
+    }
+    void rename()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, sent);
+        QList<Dict> ops;
+        auto p = open(world(), &ops);
+        p->press_rename(1);
+        auto* field = named<QWidget>(p.get(), "Fleet_1")->findChild<QLineEdit*>("RenameField");
+        QVERIFY(field);
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+        p->press_rename(1);
+        QVERIFY(!p->findChild<QLineEdit*>("RenameField"));
+        if (sent.isEmpty()) {
+            QVERIFY(ops.isEmpty());
+            return;
+        }
+        QCOMPARE(ops.size(), 1);
+        QCOMPARE(ops[0].get_text("op"), QStringLiteral("fleets_rename"));
+        QCOMPARE(ops[0].get_int("fleet"), 1);
+        QCOMPARE(ops[0].get_text("name"), sent);
+    }
+
+    void reviews_close_with_gone_text_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("arg");
+        QTest::addColumn<QString>("anchor");
+        QTest::addColumn<QString>("gone");
+        QTest::newRow("restock") << "restock" << "" << "Fleet_0" << "Nothing is left to restock, so the review closed.";
+        QTest::newRow("deploy") << "deploy" << "h1" << "SpareBay" << "That spare hull left the bay, so the review closed.";
+        QTest::newRow("delete") << "delete" << "2" << "Fleet_2" << "That fleet changed, so the review closed.";
+        QTest::newRow("drop") << "drop" << "s3" << "Fleet_0" << "That slot is no longer lost, so the review closed.";
+    }
+    void reviews_close_with_gone_text()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, arg);
+        QFETCH(QString, anchor);
+        QFETCH(QString, gone);
+        auto p = open(world());
+        const Var a = kind == "delete" ? Var(arg.toInt()) : Var(arg);
+        p->open_review(kind, a, anchor);
+        QVERIFY(p->review_box()->is_open());
+        // The review sits right under its anchor card.
+        QWidget* under = named<QWidget>(p.get(), anchor);
+        QLayout* body = p->review_box()->parentWidget()->layout();
+        QCOMPARE(body->indexOf(p->review_box()), body->indexOf(under) + 1);
+        // What makes each subject go away.
+        Dict snap = world();
+        if (kind == "deploy") {
+            Dict block = snap.get_dict("fleets");
+            block.insert("spares", Var(Array()));
+            snap.insert("fleets", Var(block));
+        } else {
+            snap = with_rows(snap, [&](Array& rows) {
+                if (kind == "delete") {
+                    Dict r = rows[2].dict();
+                    r.insert("count", 1);
+                    rows[2] = Var(r);
+                } else {
+                    Dict r = rows[1].dict();
+                    r.insert("lost", 0);
+                    Array ships = r.get_array("ships");
+                    Dict s = ships[2].dict();
+                    s.insert("alive", true);
+                    ships[2] = Var(s);
+                    r.insert("ships", Var(ships));
+                    rows[1] = Var(r);
+                }
+            });
+        }
+        p->refresh(snap);
+        QVERIFY(!p->review_box()->is_open());
+        QCOMPARE(p->status_line()->text(), gone);
+        QVERIFY(p->review_kind().isEmpty());
+    }
+
+    void review_follows_the_snapshot()
+    {
+        QList<Dict> ops;
+        auto p = open(world(), &ops);
+        p->open_review("deploy", Var("h1"), "SpareBay");
+        const Dict review = FleetsPanel::review_for("deploy", Var("h1"), world());
+        QCOMPARE(review.get_array("rows")[2].array()[1].to_text(), QStringLiteral("20 → 22 of 24"));
+        QVERIFY(p->review_box()->primary_button()->isEnabled());
+        // Slots fill up while it is open: the primary disables with the reason.
+        const Dict full = with_rows(world(), [](Array& rows) {
+            Dict r = rows[1].dict();
+            r.insert("count", 3);
+            rows[1] = Var(r);
+        });
+        p->refresh(full);
+        QVERIFY(p->review_box()->is_open());
+        QVERIFY(!p->review_box()->primary_button()->isEnabled());
+        QVERIFY(p->review_box()->note_text().contains("deploy slots 3 of 3"));
+        p->refresh(world());
+        p->review_box()->primary_button()->click();
+        QCOMPARE(ops.size(), 1);
+        QCOMPARE(ops[0], (Dict{{"op", "deploy"}, {"hull", 7}, {"key", "h1"}}));
+        QCOMPARE(p->status_line()->text(), QStringLiteral("Deploy sent; waiting for the server."));
+        // The restock review lists each lost ship with its verdict; undocked, it explains.
+        p->refresh(world(false));
+        p->open_review("restock", Var(), "Fleet_0");
+        QCOMPARE(p->review_box()->title_text(), QStringLiteral("Restock Main"));
+        QVERIFY(!p->review_box()->primary_button()->isEnabled());
+        QVERIFY(p->review_box()->note_text().contains("Dock at Haven to change fleets."));
+        const Dict restock_review = FleetsPanel::review_for("restock", Var(), world());
+        QCOMPARE(restock_review.get_array("rows")[1].array()[1].to_text(), QStringLiteral("a spare Cruiser hull"));
+    }
+
+    void result_lines_and_refusals()
+    {
+        auto p = open(world());
+        StatusLine* line = p->status_line();
+        QWidget* main = named<QWidget>(p.get(), "Fleet_0");
+        main->findChild<TipButton*>("Stow")->click();
+        QCOMPARE(line->text(), QStringLiteral("Stow sent; waiting for the server."));
+        Dict later = world();
+        later.insert("log", Var(Array{Var("Welcome."), Var("Kestrel stowed."), Var("Other.")}));
+        p->refresh(later);
+        QCOMPARE(line->text(), QStringLiteral("Kestrel stowed."));
+        QVERIFY(!p->waits().waiting());
+        // A refusal ends the wait; a later log line is not posted.
+        named<QWidget>(p.get(), "Fleet_1")->findChild<TipButton*>("Switch")->click();
+        p->refuse("Not berthed.");
+        QCOMPARE(line->text(), QStringLiteral("Not berthed."));
+        QCOMPARE(line->kind(), QStringLiteral("warn"));
+        later.insert("log", Var(Array{Var("Kestrel stowed."), Var("Other."), Var("Switched.")}));
+        p->refresh(later);
+        QCOMPARE(line->text(), QStringLiteral("Not berthed."));
+    }
+
+    void two_same_word_sends_keep_their_own_waits()
+    {
+        auto p = open(world());
+        FleetWaits& w = p->waits();
+        StatusLine* line = p->status_line();
+        const int first = w.sent("Stow", world(), true);
+        const int second = w.sent("Stow", world(), true);
+        QVERIFY(first != second);
+        // The first timer ends only the first wait: the second keeps its line.
+        w.expire(first);
+        QCOMPARE(w.open_serials(), QList<int>{second});
+        QCOMPARE(line->text(), QStringLiteral("Stow sent; waiting for the server."));
+        // The first result answers the second send; its own timer then clears nothing.
+        Dict later = world();
+        later.insert("log", Var(Array{Var("Welcome."), Var("Wren stowed.")}));
+        p->refresh(later);
+        QCOMPARE(line->text(), QStringLiteral("Wren stowed."));
+        w.expire(second);
+        QCOMPARE(line->text(), QStringLiteral("Wren stowed."));
+        // Two open sends answered by two lines in one snapshot: both end.
+        w.sent("Move", later, true);
+        w.sent("Move", later, true);
+        later.insert("log", Var(Array{Var("Wren stowed."), Var("A moved."), Var("B moved.")}));
+        p->refresh(later);
+        QVERIFY(!w.waiting());
+        QCOMPARE(line->text(), QStringLiteral("B moved."));
+    }
+
+    void a_send_the_root_refused_shows_refused()
+    {
+        QList<Dict> ops;
+        auto p = open(world(), &ops, false);
+        named<QWidget>(p.get(), "Fleet_0")->findChild<TipButton*>("Stow")->click();
+        QCOMPARE(ops.size(), 1);
+        QCOMPARE(p->status_line()->kind(), QStringLiteral("warn"));
+        QCOMPARE(p->status_line()->text(), FleetWaits::refused_text("Stow"));
+        QVERIFY(!p->waits().waiting());
+    }
+
+    void wait_line_clears_after_five_seconds_unless_replaced()
+    {
+        auto p = open(world());
+        FleetWaits& w = p->waits();
+        w.sent("Unfit", world(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.waiting(), 7000);
+        QCOMPARE(p->status_line()->text(), QString());
+        w.sent("Unfit", world(), true);
+        p->status_line()->post("Other news.");
+        p->refuse("No.");
+        QTest::qWait(5200);
+        QCOMPARE(p->status_line()->text(), QStringLiteral("No."));
+    }
+
+    void full_bay_and_all_fleets()
+    {
+        Dict snap = world();
+        Dict block = snap.get_dict("fleets");
+        block.insert("stored", 40);
+        block.insert("limit", 3);
+        snap.insert("fleets", Var(block));
+        auto p = open(snap);
+        QVERIFY(p->findChild<QWidget*>("BayFull"));
+        QVERIFY(!p->findChild<QWidget*>("NewFleet"));
+        block.insert("stored", 39);
+        block.insert("limit", 4);
+        snap.insert("fleets", Var(block));
+        p->refresh(snap);
+        QVERIFY(!p->findChild<QWidget*>("BayFull"));
+        QVERIFY(p->findChild<QWidget*>("NewFleet"));
+    }
+};
+
+QTEST_MAIN(FleetsPanelTest)
+#include "fleets_panel_test.moc"
