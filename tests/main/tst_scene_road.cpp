@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include "engine/json.h"
 #include <QtTest>
 
 using engine::Array;
@@ -198,7 +199,13 @@ private Q_SLOTS:
         QCOMPARE(c.peer.requests("login").at(1).get_text("name"), QString("Vessa Kade"));
         QCOMPARE(c.root(), root.data());  // the same root node: a drop never reloads the scene
         QCOMPARE(c.root()->snap.get_text("name"), QString("Vessa Kade"));
-        QCOMPARE(c.root()->snap.get_array("ships"), ships);
+        // The same fleet again (its timers are stamped from the server's clock at each login).
+        auto fleet = [](const Array& rows) {
+            QStringList out;
+            for (const engine::Var& r : rows) out << r.get_text("name") + "@" + engine::json::write_text(r.get("cell"));
+            return out;
+        };
+        QCOMPARE(fleet(c.root()->snap.get_array("ships")), fleet(ships));
         QVERIFY(!c.landing()->isVisible());
         c.settle(10);
         c.shot("road_after_relogin");

@@ -36,6 +36,10 @@
 #include "login/news_drawer.h"
 #include "login/title_scene.h"
 #include "login/remember_switch.h"
+#include "main/fleets/fleet_screens.h"
+#include "fleets/fleets_panel.h"
+#include "fleets/ship_inspect.h"
+#include "kit/review_box.h"
 #include "main/kit_binding.h"
 #include "main/root.h"
 #include "main/scene_host.h"
@@ -1800,7 +1804,3 @@ int main(int argc, char** argv)
 }
 
 #include "screens_test.moc"
-#include "main/fleets/fleet_screens.h"
-#include "fleets/fleets_panel.h"
-#include "fleets/ship_inspect.h"
-#include "kit/review_box.h"
