@@ -135,6 +135,8 @@ struct Client {
         loop.reset();
         loop.set_manual(true);
         Dict world = fixture(QStringLiteral("world.json"));
+        // Pictures are stills: the world's timed fight would change them between frames.
+        world.erase(QStringLiteral("loops"));
         if (script) script(world);
         QString error;
         if (!peer.apply_world(world, &error)) qWarning("world: %s", qPrintable(error));
@@ -449,6 +451,20 @@ const QList<CheckCase>& check_cases()
 
 QString joined(const QStringList& faults) { return QStringLiteral("\n  ") + faults.join(QStringLiteral("\n  ")); }
 
+// Logs in to the scripted world through the login card, as a player would; true once the
+// HUD shows.
+bool log_in_world(Client& c)
+{
+    Landing* landing = c.landing();
+    if (!landing || !c.pump([&] { return landing->online(); })) return false;
+    landing->skip_entrance();
+    open_card(c);
+    c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
+    c.landing()->card()->primary_button()->click();
+    Root* root = c.scene->root();
+    return c.pump([&] { return root->logged() && !landing->isVisible(); });
+}
+
 bool save(const QImage& picture, const QString& name)
 {
     const QString path = picture_path(name);
@@ -579,15 +595,10 @@ private Q_SLOTS:
         // The phone view of an earlier case lives in the kit until the scene resets it.
         Kit::_reset_phone();
         Client c(phone, {}, true, size, true);
+        QVERIFY(log_in_world(c));
         Landing* landing = c.landing();
-        QVERIFY(landing);
-        QVERIFY(c.pump([&] { return landing->online(); }));
-        landing->skip_entrance();
-        open_card(c);
-        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
-        c.landing()->card()->primary_button()->click();
+        Q_UNUSED(landing);
         Root* root = c.scene->root();
-        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
         auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
         QVERIFY(hud);
         // A latency reply has come back.
@@ -852,15 +863,10 @@ private Q_SLOTS:
             world.insert(QStringLiteral("snap"), Var(snap));
         };
         Client c(phone, script, true, size, true);
+        QVERIFY(log_in_world(c));
         Landing* landing = c.landing();
-        QVERIFY(landing);
-        QVERIFY(c.pump([&] { return landing->online(); }));
-        landing->skip_entrance();
-        open_card(c);
-        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
-        c.landing()->card()->primary_button()->click();
+        Q_UNUSED(landing);
         Root* root = c.scene->root();
-        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
         QVERIFY(root->camera);
         c.settle(30);
         QCoreApplication::sendPostedEvents();
@@ -939,15 +945,10 @@ private Q_SLOTS:
             snap.insert("hold", Dict{{"ore_ferrite", 24}, {"scrap_alloy", 14}});
             world.insert("snap", snap);
         }, true, QSize(), true);
+        QVERIFY(log_in_world(c));
         Landing* landing = c.landing();
-        QVERIFY(landing);
-        QVERIFY(c.pump([&] { return landing->online(); }));
-        landing->skip_entrance();
-        open_card(c);
-        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
-        c.landing()->card()->primary_button()->click();
+        Q_UNUSED(landing);
         Root* root = c.scene->root();
-        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
         auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
         QVERIFY(hud);
         c.settle(30);
@@ -1061,15 +1062,10 @@ private Q_SLOTS:
         QFETCH(QStringList, named);
         Kit::_reset_phone();
         Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
         Landing* landing = c.landing();
-        QVERIFY(landing);
-        QVERIFY(c.pump([&] { return landing->online(); }));
-        landing->skip_entrance();
-        open_card(c);
-        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
-        c.landing()->card()->primary_button()->click();
+        Q_UNUSED(landing);
         Root* root = c.scene->root();
-        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
         auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
         QVERIFY(hud && hud->cap);
         QVERIFY(c.pump([&] { return root->latency_ms() >= 0; }, 900));
@@ -1133,15 +1129,10 @@ private Q_SLOTS:
         QFETCH(QStringList, named);
         Kit::_reset_phone();
         Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
         Landing* landing = c.landing();
-        QVERIFY(landing);
-        QVERIFY(c.pump([&] { return landing->online(); }));
-        landing->skip_entrance();
-        open_card(c);
-        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
-        c.landing()->card()->primary_button()->click();
+        Q_UNUSED(landing);
         Root* root = c.scene->root();
-        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
         auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
         QVERIFY(hud);
         auto* ws = dynamic_cast<RootWorkspace*>(&hud->screens());
@@ -1206,15 +1197,10 @@ private Q_SLOTS:
             world.insert("snap", Var(snap));
         };
         Client c(phone, script, true, phone ? PHONE : DESKTOP, true);
+        QVERIFY(log_in_world(c));
         Landing* landing = c.landing();
-        QVERIFY(landing);
-        QVERIFY(c.pump([&] { return landing->online(); }));
-        landing->skip_entrance();
-        open_card(c);
-        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
-        c.landing()->card()->primary_button()->click();
+        Q_UNUSED(landing);
         Root* root = c.scene->root();
-        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
         auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
         QVERIFY(hud && hud->fleets);
         c.settle(20);
@@ -1367,15 +1353,10 @@ private Q_SLOTS:
         Kit::_reset_phone();
         const QSize size(1920, 1080);
         Client c(false, {}, true, size, true);
+        QVERIFY(log_in_world(c));
         Landing* landing = c.landing();
-        QVERIFY(landing);
-        QVERIFY(c.pump([&] { return landing->online(); }));
-        landing->skip_entrance();
-        open_card(c);
-        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
-        c.landing()->card()->primary_button()->click();
+        Q_UNUSED(landing);
         Root* root = c.scene->root();
-        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
         auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
         QVERIFY(hud);
         for (const QString& op : ops) {
@@ -1463,15 +1444,10 @@ private Q_SLOTS:
             world.insert("snap", Var(snap));
         };
         Client c(false, script, true, QSize(1920, 1080), true);
+        QVERIFY(log_in_world(c));
         Landing* landing = c.landing();
-        QVERIFY(landing);
-        QVERIFY(c.pump([&] { return landing->online(); }));
-        landing->skip_entrance();
-        open_card(c);
-        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
-        c.landing()->card()->primary_button()->click();
+        Q_UNUSED(landing);
         Root* root = c.scene->root();
-        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
         QVERIFY(root->camera);
         c.settle(6);
         c.peer.send_all(Dict{{"type", "snap"}, {"ships", Var(ships_of(base_ships, 1))}, {"blips", Var(contacts_of(1))}});
@@ -1545,15 +1521,10 @@ private Q_SLOTS:
         Kit::_reset_phone();
         const QSize size = phone ? QSize(800, 480) : QSize(1920, 1080);
         Client c(phone, {}, true, size, true);
+        QVERIFY(log_in_world(c));
         Landing* landing = c.landing();
-        QVERIFY(landing);
-        QVERIFY(c.pump([&] { return landing->online(); }));
-        landing->skip_entrance();
-        open_card(c);
-        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
-        c.landing()->card()->primary_button()->click();
+        Q_UNUSED(landing);
         Root* root = c.scene->root();
-        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
         auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
         QVERIFY(hud);
         c.settle(30);
@@ -1631,15 +1602,10 @@ private Q_SLOTS:
         QFETCH(QStringList, named);
         Kit::_reset_phone();
         Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
         Landing* landing = c.landing();
-        QVERIFY(landing);
-        QVERIFY(c.pump([&] { return landing->online(); }));
-        landing->skip_entrance();
-        open_card(c);
-        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
-        c.landing()->card()->primary_button()->click();
+        Q_UNUSED(landing);
         Root* root = c.scene->root();
-        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
         auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
         QVERIFY(hud);
         auto* ws = dynamic_cast<RootWorkspace*>(&hud->screens());
@@ -1707,15 +1673,10 @@ private Q_SLOTS:
             world.insert("snap", Var(snap));
         };
         Client c(phone, script, true, phone ? PHONE : QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
         Landing* landing = c.landing();
-        QVERIFY(landing);
-        QVERIFY(c.pump([&] { return landing->online(); }));
-        landing->skip_entrance();
-        open_card(c);
-        c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
-        c.landing()->card()->primary_button()->click();
+        Q_UNUSED(landing);
         Root* root = c.scene->root();
-        QVERIFY(c.pump([&] { return root->logged() && !landing->isVisible(); }));
         auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
         QVERIFY(hud && hud->fleets && hud->fleets->screens());
         FleetScreens* screens = hud->fleets->screens();
