@@ -7,6 +7,7 @@
 // and `map_frames` (frames the map's widget drew, per frame). Headless the map is raster; on
 // a display with OpenGL (QT_QPA_PLATFORM=xcb) it is the OpenGL surface.
 
+#include "frame_floor.h"
 #include "bench_app.h"
 #include "tests/map/idle_scene.h"
 
@@ -23,6 +24,9 @@
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+using bench::FillCopy;
+using bench::floor_seconds;
 
 namespace {
 
@@ -53,56 +57,6 @@ protected:
     }
 };
 
-// The picture and the screen sit on buffers of their own at the same page offset: a copy
-// between buffers whose offsets differ by a few bytes can run several times slower
-// (rep movsb), which would make the floor depend on where the allocator put them.
-class FillCopy {
-public:
-    FillCopy()
-        : frame_buf_(page_buffer()), screen_buf_(page_buffer()),
-          frame(frame_buf_.get(), HD.width(), HD.height(), HD.width() * 4, QImage::Format_ARGB32_Premultiplied),
-          screen(screen_buf_.get(), HD.width(), HD.height(), HD.width() * 4, QImage::Format_ARGB32_Premultiplied) {}
-
-    void run() {
-        frame.fill(QColor(10, 10, 18 + int(++shade_ % 8)));
-        QPainter p(&screen);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, frame);
-    }
-
-private:
-    struct Free {
-        void operator()(uchar* p) const { std::free(p); }
-    };
-    using Buffer = std::unique_ptr<uchar, Free>;
-    static Buffer page_buffer() {
-        return Buffer(static_cast<uchar*>(std::aligned_alloc(4096, size_t(HD.width()) * HD.height() * 4)));
-    }
-
-    Buffer frame_buf_;
-    Buffer screen_buf_;
-    quint32 shade_ = 0;
-
-public:
-    QImage frame;
-    QImage screen;
-};
-
-// Seconds of one fill and copy: the median of a few runs, measured once per run.
-double floor_seconds() {
-    static double floor = 0.0;
-    if (floor > 0.0) return floor;
-    FillCopy f;
-    std::vector<double> runs;
-    for (int i = 0; i < 61; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f.run();
-        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
-    floor = runs[runs.size() / 2];
-    return floor;
-}
 
 void BM_fill_copy_1080p(benchmark::State& state) {
     ensure_app();

@@ -5,6 +5,7 @@
 // filling one 1920x1080 picture and copying it. Each figure carries `floor_us` and its ratio
 // to it (`p50_vs_floor`, `p95_vs_floor`, `vs_floor`). Run it on one core (taskset -c 0).
 
+#include "frame_floor.h"
 #include "bench_app.h"
 
 #include "engine/json.h"
@@ -23,6 +24,9 @@
 #include <random>
 #include <vector>
 
+using bench::FillCopy;
+using bench::floor_seconds;
+
 namespace {
 
 using bench::ensure_app;
@@ -33,53 +37,6 @@ using engine::Var;
 const QSize HD(1920, 1080);
 constexpr int FRAMES = 400;
 
-// Fills a picture and copies it to a second one on buffers at the same page offset, so that
-// the copy's speed does not depend on where the allocator put them.
-class FillCopy {
-public:
-    FillCopy()
-        : frame_buf_(page_buffer()), screen_buf_(page_buffer()),
-          frame(frame_buf_.get(), HD.width(), HD.height(), HD.width() * 4, QImage::Format_ARGB32_Premultiplied),
-          screen(screen_buf_.get(), HD.width(), HD.height(), HD.width() * 4, QImage::Format_ARGB32_Premultiplied) {}
-
-    void run() {
-        frame.fill(QColor(10, 10, 18 + int(++shade_ % 8)));
-        QPainter p(&screen);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, frame);
-    }
-
-private:
-    struct Free {
-        void operator()(uchar* p) const { std::free(p); }
-    };
-    using Buffer = std::unique_ptr<uchar, Free>;
-    static Buffer page_buffer() {
-        return Buffer(static_cast<uchar*>(std::aligned_alloc(4096, size_t(HD.width()) * HD.height() * 4)));
-    }
-    Buffer frame_buf_;
-    Buffer screen_buf_;
-    quint32 shade_ = 0;
-
-public:
-    QImage frame;
-    QImage screen;
-};
-
-double floor_seconds() {
-    static double floor = 0.0;
-    if (floor > 0.0) return floor;
-    FillCopy f;
-    std::vector<double> runs;
-    for (int i = 0; i < 101; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f.run();
-        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
-    floor = runs[runs.size() / 2];
-    return floor;
-}
 
 Dict world_snap() {
     QFile f(QStringLiteral(CORVAN_SOURCE_DIR "/tests/fixtures/world.json"));

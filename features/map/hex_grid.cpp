@@ -61,7 +61,9 @@ QList<QPoint> HexGrid::neighbors(QPoint cell) {
     return out;
 }
 
-QList<QPoint> HexGrid::shortest_path(QPoint start, QPoint goal) {
+QList<QPoint> HexGrid::shortest_path(QPoint start, QPoint goal) { return shortest_path(start, goal, {}); }
+
+QList<QPoint> HexGrid::shortest_path(QPoint start, QPoint goal, const std::function<bool(QPoint, QPoint)>& step_ok) {
     if (start == goal || !on_grid(start) || !on_grid(goal)) return {};
     constexpr int N = BOX_MAX * BOX_MAX;
     std::array<int, N> parent;
@@ -78,9 +80,11 @@ QList<QPoint> HexGrid::shortest_path(QPoint start, QPoint goal) {
             found = true;
             break;
         }
-        for (const QPoint& n : neighbors(cell_of_index(at))) {
+        const QPoint here = cell_of_index(at);
+        for (const QPoint& n : neighbors(here)) {
             const int ni = index_of(n);
             if (parent[ni] != -2) continue;
+            if (step_ok && !step_ok(here, n)) continue;
             parent[ni] = at;
             queue[tail++] = ni;
         }

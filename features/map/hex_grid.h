@@ -9,6 +9,8 @@
 
 #include <QList>
 
+#include <functional>
+
 #include <array>
 
 class HexGrid {
@@ -40,6 +42,8 @@ public:
     // Breadth-first path over the open grid, from the first step to the goal; empty when
     // start equals goal or either is off the grid.
     static QList<QPoint> shortest_path(QPoint start, QPoint goal);
+    // The same, taking only the steps step_ok allows (from a cell to a neighbour).
+    static QList<QPoint> shortest_path(QPoint start, QPoint goal, const std::function<bool(QPoint, QPoint)>& step_ok);
     // Cells along the straight line, without a and ending with b; not limited to the grid.
     static QList<QPoint> line(QPoint a, QPoint b);
     // Distance between neighbouring centres.

@@ -253,37 +253,10 @@ QList<QPoint> LayerLayout::preview_path(QPoint start, QPoint goal, int class_id)
     const QString& goal_kind = cell_kind(goal);
     if (!goal_kind.isEmpty() && enterable_kind(goal_kind, class_id) && HexGrid::on_grid(start) &&
         HexGrid::on_grid(goal)) {
-        constexpr int N = HexGrid::BOX_MAX * HexGrid::BOX_MAX;
-        std::array<int, N> parent;
-        parent.fill(-2);
-        std::array<int, N> queue;
-        int head = 0, tail = 0;
-        const int from = slot(start), to = slot(goal);
-        parent[from] = -1;
-        queue[tail++] = from;
-        bool found = false;
-        while (head < tail) {
-            const int at = queue[head++];
-            if (at == to) {
-                found = true;
-                break;
-            }
-            const QPoint here(at % HexGrid::BOX_MAX + 1, at / HexGrid::BOX_MAX + 1);
-            for (const QPoint& n : HexGrid::neighbors(here)) {
-                const int ni = slot(n);
-                if (parent[ni] != -2) continue;
-                if (!enterable_kind(kinds_[ni], class_id)) continue;
-                if (!linked(links, here, n)) continue;
-                parent[ni] = at;
-                queue[tail++] = ni;
-            }
-        }
-        if (found) {
-            QList<QPoint> path;
-            for (int at = to; at != from; at = parent[at])
-                path.prepend(QPoint(at % HexGrid::BOX_MAX + 1, at / HexGrid::BOX_MAX + 1));
-            return path;
-        }
+        const QList<QPoint> path = HexGrid::shortest_path(start, goal, [&](QPoint here, QPoint n) {
+            return enterable_kind(kinds_[slot(n)], class_id) && linked(links, here, n);
+        });
+        if (!path.isEmpty()) return path;
     }
     // No way through: the straight line, cut before the first blocked step.
     QList<QPoint> out;
