@@ -188,11 +188,10 @@ void BM_map_ship_move_frame_28x28(benchmark::State& state) {
 }
 BENCHMARK(BM_map_ship_move_frame_28x28)->Unit(benchmark::kMicrosecond)->Iterations(60);
 
-void run_frames(benchmark::State& state, const Dict& snap) {
-    MapDrawer d;
-    MapDrawer::Scene s = scene_of(snap, d);
+// Paints the first frame (the cached layers), then times one frame per iteration.
+void run_frames(benchmark::State& state, MapDrawer& d, MapDrawer::Scene s) {
     QImage target(HD, QImage::Format_ARGB32_Premultiplied);
-    frame(d, target, s);  // the first frame paints the cached layers
+    frame(d, target, s);
     std::vector<double> times;
     for (auto _ : state) {
         s.anim_t += 1.0 / 60.0;
@@ -203,15 +202,16 @@ void run_frames(benchmark::State& state, const Dict& snap) {
         benchmark::DoNotOptimize(target.constBits());
     }
     report(state, times);
-    state.counters["back_repaints"] = double(d.back().repaints());
-    state.counters["composes"] = double(d.composes());
 }
 
 // The scripted world's surface as it comes: nothing moves but the pulse and the star drift.
 void BM_map_idle_frame_1080p(benchmark::State& state) {
     ensure_app();
     floor_seconds();
-    run_frames(state, world_snap());
+    MapDrawer d;
+    run_frames(state, d, scene_of(world_snap(), d));
+    state.counters["back_repaints"] = double(d.back().repaints());
+    state.counters["composes"] = double(d.composes());
 }
 BENCHMARK(BM_map_idle_frame_1080p)->Unit(benchmark::kMicrosecond)->Iterations(FRAMES);
 
@@ -249,18 +249,7 @@ void BM_map_busy_frame_1080p(benchmark::State& state) {
         }
     MapDrawer d;
     s.danger = danger;
-    QImage target(HD, QImage::Format_ARGB32_Premultiplied);
-    frame(d, target, s);
-    std::vector<double> times;
-    for (auto _ : state) {
-        s.anim_t += 1.0 / 60.0;
-        s.clock += 1.0 / 60.0;
-        const auto t0 = std::chrono::steady_clock::now();
-        frame(d, target, s);
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        benchmark::DoNotOptimize(target.constBits());
-    }
-    report(state, times);
+    run_frames(state, d, s);
     state.counters["live_cells"] = double(danger.size());
 }
 BENCHMARK(BM_map_busy_frame_1080p)->Unit(benchmark::kMicrosecond)->Iterations(FRAMES);
