@@ -507,15 +507,17 @@ void ShipTile::_classic_threat(QPainter& p)
     const QString rel = ShipRows::relation(info_);
     const bool hostile = rel == QLatin1String("hostile") || rel == QLatin1String("kos") || rel == QLatin1String("npc");
     const Var row(info_);
+    // Where the Attack button sits low on the card (its wide place), the figures keep 4 px below it.
+    const double base = std::max(72.0, attack_->isHidden() ? 0.0 : attack_->geometry().bottom() + 1 + 4 + 8.0);
     auto column = [&](double x, double ratio, const QString& word, const QColor& meter, double flash, double from) {
         const QFont nf = numeral(Pal::TITLE_PX), cf = caps(Pal::LABEL_PX);
         const QString pct = QString::number(qRound(ratio * 100));
-        text(p, nf, Pal::PEARL, QPointF(x, 72), pct);
+        text(p, nf, Pal::PEARL, QPointF(x, base), pct);
         const double px = x + width_of(nf, pct) + 1;
-        text(p, lf, Pal::INK_200, QPointF(px, 72), QStringLiteral("%"));
+        text(p, lf, Pal::INK_200, QPointF(px, base), QStringLiteral("%"));
         const double wx = px + width_of(lf, QStringLiteral("%")) + 5;
-        text(p, cf, Pal::INK_300, QPointF(wx, 72), word, std::min(x + 107, clear_end(64, 8)) - wx);
-        const QRectF m(x, 80, 107, 6);
+        text(p, cf, Pal::INK_300, QPointF(wx, base), word, x + 107 - wx);
+        const QRectF m(x, base + 8, 107, 6);
         KitMeter::draw_blocks(p, m, ratio, meter);
         draw_hit(p, m, flash, from, ratio, reduced_flash_);
     };

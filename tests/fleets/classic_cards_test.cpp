@@ -472,8 +472,8 @@ private Q_SLOTS:
         t->set_tile(row, false, false);
         QCOMPARE(t->height(), ShipTile::THREAT_H);
         const QImage img = picture(t.get(), false);
-        QCOMPARE(count(img, QRect(12, 80, 107, 6), shield_like) > 50, shield_column);
-        QCOMPARE(count(img, QRect(133, 80, 107, 6), flare_like) > 50, flare_hull);
+        QCOMPARE(count(img, QRect(12, 78, 107, 14), shield_like) > 150, shield_column);
+        QCOMPARE(count(img, QRect(133, 78, 107, 14), flare_like) > 150, flare_hull);
         QCOMPARE(count(img, QRect(1, 1, 9, 2), flare_like) > 4, flare_brackets);
     }
 

@@ -1770,6 +1770,8 @@ private Q_SLOTS:
         QVERIFY(hud);
         c.settle(20);
         const Dict& snap = root->snap;
+        // The cards take the kit's phone sizes on a phone (the Attack button's place and text).
+        Kit::_phone_on = phone;
         const bool before = Pal::test_new_look(false);
         auto* view = new QWidget(static_cast<QWidget*>(hud->hud_layer));
         view->setObjectName("ClassicCards");
@@ -1817,7 +1819,7 @@ private Q_SLOTS:
                          {"shield", 200}, {"shield_max", 300}});
         npcs << Var(Dict{{"id", 5103}, {"name", "Ember Warden"}, {"faction", "raiders"}, {"relation", "npc"}, {"lead", true},
                          {"detail", 1}, {"group", "Ember Wake"}, {"cell", Var(Array{Var(14), Var(9)})}, {"hull", 180},
-                         {"hull_max", 500}, {"damage", "plasma"}});
+                         {"hull_max", 500}});
         npcs << Var(Dict{{"id", 5104}, {"cell", Var(Array{Var(16), Var(12)})}});
         npcs << Var(Dict{{"id", 5102}, {"name", "Vex Harrow"}, {"pilot", true}, {"relation", "hostile"}, {"faction", "raiders"},
                          {"class_id", 2}, {"detail", 2}, {"cell", Var(Array{Var(13), Var(9)})}, {"hull", 420}, {"hull_max", 600},
@@ -1841,6 +1843,7 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents();
         const QImage picture = view->grab().toImage();
         Pal::test_new_look(before);
+        Kit::_phone_on = false;
         ShipTile::set_wing_folded(2, false);
         QVERIFY(save(picture, QStringLiteral("classic_cards_%1").arg(phone ? "phone" : "desktop")));
         const QStringList faults = check_screen(view, {"ClassicFleet", "FleetCard", "StationCard", "StructureCard",
