@@ -81,6 +81,7 @@ ShipTile::ShipTile(QWidget* parent) : QWidget(parent)
     beacon_->set_text_colour(QStringLiteral("disabled"), Pal::NEW_DIM);
     beacon_->hide();
     connect(beacon_, &QAbstractButton::clicked, this, [this] { Q_EMIT beacon_asked(); });
+    if (!Pal::new_look()) _classic_beacon();
 }
 
 ShipTile* ShipTile::make_contact(QWidget* parent)
@@ -198,6 +199,7 @@ void ShipTile::_style_lock()
     attack_->setGeometry(at);
     const int px = threat && phone ? Pal::BODY_PX : Pal::LABEL_PX;
     attack_->set_px(phone ? Kit::phone_px(px) : px);
+    if (!Pal::new_look()) return _classic_lock(threat, on);
     const QString key = QStringLiteral("new %1 %2 %3").arg(threat).arg(on).arg(!attack_->isEnabled());
     if (key == lock_look_) return;
     lock_look_ = key;

@@ -256,6 +256,7 @@ void ShipTile::paintEvent(QPaintEvent* event)
 void ShipTile::_draw(QPainter& p)
 {
     if (info_.empty()) return;
+    if (!Pal::new_look()) return _classic_draw(p);
     auto flash = [&](const QRectF& r, double corner) {
         const double strength = std::max(hull_flash_, shield_flash_);
         if (strength <= 0) return;

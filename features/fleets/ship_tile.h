@@ -183,6 +183,18 @@ private:
     struct Stat;
     QList<QRectF> _stats(QPainter& p, double top, double lead, const QList<Stat>& stats, double bar_end);
 
+    // ---- classic faces and button looks (ship_tile.classic.cpp), while the older look is on ----
+    void _classic_draw(QPainter& p);
+    void _classic_fleet(QPainter& p);
+    void _classic_head(QPainter& p);
+    void _classic_badge(QPainter& p);
+    void _classic_contact(QPainter& p);
+    void _classic_threat(QPainter& p);
+    void _classic_strip(QPainter& p);
+    void _classic_flash(QPainter& p, const QRectF& r);
+    void _classic_lock(bool threat, bool on);
+    void _classic_beacon();
+
     engine::Dict info_;
     engine::Dict last_row_;
     bool shown_once_ = false;

@@ -78,6 +78,7 @@
 #include <QScrollBar>
 #include <QAbstractItemView>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <functional>
@@ -1743,6 +1744,112 @@ private Q_SLOTS:
         const QImage picture = c.window.grab().toImage();
         QVERIFY(save(picture, QStringLiteral("fleet_sheets_%1_%2").arg(part, phone ? "phone" : "desktop")));
         const QStringList faults = check_screen(&c.window, named, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
+    // ---------------------------------------------------------------- classic card look
+
+    // The world's fleet and contacts drawn in the older look: wing heads (one folded), the
+    // active ship, the station and a structure strip, contact cards (police, a leader, an
+    // unscanned blip) and a locked threat card.
+    void classic_cards_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("desktop") << false;
+        QTest::newRow("phone") << true;
+    }
+    void classic_cards()
+    {
+        if (Pal::high_contrast()) QSKIP("the HUD pictures are taken in the standard contrast");
+        QFETCH(bool, phone);
+        Kit::_reset_phone();
+        Client c(phone, nullptr, true, phone ? PHONE : DESKTOP, true);
+        QVERIFY(log_in_world(c));
+        Root* root = c.scene->root();
+        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        QVERIFY(hud);
+        c.settle(20);
+        const Dict& snap = root->snap;
+        // The cards take the kit's phone sizes on a phone (the Attack button's place and text).
+        Kit::_phone_on = phone;
+        const bool before = Pal::test_new_look(false);
+        auto* view = new QWidget(static_cast<QWidget*>(hud->hud_layer));
+        view->setObjectName("ClassicCards");
+        view->setAutoFillBackground(true);
+        QPalette pal = view->palette();
+        pal.setColor(QPalette::Window, Pal::VOID);
+        view->setPalette(pal);
+        view->setGeometry(0, 0, 8 + ShipTile::W + 12 + ShipTile::W + 8, phone ? 470 : 480);
+        auto* fleet = new QWidget(view);
+        fleet->setObjectName("ClassicFleet");
+        fleet->setGeometry(8, 8, ShipTile::W, view->height() - 16);
+        auto* column = new QVBoxLayout(fleet);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(3);
+        ShipTile::set_wing_folded(2, true);
+        const Array ships = ShipRows::derive_ships(snap);
+        const Dict active = ShipRows::active_ship(snap);
+        for (const Var& v : ships) {
+            auto* card = new ShipTile(fleet);
+            card->setObjectName("FleetCard");
+            QObject::connect(card, &ShipTile::wing_menu_asked, card, [] {});
+            Dict row = v.to_dict();
+            if (row.get_text("name") == QLatin1String("Marrow")) row.insert("battery", 14.0);
+            column->addWidget(card);
+            card->set_tile(row, true, row.value("id") == active.value("id"));
+        }
+        ShipTile::arrange(fleet);
+        const QList<Dict> strips{
+            Dict{{"station", true}, {"name", snap.get_dict("station").get_text("name")}, {"cell", Var(Array{Var(12), Var(9)})}},
+            Dict{{"structure", true}, {"id", "st1"}, {"label", "Bastion"}, {"charter", "Ash"}, {"relation", "own"},
+                 {"type", "bastion"}, {"hull", 620.0}, {"hull_max", 800.0}, {"cell", Var(Array{Var(12), Var(10)})}}};
+        for (const Dict& row : strips) {
+            auto* card = new ShipTile(fleet);
+            card->setObjectName(row.get_bool("station") ? "StationCard" : "StructureCard");
+            column->addWidget(card);
+            card->set_tile(row, true, false);
+        }
+        column->addStretch(1);
+        auto* contacts = new QWidget(view);
+        contacts->setObjectName("ClassicContacts");
+        contacts->setGeometry(8 + ShipTile::W + 12, 8, ShipTile::W, view->height() - 16);
+        Array npcs = snap.get_array("npcs");
+        npcs << Var(Dict{{"id", 5101}, {"name", "Constabulary Cutter"}, {"faction", "constabulary"}, {"class_id", 1},
+                         {"detail", 1}, {"cell", Var(Array{Var(12), Var(10)})}, {"hull", 700}, {"hull_max", 900},
+                         {"shield", 200}, {"shield_max", 300}});
+        npcs << Var(Dict{{"id", 5103}, {"name", "Ember Warden"}, {"faction", "raiders"}, {"relation", "npc"}, {"lead", true},
+                         {"detail", 1}, {"group", "Ember Wake"}, {"cell", Var(Array{Var(14), Var(9)})}, {"hull", 180},
+                         {"hull_max", 500}});
+        npcs << Var(Dict{{"id", 5104}, {"cell", Var(Array{Var(16), Var(12)})}});
+        npcs << Var(Dict{{"id", 5102}, {"name", "Vex Harrow"}, {"pilot", true}, {"relation", "hostile"}, {"faction", "raiders"},
+                         {"class_id", 2}, {"detail", 2}, {"cell", Var(Array{Var(13), Var(9)})}, {"hull", 420}, {"hull_max", 600},
+                         {"shield", 100}, {"shield_max", 240}, {"group", "Ember Wake"}, {"damage", "plasma"}, {"locking", true},
+                         {"threat", true}});
+        int top = 0;
+        for (const Var& v : npcs) {
+            Dict row = ShipRows::derive_contact(v.to_dict(), active, QString());
+            const bool threat = row.get_bool("threat");
+            if (threat) row.insert("locking", true);
+            ShipTile* card = ShipTile::make_contact(contacts);
+            card->set_threat(threat);
+            card->set_compact(phone);
+            card->set_tile(row, false, false);
+            card->move(0, top);
+            top += ShipTile::step_for(threat);
+        }
+        view->show();
+        view->raise();
+        fleet->layout()->activate();
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = view->grab().toImage();
+        Pal::test_new_look(before);
+        Kit::_phone_on = false;
+        ShipTile::set_wing_folded(2, false);
+        QVERIFY(save(picture, QStringLiteral("classic_cards_%1").arg(phone ? "phone" : "desktop")));
+        const QStringList faults = check_screen(view, {"ClassicFleet", "FleetCard", "StationCard", "StructureCard",
+                                                      "ClassicContacts", "ContactCard", "Attack"},
+                                                picture);
+        delete view;
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
