@@ -43,8 +43,8 @@ EscapeLadder::Situation Hud::_escape_situation() const
     now.tactical_map = tac_map && tac_map->shown();
     now.drawer_open = !drawer_open_.isEmpty();
     now.typing = root_.map()->_typing();
-    now.typing_in_chat = false;  // the chat dock's own field comes with the chat
     now.chat_open = chat_->is_open();
+    now.typing_in_chat = now.chat_open && chat_->typing();
     now.tier_card = tier_card && tier_card->visible();
     now.history_moves = screens_->history_moves();
     now.pair_restorable = screens_->pair_restorable();

@@ -55,6 +55,8 @@ public:
     QStringList asked;
     bool exists() const override { return true; }
     bool is_open() const override { return open; }
+    bool typing_on = false;  // the dock's own field has the focus
+    bool typing() const override { return typing_on; }
     void open_panel(bool focus) override
     {
         open = true;

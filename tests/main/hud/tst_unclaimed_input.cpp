@@ -122,6 +122,36 @@ private Q_SLOTS:
         QCOMPARE(count_of(s.fake->sent().mid(before), "cancel"), 1);
     }
 
+    void escape_in_a_field_data() {
+        QTest::addColumn<bool>("chat_field");
+        QTest::addColumn<QStringList>("after");  // what each press leaves: focus, chat
+        QTest::newRow("the chat's own field") << true << QStringList{"focus chat-shut"};
+        QTest::newRow("another field") << false << QStringList{"no-focus chat-open", "no-focus chat-shut"};
+    }
+    void escape_in_a_field() {
+        QFETCH(bool, chat_field);
+        QFETCH(QStringList, after);
+        HudScene s;
+        s.enter_game();
+        auto* field = new QLineEdit(s.root());
+        field->show();
+        field->activateWindow();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        s.chat->open = true;
+        s.chat->typing_on = chat_field;
+        const qsizetype before = s.fake->sent().size();
+        QStringList seen;
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            s.hud()->_escape_step(true);
+            seen << QStringLiteral("%1 %2").arg(field->hasFocus() ? "focus" : "no-focus", s.chat->open ? "chat-open" : "chat-shut");
+        }
+        QCOMPARE(seen, after);
+        QCOMPARE(count_of(s.fake->sent().mid(before), "cancel"), 0);
+        QVERIFY(!s.hud()->menu_node->isVisible());
+        delete field;
+    }
+
     void a_route_is_cancelled_and_one_press_closes_one_thing() {
         HudScene s;
         s.enter_game();
