@@ -6,11 +6,12 @@
 #include "hud/welcome_card.h"
 #include "kit/kit_panel.h"
 #include "kit/tip_button.h"
-#include "kit/tip_label.h"
-#include <QScrollArea>
 #include "kit/platform.h"
+#include "kit/tip_label.h"
 #include "tests/main/hud/hud_scene.h"
+#include "tests/main/hud/noted_seams.h"
 
+#include <QScrollArea>
 #include <QtTest>
 
 using engine::Array;
@@ -18,39 +19,6 @@ using engine::Dict;
 using engine::Var;
 
 namespace {
-
-// A stash screen that refuses what the test says and notes what it is asked.
-class NotedStash : public HudStash {
-public:
-    bool agree = true;
-    mutable QStringList asked;
-    bool can_open_workspace(const QString& tab, const QString& group, const Dict&) const override
-    {
-        asked << QStringLiteral("can %1 %2").arg(tab, group);
-        return agree;
-    }
-    void open_stash(bool resume) override { asked << QStringLiteral("open resume=%1").arg(resume); }
-    void refresh(const Dict&, bool busy) override { asked << QStringLiteral("refresh busy=%1").arg(busy); }
-    void show_workspace_tab(const QString& tab, const QString& group) override
-    {
-        asked << QStringLiteral("tab %1 %2").arg(tab, group);
-    }
-};
-
-// A wrecks window with a set count and a shown flag.
-class NotedWrecks : public HudWrecks {
-public:
-    qint64 here = 0;
-    bool shown = false;
-    bool away = false;  // no own ship in space
-    int refreshes = 0;
-    qint64 wrecks_here(const Dict&) const override { return here; }
-    bool out_of_space(const Dict&) const override { return away; }
-    bool visible() const override { return shown; }
-    void open(const Dict&) override { shown = true; }
-    void close() override { shown = false; }
-    void refresh(const Dict&) override { ++refreshes; }
-};
 
 QStringList slots_sent(const QStringList& lines)
 {
