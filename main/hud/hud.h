@@ -300,6 +300,10 @@ public:
     // the request cancel; nothing without a session.
     void _escape_step(bool menu);
     void _go_back();
+    // Closes the topmost popup or window over the client's (the quit question too); true when
+    // it closed one.
+    bool _close_top_popup();
+    bool _editing_layout() const;
     UnclaimedInput* unclaimed_ = nullptr;
 
     // ---- widgets ----

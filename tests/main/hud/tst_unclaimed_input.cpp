@@ -152,6 +152,28 @@ private Q_SLOTS:
         delete field;
     }
 
+    void back_closes_the_top_popup_then_asks_to_quit() {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        hud->_open_game_menu();
+        QTRY_VERIFY(hud->menu_node->isVisible());
+        const qsizetype before = s.fake->sent().size();
+        QWidget* ask = s.root()->map()->focus.quit_ask();
+        // The menu goes first; nothing else moves.
+        hud->_go_back();
+        QVERIFY(!hud->menu_node->isVisible());
+        QVERIFY(!ask || !ask->isVisible());
+        // Nothing left: the quit question; Back again answers Stay. Back never sends cancel.
+        hud->_go_back();
+        ask = s.root()->map()->focus.quit_ask();
+        QVERIFY(ask && ask->isVisible());
+        hud->_go_back();
+        QVERIFY(!ask->isVisible());
+        QVERIFY(!hud->menu_node->isVisible());
+        QCOMPARE(count_of(s.fake->sent().mid(before), "cancel"), 0);
+    }
+
     void a_route_is_cancelled_and_one_press_closes_one_thing() {
         HudScene s;
         s.enter_game();
