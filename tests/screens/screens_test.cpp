@@ -50,6 +50,7 @@
 #include "map/key_map.h"
 #include "map/touch_strip.h"
 #include "hud/top_bar.h"
+#include "hud/welcome_card.h"
 #include "hud/dock_bar.h"
 #include "main/hud/hud.h"
 #include "hud/online_list.h"
@@ -137,6 +138,11 @@ struct Client {
         Dict world = fixture(QStringLiteral("world.json"));
         // Pictures are stills: the world's timed fight would change them between frames.
         world.erase(QStringLiteral("loops"));
+        // The newcomer's welcome card would stand over every in-game picture: the world's
+        // quest line stays out unless a script puts it back.
+        Dict snap = world.get_dict(QStringLiteral("snap"));
+        snap.erase(QStringLiteral("qline"));
+        world.insert(QStringLiteral("snap"), Var(snap));
         if (script) script(world);
         QString error;
         if (!peer.apply_world(world, &error)) qWarning("world: %s", qPrintable(error));
@@ -1795,6 +1801,40 @@ private Q_SLOTS:
         for (int dy = -7; dy <= -1; ++dy)
             lightest = std::max(lightest, picture.pixelColor(QPointF(list.center().x() * scale, (list.top() + dy) * scale).toPoint()).lightness());
         QVERIFY2(lightest > 140, qPrintable(QString::number(lightest)));  // the pulse dims it to 0.7 at least
+    }
+
+    // The scripted world's pilot has played no step of Core: the welcome card greets them right
+    // after the login, with no help from the test.
+    void world_welcome_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("desktop") << false;
+        QTest::newRow("phone") << true;
+    }
+    void world_welcome()
+    {
+        if (Pal::high_contrast()) QSKIP("the HUD pictures are taken in the standard contrast");
+        QFETCH(bool, phone);
+        Kit::_reset_phone();
+        auto script = [](Dict& world) {
+            Dict snap = world.get_dict(QStringLiteral("snap"));
+            snap.insert(QStringLiteral("qline"), fixture(QStringLiteral("world.json")).get_dict(QStringLiteral("snap")).value(QStringLiteral("qline")));
+            world.insert(QStringLiteral("snap"), Var(snap));
+        };
+        Client c(phone, script, true, phone ? PHONE : QSize(1920, 1080), true);
+        QVERIFY(log_in_world(c));
+        auto* hud = dynamic_cast<Hud*>(c.scene->root()->hooks.hud.get());
+        QVERIFY(hud && hud->welcome);
+        c.settle(30);
+        QVERIFY(hud->welcome->panel()->isVisible());
+        QVERIFY(hud->welcome->body()->text().contains(QStringLiteral("first 7 steps")));
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = c.window.grab().toImage();
+        QVERIFY(save(picture, QStringLiteral("hud_world_welcome_%1").arg(phone ? "phone" : "desktop")));
+        QStringList named{"WelcomeCard", "WelcomeTitle", "WelcomeBody", "WelcomeLater", "WelcomeStart"};
+        if (phone) named << "WelcomeScrim";
+        const QStringList faults = check_screen(&c.window, named, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
 };

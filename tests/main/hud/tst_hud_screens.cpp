@@ -44,6 +44,19 @@ class TstHudScreens : public QObject {
     }
 
 private Q_SLOTS:
+    void the_world_welcomes_a_newcomer() {
+        HudScene s;
+        s.enter_game();
+        s.hud()->_refresh();  // the fan-out of the world's snapshot
+        WelcomeCard* card = s.hud()->welcome;
+        QVERIFY(card && card->panel()->isVisible());
+        QVERIFY(card->body()->text().contains(QStringLiteral("first 7 steps")));
+        // Later: gone for the rest of the run, whatever the quest line says next.
+        card->later_button()->click();
+        put(s, "scrip", Var(6));
+        QVERIFY(!card->panel()->isVisible());
+    }
+
     void welcome_opens_the_tutorial() {
         HudScene s;
         s.enter_game();
