@@ -11,6 +11,7 @@
 #include "tests/main/hud/hud_scene.h"
 #include "tests/main/hud/noted_seams.h"
 
+#include <QLayout>
 #include <QScrollArea>
 #include <QtTest>
 
@@ -55,6 +56,26 @@ private Q_SLOTS:
         card->later_button()->click();
         put(s, "scrip", Var(6));
         QVERIFY(!card->panel()->isVisible());
+    }
+
+    void the_phone_card_grows_to_its_words() {
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        HudScene s(QSize(800, 480));
+        s.enter_game();
+        s.hud()->_refresh();
+        s.settle(6);
+        WelcomeCard* card = s.hud()->welcome;
+        QVERIFY(card->panel()->isVisible() && card->scrim()->isVisible());
+        auto* scroll = card->panel()->findChild<QScrollArea*>(QStringLiteral("WelcomeScroll"));
+        QVERIFY(scroll);
+        const QRectF sheet = s.hud()->rects()["sheet"];
+        // Every word shows without scrolling, or the card fills the sheet's height.
+        const int words = scroll->widget()->layout()->totalHeightForWidth(scroll->viewport()->width());
+        QVERIFY2(words <= scroll->viewport()->height() + 1 || card->panel()->height() >= int(sheet.height()) - 1,
+                 qPrintable(QStringLiteral("words %1 in %2, card %3 of %4")
+                                .arg(words).arg(scroll->viewport()->height()).arg(card->panel()->height()).arg(sheet.height())));
+        QVERIFY(card->panel()->height() <= int(std::ceil(sheet.height())));
+        Platform::set_user_args(QStringList{});
     }
 
     void welcome_opens_the_tutorial() {
