@@ -95,13 +95,12 @@ void Hud::_draw_hint()
     const QPolygonF ring = _hint_ring(seen_rect(target, hud_layer));
     const double opacity = _hint_pulse();
     const bool appear = hint_overlay_->isHidden();
+    // The ring lies over the whole HUD.
+    if (!hud_layer->children().isEmpty() && hud_layer->children().last() != hint_overlay_) hint_overlay_->raise();
     if (!appear && ring == hint_ring_drawn && opacity == hint_opacity) return;
     hint_ring_drawn = ring;
     hint_opacity = opacity;
     ++hint_updates;
-    if (appear) {
-        hint_overlay_->show();
-        hint_overlay_->raise();
-    }
+    if (appear) hint_overlay_->show();
     hint_overlay_->update(QRegion(was) | QRegion(ring.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2)));
 }
