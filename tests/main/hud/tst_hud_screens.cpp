@@ -171,6 +171,22 @@ private Q_SLOTS:
         QVERIFY(chip->isHidden());
     }
 
+    void the_shard_button_draws_its_emblem() {
+        HudScene s;
+        s.enter_game();
+        put(s, "shard", Var(Dict{{"level", 12}, {"xp", 30}}));
+        TipButton* b = s.hud()->shard_button;
+        QCOMPARE(b->text(), QStringLiteral("Shard 12"));
+        b->show();
+        b->resize(120, 34);
+        const QImage face = b->grab().toImage();
+        // The room left of the text holds the emblem: many colours, where a plain face has few.
+        QSet<QRgb> colours;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < Hud::SHARD_ART_W * face.width() / b->width(); ++x) colours.insert(face.pixel(x, y));
+        QVERIFY2(colours.size() > 8, qPrintable(QString::number(colours.size())));
+    }
+
     void quick_wing_steps_add_up() {
         HudScene s;
         s.enter_game();
