@@ -32,6 +32,18 @@ bool cell_is(const Var& cell, int x, int y) {
     return c.size() == 2 && c[0].is_number() && c[1].is_number() && c[0].to_float() == x && c[1].to_float() == y;
 }
 
+// The fleet's wing selection as slot texts: a list, or one slot as text or number.
+QStringList wing_sel_of(const Dict& snap) {
+    const Var& sel = snap.get_dict(QStringLiteral("fleet")).value(QStringLiteral("wing_sel"));
+    QStringList out;
+    if (sel.is_array()) {
+        for (const Var& v : sel.array()) out << id_text(v);
+    } else if (const QString one = id_text(sel); !one.isEmpty()) {
+        out << one;
+    }
+    return out;
+}
+
 QStringList picked_ids(const Dict& snap) {
     QStringList out;
     for (const Var& row : snap.value(QStringLiteral("ships")).array())
@@ -139,6 +151,18 @@ QList<Dict> ShipChoice::wing_requests(const QString& slot, const QString& mode) 
 
 Dict ShipChoice::Pending::overlay(const Dict& snap) {
     if (empty()) return snap;
+    std::optional<QStringList> wing_sel;
+    if (!wing_asks_.isEmpty()) {
+        const QStringList shown = wing_sel_of(snap);
+        const qsizetype at = wing_asks_.lastIndexOf(shown);
+        if (at >= 0) {
+            wing_asks_.erase(wing_asks_.begin(), wing_asks_.begin() + at + 1);
+            wing_base_ = shown;
+        } else if (shown != wing_base_) {
+            wing_asks_.clear();  // the server settled on another selection
+        }
+        if (!wing_asks_.isEmpty()) wing_sel = wing_asks_.last();
+    }
     const QStringList shown = picked_ids(snap);
     if (picks_ && [&] {
             QStringList a = *picks_, b = shown;
@@ -169,9 +193,16 @@ Dict ShipChoice::Pending::overlay(const Dict& snap) {
             }
         }
     }
-    if (!changed) return snap;
+    if (!changed && !wing_sel) return snap;
     Dict out = snap;
-    out.insert(QStringLiteral("ships"), Var(ships));
+    if (changed) out.insert(QStringLiteral("ships"), Var(ships));
+    if (wing_sel) {
+        Dict fleet = snap.get_dict(QStringLiteral("fleet"));
+        Array sel;
+        for (const QString& slot : *wing_sel) sel.append(Var(slot));
+        fleet.insert(QStringLiteral("wing_sel"), Var(sel));
+        out.insert(QStringLiteral("fleet"), Var(fleet));
+    }
     return out;
 }
 
@@ -184,6 +215,13 @@ void ShipChoice::Pending::note_pick(const Dict& request) {
 void ShipChoice::Pending::note_trigger(const Dict& request) {
     const Var& v = request.value(QStringLiteral("reinforce_at"));
     if (v.is_number()) reinforce_.insert(request.get_text(QStringLiteral("ship")), v.to_float());
+}
+
+void ShipChoice::Pending::note_wing(const Dict& request, const Dict& snap) {
+    if (request.get_text(QStringLiteral("op")) != QLatin1String("wing_select")) return;
+    if (wing_asks_.isEmpty()) wing_base_ = wing_sel_of(snap);
+    const QString slot = id_text(request.value(QStringLiteral("slot")));
+    wing_asks_.append(slot.isEmpty() || slot == QLatin1String("0") ? QStringList() : QStringList{slot});
 }
 
 bool ShipChoice::WingTaps::tap(int number, qint64 now_ms) {

@@ -72,11 +72,17 @@ public:
         // Notes what a sent request asked for.
         void note_pick(const engine::Dict& request);
         void note_trigger(const engine::Dict& request);
-        bool empty() const { return !picks_ && reinforce_.isEmpty(); }
+        // Notes a wing_select of the wing cycle, sent while the snapshot showed snap: the
+        // fleet's selection becomes that one wing (none for the main body, slot "0"). The asks
+        // drop out as the snapshot shows them, all of them when it shows another selection.
+        void note_wing(const engine::Dict& request, const engine::Dict& snap);
+        bool empty() const { return !picks_ && reinforce_.isEmpty() && wing_asks_.isEmpty(); }
 
     private:
         std::optional<QStringList> picks_;
         QHash<QString, double> reinforce_;
+        QStringList wing_base_;            // the selection shown when the first ask went
+        QList<QStringList> wing_asks_;     // the selections asked, oldest first
     };
 
     // The wing keys' double tap: same number, less than 400 ms apart.

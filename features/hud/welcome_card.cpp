@@ -1,5 +1,6 @@
 #include "hud/welcome_card.h"
 
+#include "engine/frame_loop.h"
 #include "kit/kit.h"
 #include "kit/kit_panel.h"
 #include "kit/palette.h"
@@ -127,6 +128,7 @@ WelcomeCard::WelcomeCard(QWidget* layer) : QObject(layer), layer_(layer) {
 
 void WelcomeCard::fill(qint64 total) {
     stamp_ = QStringLiteral("core");
+    extra_ = 0.0;
     title_->setText(QStringLiteral("Start with Core"));
     body_->setText(body_text(total));
     if (!start_) {
@@ -182,13 +184,24 @@ double WelcomeCard::need() const {
 
 void WelcomeCard::place(bool phone, const QRectF& centre, const QRectF& bar, const QRectF& sheet) {
     phone_ = phone;
+    centre_ = centre;
+    bar_ = bar;
+    sheet_ = sheet;
     scroll_->setVerticalScrollBarPolicy(phone ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     // On a phone the words wrap to the card's width; on a desktop they keep their measure.
     body_->setMinimumWidth(phone ? 0 : int(BODY_MIN_W));
     QRect want;
     if (phone) {
-        want = phone_rect(sheet, need()).toRect();
+        room_ = sheet.height();
+        if (std::abs(std::min(MIN_W, sheet.width()) - extra_w_) > 0.5) extra_ = 0.0;
+        want = phone_rect(sheet, need() + extra_).toRect();
         panel_->setMinimumWidth(0);
+        if (panel_->isVisibleTo(panel_->parentWidget()) && !refit_due_) {
+            refit_due_ = true;
+            engine::defer([guard = QPointer<WelcomeCard>(this)] {
+                if (guard) guard->refit();
+            });
+        }
     } else {
         panel_->setMinimumWidth(int(MIN_W));
         const QSize hint = panel_->sizeHint();
@@ -196,6 +209,19 @@ void WelcomeCard::place(bool phone, const QRectF& centre, const QRectF& bar, con
     }
     if (panel_->geometry() != want) panel_->setGeometry(want);
     sync_scrim();
+}
+
+void WelcomeCard::refit() {
+    refit_due_ = false;
+    if (!phone_ || !panel_->isVisibleTo(panel_->parentWidget())) return;
+    QLayout* box = words_->layout();
+    const int width = scroll_->viewport()->width();
+    const double words = box->hasHeightForWidth() ? box->totalHeightForWidth(width) : words_->sizeHint().height();
+    const double short_by = words - scroll_->viewport()->height();
+    if (short_by <= 0.5 || panel_->height() >= room_ - 0.5) return;
+    extra_ += short_by;
+    extra_w_ = panel_->width();
+    place(true, centre_, bar_, sheet_);
 }
 
 void WelcomeCard::sync_scrim() {

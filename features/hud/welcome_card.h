@@ -62,6 +62,9 @@ Q_SIGNALS:
 
 private:
     void fill(qint64 total);
+    // One frame after a phone placement: a card whose words wrapped taller than its scroll
+    // room grows by the shortfall, until they fit or it fills the room.
+    void refit();
     void sync_scrim();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -78,4 +81,9 @@ private:
     QWidget* scrim_ = nullptr;
     QString stamp_;  // empty, "core" (filled) or "later" (dismissed)
     bool phone_ = false;
+    QRectF centre_, bar_, sheet_;  // the last placement's rectangles
+    double room_ = 0.0;            // the height the phone's sheet offers
+    double extra_ = 0.0;           // height added after a short fit
+    double extra_w_ = -1.0;        // the card width the extra was measured at
+    bool refit_due_ = false;
 };

@@ -11,7 +11,10 @@
 #include "hud/escape_ladder.h"
 #include "hud/ship_choice.h"
 #include "hud/hud_cards.h"
+#include "hud/hud_help.h"
 #include "hud/hud_pins.h"
+#include "hud/hud_stash.h"
+#include "hud/hud_wrecks.h"
 #include "hud/input_stamp.h"
 #include "hud/panel_wiring.h"
 #include "kit/kit.h"
@@ -23,6 +26,7 @@
 #include <QHash>
 #include <QList>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -243,6 +247,40 @@ public:
     qint64 journal_unread = 0;
     bool journal_errors_new = false;
     bool journal_dot_on = false;
+    // The registry's journal, stash and wrecks openers (bound when the registry is the
+    // workspace's; tests call them directly).
+    void _bind_openers();
+    // Sends journal_open, then shows the journal.
+    void _open_journal(const engine::Dict& route);
+    // False when the stash refused the tab and group; the status line says so then.
+    bool _open_stash(bool resume, const QString& tab, const QString& group);
+    // A toggle: a shown wrecks window hides (false then); else it opens with the snapshot.
+    bool _open_loot();
+    // The wreck chip follows wrecks_here; a shown wrecks window closes out of space.
+    void _sync_wrecks();
+    void _place_wreck_chip();
+    std::unique_ptr<HudStash> stash = std::make_unique<HudStash>();
+    std::unique_ptr<HudWrecks> wrecks = std::make_unique<HudWrecks>();
+    std::unique_ptr<HudHelp> help_panel = std::make_unique<HudHelp>();
+    // The Shard block's share of step 30: the skills sheet and the help panel learn the
+    // snapshot; the Shard button draws its emblem left of its text.
+    static constexpr int SHARD_ART_W = 28;
+    void _sync_shard_panels();
+    void _draw_shard_button(QPainter& painter);
+    // The hint ring (hud.hint.cpp): drawn on the hint overlay around the control that the
+    // tracked quest-line step needs, or the tab of the drawer that holds it.
+    void _build_hint();
+    void _draw_hint();
+    QWidget* _hint_target() const;
+    QWidget* _drawer_tab_for(QWidget* target) const;
+    QPolygonF _hint_ring(const QRectF& rect) const;
+    double _hint_pulse() const;
+    // The ring as drawn last, in the overlay's coordinates; empty while hidden.
+    QPolygonF hint_ring_drawn;
+    double hint_opacity = 1.0;
+    int hint_updates = 0;  // repaints asked of the overlay
+    // Seconds since the client started (tests set it).
+    std::function<double()> hint_clock;
 
     // ---- the ship card's menu (hud.choice.cpp) ----
     void _on_card_menu(const QString& id);
@@ -262,6 +300,10 @@ public:
     // the request cancel; nothing without a session.
     void _escape_step(bool menu);
     void _go_back();
+    // Closes the topmost popup or window over the client's (the quit question too); true when
+    // it closed one.
+    bool _close_top_popup();
+    bool _editing_layout() const;
     UnclaimedInput* unclaimed_ = nullptr;
 
     // ---- widgets ----

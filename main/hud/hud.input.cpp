@@ -4,7 +4,9 @@
 #include "main/hud/hud.h"
 
 #include "fleets/command_bar.h"
+#include "art/avatar_picker.h"
 #include "hud/escape_ladder.h"
+#include "hud/fleet_corner.h"
 #include "hud/hud_tac.h"
 #include "hud/skill_polls.h"
 #include "login/landing.h"
@@ -14,6 +16,7 @@
 #include "main/map/root_map.h"
 #include "main/root.h"
 #include "main/session/session.h"
+#include "main/workspace/root_workspace.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,7 +32,7 @@ void Hud::_build_input()
     root_.map()->shell = std::make_unique<HudMapShell>(*this);
     root_.map()->orders = std::make_unique<HudMapOrders>(*this);
     unclaimed_ = new UnclaimedInput(
-        root_, {[] { return false; },  // the layout editor comes with the workspace's edit mode
+        root_, {[this] { return _editing_layout(); },
                 [this](bool menu) { _escape_step(menu); },
                 [this] { _open_chat(true, true); },
                 {},
@@ -43,8 +46,8 @@ EscapeLadder::Situation Hud::_escape_situation() const
     now.tactical_map = tac_map && tac_map->shown();
     now.drawer_open = !drawer_open_.isEmpty();
     now.typing = root_.map()->_typing();
-    now.typing_in_chat = false;  // the chat dock's own field comes with the chat
     now.chat_open = chat_->is_open();
+    now.typing_in_chat = now.chat_open && chat_->typing();
     now.tier_card = tier_card && tier_card->visible();
     now.history_moves = screens_->history_moves();
     now.pair_restorable = screens_->pair_restorable();
@@ -105,8 +108,43 @@ void Hud::_escape_step(bool menu)
     if (in_game) send(Dict{{"op", "cancel"}});
 }
 
+bool Hud::_editing_layout() const
+{
+    auto* ws = dynamic_cast<RootWorkspace*>(screens_.get());
+    return ws && ws->_workspace_edit_active();
+}
+
+bool Hud::_close_top_popup()
+{
+    // The open popup first (a menu), then any other window over the client's, then the quit
+    // question; tooltips never count.
+    QWidgetList windows;
+    if (QWidget* popup = QApplication::activePopupWidget()) windows << popup;
+    const QWidget* main = root_.window();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != main && !windows.contains(w) && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Desktop)
+            windows << w;
+    if (QWidget* ask = root_.map()->focus.quit_ask()) windows << ask;
+    for (QWidget* w : std::as_const(windows)) {
+        if (!w->isVisible()) continue;
+        w->close();
+        if (w->isVisible()) w->hide();
+        return true;
+    }
+    return false;
+}
+
 void Hud::_go_back()
 {
+    if (_editing_layout()) {
+        dynamic_cast<RootWorkspace*>(screens_.get())->_cancel_workspace_edit();
+        return;
+    }
+    if (_close_top_popup()) return;
+    if (corner && corner->avatar_picker && corner->avatar_picker->isVisible()) {
+        corner->avatar_picker->hide();
+        return;
+    }
     if (landing() && landing()->isVisible()) {
         if (landing()->back_step()) return;
         if (root_.map()->_typing()) {

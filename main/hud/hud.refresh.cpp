@@ -96,6 +96,7 @@ void Hud::_refresh()
         {"layer_badge", &Hud::_sync_layer_badge},
         {"notices", &Hud::_sync_notices},
         {"welcome", &Hud::_sync_welcome},
+        {"wrecks", &Hud::_sync_wrecks},
         {"fleet_strip", &Hud::_sync_fleet_strip},
     };
     for (const Row& row : STEPS) {
@@ -314,6 +315,7 @@ void Hud::_sync_shard_share()
 {
     if (!skill_polls) skill_polls = std::make_unique<SkillPolls>();
     if (!skill_polls->send) skill_polls->send = [this](const Dict& op) { return send(op); };
+    _sync_shard_panels();
     skill_polls->sync_progress(root_.snap, root_.session_ok(), skill_sheet);
     _sync_shard_skills(root_.snap.value(QStringLiteral("shard")));
 }

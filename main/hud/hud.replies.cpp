@@ -73,14 +73,17 @@ void Hud::reset_skill_polls()
 
 void Hud::_cycle_wing(int step)
 {
-    const Dict& s = root_.snap;
+    // Built on the selections asked and not yet shown, so that quick steps add up.
+    const Dict s = pending_choice.overlay(root_.snap);
     if (!KeyPick::cycles_wings(s)) {
         // The hangar's filtered step comes with the hangar's share.
         _cycle_ship(step);
         return;
     }
-    if (const std::optional<QString> slot = KeyPick::next_wing(s, step))
-        send(Dict{{"op", "wing_select"}, {"slot", *slot}});
+    if (const std::optional<QString> slot = KeyPick::next_wing(s, step)) {
+        const Dict op{{"op", "wing_select"}, {"slot", *slot}};
+        if (send(op)) pending_choice.note_wing(op, root_.snap);
+    }
 }
 
 void Hud::_cycle_ship(int step)

@@ -1,10 +1,12 @@
-// The screens share of the HUD: the welcome card, the notices the snapshot raises on the
-// banner (alerts, the stash, legacy quests), and the small counters (the Journal's tooltip
-// and dot, the fleet strip).
+// The screens share of the HUD: the journal, stash and wrecks openers, the welcome card, the
+// notices the snapshot raises on the banner (alerts, the stash, legacy quests), and the small
+// counters (the Journal's tooltip and dot, the wreck chip, the fleet strip).
 
 #include "main/hud/hud.h"
 
+#include "art/shard_art.h"
 #include "hud/alert_notices.h"
+#include "hud/skill_polls.h"
 #include "hud/hud_counters.h"
 #include "hud/hud_layer.h"
 #include "hud/welcome_card.h"
@@ -14,6 +16,7 @@
 #include "kit/tip_label.h"
 #include "main/root.h"
 #include "main/session/session.h"
+#include "main/workspace/root_workspace.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -70,6 +73,73 @@ void Hud::_build_screens_share()
         _open_notice();
         return true;
     }));
+    // The Shard emblem in the room its button leaves left of the text.
+    if (shard_button) {
+        auto* emblem = new QWidget(shard_button);
+        emblem->setObjectName(QStringLiteral("ShardEmblem"));
+        emblem->setAttribute(Qt::WA_TransparentForMouseEvents);
+        emblem->setGeometry(0, 0, SHARD_ART_W, shard_button->height());
+        emblem->installEventFilter(new Watch(emblem, [this](QObject* o, QEvent* e) {
+            if (e->type() != QEvent::Paint) return false;
+            QPainter p(static_cast<QWidget*>(o));
+            _draw_shard_button(p);
+            return true;
+        }));
+        shard_button->installEventFilter(new Watch(emblem, [emblem](QObject* o, QEvent* e) {
+            if (e->type() == QEvent::Resize) emblem->resize(SHARD_ART_W, static_cast<QWidget*>(o)->height());
+            return false;
+        }));
+    }
+    _bind_openers();
+    _build_hint();
+}
+
+// ---------------------------------------------------------------- openers
+
+void Hud::_bind_openers()
+{
+    auto* ws = dynamic_cast<RootWorkspace*>(screens_.get());
+    if (!ws) return;
+    ws->screens.bind(QStringLiteral("journal"), [this](const Dict& route, QWidget*) { _open_journal(route); });
+    ws->screens.bind(QStringLiteral("stash"), [this, ws](const Dict& route, QWidget*) {
+        const Dict asked = ws->_workspace_layout_context(QStringLiteral("stash"), route);
+        _open_stash(route.get_bool(QStringLiteral("resume")), asked.get_text(QStringLiteral("tab")),
+                    asked.get_text(QStringLiteral("group")));
+    });
+    ws->screens.bind(QStringLiteral("loot"), [this](const Dict&, QWidget*) { _open_loot(); });
+}
+
+void Hud::_open_journal(const Dict& route)
+{
+    send(Dict{{"op", "journal_open"}});
+    if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get()))
+        ws->_show_centre(QStringLiteral("journal"), ws->_workspace_layout_context(QStringLiteral("journal"), route));
+}
+
+bool Hud::_open_stash(bool resume, const QString& tab, const QString& group)
+{
+    if (!stash->can_open_workspace(tab, group, root_.snap)) {
+        set_status(tab.isEmpty() ? QStringLiteral("The stash cannot open now.")
+                                 : QStringLiteral("The stash cannot open on that tab now."));
+        return false;
+    }
+    if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get()))
+        ws->_show_centre(QStringLiteral("stash"), Dict{{"tab", tab}, {"group", group}, {"resume", resume}});
+    stash->open_stash(resume);
+    stash->refresh(root_.snap, fight_busy());
+    stash->show_workspace_tab(tab, group);
+    return true;
+}
+
+bool Hud::_open_loot()
+{
+    if (wrecks->visible()) {
+        wrecks->close();
+        return false;
+    }
+    if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get())) ws->_show_centre(QStringLiteral("loot"), {});
+    wrecks->open(root_.snap);
+    return true;
 }
 
 // ---------------------------------------------------------------- the welcome card
@@ -152,6 +222,46 @@ void Hud::_sync_journal_dot()
         journal_dot_on = want;
         Kit::dot(journal_button, want);
     }
+}
+
+void Hud::_sync_wrecks()
+{
+    if (!wreck_chip) return;
+    const Dict& s = root_.snap;
+    const qint64 count = wrecks->wrecks_here(s);
+    const QString text = QStringLiteral("Wrecks %1").arg(count);
+    if (wreck_chip->text() != text) {
+        wreck_chip->setText(text);
+        wreck_chip->setToolTip(
+            Kit::tip(QStringLiteral("Wrecks"), QStringLiteral("%1 where your ships are; opens the list with Take.").arg(count)));
+        _place_wreck_chip();
+    }
+    if (wreck_chip->isHidden() == (count > 0)) wreck_chip->setVisible(count > 0);
+    if (!wrecks->visible()) return;
+    if (wrecks->out_of_space(s)) wrecks->close();
+    else wrecks->refresh(s);
+}
+
+void Hud::_place_wreck_chip()
+{
+    wreck_chip->resize(wreck_chip->sizeHint().expandedTo(wreck_chip->minimumSizeHint()));
+    _repin(wreck_chip);
+}
+
+void Hud::_sync_shard_panels()
+{
+    const Dict& s = root_.snap;
+    if (skill_sheet) skill_sheet->apply_snapshot(s);
+    const Var& skills = s.value(QStringLiteral("skills"));
+    help_panel->set_skills_on(skills.is_dict());
+    help_panel->set_runtime_modes(skills.is_dict() && skills.dict().value(QStringLiteral("by_doing")).is_dict(),
+                                  s.get_bool(QStringLiteral("point_mode")));
+}
+
+void Hud::_draw_shard_button(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    ShardArt::draw_pilot(painter, QPointF(SHARD_ART_W / 2.0, shard_button->height() / 2.0), 8.0, std::max(0, shard_shown));
 }
 
 void Hud::_sync_fleet_strip()

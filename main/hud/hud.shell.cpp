@@ -766,6 +766,7 @@ void Hud::tick_shell(double delta)
     // 11. The command bar's fade; the chat room does not wait for the command bar.
     _fade_command_bar(delta);
     if (fleets) fleets->tick();
+    _draw_hint();
     _fit_chat_room();
     if (layout_due_) {
         layout_due_ = false;

@@ -10,6 +10,8 @@ public:
     virtual ~HudChat() = default;
     virtual bool exists() const { return false; }
     virtual bool is_open() const { return false; }
+    // The focus is the dock's own text field.
+    virtual bool typing() const { return false; }
     virtual void open_panel(bool focus) {}
     virtual void hide_panel() {}
     virtual bool low() const { return false; }

@@ -1,6 +1,7 @@
 // Card menu rows and triggers, picks with the local overlay, attacks, the context order and
 // the wing keys.
 
+#include "hud/key_pick.h"
 #include "hud/ship_choice.h"
 
 #include <QtTest>
@@ -110,6 +111,36 @@ private Q_SLOTS:
         pending.note_trigger(b);
         const Dict caught = fleet({Dict{{"id", 5}, {"reinforce_at", 0.6}}});
         QVERIFY(pending.overlay(caught).same(caught));
+        QVERIFY(pending.empty());
+    }
+
+    void quick_wing_steps_add_up() {
+        auto with_sel = [](const Var& sel) {
+            Dict wings;
+            for (const char* slot : {"1", "2", "3"}) wings.insert(slot, Dict{{"present", 1}});
+            return Dict{{"fleet", Dict{{"wings", wings}, {"wing_sel", sel}}}};
+        };
+        const Dict snap = with_sel(Var(Array{Var("1")}));
+        ShipChoice::Pending pending;
+        auto step = [&](const Dict& shown) {
+            const QString slot = *KeyPick::next_wing(pending.overlay(shown), 1);
+            pending.note_wing(Dict{{"op", "wing_select"}, {"slot", slot}}, shown);
+            return slot;
+        };
+        // Three steps before the snapshot moves: 1 -> 2 -> 3 -> the main body.
+        QCOMPARE(step(snap), QStringLiteral("2"));
+        QCOMPARE(step(snap), QStringLiteral("3"));
+        // The first answer comes: the later asks still stand.
+        QCOMPARE(step(with_sel(Var(Array{Var("2")}))), QStringLiteral("0"));
+        QCOMPARE(pending.overlay(with_sel(Var(Array{Var("3")}))).get_dict("fleet").get_array("wing_sel"), Array());
+        // The last ask shown: the overlay drops out.
+        const Dict caught = with_sel(Var(Array()));
+        QVERIFY(pending.overlay(caught).same(caught));
+        QVERIFY(pending.empty());
+        // A selection the cycle never asked for (a wing key) drops what is left at once.
+        QCOMPARE(step(caught), QStringLiteral("1"));
+        const Dict other = with_sel(Var("3"));
+        QVERIFY(pending.overlay(other).same(other));
         QVERIFY(pending.empty());
     }
 

@@ -50,6 +50,7 @@
 #include "map/key_map.h"
 #include "map/touch_strip.h"
 #include "hud/top_bar.h"
+#include "hud/welcome_card.h"
 #include "hud/dock_bar.h"
 #include "main/hud/hud.h"
 #include "hud/online_list.h"
@@ -138,6 +139,11 @@ struct Client {
         Dict world = fixture(QStringLiteral("world.json"));
         // Pictures are stills: the world's timed fight would change them between frames.
         world.erase(QStringLiteral("loops"));
+        // The newcomer's welcome card would stand over every in-game picture: the world's
+        // quest line stays out unless a script puts it back.
+        Dict snap = world.get_dict(QStringLiteral("snap"));
+        snap.erase(QStringLiteral("qline"));
+        world.insert(QStringLiteral("snap"), Var(snap));
         if (script) script(world);
         QString error;
         if (!peer.apply_world(world, &error)) qWarning("world: %s", qPrintable(error));
@@ -1850,6 +1856,91 @@ private Q_SLOTS:
                                                       "ClassicContacts", "ContactCard", "Attack"},
                                                 picture);
         delete view;
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
+    // ---------------------------------------------------------------- HUD counters
+
+    // The wreck chip with two wrecks where the fleet is, and the hint ring around the contact
+    // list that the tracked tutorial step needs (the phone's contact drawer open).
+    void hud_counters_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("desktop") << false;
+        QTest::newRow("phone") << true;
+    }
+    void hud_counters()
+    {
+        if (Pal::high_contrast()) QSKIP("the HUD pictures are taken in the standard contrast");
+        QFETCH(bool, phone);
+        Kit::_reset_phone();
+        Client c(phone, {}, true, phone ? QSize(800, 480) : QSize(1920, 1080), true);
+        QVERIFY(log_in_world(c));
+        Root* root = c.scene->root();
+        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        QVERIFY(hud);
+        // The wrecks window's count, as the loot family will give it.
+        struct TwoWrecks : HudWrecks {
+            qint64 wrecks_here(const Dict&) const override { return 2; }
+        };
+        hud->wrecks = std::make_unique<TwoWrecks>();
+        Dict snap = root->snap;
+        snap.insert("qline", Dict{{"cats", Var(Array())}});
+        root->snap = snap;
+        hud->_refresh();
+        hud->qline_tracked = Dict{{"step", Dict{{"id", "core.basics.4"}}}};
+        if (phone) hud->_open_drawer(QStringLiteral("contact_col"), true);
+        c.settle(20);
+        QVERIFY(hud->wreck_chip->isVisible());
+        QCOMPARE(hud->wreck_chip->text(), QStringLiteral("Wrecks 2"));
+        QCOMPARE(hud->_hint_target(), static_cast<QWidget*>(hud->npc_scroll));
+        QVERIFY(!hud->hint_ring_drawn.isEmpty());
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = c.window.grab().toImage();
+        QVERIFY(save(picture, QStringLiteral("hud_counters_%1").arg(phone ? "phone" : "desktop")));
+        const QStringList faults = check_screen(&c.window, {"WreckChip", "HintOverlay"}, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+        // The ring is drawn: pearl pixels just outside the contact list's top edge.
+        const QRectF list(QPointF(hud->hud_layer->mapTo(&c.window, hud->npc_scroll->mapTo(hud->hud_layer, QPoint(0, 0)))),
+                          QSizeF(hud->npc_scroll->size()));
+        const double scale = picture.width() / double(c.window.width());
+        int lightest = 0;
+        for (int dy = -7; dy <= -1; ++dy)
+            lightest = std::max(lightest, picture.pixelColor(QPointF(list.center().x() * scale, (list.top() + dy) * scale).toPoint()).lightness());
+        QVERIFY2(lightest > 140, qPrintable(QString::number(lightest)));  // the pulse dims it to 0.7 at least
+    }
+
+    // The scripted world's pilot has played no step of Core: the welcome card greets them right
+    // after the login, with no help from the test.
+    void world_welcome_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("desktop") << false;
+        QTest::newRow("phone") << true;
+    }
+    void world_welcome()
+    {
+        if (Pal::high_contrast()) QSKIP("the HUD pictures are taken in the standard contrast");
+        QFETCH(bool, phone);
+        Kit::_reset_phone();
+        auto script = [](Dict& world) {
+            Dict snap = world.get_dict(QStringLiteral("snap"));
+            snap.insert(QStringLiteral("qline"), fixture(QStringLiteral("world.json")).get_dict(QStringLiteral("snap")).value(QStringLiteral("qline")));
+            world.insert(QStringLiteral("snap"), Var(snap));
+        };
+        Client c(phone, script, true, phone ? PHONE : QSize(1920, 1080), true);
+        QVERIFY(log_in_world(c));
+        auto* hud = dynamic_cast<Hud*>(c.scene->root()->hooks.hud.get());
+        QVERIFY(hud && hud->welcome);
+        c.settle(30);
+        QVERIFY(hud->welcome->panel()->isVisible());
+        QVERIFY(hud->welcome->body()->text().contains(QStringLiteral("first 7 steps")));
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = c.window.grab().toImage();
+        QVERIFY(save(picture, QStringLiteral("hud_world_welcome_%1").arg(phone ? "phone" : "desktop")));
+        QStringList named{"WelcomeCard", "WelcomeTitle", "WelcomeBody", "WelcomeLater", "WelcomeStart"};
+        if (phone) named << "WelcomeScrim";
+        const QStringList faults = check_screen(&c.window, named, picture);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 

@@ -55,6 +55,8 @@ public:
     QStringList asked;
     bool exists() const override { return true; }
     bool is_open() const override { return open; }
+    bool typing_on = false;  // the dock's own field has the focus
+    bool typing() const override { return typing_on; }
     void open_panel(bool focus) override
     {
         open = true;
@@ -83,7 +85,9 @@ class HudScene {
 public:
     static constexpr double FRAME = 1.0 / 60.0;
 
-    explicit HudScene(QSize size = QSize(1280, 720))
+    // With workspace set the HUD opens screens through the workspace's own registry (screens
+    // stays null then).
+    explicit HudScene(QSize size = QSize(1280, 720), bool workspace = false)
     {
         auto& loop = engine::FrameLoop::instance();
         loop.reset();
@@ -91,9 +95,9 @@ public:
         Kit::set_reduce_motion(true);
         window.resize(size);
         scene = std::make_unique<SceneHost>(&window, QStringList{QStringLiteral("--server=127.0.0.1:9770")},
-                                            [this](Root& root) {
+                                            [this, workspace](Root& root) {
                                                 bind_root(root);
-                                                auto s = std::make_unique<RecordingScreens>();
+                                                auto s = workspace ? nullptr : std::make_unique<RecordingScreens>();
                                                 screens = s.get();
                                                 auto c = std::make_unique<RecordingChat>();
                                                 chat = c.get();

@@ -806,6 +806,7 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         if (qline) s.root()->snap.insert("qline", Dict{});
+        else s.root()->snap.erase("qline");
         hud->qline_tracked = Dict{{"step", step}};
         QTEST(hud->_hint_key(), "key");
     }

@@ -122,6 +122,58 @@ private Q_SLOTS:
         QCOMPARE(count_of(s.fake->sent().mid(before), "cancel"), 1);
     }
 
+    void escape_in_a_field_data() {
+        QTest::addColumn<bool>("chat_field");
+        QTest::addColumn<QStringList>("after");  // what each press leaves: focus, chat
+        QTest::newRow("the chat's own field") << true << QStringList{"focus chat-shut"};
+        QTest::newRow("another field") << false << QStringList{"no-focus chat-open", "no-focus chat-shut"};
+    }
+    void escape_in_a_field() {
+        QFETCH(bool, chat_field);
+        QFETCH(QStringList, after);
+        HudScene s;
+        s.enter_game();
+        auto* field = new QLineEdit(s.root());
+        field->show();
+        field->activateWindow();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        s.chat->open = true;
+        s.chat->typing_on = chat_field;
+        const qsizetype before = s.fake->sent().size();
+        QStringList seen;
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            s.hud()->_escape_step(true);
+            seen << QStringLiteral("%1 %2").arg(field->hasFocus() ? "focus" : "no-focus", s.chat->open ? "chat-open" : "chat-shut");
+        }
+        QCOMPARE(seen, after);
+        QCOMPARE(count_of(s.fake->sent().mid(before), "cancel"), 0);
+        QVERIFY(!s.hud()->menu_node->isVisible());
+        delete field;
+    }
+
+    void back_closes_the_top_popup_then_asks_to_quit() {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        hud->_open_game_menu();
+        QTRY_VERIFY(hud->menu_node->isVisible());
+        const qsizetype before = s.fake->sent().size();
+        QWidget* ask = s.root()->map()->focus.quit_ask();
+        // The menu goes first; nothing else moves.
+        hud->_go_back();
+        QVERIFY(!hud->menu_node->isVisible());
+        QVERIFY(!ask || !ask->isVisible());
+        // Nothing left: the quit question; Back again answers Stay. Back never sends cancel.
+        hud->_go_back();
+        ask = s.root()->map()->focus.quit_ask();
+        QVERIFY(ask && ask->isVisible());
+        hud->_go_back();
+        QVERIFY(!ask->isVisible());
+        QVERIFY(!hud->menu_node->isVisible());
+        QCOMPARE(count_of(s.fake->sent().mid(before), "cancel"), 0);
+    }
+
     void a_route_is_cancelled_and_one_press_closes_one_thing() {
         HudScene s;
         s.enter_game();

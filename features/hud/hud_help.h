@@ -1,0 +1,11 @@
+#pragma once
+// What the HUD tells the help panel (the journal and help family) after each snapshot: whether
+// skills exist and the runtime modes its pages speak of. The base class stands in until the
+// family connects the panel.
+
+class HudHelp {
+public:
+    virtual ~HudHelp() = default;
+    virtual void set_skills_on(bool on) {}
+    virtual void set_runtime_modes(bool by_doing, bool point_mode) {}
+};

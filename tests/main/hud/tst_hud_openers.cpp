@@ -1,0 +1,81 @@
+// The HUD's openers through the workspace's own registry: the journal asks the server first, a
+// refused stash leaves the screen in front and says why on the status line, the wrecks opener
+// is a toggle.
+
+#include "engine/settings.h"
+#include "kit/tip_label.h"
+#include "main/workspace/root_workspace.h"
+#include "tests/main/hud/hud_scene.h"
+#include "tests/main/hud/noted_seams.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using engine::Dict;
+
+class TstHudOpeners : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<engine::Settings> settings_;
+    std::unique_ptr<engine::Settings::Use> use_;
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        settings_ = std::make_unique<engine::Settings>(dir_.filePath("corvan_settings.cfg"));
+        use_ = std::make_unique<engine::Settings::Use>(*settings_);
+    }
+    void cleanup()
+    {
+        use_.reset();
+        settings_.reset();
+    }
+
+    void openers_through_the_registry() {
+        HudScene s(QSize(1600, 900), true);
+        s.enter_game();
+        auto* ws = dynamic_cast<RootWorkspace*>(&s.hud()->screens());
+        QVERIFY(ws);
+        auto* st = new NotedStash;
+        s.hud()->stash.reset(st);
+        auto* w = new NotedWrecks;
+        s.hud()->wrecks.reset(w);
+        const qsizetype before = s.fake->sent().size();
+        // The journal asks the server first.
+        ws->open("journal", {});
+        s.frame();
+        QVERIFY(ws->in_front("journal"));
+        QCOMPARE(s.fake->sent().mid(before).filter(QStringLiteral("\"op\":\"journal_open\"")).size(), 1);
+        // A refused stash leaves the journal in front and says why.
+        st->agree = false;
+        ws->open("stash", Dict{{"tab", "hull_fittings"}, {"group", "shield"}});
+        s.frame();
+        QVERIFY(ws->in_front("journal"));
+        QVERIFY(ws->panel_of("stash")->isHidden());
+        QCOMPARE(s.hud()->status_label->text(), QStringLiteral("The stash cannot open on that tab now."));
+        st->agree = true;
+        st->asked.clear();
+        ws->open("stash", Dict{{"tab", "materials"}});
+        s.frame();
+        QVERIFY(ws->in_front("stash"));
+        QVERIFY(ws->panel_of("journal")->isHidden());
+        QVERIFY2(st->asked.contains("open resume=0") && st->asked.last() == QStringLiteral("tab materials "),
+                 qPrintable(st->asked.join(" | ")));
+        // Wrecks: a shown window hides and nothing else opens.
+        w->shown = true;
+        ws->open("loot", {});
+        s.frame();
+        QVERIFY(!w->shown);
+        QVERIFY(ws->in_front("stash"));
+        ws->open("loot", {});
+        s.frame();
+        QVERIFY(w->shown);
+        QVERIFY(ws->in_front("loot"));
+    }
+
+};
+
+QTEST_MAIN(TstHudOpeners)
+#include "tst_hud_openers.moc"
