@@ -162,22 +162,13 @@ void WelcomeCard::later() {
     sync_scrim();
 }
 
-double WelcomeCard::need() const {
-    double h = 0.0;
-    int shown = 0;
-    for (QWidget* w : {static_cast<QWidget*>(title_), static_cast<QWidget*>(body_)}) {
-        if (w->isHidden()) continue;
-        ++shown;
-        if (w == body_) {
-            const int width = std::max(body_->width(), body_->minimumWidth());
-            h += body_->heightForWidth(width) > 0 ? body_->heightForWidth(width) : body_->minimumSizeHint().height();
-        } else {
-            h += w->minimumSizeHint().height();
-        }
-    }
-    h += std::max(0, shown - 1) * words_box_->spacing();
-    h += actions_->minimumSize().height() + 8.0;
-    const QMargins m = panel_->contentsMargins();
+double WelcomeCard::need(double panel_w) const {
+    // The words as they wrap at the card's inner width, then the action row.
+    const QMargins m = panel_->contentsMargins() + panel_->layout()->contentsMargins();
+    const int width = std::max(1, int(panel_w) - m.left() - m.right());
+    QLayout* box = words_->layout();
+    double h = box->hasHeightForWidth() ? box->totalHeightForWidth(width) : words_->sizeHint().height();
+    h += actions_->minimumSize().height() + panel_->layout()->spacing();
     h += m.top() + m.bottom();
     return std::ceil(h);
 }
@@ -194,7 +185,7 @@ void WelcomeCard::place(bool phone, const QRectF& centre, const QRectF& bar, con
     if (phone) {
         room_ = sheet.height();
         if (std::abs(std::min(MIN_W, sheet.width()) - extra_w_) > 0.5) extra_ = 0.0;
-        want = phone_rect(sheet, need() + extra_).toRect();
+        want = phone_rect(sheet, need(std::min(MIN_W, sheet.width())) + extra_).toRect();
         panel_->setMinimumWidth(0);
         if (panel_->isVisibleTo(panel_->parentWidget()) && !refit_due_) {
             refit_due_ = true;
@@ -205,7 +196,8 @@ void WelcomeCard::place(bool phone, const QRectF& centre, const QRectF& bar, con
     } else {
         panel_->setMinimumWidth(int(MIN_W));
         const QSize hint = panel_->sizeHint();
-        want = desktop_rect(centre, bar, hint.width(), std::max<double>(hint.height(), need())).toRect();
+        const double w = std::max<double>(MIN_W, hint.width());
+        want = desktop_rect(centre, bar, w, std::max<double>(hint.height(), need(w))).toRect();
     }
     if (panel_->geometry() != want) panel_->setGeometry(want);
     sync_scrim();

@@ -44,7 +44,7 @@ public:
     // Lays the card out: desktop in the centre, phone in the sheet (with the scrim).
     void place(bool phone, const QRectF& centre, const QRectF& bar, const QRectF& sheet);
     // The content's height: the words, the actions and the paddings.
-    double need() const;
+    double need(double panel_w) const;
 
     QString stamp() const { return stamp_; }
     KitPanel* panel() const { return panel_; }

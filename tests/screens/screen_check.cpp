@@ -48,8 +48,17 @@ const QWidget* cutting_parent(const QWidget* w, QRect rect, const QWidget* view)
     while (w != view) {
         const QWidget* parent = w->parentWidget();
         if (!parent) return nullptr;
-        if (is_scroll_viewport(parent)) return nullptr;
         rect.translate(w->pos());
+        if (is_scroll_viewport(parent)) {
+            // Past the viewport is scrolled away on purpose, unless that way cannot scroll.
+            const auto* area = static_cast<const QAbstractScrollArea*>(parent->parentWidget());
+            const QRect port = parent->rect().adjusted(-SLACK, -SLACK, SLACK, SLACK);
+            const bool cut_y = area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                               (rect.top() < port.top() || rect.bottom() > port.bottom());
+            const bool cut_x = area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                               (rect.left() < port.left() || rect.right() > port.right());
+            return cut_x || cut_y ? parent : nullptr;
+        }
         if (!parent->rect().adjusted(-SLACK, -SLACK, SLACK, SLACK).contains(rect)) return parent;
         w = parent;
     }
