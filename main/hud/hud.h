@@ -14,6 +14,7 @@
 #include "hud/hud_pins.h"
 #include "hud/input_stamp.h"
 #include "hud/panel_wiring.h"
+#include "hud/quest_side.h"
 #include "kit/kit.h"
 #include "main/hud/hud_chat.h"
 #include "main/hud/hud_command.h"
@@ -659,4 +660,38 @@ private:
 public:
     // ---- fleets: the fleet cards, the command bar and the own-ship strip ----
     std::unique_ptr<FleetHud> fleets;
+
+    // ---- the quest sheet, the goal chip and its place (hud.quests.cpp) ----
+    // Makes (or, with another maker, makes again) the sheet and the hidden chip and wires them.
+    void _build_quests(QWidget* layer);
+    void _sync_quests();
+    bool _in_tutorial() const;
+    bool _goal_chip_wanted();
+    bool _modal_card_up() const;
+    bool _danger_under(const QRectF& rect, bool include_fight) const;
+    QRectF _own_hex_screen() const;
+    void _place_goal_chip(bool from_toggle = false);
+    QPointF _phone_tracker_position(double top, const QSizeF& size, const QRectF& band, double foot);
+    QPointF _clear_of_menu(const QPointF& at, const QSizeF& size, const QRectF& band, bool phone);
+    QPointF _clear_of_list(const QPointF& at, const QSizeF& size, const QRectF& band, bool phone, const QRectF& list);
+    QPointF _clear_of_titan(const QPointF& at, const QSizeF& size, const QRectF& band);
+    void _open_goal_quest(const QString& item_id, const QString& tab);
+    // The top of the dock bar, raised to the powers bar while that shows.
+    double _dock_foot();
+    std::unique_ptr<QuestSide> quest_side = std::make_unique<QuestSide>();
+    std::unique_ptr<QuestSheet> quest_panel;
+    QPointer<GoalChip> goal_chip;
+    QWidget* qline_toasts = nullptr;
+    engine::Dict quest_board_was;
+    QString quest_notice;
+    // Parts of other families, none until they are built: the help panel's loaded topics, the
+    // report box's confused report, the map's sector faces under a rectangle, the placement of
+    // the reward toasts, and the popups of the command palette and the layout chooser.
+    std::function<QStringList()> help_topics;
+    std::function<void(const QString& text, const QString& source)> send_confused;
+    std::function<bool(const QRectF& rect)> sector_face_under;
+    std::function<void()> place_qline_toasts;
+    QPointer<QWidget> command_palette;
+    QPointer<QWidget> layout_chooser;
+    QuestSide* quests_made_by = nullptr;
 };

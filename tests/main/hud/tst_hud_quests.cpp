@@ -1,0 +1,473 @@
+// The quest glue on a client window, with a recording quest sheet and goal chip: when the
+// chip shows, where it sits on a desktop and on a phone, how an expanded tracker without room
+// collapses, the quest done notice and what the sheet's requests reach.
+
+#include "engine/settings.h"
+#include "hud/goal_chip.h"
+#include "hud/quest_side.h"
+#include "kit/tip_label.h"
+#include "main/map/root_waypoint.h"
+#include "map/hex_grid.h"
+#include "kit/platform.h"
+#include "tests/main/hud/hud_scene.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+namespace {
+
+// A chip of a fixed compact and expanded size that records what it was asked.
+class RecordingChip : public GoalChip {
+public:
+    using GoalChip::GoalChip;
+    bool open = false;
+    bool panel = false;
+    Dict shown_item{{"id", "q7"}, {"tab", "active"}};
+    Dict next_pick{{"id", "q8"}, {"label", "Next one"}};
+    QSizeF compact{150, 40};
+    QSizeF full{300, 220};
+    double last_max_w = -1.0;
+    double last_max_h = -1.0;
+    QList<Dict> boards;
+
+    bool expanded() const override { return open; }
+    void set_expanded(bool on) override { open = on; }
+    Dict item() const override { return shown_item; }
+    bool panel_mode() const override { return panel; }
+    QSizeF fit(double max_w, bool, double max_h) override
+    {
+        last_max_w = max_w;
+        last_max_h = max_h;
+        QSizeF s = open ? full : compact;
+        if (!open) s.setWidth(std::min(s.width(), max_w));
+        resize(s.toSize());
+        return s;
+    }
+    void set_board(const Dict& board, const Dict&) override { boards << board; }
+    Dict pick(const Dict&, const Dict&) const override { return next_pick; }
+};
+
+// A sheet whose board the test sets and whose completions it scripts.
+class RecordingSheet : public QuestSheet {
+public:
+    Dict now;
+    Array done;  // what completions() answers
+    QList<Dict> asked_before;
+    QList<Dict> lines_for;  // the (done, next) pairs banner_line was asked for
+    void refresh(const Dict&) override {}
+    Dict board() const override { return now; }
+    Dict qline() const override { return {}; }
+    Array completions(const Dict& before, const Dict&) const override
+    {
+        const_cast<RecordingSheet*>(this)->asked_before << before;
+        return done;
+    }
+    QString banner_line(const Dict& d, const Dict& next) const override
+    {
+        const_cast<RecordingSheet*>(this)->lines_for << d << next;
+        return d.get_text("label") + QStringLiteral(" done. Next: ") + next.get_text("label");
+    }
+};
+
+class RecordingQuests : public QuestSide {
+public:
+    RecordingSheet* sheet = nullptr;
+    RecordingChip* chip = nullptr;
+    std::unique_ptr<QuestSheet> make_sheet(QWidget*) override
+    {
+        auto s = std::make_unique<RecordingSheet>();
+        sheet = s.get();
+        return s;
+    }
+    GoalChip* make_chip(QWidget* layer) override { return chip = new RecordingChip(layer); }
+};
+
+}  // namespace
+
+class TstHudQuests : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<engine::Settings> settings_;
+    engine::Settings* was_ = nullptr;
+
+    // The scene with the recording quest parts, in the game, out of any fight.
+    static RecordingQuests* connect_quests(HudScene& s)
+    {
+        auto side = std::make_unique<RecordingQuests>();
+        RecordingQuests* q = side.get();
+        Hud* hud = s.hud();
+        hud->quest_side = std::move(side);
+        hud->_build_quests(hud->hud_layer);
+        return q;
+    }
+    static void calm(HudScene& s)
+    {
+        Dict snap = s.root()->snap;
+        snap.insert("tutorial", Dict());
+        s.root()->snap = snap;
+        s.hud()->in_combat = false;
+        s.hud()->danger_cells.clear();
+        s.hud()->contact_cells.clear();
+        s.settle(3);
+    }
+    // Moves the camera so that the active ship's cell is centred at a screen point.
+    static void own_hex_at(HudScene& s, const QPointF& screen)
+    {
+        Root* r = s.root();
+        const QRectF now = s.hud()->_own_hex_screen();
+        QVERIFY(!now.isEmpty());
+        r->camera->position += (now.center() - screen) / r->map()->camera_rig.zoom();
+    }
+    static QPoint cell_at_screen(HudScene& s, const QPointF& screen)
+    {
+        return s.root()->hex->cell_at(s.root()->map()->camera_rig._world_at(screen));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        settings_ = std::make_unique<engine::Settings>(dir_.filePath("corvan_settings.cfg"));
+        was_ = engine::Settings::install(settings_.get());
+    }
+    void cleanup()
+    {
+        engine::Settings::install(was_);
+        settings_.reset();
+        Platform::set_user_args(QStringList{});
+    }
+
+    // The running client's stand-in has no chip, so nothing shows and nothing is placed.
+    void the_stand_in_shows_nothing()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        QVERIFY(hud->quest_panel);
+        QVERIFY(!hud->goal_chip);
+        QVERIFY(!hud->_goal_chip_wanted());
+        QVERIFY(hud->qline_toasts);
+        QCOMPARE(hud->qline_toasts->objectName(), QStringLiteral("QlineToasts"));
+        QVERIFY(hud->qline_toasts->property(Kit::TOAST_STACK_TIMING).toBool());
+        QStringList steps;
+        hud->step_seen = [&](const QString& step) { steps << step; };
+        hud->_refresh();
+        QVERIFY(steps.indexOf("quests") > steps.indexOf("notices"));
+        QVERIFY(steps.indexOf("quests") < steps.indexOf("welcome"));
+    }
+
+    void hidden_when_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("nothing in the way") << "" << true;
+        QTest::newRow("goal chip switch off") << "switch_off" << false;
+        QTest::newRow("tutorial") << "tutorial" << false;
+        QTest::newRow("retired tutorial") << "retired" << true;
+        QTest::newRow("centre screen") << "centre" << false;
+        QTest::newRow("chat open") << "chat" << false;
+        QTest::newRow("pilot safety card") << "modal" << false;
+        QTest::newRow("desktop fight") << "fight" << true;
+    }
+    void hidden_when()
+    {
+        QFETCH(QString, situation);
+        QFETCH(bool, shown);
+        HudScene s;
+        s.enter_game();
+        RecordingQuests* q = connect_quests(s);
+        calm(s);
+        QVERIFY(q->chip->isVisible());
+        Dict snap = s.root()->snap;
+        if (situation == "switch_off") settings_->set(RootWaypoint::GOAL_CHIP, false);
+        if (situation == "tutorial") snap.insert("tutorial", Dict{{"step", "move"}});
+        if (situation == "retired") snap.insert("tutorial", Dict{{"step", "move"}, {"retired", true}});
+        s.root()->snap = snap;
+        if (situation == "centre") s.screens->front = "journal";
+        if (situation == "chat") s.chat->open = true;
+        QWidget card(s.hud()->hud_layer);
+        if (situation == "modal") {
+            s.hud()->pilot_safety = &card;
+            card.show();
+        }
+        if (situation == "fight") s.hud()->in_combat = true;
+        s.hud()->_place_goal_chip();
+        QCOMPARE(q->chip->isVisible(), shown);
+        QCOMPARE(s.hud()->_in_tutorial(), situation == "tutorial");
+        // Back when the situation passes.
+        settings_->set(RootWaypoint::GOAL_CHIP, true);
+        calm(s);
+        s.screens->front.clear();
+        s.chat->open = false;
+        card.hide();
+        s.hud()->_place_goal_chip();
+        QVERIFY(q->chip->isVisible());
+    }
+
+    // On a desktop: centred under the capsule, the one-line width limit.
+    void desktop_place()
+    {
+        HudScene s;
+        s.enter_game();
+        RecordingQuests* q = connect_quests(s);
+        calm(s);
+        Hud* hud = s.hud();
+        const QRectF band = hud->rects()["capsule"];
+        const QRect g = q->chip->geometry();
+        QCOMPARE(g.top(), int(hud->_cap_foot() + 6));
+        QVERIFY(std::abs(g.center().x() - band.center().x()) <= 1);
+        QCOMPARE(q->last_max_w, std::min(band.width(), std::max(hud->goal_rest_w, 240.0)));
+        QVERIFY(std::isinf(q->last_max_h));
+        q->panel = true;
+        hud->_place_goal_chip();
+        QCOMPARE(q->last_max_w, std::min(band.width(), 300.0));
+    }
+
+    // Clear of an open list: left of it, right of it, under it on a phone, never under it on
+    // a desktop.
+    void clear_of_the_menu_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QString>("where");  // the list's place against the chip
+        QTest::addColumn<QString>("want");
+        QTest::newRow("desktop: list over its right half") << false << "right_half" << "left";
+        QTest::newRow("desktop: list at the band's left") << false << "band_left" << "right";
+        QTest::newRow("desktop: list over the whole band") << false << "whole" << "hidden";
+        QTest::newRow("phone: list over the whole band") << true << "whole" << "under";
+    }
+    void clear_of_the_menu()
+    {
+        QFETCH(bool, phone);
+        QFETCH(QString, where);
+        QFETCH(QString, want);
+        if (phone) Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        HudScene s(phone ? QSize(800, 480) : QSize(1280, 720));
+        s.enter_game();
+        RecordingQuests* q = connect_quests(s);
+        calm(s);
+        Hud* hud = s.hud();
+        QCOMPARE(hud->rects().phone, phone);
+        // Docked keeps the phone chip under the capsule.
+        if (phone) {
+            Dict snap = s.root()->snap;
+            snap.insert("docked", true);
+            s.root()->snap = snap;
+            hud->_place_goal_chip();
+        }
+        QVERIFY(q->chip->isVisible());
+        const QRect home = q->chip->geometry();
+        const QRectF band = hud->rects()["capsule"];
+        QWidget list(hud->hud_layer);
+        if (where == "right_half") list.setGeometry(home.center().x(), home.top() - 10, 200, 200);
+        if (where == "band_left") list.setGeometry(int(band.left()) + 2, home.top() - 10, home.right() - int(band.left()), 200);
+        if (where == "whole") list.setGeometry(int(band.left()) - 4, home.top() - 10, int(band.width()) + 8, 60);
+        list.show();
+        hud->command_palette = &list;
+        hud->_place_goal_chip();
+        const QRect g = q->chip->geometry();
+        if (want == "hidden") {
+            QVERIFY(!q->chip->isVisible());
+        } else {
+            QVERIFY(q->chip->isVisible());
+            QVERIFY2(!g.intersects(list.geometry()), qPrintable(QStringLiteral("%1,%2").arg(g.x()).arg(g.y())));
+            if (want == "left") QCOMPARE(g.right() + 1, list.geometry().left() - 8);
+            if (want == "right") QCOMPARE(g.left(), list.geometry().right() + 1 + 8);
+            if (want == "under") QCOMPARE(g.top(), list.geometry().bottom() + 1 + 6);
+            if (want != "under") QCOMPARE(g.top(), home.top());
+        }
+        // The list closed: back home.
+        list.hide();
+        hud->_place_goal_chip();
+        QCOMPARE(q->chip->geometry(), home);
+    }
+
+    // On a phone in space: the top right corner of the free room, then the top left, then none.
+    void phone_corner_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<QString>("want");
+        QTest::newRow("free") << "" << "right";
+        QTest::newRow("own hex on the right") << "own" << "left";
+        QTest::newRow("threat hex on the right") << "threat" << "left";
+        QTest::newRow("touch strip on the right") << "strip" << "left";
+        QTest::newRow("sector face on the right") << "face" << "left";
+        QTest::newRow("both corners taken") << "both" << "none";
+    }
+    void phone_corner()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(QString, want);
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        HudScene s(QSize(800, 480));
+        s.enter_game();
+        RecordingQuests* q = connect_quests(s);
+        calm(s);
+        Hud* hud = s.hud();
+        QVERIFY(hud->rects().phone);
+        QVERIFY(!s.root()->snap.get_bool("docked"));
+        // The own hex out of the way, in the room's lower middle.
+        const QRectF view = hud->rects().view;
+        own_hex_at(s, QPointF(view.center().x(), view.bottom() - 120));
+        hud->_place_goal_chip();
+        QVERIFY(q->chip->isVisible());
+        const QRect right = q->chip->geometry();
+        QVERIFY(right.center().x() > view.center().x());
+        QWidget strip(hud->hud_layer);
+        auto block = [&](const QRect& at) {
+            if (blocked == "own") own_hex_at(s, at.center());
+            if (blocked == "threat") hud->danger_cells.insert(cell_at_screen(s, at.center()));
+            if (blocked == "strip") {
+                strip.setGeometry(at.adjusted(10, 10, -10, -10));
+                strip.show();
+                hud->touch_strip = &strip;
+            }
+        };
+        if (blocked == "face") hud->sector_face_under = [right](const QRectF& r) { return r.intersects(QRectF(right)); };
+        if (blocked == "both") {
+            hud->sector_face_under = [](const QRectF&) { return true; };
+        } else {
+            block(right);
+        }
+        hud->_place_goal_chip();
+        const QRect g = q->chip->geometry();
+        if (want == "none") {
+            QVERIFY(!q->chip->isVisible());
+            return;
+        }
+        QVERIFY(q->chip->isVisible());
+        if (want == "right") QCOMPARE(g, right);
+        if (want == "left") {
+            QVERIFY2(g.center().x() < view.center().x(), qPrintable(QString::number(g.x())));
+            QCOMPARE(g.top(), right.top());
+        }
+    }
+
+    // An expanded tracker too wide for a phone in space collapses; after the player's toggle
+    // Quests opens at its item instead.
+    void expanded_tracker_collapses_data()
+    {
+        QTest::addColumn<bool>("toggle");
+        QTest::newRow("placement") << false;
+        QTest::newRow("the player's toggle") << true;
+    }
+    void expanded_tracker_collapses()
+    {
+        QFETCH(bool, toggle);
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        HudScene s(QSize(800, 480));
+        s.enter_game();
+        RecordingQuests* q = connect_quests(s);
+        calm(s);
+        const QRectF view = s.hud()->rects().view;
+        own_hex_at(s, QPointF(view.center().x(), view.bottom() - 120));
+        s.hud()->_place_goal_chip();
+        QVERIFY(q->chip->isVisible());
+        const int opened = s.screens->opened.size();
+        q->open = true;  // 300 px: wider than 28 % of 800
+        if (toggle) q->expand_changed();
+        else s.hud()->_place_goal_chip();
+        QVERIFY(!q->open);
+        if (toggle) {
+            QVERIFY(!q->chip->isVisible());
+            QCOMPARE(s.screens->opened.size(), opened + 1);
+            QCOMPARE(s.screens->opened.last(), QStringLiteral("quests {\"tab\":\"active\",\"item\":\"q7\",\"via\":\"goal_chip\"}"));
+            // With no tab the tutorial's.
+            q->shown_item = Dict{{"id", "t1"}};
+            q->open = true;
+            q->expand_changed();
+            QCOMPARE(s.screens->opened.last(), QStringLiteral("quests {\"tab\":\"tutorial\",\"item\":\"t1\",\"via\":\"goal_chip\"}"));
+        } else {
+            QVERIFY(q->chip->isVisible());
+            QCOMPARE(q->chip->size(), q->compact.toSize());
+            QCOMPARE(s.screens->opened.size(), opened);
+        }
+    }
+
+    // A completion during a fight waits for its end; a legacy board never raises one; the
+    // previous board handed to the sheet is the one it had.
+    void quest_done_notice()
+    {
+        HudScene s;
+        s.enter_game();
+        RecordingQuests* q = connect_quests(s);
+        calm(s);
+        Hud* hud = s.hud();
+        hud->hide_alert_banner();
+        const Dict first{{"quests", Var(Array{Var(Dict{{"id", "q7"}, {"state", "open"}})})}};
+        q->sheet->now = first;
+        hud->_sync_quests();
+        QCOMPARE(q->sheet->asked_before.last(), Dict());
+        QCOMPARE(q->chip->boards.last(), first);
+        // Done while fighting: nothing yet.
+        q->sheet->now = Dict{{"quests", Var(Array{Var(Dict{{"id", "q7"}, {"state", "done"}})})}};
+        q->sheet->done = Array{Var(Dict{{"id", "q6"}, {"label", "Old"}}), Var(Dict{{"id", "q7"}, {"label", "Salvage run"}})};
+        hud->in_combat = true;
+        hud->_sync_quests();
+        QCOMPARE(q->sheet->asked_before.last(), first);
+        QVERIFY(!hud->alert_visible());
+        QCOMPARE(hud->quest_notice, QStringLiteral("Salvage run done. Next: Next one"));
+        // The fight over: the notice shows once, with the quests look.
+        q->sheet->done = Array{};
+        hud->in_combat = false;
+        hud->_sync_quests();
+        QVERIFY(hud->alert_visible());
+        QCOMPARE(hud->alert_text->text(), QStringLiteral("Salvage run done. Next: Next one"));
+        QCOMPARE(hud->alert_target, QStringLiteral("quests"));
+        QCOMPARE(hud->alert_quest_tab, QStringLiteral("active"));
+        QCOMPARE(hud->alert_quest_item, QString());
+        QCOMPARE(hud->alert_sound_cue, QStringLiteral("notice_info"));
+        QCOMPARE(s.root()->alert_left, 6.0);
+        QVERIFY(hud->quest_notice.isEmpty());
+        hud->hide_alert_banner();
+        hud->_sync_quests();
+        QVERIFY(!hud->alert_visible());
+        // A legacy board: no completions asked, no notice, no board kept.
+        q->sheet->now = Dict{{"legacy", true}};
+        q->sheet->done = Array{Var(Dict{{"id", "q9"}, {"label", "Legacy"}})};
+        const qsizetype asked = q->sheet->asked_before.size();
+        hud->_sync_quests();
+        hud->_sync_quests();
+        QCOMPARE(q->sheet->asked_before.size(), asked);
+        QVERIFY(!hud->alert_visible());
+        QVERIFY(hud->quest_board_was.empty());
+        // Nor during the tutorial.
+        Dict snap = s.root()->snap;
+        snap.insert("tutorial", Dict{{"step", "move"}});
+        s.root()->snap = snap;
+        q->sheet->now = first;
+        hud->_sync_quests();
+        QCOMPARE(q->sheet->asked_before.size(), asked);
+        QVERIFY(!hud->alert_visible());
+    }
+
+    // What the sheet asks reaches the registry and the report box.
+    void sheet_requests_data()
+    {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("want");
+        QTest::newRow("a loaded topic") << "combat" << "combat";
+        QTest::newRow("an unknown topic") << "warp" << "tasks";
+    }
+    void sheet_requests()
+    {
+        QFETCH(QString, topic);
+        QFETCH(QString, want);
+        HudScene s;
+        s.enter_game();
+        RecordingQuests* q = connect_quests(s);
+        s.hud()->help_topics = [] { return QStringList{"controls", "combat"}; };
+        q->sheet->help_asked(topic);
+        QCOMPARE(s.screens->opened.last(), QStringLiteral("help {\"topic\":\"%1\"}").arg(want));
+        QStringList confused;
+        s.hud()->send_confused = [&](const QString& text, const QString& source) { confused << text + "|" + source; };
+        q->sheet->confused_asked();
+        QCOMPARE(confused, QStringList{"|qline"});
+    }
+};
+
+QTEST_MAIN(TstHudQuests)
+#include "tst_hud_quests.moc"
