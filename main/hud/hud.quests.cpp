@@ -9,6 +9,11 @@
 #include "hud/fleet_corner.h"
 #include "hud/goal_chip_place.h"
 #include "hud/hangar_handoff.h"
+#include "hud/hud_layer.h"
+#include "hud/news_ticker_strip.h"
+#include "hud/online_list.h"
+#include "hud/status_capsule.h"
+#include "hud/titan_panel.h"
 #include "hud/skill_polls.h"
 #include "kit/kit.h"
 #include "kit/kit_tween.h"
@@ -264,7 +269,7 @@ QPointF Hud::_clear_of_menu(const QPointF& at, const QSizeF& size, const QRectF&
         return QRectF(QRect(w->mapTo(hud_layer->window(), QPoint(0, 0)) - hud_layer->mapTo(hud_layer->window(), QPoint(0, 0)),
                             w->size()));
     };
-    QList<const QWidget*> popups{menu_node, online_popup, command_palette.data()};
+    QList<const QWidget*> popups{static_cast<const QWidget*>(menu_node), static_cast<const QWidget*>(online_popup), command_palette.data()};
     if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get())) popups << ws->search_popup();
     if (phone) popups << layout_chooser.data();
     QList<QRectF> lists;

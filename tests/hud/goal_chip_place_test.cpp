@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(GoalChipPlace::Width)
+
 class GoalChipPlaceTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -156,8 +158,6 @@ private Q_SLOTS:
         QVERIFY(!GoalChipPlace::placed(GoalChipPlace::clear_of_lists(QPointF(800, 70), chip, band, false, none, view, 1000)));
     }
 };
-
-Q_DECLARE_METATYPE(GoalChipPlace::Width)
 
 QTEST_APPLESS_MAIN(GoalChipPlaceTest)
 #include "goal_chip_place_test.moc"

@@ -5,6 +5,8 @@
 #include "engine/settings.h"
 #include "hud/goal_chip.h"
 #include "hud/quest_side.h"
+#include "hud/hud_layer.h"
+#include "hud/titan_panel.h"
 #include "kit/tip_label.h"
 #include "main/map/root_waypoint.h"
 #include "map/hex_grid.h"
@@ -105,10 +107,12 @@ class TstHudQuests : public QObject {
         hud->_build_quests(hud->hud_layer);
         return q;
     }
-    static void calm(HudScene& s)
+    // Out of the tutorial and any fight, and (unless kept) without the Titan panel.
+    static void calm(HudScene& s, bool keep_titan = false)
     {
         Dict snap = s.root()->snap;
         snap.insert("tutorial", Dict());
+        if (!keep_titan) snap.erase("titan");
         s.root()->snap = snap;
         s.hud()->in_combat = false;
         s.hud()->danger_cells.clear();
@@ -208,23 +212,30 @@ private Q_SLOTS:
         QVERIFY(q->chip->isVisible());
     }
 
-    // On a desktop: centred under the capsule, the one-line width limit.
+    // On a desktop: under the capsule, clear of the Titan panel, else centred on the band;
+    // the one-line and the panel width limits.
     void desktop_place()
     {
         HudScene s;
         s.enter_game();
         RecordingQuests* q = connect_quests(s);
-        calm(s);
+        calm(s, true);
         Hud* hud = s.hud();
         const QRectF band = hud->rects()["capsule"];
-        const QRect g = q->chip->geometry();
+        QVERIFY(hud->titan_hud->isVisible());
+        QRect g = q->chip->geometry();
         QCOMPARE(g.top(), int(hud->_cap_foot() + 6));
-        QVERIFY(std::abs(g.center().x() - band.center().x()) <= 1);
-        QCOMPARE(q->last_max_w, std::min(band.width(), std::max(hud->goal_rest_w, 240.0)));
-        QVERIFY(std::isinf(q->last_max_h));
-        q->panel = true;
+        QCOMPARE(g.left(), hud->titan_hud->geometry().right() + 1 + 8);
+        calm(s);
+        QVERIFY(!hud->titan_hud->isVisible());
+        g = q->chip->geometry();
+        QCOMPARE(g.top(), int(hud->_cap_foot() + 6));
+        QCOMPARE(g.left(), int(std::floor(band.x() + (band.width() - g.width()) / 2.0)));
+        QCOMPARE(q->chip->last_max_w, std::min(band.width(), std::max(hud->goal_rest_w, 240.0)));
+        QVERIFY(std::isinf(q->chip->last_max_h));
+        q->chip->panel = true;
         hud->_place_goal_chip();
-        QCOMPARE(q->last_max_w, std::min(band.width(), 300.0));
+        QCOMPARE(q->chip->last_max_w, std::min(band.width(), 300.0));
     }
 
     // Clear of an open list: left of it, right of it, under it on a phone, never under it on
@@ -341,7 +352,9 @@ private Q_SLOTS:
         QVERIFY(q->chip->isVisible());
         if (want == "right") QCOMPARE(g, right);
         if (want == "left") {
-            QVERIFY2(g.center().x() < view.center().x(), qPrintable(QString::number(g.x())));
+            // The left edge of the free room (which the strip's seat may narrow).
+            QVERIFY2(g.x() < right.x(), qPrintable(QString::number(g.x())));
+            QCOMPARE(g.x(), int(std::max(hud->rects()["capsule"].left(), s.root()->map()->waypoint._waypoint_open_rect().left())));
             QCOMPARE(g.top(), right.top());
         }
     }
@@ -367,22 +380,22 @@ private Q_SLOTS:
         s.hud()->_place_goal_chip();
         QVERIFY(q->chip->isVisible());
         const int opened = s.screens->opened.size();
-        q->open = true;  // 300 px: wider than 28 % of 800
-        if (toggle) q->expand_changed();
+        q->chip->open = true;  // 300 px: wider than 28 % of 800
+        if (toggle) q->chip->expand_changed();
         else s.hud()->_place_goal_chip();
-        QVERIFY(!q->open);
+        QVERIFY(!q->chip->open);
         if (toggle) {
             QVERIFY(!q->chip->isVisible());
             QCOMPARE(s.screens->opened.size(), opened + 1);
             QCOMPARE(s.screens->opened.last(), QStringLiteral("quests {\"tab\":\"active\",\"item\":\"q7\",\"via\":\"goal_chip\"}"));
             // With no tab the tutorial's.
-            q->shown_item = Dict{{"id", "t1"}};
-            q->open = true;
-            q->expand_changed();
+            q->chip->shown_item = Dict{{"id", "t1"}};
+            q->chip->open = true;
+            q->chip->expand_changed();
             QCOMPARE(s.screens->opened.last(), QStringLiteral("quests {\"tab\":\"tutorial\",\"item\":\"t1\",\"via\":\"goal_chip\"}"));
         } else {
             QVERIFY(q->chip->isVisible());
-            QCOMPARE(q->chip->size(), q->compact.toSize());
+            QCOMPARE(q->chip->size(), q->chip->compact.toSize());
             QCOMPARE(s.screens->opened.size(), opened);
         }
     }
