@@ -693,5 +693,7 @@ public:
     std::function<void()> place_qline_toasts;
     QPointer<QWidget> command_palette;
     QPointer<QWidget> layout_chooser;
+    // The quick-jump spool (the tactical map family sets it); the chip sits under it while it shows.
+    QPointer<QWidget> jump_spool;
     QuestSide* quests_made_by = nullptr;
 };

@@ -128,7 +128,12 @@ void Hud::_build_quests(QWidget* layer)
     // The game menu re-places the chip after it moved or closed.
     if (menu_node && !menu_node->property("goal_chip_wired").toBool()) {
         menu_node->setProperty("goal_chip_wired", true);
-        auto later = [this] { engine::defer([this] { _place_goal_chip(); }); };
+        auto later = [this] {
+            QPointer<QWidget> alive(hud_layer);
+            engine::defer([this, alive] {
+                if (alive) _place_goal_chip();
+            });
+        };
         QObject::connect(menu_node, &QMenu::aboutToShow, layer, later);
         QObject::connect(menu_node, &QMenu::aboutToHide, layer, later);
     }
@@ -311,9 +316,12 @@ QPointF Hud::_phone_tracker_position(double top, const QSizeF& size, const QRect
 void Hud::_place_goal_chip(bool from_toggle)
 {
     // 1. The reward toasts follow after this frame's work.
-    if (place_qline_toasts) engine::defer([this] {
-        if (place_qline_toasts) place_qline_toasts();
-    });
+    if (place_qline_toasts) {
+        QPointer<QWidget> alive(hud_layer);
+        engine::defer([this, alive] {
+            if (alive && place_qline_toasts) place_qline_toasts();
+        });
+    }
     // 2. Not wanted: no room kept in the hangar, no chip.
     if (!_goal_chip_wanted()) {
         if (hangar) hangar->reserve_phone_tracker(QRectF());
@@ -340,9 +348,10 @@ void Hud::_place_goal_chip(bool from_toggle)
     w.panel_w = GoalChip::PANEL_W;
     w.rest_w = goal_rest_w;
     const double max_w = GoalChipPlace::width_limit(w);
-    // 5. The top: under the capsule and a ticker of its own.
+    // 5. The top: under the capsule and a ticker of its own, or under the spool while it shows.
     double top = _cap_foot() + GoalChipPlace::TOP_GAP;
     if (news_ticker && news_ticker->isVisible() && news_ticker->parentWidget() != cap) top += news_ticker->height();
+    if (shown(jump_spool)) top = jump_spool->geometry().bottom() + 1 + GoalChipPlace::TOP_GAP;
     // 6. The foot.
     double foot = std::numeric_limits<double>::infinity();
     if (in_space) {

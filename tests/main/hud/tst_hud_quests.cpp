@@ -7,12 +7,14 @@
 #include "hud/quest_side.h"
 #include "hud/hud_layer.h"
 #include "hud/titan_panel.h"
+#include "hud/online_list.h"
 #include "kit/tip_label.h"
 #include "main/map/root_waypoint.h"
 #include "map/hex_grid.h"
 #include "kit/platform.h"
 #include "tests/main/hud/hud_scene.h"
 
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -143,6 +145,8 @@ private Q_SLOTS:
         engine::Settings::install(was_);
         settings_.reset();
         Platform::set_user_args(QStringList{});
+        // A phone view's canvas outlives its scene.
+        Kit::_reset_phone();
     }
 
     // The running client's stand-in has no chip, so nothing shows and nothing is placed.
@@ -236,6 +240,13 @@ private Q_SLOTS:
         q->chip->panel = true;
         hud->_place_goal_chip();
         QCOMPARE(q->chip->last_max_w, std::min(band.width(), 300.0));
+        // Under the quick-jump spool while it shows.
+        QWidget spool(hud->hud_layer);
+        spool.setGeometry(int(band.x()), g.top() + 20, 200, 30);
+        spool.show();
+        hud->jump_spool = &spool;
+        hud->_place_goal_chip();
+        QCOMPARE(q->chip->geometry().top(), spool.geometry().bottom() + 1 + 6);
     }
 
     // Clear of an open list: left of it, right of it, under it on a phone, never under it on
@@ -293,6 +304,29 @@ private Q_SLOTS:
         // The list closed: back home.
         list.hide();
         hud->_place_goal_chip();
+        QCOMPARE(q->chip->geometry(), home);
+    }
+
+    // The game menu itself: the chip moves aside while it is open and comes back after it
+    // closed, each time after the frame's work.
+    void the_game_menu_moves_the_chip()
+    {
+        HudScene s;
+        s.enter_game();
+        RecordingQuests* q = connect_quests(s);
+        calm(s);
+        Hud* hud = s.hud();
+        const QRect home = q->chip->geometry();
+        QMenu* menu = hud->menu_node;
+        menu->popup(hud->hud_layer->mapToGlobal(QPoint(home.center().x(), home.top() - 4)));
+        QVERIFY(menu->isVisible());
+        const QRect over(hud->hud_layer->mapFromGlobal(menu->geometry().topLeft()), menu->size());
+        QVERIFY(over.intersects(home));
+        s.frame();
+        QVERIFY(q->chip->isVisible());
+        QVERIFY(!q->chip->geometry().intersects(over));
+        menu->hide();
+        s.frame();
         QCOMPARE(q->chip->geometry(), home);
     }
 
