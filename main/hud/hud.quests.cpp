@@ -381,10 +381,10 @@ void Hud::_place_goal_chip(bool from_toggle)
     const QRect box = placeable ? QRect(int(std::floor(at.x())), int(std::floor(at.y())), int(std::ceil(size.width())),
                                         int(std::ceil(size.height())))
                                 : QRect();
+    bool reserved = false;
     if (in_hangar && placeable && hud_layer)
-        placeable = hangar->reserve_phone_tracker(QRectF(QRect(hud_layer->mapToGlobal(box.topLeft()), box.size())));
-    else if (hangar)
-        hangar->reserve_phone_tracker(QRectF());
+        reserved = placeable = hangar->reserve_phone_tracker(QRectF(QRect(hud_layer->mapToGlobal(box.topLeft()), box.size())));
+    if (!reserved && hangar) hangar->reserve_phone_tracker(QRectF());
     // 11. and 12. An expanded tracker without room collapses.
     const bool short_room = in_space && (limited || (GoalChipPlace::placed(at) && at.y() + size.height() > foot + 0.5));
     if (((in_hangar && !placeable) || short_room) && goal_chip->expanded()) {

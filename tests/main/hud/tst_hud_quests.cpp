@@ -4,6 +4,7 @@
 
 #include "engine/settings.h"
 #include "hud/goal_chip.h"
+#include "hud/hangar_view.h"
 #include "hud/quest_side.h"
 #include "hud/hud_layer.h"
 #include "hud/titan_panel.h"
@@ -432,6 +433,62 @@ private Q_SLOTS:
             QCOMPARE(q->chip->size(), q->chip->compact.toSize());
             QCOMPARE(s.screens->opened.size(), opened);
         }
+    }
+
+    // Docked on a phone with the hangar showing: the chip keeps its room with the hangar, and
+    // goes (an expanded one collapses) when the hangar refuses.
+    void phone_hangar_keeps_room_data()
+    {
+        QTest::addColumn<bool>("agree");
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("agreed") << true << false;
+        QTest::newRow("refused") << false << false;
+        QTest::newRow("refused, expanded") << false << true;
+    }
+    void phone_hangar_keeps_room()
+    {
+        QFETCH(bool, agree);
+        QFETCH(bool, expanded);
+        struct Hangar : HangarView {
+            using HangarView::HangarView;
+            bool agree = true;
+            QList<QRectF> asked;
+            double phone_tracker_width() const override { return 200.0; }
+            bool reserve_phone_tracker(const QRectF& global) override
+            {
+                asked << global;
+                return agree || global.isEmpty();
+            }
+        };
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        HudScene s(QSize(800, 480));
+        s.enter_game();
+        RecordingQuests* q = connect_quests(s);
+        calm(s);
+        Hud* hud = s.hud();
+        Dict snap = s.root()->snap;
+        snap.insert("docked", true);
+        s.root()->snap = snap;
+        Hangar hangar(hud->hud_layer);
+        hangar.agree = agree;
+        hangar.show();
+        QPointer<HangarView> was = hud->hangar;
+        hud->hangar = &hangar;
+        q->chip->open = expanded;
+        hud->_place_goal_chip(expanded);
+        QVERIFY(!hangar.asked.isEmpty());
+        QCOMPARE(q->chip->last_max_w, 200.0);
+        if (agree) {
+            QVERIFY(q->chip->isVisible());
+            QCOMPARE(hangar.asked.last(), QRectF(QRect(hud->hud_layer->mapToGlobal(q->chip->pos()), q->chip->size())));
+        } else {
+            QVERIFY(!q->chip->isVisible());
+            QVERIFY(hangar.asked.last().isEmpty());
+            QVERIFY(!q->chip->open);
+            if (expanded)
+                QCOMPARE(s.screens->opened.last(), QStringLiteral("quests {\"tab\":\"active\",\"item\":\"q7\",\"via\":\"goal_chip\"}"));
+        }
+        hud->hangar = was;
     }
 
     // A completion during a fight waits for its end; a legacy board never raises one; the
