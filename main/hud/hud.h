@@ -685,12 +685,13 @@ public:
     engine::Dict quest_board_was;
     QString quest_notice;
     // Parts of other families, none until they are built: the help panel's loaded topics, the
-    // report box's confused report, the map's sector faces under a rectangle, the placement of
-    // the reward toasts, and the popups of the command palette and the layout chooser.
+    // report box's confused report, the map's sector faces under a rectangle, the placement and
+    // dressing of the reward toasts, and the popups of the command palette and the layout chooser.
     std::function<QStringList()> help_topics;
     std::function<void(const QString& text, const QString& source)> send_confused;
     std::function<bool(const QRectF& rect)> sector_face_under;
     std::function<void()> place_qline_toasts;
+    std::function<void(QWidget* toast)> dress_qline_toast;
     QPointer<QWidget> command_palette;
     QPointer<QWidget> layout_chooser;
     // The quick-jump spool (the tactical map family sets it); the chip sits under it while it shows.

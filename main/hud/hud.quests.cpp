@@ -116,10 +116,14 @@ void Hud::_build_quests(QWidget* layer)
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
         // The cue system dresses and plays the stack's toasts; until it exists each plays at once.
-        new ToastWatch(qline_toasts, [](QWidget* toast) {
+        new ToastWatch(qline_toasts, [this](QWidget* toast) {
             QPointer<QWidget> t(toast);
-            engine::defer([t] {
+            engine::defer([this, t] {
                 if (!t) return;
+                if (dress_qline_toast) {
+                    dress_qline_toast(t);
+                    return;
+                }
                 if (auto* life = qobject_cast<KitTween*>(t->property(Kit::TOAST_TWEEN).value<QObject*>())) life->play();
             });
         });

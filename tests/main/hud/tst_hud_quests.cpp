@@ -5,14 +5,16 @@
 #include "engine/settings.h"
 #include "hud/goal_chip.h"
 #include "hud/hangar_view.h"
-#include "hud/quest_side.h"
 #include "hud/hud_layer.h"
-#include "hud/titan_panel.h"
 #include "hud/online_list.h"
-#include "kit/tip_label.h"
+#include "hud/quest_side.h"
+#include "hud/titan_panel.h"
+#include "kit/kit_box_label.h"
+#include "kit/kit_tween.h"
+#include "kit/palette.h"
+#include "kit/platform.h"
 #include "main/map/root_waypoint.h"
 #include "map/hex_grid.h"
-#include "kit/platform.h"
 #include "tests/main/hud/hud_scene.h"
 
 #include <QMenu>
@@ -167,6 +169,27 @@ private Q_SLOTS:
         hud->_refresh();
         QVERIFY(steps.indexOf("quests") > steps.indexOf("notices"));
         QVERIFY(steps.indexOf("quests") < steps.indexOf("welcome"));
+    }
+
+    // A reward toast in the column waits for the cue system to dress it; without one it plays.
+    void reward_toasts_are_played()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        auto life_of = [](QWidget* t) { return qobject_cast<KitTween*>(t->property(Kit::TOAST_TWEEN).value<QObject*>()); };
+        QPointer<QWidget> plain(Kit::toast(hud->qline_toasts, QStringLiteral("+40 scrip"), Pal::MOSS, 30.0));
+        QVERIFY(plain && life_of(plain));
+        if (life_of(plain)->done()) QSKIP("toasts end at once in this mix");
+        QVERIFY(life_of(plain)->paused());
+        s.frame();
+        QVERIFY(plain && !life_of(plain)->paused());
+        QList<QWidget*> dressed;
+        hud->dress_qline_toast = [&](QWidget* t) { dressed << t; };
+        QPointer<QWidget> cued(Kit::toast(hud->qline_toasts, QStringLiteral("+1 renown"), Pal::MOSS, 30.0));
+        s.frame();
+        QCOMPARE(dressed, QList<QWidget*>{cued.data()});
+        QVERIFY(life_of(cued)->paused());
     }
 
     void hidden_when_data()
