@@ -686,7 +686,8 @@ public:
     QString quest_notice;
     // Parts of other families, none until they are built: the help panel's loaded topics, the
     // report box's confused report, the map's sector faces under a rectangle, the placement and
-    // dressing of the reward toasts, and the popups of the command palette and the layout chooser.
+    // dressing of the reward toasts, the popups of the command palette and the layout chooser,
+    // and the report box itself (a modal card while it shows).
     std::function<QStringList()> help_topics;
     std::function<void(const QString& text, const QString& source)> send_confused;
     std::function<bool(const QRectF& rect)> sector_face_under;
@@ -694,6 +695,7 @@ public:
     std::function<void(QWidget* toast)> dress_qline_toast;
     QPointer<QWidget> command_palette;
     QPointer<QWidget> layout_chooser;
+    QPointer<QWidget> report_box;
     // The quick-jump spool (the tactical map family sets it); the chip sits under it while it shows.
     QPointer<QWidget> jump_spool;
     QuestSide* quests_made_by = nullptr;

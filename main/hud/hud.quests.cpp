@@ -195,7 +195,7 @@ bool Hud::_modal_card_up() const
     if (shown(pilot_safety)) return true;
     if (corner && shown(corner->avatar_picker)) return true;
     if (tier_card && tier_card->visible()) return true;
-    return false;
+    return shown(report_box);
 }
 
 bool Hud::_goal_chip_wanted()

@@ -3,6 +3,7 @@
 // collapses, the quest done notice and what the sheet's requests reach.
 
 #include "engine/settings.h"
+#include "hud/fleet_corner.h"
 #include "hud/goal_chip.h"
 #include "hud/hangar_view.h"
 #include "hud/hud_layer.h"
@@ -13,6 +14,7 @@
 #include "kit/kit_tween.h"
 #include "kit/palette.h"
 #include "kit/platform.h"
+#include "art/avatar_picker.h"
 #include "main/map/root_waypoint.h"
 #include "map/hex_grid.h"
 #include "tests/main/hud/hud_scene.h"
@@ -194,49 +196,70 @@ private Q_SLOTS:
 
     void hidden_when_data()
     {
+        QTest::addColumn<bool>("phone");
         QTest::addColumn<QString>("situation");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("nothing in the way") << "" << true;
-        QTest::newRow("goal chip switch off") << "switch_off" << false;
-        QTest::newRow("tutorial") << "tutorial" << false;
-        QTest::newRow("retired tutorial") << "retired" << true;
-        QTest::newRow("centre screen") << "centre" << false;
-        QTest::newRow("chat open") << "chat" << false;
-        QTest::newRow("pilot safety card") << "modal" << false;
-        QTest::newRow("desktop fight") << "fight" << true;
+        QTest::newRow("nothing in the way") << false << "" << true;
+        QTest::newRow("goal chip switch off") << false << "switch_off" << false;
+        QTest::newRow("tutorial") << false << "tutorial" << false;
+        QTest::newRow("retired tutorial") << false << "retired" << true;
+        QTest::newRow("centre screen") << false << "centre" << false;
+        QTest::newRow("chat open") << false << "chat" << false;
+        QTest::newRow("pilot safety card") << false << "modal" << false;
+        QTest::newRow("avatar picker") << false << "avatars" << false;
+        QTest::newRow("report box") << false << "report" << false;
+        QTest::newRow("desktop fight") << false << "fight" << true;
+        QTest::newRow("phone: nothing in the way") << true << "" << true;
+        QTest::newRow("phone fight") << true << "fight" << false;
+        QTest::newRow("phone drawer") << true << "drawer" << false;
     }
     void hidden_when()
     {
+        QFETCH(bool, phone);
         QFETCH(QString, situation);
         QFETCH(bool, shown);
-        HudScene s;
+        if (phone) Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        HudScene s(phone ? QSize(800, 480) : QSize(1280, 720));
         s.enter_game();
         RecordingQuests* q = connect_quests(s);
         calm(s);
-        QVERIFY(q->chip->isVisible());
+        Hud* hud = s.hud();
         Dict snap = s.root()->snap;
+        // Docked, a phone's chip stands under the capsule.
+        if (phone) snap.insert("docked", true);
+        s.root()->snap = snap;
+        hud->_place_goal_chip();
+        QVERIFY(q->chip->isVisible());
         if (situation == "switch_off") settings_->set(RootWaypoint::GOAL_CHIP, false);
         if (situation == "tutorial") snap.insert("tutorial", Dict{{"step", "move"}});
         if (situation == "retired") snap.insert("tutorial", Dict{{"step", "move"}, {"retired", true}});
         s.root()->snap = snap;
         if (situation == "centre") s.screens->front = "journal";
         if (situation == "chat") s.chat->open = true;
-        QWidget card(s.hud()->hud_layer);
-        if (situation == "modal") {
-            s.hud()->pilot_safety = &card;
-            card.show();
+        QWidget card(hud->hud_layer);
+        if (situation == "modal") hud->pilot_safety = &card;
+        if (situation == "report") hud->report_box = &card;
+        if (situation == "modal" || situation == "report") card.show();
+        if (situation == "avatars") {
+            QVERIFY(hud->corner && hud->corner->avatar_picker);
+            hud->corner->avatar_picker->show();
         }
-        if (situation == "fight") s.hud()->in_combat = true;
-        s.hud()->_place_goal_chip();
+        if (situation == "fight") hud->in_combat = true;
+        if (situation == "drawer") hud->_open_drawer("fleet_col");
+        hud->_place_goal_chip();
         QCOMPARE(q->chip->isVisible(), shown);
-        QCOMPARE(s.hud()->_in_tutorial(), situation == "tutorial");
+        QCOMPARE(hud->_in_tutorial(), situation == "tutorial");
         // Back when the situation passes.
         settings_->set(RootWaypoint::GOAL_CHIP, true);
-        calm(s);
+        snap.insert("tutorial", Dict());
+        s.root()->snap = snap;
+        hud->in_combat = false;
         s.screens->front.clear();
         s.chat->open = false;
         card.hide();
-        s.hud()->_place_goal_chip();
+        if (hud->corner && hud->corner->avatar_picker) hud->corner->avatar_picker->hide();
+        hud->_open_drawer(QString(), true);
+        hud->_place_goal_chip();
         QVERIFY(q->chip->isVisible());
     }
 
