@@ -678,6 +678,9 @@ public:
     void _open_goal_quest(const QString& item_id, const QString& tab);
     // The top of the dock bar, raised to the powers bar while that shows.
     double _dock_foot();
+    // Gives back the room the chip keeps over the docked hangar, when it keeps any.
+    void _release_goal_room();
+    bool goal_room_kept = false;
     std::unique_ptr<QuestSide> quest_side = std::make_unique<QuestSide>();
     std::unique_ptr<QuestSheet> quest_panel;
     QPointer<GoalChip> goal_chip;

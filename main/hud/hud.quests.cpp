@@ -317,6 +317,12 @@ QPointF Hud::_phone_tracker_position(double top, const QSizeF& size, const QRect
 
 // ---------------------------------------------------------------- placing the chip
 
+void Hud::_release_goal_room()
+{
+    if (goal_room_kept && hangar) hangar->reserve_phone_tracker(QRectF());
+    goal_room_kept = false;
+}
+
 void Hud::_place_goal_chip(bool from_toggle)
 {
     // 1. The reward toasts follow after this frame's work.
@@ -328,7 +334,7 @@ void Hud::_place_goal_chip(bool from_toggle)
     }
     // 2. Not wanted: no room kept in the hangar, no chip.
     if (!_goal_chip_wanted()) {
-        if (hangar) hangar->reserve_phone_tracker(QRectF());
+        _release_goal_room();
         if (goal_chip && !goal_chip->isHidden()) goal_chip->hide();
         return;
     }
@@ -388,7 +394,8 @@ void Hud::_place_goal_chip(bool from_toggle)
     bool reserved = false;
     if (in_hangar && placeable && hud_layer)
         reserved = placeable = hangar->reserve_phone_tracker(QRectF(QRect(hud_layer->mapToGlobal(box.topLeft()), box.size())));
-    if (!reserved && hangar) hangar->reserve_phone_tracker(QRectF());
+    if (reserved) goal_room_kept = true;
+    else _release_goal_room();
     // 11. and 12. An expanded tracker without room collapses.
     const bool short_room = in_space && (limited || (GoalChipPlace::placed(at) && at.y() + size.height() > foot + 0.5));
     if (((in_hangar && !placeable) || short_room) && goal_chip->expanded()) {

@@ -482,18 +482,15 @@ private Q_SLOTS:
     }
 
     // Docked on a phone with the hangar showing: the chip keeps its room with the hangar, and
-    // goes (an expanded one collapses) when the hangar refuses.
+    // goes (an expanded one collapses) when the hangar refuses; the room kept is given back.
     void phone_hangar_keeps_room_data()
     {
-        QTest::addColumn<bool>("agree");
         QTest::addColumn<bool>("expanded");
-        QTest::newRow("agreed") << true << false;
-        QTest::newRow("refused") << false << false;
-        QTest::newRow("refused, expanded") << false << true;
+        QTest::newRow("compact") << false;
+        QTest::newRow("expanded") << true;
     }
     void phone_hangar_keeps_room()
     {
-        QFETCH(bool, agree);
         QFETCH(bool, expanded);
         struct Hangar : HangarView {
             using HangarView::HangarView;
@@ -516,24 +513,28 @@ private Q_SLOTS:
         snap.insert("docked", true);
         s.root()->snap = snap;
         Hangar hangar(hud->hud_layer);
-        hangar.agree = agree;
         hangar.show();
         QPointer<HangarView> was = hud->hangar;
         hud->hangar = &hangar;
+        // Agreed: the chip's rectangle in global coordinates.
+        hud->_place_goal_chip();
+        QVERIFY(q->chip->isVisible());
+        QCOMPARE(q->chip->last_max_w, 200.0);
+        QCOMPARE(hangar.asked.last(), QRectF(QRect(hud->hud_layer->mapToGlobal(q->chip->pos()), q->chip->size())));
+        // Refused: the room goes back, the chip hides.
+        hangar.agree = false;
         q->chip->open = expanded;
         hud->_place_goal_chip(expanded);
-        QVERIFY(!hangar.asked.isEmpty());
-        QCOMPARE(q->chip->last_max_w, 200.0);
-        if (agree) {
-            QVERIFY(q->chip->isVisible());
-            QCOMPARE(hangar.asked.last(), QRectF(QRect(hud->hud_layer->mapToGlobal(q->chip->pos()), q->chip->size())));
-        } else {
-            QVERIFY(!q->chip->isVisible());
-            QVERIFY(hangar.asked.last().isEmpty());
-            QVERIFY(!q->chip->open);
-            if (expanded)
-                QCOMPARE(s.screens->opened.last(), QStringLiteral("quests {\"tab\":\"active\",\"item\":\"q7\",\"via\":\"goal_chip\"}"));
-        }
+        QVERIFY(!q->chip->isVisible());
+        QVERIFY(hangar.asked.last().isEmpty());
+        QVERIFY(!q->chip->open);
+        if (expanded)
+            QCOMPARE(s.screens->opened.last(), QStringLiteral("quests {\"tab\":\"active\",\"item\":\"q7\",\"via\":\"goal_chip\"}"));
+        // Nothing kept: not given back again.
+        const qsizetype asked = hangar.asked.size();
+        s.screens->front = "journal";
+        hud->_place_goal_chip();
+        QCOMPARE(hangar.asked.size(), asked);
         hud->hangar = was;
     }
 
