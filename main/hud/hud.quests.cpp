@@ -397,7 +397,8 @@ void Hud::_place_goal_chip(bool from_toggle)
     if (reserved) goal_room_kept = true;
     else _release_goal_room();
     // 11. and 12. An expanded tracker without room collapses.
-    const bool short_room = in_space && (limited || (GoalChipPlace::placed(at) && at.y() + size.height() > foot + 0.5));
+    const double bottom = (GoalChipPlace::placed(at) ? at.y() : top) + size.height();
+    const bool short_room = in_space && (limited || bottom > foot + 0.5);
     if (((in_hangar && !placeable) || short_room) && goal_chip->expanded()) {
         goal_chip->set_expanded(false);
         if (from_toggle) {

@@ -445,12 +445,17 @@ private Q_SLOTS:
     void expanded_tracker_collapses_data()
     {
         QTest::addColumn<bool>("toggle");
-        QTest::newRow("placement") << false;
-        QTest::newRow("the player's toggle") << true;
+        QTest::addColumn<QSizeF>("full");
+        // 28 % of 800 is 224 px; the room ends above the dock.
+        QTest::newRow("too wide, placement") << false << QSizeF(300, 220);
+        QTest::newRow("too wide, the player's toggle") << true << QSizeF(300, 220);
+        QTest::newRow("too tall, placement") << false << QSizeF(200, 460);
+        QTest::newRow("too tall, the player's toggle") << true << QSizeF(200, 460);
     }
     void expanded_tracker_collapses()
     {
         QFETCH(bool, toggle);
+        QFETCH(QSizeF, full);
         Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
         HudScene s(QSize(800, 480));
         s.enter_game();
@@ -461,7 +466,8 @@ private Q_SLOTS:
         s.hud()->_place_goal_chip();
         QVERIFY(q->chip->isVisible());
         const int opened = s.screens->opened.size();
-        q->chip->open = true;  // 300 px: wider than 28 % of 800
+        q->chip->full = full;
+        q->chip->open = true;
         if (toggle) q->chip->expand_changed();
         else s.hud()->_place_goal_chip();
         QVERIFY(!q->chip->open);
