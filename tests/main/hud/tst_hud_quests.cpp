@@ -449,8 +449,8 @@ private Q_SLOTS:
         // 28 % of 800 is 224 px; the room ends above the dock.
         QTest::newRow("too wide, placement") << false << QSizeF(300, 220);
         QTest::newRow("too wide, the player's toggle") << true << QSizeF(300, 220);
-        QTest::newRow("too tall, placement") << false << QSizeF(200, 460);
-        QTest::newRow("too tall, the player's toggle") << true << QSizeF(200, 460);
+        QTest::newRow("too tall, placement") << false << QSizeF(140, 460);
+        QTest::newRow("too tall, the player's toggle") << true << QSizeF(140, 460);
     }
     void expanded_tracker_collapses()
     {
