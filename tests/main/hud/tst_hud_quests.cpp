@@ -16,6 +16,7 @@
 #include "kit/platform.h"
 #include "art/avatar_picker.h"
 #include "main/map/root_waypoint.h"
+#include "main/map/waypoint_marker.h"
 #include "map/hex_grid.h"
 #include "tests/main/hud/hud_scene.h"
 
@@ -623,6 +624,20 @@ private Q_SLOTS:
         s.hud()->send_confused = [&](const QString& text, const QString& source) { confused << text + "|" + source; };
         q->sheet->confused_asked();
         QCOMPARE(confused, QStringList{"|qline"});
+        // The sheet's and the chip's goals set the waypoint of the source "quest"; the sheet clears it.
+        WaypointMarker* marker = s.root()->map()->waypoint.goal_marker.get();
+        QVERIFY(marker);
+        const Dict goal{{"layer", "haven"}, {"cell", Var(Array{Var(4), Var(9)})}, {"label", "Ore drop"}, {"quest", "q7"}};
+        q->sheet->waypoint_asked(goal);
+        QCOMPARE(marker->source(), QStringLiteral("quest"));
+        QCOMPARE(marker->goal().get_text("label"), QStringLiteral("Ore drop"));
+        QCOMPARE(marker->goal().get_text("quest"), QStringLiteral("q7"));
+        QCOMPARE(marker->spot(), QPoint(4, 9));
+        q->sheet->waypoint_cleared();
+        QVERIFY(marker->goal().empty());
+        q->chip->locate_asked(goal);
+        QCOMPARE(marker->spot(), QPoint(4, 9));
+        QCOMPARE(marker->source(), QStringLiteral("quest"));
     }
 };
 
