@@ -1,6 +1,65 @@
 #include "hud/goal_chip_place.h"
 
+#include "map/hex_grid.h"
+
+#include <algorithm>
 #include <cmath>
+
+QRectF GoalChipPlace::overlay_room(const QRectF& view) {
+    return view.adjusted(ROOM_SIDE, ROOM_END, -ROOM_SIDE, -ROOM_END);
+}
+
+double GoalChipPlace::width_limit(const Width& in) {
+    double w = in.band.width();
+    if (in.phone) {
+        const QRectF room = overlay_room(in.view);
+        w = std::min(w, std::max(0.0, room.width()));
+        if (in.in_space) {
+            w = std::min(w, SPACE_SHARE * in.view.width());
+            if (!in.own_hex.isEmpty() && room.intersects(in.own_hex)) {
+                const double side = std::max(in.own_hex.left() - room.left(), room.right() - in.own_hex.right());
+                if (side >= SIDE_MIN) w = std::min(w, std::floor(side));
+            }
+        } else if (in.in_hangar) {
+            w = std::min(w, in.hangar_w);
+        }
+    } else if (in.panel) {
+        w = std::min(w, in.panel_w);
+    } else {
+        w = std::min(w, std::max(in.rest_w, LINE_MIN_W));
+    }
+    return std::max(0.0, w);
+}
+
+QRectF GoalChipPlace::cell_box(const HexGrid& hex, QPoint cell, const QTransform& to_screen) {
+    const QPointF c = to_screen.map(hex.center(cell));
+    double x0 = c.x(), x1 = c.x(), y0 = c.y(), y1 = c.y();
+    for (const QPointF& corner : hex.corners(cell)) {
+        const QPointF p = to_screen.map(corner);
+        x0 = std::min(x0, p.x());
+        x1 = std::max(x1, p.x());
+        y0 = std::min(y0, p.y());
+        y1 = std::max(y1, p.y());
+    }
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+bool GoalChipPlace::cells_under(const HexGrid& hex, const QList<QPoint>& cells, const QTransform& to_screen,
+                                const QRectF& rect) {
+    if (rect.width() <= 0.0 || rect.height() <= 0.0) return false;
+    for (const QPoint cell : cells)
+        if (cell_box(hex, cell, to_screen).intersects(rect)) return true;
+    return false;
+}
+
+QPointF GoalChipPlace::clear_of_lists(QPointF at, const QSizeF& size, const QRectF& band, bool phone,
+                                      const QList<QRectF>& lists, const QRectF& view, double dock_top) {
+    for (const QRectF& list : lists) {
+        if (!placed(at)) break;
+        at = clear_of_list(at, size, band, phone, list, view, dock_top);
+    }
+    return at;
+}
 
 QPointF GoalChipPlace::clear_of_list(const QPointF& at, const QSizeF& size, const QRectF& band, bool phone,
                                      const QRectF& list, const QRectF& view, double dock_top) {

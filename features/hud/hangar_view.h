@@ -39,6 +39,17 @@ public:
         update();
     }
     bool hide_hero() const { return hide_hero_; }
+    // The ship name caption, in the window's coordinates; empty when none.
+    virtual QRectF caption_rect() const { return {}; }
+    // How wide the goal tracker may be over the hangar on a phone.
+    virtual double phone_tracker_width() const { return width(); }
+    // Keeps room for the goal tracker (global coordinates) on a phone; an empty rectangle
+    // gives it back. Whether the hangar agreed.
+    virtual bool reserve_phone_tracker(const QRectF& global)
+    {
+        Q_UNUSED(global);
+        return true;
+    }
 
     // What the hangar asks the root node for.
     std::function<void()> undock_asked;

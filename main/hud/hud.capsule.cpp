@@ -234,7 +234,10 @@ void Hud::_sync_titan()
     if (!titan_hud) return;
     const bool was = titan_hud->isVisible();
     titan_hud->sync(root_.snap, server_now ? server_now() : Kit::server_time());
-    if (titan_hud->isVisible() != was) _repin(titan_hud);
+    if (titan_hud->isVisible() != was) {
+        _repin(titan_hud);
+        _place_goal_chip();
+    }
 }
 
 // ---------------------------------------------------------------- online list
@@ -657,6 +660,7 @@ void Hud::_place_capsule()
         const QPoint want(int(f.x()), y);
         if (titan_hud->pos() != want) titan_hud->move(want);
     }
+    _place_goal_chip();
 }
 
 // ---------------------------------------------------------------- combat glow

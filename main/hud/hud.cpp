@@ -89,6 +89,7 @@ void Hud::build_interface(Root& root)
     _build_ui();
     _build_input();
     _build_screens_share();
+    _build_quests(hud_layer);
 }
 
 void Hud::set_status(const QString& text)

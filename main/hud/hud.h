@@ -17,6 +17,7 @@
 #include "hud/hud_wrecks.h"
 #include "hud/input_stamp.h"
 #include "hud/panel_wiring.h"
+#include "hud/quest_side.h"
 #include "kit/kit.h"
 #include "main/hud/hud_chat.h"
 #include "main/hud/hud_command.h"
@@ -701,4 +702,46 @@ private:
 public:
     // ---- fleets: the fleet cards, the command bar and the own-ship strip ----
     std::unique_ptr<FleetHud> fleets;
+
+    // ---- the quest sheet, the goal chip and its place (hud.quests.cpp) ----
+    // Makes (or, with another maker, makes again) the sheet and the hidden chip and wires them.
+    void _build_quests(QWidget* layer);
+    void _sync_quests();
+    bool _in_tutorial() const;
+    bool _goal_chip_wanted();
+    bool _modal_card_up() const;
+    bool _danger_under(const QRectF& rect, bool include_fight) const;
+    QRectF _own_hex_screen() const;
+    void _place_goal_chip(bool from_toggle = false);
+    QPointF _phone_tracker_position(double top, const QSizeF& size, const QRectF& band, double foot);
+    QPointF _clear_of_menu(const QPointF& at, const QSizeF& size, const QRectF& band, bool phone);
+    QPointF _clear_of_list(const QPointF& at, const QSizeF& size, const QRectF& band, bool phone, const QRectF& list);
+    QPointF _clear_of_titan(const QPointF& at, const QSizeF& size, const QRectF& band);
+    void _open_goal_quest(const QString& item_id, const QString& tab);
+    // The top of the dock bar, raised to the powers bar while that shows.
+    double _dock_foot();
+    // Gives back the room the chip keeps over the docked hangar, when it keeps any.
+    void _release_goal_room();
+    bool goal_room_kept = false;
+    std::unique_ptr<QuestSide> quest_side = std::make_unique<QuestSide>();
+    std::unique_ptr<QuestSheet> quest_panel;
+    QPointer<GoalChip> goal_chip;
+    QWidget* qline_toasts = nullptr;
+    engine::Dict quest_board_was;
+    QString quest_notice;
+    // Parts of other families, none until they are built: the help panel's loaded topics, the
+    // report box's confused report, the map's sector faces under a rectangle, the placement and
+    // dressing of the reward toasts, the popups of the command palette and the layout chooser,
+    // and the report box itself (a modal card while it shows).
+    std::function<QStringList()> help_topics;
+    std::function<void(const QString& text, const QString& source)> send_confused;
+    std::function<bool(const QRectF& rect)> sector_face_under;
+    std::function<void()> place_qline_toasts;
+    std::function<void(QWidget* toast)> dress_qline_toast;
+    QPointer<QWidget> command_palette;
+    QPointer<QWidget> layout_chooser;
+    QPointer<QWidget> report_box;
+    // The quick-jump spool (the tactical map family sets it); the chip sits under it while it shows.
+    QPointer<QWidget> jump_spool;
+    QuestSide* quests_made_by = nullptr;
 };

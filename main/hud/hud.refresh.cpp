@@ -95,6 +95,7 @@ void Hud::_refresh()
         {"docked", &Hud::_sync_docked},
         {"layer_badge", &Hud::_sync_layer_badge},
         {"notices", &Hud::_sync_notices},
+        {"quests", &Hud::_sync_quests},
         {"welcome", &Hud::_sync_welcome},
         {"wrecks", &Hud::_sync_wrecks},
         {"fleet_strip", &Hud::_sync_fleet_strip},

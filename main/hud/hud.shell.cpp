@@ -160,6 +160,7 @@ void Hud::_layout_hud()
     _sync_drawers();
     _solid_phone_fleet(r);
     _sync_camera_phone();
+    _place_goal_chip();
 }
 
 void Hud::_set_docked_workspace(bool on)

@@ -256,7 +256,7 @@ private Q_SLOTS:
         QCOMPARE(steps, (QStringList{"one_map", "place", "corner", "duel", "team_invite", "station", "structures",
                                      "tier_entry", "reduced_flash", "contacts", "log", "trade_watch", "inspect", "shard",
                                      "power_cools",
-                                     "danger", "docked", "layer_badge", "notices", "welcome", "wrecks",
+                                     "danger", "docked", "layer_badge", "notices", "quests", "welcome", "wrecks",
                                      "fleet_strip"}));
         // Two snap lines in one frame: one pass over the merged snapshot.
         steps.clear();

@@ -1,0 +1,50 @@
+#pragma once
+// What the HUD reads of the quest sheet and asks of it: the snapshot goes in, the board and
+// the quest line come out, with the two board helpers of the quest rules (the goals done
+// between two boards, the notice line for one of them). The quests family provides the sheet;
+// this base is its stand-in until then: no widget, an empty board, no completions.
+
+#include "engine/var.h"
+
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QWidget;
+
+class QuestSheet {
+public:
+    virtual ~QuestSheet() = default;
+
+    // The sheet's panel on the HUD layer; none for the stand-in.
+    virtual QWidget* panel() const { return nullptr; }
+    // The Haven picker of the sheet's journal part; none when it has none.
+    virtual QComboBox* haven_picker() const { return nullptr; }
+
+    virtual void refresh(const engine::Dict& snap) { (void)snap; }
+    virtual engine::Dict board() const { return {}; }
+    virtual engine::Dict qline() const { return {}; }
+
+    // The goals done since the previous board, oldest first.
+    virtual engine::Array completions(const engine::Dict& before, const engine::Dict& now) const
+    {
+        (void)before;
+        (void)now;
+        return {};
+    }
+    // The banner line for a goal done, with the goal the chip tracks next.
+    virtual QString banner_line(const engine::Dict& done, const engine::Dict& next) const
+    {
+        (void)done;
+        (void)next;
+        return {};
+    }
+
+    // What the sheet asks of the root node.
+    std::function<void(const engine::Dict& op)> order_asked;
+    std::function<void(const QString& topic)> help_asked;
+    std::function<void(const engine::Dict& goal)> waypoint_asked;
+    std::function<void()> waypoint_cleared;
+    std::function<void()> confused_asked;
+};

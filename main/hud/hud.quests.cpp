@@ -1,0 +1,422 @@
+// Hud: the quest sheet's and the goal chip's glue (their wiring, the board sync with its quest
+// done notice) and where the chip sits: under the capsule on a desktop, in a free corner of
+// the map room on a phone in space, clear of the Titan panel and of open popup lists.
+#include "main/hud/hud.h"
+
+#include "engine/frame_loop.h"
+#include "engine/settings.h"
+#include "hud/dock_bar.h"
+#include "hud/fleet_corner.h"
+#include "hud/goal_chip_place.h"
+#include "hud/hangar_handoff.h"
+#include "hud/hud_layer.h"
+#include "hud/news_ticker_strip.h"
+#include "hud/online_list.h"
+#include "hud/status_capsule.h"
+#include "hud/titan_panel.h"
+#include "hud/skill_polls.h"
+#include "kit/kit.h"
+#include "kit/kit_tween.h"
+#include "main/map/root_waypoint.h"
+#include "main/root.h"
+#include "main/workspace/root_workspace.h"
+#include "map/hex_grid.h"
+#include "map/layer_layout.h"
+
+#include "art/avatar_picker.h"
+
+#include <QChildEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+namespace {
+
+// Hears the toasts added to the reward column.
+class ToastWatch : public QObject {
+public:
+    ToastWatch(QWidget* column, std::function<void(QWidget*)> added) : QObject(column), added_(std::move(added))
+    {
+        column->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ChildAdded)
+            if (auto* w = qobject_cast<QWidget*>(static_cast<QChildEvent*>(e)->child())) added_(w);
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> added_;
+};
+
+bool shown(const QWidget* w) { return w && w->isVisible(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- wiring
+
+void Hud::_build_quests(QWidget* layer)
+{
+    if (!layer || !quest_side) return;
+    if (quest_panel && quests_made_by == quest_side.get()) return;
+    // Another maker: the earlier sheet and chip go.
+    if (goal_chip) delete goal_chip.data();
+    quest_panel.reset();
+    quests_made_by = quest_side.get();
+
+    // 1. The sheet on the HUD layer; its Haven picker fits the phone's list room.
+    quest_panel = quest_side->make_sheet(layer);
+    if (!quest_panel) quest_panel = std::make_unique<QuestSheet>();
+    if (QComboBox* picker = quest_panel->haven_picker()) _fit_haven_picker(picker);
+    // 2. Requests and help.
+    quest_panel->order_asked = [this](const Dict& op) { root_._send(op); };
+    quest_panel->help_asked = [this](const QString& topic) {
+        const QStringList known = help_topics ? help_topics() : QStringList();
+        screens_->open(QStringLiteral("help"), Dict{{"topic", known.contains(topic) ? topic : QStringLiteral("tasks")}});
+    };
+    // 3. The waypoint of the source "quest".
+    auto locate = [this](const Dict& goal) {
+        const Array cell = goal.get_array(QStringLiteral("cell"));
+        const QPoint at = cell.size() == 2 ? QPoint(int(cell[0].to_int()), int(cell[1].to_int())) : QPoint(-1, -1);
+        root_.map()->waypoint.set_waypoint(goal.get_text(QStringLiteral("layer")), at, goal.get_text(QStringLiteral("label")),
+                                           QStringLiteral("quest"), goal);
+    };
+    quest_panel->waypoint_asked = locate;
+    quest_panel->waypoint_cleared = [this] { root_.map()->waypoint.clear_waypoint(QStringLiteral("quest")); };
+    // 5. The confused report from the quest line.
+    quest_panel->confused_asked = [this] {
+        if (send_confused) send_confused(QString(), QStringLiteral("qline"));
+    };
+    // 4. The chip starts hidden.
+    goal_chip = quest_side->make_chip(layer);
+    if (goal_chip) {
+        goal_chip->hide();
+        goal_chip->opened = [this](const QString& id, const QString& tab) { _open_goal_quest(id, tab); };
+        goal_chip->locate_asked = locate;
+        goal_chip->expand_changed = [this] { _place_goal_chip(true); };
+    }
+
+    // The reward toasts' column.
+    if (!qline_toasts) {
+        qline_toasts = new QWidget(layer);
+        qline_toasts->setObjectName(QStringLiteral("QlineToasts"));
+        qline_toasts->setAttribute(Qt::WA_TransparentForMouseEvents);
+        qline_toasts->setProperty(Kit::TOAST_STACK_TIMING, true);
+        auto* column = new QVBoxLayout(qline_toasts);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(4);
+        // The cue system dresses and plays the stack's toasts; until it exists each plays at once.
+        new ToastWatch(qline_toasts, [this](QWidget* toast) {
+            QPointer<QWidget> t(toast);
+            engine::defer([this, t] {
+                if (!t) return;
+                if (dress_qline_toast) {
+                    dress_qline_toast(t);
+                    return;
+                }
+                if (auto* life = qobject_cast<KitTween*>(t->property(Kit::TOAST_TWEEN).value<QObject*>())) life->play();
+            });
+        });
+    }
+
+    // The game menu re-places the chip after it moved or closed.
+    if (menu_node && !menu_node->property("goal_chip_wired").toBool()) {
+        menu_node->setProperty("goal_chip_wired", true);
+        auto later = [this] {
+            QPointer<QWidget> alive(hud_layer);
+            engine::defer([this, alive] {
+                if (alive) _place_goal_chip();
+            });
+        };
+        QObject::connect(menu_node, &QMenu::aboutToShow, layer, later);
+        QObject::connect(menu_node, &QMenu::aboutToHide, layer, later);
+    }
+}
+
+void Hud::_open_goal_quest(const QString& item_id, const QString& tab)
+{
+    screens_->open(QStringLiteral("quests"), Dict{{"tab", tab}, {"item", item_id}, {"via", "goal_chip"}});
+}
+
+// ---------------------------------------------------------------- board sync
+
+bool Hud::_in_tutorial() const
+{
+    const Dict t = root_.snap.get_dict(QStringLiteral("tutorial"));
+    return t.contains(QStringLiteral("step")) && !t.get_bool(QStringLiteral("retired"));
+}
+
+void Hud::_sync_quests()
+{
+    if (!quest_panel) return;
+    // 1. The sheet, then the chip from the sheet's board.
+    quest_panel->refresh(root_.snap);
+    const Dict board = quest_panel->board();
+    const Dict qline = quest_panel->qline();
+    if (goal_chip) goal_chip->set_board(board, qline);
+    // 2. Completions on a real board, outside the tutorial and screenshots.
+    const bool real = !board.get_bool(QStringLiteral("legacy"));
+    if (real && !_in_tutorial() && !root_.shot) {
+        const Array done = quest_panel->completions(quest_board_was, board);
+        if (!done.isEmpty()) {
+            const Dict next = goal_chip ? goal_chip->pick(board, qline) : Dict();
+            quest_notice = quest_panel->banner_line(done.last().to_dict(), next);
+        }
+    }
+    // 3. The previous board: a copy of its own (values, not shared with the sheet).
+    quest_board_was = real ? board : Dict();
+    // 4. A waiting line shows once no fight is on.
+    if (quest_notice.isEmpty() || in_combat || !alert_banner) return;
+    AlertNotices::Notice n;
+    n.target = QStringLiteral("quests");
+    n.text = quest_notice;
+    n.seconds = AlertNotices::SHOW_S;
+    n.cue = QStringLiteral("notice_info");
+    n.quest_tab = QStringLiteral("active");
+    n.quest_item = QString();
+    _show_notice(n);
+    quest_notice.clear();
+}
+
+// ---------------------------------------------------------------- the tests the chip needs
+
+bool Hud::_modal_card_up() const
+{
+    if (shown(pilot_safety)) return true;
+    if (corner && shown(corner->avatar_picker)) return true;
+    if (tier_card && tier_card->visible()) return true;
+    return shown(report_box);
+}
+
+bool Hud::_goal_chip_wanted()
+{
+    if (!goal_chip || !capsule) return false;
+    if (!capsule->isVisible() && !_top_shown()) return false;
+    if (root_.snap.empty()) return false;
+    if (!engine::settings().get(RootWaypoint::GOAL_CHIP)) return false;
+    if (_in_tutorial()) return false;
+    if (screens_->centre_open()) return false;
+    if (chat_->exists() && chat_->is_open()) return false;
+    if (rects().phone && (!drawer_open_.isEmpty() || in_combat)) return false;
+    return !_modal_card_up();
+}
+
+namespace {
+
+QTransform map_transform(Root& root)
+{
+    const QPointF c = root.view_rect().center();
+    RootCamera& cam = root.map()->camera_rig;
+    const double z = cam.zoom();
+    const QPointF p = cam.position();
+    return QTransform().translate(c.x(), c.y()).scale(z, z).translate(-p.x(), -p.y());
+}
+
+}  // namespace
+
+bool Hud::_danger_under(const QRectF& rect, bool include_fight) const
+{
+    if (!root_.hex) return false;
+    QList<QPoint> cells(danger_cells.begin(), danger_cells.end());
+    if (include_fight)
+        for (const QPoint c : contact_cells)
+            if (!danger_cells.contains(c)) cells << c;
+    return GoalChipPlace::cells_under(*root_.hex, cells, map_transform(root_), rect);
+}
+
+QRectF Hud::_own_hex_screen() const
+{
+    if (!root_.hex) return {};
+    const Dict ship = LayerLayout::active_ship(root_.snap);
+    const Var& cell = ship.value(QStringLiteral("cell"));
+    if (cell.kind() != Var::Kind::Array || cell.size() != 2) return {};
+    const QPoint at(int(cell.array()[0].to_int()), int(cell.array()[1].to_int()));
+    if (!HexGrid::on_grid(at)) return {};
+    return GoalChipPlace::cell_box(*root_.hex, at, map_transform(root_));
+}
+
+double Hud::_dock_foot()
+{
+    double foot = rects()["dock_top"].top();
+    if (DockBar* bar = dock_bar(); bar && hud_layer)
+        if (QWidget* row = bar->row(); row && row->isVisible())
+            foot = std::min(foot, double(row->mapTo(hud_layer, QPoint(0, 0)).y()));
+    return foot;
+}
+
+// ---------------------------------------------------------------- positions
+
+QPointF Hud::_clear_of_titan(const QPointF& at, const QSizeF& size, const QRectF& band)
+{
+    if (!titan_hud || !titan_hud->isVisible()) return at;
+    const QRectF panel(titan_hud->geometry().topLeft(), QSizeF(titan_hud->size().expandedTo(titan_hud->minimumSize())));
+    return GoalChipPlace::clear_of_titan(at, size, band, panel, rects()["dock_top"].top());
+}
+
+QPointF Hud::_clear_of_list(const QPointF& at, const QSizeF& size, const QRectF& band, bool phone, const QRectF& list)
+{
+    const Kit::Rects& r = rects();
+    return GoalChipPlace::clear_of_list(at, size, band, phone, list, r.view, r["dock_top"].top());
+}
+
+QPointF Hud::_clear_of_menu(const QPointF& at, const QSizeF& size, const QRectF& band, bool phone)
+{
+    if (!hud_layer) return at;
+    // The open popups in the HUD layer's coordinates (a popup window stands in global ones).
+    auto rect_of = [this](const QWidget* w) {
+        if (w->isWindow()) return QRectF(QRect(hud_layer->mapFromGlobal(w->geometry().topLeft()), w->size()));
+        return QRectF(QRect(w->mapTo(hud_layer->window(), QPoint(0, 0)) - hud_layer->mapTo(hud_layer->window(), QPoint(0, 0)),
+                            w->size()));
+    };
+    QList<const QWidget*> popups{static_cast<const QWidget*>(menu_node), static_cast<const QWidget*>(online_popup), command_palette.data()};
+    if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get())) popups << ws->search_popup();
+    if (phone) popups << layout_chooser.data();
+    QList<QRectF> lists;
+    for (const QWidget* w : popups)
+        if (shown(w)) lists << rect_of(w);
+    const Kit::Rects& r = rects();
+    return GoalChipPlace::clear_of_lists(at, size, band, phone, lists, r.view, r["dock_top"].top());
+}
+
+QPointF Hud::_phone_tracker_position(double top, const QSizeF& size, const QRectF& band, double foot)
+{
+    const Kit::Rects& r = rects();
+    QRectF view = GoalChipPlace::overlay_room(r.view);
+    const bool compact = !goal_chip || !goal_chip->expanded();
+    if (compact) {
+        // The waypoint's open room, cut to the band's span across and the overlay room's down.
+        const QRectF open = root_.map()->waypoint._waypoint_open_rect();
+        const double x0 = std::max(open.left(), band.left()), x1 = std::min(open.right(), band.right());
+        const double y0 = std::max(open.top(), view.top()), y1 = std::min(open.bottom(), view.bottom());
+        view = QRectF(x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
+        top = std::max(top, view.top());
+    }
+    const QRectF own = _own_hex_screen();
+    const QRectF strip = shown(touch_strip) ? QRectF(touch_strip->geometry()) : QRectF();
+    auto clear = [&](const QPointF& at) { return _clear_of_menu(_clear_of_titan(at, size, band), size, band, true); };
+    auto free = [&](const QRectF& chip) {
+        if (chip.bottom() > foot + 0.5) return false;
+        if (!own.isEmpty() && own.intersects(chip)) return false;
+        if (_danger_under(chip, false)) return false;
+        if (!strip.isEmpty() && strip.intersects(chip)) return false;
+        if (compact && sector_face_under && sector_face_under(chip)) return false;
+        return true;
+    };
+    return GoalChipPlace::phone_corner(view, top, size, clear, free);
+}
+
+// ---------------------------------------------------------------- placing the chip
+
+void Hud::_release_goal_room()
+{
+    if (goal_room_kept && hangar) hangar->reserve_phone_tracker(QRectF());
+    goal_room_kept = false;
+}
+
+void Hud::_place_goal_chip(bool from_toggle)
+{
+    // 1. The reward toasts follow after this frame's work.
+    if (place_qline_toasts) {
+        QPointer<QWidget> alive(hud_layer);
+        engine::defer([this, alive] {
+            if (alive && place_qline_toasts) place_qline_toasts();
+        });
+    }
+    // 2. Not wanted: no room kept in the hangar, no chip.
+    if (!_goal_chip_wanted()) {
+        _release_goal_room();
+        if (goal_chip && !goal_chip->isHidden()) goal_chip->hide();
+        return;
+    }
+    // 3. Where the player is.
+    const Kit::Rects& r = rects();
+    const bool phone = r.phone;
+    const bool docked = root_.snap.get_bool(QStringLiteral("docked"));
+    const bool in_space = phone && !docked;
+    const bool in_hangar = phone && docked && hangar && hangar->isVisible() && !HangarHandoff::leaving(hangar);
+    // 4. The width limit.
+    const QRectF band = r["capsule"];
+    GoalChipPlace::Width w;
+    w.band = band;
+    w.view = r.view;
+    w.phone = phone;
+    w.in_space = in_space;
+    w.in_hangar = in_hangar;
+    w.own_hex = in_space ? _own_hex_screen() : QRectF();
+    w.hangar_w = in_hangar ? hangar->phone_tracker_width() : 0.0;
+    w.panel = goal_chip->panel_mode();
+    w.panel_w = GoalChip::PANEL_W;
+    w.rest_w = goal_rest_w;
+    const double max_w = GoalChipPlace::width_limit(w);
+    // 5. The top: under the capsule and a ticker of its own, or under the spool while it shows.
+    double top = _cap_foot() + GoalChipPlace::TOP_GAP;
+    if (news_ticker && news_ticker->isVisible() && news_ticker->parentWidget() != cap) top += news_ticker->height();
+    if (shown(jump_spool)) top = jump_spool->geometry().bottom() + 1 + GoalChipPlace::TOP_GAP;
+    // 6. The foot.
+    double foot = std::numeric_limits<double>::infinity();
+    if (in_space) {
+        foot = _dock_foot() - GoalChipPlace::FOOT_GAP;
+        if (shown(command_bar)) foot = std::min(foot, command_bar->geometry().top() - GoalChipPlace::FOOT_GAP);
+    }
+    // 7. The chip's own size.
+    const QSizeF size = goal_chip->fit(max_w, phone, foot - top);
+    // 8. The place.
+    QPointF at;
+    if (in_space) {
+        at = _phone_tracker_position(top, size, band, foot);
+    } else {
+        double y = top;
+        if (in_hangar && hud_layer) {
+            const QRectF c = hangar->caption_rect();
+            const QRectF caption = c.isEmpty() ? c : c.translated(-QPointF(hud_layer->mapTo(hud_layer->window(), QPoint(0, 0))));
+            y = _phone_goal_top(top, true, caption);
+        }
+        at = QPointF(std::floor(band.x() + (band.width() - size.width()) / 2.0), y);
+        at = _clear_of_titan(at, size, band);
+        at = _clear_of_menu(at, size, band, phone);
+    }
+    // 9. and 10. Whether it can take that place.
+    const bool limited = phone && goal_chip->expanded() && size.width() > max_w + 0.5;
+    bool placeable = GoalChipPlace::placed(at) && !limited;
+    const QRect box = placeable ? QRect(int(std::floor(at.x())), int(std::floor(at.y())), int(std::ceil(size.width())),
+                                        int(std::ceil(size.height())))
+                                : QRect();
+    bool reserved = false;
+    if (in_hangar && placeable && hud_layer)
+        reserved = placeable = hangar->reserve_phone_tracker(QRectF(QRect(hud_layer->mapToGlobal(box.topLeft()), box.size())));
+    if (reserved) goal_room_kept = true;
+    else _release_goal_room();
+    // 11. and 12. An expanded tracker without room collapses.
+    const double bottom = (GoalChipPlace::placed(at) ? at.y() : top) + size.height();
+    const bool short_room = in_space && (limited || bottom > foot + 0.5);
+    if (((in_hangar && !placeable) || short_room) && goal_chip->expanded()) {
+        goal_chip->set_expanded(false);
+        if (from_toggle) {
+            // The player just opened it: Quests opens at the item instead.
+            goal_chip->hide();
+            const Dict item = goal_chip->item();
+            const QString tab = item.get_text(QStringLiteral("tab"));
+            if (goal_chip->opened)
+                goal_chip->opened(item.get_text(QStringLiteral("id")), tab.isEmpty() ? QStringLiteral("tutorial") : tab);
+            return;
+        }
+        _place_goal_chip(false);
+        return;
+    }
+    // 13. The place taken.
+    if (placeable && goal_chip->geometry() != box) goal_chip->setGeometry(box);
+    if (goal_chip->isHidden() == placeable) {
+        goal_chip->setVisible(placeable);
+        if (placeable) goal_chip->raise();
+    }
+}
