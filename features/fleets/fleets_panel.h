@@ -16,8 +16,10 @@
 #include <functional>
 
 class KitListFilter;
+class QMenu;
 class QLineEdit;
 class QScrollArea;
+class QHBoxLayout;
 class QVBoxLayout;
 class ReviewBox;
 class StatusLine;
@@ -28,6 +30,10 @@ public:
     static constexpr int CARD_H = 34;
     static constexpr int NAME_LEN = 20;
     static constexpr double NARROW_W = 560.0;
+    static constexpr double TWO_COL_W = 900.0;
+    static constexpr int MOVE_BUTTONS_MAX = 3;
+    static constexpr int MOVE_TEXT_W = 120;
+    static constexpr int MOVE_PICK_W = 184;
 
     explicit FleetsPanel(QWidget* parent = nullptr);
 
@@ -42,6 +48,12 @@ public:
     StatusLine* status_line() const { return status_; }
     FleetWaits& waits() { return waits_; }
     QString review_kind() const { return review_kind_; }
+    // The swap menu a move button opened last (none until one did).
+    QMenu* swap_menu() const { return swap_menu_; }
+    // The layout flags of the last build's width: narrow, two columns, folded actions.
+    bool narrow() const { return _narrow(); }
+    bool two_columns() const { return _two_col(); }
+    bool folded() const { return _folded(); }
 
     // The list filter's categories from every fleet ship and spare.
     static engine::Array ship_taxonomy(const engine::Dict& block);
@@ -74,12 +86,20 @@ private:
     void _build_fleet(QVBoxLayout* into, const engine::Dict& row, int fleet_count);
     QWidget* _build_ship(const engine::Dict& row, const engine::Dict& ship, int place, bool fielded,
                          const QList<engine::Dict>& rows);
+    void _move_controls(QHBoxLayout* into, const engine::Dict& row, const engine::Dict& ship,
+                        const QList<engine::Dict>& rows);
+    void _move_list(QHBoxLayout* into, const engine::Dict& row, const engine::Dict& ship,
+                    const QList<engine::Dict>& rows);
+    void _open_swap_menu(QWidget* under, const QString& ship_id, qint64 to, const QList<engine::Dict>& mates);
     void _build_spares(QVBoxLayout* into);
     void _build_new_fleet(QVBoxLayout* into);
     void _sync_review();
     void _place_review();
+    void _refresh_workspace_width();
     bool _docked() const;
     bool _narrow() const;
+    bool _two_col() const;
+    bool _folded() const;
     double _layout_w() const;
 
     engine::Dict snap_;
@@ -88,8 +108,10 @@ private:
     QStringList names_;
     QString new_fleet_text_;
     double workspace_w_ = 0.0;
+    bool reflow_ = false;
     QPointer<QLineEdit> new_fleet_;
     QPointer<KitListFilter> filter_;
+    QPointer<QMenu> swap_menu_;
     QScrollArea* scroll_ = nullptr;
     QWidget* body_ = nullptr;
     QVBoxLayout* body_lay_ = nullptr;
