@@ -15,6 +15,7 @@
 #include "kit/tip_label.h"
 #include "kit/ui_guard.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMap>
@@ -152,6 +153,14 @@ FleetsPanel::FleetsPanel(QWidget* parent) : KitPanel(parent)
     });
     scroll_->setWidget(body_);
     col->addWidget(scroll_, 1);
+    // The row trim: room under the scroll so that its bottom edge cuts no row in half.
+    trim_ = new QWidget();
+    trim_->setObjectName(QStringLiteral("RowTrim"));
+    trim_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    trim_->hide();
+    col->addWidget(trim_);
+    scroll_->installEventFilter(this);
+    body_->installEventFilter(this);
     status_ = StatusLine::make(this);
     col->addWidget(status_);
     waits_.set_line(status_);
@@ -197,13 +206,14 @@ void FleetsPanel::refresh(const Dict& snap)
         names_ = names;
     }
     const QString stamp = _stamp();
+    const bool reflowed = reflow_;
     reflow_ = false;
     if (stamp == stamp_) {
         _sync_review();
         return;
     }
     stamp_ = stamp;
-    _rebuild();
+    _rebuild(reflowed);
 }
 
 void FleetsPanel::refuse(const QString& reason) { waits_.refuse(reason); }
@@ -254,6 +264,48 @@ void FleetsPanel::set_workspace_width(double width)
     QTimer::singleShot(0, this, [this] { _refresh_workspace_width(); });
 }
 
+bool FleetsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type t = event->type();
+    if ((watched == scroll_ || watched == body_) &&
+        (t == QEvent::Resize || (watched == scroll_ && (t == QEvent::Show || t == QEvent::Hide))) && !trim_due_) {
+        trim_due_ = true;
+        QTimer::singleShot(0, this, [this] {
+            trim_due_ = false;
+            _snap_rows();
+        });
+    }
+    return KitPanel::eventFilter(watched, event);
+}
+
+int FleetsPanel::trim_for(const QList<QPair<double, double>>& rows, double full)
+{
+    double cut = 0.0;
+    for (const auto& [top, height] : rows) {
+        if (height < 16.0 || height > SNAP_ROW_MAX) continue;
+        if (top < full && full < top + height) cut = std::max(cut, full - top + 2.0);
+    }
+    return cut > 0.0 && cut <= SNAP_ROW_MAX + 4 ? int(std::max(cut - 8.0, 0.0)) : 0;
+}
+
+void FleetsPanel::_snap_rows()
+{
+    if (!scroll_->isVisible()) return;
+    const double full = scroll_->height() + (trim_->isVisible() ? trim_->height() + 8.0 : 0.0);
+    QList<QPair<double, double>> rows;
+    for (QWidget* w : body_->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        if (!qobject_cast<KitPanel*>(w) && !qobject_cast<QHBoxLayout*>(w->layout())) continue;
+        rows << qMakePair(double(w->mapTo(body_, QPoint(0, 0)).y()), double(w->height()));
+    }
+    const int want = trim_for(rows, full);
+    if ((want > 0) != trim_->isVisible() || std::abs(trim_->minimumHeight() - want) > 0) {
+        trim_->setMinimumHeight(want);
+        trim_->setMaximumHeight(want);
+        trim_->setVisible(want > 0);
+    }
+}
+
 void FleetsPanel::_refresh_workspace_width()
 {
     if (!reflow_ || !isVisible() || UiGuard::editing(this)) return;
@@ -299,9 +351,12 @@ void FleetsPanel::_clear_body()
     new_fleet_.clear();
 }
 
-void FleetsPanel::_rebuild()
+void FleetsPanel::_rebuild(bool width_change)
 {
     const int offset = scroll_->verticalScrollBar()->value();
+    QPointer<QWidget> focused;
+    if (width_change && review_->is_open() && review_->isAncestorOf(QApplication::focusWidget()))
+        focused = QApplication::focusWidget();
     if (new_fleet_) new_fleet_text_ = new_fleet_->text();
     _clear_body();
     body_lay_->removeWidget(review_);
@@ -361,6 +416,7 @@ void FleetsPanel::_rebuild()
     body_lay_->addWidget(review_);
     _place_review();
     _sync_review();
+    if (focused && focused->isVisibleTo(this) && focused->isEnabled()) focused->setFocus();
     if (offset > 0)
         QTimer::singleShot(0, this, [this, offset] { scroll_->verticalScrollBar()->setValue(offset); });
 }
@@ -911,6 +967,8 @@ void FleetsPanel::_build_new_fleet(QVBoxLayout* into)
     field->setToolTip(Kit::tip(QStringLiteral("New fleet name"),
                                QStringLiteral("names the fleet you create; blank gives it a number.")));
     new_fleet_ = field;
+    connect(field, &QLineEdit::editingFinished, this,
+            [this] { QTimer::singleShot(0, this, [this] { _refresh_workspace_width(); }); });
     row->addWidget(field, 1);
     TipButton* make = Kit::button(
         QStringLiteral("New fleet"),

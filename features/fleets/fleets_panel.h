@@ -10,6 +10,8 @@
 #include "workspace/workspace_screen.h"
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 
@@ -34,6 +36,7 @@ public:
     static constexpr int MOVE_BUTTONS_MAX = 3;
     static constexpr int MOVE_TEXT_W = 120;
     static constexpr int MOVE_PICK_W = 184;
+    static constexpr double SNAP_ROW_MAX = 72.0;
 
     explicit FleetsPanel(QWidget* parent = nullptr);
 
@@ -54,6 +57,11 @@ public:
     bool narrow() const { return _narrow(); }
     bool two_columns() const { return _two_col(); }
     bool folded() const { return _folded(); }
+
+    // The row trim's height for rows (top, height) in the body and the scroll's full height:
+    // room so that the scroll's bottom edge cuts no row of 16 to 72 px in half.
+    static int trim_for(const QList<QPair<double, double>>& rows, double full);
+    QWidget* row_trim() const { return trim_; }
 
     // The list filter's categories from every fleet ship and spare.
     static engine::Array ship_taxonomy(const engine::Dict& block);
@@ -76,11 +84,13 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _send(const engine::Dict& op, const QString& what);
     QString _stamp() const;
-    void _rebuild();
+    void _rebuild(bool width_change = false);
+    void _snap_rows();
     void _clear_body();
     void _build_totals(QVBoxLayout* into);
     void _build_fleet(QVBoxLayout* into, const engine::Dict& row, int fleet_count);
@@ -109,6 +119,8 @@ private:
     QString new_fleet_text_;
     double workspace_w_ = 0.0;
     bool reflow_ = false;
+    bool trim_due_ = false;
+    QWidget* trim_ = nullptr;
     QPointer<QLineEdit> new_fleet_;
     QPointer<KitListFilter> filter_;
     QPointer<QMenu> swap_menu_;

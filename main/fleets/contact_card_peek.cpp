@@ -8,6 +8,13 @@
 
 using engine::Dict;
 
+namespace {
+
+// The keys the contact columns derive into a row against the active ship.
+const char* const DERIVED[] = {"marked", "locking", "my_lock_at", "my_lock_total"};
+
+}  // namespace
+
 ContactCardPeek::ContactCardPeek(ShipTile* tile, std::function<const Dict&()> snap,
                                  std::function<WorkspacePeekCard*()> peek_card)
     : QObject(tile), tile_(tile), snap_(std::move(snap)), peek_card_(std::move(peek_card)), peek_(tile)
@@ -38,7 +45,11 @@ Dict ContactCardPeek::read(QWidget* source, const QString& token) const
 {
     if (!tile_ || source != tile_ || !tile_->isVisible() || !tile_->inspectable() || !snap_) return Dict();
     const Dict current = ShipInspect::find_row(snap_(), tile_->row_id(), false);
-    return peek_.subject(token, current, raw_, tile_->isVisible(), tile_->inspectable());
+    // The columns give the card the row with their derived keys; the snapshot's row has none.
+    Dict shown = raw_;
+    for (const char* key : DERIVED)
+        if (!current.contains(QString::fromLatin1(key))) shown.erase(QString::fromLatin1(key));
+    return peek_.subject(token, current, shown, tile_->isVisible(), tile_->inspectable());
 }
 
 bool ContactCardPeek::eventFilter(QObject* watched, QEvent* event)

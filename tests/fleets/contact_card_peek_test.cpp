@@ -91,6 +91,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("answers");
         QTest::newRow("current") << "" << true;
+        QTest::newRow("with the columns' derived keys") << "derived" << true;
         QTest::newRow("stale token") << "token" << false;
         QTest::newRow("row changed") << "hull" << false;
         QTest::newRow("row left") << "gone" << false;
@@ -110,7 +111,12 @@ private Q_SLOTS:
         tile->show();
         const Dict row = contact(5001, 1, 0);
         put_npcs(s.root(), {row});
-        card->set_tile(row, false, false);
+        Dict given = row;
+        if (change == "derived") {
+            given.insert("marked", false);
+            given.insert("locking", true);
+        }
+        card->set_tile(given, false, false);
         QString token = WorkspacePeekCard::offered_token(tile);
         WorkspacePeekReader reader = WorkspacePeekCard::offered_reader(tile);
         QVERIFY(reader);

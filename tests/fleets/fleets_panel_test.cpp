@@ -593,6 +593,30 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(named<QWidget>(p.get(), "Fleet_0"), after);
     }
+
+    // The row trim: the scroll ends 2 px above the first row its bottom edge would cut; cards
+    // taller than 72 px are never used.
+    void row_trim_data()
+    {
+        QTest::addColumn<QList<QPointF>>("rows");  // (top, height)
+        QTest::addColumn<double>("full");
+        QTest::addColumn<int>("trim");
+        QTest::newRow("a ship row cut") << QList<QPointF>{{100, 34}} << 120.0 << 14;
+        QTest::newRow("the edge on a row's top") << QList<QPointF>{{100, 34}} << 100.0 << 0;
+        QTest::newRow("the edge between rows") << QList<QPointF>{{60, 34}, {100, 34}} << 96.0 << 0;
+        QTest::newRow("the deepest cut wins") << QList<QPointF>{{90, 34}, {100, 20}} << 110.0 << 14;
+        QTest::newRow("a tall card is no row") << QList<QPointF>{{0, 80}} << 50.0 << 0;
+        QTest::newRow("a small cut") << QList<QPointF>{{130, 34}} << 135.0 << 0;
+    }
+    void row_trim()
+    {
+        QFETCH(QList<QPointF>, rows);
+        QFETCH(double, full);
+        QFETCH(int, trim);
+        QList<QPair<double, double>> given;
+        for (const QPointF& r : rows) given << qMakePair(r.x(), r.y());
+        QCOMPARE(FleetsPanel::trim_for(given, full), trim);
+    }
 };
 
 QTEST_MAIN(FleetsPanelTest)
