@@ -678,7 +678,9 @@ QWidget* FleetsPanel::_build_ship(const Dict& row, const Dict& ship, int place, 
     if (wing > 0) about += QStringLiteral(" · Wing %1").arg(wing);
     auto* w = new QWidget();
     w->setObjectName(QStringLiteral("Ship_%1").arg(place));
-    w->setFixedHeight(CARD_H);
+    // On a phone the 44 px move picker sets the row's height.
+    if (Kit::phone()) w->setMinimumHeight(CARD_H);
+    else w->setFixedHeight(CARD_H);
     auto* lay = new QHBoxLayout(w);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(8);
