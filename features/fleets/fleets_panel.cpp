@@ -628,6 +628,14 @@ void FleetsPanel::_build_fleet(QVBoxLayout* into, const Dict& row, int fleet_cou
     TipButton* rename = row_button(QStringLiteral("Rename"), QStringLiteral("Rename"),
                                    Kit::tip(QStringLiteral("Rename"), rename_tip), true);
     connect(rename, &QAbstractButton::clicked, this, [this, index] { press_rename(index); });
+    // The tooltip follows the typing in an open box.
+    if (auto* field = box->findChild<QLineEdit*>(QStringLiteral("RenameField")))
+        connect(field, &QLineEdit::textChanged, rename, [rename](const QString& t) {
+            rename->setToolTip(Kit::tip(QStringLiteral("Rename"),
+                                        t.trimmed().isEmpty()
+                                            ? QStringLiteral("type a name in the box first; pressed with it empty, the box closes.")
+                                            : QStringLiteral("gives this fleet the typed name.")));
+        });
     // In two columns Rename stands in the head after the summary.
     if (_two_col() && !folded) head->addWidget(rename);
     else al->addWidget(rename);

@@ -393,7 +393,7 @@ void ShipInspect::_build()
             if (scroll) scroll->verticalScrollBar()->setValue(offset);
         });
     }
-    _pool_tick();
+    _pool_tick(true);
     _word_tick();
 }
 
@@ -786,9 +786,10 @@ void ShipInspect::_actions(QBoxLayout* al, const InspectWords& words)
 
 // ---------------------------------------------------------------- live
 
-void ShipInspect::_pool_tick()
+void ShipInspect::_pool_tick(bool build)
 {
-    if (gone_) return;
+    // Gone, the pools keep the reading the last build gave them.
+    if (gone_ && !build) return;
     const Var row(row_);
     for (const Pool& p : pools_) {
         if (!p.value || !p.meter) continue;

@@ -110,7 +110,7 @@ private:
     void _where(QVBoxLayout* into, const InspectWords& words);
     void _actions(QBoxLayout* into, const InspectWords& words);
     void _pills(const InspectWords& words);
-    void _pool_tick();
+    void _pool_tick(bool build = false);
     void _word_tick();
     QScrollArea* _scroll_body(QVBoxLayout** lay);
     static void _head(QVBoxLayout* into, const QString& title, const QString& name = QString());

@@ -190,7 +190,12 @@ private Q_SLOTS:
         auto* field = named<QWidget>(p.get(), "Fleet_1")->findChild<QLineEdit*>("RenameField");
         QVERIFY(field);
         field->setFocus();
+        auto* button = named<QWidget>(p.get(), "Fleet_1")->findChild<QAbstractButton*>("Rename");
+        QCOMPARE(button->toolTip(), Kit::tip("Rename", "type a name in the box first; pressed with it empty, the box closes."));
         QTest::keyClicks(field, typed);
+        QCOMPARE(button->toolTip(), Kit::tip("Rename", sent.isEmpty() ? "type a name in the box first; pressed with it "
+                                                                         "empty, the box closes."
+                                                                       : "gives this fleet the typed name."));
         p->press_rename(1);
         QVERIFY(!p->findChild<QLineEdit*>("RenameField"));
         if (sent.isEmpty()) {

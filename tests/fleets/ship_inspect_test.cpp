@@ -336,6 +336,7 @@ private Q_SLOTS:
         sheet.refresh(snap_of(Dict(), Dict()));
         QVERIFY(sheet.gone());
         QCOMPARE(label(&sheet, "GoneNotice"), ShipInspect::GONE_CONTACT);
+        QCOMPARE(pool(&sheet, "hull"), QStringLiteral("0"));  // the last reading stays
         QCOMPARE(label(&sheet, "InspectName"), QStringLiteral("Raider Skiff"));
         sheet.refresh(snap_of(Dict(), contact(1)));
         QVERIFY(!sheet.gone());
