@@ -113,7 +113,8 @@ FleetsPanel::FleetsPanel(QWidget* parent) : KitPanel(parent)
                                    QStringLiteral("quiet"), nullptr, QStringLiteral("x"));
     close->setObjectName(QStringLiteral("Close"));
     close->setFixedSize(34, 34);
-    connect(close, &QAbstractButton::clicked, this, [this] {
+    // Through the workspace's title close, so that its close sound applies.
+    Kit::bind_workspace_title_close(close, this, [this] {
         hide();
         Q_EMIT closed();
     });

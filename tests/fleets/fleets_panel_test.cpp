@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QtTest>
 
 using engine::Array;
@@ -621,6 +622,18 @@ private Q_SLOTS:
         QList<QPair<double, double>> given;
         for (const QPointF& r : rows) given << qMakePair(r.x(), r.y());
         QCOMPARE(FleetsPanel::trim_for(given, full), trim);
+    }
+
+    // The close button hides the sheet and says so.
+    void close_button_hides_the_sheet()
+    {
+        auto p = open(world());
+        QSignalSpy closed(p.get(), &FleetsPanel::closed);
+        auto* close = p->findChild<QAbstractButton*>("Close");
+        QVERIFY(close);
+        close->click();
+        QVERIFY(p->isHidden());
+        QCOMPARE(closed.count(), 1);
     }
 };
 
