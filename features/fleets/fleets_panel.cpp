@@ -4,6 +4,7 @@
 #include "fleets/fleet_book.h"
 #include "fleets/ship_tile.h"
 #include "kit/kit.h"
+#include "kit/elide_label.h"
 #include "kit/flow_box.h"
 #include "kit/kit_list_filter.h"
 #include "kit/kit_picker.h"
@@ -43,6 +44,20 @@ TipLabel* ink_label(const QString& text, const QColor& tone, int px = Pal::LABEL
     return l;
 }
 
+// A kit label that ends in an ellipsis when cut.
+ElideLabel* elide_label(const QString& text, int px, const QColor& tone = Pal::INK_100, bool heavy = false)
+{
+    auto* l = new ElideLabel(text);
+    l->setProperty("kit_px", px);
+    QFont f = Kit::sized(Kit::body_font(), Kit::text_px(px, Kit::compact()));
+    if (heavy) f.setWeight(QFont::DemiBold);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Kit::ink(tone));
+    l->setPalette(pal);
+    return l;
+}
+
 QWidget* card(const QString& name, QVBoxLayout** lay, int gap = 4)
 {
     auto* panel = new KitPanel();
@@ -58,9 +73,9 @@ QHBoxLayout* head_row(QVBoxLayout* into, const QString& title, const QString& ri
     TipLabel* t = Kit::head(title.toUpper());
     t->setObjectName(QStringLiteral("Title"));
     row->addWidget(t);
-    TipLabel* r = ink_label(right, Pal::INK_200);
-    r->setWordWrap(false);
+    ElideLabel* r = elide_label(right, Pal::LABEL_PX, Pal::INK_200);
     r->setObjectName(QStringLiteral("Right"));
+    r->setMinimumWidth(40);
     r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(r, 1);
     if (!tip.isEmpty()) {
@@ -700,13 +715,12 @@ QWidget* FleetsPanel::_build_ship(const Dict& row, const Dict& ship, int place, 
     chip->setMinimumWidth(24);
     lay->addWidget(chip);
     const QString name = name_of(ship, QStringLiteral("Ship"));
-    TipLabel* n = Kit::label(name, Pal::BODY_PX);
+    ElideLabel* n = elide_label(name, Pal::BODY_PX, alive ? Pal::INK_100 : Pal::INK_300, true);
     n->setObjectName(QStringLiteral("ShipName"));
-    QFont f = n->font();
-    f.setWeight(QFont::DemiBold);
-    n->setFont(f);
-    n->setStyleSheet(QStringLiteral("color: %1;").arg(Kit::ink(alive ? Pal::INK_100 : Pal::INK_300).name()));
     n->setToolTip(QStringLiteral("%1 · %2").arg(name, about));
+    // Only a narrow sheet cuts the name; else it keeps its whole width.
+    if (_narrow()) n->setMinimumWidth(60);
+    else n->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     lay->addWidget(n, _narrow() ? 1 : 0);
     if (!_narrow()) {
         TipLabel* a = ink_label(about, Pal::INK_300);
@@ -903,7 +917,9 @@ void FleetsPanel::_build_spares(QVBoxLayout* into)
         lay->setSpacing(8);
         auto* text = new QVBoxLayout();
         text->setSpacing(0);
-        TipLabel* n = Kit::label(name_of(s, QStringLiteral("Hull")), Pal::BODY_PX);
+        ElideLabel* n = elide_label(name_of(s, QStringLiteral("Hull")), Pal::BODY_PX, Pal::INK_100, true);
+        n->setObjectName(QStringLiteral("SpareName"));
+        n->setMinimumWidth(60);
         n->setToolTip(Kit::tip(name_of(s, QStringLiteral("Hull")),
                                QStringLiteral("%1 command point%2%3")
                                    .arg(cost)
