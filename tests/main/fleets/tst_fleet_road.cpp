@@ -1,7 +1,8 @@
 // A newcomer in the scripted world, through the whole client against the scripted peer on
-// 127.0.0.1: logs in, opens the fleets sheet, docks, renames a fleet, moves and swaps a ship,
-// restocks the fielded fleet through its review, then inspects an own ship from the sheet's
-// screen and a scanned contact from its card in the contacts column, whose peek offer stands.
+// 127.0.0.1: logs in, opens the fleets sheet, docks, renames a fleet, has a stow refused,
+// moves a ship through the swap menu, restocks the fielded fleet through its review, then
+// inspects an own ship and a scanned contact (from its card in the contacts column, whose
+// peek offer stands).
 
 #include "engine/frame_loop.h"
 #include "engine/json.h"
@@ -170,6 +171,15 @@ private Q_SLOTS:
         QVERIFY(c.pump([&] { return fleet_name(root, 1) == QStringLiteral("Outriders"); }));
         QVERIFY(c.pump([&] { return line->text() == QStringLiteral("Fleet renamed."); }));
         QVERIFY(c.pump([&] { return panel->findChild<QWidget*>("Fleet_1") != nullptr; }));
+
+        // A refused stow comes back to the sheet as a warning and ends the wait.
+        c.peer.set_reply(QStringLiteral("fleets_stow"),
+                         {Dict{{"type", "error"}, {"op", "fleets_stow"}, {"error", "Kestrel is not berthed."}}});
+        panel->findChild<QWidget*>("Fleet_0")->findChild<QWidget*>("Ship_1")->findChild<QAbstractButton*>("Stow")->click();
+        QCOMPARE(line->text(), QStringLiteral("Stow sent; waiting for the server."));
+        QVERIFY(c.pump([&] { return line->text() == QStringLiteral("Kestrel is not berthed."); }));
+        QCOMPARE(line->kind(), QStringLiteral("warn"));
+        QVERIFY(!panel->waits().waiting());
 
         // Cinder (place 4 of the fielded fleet) to the reserve fleet, which holds Heron: the swap
         // menu opens, and "Move here" sends the move.
