@@ -140,6 +140,8 @@ FleetsPanel::FleetsPanel(QWidget* parent) : KitPanel(parent)
     auto* fl = new QHBoxLayout(filter_row);
     fl->setContentsMargins(0, 0, 0, 0);
     filter_ = Kit::list_filter(QStringLiteral("fleets"), Array(), QStringLiteral("ships"), filter_row);
+    // While the player types in the sheet, the filter holds its taxonomy updates.
+    filter_->guard = this;
     fl->addWidget(filter_);
     fl->addStretch(1);
     connect(filter_, &KitListFilter::changed, this, [this] {
@@ -483,9 +485,16 @@ void FleetsPanel::_build_totals(QVBoxLayout* into)
         c->setContentsMargins(12, 6, 12, Kit::phone() ? 4 : 6);
         box->setToolTip(s.tip);
         if (!Kit::phone()) box->setMinimumWidth(96);
-        c->addWidget(ink_label(s.title, Pal::INK_300));
         auto* line = new QHBoxLayout();
         line->setSpacing(5);
+        // Desktop: the title above the numeral; phone: title, numeral and rest on one line.
+        TipLabel* title = ink_label(s.title, Pal::INK_300);
+        if (Kit::phone()) {
+            title->setWordWrap(false);
+            line->addWidget(title);
+        } else {
+            c->addWidget(title);
+        }
         TipLabel* n = Kit::label(QString::number(s.value), Pal::TITLE_PX);
         n->setObjectName(s.name);
         if (s.warn) n->setStyleSheet(QStringLiteral("color: %1;").arg(Kit::ink(Pal::WARN).name()));
