@@ -21,7 +21,7 @@ bool ContactPeek::sync(const QString& wanted_id)
     if (wanted_id == offered_) return false;
     offered_ = wanted_id;
     ++generation_;
-    if (card_) card_->setProperty(MARK, offered_.isEmpty() ? QVariant() : QVariant(token()));
+    if (card_) WorkspacePeekCard::offer(card_, token(), reader_);
     return true;
 }
 
@@ -33,7 +33,8 @@ QString ContactPeek::token() const
 Dict ContactPeek::subject(const QString& asked, const Dict& current, const Dict& shown, bool visible,
                           bool can_inspect) const
 {
-    if (asked.isEmpty() || asked != token() || !visible || !can_inspect) return Dict();
+    const QString offered = card_ ? WorkspacePeekCard::offered_token(card_) : token();
+    if (asked.isEmpty() || asked != token() || asked != offered || !visible || !can_inspect) return Dict();
     if (current.empty() || current != shown || !InspectWords::cell_of(current, nullptr)) return Dict();
     const InspectWords w = InspectWords::of(current, false, nullptr);
     Dict out{{"token", asked}, {"kind", "contact"}, {"name", w.name}, {"relation", w.relation},

@@ -1,9 +1,10 @@
 #pragma once
-// A contact card's peek offer: the mark "workspace_peek_subject" on the card, with a token that
-// changes whenever the offered contact changes, and the small identity subject the peek card
-// reads for that token.
+// A contact card's peek offer: the mark "workspace_peek_subject" on the card (the peek card's
+// offer of a token and a reader), with a token that changes whenever the offered contact
+// changes, and the small identity subject the peek card reads for that token.
 
 #include "engine/var.h"
+#include "workspace/workspace_peek_card.h"
 
 #include <QPointer>
 #include <QString>
@@ -11,13 +12,17 @@
 
 class ContactPeek {
 public:
-    static constexpr const char* MARK = "workspace_peek_subject";
+    static constexpr const char* MARK = WorkspacePeekCard::OFFER;
+    static constexpr const char* ACTIVE = WorkspacePeekCard::ACTIVE;
 
     // Whether a card's row may be inspected: the new look, a contact (no strip), a real row that
     // is no blip, scanned to detail 1.
     static bool inspectable(const engine::Dict& row, bool friendly, bool strip, bool new_look);
 
     explicit ContactPeek(QWidget* card = nullptr) : card_(card) {}
+    // The reader the offer carries; without one the card makes no offer.
+    void set_reader(WorkspacePeekReader reader) { reader_ = std::move(reader); }
+    bool has_reader() const { return bool(reader_); }
     // Offers wanted_id (empty withdraws); true when the offer changed (a new token or none).
     bool sync(const QString& wanted_id);
     QString offered_id() const { return offered_; }
@@ -32,6 +37,7 @@ public:
 
 private:
     QPointer<QWidget> card_;
+    WorkspacePeekReader reader_;
     QString offered_;
     int generation_ = 0;
 };

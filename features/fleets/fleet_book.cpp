@@ -54,6 +54,29 @@ int FleetBook::ship_points(qint64 class_id)
     return int(BalanceValues::whole(QStringLiteral("rules.CLASS_POINTS.%1").arg(c), FALLBACK[c]));
 }
 
+QString FleetBook::command_points()
+{
+    static const char* const NAMES[] = {"Patrol", "Frigate", "Destroyer", "Cruiser", "Carrier"};
+    QStringList runs;
+    QStringList names;
+    int points = -1;
+    auto close_run = [&] {
+        if (names.isEmpty()) return;
+        const QString last = names.takeLast();
+        const QString told = names.isEmpty() ? last : QStringLiteral("%1 and %2").arg(names.join(QStringLiteral(", ")), last);
+        runs << QStringLiteral("%1 %2").arg(told).arg(points);
+        names.clear();
+    };
+    for (int c = 0; c < 5; ++c) {
+        const int p = ship_points(c);
+        if (p != points) close_run();
+        points = p;
+        names << QString::fromLatin1(NAMES[c]);
+    }
+    close_run();
+    return QStringLiteral("Command points: %1.").arg(runs.join(QStringLiteral(", ")));
+}
+
 QString FleetBook::deploy_why(bool stowed, int cost, int count, int slots, int points, int points_max, bool docked)
 {
     if (stowed && !docked) return QStringLiteral("a stowed ship deploys docked at Haven, where it waits berthed.");

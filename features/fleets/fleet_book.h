@@ -32,6 +32,8 @@ public:
     static QString class_word(qint64 class_id);
     // Command points of a class (the id clamped to 0..4).
     static int ship_points(qint64 class_id);
+    // "Command points: Patrol and Frigate 1, ..." with neighbouring equal costs in one run.
+    static QString command_points();
     // Why a spare cannot be deployed, or empty text.
     static QString deploy_why(bool stowed, int cost, int count, int slots, int points, int points_max, bool docked);
     // The actions of a fleet that need docking, in order.

@@ -4,7 +4,10 @@
 #include "fleets/fleet_book.h"
 #include "fleets/ship_tile.h"
 #include "kit/kit.h"
+#include "kit/elide_label.h"
+#include "kit/flow_box.h"
 #include "kit/kit_list_filter.h"
+#include "kit/kit_picker.h"
 #include "kit/kit_ruler.h"
 #include "kit/palette.h"
 #include "kit/review_box.h"
@@ -13,9 +16,11 @@
 #include "kit/tip_label.h"
 #include "kit/ui_guard.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -39,6 +44,20 @@ TipLabel* ink_label(const QString& text, const QColor& tone, int px = Pal::LABEL
     return l;
 }
 
+// A kit label that ends in an ellipsis when cut.
+ElideLabel* elide_label(const QString& text, int px, const QColor& tone = Pal::INK_100, bool heavy = false)
+{
+    auto* l = new ElideLabel(text);
+    l->setProperty("kit_px", px);
+    QFont f = Kit::sized(Kit::body_font(), Kit::text_px(px, Kit::compact()));
+    if (heavy) f.setWeight(QFont::DemiBold);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Kit::ink(tone));
+    l->setPalette(pal);
+    return l;
+}
+
 QWidget* card(const QString& name, QVBoxLayout** lay, int gap = 4)
 {
     auto* panel = new KitPanel();
@@ -54,9 +73,9 @@ QHBoxLayout* head_row(QVBoxLayout* into, const QString& title, const QString& ri
     TipLabel* t = Kit::head(title.toUpper());
     t->setObjectName(QStringLiteral("Title"));
     row->addWidget(t);
-    TipLabel* r = ink_label(right, Pal::INK_200);
-    r->setWordWrap(false);
+    ElideLabel* r = elide_label(right, Pal::LABEL_PX, Pal::INK_200);
     r->setObjectName(QStringLiteral("Right"));
+    r->setMinimumWidth(40);
     r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(r, 1);
     if (!tip.isEmpty()) {
@@ -109,7 +128,8 @@ FleetsPanel::FleetsPanel(QWidget* parent) : KitPanel(parent)
                                    QStringLiteral("quiet"), nullptr, QStringLiteral("x"));
     close->setObjectName(QStringLiteral("Close"));
     close->setFixedSize(34, 34);
-    connect(close, &QAbstractButton::clicked, this, [this] {
+    // Through the workspace's title close, so that its close sound applies.
+    Kit::bind_workspace_title_close(close, this, [this] {
         hide();
         Q_EMIT closed();
     });
@@ -120,6 +140,8 @@ FleetsPanel::FleetsPanel(QWidget* parent) : KitPanel(parent)
     auto* fl = new QHBoxLayout(filter_row);
     fl->setContentsMargins(0, 0, 0, 0);
     filter_ = Kit::list_filter(QStringLiteral("fleets"), Array(), QStringLiteral("ships"), filter_row);
+    // While the player types in the sheet, the filter holds its taxonomy updates.
+    filter_->guard = this;
     fl->addWidget(filter_);
     fl->addStretch(1);
     connect(filter_, &KitListFilter::changed, this, [this] {
@@ -149,6 +171,14 @@ FleetsPanel::FleetsPanel(QWidget* parent) : KitPanel(parent)
     });
     scroll_->setWidget(body_);
     col->addWidget(scroll_, 1);
+    // The row trim: room under the scroll so that its bottom edge cuts no row in half.
+    trim_ = new QWidget();
+    trim_->setObjectName(QStringLiteral("RowTrim"));
+    trim_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    trim_->hide();
+    col->addWidget(trim_);
+    scroll_->installEventFilter(this);
+    body_->installEventFilter(this);
     status_ = StatusLine::make(this);
     col->addWidget(status_);
     waits_.set_line(status_);
@@ -194,12 +224,14 @@ void FleetsPanel::refresh(const Dict& snap)
         names_ = names;
     }
     const QString stamp = _stamp();
+    const bool reflowed = reflow_;
+    reflow_ = false;
     if (stamp == stamp_) {
         _sync_review();
         return;
     }
     stamp_ = stamp;
-    _rebuild();
+    _rebuild(reflowed);
 }
 
 void FleetsPanel::refuse(const QString& reason) { waits_.refuse(reason); }
@@ -221,7 +253,8 @@ QString FleetsPanel::_stamp() const
                        QString::number(_docked()), QString::number(snap_.get_int(QStringLiteral("slots"), 0)),
                        wings.join(QLatin1Char(',')),
                        snap_.get_dict(QStringLiteral("fleet")).get_text(QStringLiteral("active")),
-                       QString::number(_narrow()), boxes.join(QLatin1Char(','))}
+                       QString::number(_narrow()) + QString::number(_two_col()) + QString::number(_folded()),
+                       boxes.join(QLatin1Char(','))}
         .join(QLatin1Char('|'));
 }
 
@@ -231,16 +264,70 @@ double FleetsPanel::_layout_w() const { return workspace_w_ > 0 ? workspace_w_ :
 
 bool FleetsPanel::_narrow() const { return _layout_w() < NARROW_W; }
 
+bool FleetsPanel::_two_col() const { return _layout_w() >= TWO_COL_W && !Kit::phone(); }
+
+bool FleetsPanel::_folded() const { return workspace_w_ > 0 && _narrow() && !Kit::phone(); }
+
 void FleetsPanel::set_workspace_width(double width)
 {
     width = std::max(0.0, width);
     if (qFuzzyCompare(width + 1.0, workspace_w_ + 1.0)) return;
-    const bool was = _narrow();
+    const auto flags = [this] { return QList<bool>{_narrow(), _two_col(), _folded()}; };
+    const QList<bool> was = flags();
     workspace_w_ = width;
-    if (was != _narrow() && !stamp_.isEmpty())
+    if (stamp_.isEmpty() || was == flags()) return;
+    const bool queued = reflow_;
+    reflow_ = true;
+    if (queued) return;
+    QTimer::singleShot(0, this, [this] { _refresh_workspace_width(); });
+}
+
+bool FleetsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type t = event->type();
+    if ((watched == scroll_ || watched == body_) &&
+        (t == QEvent::Resize || (watched == scroll_ && (t == QEvent::Show || t == QEvent::Hide))) && !trim_due_) {
+        trim_due_ = true;
         QTimer::singleShot(0, this, [this] {
-            if (isVisible() && !UiGuard::editing(this)) refresh(snap_);
+            trim_due_ = false;
+            _snap_rows();
         });
+    }
+    return KitPanel::eventFilter(watched, event);
+}
+
+int FleetsPanel::trim_for(const QList<QPair<double, double>>& rows, double full)
+{
+    double cut = 0.0;
+    for (const auto& [top, height] : rows) {
+        if (height < 16.0 || height > SNAP_ROW_MAX) continue;
+        if (top < full && full < top + height) cut = std::max(cut, full - top + 2.0);
+    }
+    return cut > 0.0 && cut <= SNAP_ROW_MAX + 4 ? int(std::max(cut - 8.0, 0.0)) : 0;
+}
+
+void FleetsPanel::_snap_rows()
+{
+    if (!scroll_->isVisible()) return;
+    const double full = scroll_->height() + (trim_->isVisible() ? trim_->height() + 8.0 : 0.0);
+    QList<QPair<double, double>> rows;
+    for (QWidget* w : body_->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        if (!qobject_cast<KitPanel*>(w) && !qobject_cast<QHBoxLayout*>(w->layout())) continue;
+        rows << qMakePair(double(w->mapTo(body_, QPoint(0, 0)).y()), double(w->height()));
+    }
+    const int want = trim_for(rows, full);
+    if ((want > 0) != trim_->isVisible() || std::abs(trim_->minimumHeight() - want) > 0) {
+        trim_->setMinimumHeight(want);
+        trim_->setMaximumHeight(want);
+        trim_->setVisible(want > 0);
+    }
+}
+
+void FleetsPanel::_refresh_workspace_width()
+{
+    if (!reflow_ || !isVisible() || UiGuard::editing(this)) return;
+    refresh(snap_);
 }
 
 void FleetsPanel::workspace_suspend()
@@ -282,9 +369,12 @@ void FleetsPanel::_clear_body()
     new_fleet_.clear();
 }
 
-void FleetsPanel::_rebuild()
+void FleetsPanel::_rebuild(bool width_change)
 {
     const int offset = scroll_->verticalScrollBar()->value();
+    QPointer<QWidget> focused;
+    if (width_change && review_->is_open() && review_->isAncestorOf(QApplication::focusWidget()))
+        focused = QApplication::focusWidget();
     if (new_fleet_) new_fleet_text_ = new_fleet_->text();
     _clear_body();
     body_lay_->removeWidget(review_);
@@ -303,13 +393,48 @@ void FleetsPanel::_rebuild()
         body_lay_->addWidget(full);
     }
     delete top;
+    QVBoxLayout* fleet_col = body_lay_;
+    QVBoxLayout* side_col = body_lay_;
+    if (_two_col()) {
+        auto* columns = new QWidget();
+        columns->setObjectName(QStringLiteral("Columns"));
+        auto* cl = new QHBoxLayout(columns);
+        cl->setContentsMargins(0, 0, 0, 0);
+        cl->setSpacing(12);
+        auto column = [&](const QString& name, int stretch) {
+            auto* w = new QWidget();
+            w->setObjectName(name);
+            auto* v = new QVBoxLayout(w);
+            v->setContentsMargins(0, 0, 0, 0);
+            v->setSpacing(12);
+            v->setAlignment(Qt::AlignTop);
+            cl->addWidget(w, stretch, Qt::AlignTop);
+            return v;
+        };
+        // The fleet column takes 1.5 shares against the side column's 1.
+        fleet_col = column(QStringLiteral("FleetColumn"), 3);
+        side_col = column(QStringLiteral("SideColumn"), 2);
+        body_lay_->addWidget(columns);
+    }
     const QList<Dict> rows = FleetBook::rows(block);
-    for (const Dict& row : FleetBook::fielded_first(rows)) _build_fleet(body_lay_, row, int(rows.size()));
-    _build_spares(body_lay_);
-    _build_new_fleet(body_lay_);
+    for (const Dict& row : FleetBook::fielded_first(rows)) _build_fleet(fleet_col, row, int(rows.size()));
+    if (Kit::phone()) {
+        // On a phone the totals follow the fleet cards.
+        for (const char* name : {"Totals", "TotalsNote"})
+            if (QWidget* w = body_->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)) {
+                body_lay_->removeWidget(w);
+                body_lay_->addWidget(w);
+            }
+    }
+    _build_spares(side_col);
+    _build_new_fleet(side_col);
+    TipLabel* points = ink_label(FleetBook::command_points(), Pal::INK_300);
+    points->setObjectName(QStringLiteral("PointsNote"));
+    side_col->addWidget(points);
     body_lay_->addWidget(review_);
     _place_review();
     _sync_review();
+    if (focused && focused->isVisibleTo(this) && focused->isEnabled()) focused->setFocus();
     if (offset > 0)
         QTimer::singleShot(0, this, [this, offset] { scroll_->verticalScrollBar()->setValue(offset); });
 }
@@ -360,9 +485,16 @@ void FleetsPanel::_build_totals(QVBoxLayout* into)
         c->setContentsMargins(12, 6, 12, Kit::phone() ? 4 : 6);
         box->setToolTip(s.tip);
         if (!Kit::phone()) box->setMinimumWidth(96);
-        c->addWidget(ink_label(s.title, Pal::INK_300));
         auto* line = new QHBoxLayout();
         line->setSpacing(5);
+        // Desktop: the title above the numeral; phone: title, numeral and rest on one line.
+        TipLabel* title = ink_label(s.title, Pal::INK_300);
+        if (Kit::phone()) {
+            title->setWordWrap(false);
+            line->addWidget(title);
+        } else {
+            c->addWidget(title);
+        }
         TipLabel* n = Kit::label(QString::number(s.value), Pal::TITLE_PX);
         n->setObjectName(s.name);
         if (s.warn) n->setStyleSheet(QStringLiteral("color: %1;").arg(Kit::ink(Pal::WARN).name()));
@@ -416,7 +548,20 @@ void FleetsPanel::_build_fleet(QVBoxLayout* into, const Dict& row, int fleet_cou
                           .arg(row.get_int(QStringLiteral("points")))
                           .arg(pmax);
     if (lost > 0) summary += QStringLiteral(" · %1 lost").arg(lost);
-    QHBoxLayout* head = head_row(c, name_of(row, QStringLiteral("Fleet")), summary, tip);
+    const bool folded = _folded();
+    QHBoxLayout* head = head_row(c, name_of(row, QStringLiteral("Fleet")), folded ? QString() : summary, tip);
+    auto* title = static_cast<TipLabel*>(head->itemAt(0)->widget());
+    title->setToolTip(name_of(row, QStringLiteral("Fleet")) + QLatin1Char('\n') + tip);
+    if (folded) {
+        // The title takes the room; the summary gets its own wrapping line under the head.
+        head->setStretchFactor(title, 1);
+        title->setMinimumWidth(60);
+        head->itemAt(1)->widget()->hide();
+        TipLabel* line = ink_label(summary, Pal::INK_200);
+        line->setObjectName(QStringLiteral("Summary"));
+        line->setToolTip(summary + QLatin1Char('\n') + tip);
+        c->addWidget(line);
+    }
     if (drafts_.contains(index)) {
         head->itemAt(0)->widget()->hide();
         auto* field = new QLineEdit(drafts_.value(index));
@@ -428,11 +573,14 @@ void FleetsPanel::_build_fleet(QVBoxLayout* into, const Dict& row, int fleet_cou
                                                                             "characters; press Rename or Enter to apply.")));
         connect(field, &QLineEdit::textChanged, this, [this, index](const QString& t) { drafts_[index] = t; });
         connect(field, &QLineEdit::returnPressed, this, [this, index] { press_rename(index); });
-        head->insertWidget(0, field, 1);
+        connect(field, &QLineEdit::editingFinished, this,
+                [this] { QTimer::singleShot(0, this, [this] { _refresh_workspace_width(); }); });
+        if (folded) c->insertWidget(1, field);
+        else head->insertWidget(0, field, 1);
         QTimer::singleShot(0, field, [field] { field->setFocus(); });
     }
     if (fielded)
-        head->insertWidget(drafts_.contains(index) ? 2 : 1,
+        head->insertWidget(drafts_.contains(index) && !folded ? 2 : 1,
                            pill(QStringLiteral("FIELDED"), Pal::SEA,
                                 Kit::tip(QStringLiteral("Fielded"),
                                          QStringLiteral("this is the fleet that flies; the others wait at Haven. Its "
@@ -471,9 +619,16 @@ void FleetsPanel::_build_fleet(QVBoxLayout* into, const Dict& row, int fleet_cou
     c->addWidget(Kit::rule());
     auto* actions = new QWidget();
     actions->setObjectName(QStringLiteral("Actions"));
-    auto* al = new QHBoxLayout(actions);
+    QLayout* al = nullptr;
+    if (folded) {
+        al = new FlowBox(actions, 8, 6);
+    } else {
+        auto* row_lay = new QHBoxLayout(actions);
+        row_lay->setSpacing(8);
+        al = row_lay;
+    }
     al->setContentsMargins(0, 0, 0, 0);
-    al->setSpacing(8);
+    TipLabel* restock_note = nullptr;
     if (fielded && lost > 0) {
         const RestockState rs = RestockState::of(row, FleetBook::block(snap_).get_array(QStringLiteral("spares")));
         TipButton* b = Kit::button(QStringLiteral("Restock %1").arg(lost),
@@ -485,9 +640,9 @@ void FleetsPanel::_build_fleet(QVBoxLayout* into, const Dict& row, int fleet_cou
         connect(b, &QAbstractButton::clicked, this, [this, anchor] { open_review("restock", Var(), anchor); });
         al->addWidget(b);
         if (docked && !rs.note.isEmpty()) {
-            TipLabel* n = ink_label(QStringLiteral("! ") + rs.note, Pal::WARN);
-            n->setObjectName(QStringLiteral("RestockNote"));
-            al->addWidget(n, 1);
+            restock_note = ink_label(QStringLiteral("! ") + rs.note, Pal::WARN);
+            restock_note->setObjectName(QStringLiteral("RestockNote"));
+            if (!folded) static_cast<QHBoxLayout*>(al)->addWidget(restock_note, 1);
         }
     }
     QString rename_tip = QStringLiteral("opens a name box on this fleet's title; up to 20 characters.");
@@ -498,7 +653,17 @@ void FleetsPanel::_build_fleet(QVBoxLayout* into, const Dict& row, int fleet_cou
     TipButton* rename = row_button(QStringLiteral("Rename"), QStringLiteral("Rename"),
                                    Kit::tip(QStringLiteral("Rename"), rename_tip), true);
     connect(rename, &QAbstractButton::clicked, this, [this, index] { press_rename(index); });
-    al->addWidget(rename);
+    // The tooltip follows the typing in an open box.
+    if (auto* field = box->findChild<QLineEdit*>(QStringLiteral("RenameField")))
+        connect(field, &QLineEdit::textChanged, rename, [rename](const QString& t) {
+            rename->setToolTip(Kit::tip(QStringLiteral("Rename"),
+                                        t.trimmed().isEmpty()
+                                            ? QStringLiteral("type a name in the box first; pressed with it empty, the box closes.")
+                                            : QStringLiteral("gives this fleet the typed name.")));
+        });
+    // In two columns Rename stands in the head after the summary.
+    if (_two_col() && !folded) head->addWidget(rename);
+    else al->addWidget(rename);
     if (!fielded) {
         TipButton* sw = row_button(
             QStringLiteral("Switch to this fleet"), QStringLiteral("Switch"),
@@ -523,8 +688,9 @@ void FleetsPanel::_build_fleet(QVBoxLayout* into, const Dict& row, int fleet_cou
             al->addWidget(del);
         }
     }
-    al->addStretch(1);
+    if (auto* row_lay = qobject_cast<QHBoxLayout*>(al)) row_lay->addStretch(1);
     c->addWidget(actions);
+    if (restock_note && folded) c->addWidget(restock_note);
     into->addWidget(box);
 }
 
@@ -545,7 +711,9 @@ QWidget* FleetsPanel::_build_ship(const Dict& row, const Dict& ship, int place, 
     if (wing > 0) about += QStringLiteral(" · Wing %1").arg(wing);
     auto* w = new QWidget();
     w->setObjectName(QStringLiteral("Ship_%1").arg(place));
-    w->setFixedHeight(CARD_H);
+    // On a phone the 44 px move picker sets the row's height.
+    if (Kit::phone()) w->setMinimumHeight(CARD_H);
+    else w->setFixedHeight(CARD_H);
     auto* lay = new QHBoxLayout(w);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(8);
@@ -556,13 +724,12 @@ QWidget* FleetsPanel::_build_ship(const Dict& row, const Dict& ship, int place, 
     chip->setMinimumWidth(24);
     lay->addWidget(chip);
     const QString name = name_of(ship, QStringLiteral("Ship"));
-    TipLabel* n = Kit::label(name, Pal::BODY_PX);
+    ElideLabel* n = elide_label(name, Pal::BODY_PX, alive ? Pal::INK_100 : Pal::INK_300, true);
     n->setObjectName(QStringLiteral("ShipName"));
-    QFont f = n->font();
-    f.setWeight(QFont::DemiBold);
-    n->setFont(f);
-    n->setStyleSheet(QStringLiteral("color: %1;").arg(Kit::ink(alive ? Pal::INK_100 : Pal::INK_300).name()));
     n->setToolTip(QStringLiteral("%1 · %2").arg(name, about));
+    // Only a narrow sheet cuts the name; else it keeps its whole width.
+    if (_narrow()) n->setMinimumWidth(60);
+    else n->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     lay->addWidget(n, _narrow() ? 1 : 0);
     if (!_narrow()) {
         TipLabel* a = ink_label(about, Pal::INK_300);
@@ -592,25 +759,7 @@ QWidget* FleetsPanel::_build_ship(const Dict& row, const Dict& ship, int place, 
     if (ship.get_bool(QStringLiteral("insured")))
         lay->addWidget(pill(QStringLiteral("INS"), Pal::MOSS,
                             Kit::tip(QStringLiteral("Insured"), QStringLiteral("a destroyed hull pays out once."))));
-    if (rows.size() >= 2 && rows.size() <= 3 && !_narrow() && !Kit::phone()) {
-        for (const Dict& other : rows) {
-            if (other.get_int(QStringLiteral("index")) == row.get_int(QStringLiteral("index"))) continue;
-            const QString oname = name_of(other, QStringLiteral("Fleet"));
-            TipButton* b = row_button(
-                QStringLiteral("To %1").arg(oname), QStringLiteral("MoveTo"),
-                Kit::tip(QStringLiteral("To %1").arg(oname),
-                         docked ? QStringLiteral("sends %1 to %2; command points are checked on both sides.")
-                                      .arg(name_of(ship, QStringLiteral("this ship")), oname)
-                                : FleetBook::DOCK_WHY),
-                docked);
-            if (oname.size() > 10) b->setFixedWidth(120);
-            const qint64 to = other.get_int(QStringLiteral("index"));
-            connect(b, &QAbstractButton::clicked, this, [this, id, to] {
-                _send(Dict{{"op", "fleets_move"}, {"ship", id}, {"fleet", to}}, QStringLiteral("Move"));
-            });
-            lay->addWidget(b);
-        }
-    }
+    _move_controls(lay, row, ship, rows);
     TipButton* stow = row_button(
         QStringLiteral("Stow"), QStringLiteral("Stow"),
         Kit::tip(QStringLiteral("Stow"), docked ? QStringLiteral("puts this ship in the spare bay with its fit, "
@@ -622,6 +771,127 @@ QWidget* FleetsPanel::_build_ship(const Dict& row, const Dict& ship, int place, 
             [this, id] { _send(Dict{{"op", "fleets_stow"}, {"ship", id}}, QStringLiteral("Stow")); });
     lay->addWidget(stow);
     return w;
+}
+
+namespace {
+
+QList<Dict> live_ships(const Dict& fleet)
+{
+    QList<Dict> out;
+    for (const Dict& s : dicts(fleet.get_array(QStringLiteral("ships"))))
+        if (s.get_bool(QStringLiteral("alive"), true)) out << s;
+    return out;
+}
+
+}  // namespace
+
+void FleetsPanel::_move_controls(QHBoxLayout* into, const Dict& row, const Dict& ship, const QList<Dict>& rows)
+{
+    if (rows.size() < 2) return;
+    if (rows.size() > MOVE_BUTTONS_MAX || _narrow() || Kit::phone()) {
+        _move_list(into, row, ship, rows);
+        return;
+    }
+    const bool docked = _docked();
+    const QString id = ship.get_text(QStringLiteral("id"));
+    for (const Dict& other : rows) {
+        if (other.get_int(QStringLiteral("index")) == row.get_int(QStringLiteral("index"))) continue;
+        const QString oname = name_of(other, QStringLiteral("Fleet"));
+        const QList<Dict> mates = live_ships(other);
+        const QString effect =
+            docked ? QStringLiteral("sends %1 to %2; command points are checked on both sides.%3")
+                         .arg(name_of(ship, QStringLiteral("this ship")), oname,
+                              mates.isEmpty() ? QString()
+                                              : QStringLiteral(" Or pick one of its ships to swap places with."))
+                   : FleetBook::DOCK_WHY;
+        TipButton* b = row_button(QStringLiteral("To %1").arg(oname), QStringLiteral("MoveTo"),
+                                  Kit::tip(QStringLiteral("To %1").arg(oname), effect), docked);
+        if (oname.size() > 10) {
+            b->setFixedWidth(MOVE_TEXT_W);
+            b->setText(b->fontMetrics().elidedText(b->text(), Qt::ElideRight, MOVE_TEXT_W - 20));
+        }
+        const qint64 to = other.get_int(QStringLiteral("index"));
+        connect(b, &QAbstractButton::clicked, this, [this, b, id, to, mates] {
+            if (mates.isEmpty()) _send(Dict{{"op", "fleets_move"}, {"ship", id}, {"fleet", to}}, QStringLiteral("Move"));
+            else _open_swap_menu(b, id, to, mates);
+        });
+        into->addWidget(b);
+    }
+}
+
+void FleetsPanel::_open_swap_menu(QWidget* under, const QString& ship_id, qint64 to, const QList<Dict>& mates)
+{
+    if (swap_menu_) swap_menu_->deleteLater();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("SwapMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    swap_menu_ = menu;
+    const Dict move{{"op", "fleets_move"}, {"ship", ship_id}, {"fleet", to}};
+    connect(menu->addAction(QStringLiteral("Move here")), &QAction::triggered, this,
+            [this, move] { _send(move, QStringLiteral("Move")); });
+    for (const Dict& mate : mates) {
+        const Dict swap{{"op", "fleets_swap"}, {"ship", ship_id}, {"other", mate.get_text(QStringLiteral("id"))}};
+        connect(menu->addAction(QStringLiteral("Swap with %1").arg(name_of(mate, QStringLiteral("Ship")))),
+                &QAction::triggered, this, [this, swap] { _send(swap, QStringLiteral("Swap")); });
+    }
+    menu->popup(under->mapToGlobal(QPoint(0, under->height())));
+}
+
+void FleetsPanel::_move_list(QHBoxLayout* into, const Dict& row, const Dict& ship, const QList<Dict>& rows)
+{
+    const bool docked = _docked();
+    const QString id = ship.get_text(QStringLiteral("id"));
+    auto* pick = new KitPicker();
+    pick->setObjectName(QStringLiteral("MoveTarget"));
+    if (Kit::phone()) pick->setFixedSize(MOVE_PICK_W, 44);
+    else pick->setFixedWidth(90);
+    // Each item carries its request and its wait word.
+    auto items = std::make_shared<QList<Dict>>();
+    auto add = [pick, items](const QString& text, const Dict& op, const QString& word) {
+        items->append(Dict{{"op", Var(op)}, {"word", word}});
+        pick->addItem(text);
+        pick->setItemData(pick->count() - 1, text, Qt::ToolTipRole);
+    };
+    const qint64 mine = row.get_int(QStringLiteral("index"));
+    for (const Dict& other : rows)
+        if (other.get_int(QStringLiteral("index")) != mine)
+            add(QStringLiteral("Move to %1").arg(name_of(other, QStringLiteral("Fleet"))),
+                Dict{{"op", "fleets_move"}, {"ship", id}, {"fleet", other.get_int(QStringLiteral("index"))}},
+                QStringLiteral("Move"));
+    for (const Dict& other : rows) {
+        if (other.get_int(QStringLiteral("index")) == mine) continue;
+        for (const Dict& mate : live_ships(other))
+            add(QStringLiteral("Swap with %1 (%2)")
+                    .arg(name_of(mate, QStringLiteral("Ship")), name_of(other, QStringLiteral("Fleet"))),
+                Dict{{"op", "fleets_swap"}, {"ship", id}, {"other", mate.get_text(QStringLiteral("id"))}},
+                QStringLiteral("Swap"));
+    }
+    pick->setEnabled(docked);
+    TipButton* go = row_button(QStringLiteral("Move"), QStringLiteral("MoveSelected"),
+                               Kit::tip(QStringLiteral("Move"),
+                                        docked ? QStringLiteral("sends this ship to the picked fleet, or swaps it with "
+                                                                "the picked ship.")
+                                               : FleetBook::DOCK_WHY),
+                               docked && pick->count() > 0);
+    auto picked = [pick, items] { return items->value(pick->currentIndex()); };
+    auto sync = [pick, go, picked, docked] {
+        const QString word = picked().get_text(QStringLiteral("word"), QStringLiteral("Move"));
+        go->setText(word);
+        pick->setToolTip(Kit::tip(pick->currentIndex() >= 0 ? pick->currentText() : QStringLiteral("Move or swap"),
+                                  docked ? QStringLiteral("picks another fleet to move this ship to, or one of its "
+                                                          "ships to swap places with; command points are checked on "
+                                                          "both sides.")
+                                         : FleetBook::DOCK_WHY));
+    };
+    if (pick->count() > 0) pick->setCurrentIndex(0);
+    sync();
+    connect(pick, &QComboBox::currentIndexChanged, this, [sync] { sync(); });
+    connect(go, &QAbstractButton::clicked, this, [this, picked, go] {
+        const Dict item = picked();
+        if (!item.empty()) _send(item.get_dict(QStringLiteral("op")), go->text());
+    });
+    into->addWidget(pick);
+    into->addWidget(go);
 }
 
 void FleetsPanel::_build_spares(QVBoxLayout* into)
@@ -656,7 +926,9 @@ void FleetsPanel::_build_spares(QVBoxLayout* into)
         lay->setSpacing(8);
         auto* text = new QVBoxLayout();
         text->setSpacing(0);
-        TipLabel* n = Kit::label(name_of(s, QStringLiteral("Hull")), Pal::BODY_PX);
+        ElideLabel* n = elide_label(name_of(s, QStringLiteral("Hull")), Pal::BODY_PX, Pal::INK_100, true);
+        n->setObjectName(QStringLiteral("SpareName"));
+        n->setMinimumWidth(60);
         n->setToolTip(Kit::tip(name_of(s, QStringLiteral("Hull")),
                                QStringLiteral("%1 command point%2%3")
                                    .arg(cost)
@@ -731,6 +1003,8 @@ void FleetsPanel::_build_new_fleet(QVBoxLayout* into)
     field->setToolTip(Kit::tip(QStringLiteral("New fleet name"),
                                QStringLiteral("names the fleet you create; blank gives it a number.")));
     new_fleet_ = field;
+    connect(field, &QLineEdit::editingFinished, this,
+            [this] { QTimer::singleShot(0, this, [this] { _refresh_workspace_width(); }); });
     row->addWidget(field, 1);
     TipButton* make = Kit::button(
         QStringLiteral("New fleet"),
@@ -927,19 +1201,29 @@ void FleetsPanel::_sync_review()
 
 void FleetsPanel::_place_review()
 {
-    body_lay_->removeWidget(review_);
+    if (QWidget* was = review_->parentWidget(); was && was->layout()) was->layout()->removeWidget(review_);
     if (!review_->is_open()) {
+        review_->setParent(body_);
         body_lay_->addWidget(review_);
+        review_->setVisible(false);
         return;
     }
-    for (int i = 0; i < body_lay_->count(); ++i) {
-        QWidget* w = body_lay_->itemAt(i)->widget();
-        if (w && w->objectName() == review_anchor_) {
-            body_lay_->insertWidget(i + 1, review_);
-            return;
+    // The anchor card may sit in either column: the review goes right after it, in its parent.
+    QWidget* anchor = review_anchor_.isEmpty() ? nullptr : body_->findChild<QWidget*>(review_anchor_);
+    if (anchor && anchor->parentWidget()) {
+        if (auto* lay = qobject_cast<QBoxLayout*>(anchor->parentWidget()->layout())) {
+            const int at = lay->indexOf(anchor);
+            if (at >= 0) {
+                review_->setParent(anchor->parentWidget());
+                lay->insertWidget(at + 1, review_);
+                review_->show();
+                return;
+            }
         }
     }
+    review_->setParent(body_);
     body_lay_->insertWidget(std::min(1, int(body_lay_->count())), review_);
+    review_->show();
 }
 
 Array FleetsPanel::ship_taxonomy(const Dict& block)

@@ -10,14 +10,18 @@
 #include "workspace/workspace_screen.h"
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
 class KitListFilter;
+class QMenu;
 class QLineEdit;
 class QScrollArea;
+class QHBoxLayout;
 class QVBoxLayout;
 class ReviewBox;
 class StatusLine;
@@ -28,6 +32,11 @@ public:
     static constexpr int CARD_H = 34;
     static constexpr int NAME_LEN = 20;
     static constexpr double NARROW_W = 560.0;
+    static constexpr double TWO_COL_W = 900.0;
+    static constexpr int MOVE_BUTTONS_MAX = 3;
+    static constexpr int MOVE_TEXT_W = 120;
+    static constexpr int MOVE_PICK_W = 184;
+    static constexpr double SNAP_ROW_MAX = 72.0;
 
     explicit FleetsPanel(QWidget* parent = nullptr);
 
@@ -42,6 +51,17 @@ public:
     StatusLine* status_line() const { return status_; }
     FleetWaits& waits() { return waits_; }
     QString review_kind() const { return review_kind_; }
+    // The swap menu a move button opened last (none until one did).
+    QMenu* swap_menu() const { return swap_menu_; }
+    // The layout flags of the last build's width: narrow, two columns, folded actions.
+    bool narrow() const { return _narrow(); }
+    bool two_columns() const { return _two_col(); }
+    bool folded() const { return _folded(); }
+
+    // The row trim's height for rows (top, height) in the body and the scroll's full height:
+    // room so that the scroll's bottom edge cuts no row of 16 to 72 px in half.
+    static int trim_for(const QList<QPair<double, double>>& rows, double full);
+    QWidget* row_trim() const { return trim_; }
 
     // The list filter's categories from every fleet ship and spare.
     static engine::Array ship_taxonomy(const engine::Dict& block);
@@ -64,22 +84,32 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _send(const engine::Dict& op, const QString& what);
     QString _stamp() const;
-    void _rebuild();
+    void _rebuild(bool width_change = false);
+    void _snap_rows();
     void _clear_body();
     void _build_totals(QVBoxLayout* into);
     void _build_fleet(QVBoxLayout* into, const engine::Dict& row, int fleet_count);
     QWidget* _build_ship(const engine::Dict& row, const engine::Dict& ship, int place, bool fielded,
                          const QList<engine::Dict>& rows);
+    void _move_controls(QHBoxLayout* into, const engine::Dict& row, const engine::Dict& ship,
+                        const QList<engine::Dict>& rows);
+    void _move_list(QHBoxLayout* into, const engine::Dict& row, const engine::Dict& ship,
+                    const QList<engine::Dict>& rows);
+    void _open_swap_menu(QWidget* under, const QString& ship_id, qint64 to, const QList<engine::Dict>& mates);
     void _build_spares(QVBoxLayout* into);
     void _build_new_fleet(QVBoxLayout* into);
     void _sync_review();
     void _place_review();
+    void _refresh_workspace_width();
     bool _docked() const;
     bool _narrow() const;
+    bool _two_col() const;
+    bool _folded() const;
     double _layout_w() const;
 
     engine::Dict snap_;
@@ -88,8 +118,12 @@ private:
     QStringList names_;
     QString new_fleet_text_;
     double workspace_w_ = 0.0;
+    bool reflow_ = false;
+    bool trim_due_ = false;
+    QWidget* trim_ = nullptr;
     QPointer<QLineEdit> new_fleet_;
     QPointer<KitListFilter> filter_;
+    QPointer<QMenu> swap_menu_;
     QScrollArea* scroll_ = nullptr;
     QWidget* body_ = nullptr;
     QVBoxLayout* body_lay_ = nullptr;

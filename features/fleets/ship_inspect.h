@@ -17,6 +17,9 @@
 
 class KitMeter;
 class QLabel;
+class QBoxLayout;
+class QHBoxLayout;
+class QScrollArea;
 class QVBoxLayout;
 
 // The picture of the sheet. The hangar's 3D projection takes this place; until it is built the
@@ -43,10 +46,18 @@ class ShipInspect : public KitPanel {
 public:
     static constexpr double LIVE_STEP = 0.25;
     static constexpr double SPLIT_MIN = 560.0;
+    static constexpr double COL_W = 400.0;
+    static constexpr double COL_SHARE = 0.46;
+    static constexpr double COL_MIN = 280.0;
+    static constexpr double PHONE_COL_SHARE = 0.56;
+    static constexpr double PHONE_STAGE_W = 220.0;
+    static constexpr double POOL_W = 170.0;
     static inline const QString NOT_SCANNED = QStringLiteral("Not scanned");
     static inline const QString SCANNER_LINE = QStringLiteral("A contact shows only what your scanner reads.");
     static inline const QString GONE_CONTACT = QStringLiteral("Contact lost. Showing last known details.");
     static inline const QString GONE_OWN = QStringLiteral("Ship no longer in fleet. Showing last known details.");
+    static inline const QString REMOTE_ATTACK =
+        QStringLiteral("the wing in view locks it and keeps it as its target. Pressing again does not stop it.");
 
     explicit ShipInspect(QWidget* parent = nullptr);
 
@@ -64,10 +75,17 @@ public:
     QString row_id() const { return id_; }
     bool own() const { return own_; }
     bool gone() const { return gone_; }
+    bool split() const { return split_; }
     int builds() const { return builds_; }
     int live_ticks() const { return live_ticks_; }
     InspectStage* stage() const { return stage_; }
     static engine::Dict find_row(const engine::Dict& snap, const QString& id, bool own);
+    // The side column's width for a sheet width.
+    static double col_w(double width, bool phone);
+    // The sector text of a row: "Berthed", "%02d·%02d" with the distance, or empty.
+    static QString sector_text(const engine::Dict& row, bool own, bool gone, const QString& away);
+    // Why Show on map cannot glide there, or empty text.
+    QString map_why() const;
 
 Q_SIGNALS:
     void take_asked(const QString& id);
@@ -75,13 +93,29 @@ Q_SIGNALS:
     void map_asked(const engine::Array& cell);
     void closed();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QString _stamp() const;
+    bool _active() const;
     void _build();
-    void _pool_tick();
+    void _stage_words(QVBoxLayout* into, const InspectWords& words);
+    void _sections(QVBoxLayout* into, const InspectWords& words, double width);
+    void _pools(QVBoxLayout* into, double width);
+    void _fights(QVBoxLayout* into);
+    void _resists(QVBoxLayout* into);
+    void _fitted(QVBoxLayout* into);
+    void _scanner(QVBoxLayout* into);
+    void _where(QVBoxLayout* into, const InspectWords& words);
+    void _actions(QBoxLayout* into, const InspectWords& words);
+    void _pills(const InspectWords& words);
+    void _pool_tick(bool build = false);
     void _word_tick();
-    void _section(const QString& title, QVBoxLayout** lay);
-    void _line(QVBoxLayout* lay, const QString& label, const QString& value, const QString& name = QString());
+    QScrollArea* _scroll_body(QVBoxLayout** lay);
+    static void _head(QVBoxLayout* into, const QString& title, const QString& name = QString());
+    static QWidget* _line(QVBoxLayout* into, const QString& label, const QString& value,
+                          const QColor& label_tone = QColor(), const QColor& value_tone = QColor());
 
     QString id_;
     bool own_ = false;
@@ -89,6 +123,8 @@ private:
     engine::Dict row_;
     engine::Dict snap_;
     QString stamp_;
+    bool split_ = false;
+    bool phone_ = false;
     int builds_ = 0;
     int live_ticks_ = 0;
     double live_wait_ = LIVE_STEP;
@@ -99,9 +135,14 @@ private:
     };
     QList<Pool> pools_;
     QPointer<QLabel> sector_;
-    QPointer<QLabel> states_;
+    QPointer<QWidget> states_;
+    QList<QColor> pill_tones_;
     QPointer<InspectStage> stage_;
+    QPointer<QScrollArea> scroll_;
+    QHBoxLayout* head_ = nullptr;
+    QLabel* group_ = nullptr;
     QWidget* content_ = nullptr;
-    QWidget* actions_ = nullptr;
     QVBoxLayout* content_lay_ = nullptr;
+    QPointer<QWidget> actions_;
+    bool relayout_due_ = false;
 };

@@ -1,5 +1,7 @@
 #include "fleets/ship_tile.h"
 
+#include "fleets/contact_peek.h"
+
 #include "fleets/constabulary.h"
 #include "fleets/fleet_keys.h"
 #include "fleets/fleet_text.h"
@@ -105,6 +107,7 @@ bool ShipTile::is_structure() const { return info_.get_bool(QStringLiteral("stru
 bool ShipTile::is_ally() const { return !friendly_ && ShipRows::is_ally(info_); }
 bool ShipTile::police() const { return !friendly_ && Constabulary::is_police(Var(info_)); }
 QString ShipTile::row_id() const { return FleetText::id_of(info_.value(QStringLiteral("id"))); }
+bool ShipTile::inspectable() const { return ContactPeek::inspectable(info_, friendly_, strip(), Pal::new_look()); }
 
 int ShipTile::height_for() const
 {
@@ -543,9 +546,7 @@ void ShipTile::mousePressEvent(QMouseEvent* event)
     may_drag_ = event->button() == Qt::LeftButton && has_badge() && !(touch_active && touch_active());
     Q_EMIT chosen();
     if (event->button() == Qt::RightButton) {
-        if (!friendly_ && !info_.get_bool(QStringLiteral("blip")) && !is_ally() &&
-            (info_.get_int(QStringLiteral("detail")) >= 1 || info_.get_bool(QStringLiteral("pilot"))) && Pal::new_look())
-            Q_EMIT inspect_asked();
+        if (inspectable()) Q_EMIT inspect_asked();
         if (is_fleet_card()) Q_EMIT menu_asked();
     }
 }
@@ -591,7 +592,8 @@ bool ShipTile::event(QEvent* e)
 {
     if (e->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(e);
-        const QString text = tip_at(help->pos());
+        // While the peek card shows for this card, it has no tooltip of its own.
+        const QString text = property(ContactPeek::ACTIVE).toBool() ? QString() : tip_at(help->pos());
         if (text.isEmpty()) QToolTip::hideText();
         else QToolTip::showText(help->globalPos(), text, this);
         return true;

@@ -92,6 +92,9 @@ public:
     CardWords::Risk risk() const;
     bool spooling() const;
     QString row_id() const;
+    // A contact card that may open the inspect sheet and offer a peek (the new look, a scanned
+    // contact that is no blip or strip).
+    bool inspectable() const;
     const engine::Dict& info() const { return info_; }
     int top() const { return head_ ? WING_HEAD_H : 0; }
     bool head() const { return head_; }

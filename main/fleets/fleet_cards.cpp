@@ -2,9 +2,11 @@
 
 #include "fleets/ship_rows.h"
 #include "fleets/ship_tile.h"
+#include "main/fleets/contact_card_peek.h"
 #include "main/fleets/fleet_hud.h"
 #include "main/hud/hud.h"
 #include "main/root.h"
+#include "main/workspace/root_workspace.h"
 
 #include <QPointer>
 
@@ -12,7 +14,8 @@ namespace {
 
 class FleetCard : public HudCard {
 public:
-    FleetCard(Root& root, FleetHud* fleets, QWidget* parent) : root_(root), tile_(ShipTile::make_contact(parent)) {
+    FleetCard(Root& root, FleetHud* fleets, std::function<WorkspacePeekCard*()> peek_card, QWidget* parent)
+        : root_(root), tile_(ShipTile::make_contact(parent)) {
         if (fleets) fleets->wire_contact(tile_);
         QObject::connect(tile_, &ShipTile::chosen, tile_, [this] {
             if (on_chosen) on_chosen();
@@ -21,6 +24,8 @@ public:
             if (on_inspect) on_inspect();
         });
         view_wing_ = [fleets] { return fleets ? fleets->view_wing() : QString(); };
+        // The peek: offered while the card shows an inspectable contact.
+        peek_ = new ContactCardPeek(tile_, [&root]() -> const engine::Dict& { return root.snap; }, std::move(peek_card));
     }
     ~FleetCard() override { delete tile_.data(); }
 
@@ -30,6 +35,7 @@ public:
         const engine::Dict& snap = root_.snap;
         tile_->set_tile(ShipRows::derive_contact(row, ShipRows::active_ship(snap), ShipRows::tracked_id(snap, view_wing_())),
                         friendly, active);
+        if (peek_) peek_->shown_row(row);
     }
     void set_threat(bool on) override {
         if (tile_) tile_->set_threat(on);
@@ -43,10 +49,16 @@ private:
     Root& root_;
     QPointer<ShipTile> tile_;
     std::function<QString()> view_wing_;
+    QPointer<ContactCardPeek> peek_;
 };
 
 }  // namespace
 
 std::unique_ptr<HudCard> FleetCards::make_card(QWidget* parent) {
-    return std::make_unique<FleetCard>(hud_.root(), hud_.fleets.get(), parent);
+    Hud* hud = &hud_;
+    auto peek_card = [hud]() -> WorkspacePeekCard* {
+        auto* ws = dynamic_cast<RootWorkspace*>(&hud->screens());
+        return ws ? ws->peek_card() : nullptr;
+    };
+    return std::make_unique<FleetCard>(hud_.root(), hud_.fleets.get(), peek_card, parent);
 }

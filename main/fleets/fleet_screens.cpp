@@ -4,7 +4,9 @@
 #include "main/fleets/fleet_hud.h"
 #include "main/fleets/inspect_seat.h"
 #include "main/hud/hud.h"
+#include "main/map/root_map.h"
 #include "main/root.h"
+#include "map/hex_grid.h"
 #include "main/workspace/root_workspace.h"
 
 using engine::Array;
@@ -59,6 +61,12 @@ void FleetScreens::_ensure()
                      [this](const QString& id) { hud_.send(Dict{{"op", "take"}, {"ship", id}}); });
     QObject::connect(inspect_, &ShipInspect::attack_asked, inspect_, [this](const QString& id) {
         if (hud_.fleets) hud_.fleets->on_attack_asked(id, false);
+    });
+    // Show on map: the sheet has closed; the camera glides to the cell's centre.
+    QObject::connect(inspect_, &ShipInspect::map_asked, inspect_, [this](const Array& cell) {
+        Root& root = hud_.root();
+        if (cell.size() < 2 || !cell[0].is_number() || !cell[1].is_number() || !root.hex || !root.map()) return;
+        root.map()->camera_rig._glide_camera(root.hex->center(QPoint(int(cell[0].to_int()), int(cell[1].to_int()))));
     });
     if (auto* ws = dynamic_cast<RootWorkspace*>(&hud_.screens())) {
         ws->set_panel(QStringLiteral("fleets"), panel_);

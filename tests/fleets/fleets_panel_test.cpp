@@ -3,15 +3,22 @@
 // of sends and their result lines.
 
 #include "fleets/fleets_panel.h"
+#include "engine/json.h"
+#include "kit/flow_box.h"
 #include "kit/kit.h"
 #include "kit/kit_list_filter.h"
+#include "kit/platform.h"
 #include "kit/review_box.h"
 #include "kit/status_line.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 
 #include <QLayout>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QtTest>
 
 using engine::Array;
@@ -46,6 +53,15 @@ Dict world(bool docked = true)
                                     {"stored", 4},
                                     {"store_limit", 40},
                                     {"limit", 4}})}};
+}
+
+// Phone mode the way a phone build starts: a small forced view.
+void set_phone(bool on)
+{
+    Platform::set_user_args(on ? QStringList{QStringLiteral("--view=900x500")} : QStringList{});
+    Kit::_reset_phone();
+    if (on) Kit::apply_view_arg(nullptr);
+    QVERIFY(Kit::phone() == on);
 }
 
 template <class T> T* named(QWidget* in, const QString& name) { return in->findChild<T*>(name); }
@@ -85,7 +101,7 @@ class FleetsPanelTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { Kit::_reset_phone(); }
+    void init() { set_phone(false); }
 
     void totals_order_and_fielded()
     {
@@ -175,7 +191,12 @@ private Q_SLOTS:
         auto* field = named<QWidget>(p.get(), "Fleet_1")->findChild<QLineEdit*>("RenameField");
         QVERIFY(field);
         field->setFocus();
+        auto* button = named<QWidget>(p.get(), "Fleet_1")->findChild<QAbstractButton*>("Rename");
+        QCOMPARE(button->toolTip(), Kit::tip("Rename", "type a name in the box first; pressed with it empty, the box closes."));
         QTest::keyClicks(field, typed);
+        QCOMPARE(button->toolTip(), Kit::tip("Rename", sent.isEmpty() ? "type a name in the box first; pressed with it "
+                                                                         "empty, the box closes."
+                                                                       : "gives this fleet the typed name."));
         p->press_rename(1);
         QVERIFY(!p->findChild<QLineEdit*>("RenameField"));
         if (sent.isEmpty()) {
@@ -367,6 +388,252 @@ private Q_SLOTS:
         p->refresh(snap);
         QVERIFY(!p->findChild<QWidget*>("BayFull"));
         QVERIFY(p->findChild<QWidget*>("NewFleet"));
+    }
+
+    // Which move control a ship row gets: one button per other fleet with 2 or 3 fleets on a
+    // wide desktop sheet, else the picker, and none with a single fleet.
+    void move_controls_data()
+    {
+        QTest::addColumn<int>("fleets");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<bool>("picker");
+        QTest::newRow("two fleets") << 2 << 1000 << false << 1 << false;
+        QTest::newRow("three fleets") << 3 << 1000 << false << 2 << false;
+        QTest::newRow("three fleets at 560") << 3 << 560 << false << 2 << false;
+        QTest::newRow("four fleets") << 4 << 1000 << false << 0 << true;
+        QTest::newRow("narrow 559") << 3 << 559 << false << 0 << true;
+        QTest::newRow("phone") << 3 << 1000 << true << 0 << true;
+        QTest::newRow("one fleet") << 1 << 1000 << false << 0 << false;
+    }
+    void move_controls()
+    {
+        QFETCH(int, fleets);
+        QFETCH(int, width);
+        QFETCH(bool, phone);
+        QFETCH(int, buttons);
+        QFETCH(bool, picker);
+        set_phone(phone);
+        const Dict snap = with_rows(world(), [fleets](Array& rows) {
+            while (rows.size() > fleets) rows.removeLast();
+            if (fleets == 1) {
+                rows.clear();
+                rows << world().get_dict("fleets").get_array("rows")[1];
+            }
+            for (int i = int(rows.size()); i < fleets; ++i)
+                rows << Var(Dict{{"index", i + 5}, {"name", QStringLiteral("Extra %1").arg(i)}, {"count", 0}});
+        });
+        auto p = open(snap);
+        p->set_workspace_width(width);
+        p->refresh(snap);
+        QWidget* row = nullptr;
+        for (QWidget* w : p->findChildren<QWidget*>(QStringLiteral("Ship_1")))
+            if (w->parentWidget()->objectName() == QStringLiteral("Fleet_0")) row = w;
+        QVERIFY(row);
+        QCOMPARE(int(row->findChildren<QAbstractButton*>(QStringLiteral("MoveTo")).size()), buttons);
+        auto* pick = row->findChild<QComboBox*>(QStringLiteral("MoveTarget"));
+        QCOMPARE(pick != nullptr, picker);
+        QCOMPARE(row->findChild<QAbstractButton*>(QStringLiteral("MoveSelected")) != nullptr, picker);
+        if (picker && phone) QCOMPARE(pick->size(), QSize(FleetsPanel::MOVE_PICK_W, 44));
+        set_phone(false);
+    }
+
+    // The requests of the move controls: a button to an empty fleet sends the move at once, one to
+    // a fleet with live ships opens the swap menu ("Move here" first), and the picker sends what is
+    // picked with the button's word.
+    void move_and_swap_requests_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("target");   // the button's text, or empty for the picker
+        QTest::addColumn<QStringList>("items");  // the menu's or the picker's items
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("wait");
+        const QStringList menu{"Move here", "Swap with Heron"};
+        const QStringList picker{"Move to Reserve", "Move to Spare", "Swap with Heron (Reserve)"};
+        QTest::newRow("to an empty fleet") << 1000 << "To Spare" << QStringList() << -1
+                                           << R"({"op":"fleets_move","ship":"s1","fleet":2})" << "Move";
+        QTest::newRow("menu: move here") << 1000 << "To Reserve" << menu << 0
+                                         << R"({"op":"fleets_move","ship":"s1","fleet":1})" << "Move";
+        QTest::newRow("menu: swap") << 1000 << "To Reserve" << menu << 1
+                                    << R"({"op":"fleets_swap","ship":"s1","other":"s4"})" << "Swap";
+        QTest::newRow("picker: move") << 500 << "" << picker << 1
+                                      << R"({"op":"fleets_move","ship":"s1","fleet":2})" << "Move";
+        QTest::newRow("picker: swap") << 500 << "" << picker << 2
+                                      << R"({"op":"fleets_swap","ship":"s1","other":"s4"})" << "Swap";
+    }
+    void move_and_swap_requests()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, target);
+        QFETCH(QStringList, items);
+        QFETCH(int, choice);
+        QFETCH(QString, op);
+        QFETCH(QString, wait);
+        QList<Dict> ops;
+        auto p = open(world(), &ops);
+        p->set_workspace_width(width);
+        p->refresh(world());
+        QWidget* row = nullptr;
+        for (QWidget* w : p->findChildren<QWidget*>(QStringLiteral("Ship_1")))
+            if (w->parentWidget()->objectName() == QStringLiteral("Fleet_0")) row = w;
+        QVERIFY(row);
+        if (!target.isEmpty()) {
+            QAbstractButton* button = nullptr;
+            for (QAbstractButton* b : row->findChildren<QAbstractButton*>(QStringLiteral("MoveTo")))
+                if (b->text() == target) button = b;
+            QVERIFY(button);
+            button->click();
+            if (items.isEmpty()) {
+                QVERIFY(!p->swap_menu());
+            } else {
+                QMenu* menu = p->swap_menu();
+                QVERIFY(menu);
+                QCOMPARE(menu->objectName(), QStringLiteral("SwapMenu"));
+                QStringList texts;
+                for (QAction* a : menu->actions()) texts << a->text();
+                QCOMPARE(texts, items);
+                QVERIFY(ops.isEmpty());  // nothing goes before a pick
+                menu->actions()[choice]->trigger();
+                menu->close();
+            }
+        } else {
+            auto* pick = row->findChild<QComboBox*>(QStringLiteral("MoveTarget"));
+            QVERIFY(pick);
+            QStringList texts;
+            for (int i = 0; i < pick->count(); ++i) texts << pick->itemText(i);
+            QCOMPARE(texts, items);
+            QCOMPARE(pick->currentIndex(), 0);
+            auto* go = row->findChild<QAbstractButton*>(QStringLiteral("MoveSelected"));
+            QCOMPARE(go->text(), QStringLiteral("Move"));
+            pick->setCurrentIndex(choice);
+            QCOMPARE(go->text(), wait);
+            QVERIFY(pick->toolTip().startsWith(items[choice] + QStringLiteral(": ")));
+            go->click();
+        }
+        QCOMPARE(ops.size(), 1);
+        QCOMPARE(engine::json::write_text(Var(ops[0])), op);
+        QCOMPARE(p->status_line()->text(), QStringLiteral("%1 sent; waiting for the server.").arg(wait));
+    }
+
+    // Two columns from a layout width of 900 (not on a phone): fleet cards in the fleet column,
+    // the spare bay, the New fleet card and the points note in the side column, Rename in the
+    // card head; a deploy review sits under the spare bay there. Folded actions in a narrow pane.
+    void two_column_layout_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<bool>("columns");
+        QTest::addColumn<bool>("folded");
+        QTest::newRow("899") << 899 << false << false << false;
+        QTest::newRow("900") << 900 << false << true << false;
+        QTest::newRow("1400") << 1400 << false << true << false;
+        QTest::newRow("phone 1400") << 1400 << true << false << false;
+        QTest::newRow("pane 559") << 559 << false << false << true;
+        QTest::newRow("phone pane 500") << 500 << true << false << false;
+    }
+    void two_column_layout()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, phone);
+        QFETCH(bool, columns);
+        QFETCH(bool, folded);
+        set_phone(phone);
+        auto p = open(world());
+        p->set_workspace_width(width);
+        p->refresh(world());
+        QCOMPARE(p->two_columns(), columns);
+        QCOMPARE(p->folded(), folded);
+        QWidget* fleet_col = p->findChild<QWidget*>("FleetColumn");
+        QWidget* side_col = p->findChild<QWidget*>("SideColumn");
+        QCOMPARE(fleet_col != nullptr, columns);
+        QCOMPARE(side_col != nullptr, columns);
+        QWidget* main = named<QWidget>(p.get(), "Fleet_0");
+        auto* rename = main->findChild<QAbstractButton*>("Rename");
+        QVERIFY(rename);
+        QWidget* actions = main->findChild<QWidget*>("Actions");
+        QCOMPARE(actions->isAncestorOf(rename), !columns);
+        QCOMPARE(dynamic_cast<FlowBox*>(actions->layout()) != nullptr, folded);
+        QCOMPARE(main->findChild<QWidget*>("Summary") != nullptr, folded);
+        QVERIFY(p->findChild<QWidget*>("PointsNote"));
+        QCOMPARE(text_of(p.get(), "PointsNote"),
+                 QStringLiteral("Command points: Patrol and Frigate 1, Destroyer 2, Cruiser 3, Carrier 4."));
+        if (columns) {
+            for (const char* name : {"Fleet_0", "Fleet_1", "Fleet_2"}) QVERIFY(fleet_col->findChild<QWidget*>(name));
+            for (const char* name : {"SpareBay", "NewFleetCard", "PointsNote"}) QVERIFY(side_col->findChild<QWidget*>(name));
+        }
+        // The deploy review sits right under the spare bay, in whichever column holds it.
+        named<QWidget>(p.get(), "SpareBay")->findChild<QAbstractButton*>("Deploy")->click();
+        QVERIFY(p->review_box()->is_open());
+        QWidget* bay = named<QWidget>(p.get(), "SpareBay");
+        QCOMPARE(p->review_box()->parentWidget(), bay->parentWidget());
+        auto* lay = static_cast<QBoxLayout*>(bay->parentWidget()->layout());
+        QCOMPARE(lay->indexOf(p->review_box()), lay->indexOf(bay) + 1);
+        // On a phone the totals follow the fleet cards.
+        if (phone) {
+            auto* body = static_cast<QBoxLayout*>(p->findChild<QWidget*>("FleetBody")->layout());
+            QVERIFY(body->indexOf(p->findChild<QWidget*>("Totals")) > body->indexOf(main));
+            QVERIFY(p->findChild<QWidget*>("TotalsNote")->isHidden());
+        }
+        set_phone(false);
+    }
+
+    // A pane width change rebuilds only when the narrow, two-column or folded flag flips, once.
+    void width_changes_rebuild_only_on_a_flip()
+    {
+        auto p = open(world());
+        p->set_workspace_width(1000);
+        p->refresh(world());
+        QPointer<QWidget> before = named<QWidget>(p.get(), "Fleet_0");
+        p->set_workspace_width(950);
+        QCoreApplication::processEvents();
+        QCOMPARE(named<QWidget>(p.get(), "Fleet_0"), before.data());
+        p->set_workspace_width(850);
+        p->set_workspace_width(840);
+        QCOMPARE(named<QWidget>(p.get(), "Fleet_0"), before.data());  // laid out on the next idle step
+        QCoreApplication::processEvents();
+        QWidget* after = named<QWidget>(p.get(), "Fleet_0");
+        QVERIFY(after != before.data());
+        QVERIFY(!p->findChild<QWidget*>("Columns"));
+        QCoreApplication::processEvents();
+        QCOMPARE(named<QWidget>(p.get(), "Fleet_0"), after);
+    }
+
+    // The row trim: the scroll ends 2 px above the first row its bottom edge would cut; cards
+    // taller than 72 px are never used.
+    void row_trim_data()
+    {
+        QTest::addColumn<QList<QPointF>>("rows");  // (top, height)
+        QTest::addColumn<double>("full");
+        QTest::addColumn<int>("trim");
+        QTest::newRow("a ship row cut") << QList<QPointF>{{100, 34}} << 120.0 << 14;
+        QTest::newRow("the edge on a row's top") << QList<QPointF>{{100, 34}} << 100.0 << 0;
+        QTest::newRow("the edge between rows") << QList<QPointF>{{60, 34}, {100, 34}} << 96.0 << 0;
+        QTest::newRow("the deepest cut wins") << QList<QPointF>{{90, 34}, {100, 20}} << 110.0 << 14;
+        QTest::newRow("a tall card is no row") << QList<QPointF>{{0, 80}} << 50.0 << 0;
+        QTest::newRow("a small cut") << QList<QPointF>{{130, 34}} << 135.0 << 0;
+    }
+    void row_trim()
+    {
+        QFETCH(QList<QPointF>, rows);
+        QFETCH(double, full);
+        QFETCH(int, trim);
+        QList<QPair<double, double>> given;
+        for (const QPointF& r : rows) given << qMakePair(r.x(), r.y());
+        QCOMPARE(FleetsPanel::trim_for(given, full), trim);
+    }
+
+    // The close button hides the sheet and says so.
+    void close_button_hides_the_sheet()
+    {
+        auto p = open(world());
+        QSignalSpy closed(p.get(), &FleetsPanel::closed);
+        auto* close = p->findChild<QAbstractButton*>("Close");
+        QVERIFY(close);
+        close->click();
+        QVERIFY(p->isHidden());
+        QCOMPARE(closed.count(), 1);
     }
 };
 

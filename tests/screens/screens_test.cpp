@@ -1944,6 +1944,86 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
+    // ---------------------------------------------------------------- fleets sheet, more states
+
+    // The deploy review open under the spare bay after docking (the side column on a wide
+    // desktop sheet), and the inspect sheet on a contact that left the scanner.
+    void fleet_sheets_more_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<bool>("phone");
+        for (const char* part : {"deploy_review", "inspect_gone"})
+            for (bool phone : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(part, phone ? "phone" : "desktop"))) << part << phone;
+    }
+    void fleet_sheets_more()
+    {
+        if (Pal::high_contrast()) QSKIP("the HUD pictures are taken in the standard contrast");
+        QFETCH(QString, part);
+        QFETCH(bool, phone);
+        Kit::_reset_phone();
+        auto script = [](Dict& world) {
+            Dict snap = world.get_dict("snap");
+            Array npcs = snap.get_array("npcs");
+            npcs << Var(Dict{{"id", 5102}, {"name", "Vex Harrow"}, {"pilot", true}, {"relation", "hostile"},
+                             {"faction", "raiders"}, {"class_id", 2}, {"detail", 2}, {"cell", Var(Array{Var(13), Var(9)})},
+                             {"hull", 420}, {"hull_max", 600}, {"shield", 100}, {"shield_max", 240},
+                             {"group", "Ember Wake"}, {"damage", "plasma"}});
+            snap.insert("npcs", Var(npcs));
+            world.insert("snap", Var(snap));
+        };
+        Client c(phone, script, true, phone ? PHONE : QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
+        Root* root = c.scene->root();
+        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        QVERIFY(hud && hud->fleets && hud->fleets->screens());
+        FleetScreens* screens = hud->fleets->screens();
+        c.settle(30);
+        QStringList named;
+        if (part == "deploy_review") {
+            const int before = hud->refreshes;
+            QVERIFY(root->_send(Dict{{"op", "dock"}}));
+            QVERIFY(c.pump([&] { return hud->refreshes > before; }));
+            hud->screens().open(QStringLiteral("fleets"), {});
+            c.settle(20);
+            FleetsPanel* panel = screens->panel();
+            QVERIFY(panel && panel->isVisible());
+            QWidget* bay = panel->findChild<QWidget*>("SpareBay");
+            QVERIFY(bay);
+            auto* deploy = bay->findChild<QAbstractButton*>("Deploy");
+            QVERIFY(deploy && deploy->isEnabled());
+            deploy->click();
+            c.settle(20);
+            QVERIFY(panel->review_box()->is_open());
+            QCOMPARE(panel->review_box()->parentWidget(), bay->parentWidget());
+            // Brought into view the way the review scrolls itself there.
+            if (auto* scroll = panel->findChild<QScrollArea*>("FleetScroll")) scroll->ensureWidgetVisible(panel->review_box());
+            c.settle(10);
+            named << "FleetsPanel" << "Review";
+            // The phone's short sheet scrolls the bay above the review it opened.
+            if (!phone) named << "SpareBay";
+        } else {
+            hud->screens().open(QStringLiteral("inspect"), Dict{{"ship", "5102"}});
+            c.settle(20);
+            ShipInspect* sheet = screens->inspect();
+            QVERIFY(sheet && sheet->isVisible());
+            // The contact leaves the scanner.
+            Array npcs;
+            for (const Var& v : root->snap.get_array("npcs"))
+                if (v.get_int("id") != 5102) npcs << v;
+            root->snap.insert("npcs", Var(npcs));
+            sheet->refresh(root->snap);
+            c.settle(10);
+            QVERIFY(sheet->gone());
+            named << "ShipInspect" << "GoneNotice" << "InspectActions";
+        }
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = c.window.grab().toImage();
+        QVERIFY(save(picture, QStringLiteral("fleet_sheets_%1_%2").arg(part, phone ? "phone" : "desktop")));
+        const QStringList faults = check_screen(&c.window, named, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
 };
 
 int main(int argc, char** argv)
