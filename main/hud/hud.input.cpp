@@ -14,6 +14,7 @@
 #include "main/map/root_map.h"
 #include "main/root.h"
 #include "main/session/session.h"
+#include "main/workspace/root_workspace.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,7 +30,10 @@ void Hud::_build_input()
     root_.map()->shell = std::make_unique<HudMapShell>(*this);
     root_.map()->orders = std::make_unique<HudMapOrders>(*this);
     unclaimed_ = new UnclaimedInput(
-        root_, {[] { return false; },  // the layout editor comes with the workspace's edit mode
+        root_, {[this] {  // the layout editor takes everything while it shows
+                    auto* ws = dynamic_cast<RootWorkspace*>(screens_.get());
+                    return ws && ws->_workspace_edit_active();
+                },
                 [this](bool menu) { _escape_step(menu); },
                 [this] { _open_chat(true, true); },
                 {},
