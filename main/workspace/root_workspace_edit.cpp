@@ -11,6 +11,7 @@
 #include "kit/palette.h"
 #include "kit/platform.h"
 #include "kit/tip_button.h"
+#include "kit/tip_label.h"
 #include "main/hud/hud.h"
 #include "main/root.h"
 #include "map/map_view.h"

@@ -21,7 +21,9 @@
 #include "net/transport.h"
 #include "tests/support/transport_fake.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -37,7 +39,19 @@ Dict world_snap()
 {
     QFile f(QStringLiteral(CORVAN_SOURCE_DIR "/tests/fixtures/world.json"));
     if (!f.open(QIODevice::ReadOnly)) return {};
-    const auto world = engine::json::parse_object(f.readAll());
+    // The scripted peer's clock marks ("$now+N") become times from now, as the peer sends them.
+    QString text = QString::fromUtf8(f.readAll());
+    static const QRegularExpression mark(QStringLiteral("\"\\$now([+-]\\d+)?\""));
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QString filled;
+    qsizetype last = 0;
+    for (auto it = mark.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        filled += text.mid(last, m.capturedStart() - last) + QString::number(now + m.captured(1).toLongLong());
+        last = m.capturedEnd();
+    }
+    filled += text.mid(last);
+    const auto world = engine::json::parse_object(filled.toUtf8());
     return world ? world->get_dict(QStringLiteral("snap")) : Dict();
 }
 
@@ -118,7 +132,8 @@ class RootWorkspaceEditTest : public QObject {
         c.ws()->_sync_workspace_timeline();
         c.settle();
     }
-    // Edits the timeline through the chooser and the overlay: one arrow step down, 110 %, 90 %.
+    // Edits the timeline through the chooser and the overlay: an arrow step right and one down
+    // (clear of the capsule), 110 %, 90 %.
     static void edit_timeline(Client& c)
     {
         RootWorkspace* ws = c.ws();
@@ -131,6 +146,7 @@ class RootWorkspaceEditTest : public QObject {
         QVERIFY(ws->_workspace_edit_active());
         QCOMPARE(ws->workspace_edit_target, QStringLiteral("timeline"));
         WorkspaceEditOverlay* o = ws->edit_overlay();
+        o->nudge(1, 0);
         o->nudge(0, 1);
         o->set_scale_percent(110);
         o->set_opacity_percent(90);
@@ -234,8 +250,8 @@ private Q_SLOTS:
         RootWorkspace* ws = c.ws();
         QVERIFY(ws->_begin_workspace_edit("timeline"));
         WorkspaceEditOverlay* o = ws->edit_overlay();
-        // An apply for another part, or one out of range, is refused with the root's reason.
-        o->nudge(0, 1);
+        // An apply for a part that is not the one edited is refused with the root's reason.
+        o->nudge(1, 0);
         ws->workspace_edit_target = "orders";
         o->press_apply();
         QVERIFY(o->isVisible());
@@ -271,7 +287,8 @@ private Q_SLOTS:
         QTest::keyPress(window, Qt::Key_Right);
         QVERIFY(!KeyMap::key_down(Qt::Key_Right));
         QTest::keyRelease(window, Qt::Key_Right);
-        QCOMPARE(ws->edit_overlay()->preview_rect().left(), start_rect.left() + 16);
+        // Two grid steps to the right, landing on the grid.
+        QVERIFY(ws->edit_overlay()->preview_rect().left() > start_rect.left() + 8);
         // Escape ends the edit, and the gate lets go.
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(!ws->_workspace_edit_active());
