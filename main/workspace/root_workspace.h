@@ -40,6 +40,7 @@
 #include <memory>
 
 class Hud;
+class QKeyEvent;
 class Root;
 class TipButton;
 
@@ -200,6 +201,8 @@ public:
     QStringList _workspace_edit_offered() const;
     void _workspace_edit_capture_sheet();
     void _workspace_edit_from_key();
+    // The "layout_edit" key action; true when the key was that action.
+    bool _workspace_edit_key(const QKeyEvent& key);
     void _workspace_edit_from_settings(QWidget* source);
     void _open_workspace_edit_chooser(const QRectF& anchor);
     bool _begin_workspace_edit(const QString& part);

@@ -14,6 +14,7 @@
 #include "kit/tip_label.h"
 #include "main/hud/hud.h"
 #include "main/root.h"
+#include "map/key_map.h"
 #include "map/map_view.h"
 #include "workspace/workspace_edit_geometry.h"
 #include "workspace/workspace_edit_gate.h"
@@ -22,6 +23,7 @@
 #include "workspace/workspace_screen.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -163,6 +165,13 @@ void RootWorkspace::_workspace_edit_from_key()
     _workspace_edit_capture_sheet();
     const QPointF c = _workspace_edit_room(QString()).center();
     _open_workspace_edit_chooser(QRectF(c, QSizeF(1, 1)));
+}
+
+bool RootWorkspace::_workspace_edit_key(const QKeyEvent& key)
+{
+    if (KeyMap::action_of(&key) != QLatin1String("layout_edit")) return false;
+    _workspace_edit_from_key();
+    return true;
 }
 
 void RootWorkspace::_workspace_edit_from_settings(QWidget* source)

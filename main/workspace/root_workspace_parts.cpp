@@ -394,6 +394,7 @@ void RootWorkspace::_open_workspace_layout_settings()
     QWidget* layer = _layer();
     if (!layout_panel_ || !layer) return;
     _dismiss_workspace_peek();
+    _workspace_edit_capture_sheet();
     if (auto* box = layout_panel_->findChild<QCheckBox*>("TimelineSwitch")) {
         const QSignalBlocker block(box);
         box->setChecked(engine::settings().get(TIMELINE));

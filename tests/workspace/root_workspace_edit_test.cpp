@@ -2,7 +2,7 @@
 // applied in the overlay moves, scales and fades the strip and comes back after a restart
 // (a new scene over the same settings file), a stored placement that does not fit or is out of
 // bounds leaves the strip in its own place, and while the editor shows the map's held keys
-// never see the arrows that move the preview.
+// never see the arrows that move the preview; the bound edit key opens the parts chooser.
 
 #include "engine/frame_loop.h"
 #include "engine/json.h"
@@ -297,6 +297,26 @@ private Q_SLOTS:
         QTest::keyPress(window, Qt::Key_Right);
         QVERIFY(KeyMap::key_down(Qt::Key_Right));
         QTest::keyRelease(window, Qt::Key_Right);
+    }
+
+    void the_key_opens_the_chooser()
+    {
+        Client c;
+        start(c);
+        RootWorkspace* ws = c.ws();
+        KeyMap::set_binding("layout_edit", "Key:K");
+        // A key nothing else takes reaches the root: the bound edit key opens the parts chooser.
+        QTest::keyClick(c.window.windowHandle(), Qt::Key_K);
+        QVERIFY(ws->edit_chooser()->isVisible());
+        QVERIFY(ws->edit_chooser()->findChild<QAbstractButton*>("Edit_timeline"));
+        ws->edit_chooser()->hide();
+        // With the strip off there is nothing to offer: no chooser.
+        engine::settings().set(RootWorkspace::TIMELINE, false);
+        ws->_sync_workspace_timeline();
+        c.settle(2);
+        QTest::keyClick(c.window.windowHandle(), Qt::Key_K);
+        QVERIFY(!ws->edit_chooser()->isVisible());
+        KeyMap::reset_all();
     }
 };
 
