@@ -17,8 +17,9 @@ public:
     static constexpr double EDGE = 8.0;
     static constexpr double TOUCH_LOWEST_SCALE = 1.0;
     static inline const QStringList ORDER{"orders", "goal", "timeline", "docked_sheet"};
-    // The rectangles every edit keeps clear of, named as the part ids are.
-    static inline const QStringList CHROME{"top_bar", "rail", "capsule"};
+    // The rectangles every edit keeps clear of, named as the part ids are: the top bar with its
+    // row of screen buttons, the rail and the capsule.
+    static inline const QStringList CHROME{"top_bar", "nav_row", "rail", "capsule"};
 
     // The chooser's label of a part; empty for an unknown id.
     static QString label(const QString& part);

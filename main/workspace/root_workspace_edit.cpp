@@ -133,6 +133,7 @@ QList<QRectF> RootWorkspace::_workspace_edit_keepouts(const QString& part) const
     QHash<QString, QRectF> named;
     if (Hud* hud = _hud()) {
         named.insert("top_bar", on_layer(static_cast<QWidget*>(hud->top_bar), layer));
+        named.insert("nav_row", on_layer(hud->nav_row, layer));
         named.insert("capsule", on_layer(hud->capsule.data(), layer));
         named.insert("orders", on_layer(hud->command_bar.data(), layer));
     }

@@ -1630,6 +1630,8 @@ private Q_SLOTS:
             QVERIFY(ws->peek_card()->show_for(source, WorkspacePeekCard::offered_token(source),
                                               WorkspacePeekCard::offered_reader(source)));
         } else if (state == QLatin1String("edit")) {
+            // The login field that kept the focus in the inactive offscreen window is no typing.
+            if (QWidget* field = QApplication::focusWidget(); field && !field->isVisible()) field->clearFocus();
             QVERIFY(ws->_begin_workspace_edit(QStringLiteral("timeline")));
             ws->edit_overlay()->nudge(0, 1);
         } else if (state == QLatin1String("layouts")) {
@@ -1777,15 +1779,20 @@ private Q_SLOTS:
         c.settle(4);
         WorkspaceTimeline* strip = ws->timeline();
         QVERIFY(strip->isVisible());
+        if (QWidget* field = QApplication::focusWidget(); field && !field->isVisible()) field->clearFocus();
         if (!phone) {
             QVERIFY(ws->_begin_workspace_edit(QStringLiteral("timeline")));
             WorkspaceEditOverlay* o = ws->edit_overlay();
-            o->nudge(0, 1);
-            o->nudge(0, 1);
+            // Dragged from its corner into the open map on the right, clear of the chooser.
+            const QRectF from = o->preview_rect();
+            const QPointF to = from.center() + (QPointF(1240, 560) - from.topLeft());
+            o->press_at(from.center());
+            o->move_to(to, true);
+            o->release_at(to);
             o->set_scale_percent(110);
             o->set_opacity_percent(90);
             o->press_apply();
-            QVERIFY(!o->isVisible());
+            QVERIFY2(!o->isVisible(), qPrintable(o->status()));
             c.settle(4);
             QCOMPARE(strip->edit_scale(), 1.1);
             ws->_workspace_edit_from_key();

@@ -132,8 +132,17 @@ class RootWorkspaceEditTest : public QObject {
         c.ws()->_sync_workspace_timeline();
         c.settle();
     }
-    // Edits the timeline through the chooser and the overlay: an arrow step right and one down
-    // (clear of the capsule), 110 %, 90 %.
+    // Drags the preview so that its corner lands near a point of the open map.
+    static void drag_to(WorkspaceEditOverlay* o, const QPointF& corner)
+    {
+        const QRectF from = o->preview_rect();
+        const QPointF grab = from.center(), to = grab + (corner - from.topLeft());
+        o->press_at(grab);
+        o->move_to(to, true);
+        o->release_at(to);
+    }
+    // Edits the timeline through the chooser and the overlay: dragged into the open map, 110 %,
+    // 90 %.
     static void edit_timeline(Client& c)
     {
         RootWorkspace* ws = c.ws();
@@ -146,8 +155,8 @@ class RootWorkspaceEditTest : public QObject {
         QVERIFY(ws->_workspace_edit_active());
         QCOMPARE(ws->workspace_edit_target, QStringLiteral("timeline"));
         WorkspaceEditOverlay* o = ws->edit_overlay();
-        o->nudge(1, 0);
-        o->nudge(0, 1);
+        drag_to(o, QPointF(603, 421));
+        QCOMPARE(o->preview_rect().topLeft(), QPointF(600, 424));  // on the grid from the room's corner
         o->set_scale_percent(110);
         o->set_opacity_percent(90);
         QVERIFY(o->status().isEmpty());
@@ -184,6 +193,7 @@ private Q_SLOTS:
             WorkspaceTimeline* strip = ws->timeline();
             QCOMPARE(strip->edit_scale(), 1.1);
             QCOMPARE(strip->edit_opacity(), 0.9);
+            QCOMPARE(strip->geometry().topLeft(), QPoint(600, 424));
             QVERIFY(strip->geometry().top() > before.top());
             QVERIFY(strip->property("workspace_edit_active").toBool());
             placed = strip->geometry();
@@ -251,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(ws->_begin_workspace_edit("timeline"));
         WorkspaceEditOverlay* o = ws->edit_overlay();
         // An apply for a part that is not the one edited is refused with the root's reason.
-        o->nudge(1, 0);
+        drag_to(o, QPointF(600, 424));
         ws->workspace_edit_target = "orders";
         o->press_apply();
         QVERIFY(o->isVisible());
@@ -283,12 +293,12 @@ private Q_SLOTS:
         QVERIFY(!KeyMap::key_down(Qt::Key_Right));
         // Editing: the arrow moves the preview and the map never hears it.
         QVERIFY(ws->_begin_workspace_edit("timeline"));
+        drag_to(ws->edit_overlay(), QPointF(600, 424));
         const QRectF start_rect = ws->edit_overlay()->preview_rect();
         QTest::keyPress(window, Qt::Key_Right);
         QVERIFY(!KeyMap::key_down(Qt::Key_Right));
         QTest::keyRelease(window, Qt::Key_Right);
-        // Two grid steps to the right, landing on the grid.
-        QVERIFY(ws->edit_overlay()->preview_rect().left() > start_rect.left() + 8);
+        QCOMPARE(ws->edit_overlay()->preview_rect().left(), start_rect.left() + 16);
         // Escape ends the edit, and the gate lets go.
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(!ws->_workspace_edit_active());
