@@ -2,7 +2,8 @@
 // applied in the overlay moves, scales and fades the strip and comes back after a restart
 // (a new scene over the same settings file), a stored placement that does not fit or is out of
 // bounds leaves the strip in its own place, and while the editor shows the map's held keys
-// never see the arrows that move the preview; the bound edit key opens the parts chooser.
+// never see the arrows that move the preview; a resize that changes the part's room ends the
+// edit; the bound edit key opens the parts chooser.
 
 #include "engine/frame_loop.h"
 #include "engine/json.h"
@@ -307,6 +308,27 @@ private Q_SLOTS:
         QTest::keyPress(window, Qt::Key_Right);
         QVERIFY(KeyMap::key_down(Qt::Key_Right));
         QTest::keyRelease(window, Qt::Key_Right);
+    }
+
+    void a_resize_that_moves_the_room_cancels_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("same room") << QSize(1600, 900) << false;
+        QTest::newRow("narrower") << QSize(1500, 900) << true;
+    }
+    void a_resize_that_moves_the_room_cancels()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, cancelled);
+        Client c;
+        start(c);
+        RootWorkspace* ws = c.ws();
+        QVERIFY(ws->_begin_workspace_edit("timeline"));
+        c.window.resize(size);
+        c.settle(3);
+        QCOMPARE(ws->_workspace_edit_active(), !cancelled);
+        QCOMPARE(ws->workspace_edit_target.isEmpty(), cancelled);
     }
 
     void the_key_opens_the_chooser()
