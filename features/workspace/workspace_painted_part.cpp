@@ -146,16 +146,25 @@ void WorkspacePaintedPart::_sync_hits()
         hit_areas_ << h;
     }
     const bool shown = !isHidden();
-    stacking_ = true;
+    // The areas stand right above the part, in order; restack only when they do not.
+    const QObjectList& order = parentWidget() ? parentWidget()->children() : QObjectList();
+    const qsizetype at = order.indexOf(this);
+    bool stacked = true;
+    for (int i = 0; i < wanted; ++i)
+        stacked = stacked && at >= 0 && order.value(at + 1 + i) == hit_areas_[i].data();
     for (int i = 0; i < wanted; ++i) {
         QWidget* h = hit_areas_[i];
-        if (!h)
-            continue;
         h->setGeometry(QRectF(QPointF(pos()) + hits_[i].topLeft() * scale_, hits_[i].size() * scale_).toAlignedRect());
-        // Just above the part: under it first, then the part under the area.
-        h->stackUnder(this);
-        stackUnder(h);
         h->setVisible(shown);
+    }
+    if (stacked)
+        return;
+    stacking_ = true;
+    // Last area first: each goes under the part, then the part under it, so the areas end
+    // right above the part in their order.
+    for (int i = wanted - 1; i >= 0; --i) {
+        hit_areas_[i]->stackUnder(this);
+        stackUnder(hit_areas_[i]);
     }
     stacking_ = false;
 }

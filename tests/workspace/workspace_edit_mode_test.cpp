@@ -279,6 +279,35 @@ private Q_SLOTS:
         QCOMPARE(cause.count(), 2);
         QCOMPARE(map->presses, 2);
     }
+
+    void raised_card_takes_the_press_data()
+    {
+        QTest::addColumn<QString>("raised");
+        QTest::newRow("first raised") << "job:a";
+        QTest::newRow("second raised") << "job:b";
+    }
+    void raised_card_takes_the_press()
+    {
+        QFETCH(QString, raised);
+        QWidget layer;
+        layer.resize(800, 600);
+        WorkspaceTrackerDisplay display(&layer);
+        display.sync_rows(Array{Var(Dict{{"id", "job:a"}, {"label", "A"}}), Var(Dict{{"id", "job:b"}, {"label", "B"}})});
+        layer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&layer));
+        // Two cards on one spot: the hit areas follow their card's raise.
+        for (const QString& id : display.ids()) display.card(id)->move(100, 100);
+        display.card(raised)->raise();
+        QSignalSpy cause(&display, &WorkspaceTrackerDisplay::cause_asked);
+        QTest::mouseClick(layer.windowHandle(), Qt::LeftButton, {}, QPoint(200, 114));
+        QCOMPARE(cause.count(), 1);
+        QCOMPARE(cause[0][0].toString(), raised);
+        // A hidden card leaves no hit area behind.
+        display.card(raised)->hide();
+        QTest::mouseClick(layer.windowHandle(), Qt::LeftButton, {}, QPoint(200, 114));
+        QCOMPARE(cause.count(), 2);
+        QVERIFY(cause[1][0].toString() != raised);
+    }
 };
 
 QTEST_MAIN(WorkspaceEditModeTest)
