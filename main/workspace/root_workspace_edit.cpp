@@ -5,6 +5,7 @@
 #include "main/workspace/root_workspace.h"
 
 #include "engine/frame_loop.h"
+#include "hud/hud_tac.h"
 #include "hud/top_bar.h"
 #include "kit/kit.h"
 #include "kit/kit_motion.h"
@@ -113,7 +114,11 @@ WorkspacePaintedPart* RootWorkspace::_workspace_edit_part(const QString& part) c
 
 bool RootWorkspace::_workspace_edit_allowed(bool in_settings) const
 {
-    return edit_overlay_ && !_phone() && _workspace_layout_can_present(in_settings);
+    if (!edit_overlay_ || _phone() || !_workspace_layout_can_present(in_settings)) return false;
+    // The layout controls stand in for the settings screen: editing waits until they close.
+    if (!in_settings && layout_panel_ && layout_panel_->isVisible()) return false;
+    Hud* hud = _hud();
+    return !(hud && hud->tac_map && hud->tac_map->shown());
 }
 
 double RootWorkspace::_workspace_edit_lowest() const

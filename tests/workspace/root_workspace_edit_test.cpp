@@ -3,7 +3,7 @@
 // (a new scene over the same settings file), a stored placement that does not fit or is out of
 // bounds leaves the strip in its own place, and while the editor shows the map's held keys
 // never see the arrows that move the preview; a resize that changes the part's room ends the
-// edit; the bound edit key opens the parts chooser.
+// edit, as does opening the layout controls; the bound edit key opens the parts chooser.
 
 #include "engine/frame_loop.h"
 #include "engine/json.h"
@@ -329,6 +329,23 @@ private Q_SLOTS:
         c.settle(3);
         QCOMPARE(ws->_workspace_edit_active(), !cancelled);
         QCOMPARE(ws->workspace_edit_target.isEmpty(), cancelled);
+    }
+
+    void opening_the_layout_controls_ends_the_edit()
+    {
+        Client c;
+        start(c);
+        RootWorkspace* ws = c.ws();
+        QVERIFY(ws->_begin_workspace_edit("timeline"));
+        ws->_open_workspace_layout_settings();
+        c.settle(2);
+        QVERIFY(!ws->_workspace_edit_active());
+        // While they show no edit starts; their own Edit layout button hides them and offers the parts.
+        QVERIFY(!ws->_begin_workspace_edit("timeline"));
+        ws->_workspace_edit_from_settings(nullptr);
+        c.settle(2);
+        QVERIFY(!ws->layout_settings_panel()->isVisible());
+        QVERIFY(ws->edit_chooser()->isVisible());
     }
 
     void the_key_opens_the_chooser()
