@@ -324,6 +324,10 @@ void RootWorkspace::_apply_workspace_edit(const QString& part, const Dict& raw)
         return;
     }
     const QPoint was_at = control->pos();
+    // What a refused apply puts back: the part's look and its place (the strip's own when unplaced).
+    const bool was_placed = control->property(EDITED).toBool() || control != timeline_.data();
+    const QRectF was_rect = was_placed ? QRectF(control->geometry()) : QRectF();
+    const double was_scale = control->edit_scale(), was_opacity = control->edit_opacity();
     const QRectF room = _workspace_edit_room(part);
     const QList<QRectF> keepouts = _workspace_edit_keepouts(part);
     const QRectF dest = WorkspaceEditGeometry::place(room, control->unscaled_size(), Var(placement), keepouts,
@@ -349,7 +353,7 @@ void RootWorkspace::_apply_workspace_edit(const QString& part, const Dict& raw)
     const Result r = overflow ? Result::Failed : _workspace_layout_write(profile);
     if (r != Result::Ok && r != Result::Skipped) {
         workspace_layout_current = old_current;
-        _place_workspace_edit_part(part, control);
+        _put_workspace_edit_part(control, was_rect, was_scale, was_opacity);
         edit_overlay_->finish_apply(false, QStringLiteral("This layout could not be saved safely."));
         return;
     }

@@ -1,7 +1,7 @@
 // The layout edit mode in the client: the parts chooser offers the timeline strip, an edit
 // applied in the overlay moves, scales and fades the strip and comes back after a restart
 // (a new scene over the same settings file), a stored placement that does not fit or is out of
-// bounds leaves the strip in its own place, and while the editor shows the map's held keys
+// bounds leaves the strip in its own place, a save that fails puts it back, and while the editor shows the map's held keys
 // never see the arrows that move the preview; a resize that changes the part's room ends the
 // edit, as does opening the layout controls; the bound edit key opens the parts chooser.
 
@@ -278,6 +278,35 @@ private Q_SLOTS:
         QVERIFY(!o->isVisible());
         QVERIFY(ws->workspace_edit_target.isEmpty());
         QCOMPARE(ws->timeline()->edit_opacity(), 1.0);
+    }
+
+    void a_failed_save_puts_the_part_back()
+    {
+        // A settings file that did not load is never written: the apply is refused.
+        {
+            QFile f(path());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[layout\nstate={\"version\":1\n\x01\x02 not a settings file");
+        }
+        reload_settings();
+        QVERIFY(settings_->load_failed());
+        Client c;
+        start(c);
+        RootWorkspace* ws = c.ws();
+        WorkspaceTimeline* strip = ws->timeline();
+        const QRect own = strip->geometry();
+        QVERIFY(ws->_begin_workspace_edit("timeline"));
+        WorkspaceEditOverlay* o = ws->edit_overlay();
+        drag_to(o, QPointF(600, 424));
+        o->set_scale_percent(110);
+        o->press_apply();
+        QVERIFY(o->isVisible());
+        QCOMPARE(o->status(), QStringLiteral("This layout could not be saved safely."));
+        QCOMPARE(strip->geometry(), own);
+        QCOMPARE(strip->edit_scale(), 1.0);
+        QVERIFY(!strip->property("workspace_edit_active").toBool());
+        c.settle(2);
+        QCOMPARE(strip->geometry(), own);
     }
 
     void the_editor_holds_the_keys()
