@@ -24,6 +24,8 @@ public:
     {
         setObjectName(QStringLiteral("Tracker_") + QString(id).replace(u':', u'_'));
         setCursor(Qt::ArrowCursor);
+        // The map beneath takes the pointer everywhere but on the grip and the title.
+        set_pointer_through(true);
         relayout();
     }
     void relayout()

@@ -35,7 +35,10 @@ void Hud::_build_input()
         root_, {[this] { return _editing_layout(); },
                 [this](bool menu) { _escape_step(menu); },
                 [this] { _open_chat(true, true); },
-                {},
+                [this](const QKeyEvent& key) {
+                    auto* ws = dynamic_cast<RootWorkspace*>(screens_.get());
+                    return ws && ws->_workspace_edit_key(key);
+                },
                 [this] { command_left = std::max(command_left, UnclaimedInput::COMMAND_HOLD_S); }});
 }
 

@@ -573,6 +573,8 @@ void RootWorkspace::_end_workspace_session()
     peek_held_ = false;
     _dismiss_workspace_peek();
     _cancel_workspace_edit();
+    _reset_workspace_edit_part(_workspace_edit_part(QStringLiteral("docked_sheet")));
+    workspace_edit_sheet_.clear();
     workspace_tracker_ids.clear();
     workspace_tracker_positions.clear();
     if (trackers_) trackers_->sync_rows({});

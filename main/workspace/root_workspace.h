@@ -20,6 +20,7 @@
 #include "workspace/workspace_search_popup.h"
 #include "workspace/workspace_tray_strip.h"
 #include "workspace/workspace_placeholder.h"
+#include "workspace/workspace_edit_gate.h"
 #include "workspace/workspace_edit_overlay.h"
 #include "workspace/workspace_layout_settings.h"
 #include "workspace/workspace_peek_card.h"
@@ -39,6 +40,7 @@
 #include <memory>
 
 class Hud;
+class QKeyEvent;
 class Root;
 class TipButton;
 
@@ -187,10 +189,32 @@ public:
     void _clear_workspace_timeline();
     void _open_workspace_layout_settings();
     void _present_workspace_layout_settings();
+    // ---- layout editing (root_workspace_edit.cpp) ----
+    QString workspace_edit_target;
+    QRectF workspace_edit_room;
+    void _build_workspace_layout_editor(QWidget* layer);
+    WorkspacePaintedPart* _workspace_edit_part(const QString& part) const;
+    bool _workspace_edit_allowed(bool in_settings = false) const;
+    double _workspace_edit_lowest() const;
+    QRectF _workspace_edit_room(const QString& part) const;
+    QList<QRectF> _workspace_edit_keepouts(const QString& part) const;
+    QStringList _workspace_edit_offered() const;
+    void _workspace_edit_capture_sheet();
+    void _workspace_edit_from_key();
+    // The "layout_edit" key action; true when the key was that action.
+    bool _workspace_edit_key(const QKeyEvent& key);
+    void _workspace_edit_from_settings(QWidget* source);
+    void _open_workspace_edit_chooser(const QRectF& anchor);
     bool _begin_workspace_edit(const QString& part);
+    void _apply_workspace_edit(const QString& part, const engine::Dict& raw);
     void _cancel_workspace_edit();
     bool _workspace_edit_active() const;
     void _place_workspace_edit_part(const QString& part, WorkspacePaintedPart* control);
+    void _reset_workspace_edit_part(WorkspacePaintedPart* control);
+    void _layout_workspace_edited_parts();
+    void _tick_workspace_edit();
+    QWidget* edit_chooser() const { return edit_chooser_; }
+    WorkspaceEditGate* edit_gate() const { return edit_gate_; }
     void _queue_workspace_peek();
     void _dismiss_workspace_peek();
     void _tick_workspace_parts();
@@ -248,6 +272,11 @@ private:
     QPointer<WorkspaceLayoutSettings> layout_settings_;
     QPointer<QWidget> tracker_picker_;
     QPointer<WorkspaceEditOverlay> edit_overlay_;
+    QPointer<QWidget> edit_chooser_;
+    QPointer<WorkspaceEditGate> edit_gate_;
+    QPointer<QWidget> workspace_edit_sheet_;
+    void _put_workspace_edit_part(WorkspacePaintedPart* control, const QRectF& rect, double scale, double opacity);
+    QString _workspace_panel_id(const QWidget* panel) const;
     engine::Dict parts_seen_snap_;
     bool peek_held_ = false;
     int peek_generation_ = 0;

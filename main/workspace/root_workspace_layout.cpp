@@ -313,6 +313,7 @@ void RootWorkspace::_workspace_layout_update()
 void RootWorkspace::_workspace_layout_tick()
 {
     if (workspace_layout_profile.empty() || !root_.logged() || !root_.session_ok() || root_.snap.empty()) return;
+    if (_workspace_edit_active()) return;  // the situation waits for the layout editor
     const bool auto_on = workspace_layout_profile.get_bool("auto");
     if (!auto_on && !workspace_layout_automatic_applied) return;
     const QString now = _workspace_layout_effective_situation();

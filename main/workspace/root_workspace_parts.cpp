@@ -84,27 +84,7 @@ void RootWorkspace::_build_workspace_parts(QWidget* layer)
                 _workspace_layout_save_settled();
             });
     peek_ = new WorkspacePeekCard(layer);
-    edit_overlay_ = new WorkspaceEditOverlay(layer);
-    connect(edit_overlay_, &WorkspaceEditOverlay::apply_asked, this, [this](const QString& part, const Dict& slot) {
-        QWidget* layer_w = _layer();
-        auto* control = part == u"timeline" ? static_cast<WorkspacePaintedPart*>(timeline_.data()) : nullptr;
-        const QRectF room = Kit::layout().view;
-        const QRectF placed = control ? WorkspaceEditGeometry::place(room, control->unscaled_size(), Var(slot), {})
-                                      : QRectF();
-        if (!layer_w || placed.isNull()) {
-            edit_overlay_->finish_apply(false, QString());
-            return;
-        }
-        Dict parts = workspace_layout_current.get_dict("parts");
-        parts.insert(part, WorkspaceLayoutState::edit_part(part, Var(slot)));
-        workspace_layout_current.insert("parts", parts);
-        Dict profile = workspace_layout_profile;
-        profile.insert("current", _workspace_layout_snapshot());
-        const Result r = _workspace_layout_write(profile);
-        edit_overlay_->finish_apply(r == Result::Ok || r == Result::Skipped,
-                                    r == Result::Failed ? QStringLiteral("The layout could not be saved.") : QString());
-        _place_workspace_edit_part(part, control);
-    });
+    _build_workspace_layout_editor(layer);
 
     // The layout controls, reachable from the game menu's Layouts entry until the settings
     // panel hosts them.
@@ -187,11 +167,8 @@ void RootWorkspace::_build_workspace_parts(QWidget* layer)
         _post_layout_result(_workspace_layout_reset(), "Layout reset.");
         _present_workspace_layout_settings();
     });
-    connect(layout_settings_, &WorkspaceLayoutSettings::edit_requested, this, [this](QWidget*) {
-        if (layout_panel_) layout_panel_->hide();
-        if (!_begin_workspace_edit(QStringLiteral("timeline")))
-            root_.hooks.hud->set_status(QStringLiteral("Turn the timeline on to move it."));
-    });
+    connect(layout_settings_, &WorkspaceLayoutSettings::edit_requested, this,
+            [this](QWidget* source) { _workspace_edit_from_settings(source); });
     connect(layout_settings_, &WorkspaceLayoutSettings::phone_preset_requested, this,
             [this](const QString& preset, double scale) {
                 if (!_workspace_actions_allowed()) return;
@@ -395,40 +372,6 @@ void RootWorkspace::_fit_workspace_timeline()
     _place_workspace_edit_part(QStringLiteral("timeline"), timeline_);
 }
 
-// ---------------------------------------------------------------- layout editing
-
-void RootWorkspace::_place_workspace_edit_part(const QString& part, WorkspacePaintedPart* control)
-{
-    if (!control) return;
-    const Dict slot = _phone() ? Dict() : workspace_layout_current.get_dict("parts").get_dict(part);
-    QRectF placed;
-    if (!slot.empty()) placed = WorkspaceEditGeometry::place(Kit::layout().view, control->unscaled_size(), Var(slot), {});
-    if (control == timeline_)
-        timeline_->set_placement(placed, slot.get_float("scale", 1.0), slot.get_float("opacity", 1.0));
-}
-
-bool RootWorkspace::_workspace_edit_active() const { return edit_overlay_ && edit_overlay_->isVisible(); }
-
-void RootWorkspace::_cancel_workspace_edit()
-{
-    if (_workspace_edit_active()) edit_overlay_->dismiss();
-}
-
-bool RootWorkspace::_begin_workspace_edit(const QString& part)
-{
-    QWidget* layer = _layer();
-    if (!edit_overlay_ || !layer || _phone() || !_workspace_actions_allowed()) return false;
-    WorkspacePaintedPart* control = part == u"timeline" ? timeline_.data() : nullptr;
-    if (!control || !control->isVisible()) return false;
-    const QRectF view = Kit::layout().view;
-    const QRectF original = on_layer(control, layer);
-    const QSizeF tools = QSizeF(edit_overlay_->toolbar_minimum()).expandedTo(QSizeF(300, 150));
-    QRectF toolbar(QPointF(view.center().x() - tools.width() / 2, view.top() + Kit::EDGE), tools);
-    if (toolbar.intersects(original)) toolbar.moveBottom(view.bottom() - Kit::EDGE);
-    return edit_overlay_->begin(part, QStringLiteral("Timeline"), original, control->edit_scale(), view, {}, toolbar,
-                                0.85, false, control->edit_opacity());
-}
-
 // ---------------------------------------------------------------- layout controls
 
 void RootWorkspace::_present_workspace_layout_settings()
@@ -451,6 +394,7 @@ void RootWorkspace::_open_workspace_layout_settings()
     QWidget* layer = _layer();
     if (!layout_panel_ || !layer) return;
     _dismiss_workspace_peek();
+    _workspace_edit_capture_sheet();
     if (auto* box = layout_panel_->findChild<QCheckBox*>("TimelineSwitch")) {
         const QSignalBlocker block(box);
         box->setChecked(engine::settings().get(TIMELINE));
@@ -544,4 +488,5 @@ void RootWorkspace::_tick_workspace_parts()
         if (peek_ && peek_->isVisible() && !peek_->refresh()) peek_->dismiss();
     }
     _fit_workspace_timeline();
+    _tick_workspace_edit();
 }

@@ -1637,6 +1637,8 @@ private Q_SLOTS:
             QVERIFY(ws->peek_card()->show_for(source, WorkspacePeekCard::offered_token(source),
                                               WorkspacePeekCard::offered_reader(source)));
         } else if (state == QLatin1String("edit")) {
+            // The login field that kept the focus in the inactive offscreen window is no typing.
+            if (QWidget* field = QApplication::focusWidget(); field && !field->isVisible()) field->clearFocus();
             QVERIFY(ws->_begin_workspace_edit(QStringLiteral("timeline")));
             ws->edit_overlay()->nudge(0, 1);
         } else if (state == QLatin1String("layouts")) {
@@ -2021,6 +2023,71 @@ private Q_SLOTS:
         const QImage picture = c.window.grab().toImage();
         QVERIFY(save(picture, QStringLiteral("fleet_sheets_%1_%2").arg(part, phone ? "phone" : "desktop")));
         const QStringList faults = check_screen(&c.window, named, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
+    // ---------------------------------------------------------------- layout edit mode
+
+    // An applied edit of the timeline strip (moved, 110 %, 90 % opacity) with the parts chooser
+    // open over it on a desktop; on a phone the same stored placement is not applied and the
+    // strip keeps its own place.
+    void workspace_edit_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("chooser_desktop") << false << QStringList{"WorkspaceEditParts", "Edit_timeline", "WorkspaceTimeline"};
+        QTest::newRow("placed_phone") << true << QStringList{"WorkspaceTimeline"};
+    }
+    void workspace_edit()
+    {
+        if (Pal::high_contrast()) QSKIP("the workspace pictures are taken in the standard contrast");
+        QFETCH(bool, phone);
+        QFETCH(QStringList, named);
+        Kit::_reset_phone();
+        Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
+        Root* root = c.scene->root();
+        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        QVERIFY(hud);
+        auto* ws = dynamic_cast<RootWorkspace*>(&hud->screens());
+        QVERIFY(ws);
+        engine::settings().set(RootWorkspace::TIMELINE, true);
+        c.settle(30);
+        ws->_sync_workspace_timeline();
+        c.settle(4);
+        WorkspaceTimeline* strip = ws->timeline();
+        QVERIFY(strip->isVisible());
+        if (QWidget* field = QApplication::focusWidget(); field && !field->isVisible()) field->clearFocus();
+        if (!phone) {
+            QVERIFY(ws->_begin_workspace_edit(QStringLiteral("timeline")));
+            WorkspaceEditOverlay* o = ws->edit_overlay();
+            // Dragged from its corner into the open map on the right, clear of the chooser.
+            const QRectF from = o->preview_rect();
+            const QPointF to = from.center() + (QPointF(1240, 560) - from.topLeft());
+            o->press_at(from.center());
+            o->move_to(to, true);
+            o->release_at(to);
+            o->set_scale_percent(110);
+            o->set_opacity_percent(90);
+            o->press_apply();
+            QVERIFY2(!o->isVisible(), qPrintable(o->status()));
+            c.settle(4);
+            QCOMPARE(strip->edit_scale(), 1.1);
+            ws->_workspace_edit_from_key();
+            QVERIFY(ws->edit_chooser()->isVisible());
+        } else {
+            QVERIFY(!ws->_begin_workspace_edit(QStringLiteral("timeline")));
+            ws->workspace_layout_current.insert(
+                "parts", Dict{{"timeline", Dict{{"x", 0.5}, {"y", 0.5}, {"scale", 1.1}, {"opacity", 0.9}}}});
+            c.settle(4);
+            QCOMPARE(strip->edit_scale(), 1.0);
+        }
+        c.settle(10);
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = c.window.grab().toImage();
+        QVERIFY(save(picture, QStringLiteral("workspace_edit_%1").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        const QStringList faults = check_screen(&c.window, named, picture);
+        engine::settings().set(RootWorkspace::TIMELINE, false);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 

@@ -1,0 +1,421 @@
+// The root node's layout edit mode: the editable parts, their rooms and keep-outs, the parts
+// chooser, starting, applying and cancelling an edit in the overlay, and putting the stored
+// placements back on the parts after every layout.
+
+#include "main/workspace/root_workspace.h"
+
+#include "engine/frame_loop.h"
+#include "hud/hud_tac.h"
+#include "hud/top_bar.h"
+#include "kit/kit.h"
+#include "kit/kit_motion.h"
+#include "kit/palette.h"
+#include "kit/platform.h"
+#include "kit/tip_button.h"
+#include "kit/tip_label.h"
+#include "main/hud/hud.h"
+#include "main/root.h"
+#include "map/key_map.h"
+#include "map/map_view.h"
+#include "workspace/workspace_edit_geometry.h"
+#include "workspace/workspace_edit_gate.h"
+#include "workspace/workspace_edit_parts.h"
+#include "workspace/workspace_layout_state.h"
+#include "workspace/workspace_screen.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using engine::Dict;
+using engine::Var;
+using Result = WorkspaceLayoutStore::Result;
+
+namespace {
+
+constexpr const char* EDITED = "workspace_edit_active";
+
+QRectF on_layer(QWidget* w, QWidget* layer)
+{
+    if (!w || !layer || !w->isVisible())
+        return {};
+    return QRectF(w->mapTo(layer, QPoint(0, 0)), QSizeF(w->size()));
+}
+
+}  // namespace
+
+void RootWorkspace::_build_workspace_layout_editor(QWidget* layer)
+{
+    if (!Pal::new_look() || edit_overlay_) return;
+    edit_overlay_ = new WorkspaceEditOverlay(layer);
+    connect(edit_overlay_, &WorkspaceEditOverlay::apply_asked, this,
+            [this](const QString& part, const Dict& raw) { _apply_workspace_edit(part, raw); });
+    connect(edit_overlay_, &WorkspaceEditOverlay::cancel_asked, this, [this](const QString&) {
+        workspace_edit_target.clear();
+        if (edit_gate_) edit_gate_->disarm();
+    });
+    edit_gate_ = new WorkspaceEditGate(
+        edit_overlay_,
+        [this](const QObject* o) {
+            const MapView* view = root_.map() ? root_.map()->view() : nullptr;
+            return o == &root_ || (view && o == view->widget());
+        },
+        this);
+
+    auto* chooser = new QFrame(layer);
+    chooser->setObjectName(QStringLiteral("WorkspaceEditParts"));
+    chooser->setAutoFillBackground(true);
+    QPalette pal = chooser->palette();
+    pal.setColor(QPalette::Window, QColor(14, 14, 26));
+    chooser->setPalette(pal);
+    auto* col = new QVBoxLayout(chooser);
+    col->setContentsMargins(8, 8, 8, 8);
+    auto* head = new QHBoxLayout;
+    head->addWidget(Kit::column_head(QStringLiteral("EDIT LAYOUT")), 1);
+    auto* close = Kit::button(QString(), Kit::tip(QStringLiteral("Close"), QStringLiteral("closes Edit layout.")),
+                              QStringLiteral("quiet"), nullptr, QStringLiteral("x"));
+    close->setAccessibleName(QStringLiteral("Close Edit layout"));
+    close->setMinimumSize(Kit::TAP_PX, Kit::TAP_PX);
+    connect(close, &QAbstractButton::clicked, chooser, &QWidget::hide);
+    head->addWidget(close);
+    col->addLayout(head);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* rows = new QWidget;
+    rows->setObjectName(QStringLiteral("WorkspaceEditRows"));
+    auto* list = new QVBoxLayout(rows);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->addStretch(1);
+    scroll->setWidget(rows);
+    col->addWidget(scroll, 1);
+    chooser->hide();
+    edit_chooser_ = chooser;
+}
+
+// ---------------------------------------------------------------- parts, rooms, keep-outs
+
+WorkspacePaintedPart* RootWorkspace::_workspace_edit_part(const QString& part) const
+{
+    // Only parts that paint themselves scale and fade; the others stand as keep-outs.
+    if (part == u"timeline") return timeline_.data();
+    if (part == u"orders") {
+        Hud* hud = _hud();
+        return hud ? qobject_cast<WorkspacePaintedPart*>(hud->command_bar.data()) : nullptr;
+    }
+    if (part == u"docked_sheet") return qobject_cast<WorkspacePaintedPart*>(workspace_edit_sheet_.data());
+    return nullptr;  // the goal chip is not part of this build
+}
+
+bool RootWorkspace::_workspace_edit_allowed(bool in_settings) const
+{
+    if (!edit_overlay_ || _phone() || !_workspace_layout_can_present(in_settings)) return false;
+    // The layout controls stand in for the settings screen: editing waits until they close.
+    if (!in_settings && layout_panel_ && layout_panel_->isVisible()) return false;
+    Hud* hud = _hud();
+    return !(hud && hud->tac_map && hud->tac_map->shown());
+}
+
+double RootWorkspace::_workspace_edit_lowest() const
+{
+    return WorkspaceEditParts::lowest_scale(Platform::fingers_first());
+}
+
+QRectF RootWorkspace::_workspace_edit_room(const QString& part) const
+{
+    const Kit::Rects rects = Kit::layout();
+    return WorkspaceEditParts::room(rects.view, rects["dock"], part);
+}
+
+QList<QRectF> RootWorkspace::_workspace_edit_keepouts(const QString& part) const
+{
+    QWidget* layer = _layer();
+    QHash<QString, QRectF> named;
+    if (Hud* hud = _hud()) {
+        named.insert("top_bar", on_layer(static_cast<QWidget*>(hud->top_bar), layer));
+        named.insert("nav_row", on_layer(hud->nav_row, layer));
+        named.insert("capsule", on_layer(hud->capsule.data(), layer));
+        named.insert("orders", on_layer(hud->command_bar.data(), layer));
+    }
+    named.insert("rail", on_layer(rail_.data(), layer));
+    named.insert("timeline", on_layer(timeline_.data(), layer));
+    named.insert("docked_sheet", on_layer(workspace_edit_sheet_.data(), layer));
+    return WorkspaceEditParts::keepouts(part, named);
+}
+
+// ---------------------------------------------------------------- the chooser
+
+QString RootWorkspace::_workspace_panel_id(const QWidget* panel) const
+{
+    for (auto it = panels_.begin(); it != panels_.end(); ++it)
+        if (panel && it.value().data() == panel) return it.key();
+    return {};
+}
+
+void RootWorkspace::_workspace_edit_capture_sheet()
+{
+    workspace_edit_sheet_.clear();
+    if (_phone() || !root_.snap.get_bool("docked") || workspace_pair.has_pair()) return;
+    const QString front = _front_workspace_id();
+    if (!front.isEmpty() && screens.retained().contains(front)) workspace_edit_sheet_ = panels_.value(front);
+}
+
+void RootWorkspace::_workspace_edit_from_key()
+{
+    if (!_workspace_edit_allowed()) return;
+    _workspace_edit_capture_sheet();
+    const QPointF c = _workspace_edit_room(QString()).center();
+    _open_workspace_edit_chooser(QRectF(c, QSizeF(1, 1)));
+}
+
+bool RootWorkspace::_workspace_edit_key(const QKeyEvent& key)
+{
+    if (KeyMap::action_of(&key) != QLatin1String("layout_edit")) return false;
+    _workspace_edit_from_key();
+    return true;
+}
+
+void RootWorkspace::_workspace_edit_from_settings(QWidget* source)
+{
+    if (!_workspace_edit_allowed(true)) return;
+    QWidget* layer = _layer();
+    const QRectF anchor = source && layer ? on_layer(source, layer) : QRectF();
+    KitMotion::workspace_audio_passive([&] {
+        if (layout_panel_) layout_panel_->hide();
+    });
+    engine::defer([guard = QPointer<RootWorkspace>(this), anchor] {
+        if (!guard) return;
+        const QRectF at = anchor.isEmpty() ? QRectF(guard->_workspace_edit_room(QString()).center(), QSizeF(1, 1)) : anchor;
+        guard->_open_workspace_edit_chooser(at);
+    });
+}
+
+QStringList RootWorkspace::_workspace_edit_offered() const
+{
+    QStringList out;
+    for (const QString& id : WorkspaceEditParts::ORDER) {
+        WorkspacePaintedPart* control = _workspace_edit_part(id);
+        if (control && (id == u"docked_sheet" || control->isVisible())) out << id;
+    }
+    return out;
+}
+
+void RootWorkspace::_open_workspace_edit_chooser(const QRectF& anchor)
+{
+    if (!edit_chooser_ || !_workspace_edit_allowed()) return;
+    QWidget* rows = edit_chooser_->findChild<QWidget*>("WorkspaceEditRows");
+    auto* list = static_cast<QVBoxLayout*>(rows->layout());
+    while (list->count() > 1) {
+        QLayoutItem* item = list->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    const QStringList offered = _workspace_edit_offered();
+    if (offered.isEmpty()) {
+        root_._note_local(QStringLiteral("There are no editable parts in this view."));
+        edit_chooser_->hide();
+        return;
+    }
+    QWidget* first = nullptr;
+    for (int i = 0; i < offered.size(); ++i) {
+        const QString id = offered[i];
+        const QString label = WorkspaceEditParts::label(id);
+        auto* row = Kit::button(label, Kit::tip(label, QStringLiteral("adjusts position, scale and opacity.")),
+                                QStringLiteral("quiet"));
+        row->setObjectName(QStringLiteral("Edit_") + id);
+        row->setMinimumSize(Kit::TAP_PX, Kit::TAP_PX);
+        connect(row, &QAbstractButton::clicked, this, [this, id] {
+            if (edit_chooser_) edit_chooser_->hide();
+            engine::defer([guard = QPointer<RootWorkspace>(this), id] {
+                if (guard) guard->_begin_workspace_edit(id);
+            });
+        });
+        list->insertWidget(i, row);
+        if (!first) first = row;
+    }
+    const QRectF view = Kit::layout().view;
+    const QSizeF size(std::min(236.0, view.width()), std::min(240.0, view.height()));
+    QPointF at(anchor.left(), anchor.bottom() + 4);
+    if (at.y() + size.height() > view.bottom()) at.setY(anchor.top() - 4 - size.height());
+    at.setX(std::clamp(at.x(), view.left(), view.right() - size.width()));
+    at.setY(std::clamp(at.y(), view.top(), view.bottom() - size.height()));
+    edit_chooser_->setGeometry(QRectF(at, size).toAlignedRect());
+    edit_chooser_->show();
+    edit_chooser_->raise();
+    engine::defer([row = QPointer<QWidget>(first)] {
+        if (row) row->setFocus();
+    });
+}
+
+// ---------------------------------------------------------------- an edit
+
+bool RootWorkspace::_workspace_edit_active() const { return edit_overlay_ && edit_overlay_->isVisible(); }
+
+void RootWorkspace::_cancel_workspace_edit()
+{
+    if (_workspace_edit_active()) edit_overlay_->ask_cancel();
+    if (edit_chooser_) edit_chooser_->hide();
+    workspace_edit_target.clear();
+    if (edit_gate_) edit_gate_->disarm();
+}
+
+bool RootWorkspace::_begin_workspace_edit(const QString& part)
+{
+    QWidget* layer = _layer();
+    if (!layer || !_workspace_edit_allowed()) return false;
+    _workspace_layout_read();
+    WorkspacePaintedPart* control = _workspace_edit_part(part);
+    if (part == u"docked_sheet" && control && control->isHidden()) {
+        const QString id = _workspace_panel_id(control);
+        if (id.isEmpty() || !screens.retained().contains(id)) return false;
+        if (auto* s = dynamic_cast<WorkspaceScreen*>(static_cast<QWidget*>(control))) s->workspace_cache_only();
+        KitMotion::workspace_audio_passive([&] {
+            _hide_centre(control);
+            if (auto* s = dynamic_cast<WorkspaceScreen*>(static_cast<QWidget*>(control))) s->workspace_resume_layout();
+            control->show();
+        });
+    }
+    if (!control || !control->isVisible()) return false;
+    const bool sheet = part == u"docked_sheet";
+    const QRectF room = _workspace_edit_room(part);
+    const QList<QRectF> keepouts = _workspace_edit_keepouts(part);
+    const QRectF original = on_layer(control, layer);
+    const QRectF toolbar = WorkspaceEditParts::toolbar(room, QSizeF(edit_overlay_->toolbar_minimum()),
+                                                       sheet ? QRectF() : original, keepouts);
+    if (!edit_overlay_->begin(part, WorkspaceEditParts::label(part), original, control->edit_scale(), room, keepouts,
+                              toolbar, _workspace_edit_lowest(), false, control->edit_opacity())) {
+        root_._note_local(QStringLiteral("There is no clear room to edit that part."));
+        return false;
+    }
+    workspace_edit_target = part;
+    workspace_edit_room = room;
+    edit_overlay_->raise();
+    if (edit_gate_) edit_gate_->arm();
+    return true;
+}
+
+void RootWorkspace::_put_workspace_edit_part(WorkspacePaintedPart* control, const QRectF& rect, double scale,
+                                             double opacity)
+{
+    if (control == timeline_.data()) {
+        // The strip seats itself in its refresh: the placement goes in there, so it never
+        // stands in its corner first.
+        timeline_->set_placement(rect, scale, opacity);
+        return;
+    }
+    control->set_edit_look(scale, opacity);
+    if (!rect.isNull()) control->move(rect.topLeft().toPoint());
+}
+
+void RootWorkspace::_apply_workspace_edit(const QString& part, const Dict& raw)
+{
+    if (!edit_overlay_) return;
+    const Dict placement = WorkspaceLayoutState::edit_part(part, Var(raw));
+    WorkspacePaintedPart* control = _workspace_edit_part(part);
+    QWidget* layer = _layer();
+    if (part != workspace_edit_target || !_workspace_edit_allowed() || placement.empty() || !control ||
+        !control->isVisible() || !layer) {
+        edit_overlay_->finish_apply(false, QStringLiteral("That part is unavailable."));
+        return;
+    }
+    const QPoint was_at = control->pos();
+    // What a refused apply puts back: the part's look and its place (the strip's own when unplaced).
+    const bool was_placed = control->property(EDITED).toBool() || control != timeline_.data();
+    const QRectF was_rect = was_placed ? QRectF(control->geometry()) : QRectF();
+    const double was_scale = control->edit_scale(), was_opacity = control->edit_opacity();
+    const QRectF room = _workspace_edit_room(part);
+    const QList<QRectF> keepouts = _workspace_edit_keepouts(part);
+    const QRectF dest = WorkspaceEditGeometry::place(room, control->unscaled_size(), Var(placement), keepouts,
+                                                     _workspace_edit_lowest());
+    if (dest.isNull()) {
+        edit_overlay_->finish_apply(false, QStringLiteral("That position is blocked."));
+        return;
+    }
+    const QRectF room_on_screen = room.translated(layer->mapToGlobal(QPoint(0, 0)));
+    const QList<QWidget*> before = WorkspaceEditGeometry::outside_view(control, room_on_screen);
+    _put_workspace_edit_part(control, dest, placement.get_float("scale", 1.0), placement.get_float("opacity", 1.0));
+    bool overflow = false;
+    for (QWidget* w : WorkspaceEditGeometry::outside_view(control, room_on_screen))
+        overflow = overflow || !before.contains(w);
+    const Dict old_current = workspace_layout_current;
+    Dict arrangement = workspace_layout_current;
+    Dict parts = arrangement.get_dict("parts");
+    parts.insert(part, placement);
+    arrangement.insert("parts", parts);
+    workspace_layout_current = arrangement;
+    Dict profile = workspace_layout_profile;
+    profile.insert("current", _workspace_layout_snapshot());
+    const Result r = overflow ? Result::Failed : _workspace_layout_write(profile);
+    if (r != Result::Ok && r != Result::Skipped) {
+        workspace_layout_current = old_current;
+        _put_workspace_edit_part(control, was_rect, was_scale, was_opacity);
+        edit_overlay_->finish_apply(false, QStringLiteral("This layout could not be saved safely."));
+        return;
+    }
+    if (r == Result::Ok) workspace_layout_current = workspace_layout_profile.get_dict("current");
+    workspace_layout_loaded_current = true;
+    control->setProperty(EDITED, true);
+    workspace_edit_target.clear();
+    edit_overlay_->finish_apply(true);
+    if (edit_gate_) edit_gate_->disarm();
+    const bool moved = (part == u"timeline" ? dest.topLeft().toPoint() : control->pos()) != was_at;
+    if (raw.get_bool("snap_cue") && moved) Kit::workspace_sound(QStringLiteral("snap"));
+}
+
+// ---------------------------------------------------------------- stored placements
+
+void RootWorkspace::_reset_workspace_edit_part(WorkspacePaintedPart* control)
+{
+    if (!control || !control->property(EDITED).toBool()) return;
+    control->setProperty(EDITED, QVariant());
+    _put_workspace_edit_part(control, QRectF(), 1.0, 1.0);
+}
+
+void RootWorkspace::_place_workspace_edit_part(const QString& part, WorkspacePaintedPart* control)
+{
+    if (!control) return;
+    const Dict slot = _phone() || workspace_layout_current.empty()
+                          ? Dict()
+                          : WorkspaceLayoutState::edit_part(part, workspace_layout_current.get_dict("parts").value(part));
+    // A part being edited keeps its look: the overlay's preview stands for it.
+    if (part == workspace_edit_target && _workspace_edit_active()) return;
+    QRectF placed;
+    if (!slot.empty() && !control->isHidden())
+        placed = WorkspaceEditGeometry::place(_workspace_edit_room(part), control->unscaled_size(), Var(slot),
+                                              _workspace_edit_keepouts(part), _workspace_edit_lowest());
+    if (placed.isNull()) {
+        if (control == timeline_.data()) timeline_->set_placement(QRectF(), 1.0, 1.0);
+        _reset_workspace_edit_part(control);
+        return;
+    }
+    _put_workspace_edit_part(control, placed, slot.get_float("scale", 1.0), slot.get_float("opacity", 1.0));
+    control->setProperty(EDITED, true);
+}
+
+void RootWorkspace::_layout_workspace_edited_parts()
+{
+    WorkspacePaintedPart* sheet = _workspace_edit_part(QStringLiteral("docked_sheet"));
+    if (!sheet) return;
+    const QString id = _workspace_panel_id(sheet);
+    if (root_.snap.get_bool("docked") && !id.isEmpty() && screens.in_front(id) && !workspace_pair.has_pair())
+        _place_workspace_edit_part(QStringLiteral("docked_sheet"), sheet);
+    else
+        _reset_workspace_edit_part(sheet);
+}
+
+void RootWorkspace::_tick_workspace_edit()
+{
+    if (_workspace_edit_active()) {
+        // Editing ends when the situation no longer allows it or the part's room moved.
+        if (!_workspace_edit_allowed() || _workspace_edit_room(workspace_edit_target) != workspace_edit_room)
+            _cancel_workspace_edit();
+    } else if (edit_gate_ && edit_gate_->armed()) {
+        edit_gate_->disarm();
+    }
+    _layout_workspace_edited_parts();
+}

@@ -1,0 +1,402 @@
+// The layout edit mode in the client: the parts chooser offers the timeline strip, an edit
+// applied in the overlay moves, scales and fades the strip and comes back after a restart
+// (a new scene over the same settings file), a stored placement that does not fit or is out of
+// bounds leaves the strip in its own place, a save that fails puts it back, and while the editor shows the map's held keys
+// never see the arrows that move the preview; a resize that changes the part's room ends the
+// edit, as does opening the layout controls; the bound edit key opens the parts chooser.
+
+#include "engine/frame_loop.h"
+#include "engine/json.h"
+#include "engine/settings.h"
+#include "kit/kit.h"
+#include "kit/tip_button.h"
+#include "login/landing.h"
+#include "main/hud/hud.h"
+#include "main/kit_binding.h"
+#include "main/root.h"
+#include "main/scene_host.h"
+#include "main/session/connection.h"
+#include "main/session/session.h"
+#include "main/workspace/root_workspace.h"
+#include "map/key_map.h"
+#include "net/transport.h"
+#include "tests/support/transport_fake.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using engine::Dict;
+using engine::Var;
+
+namespace {
+
+Dict world_snap()
+{
+    QFile f(QStringLiteral(CORVAN_SOURCE_DIR "/tests/fixtures/world.json"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    // The scripted peer's clock marks ("$now+N") become times from now, as the peer sends them.
+    QString text = QString::fromUtf8(f.readAll());
+    static const QRegularExpression mark(QStringLiteral("\"\\$now([+-]\\d+)?\""));
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QString filled;
+    qsizetype last = 0;
+    for (auto it = mark.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        filled += text.mid(last, m.capturedStart() - last) + QString::number(now + m.captured(1).toLongLong());
+        last = m.capturedEnd();
+    }
+    filled += text.mid(last);
+    const auto world = engine::json::parse_object(filled.toUtf8());
+    return world ? world->get_dict(QStringLiteral("snap")) : Dict();
+}
+
+// The client's window with the HUD and its workspace on a quiet scripted link.
+struct Client {
+    QMainWindow window;
+    std::unique_ptr<SceneHost> scene;
+    Transport::Fake* fake = nullptr;
+
+    Client()
+    {
+        auto& loop = engine::FrameLoop::instance();
+        loop.reset();
+        loop.set_manual(true);
+        Kit::set_reduce_motion(true);
+        window.resize(1600, 900);
+        scene = std::make_unique<SceneHost>(&window, QStringList{QStringLiteral("--server=127.0.0.1:9770")},
+                                            [this](Root& root) {
+                                                bind_root(root);
+                                                root.hooks.hud = std::make_unique<Hud>(root);
+                                                root.transport_factory = Transport::Fake::factory(fake);
+                                            });
+        window.show();
+        scene->build();
+        if (fake) fake->set_state(Transport::STATUS_CONNECTED);
+        if (Landing* l = hud()->landing()) l->skip_entrance();
+        settle();
+    }
+    ~Client()
+    {
+        scene.reset();
+        engine::FrameLoop::instance().reset();
+        Kit::set_reduce_motion(false);
+    }
+    Root* root() const { return scene->root(); }
+    Hud* hud() const { return dynamic_cast<Hud*>(root()->hooks.hud.get()); }
+    RootWorkspace* ws() const { return dynamic_cast<RootWorkspace*>(&hud()->screens()); }
+    void enter_game()
+    {
+        SessionState& session = root()->session()->state;
+        session.session_ok = session.logged = session.was_logged = session.login_sent = true;
+        root()->snap = world_snap();
+        root()->session()->landing().hide_into_hud();
+        settle();
+    }
+    void settle(int frames = 10)
+    {
+        for (int i = 0; i < frames; ++i) {
+            root()->connection()->state.quiet = 0.0;
+            engine::FrameLoop::instance().run_frame(1.0 / 60);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+    bool shown(const QString& id) const { return ws()->screens.in_front(id); }
+};
+
+}  // namespace
+
+class RootWorkspaceEditTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<engine::Settings> settings_;
+    std::unique_ptr<engine::Settings::Use> use_;
+    QString path() const { return dir_.filePath("corvan_settings.cfg"); }
+    void reload_settings()
+    {
+        use_.reset();
+        settings_ = std::make_unique<engine::Settings>(path());
+        use_ = std::make_unique<engine::Settings::Use>(*settings_);
+    }
+    // A client in the scripted world with the timeline strip on.
+    static void start(Client& c)
+    {
+        engine::settings().set(RootWorkspace::TIMELINE, true);
+        c.enter_game();
+        c.ws()->_sync_workspace_timeline();
+        c.settle();
+    }
+    // Drags the preview so that its corner lands near a point of the open map.
+    static void drag_to(WorkspaceEditOverlay* o, const QPointF& corner)
+    {
+        const QRectF from = o->preview_rect();
+        const QPointF grab = from.center(), to = grab + (corner - from.topLeft());
+        o->press_at(grab);
+        o->move_to(to, true);
+        o->release_at(to);
+    }
+    // Edits the timeline through the chooser and the overlay: dragged into the open map, 110 %,
+    // 90 %.
+    static void edit_timeline(Client& c)
+    {
+        RootWorkspace* ws = c.ws();
+        ws->_workspace_edit_from_key();
+        QVERIFY(ws->edit_chooser()->isVisible());
+        auto* row = ws->edit_chooser()->findChild<QAbstractButton*>("Edit_timeline");
+        QVERIFY(row);
+        row->click();
+        c.settle(2);
+        QVERIFY(ws->_workspace_edit_active());
+        QCOMPARE(ws->workspace_edit_target, QStringLiteral("timeline"));
+        WorkspaceEditOverlay* o = ws->edit_overlay();
+        drag_to(o, QPointF(603, 421));
+        QCOMPARE(o->preview_rect().topLeft(), QPointF(600, 424));  // on the grid from the room's corner
+        o->set_scale_percent(110);
+        o->set_opacity_percent(90);
+        QVERIFY(o->status().isEmpty());
+        o->press_apply();
+        QVERIFY(!ws->_workspace_edit_active());
+        QVERIFY(ws->workspace_edit_target.isEmpty());
+        c.settle(2);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        QFile::remove(path());
+        reload_settings();
+    }
+    void cleanup()
+    {
+        use_.reset();
+        settings_.reset();
+    }
+
+    void an_edit_survives_a_restart()
+    {
+        QRect placed;
+        {
+            Client c;
+            start(c);
+            RootWorkspace* ws = c.ws();
+            QVERIFY(ws->timeline()->isVisible());
+            QCOMPARE(ws->_workspace_edit_offered(), QStringList{"timeline"});
+            const QRect before = ws->timeline()->geometry();
+            edit_timeline(c);
+            WorkspaceTimeline* strip = ws->timeline();
+            QCOMPARE(strip->edit_scale(), 1.1);
+            QCOMPARE(strip->edit_opacity(), 0.9);
+            QCOMPARE(strip->geometry().topLeft(), QPoint(600, 424));
+            QVERIFY(strip->geometry().top() > before.top());
+            QVERIFY(strip->property("workspace_edit_active").toBool());
+            placed = strip->geometry();
+            // Every later frame keeps it there: the strip never goes back to its own corner.
+            c.settle(5);
+            QCOMPARE(strip->geometry(), placed);
+        }
+        reload_settings();
+        const Dict stored = settings_->value("layout", "state").dict();
+        QCOMPARE(stored.get_dict("desktop").get_dict("current").get_dict("parts").get_dict("timeline").get_float("scale"),
+                 1.1);
+        Client c;
+        start(c);
+        WorkspaceTimeline* strip = c.ws()->timeline();
+        QCOMPARE(strip->edit_scale(), 1.1);
+        QCOMPARE(strip->edit_opacity(), 0.9);
+        QCOMPARE(strip->geometry(), placed);
+    }
+
+    void stored_placements_are_checked_data()
+    {
+        QTest::addColumn<Dict>("placement");
+        QTest::addColumn<bool>("placed");
+        QTest::newRow("in the room") << Dict{{"x", 0.5}, {"y", 0.6}, {"scale", 0.9}, {"opacity", 0.85}} << true;
+        QTest::newRow("x out of range") << Dict{{"x", 1.5}, {"y", 0.6}, {"scale", 1.0}} << false;
+        QTest::newRow("too small") << Dict{{"x", 0.5}, {"y", 0.6}, {"scale", 0.8}} << false;
+        // Top centre: on the status capsule.
+        QTest::newRow("over the capsule") << Dict{{"x", 0.5}, {"y", 0.0}, {"scale", 1.0}} << false;
+    }
+    void stored_placements_are_checked()
+    {
+        QFETCH(Dict, placement);
+        QFETCH(bool, placed);
+        Client c;
+        start(c);
+        RootWorkspace* ws = c.ws();
+        WorkspaceTimeline* strip = ws->timeline();
+        const QRect own = strip->geometry();
+        // First an applied edit, so that a reset has a mark to clear.
+        edit_timeline(c);
+        QVERIFY(strip->property("workspace_edit_active").toBool());
+        Dict parts;
+        parts.insert("timeline", placement);
+        ws->workspace_layout_current.insert("parts", parts);
+        c.settle(2);
+        QCOMPARE(strip->property("workspace_edit_active").toBool(), placed);
+        if (placed) {
+            QCOMPARE(strip->edit_scale(), 0.9);
+            QCOMPARE(strip->edit_opacity(), 0.85);
+            const QRectF room = ws->_workspace_edit_room("timeline");
+            QCOMPARE(double(strip->x()), std::round(room.left() + (room.width() - strip->width()) * 0.5));
+        } else {
+            // Reset: full size and opacity, back in the strip's own place.
+            QCOMPARE(strip->edit_scale(), 1.0);
+            QCOMPARE(strip->edit_opacity(), 1.0);
+            QCOMPARE(strip->geometry(), own);
+        }
+    }
+
+    void refused_apply_keeps_the_editor_open()
+    {
+        Client c;
+        start(c);
+        RootWorkspace* ws = c.ws();
+        QVERIFY(ws->_begin_workspace_edit("timeline"));
+        WorkspaceEditOverlay* o = ws->edit_overlay();
+        // An apply for a part that is not the one edited is refused with the root's reason.
+        drag_to(o, QPointF(600, 424));
+        ws->workspace_edit_target = "orders";
+        o->press_apply();
+        QVERIFY(o->isVisible());
+        QCOMPARE(o->status(), QStringLiteral("That part is unavailable."));
+        ws->workspace_edit_target = "timeline";
+        o->press_apply();
+        QVERIFY(!o->isVisible());
+        QVERIFY(ws->workspace_edit_target.isEmpty());
+        // A new edit cancelled through the root: the target goes, the strip keeps its applied look.
+        QVERIFY(ws->_begin_workspace_edit("timeline"));
+        o->set_opacity_percent(85);
+        ws->_cancel_workspace_edit();
+        QVERIFY(!o->isVisible());
+        QVERIFY(ws->workspace_edit_target.isEmpty());
+        QCOMPARE(ws->timeline()->edit_opacity(), 1.0);
+    }
+
+    void a_failed_save_puts_the_part_back()
+    {
+        // A settings file that did not load is never written: the apply is refused.
+        {
+            QFile f(path());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[layout\nstate={\"version\":1\n\x01\x02 not a settings file");
+        }
+        reload_settings();
+        QVERIFY(settings_->load_failed());
+        Client c;
+        start(c);
+        RootWorkspace* ws = c.ws();
+        WorkspaceTimeline* strip = ws->timeline();
+        const QRect own = strip->geometry();
+        QVERIFY(ws->_begin_workspace_edit("timeline"));
+        WorkspaceEditOverlay* o = ws->edit_overlay();
+        drag_to(o, QPointF(600, 424));
+        o->set_scale_percent(110);
+        o->press_apply();
+        QVERIFY(o->isVisible());
+        QCOMPARE(o->status(), QStringLiteral("This layout could not be saved safely."));
+        QCOMPARE(strip->geometry(), own);
+        QCOMPARE(strip->edit_scale(), 1.0);
+        QVERIFY(!strip->property("workspace_edit_active").toBool());
+        c.settle(2);
+        QCOMPARE(strip->geometry(), own);
+    }
+
+    void the_editor_holds_the_keys()
+    {
+        Client c;
+        start(c);
+        RootWorkspace* ws = c.ws();
+        QWindow* window = c.window.windowHandle();
+        QVERIFY(window);
+        // Not editing: an arrow reaches the map's held keys (the camera pans).
+        QTest::keyPress(window, Qt::Key_Right);
+        QVERIFY(KeyMap::key_down(Qt::Key_Right));
+        QTest::keyRelease(window, Qt::Key_Right);
+        QVERIFY(!KeyMap::key_down(Qt::Key_Right));
+        // Editing: the arrow moves the preview and the map never hears it.
+        QVERIFY(ws->_begin_workspace_edit("timeline"));
+        drag_to(ws->edit_overlay(), QPointF(600, 424));
+        const QRectF start_rect = ws->edit_overlay()->preview_rect();
+        QTest::keyPress(window, Qt::Key_Right);
+        QVERIFY(!KeyMap::key_down(Qt::Key_Right));
+        QTest::keyRelease(window, Qt::Key_Right);
+        QCOMPARE(ws->edit_overlay()->preview_rect().left(), start_rect.left() + 16);
+        // Escape ends the edit, and the gate lets go.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!ws->_workspace_edit_active());
+        c.settle(2);
+        QVERIFY(!ws->edit_gate()->armed());
+        QTest::keyPress(window, Qt::Key_Right);
+        QVERIFY(KeyMap::key_down(Qt::Key_Right));
+        QTest::keyRelease(window, Qt::Key_Right);
+    }
+
+    void a_resize_that_moves_the_room_cancels_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("same room") << QSize(1600, 900) << false;
+        QTest::newRow("narrower") << QSize(1500, 900) << true;
+    }
+    void a_resize_that_moves_the_room_cancels()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, cancelled);
+        Client c;
+        start(c);
+        RootWorkspace* ws = c.ws();
+        QVERIFY(ws->_begin_workspace_edit("timeline"));
+        c.window.resize(size);
+        c.settle(3);
+        QCOMPARE(ws->_workspace_edit_active(), !cancelled);
+        QCOMPARE(ws->workspace_edit_target.isEmpty(), cancelled);
+    }
+
+    void opening_the_layout_controls_ends_the_edit()
+    {
+        Client c;
+        start(c);
+        RootWorkspace* ws = c.ws();
+        QVERIFY(ws->_begin_workspace_edit("timeline"));
+        ws->_open_workspace_layout_settings();
+        c.settle(2);
+        QVERIFY(!ws->_workspace_edit_active());
+        // While they show no edit starts; their own Edit layout button hides them and offers the parts.
+        QVERIFY(!ws->_begin_workspace_edit("timeline"));
+        ws->_workspace_edit_from_settings(nullptr);
+        c.settle(2);
+        QVERIFY(!ws->layout_settings_panel()->isVisible());
+        QVERIFY(ws->edit_chooser()->isVisible());
+    }
+
+    void the_key_opens_the_chooser()
+    {
+        Client c;
+        start(c);
+        RootWorkspace* ws = c.ws();
+        KeyMap::set_binding("layout_edit", "Key:K");
+        // A key nothing else takes reaches the root: the bound edit key opens the parts chooser.
+        QTest::keyClick(c.window.windowHandle(), Qt::Key_K);
+        QVERIFY(ws->edit_chooser()->isVisible());
+        QVERIFY(ws->edit_chooser()->findChild<QAbstractButton*>("Edit_timeline"));
+        ws->edit_chooser()->hide();
+        // With the strip off there is nothing to offer: no chooser.
+        engine::settings().set(RootWorkspace::TIMELINE, false);
+        ws->_sync_workspace_timeline();
+        c.settle(2);
+        QTest::keyClick(c.window.windowHandle(), Qt::Key_K);
+        QVERIFY(!ws->edit_chooser()->isVisible());
+        KeyMap::reset_all();
+    }
+};
+
+QTEST_MAIN(RootWorkspaceEditTest)
+#include "root_workspace_edit_test.moc"
