@@ -46,6 +46,7 @@ public:
     QString text_of(const QString& id) const;
     QRectF button_rect(const QString& id) const;
     QRectF room() const { return room_; }
+    const QList<engine::Dict>& rows() const { return rows_; }
     void refresh();
     double now_override = 0.0;  // for tests: the server time when above 0
 
