@@ -118,12 +118,13 @@ QString WorkspaceLayoutChooser::first_saved() const
 
 QSize WorkspaceLayoutChooser::wanted() const
 {
-    return sizeHint().expandedTo(minimumSizeHint());
+    // The list counts with all its rows, not the scroll area's own guess.
+    const QSize all = sizeHint();
+    const QSize rows = scroll_->widget()->sizeHint();
+    const QMargins m = layout()->contentsMargins();
+    return QSize(std::max(all.width(), rows.width() + m.left() + m.right()),
+                 all.height() - scroll_->sizeHint().height() + rows.height());
 }
-
-int WorkspaceLayoutChooser::list_min_h() const { return scroll_->minimumSizeHint().height(); }
-
-int WorkspaceLayoutChooser::rows_h() const { return scroll_->widget()->sizeHint().height(); }
 
 void WorkspaceLayoutChooser::open_at(const QRect& at)
 {

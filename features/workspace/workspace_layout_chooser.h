@@ -27,11 +27,8 @@ public:
     void fill(const engine::Dict& labels, const QStringList& saved, const QString& current, bool phone);
     // Opens at a rectangle of the parent; the first saved row takes the focus on the next step.
     void open_at(const QRect& at);
-    // The size the content asks for.
+    // The size the content asks for with every row in sight.
     QSize wanted() const;
-    // The least height of the row list and the rows' own height.
-    int list_min_h() const;
-    int rows_h() const;
 
     TipButton* row(const QString& slot) const { return rows_.value(slot); }
     QStringList row_texts() const;

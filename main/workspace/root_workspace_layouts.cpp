@@ -169,15 +169,16 @@ QRect RootWorkspace::_workspace_layout_chooser_spot(QWidget* anchor) const
         at = QRectF(anchor->mapTo(layer, QPoint(0, 0)), QSizeF(anchor->size()));
     else
         at = QRectF(at.right() - 1, at.top(), 1, 1);
-    if (!_phone())
-        return HudMenus::anchor_popup(rects.view, at, QSizeF(WorkspaceLayoutChooser::DESKTOP_W, WorkspaceLayoutChooser::DESKTOP_H),
-                                      at.bottom(), true);
+    if (!_phone()) {
+        // At least 240 by 200, and tall enough that the three rows show without scrolling.
+        const QSize content = layout_chooser_->wanted();
+        const QSizeF want(std::max(WorkspaceLayoutChooser::DESKTOP_W, content.width()),
+                          std::max(WorkspaceLayoutChooser::DESKTOP_H, content.height()));
+        return HudMenus::anchor_popup(rects.view, at, want, at.bottom(), true);
+    }
     const QSize content = layout_chooser_->wanted();
-    const QMarginsF frame(8, 8, 8, 8);
-    const double rows_w = layout_chooser_->rows_h() > 0 ? layout_chooser_->sizeHint().width() : 0;
-    const double want_w = std::max({double(WorkspaceLayoutChooser::DESKTOP_W), double(content.width()),
-                                    rows_w + frame.left() + frame.right()});
-    const double want_h = content.height() + std::max(0, layout_chooser_->rows_h() - layout_chooser_->list_min_h());
+    const double want_w = std::max(double(WorkspaceLayoutChooser::DESKTOP_W), double(content.width()));
+    const double want_h = content.height();
     const QRectF dock = rects["dock"];
     const double dock_edge = dock.isNull() ? rects.view.bottom() : dock.top() - 8;
     QRect spot = HudMenus::anchor_popup(rects.view, at, QSizeF(std::ceil(want_w), std::ceil(want_h)), at.bottom(), false,

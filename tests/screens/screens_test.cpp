@@ -1771,6 +1771,8 @@ private Q_SLOTS:
         QVERIFY(hud);
         auto* ws = dynamic_cast<RootWorkspace*>(&hud->screens());
         QVERIFY(ws);
+        // The login's password field keeps the focus while hidden; the player has left it.
+        if (QWidget* f = QApplication::focusWidget(); f && !f->isVisible()) f->clearFocus();
         QStringList named;
         if (part == QLatin1String("details")) {
             engine::settings().set(RootWorkspace::TIMELINE, true);
