@@ -72,7 +72,7 @@ void RootWorkspace::_open_timeline_details(const QString& event_id)
         connect(timeline_details_, &WorkspaceTimelineDetails::closed, this, [this] {
             engine::defer([guard = QPointer<RootWorkspace>(this)] {
                 if (guard && guard->timeline_ && guard->_timeline_details_allowed())
-                    guard->timeline_->setFocus(Qt::OtherFocusReason);
+                    guard->timeline_->restore_focus(guard->timeline_details_from_);
             });
         });
     }
