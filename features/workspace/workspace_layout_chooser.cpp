@@ -137,6 +137,29 @@ void WorkspaceLayoutChooser::open_at(const QRect& at)
     });
 }
 
+QRect WorkspaceLayoutChooser::phone_button_spot(const QRectF& view, const QRectF& tab, const QRectF& tray,
+                                                double dock_top)
+{
+    if (tab.isEmpty()) return {};
+    QPointF at(tab.left(), tab.bottom() + PHONE_BUTTON_GAP);
+    if (!tray.isEmpty()) at.setX(tray.right() + PHONE_BUTTON_GAP);
+    const QRectF spot(at, QSizeF(PHONE_BUTTON_W, PHONE_BUTTON_H));
+    const QRectF room = view.adjusted(PHONE_BUTTON_GAP, PHONE_BUTTON_GAP, -PHONE_BUTTON_GAP, -PHONE_BUTTON_GAP);
+    if (!room.contains(spot) || spot.bottom() > dock_top - PHONE_BUTTON_GAP) return {};
+    return spot.toRect();
+}
+
+TipButton* WorkspaceLayoutChooser::make_phone_button(QWidget* parent)
+{
+    TipButton* b = Kit::button(QStringLiteral("Layouts"),
+                               Kit::tip(QStringLiteral("Layouts"), QStringLiteral("applies one of your saved layouts.")),
+                               QStringLiteral("quiet"), parent);
+    b->setObjectName(QStringLiteral("WorkspaceLayoutsButton"));
+    b->setMinimumSize(PHONE_BUTTON_W, PHONE_BUTTON_H);
+    b->hide();
+    return b;
+}
+
 void WorkspaceLayoutChooser::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {

@@ -19,6 +19,16 @@ class WorkspaceLayoutChooser : public KitPanel {
 public:
     static constexpr int DESKTOP_W = 240;
     static constexpr int DESKTOP_H = 200;
+    static constexpr int PHONE_BUTTON_W = 104;
+    static constexpr int PHONE_BUTTON_H = 44;
+    static constexpr double PHONE_BUTTON_GAP = 8.0;
+
+    // The phone "Layouts" button beside the fleet drawer's tab: 8 px under the tab (8 px right
+    // of the tray when the tray shows), at its smallest size inside the view less 8 px and
+    // ending 8 px above the dock; empty when it does not fit.
+    static QRect phone_button_spot(const QRectF& view, const QRectF& tab, const QRectF& tray, double dock_top);
+    // The phone button, made once (hidden at first).
+    static TipButton* make_phone_button(QWidget* parent);
 
     explicit WorkspaceLayoutChooser(QWidget* parent = nullptr);
 

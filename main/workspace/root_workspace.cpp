@@ -818,6 +818,7 @@ void RootWorkspace::_sync_workspace_tray()
     const double width = _phone() ? 100.0 : WorkspaceRail::RAIL_W - 12;
     tray_->set_presentation(width, _phone() || Platform::fingers_first());
     if (tray_->isHidden() == want) tray_->setVisible(want);
+    _fit_workspace_layout_phone_button();
 }
 
 // ---------------------------------------------------------------- history, search, the bar

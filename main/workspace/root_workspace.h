@@ -238,6 +238,9 @@ public:
     // The phone preset and size from the controls; the line it posts, empty when none.
     QString _workspace_phone_preset_requested(const QString& preset, double scale);
     WorkspaceLayoutChooser* layout_chooser() const { return layout_chooser_; }
+    // The phone "Layouts" button in the fleet drawer; placed whenever the drawers are laid out.
+    void _fit_workspace_layout_phone_button();
+    TipButton* layout_phone_button() const { return layout_phone_button_; }
 
 private:
     Hud* _hud() const;
@@ -291,5 +294,6 @@ private:
     QPointer<WorkspaceTimelineDetails> timeline_details_;
     QString timeline_details_from_;
     QPointer<WorkspaceLayoutChooser> layout_chooser_;
+    QPointer<TipButton> layout_phone_button_;
     bool layout_submit_owned_ = false;
 };

@@ -5,6 +5,7 @@
 #include "main/workspace/root_workspace.h"
 
 #include "engine/frame_loop.h"
+#include "hud/drawer_mode.h"
 #include "hud/hud_menus.h"
 #include "hud/hud_tac.h"
 #include "kit/kit.h"
@@ -134,6 +135,40 @@ void RootWorkspace::_build_workspace_layout_chooser(QWidget* layer)
     connect(layout_chooser_, &WorkspaceLayoutChooser::chosen, this,
             [this](const QString& slot) { _workspace_layout_apply_from_input(slot); });
     connect(layout_chooser_, &WorkspaceLayoutChooser::settings_asked, this, [this] { _open_workspace_layout_settings(); });
+    Hud* hud = _hud();
+    QWidget* drawer = hud ? hud->drawers.value(DrawerMode::FLEET) : nullptr;
+    layout_phone_button_ = WorkspaceLayoutChooser::make_phone_button(drawer ? drawer : layer);
+    connect(layout_phone_button_, &QAbstractButton::clicked, this,
+            [this] { _open_workspace_layout_chooser(layout_phone_button_); });
+}
+
+void RootWorkspace::_fit_workspace_layout_phone_button()
+{
+    TipButton* b = layout_phone_button_;
+    Hud* hud = _hud();
+    QWidget* layer = _layer();
+    if (!b || !hud || !layer) return;
+    TipButton* tab = hud->drawer_tabs.value(DrawerMode::FLEET);
+    const bool wanted = _workspace_actions_allowed() && _phone() && hud->drawer_open() == DrawerMode::FLEET && tab &&
+                        tab->isVisible() && !(hud->modal_scrim && hud->modal_scrim->isVisible());
+    QRect spot;
+    if (wanted) {
+        const Kit::Rects rects = Kit::layout();
+        const QRectF tab_at(tab->mapTo(layer, QPoint(0, 0)), QSizeF(tab->size()));
+        QRectF tray_at;
+        if (tray_ && tray_->isVisible()) tray_at = QRectF(tray_->mapTo(layer, QPoint(0, 0)), QSizeF(tray_->size()));
+        const QRectF dock = rects["dock"];
+        spot = WorkspaceLayoutChooser::phone_button_spot(rects.view, tab_at, tray_at,
+                                                          dock.isNull() ? rects.view.bottom() : dock.top());
+    }
+    if (spot.isEmpty()) {
+        if (!b->isHidden()) b->hide();
+        return;
+    }
+    // The button rides in the drawer, whose rest place is the whole layer: it slides with it.
+    if (b->geometry() != spot) b->setGeometry(spot);
+    b->show();
+    b->raise();
 }
 
 QString RootWorkspace::_workspace_layout_current_slot() const

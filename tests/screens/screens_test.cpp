@@ -60,6 +60,7 @@
 #include "fleets/ship_tile.h"
 #include "main/fleets/fleet_hud.h"
 #include "main/session/login_binding.h"
+#include "hud/drawer_mode.h"
 #include "main/workspace/root_workspace.h"
 #include "scripted_peer.h"
 #include "tests/support/frame_pump.h"
@@ -1788,7 +1789,15 @@ private Q_SLOTS:
         } else {
             c.settle(20);
             ws->_workspace_layout_save(QStringLiteral("build"));
-            hud->_on_menu(Hud::LAYOUTS_ID);
+            if (phone) {
+                // On a phone the chooser opens from the button beside the open fleet drawer.
+                hud->_open_drawer(DrawerMode::FLEET, true);
+                c.settle(20);
+                QVERIFY(ws->layout_phone_button() && ws->layout_phone_button()->isVisible());
+                ws->layout_phone_button()->click();
+            } else {
+                hud->_on_menu(Hud::LAYOUTS_ID);
+            }
             c.settle(10);
             QVERIFY(ws->layout_chooser() && ws->layout_chooser()->isVisible());
             named << "WorkspaceLayouts" << "Layout_trade" << "Layout_build" << "Layout_fight";
