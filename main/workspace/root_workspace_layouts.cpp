@@ -32,6 +32,7 @@ bool RootWorkspace::_timeline_room_blocked() const
     if (!hud) return false;
     if (!hud->drawer_open().isEmpty()) return true;
     if (hud->modal_scrim && hud->modal_scrim->isVisible()) return true;
+    if (hud->chat().is_open()) return true;
     return hud->tac_map && hud->tac_map->shown();
 }
 

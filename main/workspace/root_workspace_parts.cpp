@@ -309,7 +309,9 @@ void RootWorkspace::_fit_workspace_trackers()
 
 bool RootWorkspace::_timeline_enabled() const
 {
-    return Pal::new_look() && root_.logged() && root_.session_ok() && !root_.snap.empty() &&
+    const Dict tutorial = root_.snap.get_dict("tutorial");
+    const bool in_tutorial = tutorial.contains("step") && !tutorial.get_bool("retired");
+    return Pal::new_look() && _history_enabled() && root_.session_ok() && !root_.snap.empty() && !in_tutorial &&
            engine::settings().get(TIMELINE);
 }
 
@@ -343,7 +345,7 @@ void RootWorkspace::_fit_workspace_timeline()
 {
     if (!timeline_) return;
     _fit_timeline_details();
-    if (!_timeline_enabled() || centre_open()) {
+    if (!_timeline_enabled() || _timeline_room_blocked()) {
         timeline_->fit(QRectF(), _phone());
         return;
     }

@@ -411,6 +411,16 @@ private Q_SLOTS:
         ws->_open_timeline_details(job);
         c.settle(2);
         QVERIFY(details->isVisible());
+        // Closed by the player, the focus goes back to the strip button that opened it
+        QTest::mouseClick(details->close_button(), Qt::LeftButton);
+        c.settle(2);
+        QVERIFY(!details->isVisible());
+        // (else to the first seated one, when the job has no seat in the strip's room).
+        const QStringList seated = ws->timeline()->seated();
+        QCOMPARE(ws->timeline()->focused(), seated.contains(job) ? job : seated.first());
+        ws->_open_timeline_details(job);
+        c.settle(2);
+        QVERIFY(details->isVisible());
         c.hud()->in_combat = true;
         ws->_sync_workspace_timeline();
         QVERIFY(!details->isVisible());
