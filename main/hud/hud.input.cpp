@@ -14,6 +14,7 @@
 #include "main/map/root_map.h"
 #include "main/root.h"
 #include "main/session/session.h"
+#include "main/workspace/root_workspace.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -32,7 +33,10 @@ void Hud::_build_input()
         root_, {[] { return false; },  // the layout editor comes with the workspace's edit mode
                 [this](bool menu) { _escape_step(menu); },
                 [this] { _open_chat(true, true); },
-                {},
+                [this](const QKeyEvent& e) {
+                    auto* ws = dynamic_cast<RootWorkspace*>(screens_.get());
+                    return ws && ws->_run_workspace_key(e);
+                },
                 [this] { command_left = std::max(command_left, UnclaimedInput::COMMAND_HOLD_S); }});
 }
 

@@ -41,6 +41,7 @@
 #include <memory>
 
 class Hud;
+class QKeyEvent;
 class Root;
 class TipButton;
 
@@ -229,6 +230,9 @@ public:
     // Applies a slot the player asked for and logs what stops it; owns_submit: the ask came from
     // the search field's own submit, which passes the typing test.
     bool _workspace_layout_apply_from_input(const QString& slot, bool owns_submit = false);
+    // A key of the layout actions, read while logged in with the login screen away; true when
+    // it was one.
+    bool _run_workspace_key(const QKeyEvent& event);
     engine::Array _workspace_layout_search_rows() const;
     // A settings request's outcome: caption on success, else the save warning; then the controls
     // are shown again (renamed: the slot whose rename box closes).

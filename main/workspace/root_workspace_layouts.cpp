@@ -13,8 +13,11 @@
 #include "kit/tip_button.h"
 #include "main/hud/hud.h"
 #include "main/root.h"
+#include "map/key_map.h"
 #include "workspace/workspace_layout_state.h"
 #include "workspace/workspace_timeline_model.h"
+
+#include <QKeyEvent>
 
 #include <cmath>
 
@@ -245,6 +248,17 @@ bool RootWorkspace::_workspace_layout_apply_from_input(const QString& slot, bool
     if (!workspace_layout_pending_pair.empty())
         root_._note_local(QStringLiteral("Open the saved screens once to finish arranging this layout."));
     return true;
+}
+
+bool RootWorkspace::_run_workspace_key(const QKeyEvent& event)
+{
+    if (!_history_enabled() || root_.hooks.input->typing()) return false;
+    for (const auto& [action, slot] : WORKSPACE_LAYOUT_KEYS) {
+        if (!KeyMap::pressed(action, &event)) continue;
+        _workspace_layout_apply_from_input(slot);
+        return true;
+    }
+    return false;
 }
 
 Array RootWorkspace::_workspace_layout_search_rows() const

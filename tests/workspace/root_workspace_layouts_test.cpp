@@ -16,12 +16,14 @@
 #include "main/session/connection.h"
 #include "main/session/session.h"
 #include "main/workspace/root_workspace.h"
+#include "map/key_map.h"
 #include "net/transport.h"
 #include "tests/support/transport_fake.h"
 #include "workspace/workspace_layout_state.h"
 
 #include <QFile>
 #include <QMainWindow>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -290,6 +292,33 @@ private Q_SLOTS:
         // In combat no layout rows are offered.
         c.hud()->in_combat = true;
         for (const Var& r : ws->_workspace_search_candidates(QString())) QVERIFY(r.get_text("route") != u"layout");
+    }
+
+    // A bound layout key applies its slot and names itself on the search row; while a text
+    // field has the focus the key types instead.
+    void layout_keys_apply_slots()
+    {
+        Client c;
+        c.enter_game();
+        RootWorkspace* ws = c.ws();
+        c.save("trade", true);
+        c.save("build", false);
+        KeyMap::set_binding("layout_trade", "Key:F11");
+        QCOMPARE(ws->_workspace_search_candidates(QString())[0].get_text("shortcut"), KeyMap::label("layout_trade"));
+        QVERIFY(!KeyMap::label("layout_trade").isEmpty());
+        ws->_open_workspace_search();
+        ws->search_popup()->field()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ws->search_popup()->field()));
+        QTest::keyClick(&c.window, Qt::Key_F11);
+        c.settle();
+        QVERIFY(!ws->workspace_pair.has_pair());
+        ws->search_popup()->hide();
+        if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+        QTest::keyClick(&c.window, Qt::Key_F11);
+        c.settle();
+        QVERIFY(ws->workspace_pair.has_pair());
+        QCOMPARE(ws->_workspace_layout_current_slot(), QString("trade"));
+        KeyMap::set_binding("layout_trade", KeyMap::NONE);
     }
 
     // Each request of the layout controls answers with its line, or the save warning.
