@@ -213,8 +213,9 @@ public:
     static inline const QList<std::pair<QString, QString>> WORKSPACE_LAYOUT_KEYS{
         {"layout_trade", "trade"}, {"layout_build", "build"}, {"layout_fight", "fight"}};
     bool _timeline_room_blocked() const;
-    // Whether the details popup may open (popup_open: it shows already and counts as no obstacle).
-    bool _timeline_details_allowed(bool popup_open = false) const;
+    // Whether the details may open or stay open: the timeline on with its room free, no fight,
+    // not typing.
+    bool _timeline_details_allowed() const;
     bool _timeline_can_route(const engine::Dict& event) const;
     void _open_timeline_details(const QString& event_id);
     void _route_timeline_cause(const QString& event_id);

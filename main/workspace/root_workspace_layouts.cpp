@@ -39,9 +39,8 @@ bool RootWorkspace::_timeline_room_blocked() const
     return hud->tac_map && hud->tac_map->shown();
 }
 
-bool RootWorkspace::_timeline_details_allowed(bool popup_open) const
+bool RootWorkspace::_timeline_details_allowed() const
 {
-    Q_UNUSED(popup_open);
     Hud* hud = _hud();
     if (!_timeline_enabled() || _timeline_room_blocked() || !_workspace_actions_allowed()) return false;
     if (hud && (hud->in_combat || root_.hooks.hud->fight_busy())) return false;
@@ -111,7 +110,7 @@ void RootWorkspace::_route_timeline_cause(const QString& event_id)
 void RootWorkspace::_sync_timeline_details(const QList<Dict>& events)
 {
     if (!timeline_details_ || !timeline_details_->isVisible()) return;
-    if (_timeline_details_allowed(true)) timeline_details_->sync(events);
+    if (_timeline_details_allowed()) timeline_details_->sync(events);
     else _dismiss_timeline_details();
 }
 
@@ -190,7 +189,8 @@ QString RootWorkspace::_workspace_layout_current_slot() const
 void RootWorkspace::_open_workspace_layout_chooser(QWidget* anchor)
 {
     if (!layout_chooser_ && built_) _build_workspace_layout_chooser(_layer());
-    if (!layout_chooser_ || !_workspace_layout_can_present(false)) return;
+    // Combat and the settings screen both keep it shut.
+    if (!layout_chooser_ || !_workspace_layout_can_present(false) || screens.in_front(QStringLiteral("settings"))) return;
     _workspace_layout_read();
     QStringList saved;
     for (const QString& slot : workspace_layout_profile.get_dict("slots").keys()) saved << slot;
