@@ -12,6 +12,8 @@
 #include "kit/palette.h"
 #include "kit/tip_button.h"
 #include "main/hud/hud.h"
+#include "main/map/root_map.h"
+#include "main/map/strip_seat.h"
 #include "main/root.h"
 #include "map/key_map.h"
 #include "workspace/workspace_layout_state.h"
@@ -313,6 +315,18 @@ QString RootWorkspace::_workspace_phone_preset_requested(const QString& preset, 
         !WorkspaceLayoutState::PHONE_PRESETS.contains(preset) || !std::isfinite(scale) || scale < 0.9 - 1e-9 ||
         scale > 1.1 + 1e-9)
         return refused;
+    // A preset other than the stock one must leave the touch strip a seat at this size.
+    if (preset != u"standard" || std::abs(scale - 1.0) > 1e-9) {
+        bool fits = root_.hooks.input->has_touch() && root_.map() && root_.map()->shell;
+        if (fits) {
+            MapShell& shell = *root_.map()->shell;
+            const StripSeat stock;
+            const auto metrics = StripSeat::strip_metrics(preset, scale, stock.stock_face, stock.stock_gap, {},
+                                                          StripSeat::TAP, stock.stock_columns);
+            fits = !StripSeat::seat(shell.rects(Kit::layout().view), preset, metrics, shell.touch_strip()).isEmpty();
+        }
+        if (!fits) return QStringLiteral("! This phone layout does not fit at the current size.");
+    }
     if (workspace_layout_profile.empty()) return {};
     const Dict stored = workspace_layout_profile.get_dict("current");
     auto same = [&](const Dict& a) {

@@ -425,7 +425,9 @@ void RootWorkspace::_present_workspace_layout_settings()
     const bool manage = Pal::new_look() && root_.logged() && _workspace_actions_allowed();
     const bool apply = manage && _workspace_layout_can_present(false);
     layout_settings_->set_access(manage, apply, apply, apply);
-    layout_settings_->present_editor(apply, _phone(), workspace_layout_current);
+    // On a phone the preset editor needs the phone profile.
+    layout_settings_->present_editor(apply && (!_phone() || workspace_layout_device == u"phone"), _phone(),
+                                     workspace_layout_current);
     layout_settings_->set_touch(_phone());
 }
 
