@@ -2,9 +2,13 @@
 
 #include "kit/kit.h"
 #include "kit/palette.h"
+#include "kit/tip_card_host.h"
 #include "workspace/workspace_timeline_model.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
@@ -17,6 +21,9 @@ using engine::Dict;
 WorkspaceTimeline::WorkspaceTimeline(QWidget* parent) : WorkspacePaintedPart(parent)
 {
     setObjectName(QStringLiteral("WorkspaceTimeline"));
+    setAccessibleName(QStringLiteral("Timeline"));
+    setFocusPolicy(Qt::NoFocus);
+    surface_ = Kit::hud_box();
     hide();
 }
 
@@ -152,6 +159,55 @@ QRectF WorkspaceTimeline::button_rect(const QString& id) const
     return {};
 }
 
+QString WorkspaceTimeline::tip_of(const QString& id) const
+{
+    for (const Seat& s : seats_)
+        if (s.id == id) return s.tip;
+    return {};
+}
+
+QString WorkspaceTimeline::spoken_of(const QString& id) const
+{
+    for (const Seat& s : seats_)
+        if (s.id == id) return s.spoken;
+    return {};
+}
+
+double WorkspaceTimeline::marker_of(const QString& id) const
+{
+    for (const Seat& s : seats_)
+        if (s.id == id) return s.marker;
+    return -1.0;
+}
+
+bool WorkspaceTimeline::urgent(const QString& id) const
+{
+    for (const Seat& s : seats_)
+        if (s.id == id) return s.urgent;
+    return false;
+}
+
+QString WorkspaceTimeline::focused() const { return hasFocus() && seated_ids_.contains(focus_id_) ? focus_id_ : QString(); }
+
+bool WorkspaceTimeline::restore_focus(const QString& event_id)
+{
+    if (!details_open()) return false;
+    refresh();
+    if (!isVisible() || seats_.isEmpty()) return false;
+    focus_id_ = seated_ids_.contains(event_id) ? event_id : seated_ids_.first();
+    setFocus(Qt::OtherFocusReason);
+    _sync_focus_name();
+    update();
+    return hasFocus();
+}
+
+void WorkspaceTimeline::_sync_focus_name()
+{
+    const QString spoken = spoken_of(focus_id_);
+    const QString name = spoken.isEmpty() ? QStringLiteral("Timeline") : spoken;
+    if (accessibleName() != name) setAccessibleName(name);
+}
+
 void WorkspaceTimeline::refresh()
 {
     const double now = _now();
@@ -170,6 +226,8 @@ void WorkspaceTimeline::refresh()
     }
     seats_.clear();
     seated_ids_.clear();
+    const bool keep_reduced = Kit::reduce_motion && !phone_;
+    if (!keep_reduced) reduced_.clear();
     const double width = room_.width();
     const double bh = _button_h();
     const int n = picks.size();
@@ -187,9 +245,17 @@ void WorkspaceTimeline::refresh()
             Seat s;
             s.id = e.get_text(QStringLiteral("id"));
             s.urgent = urgent;
+            // With reduced motion a mark stays where the event's at was first seen.
+            double axis_time = left;
+            if (keep_reduced) {
+                const double at = e.get_float(QStringLiteral("at"));
+                auto it = reduced_.find(s.id);
+                if (it == reduced_.end() || it->first != at) it = reduced_.insert(s.id, {at, left});
+                axis_time = it->second;
+            }
             double x = next;
             if (!phone_) {
-                s.marker = margin + axis_fraction(left) * usable;
+                s.marker = margin + axis_fraction(axis_time) * usable;
                 const double latest = width - margin - (n - i) * bw - (n - i - 1) * GAP;
                 x = std::clamp(s.marker - bw / 2, next, std::max(next, latest));
             }
@@ -203,6 +269,13 @@ void WorkspaceTimeline::refresh()
                                                      urgent ? QStringLiteral("!") : QString());
             }
             s.text = text;
+            const QString label = e.get_text(QStringLiteral("label"));
+            const QString detail = e.get_text(QStringLiteral("detail"));
+            const QString title = QStringLiteral("%1 · %2").arg(label, duration(left));
+            s.tip = detail.isEmpty() ? title : Kit::tip(title, detail);
+            s.spoken = (urgent ? QStringLiteral("Imminent. ") : QString()) +
+                       QStringLiteral("%1 in %2").arg(label, duration(left)) +
+                       (detail.isEmpty() ? QString() : QStringLiteral(". ") + detail);
             seats_ << s;
             seated_ids_ << s.id;
             next = x + bw + GAP;
@@ -215,9 +288,22 @@ void WorkspaceTimeline::refresh()
             for (const Seat& s : seats_)
                 hit_list << s.rect;
         }
-        set_unscaled(QSizeF(width, _band_h()), hit_list, {QRectF(0, 0, width, _band_h())});
+        QList<QRectF> surfaces{QRectF(0, 0, width, _band_h())};
+        if (phone_) {
+            surfaces.clear();
+            for (const Seat& s : seats_) surfaces << s.rect;
+        }
+        set_unscaled(QSizeF(width, _band_h()), hit_list, surfaces);
         move(at.toPoint());
     }
+    for (auto it = reduced_.begin(); it != reduced_.end();)
+        it = seated_ids_.contains(it.key()) ? std::next(it) : reduced_.erase(it);
+    // Buttons take the focus only while a press may open the details.
+    const Qt::FocusPolicy policy = n > 0 && details_open() ? Qt::StrongFocus : Qt::NoFocus;
+    if (focusPolicy() != policy) setFocusPolicy(policy);
+    if (policy == Qt::NoFocus && hasFocus()) clearFocus();
+    if (!seated_ids_.contains(focus_id_)) focus_id_ = seated_ids_.value(0);
+    _sync_focus_name();
     const bool visible = n > 0;
     setVisible(visible);
     if (visible && clock_ == 0)
@@ -238,33 +324,35 @@ void WorkspaceTimeline::timerEvent(QTimerEvent* e)
 void WorkspaceTimeline::paint_part(QPainter& p)
 {
     const QSizeF size = unscaled_size();
-    const QRectF band(QPointF(0, 0), size);
-    p.setPen(QPen(Kit::ink(Pal::INK_600), 1));
-    p.setBrush(QColor(12, 12, 22, 210));
-    p.drawRect(band.adjusted(0.5, 0.5, -0.5, -0.5));
     QFont f = font();
     f.setPixelSize(Pal::BODY_PX);
     p.setFont(f);
-    if (!phone_) {
-        const double axis_y = size.height() - 7;
-        p.setPen(QPen(Kit::ink(Pal::INK_300), 1));
+    const bool marks = !phone_ && !seats_.isEmpty();
+    const double axis_y = size.height() - INSET;
+    if (marks) {
+        surface_->draw(p, QRectF(QPointF(0, 0), size));
+        p.setPen(QPen(Kit::hairline(), 1));
         p.drawLine(QPointF(INSET, axis_y), QPointF(size.width() - INSET, axis_y));
+        for (const Seat& s : seats_) {
+            const QColor tone = Kit::ink(s.urgent ? QColor(Pal::WARN) : QColor(Pal::PEARL));
+            p.setPen(QPen(Pal::alpha(tone, 0.48), 1));
+            p.drawLine(QPointF(s.rect.center().x(), INSET + s.rect.height()), QPointF(s.marker, axis_y));
+            p.setPen(Qt::NoPen);
+            p.setBrush(tone);
+            p.drawEllipse(QPointF(s.marker, axis_y), 2.0, 2.0);
+        }
     }
+    const bool focus_shown = hasFocus();
     for (int i = 0; i < seats_.size(); ++i) {
         const Seat& s = seats_[i];
-        const QColor tone = s.urgent ? QColor(Pal::FLARE) : Kit::ink(Pal::INK_100);
-        p.setPen(QPen(i == pressed_ ? tone : Kit::ink(Pal::INK_600), 1));
+        const QColor tone = s.urgent ? Kit::ink(QColor(Pal::WARN)) : Kit::ink(Pal::INK_100);
+        const bool lit = i == pressed_ || (focus_shown && s.id == focus_id_);
+        p.setPen(QPen(lit ? tone : Kit::ink(Pal::INK_600), 1));
         p.setBrush(QColor(24, 24, 40, 230));
         p.drawRect(s.rect.adjusted(0.5, 0.5, -0.5, -0.5));
         p.setPen(tone);
         p.drawText(s.rect.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetricsF(f).elidedText(s.text, Qt::ElideRight, s.rect.width() - 12));
-        if (!phone_) {
-            const double axis_y = size.height() - 7;
-            p.setPen(QPen(tone, 1));
-            p.drawLine(QPointF(s.marker, axis_y - 3), QPointF(s.marker, axis_y + 3));
-            p.drawLine(QPointF(s.marker, axis_y - 3), QPointF(s.rect.center().x(), s.rect.bottom()));
-        }
     }
 }
 
@@ -279,10 +367,74 @@ void WorkspaceTimeline::mouseReleaseEvent(QMouseEvent* e)
     const int was = pressed_;
     pressed_ = -1;
     update();
-    if (was < 0 || was >= seats_.size() || hit(e->position()) != was || !details_ || combat_)
+    if (was < 0 || was >= seats_.size() || hit(e->position()) != was)
         return;
-    const QRectF r = seats_[was].rect;
+    _ask(was);
+}
+
+void WorkspaceTimeline::_ask(int seat)
+{
+    // Only a seated button of an event still to come opens the details, and only while allowed.
+    if (!details_open() || !isVisible() || seat < 0 || seat >= seats_.size())
+        return;
+    const Seat& s = seats_[seat];
+    bool live = false;
+    for (const Dict& row : rows_)
+        if (row.get_text(QStringLiteral("id")) == s.id)
+            live = WorkspaceTimelineModel::left(row, _now()) > 0;
+    if (!live)
+        return;
     const double sc = edit_scale();
-    Q_EMIT details_asked(seats_[was].id,
-                       QRectF(mapToGlobal(QPointF(r.topLeft() * sc).toPoint()), QSizeF(r.size() * sc)));
+    Q_EMIT details_asked(s.id, QRectF(mapToGlobal(QPointF(s.rect.topLeft() * sc).toPoint()), QSizeF(s.rect.size() * sc)));
+}
+
+void WorkspaceTimeline::keyPressEvent(QKeyEvent* e)
+{
+    const int at = seated_ids_.indexOf(focus_id_);
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int next = std::clamp(at + (e->key() == Qt::Key_Left ? -1 : 1), 0, int(seated_ids_.size()) - 1);
+        if (next >= 0 && next != at) {
+            focus_id_ = seated_ids_[next];
+            _sync_focus_name();
+            update();
+        }
+        return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        _ask(at);
+        return;
+    default:
+        break;
+    }
+    WorkspacePaintedPart::keyPressEvent(e);
+}
+
+void WorkspaceTimeline::focusInEvent(QFocusEvent* e)
+{
+    if (!seated_ids_.contains(focus_id_)) focus_id_ = seated_ids_.value(0);
+    _sync_focus_name();
+    update();
+    WorkspacePaintedPart::focusInEvent(e);
+}
+
+void WorkspaceTimeline::focusOutEvent(QFocusEvent* e)
+{
+    update();
+    WorkspacePaintedPart::focusOutEvent(e);
+}
+
+bool WorkspaceTimeline::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const int seat = hit(help->pos());
+        if (seat >= 0 && seat < seats_.size()) TipCardHost::show_tip(this, seats_[seat].tip, help->globalPos());
+        else TipCardHost::show_plain(this, QString(), help->globalPos());
+        return true;
+    }
+    return WorkspacePaintedPart::event(e);
 }

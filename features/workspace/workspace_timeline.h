@@ -7,6 +7,7 @@
 #include "workspace/workspace_painted_part.h"
 
 #include "engine/var.h"
+#include "kit/box_style.h"
 
 #include <QHash>
 
@@ -45,7 +46,21 @@ public:
     QStringList seated() const { return seated_ids_; }
     QString text_of(const QString& id) const;
     QRectF button_rect(const QString& id) const;
+    // The tooltip and the spoken name of a seated button.
+    QString tip_of(const QString& id) const;
+    QString spoken_of(const QString& id) const;
+    // The mark of a seated button on the axis (desktop), and whether it is urgent.
+    double marker_of(const QString& id) const;
+    bool urgent(const QString& id) const;
+    // The seated button with the keyboard focus while the strip has it (empty when none).
+    QString focused() const;
+    // Gives the keyboard focus back to a button after the details closed: event_id's, else
+    // the first seated one; true when the strip took it.
+    bool restore_focus(const QString& event_id = QString());
+    // Whether a press may open the details now.
+    bool details_open() const { return details_ && !combat_; }
     QRectF room() const { return room_; }
+    const QList<engine::Dict>& rows() const { return rows_; }
     void refresh();
     double now_override = 0.0;  // for tests: the server time when above 0
 
@@ -57,15 +72,23 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     struct Seat {
         QString id;
         QRectF rect;
         QString text;
+        QString tip;
+        QString spoken;
         bool urgent = false;
         double marker = 0.0;
     };
+    void _ask(int seat);
+    void _sync_focus_name();
     double _now() const;
     double _button_h() const;
     double _band_h() const;
@@ -78,4 +101,8 @@ private:
     bool phone_ = false, touch_ = false, combat_ = false, details_ = false;
     int pressed_ = -1;
     int clock_ = 0;
+    QString focus_id_;
+    // With reduced motion on a desktop: id -> (at, left when that at was first seen).
+    QHash<QString, std::pair<double, double>> reduced_;
+    BoxRef surface_;
 };

@@ -538,8 +538,8 @@ TipButton* Hud::_nav_item(QWidget* row, const HudScreens::Record& rec, std::func
 void Hud::_on_menu(int id)
 {
     if (id == LAYOUTS_ID) {
-        if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get())) ws->_open_workspace_layout_settings();
-        call(QStringLiteral("_open_workspace_layout_chooser"), {});
+        if (menu_node) menu_node->hide();
+        if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get())) ws->_open_workspace_layout_chooser(menu_button);
         return;
     }
     if (id == 10) {

@@ -37,7 +37,7 @@ void Hud::_build_input()
                 [this] { _open_chat(true, true); },
                 [this](const QKeyEvent& key) {
                     auto* ws = dynamic_cast<RootWorkspace*>(screens_.get());
-                    return ws && ws->_workspace_edit_key(key);
+                    return ws && (ws->_workspace_edit_key(key) || ws->_run_workspace_key(key));
                 },
                 [this] { command_left = std::max(command_left, UnclaimedInput::COMMAND_HOLD_S); }});
 }

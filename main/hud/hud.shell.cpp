@@ -16,6 +16,7 @@
 #include "main/map/map_camera.h"
 #include "map/hex_grid.h"
 #include "main/root.h"
+#include "main/workspace/root_workspace.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -554,6 +555,7 @@ void Hud::_sync_drawers(bool fold_immediately)
     if (mode) _place_drawer_tabs(r);
     put_shown(drawer_scrim, mode && !drawer_open_.isEmpty());
     _stack_drawers(mode);
+    if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get())) ws->_fit_workspace_layout_phone_button();
 }
 
 void Hud::_place_drawer_tabs(const Kit::Rects& r)

@@ -296,6 +296,7 @@ void RootWorkspace::_build()
 
     _build_bar(layer);
     _build_workspace_parts(layer);
+    _build_workspace_layout_chooser(layer);
     if (Hud* hud = _hud(); hud && hud->top_bar)
         connect(hud->top_bar, &TopBar::search_pressed, this, [this] { _open_workspace_search(); });
     _sync_workspace_history();
@@ -584,6 +585,7 @@ void RootWorkspace::_end_workspace_session()
     _sync_workspace_tray();
     _clear_workspace_pair(QString());
     if (popup_) popup_->hide();
+    if (layout_chooser_) layout_chooser_->hide();
     workspace_search.clear();
     KitMotion::workspace_reset();
     screens.end_session();
@@ -818,6 +820,7 @@ void RootWorkspace::_sync_workspace_tray()
     const double width = _phone() ? 100.0 : WorkspaceRail::RAIL_W - 12;
     tray_->set_presentation(width, _phone() || Platform::fingers_first());
     if (tray_->isHidden() == want) tray_->setVisible(want);
+    _fit_workspace_layout_phone_button();
 }
 
 // ---------------------------------------------------------------- history, search, the bar
@@ -855,17 +858,7 @@ void RootWorkspace::_open_workspace_search()
 Array RootWorkspace::_workspace_search_candidates(const QString& query) const
 {
     Array rows;
-    if (_workspace_actions_allowed()) {
-        const Dict slots = workspace_layout_profile.get_dict("slots");
-        const Dict labels = workspace_layout_profile.get_dict("labels");
-        for (const QString& slot : WorkspaceLayoutState::SLOTS) {
-            if (!slots.contains(slot)) continue;
-            const QString label = WorkspaceLayoutState::slot_label(slot, labels.value(slot));
-            rows.append(Dict{{"key", "layout:" + slot}, {"label", label}, {"detail", "Saved layout"},
-                             {"route", "layout"}, {"params", Dict{{"slot", slot}}},
-                             {"terms", Array{"layout", "apply " + label}}});
-        }
-    }
+    if (_workspace_actions_allowed()) rows = _workspace_layout_search_rows();
     for (const QString& id : screens.recents()) {
         const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(id);
         rows.append(Dict{{"key", "recent:" + id}, {"rank_key", "screen:" + id}, {"label", r->title},
@@ -952,10 +945,9 @@ bool RootWorkspace::_run_workspace_search_result(const Dict& row, QWidget* trigg
     const Dict params = row.get_dict("params");
     if (route == QLatin1String("layout")) {
         popup_->hide();
-        const WorkspaceLayoutStore::Result r = _workspace_layout_apply(params.get_text("slot"));
-        _post_layout_result(r, "Layout applied.");
-        if (r == WorkspaceLayoutStore::Result::Ok) workspace_search.used(WorkspaceSearch::result_rank_key(row));
-        return r == WorkspaceLayoutStore::Result::Ok;
+        const bool applied = _workspace_layout_apply_from_input(params.get_text("slot"), true);
+        if (applied) workspace_search.used(WorkspaceSearch::result_rank_key(row));
+        return applied;
     }
     bool done = false;
     if (route == QLatin1String("recent")) {

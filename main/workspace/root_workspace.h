@@ -25,6 +25,8 @@
 #include "workspace/workspace_layout_settings.h"
 #include "workspace/workspace_peek_card.h"
 #include "workspace/workspace_timeline.h"
+#include "workspace/workspace_timeline_details.h"
+#include "workspace/workspace_layout_chooser.h"
 #include "workspace/workspace_tracker_display.h"
 
 #include <QMenu>
@@ -133,6 +135,8 @@ public:
     QString workspace_layout_pending_situation;
     bool workspace_layout_automatic_applied = false;
     bool workspace_layout_manual_passive = false;
+    // The slot last saved or applied this session (empty after a reset).
+    QString workspace_layout_slot_in_use;
     // Layout access pauses in development captures (nothing is read or written).
     bool _layout_paused() const;
     void _workspace_layout_read();
@@ -226,6 +230,46 @@ public:
     QWidget* layout_settings_panel() const { return layout_panel_; }
     WorkspaceEditOverlay* edit_overlay() const { return edit_overlay_; }
 
+    // ---- timeline details, the layouts chooser, layout search rows and the settings glue
+    // (root_workspace_layouts.cpp) ----
+    // Key action -> slot, in the order the search rows follow.
+    static inline const QList<std::pair<QString, QString>> WORKSPACE_LAYOUT_KEYS{
+        {"layout_trade", "trade"}, {"layout_build", "build"}, {"layout_fight", "fight"}};
+    bool _timeline_room_blocked() const;
+    // Whether the details may open or stay open: the timeline on with its room free, no fight,
+    // not typing.
+    bool _timeline_details_allowed() const;
+    bool _timeline_can_route(const engine::Dict& event) const;
+    void _open_timeline_details(const QString& event_id);
+    void _route_timeline_cause(const QString& event_id);
+    void _sync_timeline_details(const QList<engine::Dict>& events);
+    void _fit_timeline_details();
+    void _dismiss_timeline_details();
+    WorkspaceTimelineDetails* timeline_details() const { return timeline_details_; }
+    void _build_workspace_layout_chooser(QWidget* layer);
+    void _open_workspace_layout_chooser(QWidget* anchor);
+    QRect _workspace_layout_chooser_spot(QWidget* anchor) const;
+    // The saved slot whose arrangement is the stored current (empty when none).
+    QString _workspace_layout_current_slot() const;
+    // Applies a slot the player asked for and logs what stops it; owns_submit: the ask came from
+    // the search field's own submit, which passes the typing test.
+    bool _workspace_layout_apply_from_input(const QString& slot, bool owns_submit = false);
+    // A key of the layout actions, read while logged in with the login screen away; true when
+    // it was one.
+    bool _run_workspace_key(const QKeyEvent& event);
+    engine::Array _workspace_layout_search_rows() const;
+    // A settings request's outcome: caption on success, else the save warning; then the controls
+    // are shown again (renamed: the slot whose rename box closes).
+    void _workspace_layout_settings_result(WorkspaceLayoutStore::Result result, const QString& caption,
+                                           const QString& renamed = QString());
+    WorkspaceLayoutStore::Result _workspace_layout_rename(const QString& slot, const QString& label);
+    // The phone preset and size from the controls; the line it posts, empty when none.
+    QString _workspace_phone_preset_requested(const QString& preset, double scale);
+    WorkspaceLayoutChooser* layout_chooser() const { return layout_chooser_; }
+    // The phone "Layouts" button in the fleet drawer; placed whenever the drawers are laid out.
+    void _fit_workspace_layout_phone_button();
+    TipButton* layout_phone_button() const { return layout_phone_button_; }
+
 private:
     Hud* _hud() const;
     QWidget* _layer() const;
@@ -280,4 +324,9 @@ private:
     engine::Dict parts_seen_snap_;
     bool peek_held_ = false;
     int peek_generation_ = 0;
+    QPointer<WorkspaceTimelineDetails> timeline_details_;
+    QString timeline_details_from_;
+    QPointer<WorkspaceLayoutChooser> layout_chooser_;
+    QPointer<TipButton> layout_phone_button_;
+    bool layout_submit_owned_ = false;
 };

@@ -113,6 +113,7 @@ Result RootWorkspace::_workspace_layout_save(const QString& slot)
     if (r == Result::Ok) {
         workspace_layout_current = capture;
         workspace_layout_loaded_current = true;
+        workspace_layout_slot_in_use = slot;
     }
     return r;
 }
@@ -158,6 +159,7 @@ Result RootWorkspace::_workspace_layout_apply(const QString& slot)
     workspace_layout_pending_situation.clear();
     workspace_layout_loaded_current = true;
     workspace_layout_automatic_applied = workspace_layout_manual_passive = false;
+    workspace_layout_slot_in_use = slot;
     KitMotion::workspace_audio_passive([&] { _workspace_layout_present(arrangement, false); });
     return r;
 }
@@ -175,6 +177,7 @@ Result RootWorkspace::_workspace_layout_reset()
     workspace_layout_pending_situation.clear();
     workspace_layout_loaded_current = true;
     workspace_layout_automatic_applied = workspace_layout_manual_passive = false;
+    workspace_layout_slot_in_use.clear();
     _workspace_layout_present(arrangement, false);
     return r;
 }
@@ -268,7 +271,7 @@ bool RootWorkspace::_workspace_layout_can_present(bool allow_combat) const
     if (divider_ && divider_->dragging()) return false;
     const Dict tutorial = root_.snap.get_dict("tutorial");
     if (tutorial.contains("step") && !tutorial.get_bool("retired")) return false;
-    return !root_.hooks.input->typing();
+    return layout_submit_owned_ || !root_.hooks.input->typing();
 }
 
 Dict RootWorkspace::_workspace_layout_context(const QString& id, const Dict& requested) const
@@ -330,6 +333,7 @@ void RootWorkspace::_workspace_layout_tick()
     if (!target.isEmpty() && !slot.empty()) {
         workspace_layout_automatic_applied = true;
         workspace_layout_manual_passive = false;
+        workspace_layout_slot_in_use = target;
         _workspace_layout_present(slot, true);
         return;
     }
@@ -337,6 +341,7 @@ void RootWorkspace::_workspace_layout_tick()
     const bool combat = situation == QLatin1String("combat");
     if (combat && workspace_layout_manual_passive) return;
     workspace_layout_automatic_applied = workspace_layout_manual_passive = combat;
+    workspace_layout_slot_in_use.clear();
     _workspace_layout_present(workspace_layout_profile.get_dict("current"), true);
 }
 
@@ -348,5 +353,6 @@ void RootWorkspace::_workspace_layout_end_session()
     workspace_layout_profile = Dict();
     workspace_layout_situation.clear();
     workspace_layout_pending_situation.clear();
+    workspace_layout_slot_in_use.clear();
     workspace_layout_loaded_current = workspace_layout_automatic_applied = workspace_layout_manual_passive = false;
 }

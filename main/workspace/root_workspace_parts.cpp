@@ -48,13 +48,8 @@ Dict RootWorkspace::_workspace_goal_pick() const { return root_.snap.get_dict("g
 void RootWorkspace::_build_workspace_parts(QWidget* layer)
 {
     timeline_ = new WorkspaceTimeline(layer);
-    connect(timeline_, &WorkspaceTimeline::details_asked, this, [this](const QString& id, const QRectF&) {
-        // The details popup belongs to a later share; the press shows the event's text meanwhile.
-        for (const Dict& e : WorkspaceTimelineModel::rows(root_.snap, _hud() && _hud()->in_combat, Var(),
-                                                          _workspace_private_orders(), Kit::server_time()))
-            if (e.get_text("id") == id)
-                root_.hooks.hud->set_status(QStringLiteral("%1 · %2").arg(e.get_text("label"), e.get_text("detail")));
-    });
+    connect(timeline_, &WorkspaceTimeline::details_asked, this,
+            [this](const QString& id, const QRectF&) { _open_timeline_details(id); });
     trackers_ = new WorkspaceTrackerDisplay(layer);
     connect(trackers_, &WorkspaceTrackerDisplay::cause_asked, this, [this](const QString& id) {
         if (!_workspace_actions_allowed()) return;
@@ -134,50 +129,33 @@ void RootWorkspace::_build_workspace_parts(QWidget* layer)
     panel->hide();
     layout_panel_ = panel;
     connect(layout_settings_, &WorkspaceLayoutSettings::save_requested, this, [this](const QString& slot) {
-        _post_layout_result(_workspace_layout_save(slot), "Layout saved.");
-        _present_workspace_layout_settings();
+        _workspace_layout_settings_result(_workspace_layout_save(slot), "Layout saved.");
     });
     connect(layout_settings_, &WorkspaceLayoutSettings::apply_requested, this, [this](const QString& slot) {
-        _post_layout_result(_workspace_layout_apply(slot), "Layout applied.");
+        _workspace_layout_apply_from_input(slot);
         _present_workspace_layout_settings();
     });
     connect(layout_settings_, &WorkspaceLayoutSettings::rename_requested, this,
             [this](const QString& slot, const QString& label) {
-                if (!_workspace_actions_allowed()) return;
-                _workspace_layout_read();
-                Dict profile = workspace_layout_profile;
-                Dict labels = profile.get_dict("labels");
-                labels.insert(slot, label);
-                profile.insert("labels", labels);
-                const Result r = _workspace_layout_write(profile);
-                _post_layout_result(r, "Layout renamed.");
-                _present_workspace_layout_settings();
-                if (r == Result::Ok || r == Result::Skipped) layout_settings_->finish_rename(slot);
+                _workspace_layout_settings_result(_workspace_layout_rename(slot, label), "Layout renamed.", slot);
             });
     connect(layout_settings_, &WorkspaceLayoutSettings::automatic_requested, this, [this](bool on) {
-        _post_layout_result(_workspace_layout_automatic(on), on ? "Automatic layouts on." : "Automatic layouts off.");
-        _present_workspace_layout_settings();
+        _workspace_layout_settings_result(_workspace_layout_automatic(on), "Layout switching updated.");
     });
     connect(layout_settings_, &WorkspaceLayoutSettings::situation_requested, this,
             [this](const QString& situation, const QString& slot) {
-                _post_layout_result(_workspace_layout_configure_situation(situation, slot), "Layout choice saved.");
-                _present_workspace_layout_settings();
+                _workspace_layout_settings_result(_workspace_layout_configure_situation(situation, slot),
+                                                  "Layout assignment saved.");
             });
     connect(layout_settings_, &WorkspaceLayoutSettings::reset_requested, this, [this] {
-        _post_layout_result(_workspace_layout_reset(), "Layout reset.");
-        _present_workspace_layout_settings();
+        _workspace_layout_settings_result(_workspace_layout_reset(), "The current layout is reset.");
     });
     connect(layout_settings_, &WorkspaceLayoutSettings::edit_requested, this,
             [this](QWidget* source) { _workspace_edit_from_settings(source); });
     connect(layout_settings_, &WorkspaceLayoutSettings::phone_preset_requested, this,
             [this](const QString& preset, double scale) {
-                if (!_workspace_actions_allowed()) return;
-                _workspace_layout_read();
-                workspace_layout_current.insert("preset", preset);
-                workspace_layout_current.insert("scale", scale);
-                Dict profile = workspace_layout_profile;
-                profile.insert("current", _workspace_layout_snapshot());
-                _post_layout_result(_workspace_layout_write(profile), "Phone layout saved.");
+                const QString line = _workspace_phone_preset_requested(preset, scale);
+                if (!line.isEmpty()) root_.hooks.hud->set_status(line);
                 _present_workspace_layout_settings();
             });
     qApp->installEventFilter(this);
@@ -308,13 +286,16 @@ void RootWorkspace::_fit_workspace_trackers()
 
 bool RootWorkspace::_timeline_enabled() const
 {
-    return Pal::new_look() && root_.logged() && root_.session_ok() && !root_.snap.empty() &&
+    const Dict tutorial = root_.snap.get_dict("tutorial");
+    const bool in_tutorial = tutorial.contains("step") && !tutorial.get_bool("retired");
+    return Pal::new_look() && _history_enabled() && root_.session_ok() && !root_.snap.empty() && !in_tutorial &&
            engine::settings().get(TIMELINE);
 }
 
 void RootWorkspace::_clear_workspace_timeline()
 {
     if (!timeline_) return;
+    _dismiss_timeline_details();
     timeline_->fit(QRectF(), _phone());
     timeline_->sync({}, false, false);
 }
@@ -333,13 +314,15 @@ void RootWorkspace::_sync_workspace_timeline()
         if (s.get_bool("active")) cell = s["cell"];
     const auto events = WorkspaceTimelineModel::rows(root_.snap, combat, cell, _workspace_private_orders(), Kit::server_time());
     _fit_workspace_timeline();
-    timeline_->sync(events, combat, _workspace_actions_allowed());
+    timeline_->sync(events, combat, _timeline_details_allowed());
+    _sync_timeline_details(events);
 }
 
 void RootWorkspace::_fit_workspace_timeline()
 {
     if (!timeline_) return;
-    if (!_timeline_enabled() || centre_open()) {
+    _fit_timeline_details();
+    if (!_timeline_enabled() || _timeline_room_blocked()) {
         timeline_->fit(QRectF(), _phone());
         return;
     }
@@ -385,7 +368,9 @@ void RootWorkspace::_present_workspace_layout_settings()
     const bool manage = Pal::new_look() && root_.logged() && _workspace_actions_allowed();
     const bool apply = manage && _workspace_layout_can_present(false);
     layout_settings_->set_access(manage, apply, apply, apply);
-    layout_settings_->present_editor(apply, _phone(), workspace_layout_current);
+    // On a phone the preset editor needs the phone profile.
+    layout_settings_->present_editor(apply && (!_phone() || workspace_layout_device == u"phone"), _phone(),
+                                     workspace_layout_current);
     layout_settings_->set_touch(_phone());
 }
 

@@ -61,6 +61,7 @@
 #include "fleets/ship_tile.h"
 #include "main/fleets/fleet_hud.h"
 #include "main/session/login_binding.h"
+#include "hud/drawer_mode.h"
 #include "main/workspace/root_workspace.h"
 #include "scripted_peer.h"
 #include "tests/support/frame_pump.h"
@@ -2086,6 +2087,69 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents();
         const QImage picture = c.window.grab().toImage();
         QVERIFY(save(picture, QStringLiteral("workspace_edit_%1").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        const QStringList faults = check_screen(&c.window, named, picture);
+        engine::settings().set(RootWorkspace::TIMELINE, false);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
+    // ---------------------------------------------------------------- timeline details and layouts
+
+    // The timeline details popup opened from the strip, and the layouts chooser from the game
+    // menu with one saved slot, desktop and phone.
+    void workspace_popups_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<bool>("phone");
+        for (const char* part : {"details", "chooser"})
+            for (bool phone : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(part, phone ? "phone" : "desktop"))) << part << phone;
+    }
+    void workspace_popups()
+    {
+        if (Pal::high_contrast()) QSKIP("the workspace pictures are taken in the standard contrast");
+        QFETCH(QString, part);
+        QFETCH(bool, phone);
+        Kit::_reset_phone();
+        Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
+        Root* root = c.scene->root();
+        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        QVERIFY(hud);
+        auto* ws = dynamic_cast<RootWorkspace*>(&hud->screens());
+        QVERIFY(ws);
+        // The login's password field keeps the focus while hidden; the player has left it.
+        if (QWidget* f = QApplication::focusWidget(); f && !f->isVisible()) f->clearFocus();
+        QStringList named;
+        if (part == QLatin1String("details")) {
+            engine::settings().set(RootWorkspace::TIMELINE, true);
+            c.settle(30);
+            ws->_sync_workspace_timeline();
+            c.settle(4);
+            QVERIFY(ws->timeline()->isVisible());
+            QVERIFY(!ws->timeline()->seated().isEmpty());
+            ws->_open_timeline_details(ws->timeline()->seated().first());
+            c.settle(10);
+            QVERIFY(ws->timeline_details() && ws->timeline_details()->isVisible());
+            named << "TimelineDetails" << "TimelineEvents";
+        } else {
+            c.settle(20);
+            ws->_workspace_layout_save(QStringLiteral("build"));
+            if (phone) {
+                // On a phone the chooser opens from the button beside the open fleet drawer.
+                hud->_open_drawer(DrawerMode::FLEET, true);
+                c.settle(20);
+                QVERIFY(ws->layout_phone_button() && ws->layout_phone_button()->isVisible());
+                ws->layout_phone_button()->click();
+            } else {
+                hud->_on_menu(Hud::LAYOUTS_ID);
+            }
+            c.settle(10);
+            QVERIFY(ws->layout_chooser() && ws->layout_chooser()->isVisible());
+            named << "WorkspaceLayouts" << "Layout_trade" << "Layout_build" << "Layout_fight";
+        }
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = c.window.grab().toImage();
+        QVERIFY(save(picture, QStringLiteral("workspace_popups_%1").arg(QString::fromLatin1(QTest::currentDataTag()))));
         const QStringList faults = check_screen(&c.window, named, picture);
         engine::settings().set(RootWorkspace::TIMELINE, false);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));

@@ -1,0 +1,352 @@
+// The root node's timeline details popup and the roads to saved layouts: the layouts chooser,
+// the layout rows of search, applying a slot the player asked for, and the answers to the layout
+// controls' requests.
+
+#include "main/workspace/root_workspace.h"
+
+#include "engine/frame_loop.h"
+#include "hud/drawer_mode.h"
+#include "hud/hud_menus.h"
+#include "hud/hud_tac.h"
+#include "kit/kit.h"
+#include "kit/palette.h"
+#include "kit/tip_button.h"
+#include "main/hud/hud.h"
+#include "main/map/root_map.h"
+#include "main/map/strip_seat.h"
+#include "main/root.h"
+#include "map/key_map.h"
+#include "workspace/workspace_layout_state.h"
+#include "workspace/workspace_timeline_model.h"
+
+#include <QKeyEvent>
+
+#include <cmath>
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+using Result = WorkspaceLayoutStore::Result;
+
+// ---------------------------------------------------------------- timeline details
+
+bool RootWorkspace::_timeline_room_blocked() const
+{
+    Hud* hud = _hud();
+    if (centre_open()) return true;
+    if (!hud) return false;
+    if (!hud->drawer_open().isEmpty()) return true;
+    if (hud->modal_scrim && hud->modal_scrim->isVisible()) return true;
+    if (hud->chat().is_open()) return true;
+    return hud->tac_map && hud->tac_map->shown();
+}
+
+bool RootWorkspace::_timeline_details_allowed() const
+{
+    Hud* hud = _hud();
+    if (!_timeline_enabled() || _timeline_room_blocked() || !_workspace_actions_allowed()) return false;
+    if (hud && (hud->in_combat || root_.hooks.hud->fight_busy())) return false;
+    return !root_.hooks.input->typing();
+}
+
+bool RootWorkspace::_timeline_can_route(const Dict& event) const
+{
+    const QString source = event.get_text("source");
+    if (source == u"ship" || source == u"job" || source == u"board") return true;
+    if (source == u"market") {
+        // The market takes an open-order command for an order the player still has.
+        const QString order = event.get_text("subject");
+        for (const Var& o : _workspace_private_orders())
+            if (o.get_text("id") == order) return panels_.value(QStringLiteral("market")) != nullptr;
+        return false;
+    }
+    if (source == u"quick_jump" || source == u"storm") {
+        Hud* hud = _hud();
+        return hud && hud->tac_map && hud->tac_map->has_data();
+    }
+    return false;
+}
+
+void RootWorkspace::_open_timeline_details(const QString& event_id)
+{
+    QWidget* layer = _layer();
+    if (!layer || !timeline_ || !_timeline_details_allowed()) return;
+    if (!timeline_details_) {
+        timeline_details_ = new WorkspaceTimelineDetails(layer);
+        connect(timeline_details_, &WorkspaceTimelineDetails::cause_asked, this,
+                [this](const QString& id) { _route_timeline_cause(id); });
+        connect(timeline_details_, &WorkspaceTimelineDetails::closed, this, [this] {
+            engine::defer([guard = QPointer<RootWorkspace>(this)] {
+                if (guard && guard->timeline_ && guard->_timeline_details_allowed())
+                    guard->timeline_->restore_focus(guard->timeline_details_from_);
+            });
+        });
+    }
+    _dismiss_workspace_peek();
+    timeline_details_from_ = event_id;
+    const Kit::Rects rects = Kit::layout();
+    timeline_details_->present(timeline_->rows(), event_id, rects.view.adjusted(4, 4, -4, -4), _phone(),
+                               [this](const Dict& e) { return _timeline_can_route(e); });
+}
+
+void RootWorkspace::_route_timeline_cause(const QString& event_id)
+{
+    Dict event;
+    for (const Dict& e : timeline_ ? timeline_->rows() : QList<Dict>())
+        if (e.get_text("id") == event_id) event = e;
+    _dismiss_timeline_details();
+    if (event.empty() || !_timeline_can_route(event)) return;
+    const QString source = event.get_text("source");
+    const QString subject = event.get_text("subject");
+    if (source == u"ship") open(QStringLiteral("fitting"), Dict{{"ship", subject}});
+    else if (source == u"job") open(QStringLiteral("industry"), Dict{{"tab", "overview"}});
+    else if (source == u"board") open(QStringLiteral("quests"), Dict{{"tab", "haven"}});
+    else if (source == u"market")
+        open(QStringLiteral("market"), Dict{{"command", Dict{{"kind", "open_order"}, {"order", subject}}}});
+    else if (Hud* hud = _hud(); hud && hud->tac_map && (source == u"quick_jump" || source == u"storm")) {
+        if (!hud->tac_map->shown()) hud->tac_map->open(root_.snap);
+        hud->tac_map->pick_region(subject);
+    }
+}
+
+void RootWorkspace::_sync_timeline_details(const QList<Dict>& events)
+{
+    if (!timeline_details_ || !timeline_details_->isVisible()) return;
+    if (_timeline_details_allowed()) timeline_details_->sync(events);
+    else _dismiss_timeline_details();
+}
+
+void RootWorkspace::_fit_timeline_details()
+{
+    if (!timeline_details_ || !timeline_details_->isVisible()) return;
+    if (!_timeline_enabled() || _timeline_room_blocked()) {
+        _dismiss_timeline_details();
+        return;
+    }
+    timeline_details_->fit_room(Kit::layout().view.adjusted(4, 4, -4, -4));
+}
+
+void RootWorkspace::_dismiss_timeline_details()
+{
+    if (timeline_details_) timeline_details_->dismiss();
+}
+
+// ---------------------------------------------------------------- the layouts chooser
+
+void RootWorkspace::_build_workspace_layout_chooser(QWidget* layer)
+{
+    if (!Pal::new_look() || layout_chooser_ || !layer) return;
+    layout_chooser_ = new WorkspaceLayoutChooser(layer);
+    connect(layout_chooser_, &WorkspaceLayoutChooser::chosen, this,
+            [this](const QString& slot) { _workspace_layout_apply_from_input(slot); });
+    connect(layout_chooser_, &WorkspaceLayoutChooser::settings_asked, this, [this] { _open_workspace_layout_settings(); });
+    Hud* hud = _hud();
+    QWidget* drawer = hud ? hud->drawers.value(DrawerMode::FLEET) : nullptr;
+    layout_phone_button_ = WorkspaceLayoutChooser::make_phone_button(drawer ? drawer : layer);
+    connect(layout_phone_button_, &QAbstractButton::clicked, this,
+            [this] { _open_workspace_layout_chooser(layout_phone_button_); });
+}
+
+void RootWorkspace::_fit_workspace_layout_phone_button()
+{
+    TipButton* b = layout_phone_button_;
+    Hud* hud = _hud();
+    QWidget* layer = _layer();
+    if (!b || !hud || !layer) return;
+    TipButton* tab = hud->drawer_tabs.value(DrawerMode::FLEET);
+    const bool wanted = _workspace_actions_allowed() && _phone() && hud->drawer_open() == DrawerMode::FLEET && tab &&
+                        tab->isVisible() && !(hud->modal_scrim && hud->modal_scrim->isVisible());
+    QRect spot;
+    if (wanted) {
+        const Kit::Rects rects = Kit::layout();
+        const QRectF tab_at(tab->mapTo(layer, QPoint(0, 0)), QSizeF(tab->size()));
+        QRectF tray_at;
+        if (tray_ && tray_->isVisible()) tray_at = QRectF(tray_->mapTo(layer, QPoint(0, 0)), QSizeF(tray_->size()));
+        const QRectF dock = rects["dock"];
+        spot = WorkspaceLayoutChooser::phone_button_spot(rects.view, tab_at, tray_at,
+                                                          dock.isNull() ? rects.view.bottom() : dock.top());
+    }
+    if (spot.isEmpty()) {
+        if (!b->isHidden()) b->hide();
+        return;
+    }
+    // The button rides in the drawer, whose rest place is the whole layer: it slides with it.
+    if (b->geometry() != spot) b->setGeometry(spot);
+    b->show();
+    b->raise();
+}
+
+QString RootWorkspace::_workspace_layout_current_slot() const
+{
+    const Dict current = workspace_layout_profile.get_dict("current");
+    const Dict slots = workspace_layout_profile.get_dict("slots");
+    if (slots.contains(workspace_layout_slot_in_use)) return workspace_layout_slot_in_use;
+    // After a restart: the slot whose arrangement the stored current still is.
+    if (current.empty() || current == WorkspaceLayoutState::default_arrangement(workspace_layout_device)) return {};
+    for (const QString& slot : WorkspaceLayoutState::SLOTS)
+        if (slots.contains(slot) && slots.get_dict(slot) == current) return slot;
+    return {};
+}
+
+void RootWorkspace::_open_workspace_layout_chooser(QWidget* anchor)
+{
+    if (!layout_chooser_ && built_) _build_workspace_layout_chooser(_layer());
+    // Combat and the settings screen both keep it shut.
+    if (!layout_chooser_ || !_workspace_layout_can_present(false) || screens.in_front(QStringLiteral("settings"))) return;
+    _workspace_layout_read();
+    QStringList saved;
+    for (const QString& slot : workspace_layout_profile.get_dict("slots").keys()) saved << slot;
+    _dismiss_workspace_peek();
+    layout_chooser_->fill(workspace_layout_profile.get_dict("labels"), saved, _workspace_layout_current_slot(), _phone());
+    layout_chooser_->open_at(_workspace_layout_chooser_spot(anchor));
+}
+
+QRect RootWorkspace::_workspace_layout_chooser_spot(QWidget* anchor) const
+{
+    QWidget* layer = _layer();
+    const Kit::Rects rects = Kit::layout();
+    QRectF at = rects.view.adjusted(Kit::EDGE, Kit::EDGE, -Kit::EDGE, -Kit::EDGE);
+    if (anchor && layer && anchor->isVisible())
+        at = QRectF(anchor->mapTo(layer, QPoint(0, 0)), QSizeF(anchor->size()));
+    else
+        at = QRectF(at.right() - 1, at.top(), 1, 1);
+    if (!_phone()) {
+        // At least 240 by 200, and tall enough that the three rows show without scrolling.
+        const QSize content = layout_chooser_->wanted();
+        const QSizeF want(std::max(WorkspaceLayoutChooser::DESKTOP_W, content.width()),
+                          std::max(WorkspaceLayoutChooser::DESKTOP_H, content.height()));
+        return HudMenus::anchor_popup(rects.view, at, want, at.bottom(), true);
+    }
+    const QSize content = layout_chooser_->wanted();
+    const double want_w = std::max(double(WorkspaceLayoutChooser::DESKTOP_W), double(content.width()));
+    const double want_h = content.height();
+    const QRectF dock = rects["dock"];
+    const double dock_edge = dock.isNull() ? rects.view.bottom() : dock.top() - 8;
+    QRect spot = HudMenus::anchor_popup(rects.view, at, QSizeF(std::ceil(want_w), std::ceil(want_h)), at.bottom(), false,
+                                        dock_edge);
+    const QRectF capsule = rects["capsule"];
+    if (!capsule.isNull()) {
+        const int capsule_edge = int(std::ceil(capsule.bottom() + 8));
+        if (spot.top() < capsule_edge && dock_edge > capsule_edge) {
+            spot.moveTop(capsule_edge);
+            spot.setHeight(std::min(spot.height(), int(std::floor(dock_edge)) - capsule_edge));
+        }
+    }
+    return spot;
+}
+
+// ---------------------------------------------------------------- applying a slot
+
+bool RootWorkspace::_workspace_layout_apply_from_input(const QString& slot, bool owns_submit)
+{
+    const bool was = layout_submit_owned_;
+    layout_submit_owned_ = owns_submit;
+    const Result r = _workspace_layout_apply(slot);
+    layout_submit_owned_ = was;
+    if (r != Result::Ok && r != Result::Skipped) {
+        root_._note_local(QStringLiteral("That layout is unavailable."));
+        return false;
+    }
+    if (!workspace_layout_pending_pair.empty())
+        root_._note_local(QStringLiteral("Open the saved screens once to finish arranging this layout."));
+    return true;
+}
+
+bool RootWorkspace::_run_workspace_key(const QKeyEvent& event)
+{
+    if (!_history_enabled() || root_.hooks.input->typing()) return false;
+    for (const auto& [action, slot] : WORKSPACE_LAYOUT_KEYS) {
+        if (!KeyMap::pressed(action, &event)) continue;
+        _workspace_layout_apply_from_input(slot);
+        return true;
+    }
+    return false;
+}
+
+Array RootWorkspace::_workspace_layout_search_rows() const
+{
+    Array rows;
+    if (workspace_layout_profile.empty()) return rows;
+    const Dict slots = workspace_layout_profile.get_dict("slots");
+    const Dict labels = workspace_layout_profile.get_dict("labels");
+    for (const auto& [action, slot] : WORKSPACE_LAYOUT_KEYS) {
+        if (!slots.contains(slot)) continue;
+        const QString label = WorkspaceLayoutState::slot_label(slot, labels.value(slot));
+        const QString key = QStringLiteral("layout:") + slot;
+        rows.append(Dict{{"key", key}, {"rank_key", key}, {"label", label}, {"detail", "Saved layout"}, {"icon", "list"},
+                         {"shortcut", root_.hooks.keymap ? root_.hooks.keymap->label(action) : QString()},
+                         {"route", "layout"}, {"params", Dict{{"slot", slot}}},
+                         {"terms", Array{"layout", "apply " + label}}});
+    }
+    return rows;
+}
+
+// ---------------------------------------------------------------- the layout controls
+
+void RootWorkspace::_workspace_layout_settings_result(Result result, const QString& caption, const QString& renamed)
+{
+    const bool saved = result == Result::Ok || result == Result::Skipped;
+    if (saved) {
+        if (result == Result::Ok && !caption.isEmpty()) root_.hooks.hud->set_status(caption);
+        if (!renamed.isEmpty() && layout_settings_) layout_settings_->finish_rename(renamed);
+    } else {
+        root_.hooks.hud->set_status(QStringLiteral("! The layout could not be saved."));
+    }
+    _present_workspace_layout_settings();
+}
+
+Result RootWorkspace::_workspace_layout_rename(const QString& slot, const QString& label)
+{
+    if (!_workspace_actions_allowed() || !WorkspaceLayoutState::SLOTS.contains(slot)) return Result::Failed;
+    _workspace_layout_read();
+    Dict profile = workspace_layout_profile;
+    Dict labels = profile.get_dict("labels");
+    labels.insert(slot, label);
+    profile.insert("labels", labels);
+    return _workspace_layout_write(profile);
+}
+
+QString RootWorkspace::_workspace_phone_preset_requested(const QString& preset, double scale)
+{
+    const QString refused = QStringLiteral("! The layout could not be saved.");
+    const bool panel = layout_panel_ && layout_panel_->isVisible();
+    _workspace_layout_read();
+    if (!panel || !_phone() || workspace_layout_device != u"phone" || !_workspace_layout_can_present(false) ||
+        !WorkspaceLayoutState::PHONE_PRESETS.contains(preset) || !std::isfinite(scale) || scale < 0.9 - 1e-9 ||
+        scale > 1.1 + 1e-9)
+        return refused;
+    // A preset other than the stock one must leave the touch strip a seat at this size.
+    if (preset != u"standard" || std::abs(scale - 1.0) > 1e-9) {
+        bool fits = root_.hooks.input->has_touch() && root_.map() && root_.map()->shell;
+        if (fits) {
+            MapShell& shell = *root_.map()->shell;
+            const StripSeat stock;
+            const auto metrics = StripSeat::strip_metrics(preset, scale, stock.stock_face, stock.stock_gap, {},
+                                                          StripSeat::TAP, stock.stock_columns);
+            fits = !StripSeat::seat(shell.rects(Kit::layout().view), preset, metrics, shell.touch_strip()).isEmpty();
+        }
+        if (!fits) return QStringLiteral("! This phone layout does not fit at the current size.");
+    }
+    if (workspace_layout_profile.empty()) return {};
+    const Dict stored = workspace_layout_profile.get_dict("current");
+    auto same = [&](const Dict& a) {
+        return a.get_text("preset", "standard") == preset && std::abs(a.get_float("scale", 1.0) - scale) < 1e-9;
+    };
+    if (same(stored) && same(workspace_layout_current)) return {};
+    Dict next = stored;
+    next.insert("preset", preset);
+    next.insert("scale", scale);
+    Dict profile = workspace_layout_profile;
+    profile.insert("current", next);
+    const Result r = _workspace_layout_write(profile);
+    if (r == Result::Failed || r == Result::BadDevice) return refused;
+    workspace_layout_current.insert("preset", preset);
+    workspace_layout_current.insert("scale", scale);
+    workspace_layout_pending_situation.clear();
+    workspace_layout_loaded_current = true;
+    engine::defer([guard = QPointer<RootWorkspace>(this)] {
+        if (guard)
+            if (Hud* hud = guard->_hud()) hud->_layout_hud();
+    });
+    return r == Result::Ok ? QStringLiteral("Phone layout applied.") : QString();
+}
