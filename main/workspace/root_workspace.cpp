@@ -1,6 +1,7 @@
 #include "main/workspace/root_workspace.h"
 
 #include "engine/frame_loop.h"
+#include "fleets/ship_strip.h"
 #include "hud/hud_layer.h"
 #include "hud/top_bar.h"
 #include "kit/kit.h"
@@ -986,7 +987,9 @@ bool RootWorkspace::_run_workspace_search_result(const Dict& row, QWidget* trigg
 
 void RootWorkspace::_sync_shell_sheet()
 {
-    if (Kit::set_shell(Kit::shell_top, Kit::rail_w, Kit::strip_w, _shell_on() && centre_open())) {
+    // An open centre screen leaves room for the own-ship strip beside the rail.
+    const bool sheet = _shell_on() && centre_open();
+    if (Kit::set_shell(Kit::shell_top, Kit::rail_w, sheet ? ShipStrip::STRIP_W : 0.0, sheet)) {
         if (Hud* hud = _hud()) hud->_layout_hud();
     }
 }

@@ -16,6 +16,7 @@
 #include "main/session/connection.h"
 #include "main/session/session.h"
 #include "kit/tip_button.h"
+#include "fleets/ship_strip.h"
 #include "main/workspace/root_workspace.h"
 #include "main/map/map_camera.h"
 #include "map/hex_grid.h"
@@ -139,6 +140,11 @@ private Q_SLOTS:
         QVERIFY(ws->rail()->isVisible());
         QVERIFY(ws->rail()->item_button("industry")->isChecked());
         QCOMPARE(ws->screens.history().last().get_dict("params"), (Dict{{"tab", "blueprints"}}));
+        // The own-ship strip stands beside the rail, and the screen's room starts after it.
+        auto* strip = c.window.findChild<ShipStrip*>();
+        QVERIFY(strip && strip->isVisible());
+        QCOMPARE(Kit::strip_w, ShipStrip::STRIP_W);
+        QVERIFY(Kit::layout()["sheet"].left() >= strip->geometry().right());
         // Another screen takes its place; the first stays retained.
         ws->open(QStringLiteral("quests"), {});
         c.settle();
@@ -147,6 +153,7 @@ private Q_SLOTS:
         QVERIFY(c.hud()->screens().close_centre());
         c.settle();
         QVERIFY(!c.hud()->centre_open());
+        QCOMPARE(Kit::strip_w, 0.0);
         // trace is never opened through the registry.
         QVERIFY(!ws->screens.open(QStringLiteral("trace")));
     }
