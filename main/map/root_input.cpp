@@ -78,7 +78,9 @@ std::optional<QPointF> RootInput::mouse_in_view() { return pointer_->mouse_in_vi
 bool RootInput::typing()
 {
     if (pointer_->typing()) return true;
+    // A field that was hidden with the focus still in it (the login's password) takes no keys.
     const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !focus->isVisible()) return false;
     return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus) ||
            qobject_cast<const QPlainTextEdit*>(focus);
 }

@@ -22,7 +22,10 @@ void LandingScreen::show() {
 }
 
 void LandingScreen::hide_into_hud() {
-    if (landing_) landing_->hide();
+    if (!landing_) return;
+    // The login fields give up the focus with the screen, so keys reach the game.
+    if (QWidget* focus = QApplication::focusWidget(); focus && landing_->isAncestorOf(focus)) focus->clearFocus();
+    landing_->hide();
 }
 
 void LandingScreen::set_status(const QString& text, bool bad, bool open) {

@@ -470,7 +470,13 @@ bool log_in_world(Client& c)
     c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
     c.landing()->card()->primary_button()->click();
     Root* root = c.scene->root();
-    return c.pump([&] { return root->logged() && !landing->isVisible(); });
+    if (!c.pump([&] { return root->logged() && !landing->isVisible(); })) return false;
+    // The login fields left with the screen: keys reach the game.
+    if (root->hooks.input->typing()) {
+        qWarning("a login field kept the keys after login");
+        return false;
+    }
+    return true;
 }
 
 bool save(const QImage& picture, const QString& name)
@@ -1638,8 +1644,6 @@ private Q_SLOTS:
             QVERIFY(ws->peek_card()->show_for(source, WorkspacePeekCard::offered_token(source),
                                               WorkspacePeekCard::offered_reader(source)));
         } else if (state == QLatin1String("edit")) {
-            // The login field that kept the focus in the inactive offscreen window is no typing.
-            if (QWidget* field = QApplication::focusWidget(); field && !field->isVisible()) field->clearFocus();
             QVERIFY(ws->_begin_workspace_edit(QStringLiteral("timeline")));
             ws->edit_overlay()->nudge(0, 1);
         } else if (state == QLatin1String("layouts")) {
@@ -2058,7 +2062,6 @@ private Q_SLOTS:
         c.settle(4);
         WorkspaceTimeline* strip = ws->timeline();
         QVERIFY(strip->isVisible());
-        if (QWidget* field = QApplication::focusWidget(); field && !field->isVisible()) field->clearFocus();
         if (!phone) {
             QVERIFY(ws->_begin_workspace_edit(QStringLiteral("timeline")));
             WorkspaceEditOverlay* o = ws->edit_overlay();
@@ -2117,8 +2120,6 @@ private Q_SLOTS:
         QVERIFY(hud);
         auto* ws = dynamic_cast<RootWorkspace*>(&hud->screens());
         QVERIFY(ws);
-        // The login's password field keeps the focus while hidden; the player has left it.
-        if (QWidget* f = QApplication::focusWidget(); f && !f->isVisible()) f->clearFocus();
         QStringList named;
         if (part == QLatin1String("details")) {
             engine::settings().set(RootWorkspace::TIMELINE, true);

@@ -313,7 +313,6 @@ private Q_SLOTS:
         c.settle();
         QVERIFY(!ws->workspace_pair.has_pair());
         ws->search_popup()->hide();
-        if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
         QTest::keyClick(&c.window, Qt::Key_F11);
         c.settle();
         QVERIFY(ws->workspace_pair.has_pair());
