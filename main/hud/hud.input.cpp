@@ -17,9 +17,12 @@
 #include "main/root.h"
 #include "main/session/session.h"
 #include "main/workspace/root_workspace.h"
+#include "map/soft_keyboard.h"
+#include "workspace/workspace_search_popup.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 
 using engine::Array;
@@ -119,6 +122,14 @@ bool Hud::_editing_layout() const
 
 bool Hud::_close_top_popup()
 {
+    // A soft keyboard over the search goes before the search itself.
+    if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get())) {
+        WorkspaceSearchPopup* search = ws->search_popup();
+        if (search && search->isVisible() && SoftKeyboard::up && search->field()->hasFocus()) {
+            SoftKeyboard::hide();
+            return true;
+        }
+    }
     // The open popup first (a menu), then any other window over the client's, then the quit
     // question; tooltips never count.
     QWidgetList windows;

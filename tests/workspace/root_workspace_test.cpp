@@ -17,6 +17,8 @@
 #include "main/session/session.h"
 #include "kit/tip_button.h"
 #include "fleets/ship_strip.h"
+#include "map/soft_keyboard.h"
+#include "workspace/workspace_search_popup.h"
 #include "main/workspace/root_workspace.h"
 #include "main/map/map_camera.h"
 #include "map/hex_grid.h"
@@ -156,6 +158,24 @@ private Q_SLOTS:
         QCOMPARE(Kit::strip_w, 0.0);
         // trace is never opened through the registry.
         QVERIFY(!ws->screens.open(QStringLiteral("trace")));
+    }
+
+    void back_drops_the_soft_keyboard_before_the_search()
+    {
+        Client c;
+        c.enter_game();
+        RootWorkspace* ws = c.ws();
+        ws->_open_workspace_search();
+        c.settle();
+        WorkspaceSearchPopup* search = ws->search_popup();
+        QVERIFY(search && search->isVisible());
+        search->field()->setFocus();
+        QTRY_VERIFY(search->field()->hasFocus());
+        SoftKeyboard::up = true;
+        c.hud()->_go_back();
+        QVERIFY(!SoftKeyboard::up);
+        QVERIFY(search->isVisible());
+        SoftKeyboard::reset();
     }
 
     void help_picks_a_topic_data()
