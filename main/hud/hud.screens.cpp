@@ -194,7 +194,7 @@ void Hud::_sync_notices()
                                     alert_sound_cue};
     std::optional<AlertNotices::Notice> n = notices->alerts(root_.snap, shown);
     if (auto stash = notices->dock_stash(root_.snap)) n = stash;
-    if (auto quest = notices->quest_done(root_.snap, root_.snap.get_dict(QStringLiteral("tutorial")).contains(QStringLiteral("step")))) n = quest;
+    if (auto quest = notices->quest_done(root_.snap, _in_tutorial())) n = quest;
     if (n) _show_notice(*n);
 }
 

@@ -115,6 +115,29 @@ private Q_SLOTS:
         QVERIFY(!s.hud()->alert_visible());
     }
 
+    // A legacy quest done shows its notice, except while the tutorial runs (a retired one does not).
+    void legacy_quest_done_data() {
+        QTest::addColumn<Var>("tutorial");
+        QTest::addColumn<bool>("shows");
+        QTest::newRow("no tutorial") << Var() << true;
+        QTest::newRow("tutorial running") << Var(Dict{{"step", 3}}) << false;
+        QTest::newRow("tutorial retired") << Var(Dict{{"step", 3}, {"retired", true}}) << true;
+    }
+    void legacy_quest_done() {
+        QFETCH(Var, tutorial);
+        QFETCH(bool, shows);
+        HudScene s;
+        s.enter_game();
+        if (!tutorial.is_null()) put(s, "tutorial", tutorial);
+        auto row = [](bool done) {
+            return Var(Array{Var(Dict{{"faction", "humans"}, {"kind", "haul"}, {"text", "Bring ore"}, {"done", done}})});
+        };
+        put(s, "quests", row(false));
+        s.hud()->hide_alert_banner();
+        put(s, "quests", row(true));
+        QCOMPARE(s.hud()->alert_visible(), shows);
+    }
+
     void fleet_strip_counts() {
         HudScene s;
         s.enter_game();
