@@ -55,6 +55,11 @@ EscapeLadder::Situation Hud::_escape_situation() const
     now.chat_open = chat_->is_open();
     now.typing_in_chat = now.chat_open && chat_->typing();
     now.tier_card = tier_card && tier_card->visible();
+    // The report box counts as a sheet when it says so or the workspace shell is on.
+    if (report_box && report_box->isVisible()) {
+        auto* ws = dynamic_cast<RootWorkspace*>(screens_.get());
+        now.report_sheet = report_box->property("workspace_shell").toBool() || (ws && ws->_shell_on());
+    }
     now.history_moves = screens_->history_moves();
     now.pair_restorable = screens_->pair_restorable();
     now.centre_open = screens_->centre_open();
@@ -79,7 +84,7 @@ bool Hud::_escape_steps(bool use_history)
         break;
     case Step::CloseChat: _open_chat(false, false); break;
     case Step::CloseTierCard: _close_tier_card(); break;
-    case Step::HideReportSheet: break;
+    case Step::HideReportSheet: report_box->hide(); break;
     case Step::RestorePair: screens_->restore_pair(); break;
     case Step::WalkHistoryBack: screens_->walk_back(); break;
     case Step::CloseCentrePanel: screens_->close_centre(); break;

@@ -100,6 +100,25 @@ class TstHudEscape : public QObject {
     }
 
 private Q_SLOTS:
+    // The report box is closed by Escape only while it stands as a sheet of the shell.
+    void escape_hides_the_report_sheet_data() {
+        QTest::addColumn<bool>("sheet");
+        QTest::newRow("a shell sheet") << true;
+        QTest::newRow("a plain box") << false;
+    }
+    void escape_hides_the_report_sheet() {
+        QFETCH(bool, sheet);
+        HudScene s;
+        s.enter_game();
+        auto* box = new QWidget(s.root());
+        box->setProperty("workspace_shell", sheet);
+        box->show();
+        s.hud()->report_box = box;
+        s.hud()->_escape_step(true);
+        QCOMPARE(box->isVisible(), !sheet);
+        delete box;
+    }
+
     void no_session_sends_nothing() {
         HudScene s;  // the login screen shows
         const qsizetype before = s.fake->sent().size();
