@@ -7,6 +7,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "workspace/workspace_layout_state.h"
+#include "workspace/workspace_popup_parts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,30 +22,10 @@ WorkspaceLayoutChooser::WorkspaceLayoutChooser(QWidget* parent) : KitPanel(paren
     setObjectName(QStringLiteral("WorkspaceLayouts"));
     set_box(Kit::fitted_frame_box(8, 8, 8, 8, true));
     auto* column = KitBoxes::column(this, 6, QMargins(8, 8, 8, 8));
-    auto* head = new QWidget(this);
-    auto* line = KitBoxes::row(head, 6);
-    TipLabel* title = Kit::caps_title(QStringLiteral("Layouts"), head);
-    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    line->addWidget(title, 1);
-    close_ = Kit::button(QString(), Kit::tip(QStringLiteral("Close"), QStringLiteral("closes layouts.")),
-                         QStringLiteral("quiet"), head, QStringLiteral("x"));
-    close_->setObjectName(QStringLiteral("Close"));
+    close_ = WorkspacePopupParts::head(this, column, QStringLiteral("Layouts"), QString(),
+                                       QStringLiteral("closes layouts."), QStringLiteral("x"));
     close_->setAccessibleName(QStringLiteral("Close layouts"));
-    close_->setMinimumSize(int(Kit::TAP_PX), int(Kit::TAP_PX));
-    line->addWidget(close_);
-    column->addWidget(head);
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("LayoutRows"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
-    auto* body = new QWidget(scroll_);
-    body->setAutoFillBackground(false);
-    list_ = KitBoxes::column(body, 4, QMargins());
-    list_->addStretch(1);
-    scroll_->setWidget(body);
-    column->addWidget(scroll_, 1);
+    list_ = WorkspacePopupParts::list(this, column, scroll_, QStringLiteral("LayoutRows"), 4, false);
     settings_ = Kit::button(QStringLiteral("Layout settings"),
                             Kit::tip(QStringLiteral("Layout settings"), QStringLiteral("saves, renames and edits layouts.")),
                             QStringLiteral("quiet"), this);

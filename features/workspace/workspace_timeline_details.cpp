@@ -6,6 +6,7 @@
 #include "kit/palette.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
+#include "workspace/workspace_popup_parts.h"
 #include "workspace/workspace_timeline_model.h"
 
 #include <QApplication>
@@ -26,35 +27,14 @@ WorkspaceTimelineDetails::WorkspaceTimelineDetails(QWidget* parent) : KitPanel(p
     setObjectName(QStringLiteral("TimelineDetails"));
     set_box(Kit::fitted_frame_box(12, 10, 12, 10, true));
     auto* column = KitBoxes::column(this, 6, QMargins(12, 10, 12, 10));
-    auto* head = new QWidget(this);
-    auto* row = KitBoxes::row(head, 6);
-    TipLabel* title = Kit::caps_title(QStringLiteral("Timeline"), head);
-    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    row->addWidget(title, 1);
-    close_ = Kit::button(QStringLiteral("Close"), Kit::tip(QStringLiteral("Close"), QStringLiteral("returns to the workspace.")),
-                         QStringLiteral("quiet"), head);
-    close_->setObjectName(QStringLiteral("Close"));
-    close_->setMinimumSize(int(Kit::TAP_PX), int(Kit::TAP_PX));
-    row->addWidget(close_);
-    column->addWidget(head);
+    close_ = WorkspacePopupParts::head(this, column, QStringLiteral("Timeline"), QStringLiteral("Close"),
+                                       QStringLiteral("returns to the workspace."));
     caption_ = Kit::label(QString(), Pal::BODY_PX, this);
     caption_->setObjectName(QStringLiteral("Caption"));
     caption_->setTextFormat(Qt::PlainText);
     caption_->setWordWrap(true);
     column->addWidget(caption_);
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("TimelineEvents"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
-    auto* body = new QWidget(scroll_);
-    body->setAutoFillBackground(false);
-    list_ = KitBoxes::column(body, 6, QMargins());
-    list_->addStretch(1);
-    scroll_->setWidget(body);
-    Kit::edge_fade(scroll_);
-    column->addWidget(scroll_, 1);
+    list_ = WorkspacePopupParts::list(this, column, scroll_, QStringLiteral("TimelineEvents"), 6, true);
     cause_ = Kit::button(QStringLiteral("Show cause"), QString(), QStringLiteral("quiet"), this);
     cause_->setObjectName(QStringLiteral("ShowCause"));
     cause_->setMinimumSize(int(Kit::TAP_PX), int(Kit::TAP_PX));

@@ -5,28 +5,15 @@
 // never see the arrows that move the preview; a resize that changes the part's room ends the
 // edit, as does opening the layout controls; the bound edit key opens the parts chooser.
 
-#include "engine/frame_loop.h"
-#include "engine/json.h"
 #include "engine/settings.h"
 #include "kit/kit.h"
 #include "kit/tip_button.h"
-#include "login/landing.h"
 #include "main/hud/hud.h"
-#include "main/kit_binding.h"
-#include "main/root.h"
-#include "main/scene_host.h"
-#include "main/session/connection.h"
-#include "main/session/session.h"
 #include "main/workspace/root_workspace.h"
 #include "map/key_map.h"
-#include "net/transport.h"
-#include "tests/support/transport_fake.h"
+#include "tests/workspace/workspace_client.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QRegularExpression>
-#include <QMainWindow>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -36,78 +23,9 @@ using engine::Var;
 
 namespace {
 
-Dict world_snap()
-{
-    QFile f(QStringLiteral(CORVAN_SOURCE_DIR "/tests/fixtures/world.json"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    // The scripted peer's clock marks ("$now+N") become times from now, as the peer sends them.
-    QString text = QString::fromUtf8(f.readAll());
-    static const QRegularExpression mark(QStringLiteral("\"\\$now([+-]\\d+)?\""));
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    QString filled;
-    qsizetype last = 0;
-    for (auto it = mark.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        filled += text.mid(last, m.capturedStart() - last) + QString::number(now + m.captured(1).toLongLong());
-        last = m.capturedEnd();
-    }
-    filled += text.mid(last);
-    const auto world = engine::json::parse_object(filled.toUtf8());
-    return world ? world->get_dict(QStringLiteral("snap")) : Dict();
-}
-
-// The client's window with the HUD and its workspace on a quiet scripted link.
-struct Client {
-    QMainWindow window;
-    std::unique_ptr<SceneHost> scene;
-    Transport::Fake* fake = nullptr;
-
-    Client()
-    {
-        auto& loop = engine::FrameLoop::instance();
-        loop.reset();
-        loop.set_manual(true);
-        Kit::set_reduce_motion(true);
-        window.resize(1600, 900);
-        scene = std::make_unique<SceneHost>(&window, QStringList{QStringLiteral("--server=127.0.0.1:9770")},
-                                            [this](Root& root) {
-                                                bind_root(root);
-                                                root.hooks.hud = std::make_unique<Hud>(root);
-                                                root.transport_factory = Transport::Fake::factory(fake);
-                                            });
-        window.show();
-        scene->build();
-        if (fake) fake->set_state(Transport::STATUS_CONNECTED);
-        if (Landing* l = hud()->landing()) l->skip_entrance();
-        settle();
-    }
-    ~Client()
-    {
-        scene.reset();
-        engine::FrameLoop::instance().reset();
-        Kit::set_reduce_motion(false);
-    }
-    Root* root() const { return scene->root(); }
-    Hud* hud() const { return dynamic_cast<Hud*>(root()->hooks.hud.get()); }
-    RootWorkspace* ws() const { return dynamic_cast<RootWorkspace*>(&hud()->screens()); }
-    void enter_game()
-    {
-        SessionState& session = root()->session()->state;
-        session.session_ok = session.logged = session.was_logged = session.login_sent = true;
-        root()->snap = world_snap();
-        root()->session()->landing().hide_into_hud();
-        settle();
-    }
-    void settle(int frames = 10)
-    {
-        for (int i = 0; i < frames; ++i) {
-            root()->connection()->state.quiet = 0.0;
-            engine::FrameLoop::instance().run_frame(1.0 / 60);
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-    bool shown(const QString& id) const { return ws()->screens.in_front(id); }
+// The scripted peer's clock marks ("$now+N") become times from now, as the peer sends them.
+struct Client : WorkspaceClient {
+    Client() : WorkspaceClient({.stamps_from = {}, .wall_clock = true}) {}
 };
 
 }  // namespace
@@ -115,16 +33,7 @@ struct Client {
 class RootWorkspaceEditTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<engine::Settings> settings_;
-    std::unique_ptr<engine::Settings::Use> use_;
-    QString path() const { return dir_.filePath("corvan_settings.cfg"); }
-    void reload_settings()
-    {
-        use_.reset();
-        settings_ = std::make_unique<engine::Settings>(path());
-        use_ = std::make_unique<engine::Settings::Use>(*settings_);
-    }
+    WorkspaceSettingsFile settings_;
     // A client in the scripted world with the timeline strip on.
     static void start(Client& c)
     {
@@ -168,17 +77,8 @@ class RootWorkspaceEditTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        QVERIFY(dir_.isValid());
-        QFile::remove(path());
-        reload_settings();
-    }
-    void cleanup()
-    {
-        use_.reset();
-        settings_.reset();
-    }
+    void init() { QVERIFY(settings_.open_empty()); }
+    void cleanup() { settings_.close(); }
 
     void an_edit_survives_a_restart()
     {
@@ -202,7 +102,7 @@ private Q_SLOTS:
             c.settle(5);
             QCOMPARE(strip->geometry(), placed);
         }
-        reload_settings();
+        settings_.reload();
         const Dict stored = settings_->value("layout", "state").dict();
         QCOMPARE(stored.get_dict("desktop").get_dict("current").get_dict("parts").get_dict("timeline").get_float("scale"),
                  1.1);
@@ -284,11 +184,11 @@ private Q_SLOTS:
     {
         // A settings file that did not load is never written: the apply is refused.
         {
-            QFile f(path());
+            QFile f(settings_.path());
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("[layout\nstate={\"version\":1\n\x01\x02 not a settings file");
         }
-        reload_settings();
+        settings_.reload();
         QVERIFY(settings_->load_failed());
         Client c;
         start(c);

@@ -3,30 +3,18 @@
 // answers to the layout controls, saved layouts found again after a restart (a new scene over
 // the same settings file), and the timeline details popup opened from the strip.
 
-#include "engine/frame_loop.h"
-#include "engine/json.h"
 #include "engine/settings.h"
 #include "kit/kit.h"
 #include "kit/tip_button.h"
-#include "login/landing.h"
 #include "main/hud/hud.h"
-#include "main/kit_binding.h"
-#include "main/root.h"
-#include "main/scene_host.h"
-#include "main/session/connection.h"
-#include "main/session/session.h"
 #include "main/workspace/root_workspace.h"
 #include "map/key_map.h"
-#include "net/transport.h"
-#include "tests/support/transport_fake.h"
+#include "tests/workspace/workspace_client.h"
 #include "workspace/workspace_layout_state.h"
 
 #include <QFile>
-#include <QMainWindow>
 #include <QLineEdit>
 #include <QMenu>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -40,79 +28,14 @@ namespace {
 
 constexpr double NOW = 1'767'225'600.0;
 
-// The scripted world's snapshot, its "$now+N" times read against a fixed server time.
-Dict world_snap()
-{
-    QFile f(QStringLiteral(CORVAN_SOURCE_DIR "/tests/fixtures/world.json"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QString text = QString::fromUtf8(f.readAll());
-    static const QRegularExpression stamp(QStringLiteral("\"\\$now([+-]\\d+)?\""));
-    QRegularExpressionMatch m;
-    while ((m = stamp.match(text)).hasMatch())
-        text.replace(m.capturedStart(), m.capturedLength(), QString::number(NOW + m.captured(1).toDouble(), 'f', 0));
-    const auto world = engine::json::parse_object(text.toUtf8());
-    return world ? world->get_dict(QStringLiteral("snap")) : Dict();
-}
-
-// The client's window with the HUD and its workspace on a quiet scripted link.
-struct Client {
-    QMainWindow window;
-    std::unique_ptr<SceneHost> scene;
-    Transport::Fake* fake = nullptr;
-
-    Client()
-    {
-        auto& loop = engine::FrameLoop::instance();
-        loop.reset();
-        loop.set_manual(true);
-        Kit::set_reduce_motion(true);
-        Kit::test_now = NOW;
-        window.resize(1600, 900);
-        scene = std::make_unique<SceneHost>(&window, QStringList{QStringLiteral("--server=127.0.0.1:9770")},
-                                            [this](Root& root) {
-                                                bind_root(root);
-                                                root.hooks.hud = std::make_unique<Hud>(root);
-                                                root.transport_factory = Transport::Fake::factory(fake);
-                                            });
-        window.show();
-        scene->build();
-        if (fake) fake->set_state(Transport::STATUS_CONNECTED);
-        if (Landing* l = hud()->landing()) l->skip_entrance();
-        settle();
-    }
-    ~Client()
-    {
-        scene.reset();
-        engine::FrameLoop::instance().reset();
-        Kit::set_reduce_motion(false);
-        Kit::test_now = 0.0;
-    }
-    Root* root() const { return scene->root(); }
-    Hud* hud() const { return dynamic_cast<Hud*>(root()->hooks.hud.get()); }
-    RootWorkspace* ws() const { return dynamic_cast<RootWorkspace*>(&hud()->screens()); }
-    void enter_game()
-    {
-        SessionState& session = root()->session()->state;
-        session.session_ok = session.logged = session.was_logged = session.login_sent = true;
-        root()->snap = world_snap();
-        root()->session()->landing().hide_into_hud();
-        settle();
-    }
-    void settle(int frames = 10)
-    {
-        for (int i = 0; i < frames; ++i) {
-            root()->connection()->state.quiet = 0.0;
-            engine::FrameLoop::instance().run_frame(1.0 / 60);
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
+// The scripted world's "$now+N" times read against a fixed server time, the kit's clock held there.
+struct Client : WorkspaceClient {
+    Client() : WorkspaceClient({.stamps_from = NOW, .test_now = NOW}) {}
     QString last_line() const
     {
         const QStringList& log = root()->connection()->game_log.history;
         return log.isEmpty() ? QString() : log.last();
     }
-    bool shown(const QString& id) const { return ws()->screens.in_front(id); }
     // Saves slot with fitting and market paired (pair) or fitting alone.
     void save(const QString& slot, bool pair)
     {
@@ -141,29 +64,11 @@ struct Client {
 class RootWorkspaceLayoutsTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<engine::Settings> settings_;
-    std::unique_ptr<engine::Settings::Use> use_;
-    QString path() const { return dir_.filePath("corvan_settings.cfg"); }
-    void reload_settings()
-    {
-        use_.reset();
-        settings_ = std::make_unique<engine::Settings>(path());
-        use_ = std::make_unique<engine::Settings::Use>(*settings_);
-    }
+    WorkspaceSettingsFile settings_;
 
 private Q_SLOTS:
-    void init()
-    {
-        QVERIFY(dir_.isValid());
-        QFile::remove(path());
-        reload_settings();
-    }
-    void cleanup()
-    {
-        use_.reset();
-        settings_.reset();
-    }
+    void init() { QVERIFY(settings_.open_empty()); }
+    void cleanup() { settings_.close(); }
 
     // The three slots in their fixed order: saved ones by their label, unsaved ones empty and
     // disabled, the slot in use checked; the first saved row takes the focus.
@@ -378,7 +283,7 @@ private Q_SLOTS:
             QCOMPARE(ws->_workspace_layout_write(profile), Result::Ok);
             c.settle();
         }
-        reload_settings();
+        settings_.reload();
         QVERIFY(settings_->has("layout", "state"));
         Client c;
         c.enter_game();

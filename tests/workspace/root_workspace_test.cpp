@@ -4,31 +4,20 @@
 // settings file, other sections kept), a paused run posts nothing, and a session's end clears
 // the history.
 
-#include "engine/frame_loop.h"
-#include "engine/json.h"
 #include "engine/settings.h"
-#include "kit/kit.h"
-#include "login/landing.h"
-#include "main/hud/hud.h"
-#include "main/kit_binding.h"
-#include "main/root.h"
-#include "main/scene_host.h"
-#include "main/session/connection.h"
-#include "main/session/session.h"
-#include "kit/tip_button.h"
 #include "fleets/ship_strip.h"
-#include "map/soft_keyboard.h"
-#include "workspace/workspace_search_popup.h"
-#include "main/workspace/root_workspace.h"
+#include "kit/kit.h"
+#include "kit/tip_button.h"
+#include "main/hud/hud.h"
 #include "main/map/map_camera.h"
+#include "main/workspace/root_workspace.h"
 #include "map/hex_grid.h"
-#include "net/transport.h"
-#include "tests/support/transport_fake.h"
+#include "map/soft_keyboard.h"
+#include "tests/workspace/workspace_client.h"
+#include "workspace/workspace_search_popup.h"
 
 #include <QFile>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -38,96 +27,18 @@ using engine::Var;
 
 namespace {
 
-Dict world_snap()
-{
-    QFile f(QStringLiteral(CORVAN_SOURCE_DIR "/tests/fixtures/world.json"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const auto world = engine::json::parse_object(f.readAll());
-    return world ? world->get_dict(QStringLiteral("snap")) : Dict();
-}
-
-// The client's window with the HUD and its workspace on a quiet scripted link.
-struct Client {
-    QMainWindow window;
-    std::unique_ptr<SceneHost> scene;
-    Transport::Fake* fake = nullptr;
-
-    Client()
-    {
-        auto& loop = engine::FrameLoop::instance();
-        loop.reset();
-        loop.set_manual(true);
-        Kit::set_reduce_motion(true);
-        window.resize(1600, 900);
-        scene = std::make_unique<SceneHost>(&window, QStringList{QStringLiteral("--server=127.0.0.1:9770")},
-                                            [this](Root& root) {
-                                                bind_root(root);
-                                                root.hooks.hud = std::make_unique<Hud>(root);
-                                                root.transport_factory = Transport::Fake::factory(fake);
-                                            });
-        window.show();
-        scene->build();
-        if (fake) fake->set_state(Transport::STATUS_CONNECTED);
-        if (Landing* l = hud()->landing()) l->skip_entrance();
-        settle();
-    }
-    ~Client()
-    {
-        scene.reset();
-        engine::FrameLoop::instance().reset();
-        Kit::set_reduce_motion(false);
-    }
-    Root* root() const { return scene->root(); }
-    Hud* hud() const { return dynamic_cast<Hud*>(root()->hooks.hud.get()); }
-    RootWorkspace* ws() const { return dynamic_cast<RootWorkspace*>(&hud()->screens()); }
-    void enter_game()
-    {
-        SessionState& session = root()->session()->state;
-        session.session_ok = session.logged = session.was_logged = session.login_sent = true;
-        root()->snap = world_snap();
-        root()->session()->landing().hide_into_hud();
-        settle();
-    }
-    void settle(int frames = 10)
-    {
-        for (int i = 0; i < frames; ++i) {
-            root()->connection()->state.quiet = 0.0;
-            engine::FrameLoop::instance().run_frame(1.0 / 60);
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-    bool shown(const QString& id) const { return ws()->screens.in_front(id); }
-};
+using Client = WorkspaceClient;
 
 }  // namespace
 
 class RootWorkspaceTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<engine::Settings> settings_;
-    std::unique_ptr<engine::Settings::Use> use_;
-    QString path() const { return dir_.filePath("corvan_settings.cfg"); }
-    void reload_settings()
-    {
-        use_.reset();
-        settings_ = std::make_unique<engine::Settings>(path());
-        use_ = std::make_unique<engine::Settings::Use>(*settings_);
-    }
+    WorkspaceSettingsFile settings_;
 
 private Q_SLOTS:
-    void init()
-    {
-        QVERIFY(dir_.isValid());
-        QFile::remove(path());
-        reload_settings();
-    }
-    void cleanup()
-    {
-        use_.reset();
-        settings_.reset();
-    }
+    void init() { QVERIFY(settings_.open_empty()); }
+    void cleanup() { settings_.close(); }
 
     void hud_opens_reach_the_registry()
     {
@@ -269,7 +180,7 @@ private Q_SLOTS:
             QCOMPARE(ws->_workspace_layout_save(QStringLiteral("trade")), WorkspaceLayoutStore::Result::Ok);
             c.settle();
         }
-        reload_settings();
+        settings_.reload();
         QCOMPARE(settings_->value("ui", "list_filter_fleets"), Var("pinned"));
         Client c;
         c.enter_game();
@@ -346,7 +257,7 @@ private Q_SLOTS:
     void search_runs_destinations()
     {
         Client c;
-        Dict snap = world_snap();
+        Dict snap = Client::world_snap();
         snap.insert("stash", engine::Array{Dict{{"key", "mat:iron"}, {"name", "Iron Ore"}, {"count", 8}}});
         c.enter_game();
         c.root()->snap = snap;

@@ -86,8 +86,9 @@ public:
     static constexpr double FRAME = 1.0 / 60.0;
 
     // With workspace set the HUD opens screens through the workspace's own registry (screens
-    // stays null then).
-    explicit HudScene(QSize size = QSize(1280, 720), bool workspace = false)
+    // stays null then); with own_parts it also keeps its own chat dock and cards (chat stays
+    // null then).
+    explicit HudScene(QSize size = QSize(1280, 720), bool workspace = false, bool own_parts = false)
     {
         auto& loop = engine::FrameLoop::instance();
         loop.reset();
@@ -95,15 +96,19 @@ public:
         Kit::set_reduce_motion(true);
         window.resize(size);
         scene = std::make_unique<SceneHost>(&window, QStringList{QStringLiteral("--server=127.0.0.1:9770")},
-                                            [this, workspace](Root& root) {
+                                            [this, workspace, own_parts](Root& root) {
                                                 bind_root(root);
-                                                auto s = workspace ? nullptr : std::make_unique<RecordingScreens>();
-                                                screens = s.get();
-                                                auto c = std::make_unique<RecordingChat>();
-                                                chat = c.get();
-                                                // The card seam's stand-in: these checks read the rows cards were given.
-                                                root.hooks.hud = std::make_unique<Hud>(root, std::move(s), std::move(c),
-                                                                                       std::make_unique<NullCards>());
+                                                if (own_parts) {
+                                                    root.hooks.hud = std::make_unique<Hud>(root);
+                                                } else {
+                                                    auto s = workspace ? nullptr : std::make_unique<RecordingScreens>();
+                                                    screens = s.get();
+                                                    auto c = std::make_unique<RecordingChat>();
+                                                    chat = c.get();
+                                                    // The card seam's stand-in: these checks read the rows cards were given.
+                                                    root.hooks.hud = std::make_unique<Hud>(root, std::move(s), std::move(c),
+                                                                                           std::make_unique<NullCards>());
+                                                }
                                                 root.transport_factory = Transport::Fake::factory(fake);
                                             });
         window.show();
@@ -131,12 +136,13 @@ public:
     }
 
     // Logged in on the scripted world's snapshot, the login screen gone.
-    void enter_game()
+    void enter_game() { enter_game(world_snap()); }
+    void enter_game(const engine::Dict& snap)
     {
         Root* r = root();
         SessionState& session = r->session()->state;
         session.session_ok = session.logged = session.was_logged = session.login_sent = true;
-        r->snap = world_snap();
+        r->snap = snap;
         r->session()->landing().hide_into_hud();
         settle();
     }
