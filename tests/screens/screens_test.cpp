@@ -520,6 +520,19 @@ void part_rows(std::initializer_list<const char*> parts)
             QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(part, phone ? "phone" : "desktop"))) << part << phone;
 }
 
+// A scanned pilot beside the fleet, for the inspect sheet on a contact.
+void with_scanned_pilot(Dict& world)
+{
+    Dict snap = world.get_dict("snap");
+    Array npcs = snap.get_array("npcs");
+    npcs << Var(Dict{{"id", 5102}, {"name", "Vex Harrow"}, {"pilot", true}, {"relation", "hostile"},
+                     {"faction", "raiders"}, {"class_id", 2}, {"detail", 2}, {"cell", Var(Array{Var(13), Var(9)})},
+                     {"hull", 420}, {"hull_max", 600}, {"shield", 100}, {"shield_max", 240},
+                     {"group", "Ember Wake"}, {"damage", "plasma"}});
+    snap.insert("npcs", Var(npcs));
+    world.insert("snap", Var(snap));
+}
+
 // The workspace's timeline strip turned on and seated.
 void show_timeline(Client& c, RootWorkspace& ws)
 {
@@ -1704,17 +1717,7 @@ private Q_SLOTS:
         QFETCH(QString, part);
         QFETCH(bool, phone);
         Kit::_reset_phone();
-        auto script = [](Dict& world) {
-            Dict snap = world.get_dict("snap");
-            Array npcs = snap.get_array("npcs");
-            npcs << Var(Dict{{"id", 5102}, {"name", "Vex Harrow"}, {"pilot", true}, {"relation", "hostile"},
-                             {"faction", "raiders"}, {"class_id", 2}, {"detail", 2}, {"cell", Var(Array{Var(13), Var(9)})},
-                             {"hull", 420}, {"hull_max", 600}, {"shield", 100}, {"shield_max", 240},
-                             {"group", "Ember Wake"}, {"damage", "plasma"}});
-            snap.insert("npcs", Var(npcs));
-            world.insert("snap", Var(snap));
-        };
-        Client c(phone, script, true, phone ? PHONE : QSize(1600, 900), true);
+        Client c(phone, with_scanned_pilot, true, phone ? PHONE : QSize(1600, 900), true);
         QVERIFY(log_in_world(c));
         Landing* landing = c.landing();
         Q_UNUSED(landing);
@@ -1986,17 +1989,7 @@ private Q_SLOTS:
         QFETCH(QString, part);
         QFETCH(bool, phone);
         Kit::_reset_phone();
-        auto script = [](Dict& world) {
-            Dict snap = world.get_dict("snap");
-            Array npcs = snap.get_array("npcs");
-            npcs << Var(Dict{{"id", 5102}, {"name", "Vex Harrow"}, {"pilot", true}, {"relation", "hostile"},
-                             {"faction", "raiders"}, {"class_id", 2}, {"detail", 2}, {"cell", Var(Array{Var(13), Var(9)})},
-                             {"hull", 420}, {"hull_max", 600}, {"shield", 100}, {"shield_max", 240},
-                             {"group", "Ember Wake"}, {"damage", "plasma"}});
-            snap.insert("npcs", Var(npcs));
-            world.insert("snap", Var(snap));
-        };
-        Client c(phone, script, true, phone ? PHONE : QSize(1600, 900), true);
+        Client c(phone, with_scanned_pilot, true, phone ? PHONE : QSize(1600, 900), true);
         QVERIFY(log_in_world(c));
         Root* root = c.scene->root();
         Hud* hud = c.hud();
