@@ -204,11 +204,6 @@ void stat_column(QPainter& p, const Column& c, bool reduced)
 
 bool locked(const Dict& row) { return row.get_bool(QStringLiteral("locking")) || ShipRows::lock_left(row) > 0; }
 
-double lock_share(const Dict& row)
-{
-    return std::clamp(1 - ShipRows::lock_left(row) / std::max(ShipRows::lock_total(row), 0.1), 0.0, 1.0);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- which face
@@ -341,16 +336,15 @@ void ShipTile::_classic_fleet(QPainter& p)
             state_x -= 14;
         }
     }
-    QString name = FleetText::plain(info_.get_text(QStringLiteral("label")));
-    if (name.isEmpty()) name = ShipRows::label(info_);
+    const QString name = _label();
     const QFont nf = body(Pal::BODY_PX);
     text(p, nf, active_ ? QColor(Pal::PEARL) : QColor(Pal::INK_100), QPointF(54, baseline(nf, cy)), name,
          std::max(8.0, state_x - 54 - 8));
     // Shield and hull.
     const Var row(info_);
     const double shield = Kit::shield_now(row), hull = Kit::hull_now(row);
-    const double shield_ratio = ShipRows::ratio(shield, info_.get_float(QStringLiteral("shield_max"), 1.0));
-    const double hull_ratio = ShipRows::ratio(hull, info_.get_float(QStringLiteral("hull_max"), 1.0));
+    const double shield_ratio = _shield_share(shield);
+    const double hull_ratio = _hull_share(hull);
     const double meter_a = in_space ? 1.0 : 0.45;
     const QColor num_tone = in_space ? QColor(Pal::INK_100) : QColor(Pal::INK_400);
     const QColor hull_c = Pal::hull(hull_ratio);
@@ -361,21 +355,10 @@ void ShipTile::_classic_fleet(QPainter& p)
                 reduced_flash_);
     // Battery and gun rails.
     const double ry = t + 39;
-    const double bat = Kit::battery_now(row);
-    const double full = std::max(info_.get_float(QStringLiteral("battery_max"), 100.0), bat);
-    if (bat < full - 0.5)
-        rail(p, QRectF(12, ry, 107, 2), bat / std::max(full, 1.0), bat > 20 ? QColor(Pal::LILAC) : QColor(Pal::WARN));
+    if (const std::optional<double> bat = _battery_share()) rail(p, QRectF(12, ry, 107, 2), *bat, _battery_tone());
     const QRectF gun(133, ry, 107, 2);
-    if (ShipRows::lock_left(info_) > 0) rail(p, gun, lock_share(info_), Pal::LANTERN);
-    else if (info_.get_bool(QStringLiteral("firing")) && Kit::left_in(row, QStringLiteral("cycle_at")) > 0) {
-        double total = 1.0;
-        for (const char* k : {"cycle_total", "cycle"})
-            if (info_.value(QLatin1String(k)).is_number()) {
-                total = info_.get_float(QLatin1String(k));
-                break;
-            }
-        rail(p, gun, std::clamp(Kit::left_in(row, QStringLiteral("cycle_at")) / std::max(total, 0.1), 0.0, 1.0), Pal::INK_200);
-    }
+    if (ShipRows::lock_left(info_) > 0) rail(p, gun, _lock_share(), Pal::LANTERN);
+    else if (const std::optional<double> cycle = _cycle_share()) rail(p, gun, *cycle, Pal::INK_200);
 }
 
 // ---------------------------------------------------------------- contact card
@@ -399,11 +382,8 @@ void ShipTile::_classic_contact(QPainter& p)
     if (inc) p.fillRect(QRectF(1, 5, 3, std::max(r.height() - 10, 0.0)), Pal::FLARE);
     const QColor tone = CardWords::relation_tone(info_);
     const bool scanned = info_.contains(QStringLiteral("hull"));
-    const bool seen = info_.get_int(QStringLiteral("detail")) >= 1 || info_.get_bool(QStringLiteral("pilot"));
-    const QString icon = (!seen && !scanned) ? QStringLiteral("question")
-                         : QStringList{"friendly", "fireteam", "neutral"}.contains(ShipRows::relation(info_))
-                             ? QStringLiteral("rocket-launch")
-                             : QStringLiteral("crosshair");
+    const bool seen = _seen();
+    const QString icon = _contact_icon();
     relation_hex(p, QPointF(16, 12), 9, tone, icon);
     bool drew = false;
     if (seen) {
@@ -450,15 +430,15 @@ void ShipTile::_classic_contact(QPainter& p)
     }
     const Var row(info_);
     const double shield = Kit::shield_now(row), hull = Kit::hull_now(row);
-    const double hull_ratio = ShipRows::ratio(hull, info_.get_float(QStringLiteral("hull_max"), 1.0));
+    const double hull_ratio = _hull_share(hull);
     const QColor hull_c = Pal::hull(hull_ratio);
-    stat_column(p, Column{12, 0, shield, ShipRows::ratio(shield, info_.get_float(QStringLiteral("shield_max"), 1.0)), Pal::SHIELD,
+    stat_column(p, Column{12, 0, shield, _shield_share(shield), Pal::SHIELD,
                           Pal::INK_100, shield_flash_, shield_from_},
                 reduced_flash_);
     stat_column(p, Column{133, 0, hull, hull_ratio, hull_c, hull_ratio < 0.3 ? hull_c : QColor(Pal::INK_100), hull_flash_, hull_from_},
                 reduced_flash_);
     if (ShipRows::lock_left(info_) > 0 && info_.contains(QStringLiteral("my_lock_at")))
-        rail(p, QRectF(133, 39, 107, 2), lock_share(info_), Pal::LANTERN);
+        rail(p, QRectF(133, 39, 107, 2), _lock_share(), Pal::LANTERN);
 }
 
 // ---------------------------------------------------------------- threat card
@@ -487,15 +467,10 @@ void ShipTile::_classic_threat(QPainter& p)
     brackets(p, r.adjusted(1, 1, -1, -1), lit ? Pal::alpha(Pal::FLARE, 0.9) : Pal::alpha(Pal::INK_200, 0.55), 9);
     const QColor tone = CardWords::relation_tone(info_);
     const bool scanned = info_.contains(QStringLiteral("hull"));
-    const bool seen = info_.get_int(QStringLiteral("detail")) >= 1 || info_.get_bool(QStringLiteral("pilot"));
+    const bool seen = _seen();
     relation_hex(p, QPointF(27, 28), 16, tone, (!seen && !scanned) ? QStringLiteral("question") : QStringLiteral("crosshair"));
     // The text ends before the Attack button where the button shares its rows.
-    auto clear_end = [this](double y, double h) {
-        if (attack_->isHidden()) return 240.0;
-        const QRect b = attack_->geometry();
-        if (y < b.bottom() + 1 && y + h > b.top()) return double(b.left() - 4);
-        return 240.0;
-    };
+    auto clear_end = [this](double y, double h) { return _clear_end(y, h, 240); };
     const QFont hf = body(Pal::HEAD_PX), lf = body(Pal::LABEL_PX);
     text(p, hf, Pal::PEARL, QPointF(52, 25), ShipRows::contact_name(info_), clear_end(11, 16) - 52);
     const ClassicWords::Word line = ClassicWords::contact_line(info_, _away());
@@ -504,8 +479,7 @@ void ShipTile::_classic_threat(QPainter& p)
         text(p, lf, Pal::INK_300, QPointF(12, 74), QStringLiteral("Scan for more detail"), 228);
         return;
     }
-    const QString rel = ShipRows::relation(info_);
-    const bool hostile = rel == QLatin1String("hostile") || rel == QLatin1String("kos") || rel == QLatin1String("npc");
+    const bool hostile = _hostile();
     const Var row(info_);
     // Where the Attack button sits low on the card (its wide place), the figures keep 4 px below it.
     const double base = std::max(72.0, attack_->isHidden() ? 0.0 : attack_->geometry().bottom() + 1 + 4 + 8.0);
@@ -521,12 +495,12 @@ void ShipTile::_classic_threat(QPainter& p)
         KitMeter::draw_blocks(p, m, ratio, meter);
         draw_hit(p, m, flash, from, ratio, reduced_flash_);
     };
-    const double hull_ratio = ShipRows::ratio(Kit::hull_now(row), info_.get_float(QStringLiteral("hull_max"), 1.0));
+    const double hull_ratio = _hull_share(Kit::hull_now(row));
     column(133, hull_ratio, QStringLiteral("HULL"), hostile ? QColor(Pal::FLARE) : Pal::hull(hull_ratio), hull_flash_, hull_from_);
     if (info_.get_float(QStringLiteral("shield_max")) > 0)
-        column(12, ShipRows::ratio(Kit::shield_now(row), info_.get_float(QStringLiteral("shield_max"), 1.0)), QStringLiteral("SHIELD"),
+        column(12, _shield_share(Kit::shield_now(row)), QStringLiteral("SHIELD"),
                Pal::SHIELD, shield_flash_, shield_from_);
-    if (ShipRows::lock_left(info_) > 0) rail(p, QRectF(12, height() - 7, 228, 2), lock_share(info_), Pal::LANTERN);
+    if (ShipRows::lock_left(info_) > 0) rail(p, QRectF(12, height() - 7, 228, 2), _lock_share(), Pal::LANTERN);
 }
 
 // ---------------------------------------------------------------- strips

@@ -244,6 +244,70 @@ QString ShipTile::_away() const
 
 double ShipTile::_right_edge() const { return !attack_->isHidden() ? attack_->x() - 8 : 244; }
 
+QString ShipTile::_label() const
+{
+    const QString name = FleetText::plain(info_.get_text(QStringLiteral("label")));
+    return name.isEmpty() ? ShipRows::label(info_) : name;
+}
+
+bool ShipTile::_seen() const { return info_.get_int(QStringLiteral("detail")) >= 1 || info_.get_bool(QStringLiteral("pilot")); }
+
+bool ShipTile::_hostile() const
+{
+    const QString rel = ShipRows::relation(info_);
+    return rel == QLatin1String("hostile") || rel == QLatin1String("kos") || rel == QLatin1String("npc");
+}
+
+QString ShipTile::_contact_icon() const
+{
+    if (!_seen() && !info_.contains(QStringLiteral("hull"))) return QStringLiteral("question");
+    return QStringList{"friendly", "fireteam", "neutral"}.contains(ShipRows::relation(info_)) ? QStringLiteral("rocket-launch")
+                                                                                               : QStringLiteral("crosshair");
+}
+
+double ShipTile::_shield_share(double shield) const
+{
+    return ShipRows::ratio(shield, info_.get_float(QStringLiteral("shield_max"), 1.0));
+}
+
+double ShipTile::_hull_share(double hull) const { return ShipRows::ratio(hull, info_.get_float(QStringLiteral("hull_max"), 1.0)); }
+
+double ShipTile::_lock_share() const
+{
+    return std::clamp(1 - ShipRows::lock_left(info_) / std::max(ShipRows::lock_total(info_), 0.1), 0.0, 1.0);
+}
+
+std::optional<double> ShipTile::_cycle_share() const
+{
+    const Var row(info_);
+    if (!info_.get_bool(QStringLiteral("firing")) || Kit::left_in(row, QStringLiteral("cycle_at")) <= 0) return std::nullopt;
+    double total = 1.0;
+    for (const char* k : {"cycle_total", "cycle"})
+        if (info_.value(QLatin1String(k)).is_number()) {
+            total = info_.get_float(QLatin1String(k));
+            break;
+        }
+    return std::clamp(Kit::left_in(row, QStringLiteral("cycle_at")) / std::max(total, 0.1), 0.0, 1.0);
+}
+
+std::optional<double> ShipTile::_battery_share() const
+{
+    const double bat = Kit::battery_now(Var(info_));
+    const double full = std::max(info_.get_float(QStringLiteral("battery_max"), 100.0), bat);
+    if (bat >= full - 0.5) return std::nullopt;
+    return bat / std::max(full, 1.0);
+}
+
+QColor ShipTile::_battery_tone() const { return Kit::battery_now(Var(info_)) > 20 ? QColor(Pal::LILAC) : QColor(Pal::WARN); }
+
+double ShipTile::_clear_end(double y, double h, double end) const
+{
+    if (attack_->isHidden()) return end;
+    const QRect b = attack_->geometry();
+    if (y < b.bottom() + 1 && y + h > b.top()) return double(b.left() - 4);
+    return end;
+}
+
 void ShipTile::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event);
@@ -452,14 +516,13 @@ void ShipTile::_fleet_face(QPainter& p)
         state_x = right - span - (spool ? 14 : 0);
     }
     // Name.
-    QString name = FleetText::plain(info_.get_text(QStringLiteral("label")));
-    if (name.isEmpty()) name = ShipRows::label(info_);
+    const QString name = _label();
     text_at(p, body(Pal::BODY_PX), Pal::NEW_TEXT, name_x, line.center().y(), name, std::max(8.0, state_x - name_x - 8));
     // Stats.
     const Var row(info_);
     const double shield = Kit::shield_now(row), hull = Kit::hull_now(row);
-    const double shield_ratio = ShipRows::ratio(shield, info_.get_float(QStringLiteral("shield_max"), 1.0));
-    const double hull_ratio = ShipRows::ratio(hull, info_.get_float(QStringLiteral("hull_max"), 1.0));
+    const double shield_ratio = _shield_share(shield);
+    const double hull_ratio = _hull_share(hull);
     const QColor num_tone = in_space ? QColor(Pal::NEW_TEXT) : QColor(Pal::NEW_DIM);
     const double bar_a = in_space ? 1.0 : 0.45;
     const bool shield_out = in_space && info_.get_float(QStringLiteral("shield_max")) > 0 && shield < 0.5;
@@ -472,24 +535,14 @@ void ShipTile::_fleet_face(QPainter& p)
     const QList<QRectF> cols = _stats(p, t, wide ? 65 : 12, stats, 244);
     // Rails.
     const double ry = t + (wide ? 39.5 : 39);
-    const double bat = Kit::battery_now(row);
-    const double full = std::max(info_.get_float(QStringLiteral("battery_max"), 100.0), bat);
-    if (bat < full - 0.5) {
+    if (const std::optional<double> bat = _battery_share()) {
         const QRectF r = wide ? QRectF(area.left(), ry, area.width(), 2) : QRectF(cols.value(0).left(), ry, cols.value(0).width(), 2);
-        rail(p, r, bat / std::max(full, 1.0), bat > 20 ? QColor(Pal::LILAC) : QColor(Pal::WARN));
+        rail(p, r, *bat, _battery_tone());
     }
     const QRectF gun = QRectF(cols.value(1).left(), ry, cols.value(1).width(), 2);
     const double lock_left = ShipRows::lock_left(info_);
-    if (lock_left > 0) rail(p, gun, std::clamp(1 - lock_left / std::max(ShipRows::lock_total(info_), 0.1), 0.0, 1.0), Pal::LANTERN);
-    else if (info_.get_bool(QStringLiteral("firing")) && Kit::left_in(row, QStringLiteral("cycle_at")) > 0) {
-        double total = 1.0;
-        for (const char* k : {"cycle_total", "cycle"})
-            if (info_.value(QLatin1String(k)).is_number()) {
-                total = info_.get_float(QLatin1String(k));
-                break;
-            }
-        rail(p, gun, std::clamp(Kit::left_in(row, QStringLiteral("cycle_at")) / std::max(total, 0.1), 0.0, 1.0), Pal::NEW_MID);
-    }
+    if (lock_left > 0) rail(p, gun, _lock_share(), Pal::LANTERN);
+    else if (const std::optional<double> cycle = _cycle_share()) rail(p, gun, *cycle, Pal::NEW_MID);
 }
 
 void ShipTile::_contact_face(QPainter& p)
@@ -516,11 +569,8 @@ void ShipTile::_contact_face(QPainter& p)
     if (inc) p.fillRect(QRectF(1, 5, 3, std::max(r.height() - 10, 0.0)), Pal::FLARE);
     const QColor tone = CardWords::relation_tone(info_);
     const bool scanned = info_.contains(QStringLiteral("hull"));
-    const bool seen = info_.get_int(QStringLiteral("detail")) >= 1 || info_.get_bool(QStringLiteral("pilot"));
-    const QString icon = (!seen && !scanned) ? QStringLiteral("question")
-                         : (QStringList{"friendly", "fireteam", "neutral"}.contains(ShipRows::relation(info_)))
-                             ? QStringLiteral("rocket-launch")
-                             : QStringLiteral("crosshair");
+    const bool seen = _seen();
+    const QString icon = _contact_icon();
     const QRectF line = wide ? QRectF(0, 3, W, 14) : QRectF(8, 4, 16, 16);
     if (!wide) hex_badge(p, QPointF(16, 12), 9, tone, icon);
     const QRectF area = wide ? QRectF(7, 4, 50, 35) : QRectF(28, 3, 20, 20);
@@ -608,10 +658,10 @@ void ShipTile::_contact_face(QPainter& p)
     }
     const Var row(info_);
     const double shield = Kit::shield_now(row), hull = Kit::hull_now(row);
-    const double hull_ratio = ShipRows::ratio(hull, info_.get_float(QStringLiteral("hull_max"), 1.0));
+    const double hull_ratio = _hull_share(hull);
     const QColor hull_c = Pal::hull(hull_ratio);
     const QList<Stat> stats{
-        Stat{shield, ShipRows::ratio(shield, info_.get_float(QStringLiteral("shield_max"), 1.0)), QStringLiteral("shield"), Pal::SHIELD,
+        Stat{shield, _shield_share(shield), QStringLiteral("shield"), Pal::SHIELD,
              info_.get_float(QStringLiteral("shield_max")) > 0 && shield < 0.5 ? QColor(Pal::FLARE) : QColor(Pal::NEW_TEXT),
              shield_flash_, shield_from_},
         Stat{hull, hull_ratio, QStringLiteral("hull"), hull_c, hull_ratio < 0.3 ? hull_c : QColor(Pal::NEW_TEXT), hull_flash_, hull_from_}};
@@ -619,7 +669,7 @@ void ShipTile::_contact_face(QPainter& p)
     const double lock_left = ShipRows::lock_left(info_);
     if (lock_left > 0 && info_.contains(QStringLiteral("my_lock_at")))
         rail(p, QRectF(cols.value(1).left(), wide ? 39.5 : 39, cols.value(1).width(), 2),
-             std::clamp(1 - lock_left / std::max(ShipRows::lock_total(info_), 0.1), 0.0, 1.0), Pal::LANTERN);
+             _lock_share(), Pal::LANTERN);
 }
 
 void ShipTile::_threat_face(QPainter& p)
@@ -634,23 +684,18 @@ void ShipTile::_threat_face(QPainter& p)
     p.setPen(QPen(lit ? Pal::alpha(Pal::LANTERN, 0.3) : Pal::alpha(Pal::NEW_LINE_2, 0.55), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(slot.adjusted(0.5, 0.5, -0.5, -0.5));
-    if (info_.get_int(QStringLiteral("detail")) >= 1 || info_.get_bool(QStringLiteral("pilot"))) {
+    if (_seen()) {
         const QImage pic = _sprite();
         if (!pic.isNull()) {
             p.drawImage(glyph_rect(slot), pic);
             if (police()) Constabulary::draw_livery(p, glyph_rect(slot));
         }
     }
-    auto clear_end = [this](double y, double h) {
-        if (attack_->isHidden()) return 242.0;
-        const QRect b = attack_->geometry();
-        if (y < b.bottom() + 1 && y + h > b.top()) return double(b.left() - 4);
-        return 242.0;
-    };
+    auto clear_end = [this](double y, double h) { return _clear_end(y, h, 242); };
     const QRectF title(84, 10, std::min(234.0, clear_end(10, 18)) - 84, 18);
     const QColor tone = CardWords::relation_tone(info_);
     const bool scanned = info_.contains(QStringLiteral("hull"));
-    const bool seen = info_.get_int(QStringLiteral("detail")) >= 1 || info_.get_bool(QStringLiteral("pilot"));
+    const bool seen = _seen();
     hex_badge(p, QPointF(91, title.center().y()), 8, tone,
               (!seen && !scanned) ? QStringLiteral("question") : QStringLiteral("crosshair"));
     text_at(p, body(Pal::HEAD_PX), Pal::NEW_TEXT, 102, title.center().y(), ShipRows::contact_name(info_),
@@ -698,8 +743,7 @@ void ShipTile::_threat_face(QPainter& p)
         p.drawText(QPointF(10, height() - 14), fit(tf, QStringLiteral("Scan for more detail"), 232));
         return;
     }
-    const QString rel = ShipRows::relation(info_);
-    const bool hostile = rel == QLatin1String("hostile") || rel == QLatin1String("kos") || rel == QLatin1String("npc");
+    const bool hostile = _hostile();
     const Var row(info_);
     const double base = height() - 14;
     auto column = [&](double cx, double ratio, const QString& word, const QColor& bar, const QColor& value, double flash, double from) {
@@ -716,13 +760,13 @@ void ShipTile::_threat_face(QPainter& p)
         seg_bar(p, b, ratio, bar);
         draw_hit(p, b, flash, from, ratio, reduced_flash_);
     };
-    const double hull_ratio = ShipRows::ratio(Kit::hull_now(row), info_.get_float(QStringLiteral("hull_max"), 1.0));
+    const double hull_ratio = _hull_share(Kit::hull_now(row));
     column(134, hull_ratio, QStringLiteral("hull"), hostile ? QColor(Pal::FLARE) : Pal::hull(hull_ratio), Pal::NEW_TEXT, hull_flash_, hull_from_);
     if (info_.get_float(QStringLiteral("shield_max")) > 0) {
-        const double sr = ShipRows::ratio(Kit::shield_now(row), info_.get_float(QStringLiteral("shield_max"), 1.0));
+        const double sr = _shield_share(Kit::shield_now(row));
         column(10, sr, QStringLiteral("shield"), Pal::SHIELD, sr <= 0 ? QColor(Pal::FLARE) : QColor(Pal::NEW_TEXT), shield_flash_, shield_from_);
     }
-    if (ll > 0) rail(p, QRectF(10, height() - 5, 232, 2), std::clamp(1 - ll / std::max(ShipRows::lock_total(info_), 0.1), 0.0, 1.0), Pal::LANTERN);
+    if (ll > 0) rail(p, QRectF(10, height() - 5, 232, 2), _lock_share(), Pal::LANTERN);
 }
 
 void ShipTile::_strip_face(QPainter& p)

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QBoxLayout;
 class QMimeData;
@@ -185,6 +186,21 @@ private:
     double _right_edge() const;
     struct Stat;
     QList<QRectF> _stats(QPainter& p, double top, double lead, const QList<Stat>& stats, double bar_end);
+    // What both looks read of the row the same way.
+    QString _label() const;
+    bool _seen() const;
+    bool _hostile() const;
+    QString _contact_icon() const;
+    double _shield_share(double shield) const;
+    double _hull_share(double hull) const;
+    double _lock_share() const;
+    // The gun rail's share while a fire cycle runs; none when none runs.
+    std::optional<double> _cycle_share() const;
+    // The battery rail's share while the battery is short of full; none when it is full.
+    std::optional<double> _battery_share() const;
+    QColor _battery_tone() const;
+    // Where a text line from y, h high, ends so that it clears the Attack button.
+    double _clear_end(double y, double h, double end) const;
 
     // ---- classic faces and button looks (ship_tile.classic.cpp), while the older look is on ----
     void _classic_draw(QPainter& p);

@@ -3,6 +3,7 @@
 // dismissed when the offer changes.
 
 #include "tests/main/hud/hud_scene.h"
+#include "tests/support/test_user.h"
 
 #include "fleets/ship_tile.h"
 #include "main/fleets/contact_card_peek.h"
@@ -10,7 +11,6 @@
 #include "workspace/workspace_peek_card.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using engine::Array;
@@ -33,18 +33,32 @@ void put_npcs(Root* root, const QList<Dict>& rows)
     root->snap.insert(QStringLiteral("npcs"), Var(npcs));
 }
 
+// A contact card of the fleets family, shown in a column of the HUD's window, in the game.
+struct CardRig {
+    HudScene s;
+    std::unique_ptr<FleetCards> cards;
+    std::unique_ptr<QWidget> column;
+    std::unique_ptr<HudCard> card;
+
+    CardRig()
+    {
+        s.enter_game();
+        cards = std::make_unique<FleetCards>(*s.hud());
+        column = std::make_unique<QWidget>(&s.window);
+        column->show();
+        card = cards->make_card(column.get());
+        card->widget()->show();
+    }
+};
+
 }  // namespace
 
 class ContactCardPeekTest : public QObject {
     Q_OBJECT
-    QTemporaryDir user_;
+    TestUser user_;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(user_.isValid());
-        qputenv("CORVAN_USER_DATA", user_.path().toUtf8());
-    }
+    void initTestCase() { QVERIFY(user_.point_client_here()); }
 
     // One card over many snapshots: the same contact keeps its first token, another contact or
     // a hide and show gives the next one; a card that cannot be inspected offers nothing.
@@ -62,23 +76,17 @@ private Q_SLOTS:
     {
         QFETCH(QList<int>, steps);
         QFETCH(QStringList, tokens);
-        HudScene s;
-        s.enter_game();
-        FleetCards cards(*s.hud());
-        QWidget column(&s.window);
-        column.show();
-        std::unique_ptr<HudCard> card = cards.make_card(&column);
-        auto* tile = qobject_cast<ShipTile*>(card->widget());
+        CardRig r;
+        auto* tile = qobject_cast<ShipTile*>(r.card->widget());
         QVERIFY(tile);
-        tile->show();
         for (int i = 0; i < steps.size(); ++i) {
             const int step = steps[i];
-            if (step == 0) column.hide();
-            else if (step == -1) column.show();
+            if (step == 0) r.column->hide();
+            else if (step == -1) r.column->show();
             else {
                 const Dict row = step == -2 ? contact(5009, 0) : contact(step, 1);
-                put_npcs(s.root(), {row});
-                card->set_tile(row, false, false);
+                put_npcs(r.s.root(), {row});
+                r.card->set_tile(row, false, false);
             }
             QCOMPARE(WorkspacePeekCard::offered_token(tile), tokens[i]);
         }
@@ -101,29 +109,23 @@ private Q_SLOTS:
     {
         QFETCH(QString, change);
         QFETCH(bool, answers);
-        HudScene s;
-        s.enter_game();
-        FleetCards cards(*s.hud());
-        QWidget column(&s.window);
-        column.show();
-        std::unique_ptr<HudCard> card = cards.make_card(&column);
-        QWidget* tile = card->widget();
-        tile->show();
+        CardRig r;
+        QWidget* tile = r.card->widget();
         const Dict row = contact(5001, 1, 0);
-        put_npcs(s.root(), {row});
+        put_npcs(r.s.root(), {row});
         Dict given = row;
         if (change == "derived") {
             given.insert("marked", false);
             given.insert("locking", true);
         }
-        card->set_tile(given, false, false);
+        r.card->set_tile(given, false, false);
         QString token = WorkspacePeekCard::offered_token(tile);
         WorkspacePeekReader reader = WorkspacePeekCard::offered_reader(tile);
         QVERIFY(reader);
         if (change == "token") token = QStringLiteral("contact:0");
-        if (change == "hull") put_npcs(s.root(), {contact(5001, 1, 10)});
-        if (change == "gone") put_npcs(s.root(), {});
-        if (change == "hide") column.hide();
+        if (change == "hull") put_npcs(r.s.root(), {contact(5001, 1, 10)});
+        if (change == "gone") put_npcs(r.s.root(), {});
+        if (change == "hide") r.column->hide();
         const Dict subject = reader(tile, token);
         QCOMPARE(!subject.empty(), answers);
         if (!answers) return;
@@ -155,18 +157,12 @@ private Q_SLOTS:
         QFETCH(Dict, row);
         QFETCH(bool, right);
         QFETCH(bool, asks);
-        HudScene s;
-        s.enter_game();
-        FleetCards cards(*s.hud());
-        QWidget column(&s.window);
-        column.show();
-        std::unique_ptr<HudCard> card = cards.make_card(&column);
+        CardRig r;
         int asked = 0;
-        card->on_inspect = [&asked] { ++asked; };
-        card->widget()->show();
-        put_npcs(s.root(), {row});
-        card->set_tile(row, false, false);
-        QTest::mouseClick(card->widget(), right ? Qt::RightButton : Qt::LeftButton, {}, QPoint(60, 20));
+        r.card->on_inspect = [&asked] { ++asked; };
+        put_npcs(r.s.root(), {row});
+        r.card->set_tile(row, false, false);
+        QTest::mouseClick(r.card->widget(), right ? Qt::RightButton : Qt::LeftButton, {}, QPoint(60, 20));
         QCOMPARE(asked, asks ? 1 : 0);
     }
 

@@ -64,7 +64,9 @@
 #include "hud/drawer_mode.h"
 #include "main/workspace/root_workspace.h"
 #include "scripted_peer.h"
+#include "tests/support/card_login.h"
 #include "tests/support/frame_pump.h"
+#include "tests/support/test_user.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -179,6 +181,8 @@ struct Client {
     }
     bool pump(const std::function<bool()>& done, int frames = 600) { return pump_frames(done, frames); }
     void settle(int frames) { pump([] { return false; }, frames); }
+    Hud* hud() const { return scene->root() ? dynamic_cast<Hud*>(scene->root()->hooks.hud.get()) : nullptr; }
+    RootWorkspace* workspace() const { return hud() ? dynamic_cast<RootWorkspace*>(&hud()->screens()) : nullptr; }
 };
 
 // The login screen leaves most of its parts unnamed; the checks know them by these names.
@@ -463,14 +467,8 @@ QString joined(const QStringList& faults) { return QStringLiteral("\n  ") + faul
 // HUD shows.
 bool log_in_world(Client& c)
 {
-    Landing* landing = c.landing();
-    if (!landing || !c.pump([&] { return landing->online(); })) return false;
-    landing->skip_entrance();
-    open_card(c);
-    c.landing()->pass_edit->setText(QStringLiteral("secret pw"));
-    c.landing()->card()->primary_button()->click();
+    if (!log_in_by_card(*c.scene, c.landing())) return false;
     Root* root = c.scene->root();
-    if (!c.pump([&] { return root->logged() && !landing->isVisible(); })) return false;
     // The login fields left with the screen: keys reach the game.
     if (root->hooks.input->typing()) {
         qWarning("a login field kept the keys after login");
@@ -487,39 +485,82 @@ bool save(const QImage& picture, const QString& name)
     return ok;
 }
 
+// The window's picture once the posted events are delivered, saved under the name and, when
+// saved, checked for the named parts.
+struct Shot {
+    QImage picture;
+    bool saved = false;
+    QStringList faults;
+};
+Shot shoot(Client& c, const QString& name, const QStringList& named)
+{
+    QCoreApplication::sendPostedEvents();
+    Shot shot;
+    shot.picture = c.window.grab().toImage();
+    shot.saved = save(shot.picture, name);
+    if (shot.saved) shot.faults = check_screen(&c.window, named, shot.picture);
+    return shot;
+}
+
+// A slot's rows: desktop and phone.
+void phone_rows()
+{
+    QTest::addColumn<bool>("phone");
+    QTest::newRow("desktop") << false;
+    QTest::newRow("phone") << true;
+}
+
+// A slot's rows: each part on a desktop and a phone ("<part>_desktop", "<part>_phone").
+void part_rows(std::initializer_list<const char*> parts)
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<bool>("phone");
+    for (const char* part : parts)
+        for (bool phone : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(part, phone ? "phone" : "desktop"))) << part << phone;
+}
+
+// A scanned pilot beside the fleet, for the inspect sheet on a contact.
+void with_scanned_pilot(Dict& world)
+{
+    Dict snap = world.get_dict("snap");
+    Array npcs = snap.get_array("npcs");
+    npcs << Var(Dict{{"id", 5102}, {"name", "Vex Harrow"}, {"pilot", true}, {"relation", "hostile"},
+                     {"faction", "raiders"}, {"class_id", 2}, {"detail", 2}, {"cell", Var(Array{Var(13), Var(9)})},
+                     {"hull", 420}, {"hull_max", 600}, {"shield", 100}, {"shield_max", 240},
+                     {"group", "Ember Wake"}, {"damage", "plasma"}});
+    snap.insert("npcs", Var(npcs));
+    world.insert("snap", Var(snap));
+}
+
+// The workspace's timeline strip turned on and seated.
+void show_timeline(Client& c, RootWorkspace& ws)
+{
+    engine::settings().set(RootWorkspace::TIMELINE, true);
+    c.settle(30);
+    ws._sync_workspace_timeline();
+    c.settle(4);
+}
+
 }  // namespace
 
 class ScreensTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir user_;
     // Each case starts from an empty settings file of its own.
-    std::unique_ptr<engine::Settings> settings_;
-    std::unique_ptr<engine::Settings::Use> settings_use_;
+    TestUser user_;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(user_.isValid());
-        qputenv("CORVAN_USER_DATA", user_.path().toUtf8());
+        QVERIFY(user_.point_client_here());
         Platform::set_user_args(run_args());
         // As the client's start-up does.
         KitStyle::install();
         KitTipRoute::install();
     }
-    void init()
-    {
-        settings_use_.reset();
-        const QString file = QDir(user_.path()).filePath(QStringLiteral("screens_settings.cfg"));
-        QFile::remove(file);
-        settings_ = std::make_unique<engine::Settings>(file);
-        settings_use_ = std::make_unique<engine::Settings::Use>(*settings_);
-    }
-    void cleanup()
-    {
-        settings_use_.reset();
-        settings_.reset();
-    }
+    void init() { user_.open_settings(QStringLiteral("screens_settings.cfg"), true); }
+    void cleanup() { user_.close_settings(); }
 
     // ---------------------------------------------------------------- the checks
 
@@ -1676,17 +1717,7 @@ private Q_SLOTS:
         QFETCH(QString, part);
         QFETCH(bool, phone);
         Kit::_reset_phone();
-        auto script = [](Dict& world) {
-            Dict snap = world.get_dict("snap");
-            Array npcs = snap.get_array("npcs");
-            npcs << Var(Dict{{"id", 5102}, {"name", "Vex Harrow"}, {"pilot", true}, {"relation", "hostile"},
-                             {"faction", "raiders"}, {"class_id", 2}, {"detail", 2}, {"cell", Var(Array{Var(13), Var(9)})},
-                             {"hull", 420}, {"hull_max", 600}, {"shield", 100}, {"shield_max", 240},
-                             {"group", "Ember Wake"}, {"damage", "plasma"}});
-            snap.insert("npcs", Var(npcs));
-            world.insert("snap", Var(snap));
-        };
-        Client c(phone, script, true, phone ? PHONE : QSize(1600, 900), true);
+        Client c(phone, with_scanned_pilot, true, phone ? PHONE : QSize(1600, 900), true);
         QVERIFY(log_in_world(c));
         Landing* landing = c.landing();
         Q_UNUSED(landing);
@@ -1767,9 +1798,7 @@ private Q_SLOTS:
     // unscanned blip) and a locked threat card.
     void classic_cards_data()
     {
-        QTest::addColumn<bool>("phone");
-        QTest::newRow("desktop") << false;
-        QTest::newRow("phone") << true;
+        phone_rows();
     }
     void classic_cards()
     {
@@ -1779,7 +1808,7 @@ private Q_SLOTS:
         Client c(phone, nullptr, true, phone ? PHONE : DESKTOP, true);
         QVERIFY(log_in_world(c));
         Root* root = c.scene->root();
-        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        Hud* hud = c.hud();
         QVERIFY(hud);
         c.settle(20);
         const Dict& snap = root->snap;
@@ -1872,9 +1901,7 @@ private Q_SLOTS:
     // list that the tracked tutorial step needs (the phone's contact drawer open).
     void hud_counters_data()
     {
-        QTest::addColumn<bool>("phone");
-        QTest::newRow("desktop") << false;
-        QTest::newRow("phone") << true;
+        phone_rows();
     }
     void hud_counters()
     {
@@ -1884,7 +1911,7 @@ private Q_SLOTS:
         Client c(phone, {}, true, phone ? QSize(800, 480) : QSize(1920, 1080), true);
         QVERIFY(log_in_world(c));
         Root* root = c.scene->root();
-        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        Hud* hud = c.hud();
         QVERIFY(hud);
         // The wrecks window's count, as the loot family will give it.
         struct TwoWrecks : HudWrecks {
@@ -1902,11 +1929,11 @@ private Q_SLOTS:
         QCOMPARE(hud->wreck_chip->text(), QStringLiteral("Wrecks 2"));
         QCOMPARE(hud->_hint_target(), static_cast<QWidget*>(hud->npc_scroll));
         QVERIFY(!hud->hint_ring_drawn.isEmpty());
-        QCoreApplication::sendPostedEvents();
-        const QImage picture = c.window.grab().toImage();
-        QVERIFY(save(picture, QStringLiteral("hud_counters_%1").arg(phone ? "phone" : "desktop")));
-        const QStringList faults = check_screen(&c.window, {"WreckChip", "HintOverlay"}, picture);
+        const Shot shot = shoot(c, QStringLiteral("hud_counters_%1").arg(phone ? "phone" : "desktop"), {"WreckChip", "HintOverlay"});
+        QVERIFY(shot.saved);
+        const QStringList& faults = shot.faults;
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+        const QImage& picture = shot.picture;
         // The ring is drawn: pearl pixels just outside the contact list's top edge.
         const QRectF list(QPointF(hud->hud_layer->mapTo(&c.window, hud->npc_scroll->mapTo(hud->hud_layer, QPoint(0, 0)))),
                           QSizeF(hud->npc_scroll->size()));
@@ -1921,9 +1948,7 @@ private Q_SLOTS:
     // after the login, with no help from the test.
     void world_welcome_data()
     {
-        QTest::addColumn<bool>("phone");
-        QTest::newRow("desktop") << false;
-        QTest::newRow("phone") << true;
+        phone_rows();
     }
     void world_welcome()
     {
@@ -1937,17 +1962,16 @@ private Q_SLOTS:
         };
         Client c(phone, script, true, phone ? PHONE : QSize(1920, 1080), true);
         QVERIFY(log_in_world(c));
-        auto* hud = dynamic_cast<Hud*>(c.scene->root()->hooks.hud.get());
+        Hud* hud = c.hud();
         QVERIFY(hud && hud->welcome);
         c.settle(30);
         QVERIFY(hud->welcome->panel()->isVisible());
         QVERIFY(hud->welcome->body()->text().contains(QStringLiteral("first 7 steps")));
-        QCoreApplication::sendPostedEvents();
-        const QImage picture = c.window.grab().toImage();
-        QVERIFY(save(picture, QStringLiteral("hud_world_welcome_%1").arg(phone ? "phone" : "desktop")));
         QStringList named{"WelcomeCard", "WelcomeTitle", "WelcomeBody", "WelcomeLater", "WelcomeStart"};
         if (phone) named << "WelcomeScrim";
-        const QStringList faults = check_screen(&c.window, named, picture);
+        const Shot shot = shoot(c, QStringLiteral("hud_world_welcome_%1").arg(phone ? "phone" : "desktop"), named);
+        QVERIFY(shot.saved);
+        const QStringList& faults = shot.faults;
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
@@ -1957,11 +1981,7 @@ private Q_SLOTS:
     // desktop sheet), and the inspect sheet on a contact that left the scanner.
     void fleet_sheets_more_data()
     {
-        QTest::addColumn<QString>("part");
-        QTest::addColumn<bool>("phone");
-        for (const char* part : {"deploy_review", "inspect_gone"})
-            for (bool phone : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(part, phone ? "phone" : "desktop"))) << part << phone;
+        part_rows({"deploy_review", "inspect_gone"});
     }
     void fleet_sheets_more()
     {
@@ -1969,20 +1989,10 @@ private Q_SLOTS:
         QFETCH(QString, part);
         QFETCH(bool, phone);
         Kit::_reset_phone();
-        auto script = [](Dict& world) {
-            Dict snap = world.get_dict("snap");
-            Array npcs = snap.get_array("npcs");
-            npcs << Var(Dict{{"id", 5102}, {"name", "Vex Harrow"}, {"pilot", true}, {"relation", "hostile"},
-                             {"faction", "raiders"}, {"class_id", 2}, {"detail", 2}, {"cell", Var(Array{Var(13), Var(9)})},
-                             {"hull", 420}, {"hull_max", 600}, {"shield", 100}, {"shield_max", 240},
-                             {"group", "Ember Wake"}, {"damage", "plasma"}});
-            snap.insert("npcs", Var(npcs));
-            world.insert("snap", Var(snap));
-        };
-        Client c(phone, script, true, phone ? PHONE : QSize(1600, 900), true);
+        Client c(phone, with_scanned_pilot, true, phone ? PHONE : QSize(1600, 900), true);
         QVERIFY(log_in_world(c));
         Root* root = c.scene->root();
-        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        Hud* hud = c.hud();
         QVERIFY(hud && hud->fleets && hud->fleets->screens());
         FleetScreens* screens = hud->fleets->screens();
         c.settle(30);
@@ -2024,10 +2034,9 @@ private Q_SLOTS:
             QVERIFY(sheet->gone());
             named << "ShipInspect" << "GoneNotice" << "InspectActions";
         }
-        QCoreApplication::sendPostedEvents();
-        const QImage picture = c.window.grab().toImage();
-        QVERIFY(save(picture, QStringLiteral("fleet_sheets_%1_%2").arg(part, phone ? "phone" : "desktop")));
-        const QStringList faults = check_screen(&c.window, named, picture);
+        const Shot shot = shoot(c, QStringLiteral("fleet_sheets_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
+        QVERIFY(shot.saved);
+        const QStringList& faults = shot.faults;
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
@@ -2051,15 +2060,11 @@ private Q_SLOTS:
         Kit::_reset_phone();
         Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
         QVERIFY(log_in_world(c));
-        Root* root = c.scene->root();
-        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        Hud* hud = c.hud();
         QVERIFY(hud);
-        auto* ws = dynamic_cast<RootWorkspace*>(&hud->screens());
+        RootWorkspace* ws = c.workspace();
         QVERIFY(ws);
-        engine::settings().set(RootWorkspace::TIMELINE, true);
-        c.settle(30);
-        ws->_sync_workspace_timeline();
-        c.settle(4);
+        show_timeline(c, *ws);
         WorkspaceTimeline* strip = ws->timeline();
         QVERIFY(strip->isVisible());
         if (!phone) {
@@ -2087,10 +2092,9 @@ private Q_SLOTS:
             QCOMPARE(strip->edit_scale(), 1.0);
         }
         c.settle(10);
-        QCoreApplication::sendPostedEvents();
-        const QImage picture = c.window.grab().toImage();
-        QVERIFY(save(picture, QStringLiteral("workspace_edit_%1").arg(QString::fromLatin1(QTest::currentDataTag()))));
-        const QStringList faults = check_screen(&c.window, named, picture);
+        const Shot shot = shoot(c, QStringLiteral("workspace_edit_%1").arg(QString::fromLatin1(QTest::currentDataTag())), named);
+        QVERIFY(shot.saved);
+        const QStringList& faults = shot.faults;
         engine::settings().set(RootWorkspace::TIMELINE, false);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
@@ -2101,11 +2105,7 @@ private Q_SLOTS:
     // menu with one saved slot, desktop and phone.
     void workspace_popups_data()
     {
-        QTest::addColumn<QString>("part");
-        QTest::addColumn<bool>("phone");
-        for (const char* part : {"details", "chooser"})
-            for (bool phone : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(part, phone ? "phone" : "desktop"))) << part << phone;
+        part_rows({"details", "chooser"});
     }
     void workspace_popups()
     {
@@ -2115,17 +2115,13 @@ private Q_SLOTS:
         Kit::_reset_phone();
         Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
         QVERIFY(log_in_world(c));
-        Root* root = c.scene->root();
-        auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
+        Hud* hud = c.hud();
         QVERIFY(hud);
-        auto* ws = dynamic_cast<RootWorkspace*>(&hud->screens());
+        RootWorkspace* ws = c.workspace();
         QVERIFY(ws);
         QStringList named;
         if (part == QLatin1String("details")) {
-            engine::settings().set(RootWorkspace::TIMELINE, true);
-            c.settle(30);
-            ws->_sync_workspace_timeline();
-            c.settle(4);
+            show_timeline(c, *ws);
             QVERIFY(ws->timeline()->isVisible());
             QVERIFY(!ws->timeline()->seated().isEmpty());
             ws->_open_timeline_details(ws->timeline()->seated().first());
@@ -2148,10 +2144,9 @@ private Q_SLOTS:
             QVERIFY(ws->layout_chooser() && ws->layout_chooser()->isVisible());
             named << "WorkspaceLayouts" << "Layout_trade" << "Layout_build" << "Layout_fight";
         }
-        QCoreApplication::sendPostedEvents();
-        const QImage picture = c.window.grab().toImage();
-        QVERIFY(save(picture, QStringLiteral("workspace_popups_%1").arg(QString::fromLatin1(QTest::currentDataTag()))));
-        const QStringList faults = check_screen(&c.window, named, picture);
+        const Shot shot = shoot(c, QStringLiteral("workspace_popups_%1").arg(QString::fromLatin1(QTest::currentDataTag())), named);
+        QVERIFY(shot.saved);
+        const QStringList& faults = shot.faults;
         engine::settings().set(RootWorkspace::TIMELINE, false);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }

@@ -25,16 +25,16 @@
 #include "main/root.h"
 #include "main/scene_host.h"
 #include "scripted_peer.h"
+#include "tests/support/card_login.h"
 #include "tests/support/frame_pump.h"
+#include "tests/support/test_user.h"
 #include "workspace/workspace_peek_card.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using engine::Array;
@@ -85,17 +85,7 @@ struct Client {
     Root* root() const { return scene->root(); }
     Hud* hud() const { return dynamic_cast<Hud*>(root()->hooks.hud.get()); }
     bool pump(const std::function<bool()>& done, int frames = 600) { return pump_frames(done, frames); }
-    bool log_in()
-    {
-        Landing* l = hud() ? hud()->landing() : nullptr;
-        if (!l || !pump([&] { return l->online(); })) return false;
-        l->skip_entrance();
-        l->open_card(true);
-        l->name_edit->setText(QStringLiteral("Vessa Kade"));
-        l->pass_edit->setText(QStringLiteral("secret pw"));
-        l->card()->primary_button()->click();
-        return pump([&] { return root()->logged() && !l->isVisible(); });
-    }
+    bool log_in() { return log_in_by_card(*scene, hud() ? hud()->landing() : nullptr); }
 };
 
 QString fleet_name(Root* root, int at)
@@ -118,25 +108,17 @@ QStringList fleet_ships(Root* root, int at)
 
 class TstFleetRoad : public QObject {
     Q_OBJECT
-    QTemporaryDir user_;
-    std::unique_ptr<engine::Settings> settings_;
-    std::unique_ptr<engine::Settings::Use> settings_use_;
+    TestUser user_;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(user_.isValid());
-        qputenv("CORVAN_USER_DATA", user_.path().toUtf8());
+        QVERIFY(user_.point_client_here());
         Platform::set_user_args(QStringList());
         KitStyle::install();
-        settings_ = std::make_unique<engine::Settings>(QDir(user_.path()).filePath("road_settings.cfg"));
-        settings_use_ = std::make_unique<engine::Settings::Use>(*settings_);
+        user_.open_settings(QStringLiteral("road_settings.cfg"));
     }
-    void cleanupTestCase()
-    {
-        settings_use_.reset();
-        settings_.reset();
-    }
+    void cleanupTestCase() { user_.close_settings(); }
 
     void a_newcomer_works_the_fleets()
     {

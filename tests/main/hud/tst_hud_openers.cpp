@@ -7,8 +7,8 @@
 #include "main/workspace/root_workspace.h"
 #include "tests/main/hud/hud_scene.h"
 #include "tests/main/hud/noted_seams.h"
+#include "tests/support/test_user.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using engine::Dict;
@@ -16,22 +16,15 @@ using engine::Dict;
 class TstHudOpeners : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<engine::Settings> settings_;
-    std::unique_ptr<engine::Settings::Use> use_;
+    TestUser user_;
 
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(dir_.isValid());
-        settings_ = std::make_unique<engine::Settings>(dir_.filePath("corvan_settings.cfg"));
-        use_ = std::make_unique<engine::Settings::Use>(*settings_);
+        QVERIFY(user_.valid());
+        user_.open_settings(QStringLiteral("corvan_settings.cfg"));
     }
-    void cleanup()
-    {
-        use_.reset();
-        settings_.reset();
-    }
+    void cleanup() { user_.close_settings(); }
 
     void openers_through_the_registry() {
         HudScene s(QSize(1600, 900), true);
