@@ -6,6 +6,7 @@
 #include "fleets/constabulary.h"
 #include "fleets/fleet_text.h"
 #include "fleets/ship_rows.h"
+#include "fleets/tile_paint.h"
 #include "art/art.h"
 #include "kit/kit.h"
 #include "kit/kit_meter.h"
@@ -24,22 +25,7 @@ using engine::Var;
 
 namespace {
 
-QFont sized(QFont f, int px)
-{
-    f.setPixelSize(px);
-    return f;
-}
-QFont body(int px) { return sized(Kit::body_font(), px); }
-QFont caps(int px) { return sized(Kit::face(), px); }
-QFont numeral(int px) { return sized(Kit::numeral_font(), px); }
 double width_of(const QFont& f, const QString& t) { return QFontMetricsF(f).horizontalAdvance(t); }
-
-// Baseline that centres the font's text on a line.
-double baseline(const QFont& f, double centre_y)
-{
-    const QFontMetricsF m(f);
-    return std::floor(centre_y + (m.ascent() - m.descent()) * 0.5);
-}
 
 void text(QPainter& p, const QFont& f, const QColor& c, const QPointF& at, const QString& t, double width = -1)
 {
@@ -116,7 +102,7 @@ QRectF pill(QPainter& p, const QFont& f, const QString& t, const QColor& tone, d
     if (max_w > 0) w = std::min(w, max_w);
     const QRectF box(right - w, top, w, 14);
     flat(p, PILL, box, Pal::alpha(tone, 0.2), tone, Kit::CHIP_RADIUS, 1);
-    text(p, f, tone, QPointF(box.left() + 5, baseline(f, box.center().y())), t, w - 10);
+    text(p, f, tone, QPointF(box.left() + 5, TilePaint::baseline(f, box.center().y())), t, w - 10);
     return box;
 }
 
@@ -172,16 +158,6 @@ void station_glyph(QPainter& p, const QPointF& c, const QColor& tone)
     p.drawPolygon(hex);
 }
 
-void draw_hit(QPainter& p, const QRectF& bar, double left, double from, double now, bool reduced)
-{
-    if (left <= 0 || reduced) return;
-    const double fade = std::clamp(left / ShipTile::FLASH_S, 0.0, 1.0);
-    p.fillRect(bar.adjusted(-1, -1, 1, 1), Pal::alpha(Pal::FLARE, 0.3 * fade));
-    if (from > now)
-        p.fillRect(QRectF(bar.left() + bar.width() * now, bar.top(), bar.width() * (from - now), bar.height()),
-                   Pal::alpha(Pal::FLARE, 0.85 * fade));
-}
-
 // One stat column of the fleet and contact cards: the value, then a block meter after its slot.
 struct Column {
     double x, top;
@@ -193,13 +169,13 @@ struct Column {
 void stat_column(QPainter& p, const Column& c, bool reduced)
 {
     constexpr double W = 107;
-    const QFont f = numeral(Pal::HEAD_PX);
+    const QFont f = TilePaint::numeral(Pal::HEAD_PX);
     const QString v = QString::number(qRound(c.value));
     text(p, f, c.tone, QPointF(c.x, c.top + 37), v);
     const double slot = std::max(width_of(f, QStringLiteral("000")), width_of(f, v));
     const QRectF meter(c.x + slot + 6, c.top + 28, std::max(0.0, W - slot - 6), 6);
     KitMeter::draw_blocks(p, meter, c.ratio, c.meter);
-    draw_hit(p, meter, c.flash, c.from, c.ratio, reduced);
+    TilePaint::draw_hit(p, meter, c.flash, c.from, c.ratio, reduced);
 }
 
 bool locked(const Dict& row) { return row.get_bool(QStringLiteral("locking")) || ShipRows::lock_left(row) > 0; }
@@ -241,11 +217,11 @@ void ShipTile::_classic_head(QPainter& p)
     const QColor tone = hover_head_ ? QColor(Pal::INK_100) : QColor(Pal::INK_300);
     const int rank = wing_rank();
     const QString label = rank > 0 ? QStringLiteral("WING %1").arg(rank) : QStringLiteral("WING ?");
-    const QFont cf = caps(Pal::LABEL_PX), nf = numeral(Pal::LABEL_PX);
-    text(p, cf, tone, QPointF(12, baseline(cf, cy)), label);
+    const QFont cf = TilePaint::caps(Pal::LABEL_PX), nf = TilePaint::numeral(Pal::LABEL_PX);
+    text(p, cf, tone, QPointF(12, TilePaint::baseline(cf, cy)), label);
     const double count_x = 12 + width_of(cf, label) + 8;
     const QString count = QString::number(count_);
-    text(p, nf, Pal::PEARL, QPointF(count_x, baseline(nf, cy)), count);
+    text(p, nf, Pal::PEARL, QPointF(count_x, TilePaint::baseline(nf, cy)), count);
     double end = count_x + width_of(nf, count);
     if (wing_spool_) {
         spool_icon(p, end + 20, cy, Pal::SEA);
@@ -256,7 +232,7 @@ void ShipTile::_classic_head(QPainter& p)
     if (collapsed_) p.drawPolyline(QPolygonF{{232, cy - 4}, {236, cy}, {232, cy + 4}});
     else p.drawPolyline(QPolygonF{{230, cy - 2}, {234, cy + 2}, {238, cy - 2}});
     double line_end = 222;
-    if (collapsed_ && !risk_.text.isEmpty()) line_end = pill(p, body(Pal::LABEL_PX), risk_.text, risk_.colour, W - 30, cy - 7).left() - 6;
+    if (collapsed_ && !risk_.text.isEmpty()) line_end = pill(p, TilePaint::body(Pal::LABEL_PX), risk_.text, risk_.colour, W - 30, cy - 7).left() - 6;
     const double start = end + 16;
     if (line_end > start) {
         p.setPen(QPen(Pal::alpha(Pal::PEARL, 0.08), 1));
@@ -269,8 +245,8 @@ void ShipTile::_classic_badge(QPainter& p)
     const QRectF r = badge_rect();
     flat(p, BADGE, r, Pal::alpha(Pal::PEARL, hover_badge_ ? 0.16 : 0.06), Pal::alpha(Pal::PEARL, hover_badge_ ? 0.45 : 0.2),
          Kit::CHIP_RADIUS, 1);
-    const QFont f = body(Pal::LABEL_PX);
-    text(p, f, Pal::INK_100, QPointF(r.left() + 4, baseline(f, r.center().y())), badge_text(), r.width() - 14);
+    const QFont f = TilePaint::body(Pal::LABEL_PX);
+    text(p, f, Pal::INK_100, QPointF(r.left() + 4, TilePaint::baseline(f, r.center().y())), badge_text(), r.width() - 14);
     const QPointF c(r.right() - 7, r.center().y());
     p.setPen(QPen(QColor(Pal::INK_300), 1));
     p.setBrush(Qt::NoBrush);
@@ -303,7 +279,7 @@ void ShipTile::_classic_fleet(QPainter& p)
     // Number badge.
     const QRectF num(8, t + 4, 16, 16);
     flat(p, NUMBER, num, active_ ? QColor(Pal::PEARL) : Pal::alpha(Pal::PEARL, 0.14), QColor(0, 0, 0, 0), Kit::CARD_RADIUS, 0);
-    p.setFont(numeral(Pal::LABEL_PX));
+    p.setFont(TilePaint::numeral(Pal::LABEL_PX));
     p.setPen(active_ ? QColor(Pal::INK_900) : QColor(Pal::INK_100));
     p.drawText(num, Qt::AlignCenter, QString::number(info_.get_int(QStringLiteral("key"))));
     // Picture.
@@ -324,12 +300,12 @@ void ShipTile::_classic_fleet(QPainter& p)
     const ClassicWords::Word state = ClassicWords::card_state(info_, active_, has_badge(), grouped_);
     double state_x = right;
     if (state.pill) {
-        state_x = pill(p, body(Pal::LABEL_PX), state.text, state.colour, right, cy - 7, ClassicWords::STATE_MAX).left();
+        state_x = pill(p, TilePaint::body(Pal::LABEL_PX), state.text, state.colour, right, cy - 7, ClassicWords::STATE_MAX).left();
     } else {
-        const QFont cf = caps(Pal::LABEL_PX);
+        const QFont cf = TilePaint::caps(Pal::LABEL_PX);
         const QString word = fit(cf, state.text, ClassicWords::STATE_MAX);
         const double span = width_of(cf, word);
-        text(p, cf, state.colour, QPointF(right - span, baseline(cf, cy)), word);
+        text(p, cf, state.colour, QPointF(right - span, TilePaint::baseline(cf, cy)), word);
         state_x = right - span;
         if (word.startsWith(QLatin1String("SPOOLING"))) {
             spool_icon(p, state_x, cy, state.colour);
@@ -337,8 +313,8 @@ void ShipTile::_classic_fleet(QPainter& p)
         }
     }
     const QString name = _label();
-    const QFont nf = body(Pal::BODY_PX);
-    text(p, nf, active_ ? QColor(Pal::PEARL) : QColor(Pal::INK_100), QPointF(54, baseline(nf, cy)), name,
+    const QFont nf = TilePaint::body(Pal::BODY_PX);
+    text(p, nf, active_ ? QColor(Pal::PEARL) : QColor(Pal::INK_100), QPointF(54, TilePaint::baseline(nf, cy)), name,
          std::max(8.0, state_x - 54 - 8));
     // Shield and hull.
     const Var row(info_);
@@ -400,14 +376,14 @@ void ShipTile::_classic_contact(QPainter& p)
     const double cy = 12;
     // The state word against the right edge.
     const ClassicWords::Word w = ClassicWords::first_line(info_, _away(), _accent());
-    const QFont wf = w.caps ? caps(Pal::LABEL_PX) : body(Pal::LABEL_PX);
-    const QFont nf = body(Pal::BODY_PX);
+    const QFont wf = w.caps ? TilePaint::caps(Pal::LABEL_PX) : TilePaint::body(Pal::LABEL_PX);
+    const QFont nf = TilePaint::body(Pal::BODY_PX);
     const QString name = ShipRows::contact_name(info_);
     const bool leader = !info_.get_bool(QStringLiteral("pilot")) && info_.get_bool(QStringLiteral("lead"));
-    const QFont pf = caps(Pal::LABEL_PX);
+    const QFont pf = TilePaint::caps(Pal::LABEL_PX);
     ClassicWords::Fit f = ClassicWords::row1_fit(w.text, w.urgent, wf, pf, leader, name_x, right, width_of(nf, name));
     if (f.span > 0) {
-        text(p, wf, w.colour, QPointF(right - f.span, baseline(wf, cy)), f.word);
+        text(p, wf, w.colour, QPointF(right - f.span, TilePaint::baseline(wf, cy)), f.word);
         if (f.word.startsWith(QLatin1String("SPOOLING"))) {
             spool_icon(p, right - f.span, cy, w.colour);
             f.span += 14;
@@ -422,8 +398,8 @@ void ShipTile::_classic_contact(QPainter& p)
             room -= ClassicWords::leader_w(pf, lw);
         }
     }
-    text(p, nf, marked ? QColor(Pal::PEARL) : QColor(Pal::INK_100), QPointF(name_x, baseline(nf, cy)), name, std::max(0.0, room));
-    const QFont lf = body(Pal::LABEL_PX);
+    text(p, nf, marked ? QColor(Pal::PEARL) : QColor(Pal::INK_100), QPointF(name_x, TilePaint::baseline(nf, cy)), name, std::max(0.0, room));
+    const QFont lf = TilePaint::body(Pal::LABEL_PX);
     if (!scanned) {
         text(p, lf, Pal::INK_300, QPointF(12, 37), QStringLiteral("Scan for more detail"), 228);
         return;
@@ -471,7 +447,7 @@ void ShipTile::_classic_threat(QPainter& p)
     relation_hex(p, QPointF(27, 28), 16, tone, (!seen && !scanned) ? QStringLiteral("question") : QStringLiteral("crosshair"));
     // The text ends before the Attack button where the button shares its rows.
     auto clear_end = [this](double y, double h) { return _clear_end(y, h, 240); };
-    const QFont hf = body(Pal::HEAD_PX), lf = body(Pal::LABEL_PX);
+    const QFont hf = TilePaint::body(Pal::HEAD_PX), lf = TilePaint::body(Pal::LABEL_PX);
     text(p, hf, Pal::PEARL, QPointF(52, 25), ShipRows::contact_name(info_), clear_end(11, 16) - 52);
     const ClassicWords::Word line = ClassicWords::contact_line(info_, _away());
     text(p, lf, lit ? QColor(Pal::INK_200) : line.colour, QPointF(52, 41), line.text, clear_end(32, 12) - 52);
@@ -484,7 +460,7 @@ void ShipTile::_classic_threat(QPainter& p)
     // Where the Attack button sits low on the card (its wide place), the figures keep 4 px below it.
     const double base = std::max(72.0, attack_->isHidden() ? 0.0 : attack_->geometry().bottom() + 1 + 4 + 8.0);
     auto column = [&](double x, double ratio, const QString& word, const QColor& meter, double flash, double from) {
-        const QFont nf = numeral(Pal::TITLE_PX), cf = caps(Pal::LABEL_PX);
+        const QFont nf = TilePaint::numeral(Pal::TITLE_PX), cf = TilePaint::caps(Pal::LABEL_PX);
         const QString pct = QString::number(qRound(ratio * 100));
         text(p, nf, Pal::PEARL, QPointF(x, base), pct);
         const double px = x + width_of(nf, pct) + 1;
@@ -493,7 +469,7 @@ void ShipTile::_classic_threat(QPainter& p)
         text(p, cf, Pal::INK_300, QPointF(wx, base), word, x + 107 - wx);
         const QRectF m(x, base + 8, 107, 6);
         KitMeter::draw_blocks(p, m, ratio, meter);
-        draw_hit(p, m, flash, from, ratio, reduced_flash_);
+        TilePaint::draw_hit(p, m, flash, from, ratio, reduced_flash_);
     };
     const double hull_ratio = _hull_share(Kit::hull_now(row));
     column(133, hull_ratio, QStringLiteral("HULL"), hostile ? QColor(Pal::FLARE) : Pal::hull(hull_ratio), hull_flash_, hull_from_);
@@ -514,7 +490,7 @@ void ShipTile::_classic_strip(QPainter& p)
          Pal::alpha(Qt::black, 0.45), 4);
     p.fillRect(QRectF(2, 6, 3, std::max(r.height() - 12, 0.0)), accent);
     p.fillRect(QRectF(6, 2, std::max(r.width() - 12, 0.0), 18), Pal::alpha(Qt::white, 0.025));
-    const QFont bf = body(Pal::BODY_PX), lf = body(Pal::LABEL_PX);
+    const QFont bf = TilePaint::body(Pal::BODY_PX), lf = TilePaint::body(Pal::LABEL_PX);
     auto right_word = [&] {
         const QString t = ClassicWords::strip_word(info_) + QStringLiteral("  \u203a");
         const QString shown = fit(lf, t, 92);

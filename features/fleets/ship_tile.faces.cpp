@@ -4,6 +4,7 @@
 #include "fleets/constabulary.h"
 #include "fleets/fleet_text.h"
 #include "fleets/ship_rows.h"
+#include "fleets/tile_paint.h"
 #include "art/art.h"
 #include "kit/kit.h"
 #include "kit/palette.h"
@@ -31,15 +32,6 @@ struct ShipTile::Stat {
 };
 
 namespace {
-
-QFont font_at(QFont f, int px)
-{
-    f.setPixelSize(px);
-    return f;
-}
-QFont body(int px) { return font_at(Kit::body_font(), px); }
-QFont caps(int px) { return font_at(Kit::face(), px); }
-QFont numeral(int px) { return font_at(Kit::numeral_font(), px); }
 
 QPainterPath cut(const QRectF& r, double c)
 {
@@ -69,19 +61,12 @@ void surface(QPainter& p, const QRectF& r, const QColor& top, const QColor& low,
     }
 }
 
-// Baseline that centres text of the font vertically in a box.
-double baseline(const QFont& f, double centre_y)
-{
-    const QFontMetricsF m(f);
-    return std::floor(centre_y + (m.ascent() - m.descent()) * 0.5);
-}
-
 void text_at(QPainter& p, const QFont& f, const QColor& c, double x, double centre_y, const QString& t, double width = -1)
 {
     p.setFont(f);
     p.setPen(c);
     const QString shown = width >= 0 ? ShipTile::fit(f, t, width) : t;
-    p.drawText(QPointF(x, baseline(f, centre_y)), shown);
+    p.drawText(QPointF(x, TilePaint::baseline(f, centre_y)), shown);
 }
 
 void text_right(QPainter& p, const QFont& f, const QColor& c, double right, double centre_y, const QString& t)
@@ -89,7 +74,7 @@ void text_right(QPainter& p, const QFont& f, const QColor& c, double right, doub
     p.setFont(f);
     p.setPen(c);
     const double w = QFontMetricsF(f).horizontalAdvance(t);
-    p.drawText(QPointF(right - w, baseline(f, centre_y)), t);
+    p.drawText(QPointF(right - w, TilePaint::baseline(f, centre_y)), t);
 }
 
 void seg_bar(QPainter& p, const QRectF& r, double ratio, const QColor& tone)
@@ -113,7 +98,7 @@ void rail(QPainter& p, const QRectF& r, double ratio, const QColor& tone)
 
 double tag(QPainter& p, const QString& t, const QColor& tone, const QPointF& at, bool solid, double room = 0)
 {
-    const QFont f = body(Pal::LABEL_PX);
+    const QFont f = TilePaint::body(Pal::LABEL_PX);
     double w = QFontMetricsF(f).horizontalAdvance(t) + 10;
     if (room > 0) w = std::min(w, room);
     const QRectF box(at, QSizeF(w, 14));
@@ -155,16 +140,6 @@ QRectF glyph_rect(const QRectF& slot)
     double s = std::min(slot.width(), slot.height());
     if (slot.height() > 24) s -= 4;
     return QRectF(slot.center().x() - s / 2, slot.center().y() - s / 2, s, s);
-}
-
-void draw_hit(QPainter& p, const QRectF& bar, double left, double from, double now, bool reduced)
-{
-    if (left <= 0 || reduced) return;
-    const double fade = std::clamp(left / ShipTile::FLASH_S, 0.0, 1.0);
-    p.fillRect(bar.adjusted(-1, -1, 1, 1), Pal::alpha(Pal::FLARE, 0.3 * fade));
-    if (from > now)
-        p.fillRect(QRectF(bar.left() + bar.width() * now, bar.top(), bar.width() * (from - now), bar.height()),
-                   Pal::alpha(Pal::FLARE, 0.85 * fade));
 }
 
 }  // namespace
@@ -349,7 +324,7 @@ QList<QRectF> ShipTile::_stats(QPainter& p, double top, double lead, const QList
     QList<QRectF> out;
     const bool wide = !Kit::phone_sizes();
     if (wide) {
-        const QFont num = numeral(Pal::BODY_PX);
+        const QFont num = TilePaint::numeral(Pal::BODY_PX);
         double nw = 28;
         for (const Stat& s : stats) nw = std::max(nw, std::ceil(QFontMetricsF(num).horizontalAdvance(QString::number(qRound(s.value)))));
         nw = std::min(nw, 252.0 - 8 - 40 - 36 - 4 - lead);
@@ -359,16 +334,16 @@ QList<QRectF> ShipTile::_stats(QPainter& p, double top, double lead, const QList
             const Stat& s = stats[i];
             const double cy = top + lines[i];
             text_right(p, num, s.tone, lead + nw, cy, QString::number(qRound(s.value)));
-            text_at(p, body(Pal::LABEL_PX), Pal::NEW_DIM, lead + nw + 4, cy, s.unit);
+            text_at(p, TilePaint::body(Pal::LABEL_PX), Pal::NEW_DIM, lead + nw + 4, cy, s.unit);
             const QRectF bar(bar_x, cy - 2, std::max(0.0, bar_end - bar_x), 4);
             seg_bar(p, bar, s.ratio, s.bar);
-            draw_hit(p, bar, s.flash, s.from, s.ratio, reduced_flash_);
+            TilePaint::draw_hit(p, bar, s.flash, s.from, s.ratio, reduced_flash_);
             out << bar;
         }
         return out;
     }
     const double cw = std::floor((252 - 12 - lead - 14) / 2);
-    const QFont num = numeral(Pal::HEAD_PX);
+    const QFont num = TilePaint::numeral(Pal::HEAD_PX);
     for (int i = 0; i < stats.size() && i < 2; ++i) {
         const Stat& s = stats[i];
         const double x = lead + i * (cw + 14);
@@ -379,7 +354,7 @@ QList<QRectF> ShipTile::_stats(QPainter& p, double top, double lead, const QList
         const double slot = std::max(QFontMetricsF(num).horizontalAdvance(QStringLiteral("000")), QFontMetricsF(num).horizontalAdvance(v));
         const QRectF bar(x + slot + 6, top + 28, std::max(0.0, cw - slot - 6), 6);
         seg_bar(p, bar, s.ratio, s.bar);
-        draw_hit(p, bar, s.flash, s.from, s.ratio, reduced_flash_);
+        TilePaint::draw_hit(p, bar, s.flash, s.from, s.ratio, reduced_flash_);
         out << QRectF(x, top + 28, cw, 6);
     }
     return out;
@@ -391,10 +366,10 @@ void ShipTile::_wing_head(QPainter& p)
     const double cy = 7;
     const int rank = wing_rank();
     const QString label = rank > 0 ? QStringLiteral("WING %1").arg(rank) : QStringLiteral("WING ?");
-    const QFont cf = caps(Pal::LABEL_PX);
+    const QFont cf = TilePaint::caps(Pal::LABEL_PX);
     text_at(p, cf, tone, 12, cy, label);
     const double cx = 12 + QFontMetricsF(cf).horizontalAdvance(label) + 8;
-    const QFont nf = numeral(Pal::LABEL_PX);
+    const QFont nf = TilePaint::numeral(Pal::LABEL_PX);
     text_at(p, nf, Pal::NEW_TEXT, cx, cy, QString::number(count_));
     const double count_end = cx + QFontMetricsF(nf).horizontalAdvance(QString::number(count_));
     p.setPen(QPen(tone, 1.5));
@@ -403,7 +378,7 @@ void ShipTile::_wing_head(QPainter& p)
     else p.drawPolyline(QPolygonF{{230, cy - 2}, {234, cy + 2}, {238, cy - 2}});
     double line_end = 222;
     if (collapsed_ && !risk_.text.isEmpty()) {
-        const double w = QFontMetricsF(body(Pal::LABEL_PX)).horizontalAdvance(risk_.text) + 10;
+        const double w = QFontMetricsF(TilePaint::body(Pal::LABEL_PX)).horizontalAdvance(risk_.text) + 10;
         tag(p, risk_.text, risk_.colour, QPointF(222 - w, cy - 7), false);
         line_end = 222 - w - 6;
     }
@@ -421,7 +396,7 @@ void ShipTile::_wing_badge(QPainter& p)
     p.setPen(QPen(hover_badge_ ? QColor(Pal::NEW_MID) : QColor(Pal::NEW_LINE_2), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
-    text_at(p, body(Pal::LABEL_PX), Pal::NEW_TEXT, r.left() + 4, r.center().y(), badge_text(), r.width() - 14);
+    text_at(p, TilePaint::body(Pal::LABEL_PX), Pal::NEW_TEXT, r.left() + 4, r.center().y(), badge_text(), r.width() - 14);
     const QPointF c(r.right() - 7, r.center().y());
     p.setPen(QPen(QColor(Pal::NEW_DIM), 1));
     p.drawPolyline(QPolygonF{c + QPointF(-3, -1.5), c + QPointF(0, 1.5), c + QPointF(3, -1.5)});
@@ -458,7 +433,7 @@ void ShipTile::_fleet_face(QPainter& p)
     const QRectF line = wide ? QRectF(0, t + 3, W, 14) : QRectF(0, t + 4, W, 16);
     const QRectF num_box = wide ? QRectF(65, line.top(), 16, 14) : QRectF(8, t + 4, 16, 16);
     p.fillRect(num_box, Pal::SEA);
-    p.setFont(numeral(Pal::LABEL_PX));
+    p.setFont(TilePaint::numeral(Pal::LABEL_PX));
     p.setPen(QColor(Pal::NEW_VOID));
     p.drawText(num_box, Qt::AlignCenter, QString::number(info_.get_int(QStringLiteral("key"))));
     const QRectF area = wide ? QRectF(7, 4 + t, 50, 35) : QRectF(28, t + 3, 20, 20);
@@ -493,11 +468,11 @@ void ShipTile::_fleet_face(QPainter& p)
         else if (tg.text != QLatin1String("PICKED")) quiet << tg;
     }
     double state_x = right;
-    const QFont cf = caps(Pal::LABEL_PX);
+    const QFont cf = TilePaint::caps(Pal::LABEL_PX);
     if (!urgent.isEmpty()) {
         QString text = urgent.first().text;
         if (urgent.size() > 1) text += QStringLiteral(" +%1").arg(urgent.size() - 1);
-        const double w = std::min(QFontMetricsF(body(Pal::LABEL_PX)).horizontalAdvance(text) + 10, room);
+        const double w = std::min(QFontMetricsF(TilePaint::body(Pal::LABEL_PX)).horizontalAdvance(text) + 10, room);
         tag(p, text, urgent.first().colour, QPointF(right - w, line.center().y() - 7), false, w);
         state_x = right - w;
     } else {
@@ -517,7 +492,7 @@ void ShipTile::_fleet_face(QPainter& p)
     }
     // Name.
     const QString name = _label();
-    text_at(p, body(Pal::BODY_PX), Pal::NEW_TEXT, name_x, line.center().y(), name, std::max(8.0, state_x - name_x - 8));
+    text_at(p, TilePaint::body(Pal::BODY_PX), Pal::NEW_TEXT, name_x, line.center().y(), name, std::max(8.0, state_x - name_x - 8));
     // Stats.
     const Var row(info_);
     const double shield = Kit::shield_now(row), hull = Kit::hull_now(row);
@@ -605,12 +580,12 @@ void ShipTile::_contact_face(QPainter& p)
     if (!away.isEmpty() && away != QLatin1String("here"))
         word += others ? QStringLiteral(", ") + away : QStringLiteral(" · ") + away.toUpper();
     const QString dmg = CardWords::damage_short(info_.get_text(QStringLiteral("damage")));
-    const QFont wf = (others || (!dmg.isEmpty() && word.startsWith(dmg))) ? body(Pal::LABEL_PX) : caps(Pal::LABEL_PX);
+    const QFont wf = (others || (!dmg.isEmpty() && word.startsWith(dmg))) ? TilePaint::body(Pal::LABEL_PX) : TilePaint::caps(Pal::LABEL_PX);
     double span = QFontMetricsF(wf).horizontalAdvance(word);
     const QString name = ShipRows::contact_name(info_);
-    const QFont nf = body(Pal::BODY_PX);
+    const QFont nf = TilePaint::body(Pal::BODY_PX);
     const bool leader = !info_.get_bool(QStringLiteral("pilot")) && info_.get_bool(QStringLiteral("lead"));
-    const double leader_room = leader ? QFontMetricsF(body(Pal::LABEL_PX)).horizontalAdvance(QStringLiteral("LEADER")) + 16 : 0;
+    const double leader_room = leader ? QFontMetricsF(TilePaint::body(Pal::LABEL_PX)).horizontalAdvance(QStringLiteral("LEADER")) + 16 : 0;
     const double need = name_x + QFontMetricsF(nf).horizontalAdvance(name) + 8 + span + leader_room;
     if (!urgent && need > right) span = 0;
     const bool low = wide && urgent && scanned && need > right;
@@ -633,7 +608,7 @@ void ShipTile::_contact_face(QPainter& p)
     double name_room = right - name_x - (line_span > 0 ? line_span + 8 : 0);
     lead_rect_ = QRectF();
     if (leader) {
-        const QFont lf = body(Pal::LABEL_PX);
+        const QFont lf = TilePaint::body(Pal::LABEL_PX);
         for (const char* w : {"LEADER", "LDR", "L"}) {
             const double lw = QFontMetricsF(lf).horizontalAdvance(QLatin1String(w)) + 16;
             if (name_room - lw >= 8) {
@@ -648,12 +623,12 @@ void ShipTile::_contact_face(QPainter& p)
     name_room = std::max(0.0, name_room);
     p.setFont(nf);
     p.setPen(QColor(Pal::NEW_TEXT));
-    p.drawText(QPointF(name_x, baseline(nf, cy)), wide ? row_name(nf, name, name_room) : fit(nf, name, name_room));
+    p.drawText(QPointF(name_x, TilePaint::baseline(nf, cy)), wide ? row_name(nf, name, name_room) : fit(nf, name, name_room));
     if (!scanned) {
-        p.setFont(body(Pal::LABEL_PX));
+        p.setFont(TilePaint::body(Pal::LABEL_PX));
         p.setPen(QColor(Pal::NEW_DIM));
         const QPointF at = wide ? QPointF(65, 27.5) : QPointF(12, 37);
-        p.drawText(at, fit(body(Pal::LABEL_PX), QStringLiteral("Scan for more detail"), 244 - at.x()));
+        p.drawText(at, fit(TilePaint::body(Pal::LABEL_PX), QStringLiteral("Scan for more detail"), 244 - at.x()));
         return;
     }
     const Var row(info_);
@@ -698,7 +673,7 @@ void ShipTile::_threat_face(QPainter& p)
     const bool seen = _seen();
     hex_badge(p, QPointF(91, title.center().y()), 8, tone,
               (!seen && !scanned) ? QStringLiteral("question") : QStringLiteral("crosshair"));
-    text_at(p, body(Pal::HEAD_PX), Pal::NEW_TEXT, 102, title.center().y(), ShipRows::contact_name(info_),
+    text_at(p, TilePaint::body(Pal::HEAD_PX), Pal::NEW_TEXT, 102, title.center().y(), ShipRows::contact_name(info_),
             std::max(8.0, title.width() - 18));
     // Tags.
     struct T {
@@ -725,7 +700,7 @@ void ShipTile::_threat_face(QPainter& p)
     int row_i = 0;
     double x = 84;
     bool first = true;
-    const QFont tf = body(Pal::LABEL_PX);
+    const QFont tf = TilePaint::body(Pal::LABEL_PX);
     for (const T& t : tags) {
         const double w = QFontMetricsF(tf).horizontalAdvance(t.text) + 10;
         if (x + w > ends[row_i] && !first) {
@@ -747,7 +722,7 @@ void ShipTile::_threat_face(QPainter& p)
     const Var row(info_);
     const double base = height() - 14;
     auto column = [&](double cx, double ratio, const QString& word, const QColor& bar, const QColor& value, double flash, double from) {
-        const QFont hf = font_at(Kit::hero_numeral_font(), Kit::HERO_PX);
+        const QFont hf = TilePaint::sized(Kit::hero_numeral_font(), Kit::HERO_PX);
         const QString pct = QStringLiteral("%1%").arg(qRound(ratio * 100));
         p.setFont(hf);
         p.setPen(value);
@@ -758,7 +733,7 @@ void ShipTile::_threat_face(QPainter& p)
         p.drawText(QPointF(cx + pw + 5, base), fit(tf, word, std::max(0.0, 108 - pw - 5)));
         const QRectF b(cx, base + 3, 108, 4);
         seg_bar(p, b, ratio, bar);
-        draw_hit(p, b, flash, from, ratio, reduced_flash_);
+        TilePaint::draw_hit(p, b, flash, from, ratio, reduced_flash_);
     };
     const double hull_ratio = _hull_share(Kit::hull_now(row));
     column(134, hull_ratio, QStringLiteral("hull"), hostile ? QColor(Pal::FLARE) : Pal::hull(hull_ratio), Pal::NEW_TEXT, hull_flash_, hull_from_);
@@ -786,7 +761,7 @@ void ShipTile::_strip_face(QPainter& p)
         p.setPen(QPen(accent, 1.5));
         p.drawPolygon(hex);
     };
-    const QFont lf = body(Pal::LABEL_PX), bf = body(Pal::BODY_PX);
+    const QFont lf = TilePaint::body(Pal::LABEL_PX), bf = TilePaint::body(Pal::BODY_PX);
     auto right_word = [&](const QString& w) {
         const QString t = w + QStringLiteral("  ›");
         p.setFont(lf);
