@@ -12,9 +12,11 @@
 #include "kit/surface_box.h"
 #include "kit/tip_label.h"
 
+#include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QResizeEvent>
-#include <QVBoxLayout>
+#include <QStyle>
 
 #include <cmath>
 
@@ -80,20 +82,14 @@ const QList<CommandBar::Fire>& CommandBar::FIRE()
 CommandBar::CommandBar(QWidget* parent) : KitPanel(parent)
 {
     setObjectName(QStringLiteral("CommandBar"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);  // the plate gives the margins
-    column->setSpacing(3);
-    auto row = [this, column](FlowBox** flow, const QString& name) {
+    auto row = [this](const QString& name) {
         auto* w = new QWidget(this);
         w->setObjectName(name);
-        *flow = new FlowBox(w, 3, 3);
-        (*flow)->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(w);
         return w;
     };
-    wings_row_ = row(&wings_flow_, QStringLiteral("WingsRow"));
-    orders_row_ = row(&orders_flow_, QStringLiteral("OrdersRow"));
-    lower_row_ = row(&lower_flow_, QStringLiteral("LowerRow"));
+    wings_row_ = row(QStringLiteral("WingsRow"));
+    orders_row_ = row(QStringLiteral("OrdersRow"));
+    lower_row_ = row(QStringLiteral("LowerRow"));
     auto section = [](const QString& text, QWidget* parent) {
         TipLabel* l = Kit::caps(text, parent);
         l->setProperty("theme_variation", QStringLiteral("SectionHead"));
@@ -101,37 +97,37 @@ CommandBar::CommandBar(QWidget* parent) : KitPanel(parent)
         l->setMinimumHeight(21);
         return l;
     };
-    wings_flow_->addWidget(section(QStringLiteral("Wings"), wings_row_));
+    wings_items_.append(section(QStringLiteral("Wings"), wings_row_));
     for (const QString& slot : WING_SLOTS) {
         auto* chip = new CommandChip(QStringLiteral("Wing %1").arg(slot), true, wings_row_);
         chip->setObjectName(QStringLiteral("Wing%1").arg(slot));
         wing_chips_.insert(slot, chip);
-        wings_flow_->addWidget(chip);
+        wings_items_.append(chip);
         connect(chip, &CommandChip::pressed_with, this,
                 [this, slot](Qt::MouseButton b, Qt::KeyboardModifiers m, bool twice) { _wing_press(slot, b, m, twice); });
         // The chip's own toggle is only a moment's echo; every sync sets it from the selection.
     }
     all_ = new CommandChip(QStringLiteral("All"), true, wings_row_);
     all_->setObjectName(QStringLiteral("AllWings"));
-    wings_flow_->addWidget(all_);
+    wings_items_.append(all_);
     connect(all_, &QAbstractButton::clicked, this, [this] { Q_EMIT wing_asked(QStringLiteral("0"), QStringLiteral("select")); });
     assign_ = new CommandChip(QStringLiteral("Assign"), true, wings_row_);
     assign_->setObjectName(QStringLiteral("Assign"));
     assign_->setToolTip(Kit::tip(QStringLiteral("Assign"), QStringLiteral("then tap a wing chip: the picked ships join that wing.")));
     assign_->hide();
-    wings_flow_->addWidget(assign_);
+    wings_items_.append(assign_);
     connect(assign_, &QAbstractButton::toggled, this, [this](bool on) {
         assign_armed_ = on;
         _refresh_target();
     });
 
-    orders_flow_->addWidget(section(QStringLiteral("Orders"), orders_row_));
+    orders_items_.append(section(QStringLiteral("Orders"), orders_row_));
     for (const Order& o : ORDERS()) {
         const QString action = QLatin1String(o.action);
         auto* chip = new CommandChip(QLatin1String(o.word), false, orders_row_);
         chip->setObjectName(QStringLiteral("Order_%1").arg(action));
         order_chips_.insert(action, chip);
-        orders_flow_->addWidget(chip);
+        orders_items_.append(chip);
         const QString kind = QLatin1String(o.kind);
         connect(chip, &QAbstractButton::clicked, this, [this, action, kind] {
             if (action == QLatin1String("regroup")) arm_gather();
@@ -140,7 +136,7 @@ CommandBar::CommandBar(QWidget* parent) : KitPanel(parent)
     }
     more_ = new CommandChip(QStringLiteral("More"), true, orders_row_);
     more_->setObjectName(QStringLiteral("More"));
-    orders_flow_->addWidget(more_);
+    orders_items_.append(more_);
     connect(more_, &QAbstractButton::toggled, this, [this](bool on) {
         _arrange();
         Q_EMIT more_toggled(on);
@@ -148,14 +144,14 @@ CommandBar::CommandBar(QWidget* parent) : KitPanel(parent)
     fire_label_ = section(QStringLiteral("Fire"), orders_row_);
     fire_tag_ = fire_label_;
     fire_tag_->setObjectName(QStringLiteral("FireTag"));
-    orders_flow_->addWidget(fire_tag_);
+    orders_items_.append(fire_tag_);
     for (const Fire& f : FIRE()) {
         const QString stance = QLatin1String(f.stance);
         auto* chip = new CommandChip(QLatin1String(f.word), true, orders_row_);
         chip->setObjectName(QStringLiteral("Fire_%1").arg(stance));
         chip->setToolTip(Kit::tip(QLatin1String(f.word), QLatin1String(f.effect)));
         fire_chips_.insert(stance, chip);
-        orders_flow_->addWidget(chip);
+        orders_items_.append(chip);
         connect(chip, &QAbstractButton::clicked, this, [this, stance, chip] {
             chip->set_pressed(!chip->isChecked());  // the next sync sets the look again
             _send(Dict{{"op", "stance"}, {"stance", stance}});
@@ -166,14 +162,17 @@ CommandBar::CommandBar(QWidget* parent) : KitPanel(parent)
     one_wing_->setToolTip(Kit::tip(QStringLiteral("One wing"),
                                    QStringLiteral("every ship flies in Wing 1. Off, + New wing under the fleet list fills "
                                                   "Wing 2 to Wing 4; making a second wing turns it off.")));
-    lower_flow_->addWidget(one_wing_);
+    lower_items_.append(one_wing_);
     connect(one_wing_, &QAbstractButton::toggled, this, [this](bool on) { _send(Dict{{"op", "wing_mode"}, {"one", on}}); });
     target_ = Kit::label(QString(), Pal::LABEL_PX, lower_row_);
     target_->setObjectName(QStringLiteral("TargetLine"));
     target_->setTextFormat(Qt::PlainText);
     target_->setStyleSheet(QStringLiteral("color: %1").arg(QColor(Pal::NEW_DIM).name()));
     target_->setMinimumHeight(21);
-    lower_flow_->addWidget(target_);
+    lower_items_.append(target_);
+    for (auto [row, items] : _rows())
+        for (QWidget* w : *items)
+            if (qobject_cast<QLabel*>(w)) w->installEventFilter(this);
     Kit::glass(this);
     _restyle();
     refresh_keys();
@@ -211,18 +210,50 @@ void CommandBar::set_compact(bool on)
     refresh_keys();
 }
 
+QList<QWidget*> CommandBar::_shown(const QList<QWidget*>& items)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : items)
+        if (!w->isHidden()) out << w;
+    return out;
+}
+
+int CommandBar::_line_up(const QList<QWidget*>& items, int width, QList<QRect>* placed)
+{
+    QList<FlowBox::Cell> cells;
+    for (QWidget* w : items)
+        cells << FlowBox::Cell{w->sizeHint().expandedTo(w->minimumSize()).boundedTo(w->maximumSize()), w->maximumHeight()};
+    return FlowBox::flow(cells, width, GAP, GAP, placed);
+}
+
 int CommandBar::height_for(int width) const
 {
     const QMargins m = contentsMargins();
     const int inner = std::max(0, width - m.left() - m.right());
     int h = m.top() + m.bottom();
     int rows = 0;
-    for (auto [row, flow] : {std::pair{wings_row_, wings_flow_}, {orders_row_, orders_flow_}, {lower_row_, lower_flow_}}) {
+    for (auto [row, items] : _rows()) {
         if (row->isHidden()) continue;
-        h += flow->heightForWidth(inner);
+        h += _line_up(_shown(*items), inner, nullptr);
         ++rows;
     }
-    return h + std::max(0, rows - 1) * 3;
+    return h + std::max(0, rows - 1) * GAP;
+}
+
+QSize CommandBar::sizeHint() const
+{
+    // Every row on one line, at the bar's scale.
+    const QMargins m = contentsMargins();
+    int w = 0;
+    for (auto [row, items] : _rows()) {
+        if (row->isHidden()) continue;
+        int line = 0;
+        for (QWidget* c : _shown(*items))
+            line += (line ? GAP : 0) + c->sizeHint().expandedTo(c->minimumSize()).boundedTo(c->maximumSize()).width();
+        w = std::max(w, line);
+    }
+    w += m.left() + m.right();
+    return _scaled(QSize(w, height_for(w)));
 }
 
 void CommandBar::_arrange()
@@ -240,34 +271,113 @@ void CommandBar::_arrange()
     for (CommandChip* c : fire_chips_) c->setVisible(whole);
     // The target line stands in the lower row, or at the end of the orders row when compact.
     if (whole && target_->parentWidget() != lower_row_) {
-        orders_flow_->removeWidget(target_);
+        orders_items_.removeOne(target_);
         target_->setParent(lower_row_);
-        lower_flow_->addWidget(target_);
+        lower_items_.append(target_);
         target_->show();
     } else if (!whole && target_->parentWidget() != orders_row_) {
-        lower_flow_->removeWidget(target_);
+        lower_items_.removeOne(target_);
         target_->setParent(orders_row_);
-        orders_flow_->addWidget(target_);
+        orders_items_.append(target_);
         target_->show();
     }
-    _fit_rows();
     adjustSize();
+    _place();
 }
 
 void CommandBar::resizeEvent(QResizeEvent* event)
 {
     KitPanel::resizeEvent(event);
-    _fit_rows();
+    // A size given from outside is the size at scale 1; a scaled bar takes it through set_frame.
+    if (scale_ == 1.0) frame_ = size();
+    _place();
 }
 
-void CommandBar::_fit_rows()
+void CommandBar::showEvent(QShowEvent* event)
 {
-    // A wrapped row never gets less height than its lines need.
-    const int inner = std::max(0, width() - contentsMargins().left() - contentsMargins().right());
-    for (auto [row, flow] : {std::pair{wings_row_, wings_flow_}, {orders_row_, orders_flow_}, {lower_row_, lower_flow_}}) {
-        const int h = flow->heightForWidth(inner);
-        if (row->minimumHeight() != h) row->setMinimumHeight(h);
+    KitPanel::showEvent(event);
+    // Chips shown or hidden while the bar was away took no place yet.
+    _place();
+}
+
+QSize CommandBar::_scaled(const QSize& size) const
+{
+    return QSize(int(std::ceil(size.width() * scale_ - 1e-9)), int(std::ceil(size.height() * scale_ - 1e-9)));
+}
+
+QRect CommandBar::_scaled(const QRect& r) const
+{
+    // Edges map one by one, so neighbours stay neighbours.
+    auto at = [this](int v) { return int(std::lround(v * scale_)); };
+    return QRect(QPoint(at(r.left()), at(r.top())), QPoint(at(r.left() + r.width()) - 1, at(r.top() + r.height()) - 1));
+}
+
+void CommandBar::_place()
+{
+    // The rows and their controls are lined up at scale 1 in the bar's unscaled frame, then
+    // put at their scaled places: the controls paint scaled, so the pointer finds each where
+    // it is drawn.
+    const QMargins m = contentsMargins();
+    const int inner = std::max(0, frame_.width() - m.left() - m.right());
+    int y = m.top();
+    bool first = true;
+    for (auto [row, items] : _rows()) {
+        if (row->isHidden()) continue;
+        const QList<QWidget*> shown = _shown(*items);
+        QList<QRect> placed;
+        const int h = _line_up(shown, inner, &placed);
+        if (!first) y += GAP;
+        first = false;
+        const QRect at(m.left(), y, inner, h);
+        const QRect put = _scaled(at);
+        if (row->geometry() != put) row->setGeometry(put);
+        for (int i = 0; i < shown.size(); ++i) {
+            // Placed within the row: scaled from the bar's origin, then made the row's own.
+            const QRect r = _scaled(placed[i].translated(at.topLeft())).translated(-put.topLeft());
+            if (shown[i]->geometry() != r) shown[i]->setGeometry(r);
+        }
+        y += h;
     }
+}
+
+void CommandBar::set_frame(const QSize& size)
+{
+    frame_ = size;
+    const QSize want = _scaled(size);
+    if (this->size() != want) resize(want);
+    else _place();
+}
+
+void CommandBar::set_edit_look(double scale, double opacity)
+{
+    const double s = clamp_scale(scale), o = clamp_opacity(opacity);
+    if (s == scale_ && o == opacity_) return;
+    scale_ = s;
+    opacity_ = o;
+    for (auto [row, items] : _rows())
+        for (QWidget* w : *items)
+            if (auto* chip = qobject_cast<CommandChip*>(w)) chip->set_look(s, o);
+            else w->update();
+    set_frame(frame_);
+}
+
+bool CommandBar::eventFilter(QObject* watched, QEvent* event)
+{
+    // A word of the bar paints itself, unless the bar is scaled or faded: then it is drawn
+    // here at scale 1 through the scaled painter, where its own painting cannot reach.
+    if (event->type() != QEvent::Paint || (scale_ == 1.0 && opacity_ == 1.0)) return KitPanel::eventFilter(watched, event);
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (!label) return KitPanel::eventFilter(watched, event);
+    QPainter p(label);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setOpacity(opacity_);
+    p.scale(scale_, scale_);
+    p.setFont(label->font());
+    const QRect inner =
+        QRect(QPoint(0, 0), QSizeF(label->width() / scale_, label->height() / scale_).toSize()).marginsRemoved(label->contentsMargins());
+    label->style()->drawItemText(&p, inner, int(label->alignment()), label->palette(), label->isEnabled(), label->text(),
+                                 label->foregroundRole());
+    return true;
 }
 
 bool CommandBar::keys_hidden() { return Platform::fingers_first() || Kit::phone(); }

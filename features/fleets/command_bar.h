@@ -5,6 +5,7 @@
 
 #include "engine/var.h"
 #include "kit/kit_panel.h"
+#include "workspace/workspace_editable.h"
 
 #include <QHash>
 #include <QMenu>
@@ -13,13 +14,15 @@
 #include <QRect>
 #include <QStringList>
 
+#include <array>
+#include <utility>
+
 class CommandChip;
-class FlowBox;
 class NewWingButton;
 class ShipTile;
 class TipLabel;
 
-class CommandBar : public KitPanel {
+class CommandBar : public KitPanel, public WorkspaceEditable {
     Q_OBJECT
 public:
     static inline const QStringList WING_SLOTS{"1", "2", "3", "4"};
@@ -27,6 +30,8 @@ public:
     static const QHash<QString, QString>& ORDER_WORD();
     static const QHash<QString, QString>& FIRE_WORD();
     static constexpr double FLASH_SECONDS = 1.6;
+    // The room between controls and between rows, at scale 1.
+    static constexpr int GAP = 3;
     struct Order {
         const char* action;
         const char* word;
@@ -44,6 +49,18 @@ public:
     explicit CommandBar(QWidget* parent = nullptr);
 
     void sync(const engine::Dict& snap);
+
+    // ---- the layout editor's look: the bar lines up at scale 1 and shows scaled ----
+    QWidget* edit_widget() override { return this; }
+    void set_edit_look(double scale, double opacity) override;
+    double edit_scale() const override { return scale_; }
+    double edit_opacity() const override { return opacity_; }
+    QSizeF unscaled_size() const override { return QSizeF(frame_); }
+    // Sets the bar's size at scale 1; it shows at that size times its scale. A plain resize
+    // of an unscaled bar does the same.
+    void set_frame(const QSize& size);
+    QSize sizeHint() const override;
+
     void set_compact(bool on);
     // The height the bar's rows need at a width, wrapped lines included.
     int height_for(int width) const;
@@ -100,9 +117,20 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void _fit_rows();
+    std::array<std::pair<QWidget*, const QList<QWidget*>*>, 3> _rows() const
+    {
+        return {std::pair{wings_row_, &wings_items_}, std::pair{orders_row_, &orders_items_},
+                std::pair{lower_row_, &lower_items_}};
+    }
+    static QList<QWidget*> _shown(const QList<QWidget*>& items);
+    static int _line_up(const QList<QWidget*>& items, int width, QList<QRect>* placed);
+    QSize _scaled(const QSize& size) const;
+    QRect _scaled(const QRect& r) const;
+    void _place();
     void _restyle();
     void _arrange();
     void _refresh_target();
@@ -138,9 +166,9 @@ private:
     QWidget* wings_row_ = nullptr;
     QWidget* orders_row_ = nullptr;
     QWidget* lower_row_ = nullptr;
-    FlowBox* wings_flow_ = nullptr;
-    FlowBox* orders_flow_ = nullptr;
-    FlowBox* lower_flow_ = nullptr;
+    QList<QWidget*> wings_items_, orders_items_, lower_items_;
+    QSize frame_;
+    double scale_ = 1.0, opacity_ = 1.0;
     QHash<QString, CommandChip*> wing_chips_;
     CommandChip* all_ = nullptr;
     CommandChip* assign_ = nullptr;

@@ -57,6 +57,14 @@ void CommandChip::set_tint(const QColor& tint)
     update();
 }
 
+void CommandChip::set_look(double scale, double opacity)
+{
+    if (scale == scale_ && opacity == opacity_) return;
+    scale_ = scale;
+    opacity_ = opacity;
+    update();
+}
+
 QSize CommandChip::sizeHint() const
 {
     const Parts p = parts(text());
@@ -83,8 +91,10 @@ void CommandChip::paintEvent(QPaintEvent* event)
     Q_UNUSED(event);
     QPainter p(this);
     // An empty wing's chip shows at 55 % opacity.
-    if (property("empty_wing").toBool()) p.setOpacity(0.55);
-    if (BoxRef b = box(state())) b->draw(p, QRectF(rect()));
+    p.setOpacity(opacity_ * (property("empty_wing").toBool() ? 0.55 : 1.0));
+    p.scale(scale_, scale_);
+    const QRectF face(0, 0, width() / scale_, height() / scale_);
+    if (BoxRef b = box(state())) b->draw(p, face);
     QColor tone = Pal::NEW_MID;
     if (!isEnabled()) tone = Pal::NEW_DIM;
     else if (isChecked() || isDown()) tone = Pal::NEW_VOID;
@@ -96,8 +106,8 @@ void CommandChip::paintEvent(QPaintEvent* event)
     const QFontMetricsF m(f);
     const double gap = m.horizontalAdvance(DOT);
     const double w = m.horizontalAdvance(parts_.words) + (parts_.key.isEmpty() ? 0 : gap + m.horizontalAdvance(parts_.key));
-    const double x = std::floor((width() - w) / 2);
-    const double base = std::floor(height() / 2.0 + (m.ascent() - m.descent()) / 2);
+    const double x = std::floor((face.width() - w) / 2);
+    const double base = std::floor(face.height() / 2.0 + (m.ascent() - m.descent()) / 2);
     p.setFont(f);
     p.setPen(tone);
     p.drawText(QPointF(x, base), parts_.words);

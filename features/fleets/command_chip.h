@@ -22,6 +22,10 @@ public:
     // The chip's own tint (a flash mixes it toward the warning colour); white at rest.
     void set_tint(const QColor& tint);
     QColor tint() const { return tint_; }
+    // The bar's edit look: the chip paints at scale 1 through a painter scaled by `scale`, at
+    // `opacity`; the bar gives it its scaled place.
+    void set_look(double scale, double opacity);
+    double look_scale() const { return scale_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -35,4 +39,5 @@ protected:
 
 private:
     QColor tint_{255, 255, 255};
+    double scale_ = 1.0, opacity_ = 1.0;
 };

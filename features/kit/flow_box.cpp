@@ -63,46 +63,55 @@ void FlowBox::setGeometry(const QRect& rect)
     arrange(rect, true);
 }
 
+int FlowBox::flow(const QList<Cell>& cells, int width, int h_gap, int v_gap, QList<QRect>* placed)
+{
+    if (placed) placed->clear();
+    int first = 0, x = 0, y = 0, row_h = 0;
+    auto close_line = [&](int end) {
+        if (!placed) return;
+        for (int i = first; i < end; ++i) {
+            if (cells[i].max_h < 0) continue;
+            QRect& at = (*placed)[i];
+            const int h = std::max(at.height(), std::min(row_h, cells[i].max_h));
+            at.setTop(at.top() + (row_h - h) / 2);
+            at.setHeight(h);
+        }
+    };
+    for (int i = 0; i < cells.size(); ++i) {
+        const QSize s = cells[i].size;
+        if (x > 0 && x + s.width() > width) {
+            close_line(i);
+            first = i;
+            x = 0;
+            y += row_h + v_gap;
+            row_h = 0;
+        }
+        if (placed) placed->append(QRect(QPoint(x, y), s));
+        x += s.width() + h_gap;
+        row_h = std::max(row_h, s.height());
+    }
+    close_line(int(cells.size()));
+    return y + row_h;
+}
+
 int FlowBox::arrange(const QRect& rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
-    struct Placed {
-        QLayoutItem* item;
-        QRect at;
-    };
-    QList<Placed> line;
-    // Every item of a line takes the line's height (up to its own greatest height), centred in it.
-    auto close_line = [&line, apply](int row_h) {
-        if (apply) {
-            for (const Placed& p : line) {
-                QRect at = p.at;
-                if (QWidget* w = p.item->widget()) {
-                    const int h = std::max(at.height(), std::min(row_h, w->maximumHeight()));
-                    at.setTop(at.top() + (row_h - h) / 2);
-                    at.setHeight(h);
-                    w->setGeometry(at);
-                } else {
-                    p.item->setGeometry(at);
-                }
-            }
-        }
-        line.clear();
-    };
-    int x = area.x(), y = area.y(), row_h = 0;
+    QList<QLayoutItem*> shown;
+    QList<Cell> cells;
     for (QLayoutItem* item : items_) {
         if (item->isEmpty()) continue;
-        const QSize s = item->sizeHint();
-        if (x > area.x() && x + s.width() > area.right() + 1) {
-            close_line(row_h);
-            x = area.x();
-            y += row_h + v_gap_;
-            row_h = 0;
-        }
-        line.append({item, QRect(QPoint(x, y), s)});
-        x += s.width() + h_gap_;
-        row_h = std::max(row_h, s.height());
+        shown << item;
+        QWidget* w = item->widget();
+        cells << Cell{item->sizeHint(), w ? w->maximumHeight() : -1};
     }
-    close_line(row_h);
+    QList<QRect> placed;
+    const int h = flow(cells, area.width(), h_gap_, v_gap_, apply ? &placed : nullptr);
+    for (int i = 0; i < placed.size(); ++i) {
+        const QRect at = placed[i].translated(area.topLeft());
+        if (QWidget* w = shown[i]->widget()) w->setGeometry(at);
+        else shown[i]->setGeometry(at);
+    }
     const QMargins m = contentsMargins();
-    return y + row_h - rect.y() + m.bottom();
+    return area.y() - rect.y() + h + m.bottom();
 }

@@ -3,6 +3,8 @@
 
 #include <QLayout>
 #include <QList>
+#include <QRect>
+#include <QWidget>
 
 class FlowBox : public QLayout {
 public:
@@ -24,6 +26,17 @@ public:
     QSize minimumSize() const override;
     QSize sizeHint() const override;
     void setGeometry(const QRect& rect) override;
+
+    // The line-up itself, for callers that place their own widgets. Each cell is an item's
+    // wanted size and greatest height. Items fill lines of the width, a line as tall as its
+    // tallest item; each item takes the line's height up to its greatest, centred in it (a
+    // greatest height below 0 keeps the item's own height at the line's top). Gives each
+    // cell's rectangle from (0, 0) in `placed` and returns the height used.
+    struct Cell {
+        QSize size;
+        int max_h = QWIDGETSIZE_MAX;
+    };
+    static int flow(const QList<Cell>& cells, int width, int h_gap, int v_gap, QList<QRect>* placed);
 
 private:
     int arrange(const QRect& rect, bool apply) const;

@@ -1,7 +1,5 @@
 #include "workspace/workspace_painted_part.h"
 
-#include "workspace/workspace_edit_geometry.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
@@ -59,10 +57,8 @@ void WorkspacePaintedPart::setVisible(bool visible)
 
 void WorkspacePaintedPart::set_edit_look(double scale, double opacity)
 {
-    const double s = std::isfinite(scale) ? std::clamp(scale, WorkspaceEditGeometry::MIN_SCALE,
-                                                       WorkspaceEditGeometry::MAX_SCALE)
-                                          : 1.0;
-    const double o = std::isfinite(opacity) ? std::clamp(opacity, 0.85, 1.0) : 1.0;
+    const double s = clamp_scale(scale);
+    const double o = clamp_opacity(opacity);
     if (s == scale_ && o == opacity_)
         return;
     scale_ = s;

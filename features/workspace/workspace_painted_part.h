@@ -8,24 +8,27 @@
 // part and following its place, scale and visibility, hands its input to the part. (Children
 // of a widget that ignores the pointer would never be found under it.)
 
+#include "workspace/workspace_editable.h"
+
 #include <QList>
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
-class WorkspacePaintedPart : public QWidget {
+class WorkspacePaintedPart : public QWidget, public WorkspaceEditable {
     Q_OBJECT
 public:
     explicit WorkspacePaintedPart(QWidget* parent = nullptr);
     ~WorkspacePaintedPart() override;
     void setVisible(bool visible) override;
 
+    QWidget* edit_widget() override { return this; }
     // The edit look: scale clamped to 0.85..1.15, opacity to 0.85..1 (1 and 1 outside an edit).
-    void set_edit_look(double scale, double opacity);
-    double edit_scale() const { return scale_; }
-    double edit_opacity() const { return opacity_; }
+    void set_edit_look(double scale, double opacity) override;
+    double edit_scale() const override { return scale_; }
+    double edit_opacity() const override { return opacity_; }
     // The part's size at scale 1 (what the layout editor places).
-    QSizeF unscaled_size() const { return unscaled_; }
+    QSizeF unscaled_size() const override { return unscaled_; }
     // Index of the hit area under a point in widget coordinates; -1 when none.
     int hit(const QPointF& widget_pos) const;
     bool pointer_through() const { return through_; }

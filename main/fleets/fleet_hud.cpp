@@ -86,7 +86,10 @@ void FleetHud::build(QWidget* layer)
         if (bar_) bar_->set_compact(r.phone);
         const QRectF c = r["command"];
         const double hh = bar_ ? bar_->height_for(int(c.width())) : 0;
-        return QRectF(c.x(), c.bottom() - hh, c.width(), hh);
+        // The bar takes its size at scale 1 itself; the pin only moves it (the layout editor
+        // may then move and scale it again).
+        if (bar_) bar_->set_frame(QSizeF(c.width(), hh).toSize());
+        return QRectF(c.x(), c.bottom() - hh, 0, 0);
     });
     bar_->hide();
     // The new-wing button: the last item of the fleet card list.

@@ -200,6 +200,9 @@ public:
     // Seconds the command bar stays wanted after an order.
     double command_left = 0.0;
     QPointer<QWidget> command_bar;
+    // Runs after the HUD placed a widget (nullptr: after every pin), so the layout editor
+    // puts its stored placement back on an edited part before anything paints.
+    std::function<void(QWidget* node)> placed_part;
     std::unique_ptr<HudCommand> command = std::make_unique<HudCommand>();
     // On a phone with a compact command bar, the chat dock and the More chip exclude each other:
     // the one opened last stays.

@@ -419,4 +419,5 @@ void Hud::_place_goal_chip(bool from_toggle)
         goal_chip->setVisible(placeable);
         if (placeable) goal_chip->raise();
     }
+    if (placed_part) placed_part(goal_chip);
 }

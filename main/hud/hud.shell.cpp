@@ -102,7 +102,11 @@ void Hud::_pin(QWidget* node, HudPins::Place place, bool min_too)
     pins_.pin(node, std::move(place), min_too, Kit::layout());
 }
 
-void Hud::_repin(QWidget* node) { pins_.repin(node, rects()); }
+void Hud::_repin(QWidget* node)
+{
+    pins_.repin(node, rects());
+    if (placed_part) placed_part(node);
+}
 
 QRectF Hud::_fleet_list_rect(const Kit::Rects& r)
 {
@@ -134,6 +138,7 @@ void Hud::_layout_hud()
         if (w->size() != want) w->resize(want);
     }
     pins_.apply_all(r);
+    if (placed_part) placed_part(nullptr);
     Kit::relayout(hud_layer);
     _dock_fit();
     if (top_bar) top_bar->fit(r["top_bar"]);

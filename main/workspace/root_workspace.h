@@ -197,7 +197,7 @@ public:
     QString workspace_edit_target;
     QRectF workspace_edit_room;
     void _build_workspace_layout_editor(QWidget* layer);
-    WorkspacePaintedPart* _workspace_edit_part(const QString& part) const;
+    WorkspaceEditable* _workspace_edit_part(const QString& part) const;
     bool _workspace_edit_allowed(bool in_settings = false) const;
     double _workspace_edit_lowest() const;
     QRectF _workspace_edit_room(const QString& part) const;
@@ -213,9 +213,11 @@ public:
     void _apply_workspace_edit(const QString& part, const engine::Dict& raw);
     void _cancel_workspace_edit();
     bool _workspace_edit_active() const;
-    void _place_workspace_edit_part(const QString& part, WorkspacePaintedPart* control);
-    void _reset_workspace_edit_part(WorkspacePaintedPart* control);
+    void _place_workspace_edit_part(const QString& part, WorkspaceEditable* control);
+    void _reset_workspace_edit_part(WorkspaceEditable* control);
     void _layout_workspace_edited_parts();
+    // Puts the stored placements back on the HUD's parts (nullptr: all of them).
+    void _place_hud_edited_parts(QWidget* node);
     void _tick_workspace_edit();
     QWidget* edit_chooser() const { return edit_chooser_; }
     WorkspaceEditGate* edit_gate() const { return edit_gate_; }
@@ -319,7 +321,7 @@ private:
     QPointer<QWidget> edit_chooser_;
     QPointer<WorkspaceEditGate> edit_gate_;
     QPointer<QWidget> workspace_edit_sheet_;
-    void _put_workspace_edit_part(WorkspacePaintedPart* control, const QRectF& rect, double scale, double opacity);
+    void _put_workspace_edit_part(WorkspaceEditable* control, const QRectF& rect, double scale, double opacity);
     QString _workspace_panel_id(const QWidget* panel) const;
     engine::Dict parts_seen_snap_;
     bool peek_held_ = false;

@@ -96,20 +96,26 @@ void RootWorkspace::_build_workspace_layout_editor(QWidget* layer)
     col->addWidget(scroll, 1);
     chooser->hide();
     edit_chooser_ = chooser;
+    // Parts the HUD places take their stored placement back right after, before anything paints.
+    if (Hud* hud = _hud())
+        hud->placed_part = [guard = QPointer<RootWorkspace>(this)](QWidget* node) {
+            if (guard) guard->_place_hud_edited_parts(node);
+        };
 }
 
 // ---------------------------------------------------------------- parts, rooms, keep-outs
 
-WorkspacePaintedPart* RootWorkspace::_workspace_edit_part(const QString& part) const
+WorkspaceEditable* RootWorkspace::_workspace_edit_part(const QString& part) const
 {
-    // Only parts that paint themselves scale and fade; the others stand as keep-outs.
+    // A part is editable when it scales and fades its painting (WorkspaceEditable); one that
+    // cannot stands only as a keep-out.
+    auto editable = [](QWidget* w) { return w ? dynamic_cast<WorkspaceEditable*>(w) : nullptr; };
     if (part == u"timeline") return timeline_.data();
-    if (part == u"orders") {
-        Hud* hud = _hud();
-        return hud ? qobject_cast<WorkspacePaintedPart*>(hud->command_bar.data()) : nullptr;
-    }
-    if (part == u"docked_sheet") return qobject_cast<WorkspacePaintedPart*>(workspace_edit_sheet_.data());
-    return nullptr;  // the goal chip is not part of this build
+    Hud* hud = _hud();
+    if (part == u"orders") return hud ? editable(hud->command_bar.data()) : nullptr;
+    if (part == u"goal") return hud ? editable(hud->goal_chip.data()) : nullptr;
+    if (part == u"docked_sheet") return editable(workspace_edit_sheet_.data());
+    return nullptr;
 }
 
 bool RootWorkspace::_workspace_edit_allowed(bool in_settings) const
@@ -141,6 +147,7 @@ QList<QRectF> RootWorkspace::_workspace_edit_keepouts(const QString& part) const
         named.insert("nav_row", on_layer(hud->nav_row, layer));
         named.insert("capsule", on_layer(hud->capsule.data(), layer));
         named.insert("orders", on_layer(hud->command_bar.data(), layer));
+        named.insert("goal", on_layer(hud->goal_chip.data(), layer));
     }
     named.insert("rail", on_layer(rail_.data(), layer));
     named.insert("timeline", on_layer(timeline_.data(), layer));
@@ -199,8 +206,8 @@ QStringList RootWorkspace::_workspace_edit_offered() const
 {
     QStringList out;
     for (const QString& id : WorkspaceEditParts::ORDER) {
-        WorkspacePaintedPart* control = _workspace_edit_part(id);
-        if (control && (id == u"docked_sheet" || control->isVisible())) out << id;
+        WorkspaceEditable* control = _workspace_edit_part(id);
+        if (control && (id == u"docked_sheet" || control->edit_widget()->isVisible())) out << id;
     }
     return out;
 }
@@ -269,22 +276,23 @@ bool RootWorkspace::_begin_workspace_edit(const QString& part)
     QWidget* layer = _layer();
     if (!layer || !_workspace_edit_allowed()) return false;
     _workspace_layout_read();
-    WorkspacePaintedPart* control = _workspace_edit_part(part);
-    if (part == u"docked_sheet" && control && control->isHidden()) {
-        const QString id = _workspace_panel_id(control);
+    WorkspaceEditable* control = _workspace_edit_part(part);
+    QWidget* widget = control ? control->edit_widget() : nullptr;
+    if (part == u"docked_sheet" && widget && widget->isHidden()) {
+        const QString id = _workspace_panel_id(widget);
         if (id.isEmpty() || !screens.retained().contains(id)) return false;
-        if (auto* s = dynamic_cast<WorkspaceScreen*>(static_cast<QWidget*>(control))) s->workspace_cache_only();
+        if (auto* s = dynamic_cast<WorkspaceScreen*>(widget)) s->workspace_cache_only();
         KitMotion::workspace_audio_passive([&] {
-            _hide_centre(control);
-            if (auto* s = dynamic_cast<WorkspaceScreen*>(static_cast<QWidget*>(control))) s->workspace_resume_layout();
-            control->show();
+            _hide_centre(widget);
+            if (auto* s = dynamic_cast<WorkspaceScreen*>(widget)) s->workspace_resume_layout();
+            widget->show();
         });
     }
-    if (!control || !control->isVisible()) return false;
+    if (!widget || !widget->isVisible()) return false;
     const bool sheet = part == u"docked_sheet";
     const QRectF room = _workspace_edit_room(part);
     const QList<QRectF> keepouts = _workspace_edit_keepouts(part);
-    const QRectF original = on_layer(control, layer);
+    const QRectF original = on_layer(widget, layer);
     const QRectF toolbar = WorkspaceEditParts::toolbar(room, QSizeF(edit_overlay_->toolbar_minimum()),
                                                        sheet ? QRectF() : original, keepouts);
     if (!edit_overlay_->begin(part, WorkspaceEditParts::label(part), original, control->edit_scale(), room, keepouts,
@@ -299,34 +307,37 @@ bool RootWorkspace::_begin_workspace_edit(const QString& part)
     return true;
 }
 
-void RootWorkspace::_put_workspace_edit_part(WorkspacePaintedPart* control, const QRectF& rect, double scale,
+void RootWorkspace::_put_workspace_edit_part(WorkspaceEditable* control, const QRectF& rect, double scale,
                                              double opacity)
 {
-    if (control == timeline_.data()) {
+    if (control == static_cast<WorkspaceEditable*>(timeline_.data())) {
         // The strip seats itself in its refresh: the placement goes in there, so it never
         // stands in its corner first.
         timeline_->set_placement(rect, scale, opacity);
         return;
     }
     control->set_edit_look(scale, opacity);
-    if (!rect.isNull()) control->move(rect.topLeft().toPoint());
+    QWidget* w = control->edit_widget();
+    if (!rect.isNull() && w->pos() != rect.topLeft().toPoint()) w->move(rect.topLeft().toPoint());
 }
 
 void RootWorkspace::_apply_workspace_edit(const QString& part, const Dict& raw)
 {
     if (!edit_overlay_) return;
     const Dict placement = WorkspaceLayoutState::edit_part(part, Var(raw));
-    WorkspacePaintedPart* control = _workspace_edit_part(part);
+    WorkspaceEditable* control = _workspace_edit_part(part);
+    QWidget* widget = control ? control->edit_widget() : nullptr;
     QWidget* layer = _layer();
-    if (part != workspace_edit_target || !_workspace_edit_allowed() || placement.empty() || !control ||
-        !control->isVisible() || !layer) {
+    const bool strip = control == static_cast<WorkspaceEditable*>(timeline_.data());
+    if (part != workspace_edit_target || !_workspace_edit_allowed() || placement.empty() || !widget ||
+        !widget->isVisible() || !layer) {
         edit_overlay_->finish_apply(false, QStringLiteral("That part is unavailable."));
         return;
     }
-    const QPoint was_at = control->pos();
+    const QPoint was_at = widget->pos();
     // What a refused apply puts back: the part's look and its place (the strip's own when unplaced).
-    const bool was_placed = control->property(EDITED).toBool() || control != timeline_.data();
-    const QRectF was_rect = was_placed ? QRectF(control->geometry()) : QRectF();
+    const bool was_placed = widget->property(EDITED).toBool() || !strip;
+    const QRectF was_rect = was_placed ? QRectF(widget->geometry()) : QRectF();
     const double was_scale = control->edit_scale(), was_opacity = control->edit_opacity();
     const QRectF room = _workspace_edit_room(part);
     const QList<QRectF> keepouts = _workspace_edit_keepouts(part);
@@ -337,10 +348,10 @@ void RootWorkspace::_apply_workspace_edit(const QString& part, const Dict& raw)
         return;
     }
     const QRectF room_on_screen = room.translated(layer->mapToGlobal(QPoint(0, 0)));
-    const QList<QWidget*> before = WorkspaceEditGeometry::outside_view(control, room_on_screen);
+    const QList<QWidget*> before = WorkspaceEditGeometry::outside_view(widget, room_on_screen);
     _put_workspace_edit_part(control, dest, placement.get_float("scale", 1.0), placement.get_float("opacity", 1.0));
     bool overflow = false;
-    for (QWidget* w : WorkspaceEditGeometry::outside_view(control, room_on_screen))
+    for (QWidget* w : WorkspaceEditGeometry::outside_view(widget, room_on_screen))
         overflow = overflow || !before.contains(w);
     const Dict old_current = workspace_layout_current;
     Dict arrangement = workspace_layout_current;
@@ -359,49 +370,64 @@ void RootWorkspace::_apply_workspace_edit(const QString& part, const Dict& raw)
     }
     if (r == Result::Ok) workspace_layout_current = workspace_layout_profile.get_dict("current");
     workspace_layout_loaded_current = true;
-    control->setProperty(EDITED, true);
+    widget->setProperty(EDITED, true);
     workspace_edit_target.clear();
     edit_overlay_->finish_apply(true);
     if (edit_gate_) edit_gate_->disarm();
-    const bool moved = (part == u"timeline" ? dest.topLeft().toPoint() : control->pos()) != was_at;
+    const bool moved = (strip ? dest.topLeft().toPoint() : widget->pos()) != was_at;
     if (raw.get_bool("snap_cue") && moved) Kit::workspace_sound(QStringLiteral("snap"));
 }
 
 // ---------------------------------------------------------------- stored placements
 
-void RootWorkspace::_reset_workspace_edit_part(WorkspacePaintedPart* control)
+void RootWorkspace::_reset_workspace_edit_part(WorkspaceEditable* control)
 {
-    if (!control || !control->property(EDITED).toBool()) return;
-    control->setProperty(EDITED, QVariant());
+    if (!control || !control->edit_widget()->property(EDITED).toBool()) return;
+    QWidget* widget = control->edit_widget();
+    widget->setProperty(EDITED, QVariant());
     _put_workspace_edit_part(control, QRectF(), 1.0, 1.0);
+    // Back at its normal place (the strip seats itself; the others are placed again).
+    Hud* hud = _hud();
+    if (hud && widget == hud->command_bar.data()) hud->_repin(widget);
+    else if (hud && widget == hud->goal_chip.data()) hud->_place_goal_chip();
+    else if (widget == workspace_edit_sheet_.data() && !widget->isHidden()) _place_single(widget);
 }
 
-void RootWorkspace::_place_workspace_edit_part(const QString& part, WorkspacePaintedPart* control)
+void RootWorkspace::_place_hud_edited_parts(QWidget* node)
+{
+    for (const char* id : {"orders", "goal"}) {
+        WorkspaceEditable* control = _workspace_edit_part(QLatin1String(id));
+        if (control && (!node || node == control->edit_widget())) _place_workspace_edit_part(QLatin1String(id), control);
+    }
+}
+
+void RootWorkspace::_place_workspace_edit_part(const QString& part, WorkspaceEditable* control)
 {
     if (!control) return;
+    QWidget* widget = control->edit_widget();
     const Dict slot = _phone() || workspace_layout_current.empty()
                           ? Dict()
                           : WorkspaceLayoutState::edit_part(part, workspace_layout_current.get_dict("parts").value(part));
     // A part being edited keeps its look: the overlay's preview stands for it.
     if (part == workspace_edit_target && _workspace_edit_active()) return;
     QRectF placed;
-    if (!slot.empty() && !control->isHidden())
+    if (!slot.empty() && !widget->isHidden())
         placed = WorkspaceEditGeometry::place(_workspace_edit_room(part), control->unscaled_size(), Var(slot),
                                               _workspace_edit_keepouts(part), _workspace_edit_lowest());
     if (placed.isNull()) {
-        if (control == timeline_.data()) timeline_->set_placement(QRectF(), 1.0, 1.0);
+        if (control == static_cast<WorkspaceEditable*>(timeline_.data())) timeline_->set_placement(QRectF(), 1.0, 1.0);
         _reset_workspace_edit_part(control);
         return;
     }
     _put_workspace_edit_part(control, placed, slot.get_float("scale", 1.0), slot.get_float("opacity", 1.0));
-    control->setProperty(EDITED, true);
+    widget->setProperty(EDITED, true);
 }
 
 void RootWorkspace::_layout_workspace_edited_parts()
 {
-    WorkspacePaintedPart* sheet = _workspace_edit_part(QStringLiteral("docked_sheet"));
+    WorkspaceEditable* sheet = _workspace_edit_part(QStringLiteral("docked_sheet"));
     if (!sheet) return;
-    const QString id = _workspace_panel_id(sheet);
+    const QString id = _workspace_panel_id(sheet->edit_widget());
     if (root_.snap.get_bool("docked") && !id.isEmpty() && screens.in_front(id) && !workspace_pair.has_pair())
         _place_workspace_edit_part(QStringLiteral("docked_sheet"), sheet);
     else
@@ -417,5 +443,8 @@ void RootWorkspace::_tick_workspace_edit()
     } else if (edit_gate_ && edit_gate_->armed()) {
         edit_gate_->disarm();
     }
+    // The HUD shows and hides its parts between layouts (the command bar fades): each frame
+    // puts their placements back too.
+    _place_hud_edited_parts(nullptr);
     _layout_workspace_edited_parts();
 }
