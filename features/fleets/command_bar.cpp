@@ -94,7 +94,6 @@ CommandBar::CommandBar(QWidget* parent) : KitPanel(parent)
         TipLabel* l = Kit::caps(text, parent);
         l->setProperty("theme_variation", QStringLiteral("SectionHead"));
         l->setAlignment(Qt::AlignVCenter);
-        l->setMinimumHeight(21);
         return l;
     };
     wings_items_.append(section(QStringLiteral("Wings"), wings_row_));
@@ -168,7 +167,6 @@ CommandBar::CommandBar(QWidget* parent) : KitPanel(parent)
     target_->setObjectName(QStringLiteral("TargetLine"));
     target_->setTextFormat(Qt::PlainText);
     target_->setStyleSheet(QStringLiteral("color: %1").arg(QColor(Pal::NEW_DIM).name()));
-    target_->setMinimumHeight(21);
     lower_items_.append(target_);
     for (auto [row, items] : _rows())
         for (QWidget* w : *items)
@@ -218,11 +216,19 @@ QList<QWidget*> CommandBar::_shown(const QList<QWidget*>& items)
     return out;
 }
 
+QSize CommandBar::_want(const QWidget* w)
+{
+    // No control has a minimum size of its own, so a scaled place is never held up by one.
+    QSize s = w->sizeHint().boundedTo(w->maximumSize());
+    s.setHeight(std::max(s.height(), MIN_H));
+    return s;
+}
+
 int CommandBar::_line_up(const QList<QWidget*>& items, int width, QList<QRect>* placed)
 {
     QList<FlowBox::Cell> cells;
     for (QWidget* w : items)
-        cells << FlowBox::Cell{w->sizeHint().expandedTo(w->minimumSize()).boundedTo(w->maximumSize()), w->maximumHeight()};
+        cells << FlowBox::Cell{_want(w), w->maximumHeight()};
     return FlowBox::flow(cells, width, GAP, GAP, placed);
 }
 
@@ -249,7 +255,7 @@ QSize CommandBar::sizeHint() const
         if (row->isHidden()) continue;
         int line = 0;
         for (QWidget* c : _shown(*items))
-            line += (line ? GAP : 0) + c->sizeHint().expandedTo(c->minimumSize()).boundedTo(c->maximumSize()).width();
+            line += (line ? GAP : 0) + _want(c).width();
         w = std::max(w, line);
     }
     w += m.left() + m.right();

@@ -32,6 +32,8 @@ public:
     static constexpr double FLASH_SECONDS = 1.6;
     // The room between controls and between rows, at scale 1.
     static constexpr int GAP = 3;
+    // The least height of a control, at scale 1.
+    static constexpr int MIN_H = 21;
     struct Order {
         const char* action;
         const char* word;
@@ -127,6 +129,7 @@ private:
                 std::pair{lower_row_, &lower_items_}};
     }
     static QList<QWidget*> _shown(const QList<QWidget*>& items);
+    static QSize _want(const QWidget* w);
     static int _line_up(const QList<QWidget*>& items, int width, QList<QRect>* placed);
     QSize _scaled(const QSize& size) const;
     QRect _scaled(const QRect& r) const;

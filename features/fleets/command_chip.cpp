@@ -19,7 +19,6 @@ CommandChip::CommandChip(const QString& text, bool toggle, QWidget* parent) : Ki
     setCheckable(toggle);
     setFocusPolicy(Qt::NoFocus);
     set_px(Pal::LABEL_PX);
-    setMinimumHeight(21);
     auto look = [](const QColor& fill, const QColor& edge) {
         auto b = Kit::cut_box(fill, edge, 0);
         b->margins(4, 0);

@@ -443,6 +443,9 @@ void RootWorkspace::_tick_workspace_edit()
     } else if (edit_gate_ && edit_gate_->armed()) {
         edit_gate_->disarm();
     }
+    // The command bar shows while the pointer is near; while it is being edited it stays up.
+    if (_workspace_edit_active() && workspace_edit_target == u"orders")
+        if (Hud* hud = _hud()) hud->command_left = std::max(hud->command_left, 1.0);
     // The HUD shows and hides its parts between layouts (the command bar fades): each frame
     // puts their placements back too.
     _place_hud_edited_parts(nullptr);

@@ -1,6 +1,6 @@
 // The command bar: its chips per fleet, the armed Gather and Assign, orders and fire words, the
-// exact requests each press sends, wing flashes, compact mode, the "+ New wing" button and the
-// wing menu.
+// exact requests each press sends, wing flashes, compact mode, the layout editor's scaled and
+// faded look, the "+ New wing" button and the wing menu.
 
 #include "fleets/command_bar.h"
 #include "fleets/command_chip.h"
@@ -12,6 +12,7 @@
 #include "kit/tip_label.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMimeData>
 #include <QtTest>
 
@@ -45,6 +46,23 @@ Dict snap_of(const Array& ships, const Dict& wings, const Var& sel = Var(Array{}
 {
     return Dict{{"ships", Var(ships)},
                 {"fleet", Var(Dict{{"wings", Var(wings)}, {"wing_sel", sel}, {"one_wing", one}})}};
+}
+
+// The width of what a widget paints in a colour well away from its corner's: its words and
+// marks, not the soft edge of its box.
+int ink_width(QWidget* w)
+{
+    const QImage img = w->grab().toImage();
+    const QColor ground = img.pixelColor(0, 0);
+    auto far = [&ground](const QColor& c) {
+        return std::max({std::abs(c.red() - ground.red()), std::abs(c.green() - ground.green()),
+                         std::abs(c.blue() - ground.blue())}) > 60;
+    };
+    int lo = img.width(), hi = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (far(img.pixelColor(x, y))) lo = std::min(lo, x), hi = std::max(hi, x);
+    return hi < lo ? 0 : hi - lo + 1;
 }
 
 // Every request and wing tap the bar emits, as compact JSON.
@@ -274,6 +292,69 @@ private Q_SLOTS:
         QVERIFY(!bar.wing_chip("1")->isVisible());
         bar.set_compact(false);
         QVERIFY(bar.wing_chip("1")->isVisible());
+    }
+
+    void the_edit_look_scales_the_whole_bar_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("85 %") << 0.85;
+        QTest::newRow("115 %") << 1.15;
+    }
+    void the_edit_look_scales_the_whole_bar()
+    {
+        QFETCH(double, scale);
+        CommandBar bar;
+        bar.sync(snap_of(Array{Var(ship("a", "1"))}, Dict{{"1", Var(wing({"a"}, 1))}}));
+        // Narrow enough that the rows wrap.
+        const int w = 380;
+        bar.set_frame(QSize(w, bar.height_for(w)));
+        bar.show();
+        QList<QWidget*> parts;
+        for (QWidget* c : bar.findChildren<QWidget*>())
+            if (c->isVisible() && (qobject_cast<CommandChip*>(c) || qobject_cast<QLabel*>(c))) parts << c;
+        QVERIFY(parts.size() > 8);
+        auto on_bar = [&bar](QWidget* c) { return QRect(c->mapTo(&bar, QPoint(0, 0)), c->size()); };
+        QHash<QWidget*, QRect> at_one;
+        QHash<QWidget*, int> ink_at_one;
+        for (QWidget* c : parts) at_one.insert(c, on_bar(c)), ink_at_one.insert(c, ink_width(c));
+        const QSize unscaled = bar.size();
+        QVERIFY(unscaled.height() > 2 * 21);  // wrapped
+
+        bar.set_edit_look(scale, 1.0);
+        QCOMPARE(bar.unscaled_size(), QSizeF(unscaled));
+        QCOMPARE(bar.size(), QSize(int(std::ceil(w * scale)), int(std::ceil(unscaled.height() * scale))));
+        for (QWidget* c : parts) {
+            // Lined up as at full size, every control stands at its scaled place and is found there.
+            const QRect one = at_one.value(c), now = on_bar(c);
+            const QString name = QStringLiteral("%1 %2: %3,%4 %5x%6 from %7,%8 %9x%10, ink %11 from %12")
+                                     .arg(c->objectName(), c->metaObject()->className())
+                                     .arg(now.left()).arg(now.top()).arg(now.width()).arg(now.height())
+                                     .arg(one.left()).arg(one.top()).arg(one.width()).arg(one.height())
+                                     .arg(ink_width(c)).arg(ink_at_one.value(c));
+            QVERIFY2(std::abs(now.left() - one.left() * scale) <= 1 && std::abs(now.top() - one.top() * scale) <= 1 &&
+                         std::abs(now.width() - one.width() * scale) <= 1 &&
+                         std::abs(now.height() - one.height() * scale) <= 1,
+                     qPrintable(name));
+            QCOMPARE(bar.childAt(now.center()), c);
+            // And what it paints is scaled with it: words too.
+            if (ink_at_one.value(c) > 8)
+                QVERIFY2(std::abs(ink_width(c) - ink_at_one.value(c) * scale) <= 2.5, qPrintable(name));
+        }
+        // Faded: the same words, dimmer.
+        auto brightest = [](QWidget* c) {
+            const QImage img = c->grab().toImage();
+            int most = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) most = std::max(most, qGray(img.pixel(x, y)));
+            return most;
+        };
+        const int full = brightest(bar.order_chip("follow"));
+        bar.set_edit_look(scale, 0.85);
+        QVERIFY(brightest(bar.order_chip("follow")) < full);
+        // Back at full size, everything is where it was.
+        bar.set_edit_look(1.0, 1.0);
+        QCOMPARE(bar.size(), unscaled);
+        for (QWidget* c : parts) QCOMPARE(on_bar(c), at_one.value(c));
     }
 
     void the_new_wing_button_data()

@@ -1,11 +1,14 @@
-// The layout edit mode in the client: the parts chooser offers the timeline strip, an edit
-// applied in the overlay moves, scales and fades the strip and comes back after a restart
+// The layout edit mode in the client: the parts chooser offers the timeline strip and the
+// command bar, an edit applied in the overlay moves, scales and fades the part and comes back
+// after a restart
 // (a new scene over the same settings file), a stored placement that does not fit or is out of
 // bounds leaves the strip in its own place, a save that fails puts it back, and while the editor shows the map's held keys
 // never see the arrows that move the preview; a resize that changes the part's room ends the
 // edit, as does opening the layout controls; the bound edit key opens the parts chooser.
 
 #include "engine/settings.h"
+#include "fleets/command_bar.h"
+#include "fleets/command_chip.h"
 #include "kit/kit.h"
 #include "kit/tip_button.h"
 #include "main/hud/hud.h"
@@ -76,6 +79,15 @@ class RootWorkspaceEditTest : public QObject {
         c.settle(2);
     }
 
+    // The command bar in view, as if the pointer had just used it.
+    static CommandBar* show_orders(Client& c)
+    {
+        c.hud()->command_left = 3.0;
+        c.settle(3);
+        auto* bar = qobject_cast<CommandBar*>(c.hud()->command_bar.data());
+        return bar && bar->isVisible() ? bar : nullptr;
+    }
+
 private Q_SLOTS:
     void init() { QVERIFY(settings_.open_empty()); }
     void cleanup() { settings_.close(); }
@@ -112,6 +124,70 @@ private Q_SLOTS:
         QCOMPARE(strip->edit_scale(), 1.1);
         QCOMPARE(strip->edit_opacity(), 0.9);
         QCOMPARE(strip->geometry(), placed);
+    }
+
+    void the_command_bar_scales_and_comes_back()
+    {
+        QRect placed;
+        QSize unscaled;
+        {
+            Client c;
+            start(c);
+            RootWorkspace* ws = c.ws();
+            CommandBar* bar = show_orders(c);
+            QVERIFY(bar);
+            QCOMPARE(ws->_workspace_edit_offered(), (QStringList{"orders", "timeline"}));
+            const QRect pinned = bar->geometry();
+            unscaled = pinned.size();
+            ws->_workspace_edit_from_key();
+            auto* row = ws->edit_chooser()->findChild<QAbstractButton*>("Edit_orders");
+            QVERIFY(row);
+            row->click();
+            c.settle(2);
+            QCOMPARE(ws->workspace_edit_target, QStringLiteral("orders"));
+            WorkspaceEditOverlay* o = ws->edit_overlay();
+            // Up from the dock into the open map, at 90 % and 85 % opacity. The bar stays in view
+            // for the whole edit, wherever the pointer is.
+            drag_to(o, QPointF(pinned.left() + 1, 400));
+            o->set_scale_percent(90);
+            o->set_opacity_percent(85);
+            c.hud()->command_left = 0.0;
+            c.settle(3);
+            QVERIFY(bar->isVisible());
+            QVERIFY2(o->status().isEmpty(), qPrintable(o->status()));
+            const QRectF preview = o->preview_rect();
+            o->press_apply();
+            QVERIFY(!ws->_workspace_edit_active());
+            QCOMPARE(bar->edit_scale(), 0.9);
+            QCOMPARE(bar->edit_opacity(), 0.85);
+            QCOMPARE(bar->unscaled_size(), QSizeF(unscaled));
+            QCOMPARE(QRectF(bar->geometry()).topLeft(), preview.topLeft());
+            QCOMPARE(bar->size(), QSize(int(std::ceil(unscaled.width() * 0.9)), int(std::ceil(unscaled.height() * 0.9))));
+            // Its chips line up as at full size and stand at 90 % of their places.
+            CommandChip* follow = bar->order_chip("follow");
+            QVERIFY(follow->isVisible());
+            QCOMPARE(follow->look_scale(), 0.9);
+            QVERIFY(std::abs(follow->width() - follow->sizeHint().width() * 0.9) <= 1.0);
+            placed = bar->geometry();
+            // A HUD layout pins the bar to the dock again; the placement follows at once.
+            c.hud()->_layout_hud();
+            QCOMPARE(bar->geometry(), placed);
+            c.settle(3);
+            QCOMPARE(bar->geometry(), placed);
+        }
+        Client c;
+        start(c);
+        CommandBar* bar = show_orders(c);
+        QVERIFY(bar);
+        QCOMPARE(bar->geometry(), placed);
+        QCOMPARE(bar->edit_scale(), 0.9);
+        // A layout without the placement puts the bar back on the dock at full size.
+        c.ws()->workspace_layout_current.insert("parts", Dict());
+        c.settle(2);
+        QVERIFY(!bar->property("workspace_edit_active").toBool());
+        QCOMPARE(bar->edit_scale(), 1.0);
+        QCOMPARE(bar->size(), unscaled);
+        QVERIFY(bar->geometry().bottom() > placed.bottom());
     }
 
     void stored_placements_are_checked_data()
