@@ -1,5 +1,7 @@
 #include "main/map/root_map.h"
 
+#include "workspace/workspace_sheet_stage.h"
+
 #include "engine/paths.h"
 #include "engine/picture.h"
 #include "art/art.h"
@@ -141,6 +143,8 @@ void RootMap::_build_pointer() {
 bool RootMap::_typing() const {
     if (actions->capturing()) return true;
     QWidget* focus = QApplication::focusWidget();
+    // A field of a screen shown scaled has the focus inside its stage.
+    if (QWidget* inside = WorkspaceSheetStage::focus_inside(focus)) focus = inside;
     if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
         return true;
     return engine::now_msec() - typed_at_ms < 400;

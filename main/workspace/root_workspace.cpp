@@ -486,7 +486,7 @@ void RootWorkspace::_place_single(QWidget* panel)
 {
     if (!panel) return;
     if (!panel->property("kit_rect").isValid()) Kit::place(panel, QStringLiteral("frame"));
-    if (workspace_pair.contains(screens.id_of(panel))) return;
+    if (workspace_pair.contains(screens.id_of(panel)) || _workspace_sheet_placed(panel)) return;
     const QRectF room = _pane_room();
     if (panel->property("kit_workspace_rect").toRectF() != room || panel->geometry() != room.toAlignedRect())
         Kit::assign_workspace_rect(panel, room, Kit::layout());
@@ -528,6 +528,15 @@ void RootWorkspace::_workspace_visibility(QWidget* panel, const QString& id)
     if (!root_.logged()) return;
     if (panel->isVisible()) {
         screens.retain(id);
+        // A retained screen shown while docked, alone, becomes the screen the layout editor
+        // edits; its stored placement comes on the next idle step.
+        if (edit_overlay_ && !_phone() && root_.snap.get_bool("docked") && !workspace_pair.has_pair() &&
+            workspace_edit_sheet_ != panel) {
+            _workspace_edit_take_sheet(panel);
+            engine::defer([guard = QPointer<RootWorkspace>(this)] {
+                if (guard) guard->_layout_workspace_edited_parts();
+            });
+        }
         if (!workspace_pair_transition &&
             (workspace_layout_pending_pair.get_text("main") == id || workspace_layout_pending_pair.get_text("side") == id))
             engine::defer([guard = QPointer<RootWorkspace>(this)] {
@@ -575,8 +584,7 @@ void RootWorkspace::_end_workspace_session()
     peek_held_ = false;
     _dismiss_workspace_peek();
     _cancel_workspace_edit();
-    _reset_workspace_edit_part(_workspace_edit_part(QStringLiteral("docked_sheet")));
-    workspace_edit_sheet_.clear();
+    _workspace_edit_take_sheet(nullptr);
     workspace_tracker_ids.clear();
     workspace_tracker_positions.clear();
     if (trackers_) trackers_->sync_rows({});

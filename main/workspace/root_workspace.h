@@ -28,6 +28,7 @@
 #include "workspace/workspace_timeline_details.h"
 #include "workspace/workspace_layout_chooser.h"
 #include "workspace/workspace_tracker_display.h"
+#include "workspace/workspace_sheet_stage.h"
 
 #include <QMenu>
 
@@ -204,6 +205,10 @@ public:
     QList<QRectF> _workspace_edit_keepouts(const QString& part) const;
     QStringList _workspace_edit_offered() const;
     void _workspace_edit_capture_sheet();
+    // Makes a screen (or none) the captured sheet, on a stage of its own.
+    void _workspace_edit_take_sheet(QWidget* panel);
+    // The screen stands where the layout editor placed it: its room does not hold it.
+    bool _workspace_sheet_placed(const QWidget* panel) const;
     void _workspace_edit_from_key();
     // The "layout_edit" key action; true when the key was that action.
     bool _workspace_edit_key(const QKeyEvent& key);
@@ -231,6 +236,7 @@ public:
     WorkspaceLayoutSettings* layout_settings() const { return layout_settings_; }
     QWidget* layout_settings_panel() const { return layout_panel_; }
     WorkspaceEditOverlay* edit_overlay() const { return edit_overlay_; }
+    WorkspaceSheetStage* sheet_stage() const { return sheet_stage_.get(); }
 
     // ---- timeline details, the layouts chooser, layout search rows and the settings glue
     // (root_workspace_layouts.cpp) ----
@@ -321,6 +327,7 @@ private:
     QPointer<QWidget> edit_chooser_;
     QPointer<WorkspaceEditGate> edit_gate_;
     QPointer<QWidget> workspace_edit_sheet_;
+    std::unique_ptr<WorkspaceSheetStage> sheet_stage_;
     void _put_workspace_edit_part(WorkspaceEditable* control, const QRectF& rect, double scale, double opacity);
     QString _workspace_panel_id(const QWidget* panel) const;
     engine::Dict parts_seen_snap_;

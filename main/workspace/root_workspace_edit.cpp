@@ -46,6 +46,21 @@ QRectF on_layer(QWidget* w, QWidget* layer)
     return QRectF(w->mapTo(layer, QPoint(0, 0)), QSizeF(w->size()));
 }
 
+// True when w is painted before `top` (an earlier branch under their common ancestor), so
+// `top` covers it where they overlap.
+bool drawn_under(const QWidget* w, const QWidget* top)
+{
+    for (const QWidget* a = w; a && top; a = a->parentWidget()) {
+        const QWidget* common = a->parentWidget();
+        if (!common || !common->isAncestorOf(top)) continue;
+        const QWidget* b = top;
+        while (b->parentWidget() != common) b = b->parentWidget();
+        const QObjectList& kids = common->children();
+        return kids.indexOf(const_cast<QWidget*>(a)) < kids.indexOf(const_cast<QWidget*>(b));
+    }
+    return false;
+}
+
 }  // namespace
 
 void RootWorkspace::_build_workspace_layout_editor(QWidget* layer)
@@ -114,7 +129,9 @@ WorkspaceEditable* RootWorkspace::_workspace_edit_part(const QString& part) cons
     Hud* hud = _hud();
     if (part == u"orders") return hud ? editable(hud->command_bar.data()) : nullptr;
     if (part == u"goal") return hud ? editable(hud->goal_chip.data()) : nullptr;
-    if (part == u"docked_sheet") return editable(workspace_edit_sheet_.data());
+    if (part == u"docked_sheet")
+        return workspace_edit_sheet_ && sheet_stage_ && sheet_stage_->panel() == workspace_edit_sheet_ ? sheet_stage_.get()
+                                                                                                  : nullptr;
     return nullptr;
 }
 
@@ -151,7 +168,14 @@ QList<QRectF> RootWorkspace::_workspace_edit_keepouts(const QString& part) const
     }
     named.insert("rail", on_layer(rail_.data(), layer));
     named.insert("timeline", on_layer(timeline_.data(), layer));
-    named.insert("docked_sheet", on_layer(workspace_edit_sheet_.data(), layer));
+    WorkspaceEditable* sheet = _workspace_edit_part(QStringLiteral("docked_sheet"));
+    if (sheet) named.insert("docked_sheet", on_layer(sheet->edit_widget(), layer));
+    // The open screen is drawn over the capsule where they meet: what it already covers is
+    // not in view, so it is nothing the screen must keep clear of.
+    if (Hud* hud = _hud(); sheet && part == u"docked_sheet" && hud && hud->capsule &&
+                           named.value("capsule").intersects(named.value("docked_sheet")) &&
+                           drawn_under(hud->capsule.data(), sheet->edit_widget()))
+        named.remove("capsule");
     return WorkspaceEditParts::keepouts(part, named);
 }
 
@@ -166,10 +190,30 @@ QString RootWorkspace::_workspace_panel_id(const QWidget* panel) const
 
 void RootWorkspace::_workspace_edit_capture_sheet()
 {
-    workspace_edit_sheet_.clear();
-    if (_phone() || !root_.snap.get_bool("docked") || workspace_pair.has_pair()) return;
-    const QString front = _front_workspace_id();
-    if (!front.isEmpty() && screens.retained().contains(front)) workspace_edit_sheet_ = panels_.value(front);
+    QWidget* captured = nullptr;
+    if (!_phone() && root_.snap.get_bool("docked") && !workspace_pair.has_pair()) {
+        const QString front = _front_workspace_id();
+        if (!front.isEmpty() && screens.retained().contains(front)) captured = panels_.value(front);
+    }
+    _workspace_edit_take_sheet(captured);
+}
+
+void RootWorkspace::_workspace_edit_take_sheet(QWidget* panel)
+{
+    if (panel == workspace_edit_sheet_.data() && (!panel || (sheet_stage_ && sheet_stage_->panel() == panel))) return;
+    // The screen given up loses its placement and goes back to its room.
+    if (sheet_stage_) {
+        _reset_workspace_edit_part(sheet_stage_.get());
+        sheet_stage_.reset();
+    }
+    workspace_edit_sheet_ = panel;
+    if (panel) sheet_stage_ = std::make_unique<WorkspaceSheetStage>(panel);
+}
+
+bool RootWorkspace::_workspace_sheet_placed(const QWidget* panel) const
+{
+    return panel && sheet_stage_ && sheet_stage_->panel() == panel && sheet_stage_->edit_widget() &&
+           sheet_stage_->edit_widget()->property(EDITED).toBool();
 }
 
 void RootWorkspace::_workspace_edit_from_key()
@@ -277,17 +321,18 @@ bool RootWorkspace::_begin_workspace_edit(const QString& part)
     if (!layer || !_workspace_edit_allowed()) return false;
     _workspace_layout_read();
     WorkspaceEditable* control = _workspace_edit_part(part);
-    QWidget* widget = control ? control->edit_widget() : nullptr;
-    if (part == u"docked_sheet" && widget && widget->isHidden()) {
-        const QString id = _workspace_panel_id(widget);
+    QWidget* panel = part == u"docked_sheet" && control ? workspace_edit_sheet_.data() : nullptr;
+    if (panel && panel->isHidden()) {
+        const QString id = _workspace_panel_id(panel);
         if (id.isEmpty() || !screens.retained().contains(id)) return false;
-        if (auto* s = dynamic_cast<WorkspaceScreen*>(widget)) s->workspace_cache_only();
+        if (auto* s = dynamic_cast<WorkspaceScreen*>(panel)) s->workspace_cache_only();
         KitMotion::workspace_audio_passive([&] {
-            _hide_centre(widget);
-            if (auto* s = dynamic_cast<WorkspaceScreen*>(widget)) s->workspace_resume_layout();
-            widget->show();
+            _hide_centre(panel);
+            if (auto* s = dynamic_cast<WorkspaceScreen*>(panel)) s->workspace_resume_layout();
+            panel->show();
         });
     }
+    QWidget* widget = control ? control->edit_widget() : nullptr;
     if (!widget || !widget->isVisible()) return false;
     const bool sheet = part == u"docked_sheet";
     const QRectF room = _workspace_edit_room(part);
@@ -390,7 +435,8 @@ void RootWorkspace::_reset_workspace_edit_part(WorkspaceEditable* control)
     Hud* hud = _hud();
     if (hud && widget == hud->command_bar.data()) hud->_repin(widget);
     else if (hud && widget == hud->goal_chip.data()) hud->_place_goal_chip();
-    else if (widget == workspace_edit_sheet_.data() && !widget->isHidden()) _place_single(widget);
+    else if (control == sheet_stage_.get() && sheet_stage_->panel() && !sheet_stage_->panel()->isHidden())
+        _place_single(sheet_stage_->panel());
 }
 
 void RootWorkspace::_place_hud_edited_parts(QWidget* node)
@@ -427,7 +473,7 @@ void RootWorkspace::_layout_workspace_edited_parts()
 {
     WorkspaceEditable* sheet = _workspace_edit_part(QStringLiteral("docked_sheet"));
     if (!sheet) return;
-    const QString id = _workspace_panel_id(sheet->edit_widget());
+    const QString id = _workspace_panel_id(workspace_edit_sheet_.data());
     if (root_.snap.get_bool("docked") && !id.isEmpty() && screens.in_front(id) && !workspace_pair.has_pair())
         _place_workspace_edit_part(QStringLiteral("docked_sheet"), sheet);
     else

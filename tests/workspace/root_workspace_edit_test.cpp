@@ -1,5 +1,6 @@
-// The layout edit mode in the client: the parts chooser offers the timeline strip and the
-// command bar, an edit applied in the overlay moves, scales and fades the part and comes back
+// The layout edit mode in the client: the parts chooser offers the timeline strip, the
+// command bar and, docked, the open screen (shown scaled on a stage that maps input back); an
+// edit applied in the overlay moves, scales and fades the part and comes back
 // after a restart
 // (a new scene over the same settings file), a stored placement that does not fit or is out of
 // bounds leaves the strip in its own place, a save that fails puts it back, and while the editor shows the map's held keys
@@ -12,11 +13,15 @@
 #include "kit/kit.h"
 #include "kit/tip_button.h"
 #include "main/hud/hud.h"
+#include "main/map/root_map.h"
 #include "main/workspace/root_workspace.h"
 #include "map/key_map.h"
 #include "tests/workspace/workspace_client.h"
 
 #include <QFile>
+#include <QGraphicsView>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -86,6 +91,14 @@ class RootWorkspaceEditTest : public QObject {
         c.settle(3);
         auto* bar = qobject_cast<CommandBar*>(c.hud()->command_bar.data());
         return bar && bar->isVisible() ? bar : nullptr;
+    }
+
+    static void dock(Client& c, bool on)
+    {
+        Dict snap = c.root()->snap;
+        snap.insert("docked", on);
+        c.root()->snap = snap;
+        c.settle(3);
     }
 
 private Q_SLOTS:
@@ -188,6 +201,104 @@ private Q_SLOTS:
         QCOMPARE(bar->edit_scale(), 1.0);
         QCOMPARE(bar->size(), unscaled);
         QVERIFY(bar->geometry().bottom() > placed.bottom());
+    }
+
+    void the_open_screen_scales_on_a_stage()
+    {
+        QRect placed;
+        QSize unscaled;
+        {
+            Client c;
+            start(c);
+            RootWorkspace* ws = c.ws();
+            dock(c, true);
+            QVERIFY(ws->screens.open(QStringLiteral("fleets")));
+            c.settle(3);
+            QWidget* sheet = ws->panel_of(QStringLiteral("fleets"));
+            QVERIFY(sheet && sheet->isVisible());
+            QVERIFY(ws->_workspace_edit_offered().contains("docked_sheet"));
+            unscaled = sheet->size();
+            QWidget* home = sheet->parentWidget();
+            QCOMPARE(home, ws->edit_overlay()->parentWidget());
+            ws->_workspace_edit_from_key();
+            auto* row = ws->edit_chooser()->findChild<QAbstractButton*>("Edit_docked_sheet");
+            QVERIFY(row);
+            QCOMPARE(row->text(), QStringLiteral("Open screen"));
+            row->click();
+            c.settle(2);
+            QCOMPARE(ws->workspace_edit_target, QStringLiteral("docked_sheet"));
+            WorkspaceEditOverlay* o = ws->edit_overlay();
+            o->set_scale_percent(90);
+            o->set_opacity_percent(90);
+            QVERIFY2(o->status().isEmpty(), qPrintable(o->status()));
+            const QRectF preview = o->preview_rect();
+            o->press_apply();
+            QVERIFY2(!ws->_workspace_edit_active(), qPrintable(o->status()));
+            // The screen stands on its stage, at 90 % and its preview's place.
+            WorkspaceSheetStage* stage = ws->sheet_stage();
+            QVERIFY(stage && stage->staged());
+            QCOMPARE(stage->panel(), sheet);
+            QCOMPARE(stage->edit_scale(), 0.9);
+            QGraphicsView* view = stage->view();
+            QCOMPARE(view->parentWidget(), home);
+            QVERIFY(view->isVisible() && sheet->isVisible());
+            QCOMPARE(QRectF(view->geometry()).topLeft(), preview.topLeft());
+            QCOMPARE(view->size(), QSize(int(std::ceil(unscaled.width() * 0.9)), int(std::ceil(unscaled.height() * 0.9))));
+            QCOMPARE(sheet->size(), unscaled);
+            placed = view->geometry();
+            // Its room's own placement leaves it be.
+            c.settle(3);
+            QCOMPARE(view->geometry(), placed);
+            // A click where a button is drawn reaches that button.
+            QAbstractButton* button = nullptr;
+            for (QAbstractButton* b : sheet->findChildren<QAbstractButton*>())
+                if (!button && b->isVisible() && b->isEnabled() && b->text() == QLatin1String("Rename")) button = b;
+            QVERIFY(button);
+            QSignalSpy clicked(button, &QAbstractButton::clicked);
+            const QPoint drawn = (QPointF(button->mapTo(sheet, button->rect().center())) * 0.9).toPoint();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, drawn);
+            QCOMPARE(clicked.count(), 1);
+            // Rename opened the name field. Typing in a field of the staged screen counts as
+            // typing, so bound keys wait.
+            c.settle(2);
+            QLineEdit* field = nullptr;
+            for (QLineEdit* e : sheet->findChildren<QLineEdit*>())
+                if (!field && e->isVisible() && e->isEnabled()) field = e;
+            QVERIFY(field);
+            if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+            field->clearFocus();
+            c.settle(30);  // past the typing grace
+            QVERIFY(!c.root()->map()->_typing());
+            c.window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&c.window));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              (QPointF(field->mapTo(sheet, field->rect().center())) * 0.9).toPoint());
+            QVERIFY(field->hasFocus());
+            QVERIFY(c.root()->map()->_typing());
+            field->clearFocus();
+            // Hidden and shown again, the stage follows the screen.
+            sheet->hide();
+            QVERIFY(!view->isVisible());
+            sheet->show();
+            QVERIFY(view->isVisible());
+        }
+        Client c;
+        start(c);
+        RootWorkspace* ws = c.ws();
+        dock(c, true);
+        QVERIFY(ws->screens.open(QStringLiteral("fleets")));
+        c.settle(3);
+        WorkspaceSheetStage* stage = ws->sheet_stage();
+        QVERIFY(stage && stage->staged());
+        QCOMPARE(stage->view()->geometry(), placed);
+        // Undocked, the screen is back in its own parent at full size.
+        QWidget* sheet = stage->panel();
+        dock(c, false);
+        QVERIFY(!stage->staged());
+        QCOMPARE(stage->edit_scale(), 1.0);
+        QCOMPARE(sheet->parentWidget(), c.ws()->edit_overlay()->parentWidget());
+        QCOMPARE(sheet->size(), unscaled);
+        QVERIFY(!c.window.findChild<QGraphicsView*>("WorkspaceSheetStage"));
     }
 
     void stored_placements_are_checked_data()
