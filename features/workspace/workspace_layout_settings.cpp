@@ -244,7 +244,7 @@ void WorkspaceLayoutSettings::set_touch(bool on)
     touch_ = on;
     const bool big = on || phone_form_;
     for (QAbstractButton* b : findChildren<QAbstractButton*>())
-        b->setMinimumSize(big ? QSize(int(Kit::TAP_PX), int(Kit::TAP_PX)) : QSize());
+        b->setMinimumSize(big ? QSize(int(Kit::TAP_PX), int(Kit::TAP_PX)) : QSize(0, 0));
     scale_->setMinimumHeight(big ? int(Kit::TAP_PX) : 0);
     name_field_->setMinimumHeight(big ? int(Kit::TAP_PX) : 0);
 }

@@ -396,7 +396,9 @@ void RootWorkspace::_apply_workspace_edit(const QString& part, const Dict& raw)
     const QList<QWidget*> before = WorkspaceEditGeometry::outside_view(widget, room_on_screen);
     _put_workspace_edit_part(control, dest, placement.get_float("scale", 1.0), placement.get_float("opacity", 1.0));
     bool overflow = false;
-    for (QWidget* w : WorkspaceEditGeometry::outside_view(widget, room_on_screen))
+    // Listed again on the part as it now stands (a screen shown scaled stands on its stage,
+    // which clips it).
+    for (QWidget* w : WorkspaceEditGeometry::outside_view(control->edit_widget(), room_on_screen))
         overflow = overflow || !before.contains(w);
     const Dict old_current = workspace_layout_current;
     Dict arrangement = workspace_layout_current;

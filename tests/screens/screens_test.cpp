@@ -2099,6 +2099,78 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
+    // The command bar and, docked, the open fleets screen in the layout editor: the bar being
+    // edited (moved up, 90 %), and the screen applied at 90 % and 90 % opacity on its stage, on a
+    // desktop; on a phone the stored placement of the bar is not applied.
+    void workspace_edit_parts_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("orders_desktop") << false << "orders" << QStringList{"EditLayoutTools", "WorkspaceEditOverlay", "CommandBar"};
+        QTest::newRow("sheet_desktop") << false << "docked_sheet" << QStringList{"WorkspaceSheetStage"};
+        QTest::newRow("orders_phone") << true << "orders" << QStringList{"CommandBar"};
+    }
+    void workspace_edit_parts()
+    {
+        if (Pal::high_contrast()) QSKIP("the workspace pictures are taken in the standard contrast");
+        QFETCH(bool, phone);
+        QFETCH(QString, part);
+        QFETCH(QStringList, named);
+        Kit::_reset_phone();
+        Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
+        Hud* hud = c.hud();
+        RootWorkspace* ws = c.workspace();
+        QVERIFY(hud && ws);
+        c.settle(20);
+        if (part == u"orders") {
+            hud->command_left = 3.0;
+            c.settle(4);
+            QVERIFY(hud->command_bar && hud->command_bar->isVisible());
+            if (phone) {
+                ws->workspace_layout_current.insert(
+                    "parts", Dict{{"orders", Dict{{"x", 0.5}, {"y", 0.3}, {"scale", 0.9}, {"opacity", 0.9}}}});
+                c.settle(4);
+                QCOMPARE(qobject_cast<CommandBar*>(hud->command_bar.data())->edit_scale(), 1.0);
+            } else {
+                QVERIFY(ws->_begin_workspace_edit(QStringLiteral("orders")));
+                WorkspaceEditOverlay* o = ws->edit_overlay();
+                const QRectF from = o->preview_rect();
+                const QPointF to = from.center() + (QPointF(from.left(), 520) - from.topLeft());
+                o->press_at(from.center());
+                o->move_to(to, true);
+                o->release_at(to);
+                o->set_scale_percent(90);
+                QVERIFY2(o->status().isEmpty(), qPrintable(o->status()));
+            }
+        } else {
+            const int before = hud->refreshes;
+            QVERIFY(c.scene->root()->_send(Dict{{"op", "dock"}}));
+            QVERIFY(c.pump([&] { return hud->refreshes > before && c.scene->root()->snap.get_bool("docked"); }));
+            hud->screens().open(QStringLiteral("fleets"), {});
+            c.settle(20);
+            QVERIFY(ws->_workspace_edit_offered().contains(part));
+            QVERIFY(ws->_begin_workspace_edit(part));
+            WorkspaceEditOverlay* o = ws->edit_overlay();
+            o->set_scale_percent(90);
+            const QRectF from = o->preview_rect();
+            const QPointF to = from.center() + QPointF(64, 48);
+            o->press_at(from.center());
+            o->move_to(to, true);
+            o->release_at(to);
+            o->set_opacity_percent(90);
+            o->press_apply();
+            QVERIFY2(!o->isVisible(), qPrintable(o->status()));
+            QVERIFY(ws->sheet_stage() && ws->sheet_stage()->staged());
+        }
+        c.settle(10);
+        const Shot shot =
+            shoot(c, QStringLiteral("workspace_edit_parts_%1").arg(QString::fromLatin1(QTest::currentDataTag())), named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
     // ---------------------------------------------------------------- timeline details and layouts
 
     // The timeline details popup opened from the strip, and the layouts chooser from the game

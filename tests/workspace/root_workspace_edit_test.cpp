@@ -228,7 +228,9 @@ private Q_SLOTS:
             c.settle(2);
             QCOMPARE(ws->workspace_edit_target, QStringLiteral("docked_sheet"));
             WorkspaceEditOverlay* o = ws->edit_overlay();
+            // Smaller, then down and to the right: at full size its parts would reach past the room.
             o->set_scale_percent(90);
+            drag_to(o, o->preview_rect().topLeft() + QPointF(64, 48));
             o->set_opacity_percent(90);
             QVERIFY2(o->status().isEmpty(), qPrintable(o->status()));
             const QRectF preview = o->preview_rect();
