@@ -100,6 +100,14 @@ class RootWorkspaceEditTest : public QObject {
         c.root()->snap = snap;
         c.settle(3);
     }
+    // Docked with the fleets screen open, alone.
+    static void open_docked_sheet(Client& c)
+    {
+        start(c);
+        dock(c, true);
+        QVERIFY(c.ws()->screens.open(QStringLiteral("fleets")));
+        c.settle(3);
+    }
 
 private Q_SLOTS:
     void init() { QVERIFY(settings_.open_empty()); }
@@ -209,11 +217,8 @@ private Q_SLOTS:
         QSize unscaled;
         {
             Client c;
-            start(c);
+            open_docked_sheet(c);
             RootWorkspace* ws = c.ws();
-            dock(c, true);
-            QVERIFY(ws->screens.open(QStringLiteral("fleets")));
-            c.settle(3);
             QWidget* sheet = ws->panel_of(QStringLiteral("fleets"));
             QVERIFY(sheet && sheet->isVisible());
             QVERIFY(ws->_workspace_edit_offered().contains("docked_sheet"));
@@ -285,12 +290,8 @@ private Q_SLOTS:
             QVERIFY(view->isVisible());
         }
         Client c;
-        start(c);
-        RootWorkspace* ws = c.ws();
-        dock(c, true);
-        QVERIFY(ws->screens.open(QStringLiteral("fleets")));
-        c.settle(3);
-        WorkspaceSheetStage* stage = ws->sheet_stage();
+        open_docked_sheet(c);
+        WorkspaceSheetStage* stage = c.ws()->sheet_stage();
         QVERIFY(stage && stage->staged());
         QCOMPARE(stage->view()->geometry(), placed);
         // Undocked, the screen is back in its own parent at full size.
