@@ -1,6 +1,7 @@
 // Hud: building the interface (_build_ui and its ordered steps) and the root node's seams.
 #include "main/hud/hud.h"
 
+#include "engine/event_watch.h"
 #include "engine/frame_loop.h"
 #include "hud/combat_state.h"
 #include "hud/contact_column.h"
@@ -46,15 +47,7 @@ using engine::Dict;
 
 namespace {
 
-// Calls fn for the watched events of one object.
-class Watch : public QObject {
-public:
-    Watch(QObject* owner, std::function<bool(QObject*, QEvent*)> fn) : QObject(owner), fn_(std::move(fn)) {}
-    bool eventFilter(QObject* o, QEvent* e) override { return fn_(o, e); }
-
-private:
-    std::function<bool(QObject*, QEvent*)> fn_;
-};
+using Watch = engine::EventWatch;
 
 TipButton* slim_button(const QString& text, const QString& tip, QWidget* parent, const QString& icon = QString())
 {

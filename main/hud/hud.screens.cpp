@@ -5,6 +5,7 @@
 #include "main/hud/hud.h"
 
 #include "art/shard_art.h"
+#include "engine/event_watch.h"
 #include "hud/alert_notices.h"
 #include "hud/skill_polls.h"
 #include "hud/hud_counters.h"
@@ -28,15 +29,7 @@ using engine::Var;
 
 namespace {
 
-// Calls fn for the watched events of one object.
-class Watch : public QObject {
-public:
-    Watch(QObject* owner, std::function<bool(QObject*, QEvent*)> fn) : QObject(owner), fn_(std::move(fn)) {}
-    bool eventFilter(QObject* o, QEvent* e) override { return fn_(o, e); }
-
-private:
-    std::function<bool(QObject*, QEvent*)> fn_;
-};
+using Watch = engine::EventWatch;
 
 // A white interface icon in one colour.
 QImage tinted(QImage icon, const QColor& tone)
