@@ -168,9 +168,12 @@ CommandBar::CommandBar(QWidget* parent) : KitPanel(parent)
     target_->setTextFormat(Qt::PlainText);
     target_->setStyleSheet(QStringLiteral("color: %1").arg(QColor(Pal::NEW_DIM).name()));
     lower_items_.append(target_);
-    for (auto [row, items] : _rows())
+    for (auto [row, items] : _rows()) {
+        // A control that changes its words or shows or hides asks its row for a new line-up.
+        row->installEventFilter(this);
         for (QWidget* w : *items)
             if (qobject_cast<QLabel*>(w)) w->installEventFilter(this);
+    }
     Kit::glass(this);
     _restyle();
     refresh_keys();
@@ -369,6 +372,11 @@ void CommandBar::set_edit_look(double scale, double opacity)
 
 bool CommandBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::LayoutRequest) {
+        for (auto [row, items] : _rows())
+            if (watched == row) _place();
+        return KitPanel::eventFilter(watched, event);
+    }
     // A word of the bar paints itself, unless the bar is scaled or faded: then it is drawn
     // here at scale 1 through the scaled painter, where its own painting cannot reach.
     if (event->type() != QEvent::Paint || (scale_ == 1.0 && opacity_ == 1.0)) return KitPanel::eventFilter(watched, event);

@@ -294,6 +294,25 @@ private Q_SLOTS:
         QVERIFY(bar.wing_chip("1")->isVisible());
     }
 
+    void a_changed_word_takes_its_room()
+    {
+        CommandBar bar;
+        bar.sync(snap_of(Array{Var(ship("a", "1", false, true))}, Dict{{"1", Var(wing({"a"}, 1))}}));
+        bar.set_frame(QSize(900, bar.height_for(900)));
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        // The target line and the wing chips change their words; each gets the room they need.
+        bar.arm_gather();
+        bar.set_view("2");
+        QCoreApplication::processEvents();
+        QVERIFY(bar.target_line()->width() >= bar.target_line()->sizeHint().width());
+        QVERIFY(bar.wing_chip("2")->width() >= bar.wing_chip("2")->sizeHint().width());
+        QVERIFY(!bar.wing_chip("2")->geometry().intersects(bar.wing_chip("3")->geometry()));
+        // A chip that shows again takes its place in the line.
+        QVERIFY(bar.assign_chip()->isVisible());
+        QVERIFY(bar.assign_chip()->x() > bar.all_chip()->geometry().right());
+    }
+
     void the_edit_look_scales_the_whole_bar_data()
     {
         QTest::addColumn<double>("scale");
