@@ -437,8 +437,12 @@ void RootWorkspace::_reset_workspace_edit_part(WorkspaceEditable* control)
     Hud* hud = _hud();
     if (hud && widget == hud->command_bar.data()) hud->_repin(widget);
     else if (hud && widget == hud->goal_chip.data()) hud->_place_goal_chip();
-    else if (control == sheet_stage_.get() && sheet_stage_->panel() && !sheet_stage_->panel()->isHidden())
-        _place_single(sheet_stage_->panel());
+    else if (control == sheet_stage_.get() && sheet_stage_->panel() && !sheet_stage_->panel()->isHidden()) {
+        // A screen that became a pane is placed with its pair, else in its room.
+        QWidget* panel = sheet_stage_->panel();
+        if (workspace_pair.contains(screens.id_of(panel))) _reflow_workspace_pair(false);
+        else _place_single(panel);
+    }
 }
 
 void RootWorkspace::_place_hud_edited_parts(QWidget* node)

@@ -304,6 +304,31 @@ private Q_SLOTS:
         QVERIFY(!c.window.findChild<QGraphicsView*>("WorkspaceSheetStage"));
     }
 
+    void a_pair_takes_the_screen_off_its_stage()
+    {
+        Client c;
+        start(c);
+        dock(c, true);
+        RootWorkspace* ws = c.ws();
+        QVERIFY(ws->screens.open(QStringLiteral("fitting")));
+        c.settle(3);
+        QWidget* sheet = ws->panel_of(QStringLiteral("fitting"));
+        QVERIFY(sheet && sheet->isVisible());
+        ws->workspace_layout_current.insert(
+            "parts", Dict{{"docked_sheet", Dict{{"x", 0.5}, {"y", 0.5}, {"scale", 0.9}, {"opacity", 0.9}}}});
+        c.settle(3);
+        QVERIFY(ws->sheet_stage()->staged());
+        // Paired with a second screen, the sheet is no longer the captured one: back in its
+        // parent at full size, placed as a pane.
+        QVERIFY(ws->_pin_workspace(QStringLiteral("fitting"), QStringLiteral("market"), false));
+        c.settle(4);
+        QVERIFY(!ws->sheet_stage() || !ws->sheet_stage()->staged());
+        QCOMPARE(sheet->parentWidget(), ws->edit_overlay()->parentWidget());
+        QVERIFY(sheet->isVisible());
+        QVERIFY(ws->_pane_room().contains(QRectF(sheet->geometry())));
+        QVERIFY(!c.window.findChild<QGraphicsView*>("WorkspaceSheetStage"));
+    }
+
     void stored_placements_are_checked_data()
     {
         QTest::addColumn<Dict>("placement");
