@@ -288,6 +288,19 @@ private Q_SLOTS:
             QVERIFY(!view->isVisible());
             sheet->show();
             QVERIFY(view->isVisible());
+            // Closed from its own button, the screen leaves its stage; opened again, it stands
+            // on a new one at the same place.
+            auto* close = sheet->findChild<QAbstractButton*>("Close");
+            QVERIFY(close);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              (QPointF(close->mapTo(sheet, close->rect().center())) * 0.9).toPoint());
+            c.settle(10);
+            QVERIFY(!sheet->isVisible());
+            QVERIFY(!ws->sheet_stage()->staged());
+            QVERIFY(ws->screens.open(QStringLiteral("fleets")));
+            c.settle(10);
+            QVERIFY(ws->sheet_stage()->staged());
+            QCOMPARE(ws->sheet_stage()->view()->geometry(), placed);
         }
         Client c;
         open_docked_sheet(c);
