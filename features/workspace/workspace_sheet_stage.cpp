@@ -75,6 +75,7 @@ void WorkspaceSheetStage::set_edit_look(double scale, double opacity)
         return;
     }
     _stage();
+    if (!proxy_) return;  // a screen outside any parent has no place to stand in
     proxy_->setScale(s);
     proxy_->setOpacity(o);
     _fit();
