@@ -1303,11 +1303,9 @@ private Q_SLOTS:
             c.settle(4);
             named << "ShipStrip" << "Ship1" << "Ship4";
         }
-        QCoreApplication::sendPostedEvents();
-        const QImage picture = c.window.grab().toImage();
-        QVERIFY(save(picture, QStringLiteral("fleets_%1_%2").arg(part, phone ? "phone" : "desktop")));
-        const QStringList faults = check_screen(&c.window, named, picture);
-        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+        const Shot shot = shoot(c, QStringLiteral("fleets_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
     }
 
     // ---------------------------------------------------------------- the bindings tab
@@ -1346,11 +1344,9 @@ private Q_SLOTS:
         c.settle(4);
         QCoreApplication::sendPostedEvents();
         tab->key_list()->ensureWidgetVisible(tab->note_box());
-        QCoreApplication::sendPostedEvents();
-        const QImage picture = c.window.grab().toImage();
-        QVERIFY(save(picture, QStringLiteral("bindings_%1").arg(phone ? "phone" : "desktop")));
-        const QStringList faults = check_screen(&c.window, named, picture);
-        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+        const Shot shot = shoot(c, QStringLiteral("bindings_%1").arg(phone ? "phone" : "desktop"), named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
         tab->resolve(QStringLiteral("cancel"));
         KeyMap::reset_all();
     }
@@ -1691,12 +1687,11 @@ private Q_SLOTS:
             ws->_open_workspace_layout_settings();
         }
         c.settle(20);
-        QCoreApplication::sendPostedEvents();
-        const QImage picture = c.window.grab().toImage();
-        QVERIFY(save(picture, QStringLiteral("workspace_parts_%1").arg(QString::fromLatin1(QTest::currentDataTag()))));
-        const QStringList faults = check_screen(&c.window, named, picture);
+        const Shot shot =
+            shoot(c, QStringLiteral("workspace_parts_%1").arg(QString::fromLatin1(QTest::currentDataTag())), named);
+        QVERIFY(shot.saved);
         engine::settings().set(RootWorkspace::TIMELINE, false);
-        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
     }
 
     // ---------------------------------------------------------------- fleets sheet and inspect
@@ -1784,11 +1779,9 @@ private Q_SLOTS:
             QVERIFY(sheet && sheet->isVisible());
             named << "ShipInspect" << "InspectName" << "InspectStage" << "InspectActions";
         }
-        QCoreApplication::sendPostedEvents();
-        const QImage picture = c.window.grab().toImage();
-        QVERIFY(save(picture, QStringLiteral("fleet_sheets_%1_%2").arg(part, phone ? "phone" : "desktop")));
-        const QStringList faults = check_screen(&c.window, named, picture);
-        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+        const Shot shot = shoot(c, QStringLiteral("fleet_sheets_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
     }
 
     // ---------------------------------------------------------------- classic card look
