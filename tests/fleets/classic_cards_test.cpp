@@ -9,6 +9,7 @@
 #include "kit/palette.h"
 #include "kit/surface_box.h"
 #include "kit/tip_button.h"
+#include "tests/fleets/own_ship_row.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -24,13 +25,8 @@ using engine::Var;
 
 namespace {
 
-constexpr double NOW = 2'000'000.0;
-
-Dict own(const QString& id, const QString& wing, qint64 key)
-{
-    return Dict{{"id", id}, {"name", "Hull " + id}, {"wing", wing}, {"key", key}, {"hull", 80.0}, {"hull_max", 100.0},
-                {"shield", 40.0}, {"shield_max", 50.0}, {"cell", Var(Array{Var(3), Var(4)})}};
-}
+using own_ship_row::NOW;
+using own_ship_row::own;
 
 Dict npc(const QString& id)
 {

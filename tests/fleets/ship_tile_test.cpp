@@ -6,6 +6,7 @@
 #include "engine/json.h"
 #include "kit/kit.h"
 #include "kit/tip_button.h"
+#include "tests/fleets/own_ship_row.h"
 
 #include <QMimeData>
 #include <QSignalSpy>
@@ -18,13 +19,8 @@ using engine::Var;
 
 namespace {
 
-constexpr double NOW = 2'000'000.0;
-
-Dict own(const QString& id, const QString& wing, qint64 key)
-{
-    return Dict{{"id", id}, {"name", "Hull " + id}, {"wing", wing}, {"key", key}, {"hull", 80.0}, {"hull_max", 100.0},
-                {"shield", 40.0}, {"shield_max", 50.0}, {"cell", Var(Array{Var(3), Var(4)})}};
-}
+using own_ship_row::NOW;
+using own_ship_row::own;
 
 std::unique_ptr<QMimeData> drag_of(const QString& id)
 {
