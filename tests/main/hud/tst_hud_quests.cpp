@@ -105,7 +105,7 @@ class TstHudQuests : public QObject {
     std::unique_ptr<engine::Settings> settings_;
     engine::Settings* was_ = nullptr;
 
-    // The scene with the recording quest parts, in the game, out of any fight.
+    // The recording quest parts on the scene's HUD.
     static RecordingQuests* connect_quests(HudScene& s)
     {
         auto side = std::make_unique<RecordingQuests>();
@@ -126,6 +126,20 @@ class TstHudQuests : public QObject {
         s.hud()->danger_cells.clear();
         s.hud()->contact_cells.clear();
         s.settle(3);
+    }
+    // The scene in the game with the recording quest parts, calm.
+    static RecordingQuests* enter_calm(HudScene& s, bool keep_titan = false)
+    {
+        s.enter_game();
+        RecordingQuests* q = connect_quests(s);
+        calm(s, keep_titan);
+        return q;
+    }
+    // The view of a phone (800 x 480, also given to the platform) or of a desktop.
+    static QSize view_for(bool phone)
+    {
+        if (phone) Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        return phone ? QSize(800, 480) : QSize(1280, 720);
     }
     // Moves the camera so that the active ship's cell is centred at a screen point.
     static void own_hex_at(HudScene& s, const QPointF& screen)
@@ -219,11 +233,8 @@ private Q_SLOTS:
         QFETCH(bool, phone);
         QFETCH(QString, situation);
         QFETCH(bool, shown);
-        if (phone) Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
-        HudScene s(phone ? QSize(800, 480) : QSize(1280, 720));
-        s.enter_game();
-        RecordingQuests* q = connect_quests(s);
-        calm(s);
+        HudScene s(view_for(phone));
+        RecordingQuests* q = enter_calm(s);
         Hud* hud = s.hud();
         Dict snap = s.root()->snap;
         // Docked, a phone's chip stands under the capsule.
@@ -269,9 +280,7 @@ private Q_SLOTS:
     void desktop_place()
     {
         HudScene s;
-        s.enter_game();
-        RecordingQuests* q = connect_quests(s);
-        calm(s, true);
+        RecordingQuests* q = enter_calm(s, true);
         Hud* hud = s.hud();
         const QRectF band = hud->rects()["capsule"];
         QVERIFY(hud->titan_hud->isVisible());
@@ -314,11 +323,8 @@ private Q_SLOTS:
         QFETCH(bool, phone);
         QFETCH(QString, where);
         QFETCH(QString, want);
-        if (phone) Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
-        HudScene s(phone ? QSize(800, 480) : QSize(1280, 720));
-        s.enter_game();
-        RecordingQuests* q = connect_quests(s);
-        calm(s);
+        HudScene s(view_for(phone));
+        RecordingQuests* q = enter_calm(s);
         Hud* hud = s.hud();
         QCOMPARE(hud->rects().phone, phone);
         // Docked keeps the phone chip under the capsule.
@@ -360,9 +366,7 @@ private Q_SLOTS:
     void the_game_menu_moves_the_chip()
     {
         HudScene s;
-        s.enter_game();
-        RecordingQuests* q = connect_quests(s);
-        calm(s);
+        RecordingQuests* q = enter_calm(s);
         Hud* hud = s.hud();
         const QRect home = q->chip->geometry();
         QMenu* menu = hud->menu_node;
@@ -394,11 +398,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, blocked);
         QFETCH(QString, want);
-        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
-        HudScene s(QSize(800, 480));
-        s.enter_game();
-        RecordingQuests* q = connect_quests(s);
-        calm(s);
+        HudScene s(view_for(true));
+        RecordingQuests* q = enter_calm(s);
         Hud* hud = s.hud();
         QVERIFY(hud->rects().phone);
         QVERIFY(!s.root()->snap.get_bool("docked"));
@@ -457,11 +458,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, toggle);
         QFETCH(QSizeF, full);
-        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
-        HudScene s(QSize(800, 480));
-        s.enter_game();
-        RecordingQuests* q = connect_quests(s);
-        calm(s);
+        HudScene s(view_for(true));
+        RecordingQuests* q = enter_calm(s);
         const QRectF view = s.hud()->rects().view;
         own_hex_at(s, QPointF(view.center().x(), view.bottom() - 120));
         s.hud()->_place_goal_chip();
@@ -510,11 +508,8 @@ private Q_SLOTS:
                 return agree || global.isEmpty();
             }
         };
-        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
-        HudScene s(QSize(800, 480));
-        s.enter_game();
-        RecordingQuests* q = connect_quests(s);
-        calm(s);
+        HudScene s(view_for(true));
+        RecordingQuests* q = enter_calm(s);
         Hud* hud = s.hud();
         Dict snap = s.root()->snap;
         snap.insert("docked", true);
@@ -550,9 +545,7 @@ private Q_SLOTS:
     void quest_done_notice()
     {
         HudScene s;
-        s.enter_game();
-        RecordingQuests* q = connect_quests(s);
-        calm(s);
+        RecordingQuests* q = enter_calm(s);
         Hud* hud = s.hud();
         hud->hide_alert_banner();
         const Dict first{{"quests", Var(Array{Var(Dict{{"id", "q7"}, {"state", "open"}})})}};
