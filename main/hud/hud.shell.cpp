@@ -1,6 +1,8 @@
 // Hud: layout with pins, the top bar's info record, shell glass, drawers and the shell tick.
 #include "main/hud/hud.h"
 
+#include "art/place_names.h"
+#include "engine/printable.h"
 #include "hud/drawer_mode.h"
 #include "hud/hud_layer.h"
 #include "hud/shell_fade.h"
@@ -252,6 +254,7 @@ Dict Hud::top_info() const
     const Dict region = s.get_dict(QStringLiteral("region"));
     QString name = region.get_text(QStringLiteral("name"));
     if (name.isEmpty()) name = s.get_text(QStringLiteral("layer_name"), s.get_text(QStringLiteral("layer")));
+    name = engine::bounded(name, Names::KEY_MAX);  // outside text, cut before any label or tip takes it
     info.insert("name", name);
     // The cell of the active ship: the selected one, else the first in space.
     Var cell;

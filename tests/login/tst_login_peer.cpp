@@ -11,6 +11,7 @@
 #include "login/login_capsule.h"
 #include "login/login_card.h"
 #include "kit/tip_button.h"
+#include "kit/tip_label.h"
 #include "main/session/login_binding.h"
 #include "main/root.h"
 #include "scripted_peer.h"
@@ -97,6 +98,31 @@ private Q_SLOTS:
         QVERIFY(landing->pass_edit->echoMode() == QLineEdit::Password);
         // The first snapshot ends the login and the screen gives way to the HUD.
         QVERIFY(run.pump([&] { return run.root->logged(); }));
+    }
+
+    // The server's bye reason shows on the status line as one paragraph, its line breaks as
+    // spaces, and a huge one within the line's room.
+    void bye_reason_on_one_line() {
+        Run run;
+        Landing* landing = run.landing();
+        QVERIFY(run.pump([&] { return landing->online(); }));
+        landing->open_card(true);
+        landing->name_edit->setText("Ada");
+        landing->pass_edit->setText("secret pw");
+        landing->card()->primary_button()->click();
+        QVERIFY(run.pump([&] { return run.root->logged(); }));
+        const QString reason = QString("Server restarts.\nBack at 18:00.\r\n") + QChar(0x2028) + "Bye.";
+        run.peer.send_all(Dict{{"type", "bye"}, {"reason", reason}});
+        QVERIFY(run.pump([&] { return !run.root->logged() && landing->isVisible(); }));
+        QCOMPARE(landing->status->text(), QString("! Server restarts. Back at 18:00.   Bye."));
+        QCOMPARE(landing->status_text(), landing->status->text());
+
+        landing->card()->primary_button()->click();
+        QVERIFY(run.pump([&] { return run.root->logged(); }));
+        run.peer.send_all(Dict{{"type", "bye"}, {"reason", QString(1 << 20, u'w')}});
+        QVERIFY(run.pump([&] { return !run.root->logged(); }));
+        QVERIFY(landing->status->text().size() <= Landing::STATUS_MAX);
+        QVERIFY(landing->status->text().startsWith("! www"));
     }
 
     void guest_with_birth() {
