@@ -13,7 +13,7 @@ PACKAGES=(
   qt6-qpa-plugins qt6-image-formats-plugins
   libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri
   zlib1g-dev libsimdjson-dev libtsl-ordered-map-dev libbenchmark-dev
-  xvfb xauth openssl
+  xvfb xauth openssl python3 python3-websockets
   python3-fonttools fonts-noto-core fonts-inter-variable
   qt6-shadertools-dev
 )
