@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include <QStringDecoder>
+
 #include <charconv>
 #include <cmath>
 #include <algorithm>
@@ -17,7 +19,15 @@ namespace dom = simdjson::dom;
 
 namespace {
 
-QString to_qstring(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString to_qstring(std::string_view s)
+{
+    // A text that begins with U+FEFF keeps it: fromUtf8 would drop it as a byte order mark.
+    if (s.size() >= 3 && s[0] == '\xEF' && s[1] == '\xBB' && s[2] == '\xBF') {
+        QStringDecoder whole(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return whole.decode(QByteArrayView(s.data(), qsizetype(s.size())));
+    }
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 // Direct-mapped cache of recent short strings, so a repeated one shares a QString instead of
 // converting and allocating again. A clash replaces the slot; make() gives the slot's text.
@@ -109,7 +119,7 @@ private:
         if (it != known_.end())
             return it->second;
         const QString text = to_qstring(s);
-        if (used_ + text.size() > BUDGET)
+        if (text.isEmpty() || used_ + text.size() > BUDGET)
             return text;
         if (text.size() > room_) {
             room_ = 4096;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing the client needs.
+# Installs every Debian package that building, running and testing the client needs; with
+# --fuzz also what the fuzz build needs (tools/fuzz.sh).
 # Quick when everything is there: apt-get update runs only when a package is missing.
 set -euo pipefail
 
@@ -17,6 +18,9 @@ PACKAGES=(
   python3-fonttools fonts-noto-core fonts-inter-variable
   qt6-shadertools-dev
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

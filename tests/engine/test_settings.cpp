@@ -362,6 +362,17 @@ private Q_SLOTS:
         QCOMPARE(after.get(MOTD), QString("mine"));
     }
 
+    // A save that died before its replace leaves its temporary file; the next start removes
+    // it however young it is, since no save of another client runs at that moment.
+    void a_start_removes_an_orphan_temporary_file()
+    {
+        write_all(path(), "[ui]\nnews_motd=\"kept\"\n");
+        write_all(path(".settings.cfg.a1B2c3"), "[ui]\nnews_motd=\"half\"\n");
+        Settings s(path());
+        QCOMPARE(s.get(MOTD), QString("kept"));
+        QVERIFY(!QFile::exists(path(".settings.cfg.a1B2c3")));
+    }
+
     // The file names the account: it and its temporary files are the owner's alone.
     void a_new_file_is_owner_only()
     {
