@@ -1,9 +1,9 @@
 #include "main/hud/dock_bar_seam.h"
 
 #include "main/hud/hud.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
-void DockBarSeam::create(Root& root)
+void DockBarSeam::create(RootCore& root)
 {
     root_ = &root;
     if (!bar_) bar_ = std::make_unique<DockBar>(*this);
@@ -31,7 +31,7 @@ void DockBarSeam::press(const QString& id, bool solo) { hud_._dock_press(id, sol
 PowerRules::Keys DockBarSeam::keys() const
 {
     PowerRules::Keys k;
-    Root* r = &hud_.root();
+    RootCore* r = &hud_.root();
     k.short_of = [r](const QString& action) { return r->hooks.keymap->label(action); };
     k.label_of = [r](const QString& action) { return r->hooks.keymap->label(action); };
     return k;

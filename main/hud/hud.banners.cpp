@@ -6,7 +6,8 @@
 #include "kit/tip_label.h"
 #include "kit/kit.h"
 #include "kit/palette.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -17,7 +17,7 @@
 #include "kit/root_flags.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
 #include "engine/frame_loop.h"
 #include "engine/settings.h"
@@ -171,7 +171,7 @@ void Hud::_build_capsule(QWidget* layer)
     cap->alert_line->setProperty("may_elide", true);
     _build_news_ticker();
     // The combat glow, the alert tint and the danger line follow the combat flag.
-    QObject::connect(&root_, &Root::combat_changed, layer, [this](bool on) { _on_combat(on); });
+    QObject::connect(&root_, &RootCore::combat_changed, layer, [this](bool on) { _on_combat(on); });
     glow_.on_mix = [this](double v) { _set_combat_mix(v); };
     new PaintHook(edge_glow, [this](QPainter& p) { _draw_edge_glow(p); });
     cap->adjustSize();

@@ -7,7 +7,7 @@
 #include "hud/hud_layer.h"
 #include "hud/ship_choice.h"
 #include "kit/palette.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
 #include <QCursor>
 #include <QMenu>

@@ -25,9 +25,10 @@
 #include "main/hud/hud_dock_camera.h"
 #include "main/hud/null_screens.h"
 #include "main/map/root_map.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "main/session/session.h"
 #include "main/workspace/root_workspace.h"
+#include "main/hud/hud_family_seams.h"
 #include "map/map_view.h"
 
 #include <QApplication>
@@ -59,12 +60,22 @@ TipButton* slim_button(const QString& text, const QString& tip, QWidget* parent,
 
 }  // namespace
 
-Hud::Hud(Root& root, std::unique_ptr<HudScreens> screens, std::unique_ptr<HudChat> chat,
+Hud::Hud(RootCore& root, std::unique_ptr<HudScreens> screens, std::unique_ptr<HudChat> chat,
          std::unique_ptr<HudCards> card_maker)
-    : root_(root), screens_(screens ? std::move(screens) : std::make_unique<RootWorkspace>(root)),
-      chat_(chat ? std::move(chat) : std::make_unique<HudChat>())
+    : root_(root), chat_(chat ? std::move(chat) : std::make_unique<HudChat>())
 {
-    cards = card_maker ? std::move(card_maker) : std::make_unique<FleetCards>(*this);
+    if (screens) {
+        screens_ = std::move(screens);
+    } else {
+        auto workspace = std::make_unique<RootWorkspace>(root);
+        workspace->set_hud(std::make_unique<HudWorkspaceSide>(*this));
+        workspace_ = workspace.get();
+        screens_ = std::move(workspace);
+        workspace_->set_screen_table(&slots_.screens());
+    }
+    fleet_side_ = std::make_unique<HudFleetSide>(*this);
+    _plug_own_parts();
+    cards = card_maker ? std::move(card_maker) : std::make_unique<FleetCards>(*fleet_side_);
     now_ms = [] { return QDateTime::currentMSecsSinceEpoch(); };
     root.hooks.dock_bar = std::make_unique<DockBarSeam>(*this);
     pointer_at = [this]() -> std::optional<QPointF> {
@@ -75,7 +86,7 @@ Hud::Hud(Root& root, std::unique_ptr<HudScreens> screens, std::unique_ptr<HudCha
 
 Hud::~Hud() = default;
 
-void Hud::build_interface(Root& root)
+void Hud::build_interface(RootCore& root)
 {
     Q_UNUSED(root);
     if (built_) return;
@@ -115,7 +126,7 @@ void Hud::back_to_login()
 void Hud::_build_ui()
 {
     built_ = true;
-    Root& r = root_;
+    RootCore& r = root_;
     // 1. The HUD level: one layer over the map, the pointer off inside while the login is up.
     hud_layer = new HudLayer(&r);
     if (MapView* view = r.map() ? r.map()->view() : nullptr) hud_layer->set_below(view->widget());
@@ -345,7 +356,24 @@ void Hud::_build_ui()
         QAction* a = menu_node->addAction(QIcon(QPixmap::fromImage(Kit::icon(rec.icon))), rec.title);
         a->setData(rec.menu);
     }
-    if (Pal::new_look()) menu_node->addAction(QStringLiteral("Layouts"))->setData(LAYOUTS_ID);
+    // The registered entries after the screens', each shown while it says so.
+    for (int i = 0; i < slots_.menu_entries().size(); ++i) {
+        const HudSlots::MenuEntry& e = slots_.menu_entries()[i];
+        QAction* a = e.icon.isEmpty() ? menu_node->addAction(e.label)
+                                      : menu_node->addAction(QIcon(QPixmap::fromImage(Kit::icon(e.icon))), e.label);
+        a->setData(MENU_SLOT_BASE + i);
+        a->setObjectName(e.id);
+        a->setVisible(!e.shown || e.shown());
+    }
+    QObject::connect(menu_node, &QMenu::aboutToShow, layer, [this] {
+        for (QAction* a : menu_node->actions()) {
+            const int i = a->data().toInt() - MENU_SLOT_BASE;
+            if (i < 0 || i >= slots_.menu_entries().size()) continue;
+            const HudSlots::MenuEntry& e = slots_.menu_entries()[i];
+            const bool shown = !e.shown || e.shown();
+            if (a->isVisible() != shown) a->setVisible(shown);
+        }
+    });
     QObject::connect(menu_node, &QMenu::triggered, layer, [this](QAction* a) { _on_menu(a->data().toInt()); });
     QObject::connect(menu_button, &QAbstractButton::clicked, layer, [this] {
         menu_node->popup(menu_button->mapToGlobal(QPoint(0, menu_button->height() + 4)));
@@ -405,7 +433,7 @@ void Hud::_build_ui()
     hint_overlay_->hide();  // shown while the quest-line ring has a target
 
     // The fleet cards, the command bar and the own-ship strip.
-    fleets = std::make_unique<FleetHud>(*this);
+    fleets = std::make_unique<FleetHud>(*fleet_side_);
     fleets->build(layer);
 
     // 24. The login screen, level 5, over the HUD layer.
@@ -460,7 +488,7 @@ void Hud::_build_top_bar(QWidget* layer)
     QObject::connect(top_bar, &TopBar::search_pressed, layer, [this] { call(QStringLiteral("_open_palette"), {}); });
     QObject::connect(top_bar, &TopBar::place_pressed, layer, [this] { _on_place_pressed(); });
     QObject::connect(top_bar, &TopBar::notice_pressed, layer, [this] { _on_notice_pressed(); });
-    QObject::connect(&root_, &Root::combat_changed, layer, [this](bool on) { in_combat = on; });
+    QObject::connect(&root_, &RootCore::combat_changed, layer, [this](bool on) { in_combat = on; });
 }
 
 TipLabel* Hud::_header(QWidget* parent, const QPointF& at, const QString& text)
@@ -530,9 +558,9 @@ TipButton* Hud::_nav_item(QWidget* row, const HudScreens::Record& rec, std::func
 
 void Hud::_on_menu(int id)
 {
-    if (id == LAYOUTS_ID) {
+    if (const int i = id - MENU_SLOT_BASE; i >= 0 && i < slots_.menu_entries().size()) {
         if (menu_node) menu_node->hide();
-        if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get())) ws->_open_workspace_layout_chooser(menu_button);
+        if (const auto& run = slots_.menu_entries()[i].run) run();
         return;
     }
     if (id == 10) {

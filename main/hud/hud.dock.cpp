@@ -15,7 +15,8 @@
 #include "hud/power_rules.h"
 #include "main/hud/dock_bar_seam.h"
 #include "main/hud/hud_dock_camera.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 
 #include <QEvent>
 
@@ -45,7 +46,7 @@ void Hud::_build_dock(QWidget* layer)
     DockBar* bar = seam->bar();
     bar->build(layer);
     hint_targets.insert(QStringLiteral("powers"), bar->row());
-    QObject::connect(&root_, &Root::combat_changed, layer, [this](bool) {
+    QObject::connect(&root_, &RootCore::combat_changed, layer, [this](bool) {
         if (DockBar* b = dock_bar()) b->apply_view();
     });
 }

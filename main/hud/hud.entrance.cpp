@@ -5,7 +5,7 @@
 #include "hud/hud_layer.h"
 #include "kit/palette.h"
 #include "login/landing.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "main/session/session.h"
 
 #include <QMetaMethod>

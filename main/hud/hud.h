@@ -21,7 +21,8 @@
 #include "kit/kit.h"
 #include "main/hud/hud_chat.h"
 #include "main/hud/hud_command.h"
-#include "main/hud/hud_screens.h"
+#include "main/workspace/hud_screens.h"
+#include "main/hud/hud_slots.h"
 #include "main/session/login_binding.h"
 
 #include <QHash>
@@ -75,6 +76,8 @@ class DockBar;
 class FleetCorner;
 class HangarHandoff;
 class HudDockCamera;
+class FleetSide;
+class RootWorkspace;
 
 class Hud : public LoginHud, public PanelWiring::Sink {
 public:
@@ -85,15 +88,17 @@ public:
     static constexpr int WING_FOOT_GAP = 4;
     static constexpr int FOOT_CLEAR = 10;
     static constexpr int DUEL_LABEL_W = 300;
-    static constexpr int LAYOUTS_ID = 11;
+    // Game-menu ids of the registered entries start here; the first is Layouts.
+    static constexpr int MENU_SLOT_BASE = 11;
+    static constexpr int LAYOUTS_ID = MENU_SLOT_BASE;
 
     // Without a card maker the HUD's cards are the fleets family's ship tiles.
-    explicit Hud(Root& root, std::unique_ptr<HudScreens> screens = nullptr, std::unique_ptr<HudChat> chat = nullptr,
+    explicit Hud(RootCore& root, std::unique_ptr<HudScreens> screens = nullptr, std::unique_ptr<HudChat> chat = nullptr,
                  std::unique_ptr<HudCards> card_maker = nullptr);
     ~Hud() override;
 
     // ---- the root node's HUD seams ----
-    void build_interface(Root& root) override;
+    void build_interface(RootCore& root) override;
     void set_status(const QString& text) override;
     bool centre_open() override;
     QRectF notice_rect() override;
@@ -101,8 +106,15 @@ public:
     void tick_shell(double delta) override;
     void back_to_login() override;
 
-    Root& root() const { return root_; }
+    RootCore& root() const { return root_; }
     HudScreens& screens() const { return *screens_; }
+    // The workspace's screen registry, when it is the one the HUD asks (none with a stand-in).
+    RootWorkspace* workspace() const { return workspace_; }
+    // The fleets family's view of this HUD.
+    FleetSide& fleet_side() const { return *fleet_side_; }
+    // Where parts plug in: fan-out steps, screen rows, menu entries, Escape steps, refusal
+    // sheets, chips and buttons.
+    HudSlots& slots() { return slots_; }
     HudChat& chat() const { return *chat_; }
 
     // ---- building (_build_ui and its steps) ----
@@ -251,9 +263,11 @@ public:
     qint64 journal_unread = 0;
     bool journal_errors_new = false;
     bool journal_dot_on = false;
-    // The registry's journal, stash and wrecks openers (bound when the registry is the
-    // workspace's; tests call them directly).
-    void _bind_openers();
+    // The HUD's own rows of the one screen table and its other registrations
+    // (hud_screen_table.cpp); the screens of subsystems not built yet keep the placeholder.
+    void _plug_own_parts();
+    bool sheet_visible(Sheet sheet) override;
+    void sheet_refuse(Sheet sheet, const QString& reason) override;
     // Sends journal_open, then shows the journal.
     void _open_journal(const engine::Dict& route);
     // False when the stash refused the tab and group; the status line says so then.
@@ -680,8 +694,11 @@ private:
     void _place_drawer_tabs(const Kit::Rects& r);
     void _stack_drawers(bool drawer_mode);
 
-    Root& root_;
+    RootCore& root_;
+    HudSlots slots_;
     std::unique_ptr<HudScreens> screens_;
+    RootWorkspace* workspace_ = nullptr;
+    std::unique_ptr<FleetSide> fleet_side_;
     std::unique_ptr<HudChat> chat_;
     HudPins pins_;
     Kit::Rects shell_rects_;

@@ -4,7 +4,7 @@
 
 #include "hud/history_entries.h"
 #include "kit/tip_button.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
 QString Hud::_workspace_back_label(const engine::Dict& entry) const
 {

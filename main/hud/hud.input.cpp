@@ -14,7 +14,7 @@
 #include "main/hud/hud_map_seams.h"
 #include "main/hud/unclaimed_input.h"
 #include "main/map/root_map.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "main/session/session.h"
 #include "main/workspace/root_workspace.h"
 #include "map/soft_keyboard.h"
@@ -39,7 +39,7 @@ void Hud::_build_input()
                 [this](bool menu) { _escape_step(menu); },
                 [this] { _open_chat(true, true); },
                 [this](const QKeyEvent& key) {
-                    auto* ws = dynamic_cast<RootWorkspace*>(screens_.get());
+                    auto* ws = workspace_;
                     return ws && (ws->_workspace_edit_key(key) || ws->_run_workspace_key(key));
                 },
                 [this] { command_left = std::max(command_left, UnclaimedInput::COMMAND_HOLD_S); }});
@@ -57,7 +57,7 @@ EscapeLadder::Situation Hud::_escape_situation() const
     now.tier_card = tier_card && tier_card->visible();
     // The report box counts as a sheet when it says so or the workspace shell is on.
     if (report_box && report_box->isVisible()) {
-        auto* ws = dynamic_cast<RootWorkspace*>(screens_.get());
+        auto* ws = workspace_;
         now.report_sheet = report_box->property("workspace_shell").toBool() || (ws && ws->_shell_on());
     }
     now.history_moves = screens_->history_moves();
@@ -72,9 +72,28 @@ EscapeLadder::Situation Hud::_escape_situation() const
 
 bool Hud::_escape_steps(bool use_history)
 {
-    EscapeLadder::Step step{};
-    if (!EscapeLadder::first(_escape_situation(), root_.snap, use_history, &step)) return false;
     using Step = EscapeLadder::Step;
+    // The registered steps come right before the built-in step they name; the first one that
+    // finds its part open acts.
+    auto registered = [this](std::optional<Step> before) {
+        for (const HudSlots::EscapeStep& s : slots_.escape_steps())
+            if (s.before == before && s.open && s.open()) {
+                if (s.close) s.close();
+                return true;
+            }
+        return false;
+    };
+    if (registered(std::nullopt)) return true;
+    Step step{};
+    const bool built_in = EscapeLadder::first(_escape_situation(), root_.snap, use_history, &step);
+    for (const HudSlots::EscapeStep& s : slots_.escape_steps()) {
+        if (!s.before || (built_in && int(*s.before) > int(step))) continue;
+        if (s.open && s.open()) {
+            if (s.close) s.close();
+            return true;
+        }
+    }
+    if (!built_in) return false;
     switch (step) {
     case Step::HideHistoryMenu: workspace_history_menu->hide(); break;
     case Step::CloseTacticalMap: tac_map->close(); break;
@@ -121,14 +140,14 @@ void Hud::_escape_step(bool menu)
 
 bool Hud::_editing_layout() const
 {
-    auto* ws = dynamic_cast<RootWorkspace*>(screens_.get());
+    auto* ws = workspace_;
     return ws && ws->_workspace_edit_active();
 }
 
 bool Hud::_close_top_popup()
 {
     // A soft keyboard over the search goes before the search itself.
-    if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get())) {
+    if (auto* ws = workspace_) {
         WorkspaceSearchPopup* search = ws->search_popup();
         if (search && search->isVisible() && SoftKeyboard::up && search->field()->hasFocus()) {
             SoftKeyboard::hide();
@@ -156,7 +175,7 @@ bool Hud::_close_top_popup()
 void Hud::_go_back()
 {
     if (_editing_layout()) {
-        dynamic_cast<RootWorkspace*>(screens_.get())->_cancel_workspace_edit();
+        workspace_->_cancel_workspace_edit();
         return;
     }
     if (_close_top_popup()) return;

@@ -18,7 +18,8 @@
 #include "kit/kit.h"
 #include "kit/kit_tween.h"
 #include "main/map/root_waypoint.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 #include "main/workspace/root_workspace.h"
 #include "map/hex_grid.h"
 #include "map/layer_layout.h"
@@ -213,7 +214,7 @@ bool Hud::_goal_chip_wanted()
 
 namespace {
 
-QTransform map_transform(Root& root)
+QTransform map_transform(RootCore& root)
 {
     const QPointF c = root.view_rect().center();
     RootCamera& cam = root.map()->camera_rig;
@@ -279,7 +280,7 @@ QPointF Hud::_clear_of_menu(const QPointF& at, const QSizeF& size, const QRectF&
                             w->size()));
     };
     QList<const QWidget*> popups{static_cast<const QWidget*>(menu_node), static_cast<const QWidget*>(online_popup), command_palette.data()};
-    if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get())) popups << ws->search_popup();
+    if (auto* ws = workspace_) popups << ws->search_popup();
     if (phone) popups << layout_chooser.data();
     QList<QRectF> lists;
     for (const QWidget* w : popups)

@@ -20,7 +20,8 @@
 #include "kit/palette.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 #include "main/session/session.h"
 
 #include <QMenu>
@@ -100,9 +101,26 @@ void Hud::_refresh()
         {"wrecks", &Hud::_sync_wrecks},
         {"fleet_strip", &Hud::_sync_fleet_strip},
     };
+    // Registered steps run right after the built-in step they name, the others at the end.
+    QSet<QString> built_in;
+    for (const Row& row : STEPS) built_in.insert(QString::fromLatin1(row.name));
+    auto run_after = [this](const QString& name) {
+        for (const HudSlots::Step& step : slots_.steps()) {
+            if (step.after != name || !step.run) continue;
+            if (step_seen) step_seen(step.name);
+            step.run();
+        }
+    };
     for (const Row& row : STEPS) {
-        if (step_seen) step_seen(QString::fromLatin1(row.name));
+        const QString name = QString::fromLatin1(row.name);
+        if (step_seen) step_seen(name);
         (this->*row.run)();
+        run_after(name);
+    }
+    for (const HudSlots::Step& step : slots_.steps()) {
+        if (built_in.contains(step.after) || !step.run) continue;
+        if (step_seen) step_seen(step.name);
+        step.run();
     }
 }
 

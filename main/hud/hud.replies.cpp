@@ -17,7 +17,8 @@
 #include "kit/kit_box_label.h"
 #include "kit/palette.h"
 #include "engine/settings.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 #include "main/session/connection.h"
 #include "main/session/session.h"
 

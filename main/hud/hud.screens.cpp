@@ -15,7 +15,7 @@
 #include "kit/palette.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "main/session/session.h"
 #include "main/workspace/root_workspace.h"
 
@@ -83,29 +83,15 @@ void Hud::_build_screens_share()
             return false;
         }));
     }
-    _bind_openers();
     _build_hint();
 }
 
 // ---------------------------------------------------------------- openers
 
-void Hud::_bind_openers()
-{
-    auto* ws = dynamic_cast<RootWorkspace*>(screens_.get());
-    if (!ws) return;
-    ws->screens.bind(QStringLiteral("journal"), [this](const Dict& route, QWidget*) { _open_journal(route); });
-    ws->screens.bind(QStringLiteral("stash"), [this, ws](const Dict& route, QWidget*) {
-        const Dict asked = ws->_workspace_layout_context(QStringLiteral("stash"), route);
-        _open_stash(route.get_bool(QStringLiteral("resume")), asked.get_text(QStringLiteral("tab")),
-                    asked.get_text(QStringLiteral("group")));
-    });
-    ws->screens.bind(QStringLiteral("loot"), [this](const Dict&, QWidget*) { _open_loot(); });
-}
-
 void Hud::_open_journal(const Dict& route)
 {
     send(Dict{{"op", "journal_open"}});
-    if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get()))
+    if (auto* ws = workspace_)
         ws->_show_centre(QStringLiteral("journal"), ws->_workspace_layout_context(QStringLiteral("journal"), route));
 }
 
@@ -116,7 +102,7 @@ bool Hud::_open_stash(bool resume, const QString& tab, const QString& group)
                                  : QStringLiteral("The stash cannot open on that tab now."));
         return false;
     }
-    if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get()))
+    if (auto* ws = workspace_)
         ws->_show_centre(QStringLiteral("stash"), Dict{{"tab", tab}, {"group", group}, {"resume", resume}});
     stash->open_stash(resume);
     stash->refresh(root_.snap, fight_busy());
@@ -130,7 +116,7 @@ bool Hud::_open_loot()
         wrecks->close();
         return false;
     }
-    if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get())) ws->_show_centre(QStringLiteral("loot"), {});
+    if (auto* ws = workspace_) ws->_show_centre(QStringLiteral("loot"), {});
     wrecks->open(root_.snap);
     return true;
 }

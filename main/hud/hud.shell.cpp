@@ -13,9 +13,10 @@
 #include "kit/tip_label.h"
 #include "login/landing.h"
 #include "main/fleets/fleet_hud.h"
-#include "main/map/map_camera.h"
+#include "main/core/map_camera.h"
 #include "map/hex_grid.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 #include "main/workspace/root_workspace.h"
 
 #include <QEvent>
@@ -190,7 +191,7 @@ void Hud::_sync_camera_phone()
     const bool phone = shell_rects_.phone;
     if (!cam || phone == root_.camera_phone) return;
     root_.camera_phone = phone;
-    const double z = root_._phone_zoom_to(cam->zoom.x(), phone);
+    const double z = root_.map()->_phone_zoom_to(cam->zoom.x(), phone);
     cam->zoom = QPointF(z, z);
 }
 
@@ -560,7 +561,7 @@ void Hud::_sync_drawers(bool fold_immediately)
     if (mode) _place_drawer_tabs(r);
     put_shown(drawer_scrim, mode && !drawer_open_.isEmpty());
     _stack_drawers(mode);
-    if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get())) ws->_fit_workspace_layout_phone_button();
+    if (auto* ws = workspace_) ws->_fit_workspace_layout_phone_button();
 }
 
 void Hud::_place_drawer_tabs(const Kit::Rects& r)

@@ -11,7 +11,7 @@
 #include "kit/palette.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

@@ -4,7 +4,7 @@
 #include "hud/drawer_mode.h"
 #include "hud/hud_layer.h"
 #include "kit/palette.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
 #include <QFontMetrics>
 #include <QMenu>

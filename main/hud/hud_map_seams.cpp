@@ -3,15 +3,23 @@
 #include "fleets/command_bar.h"
 #include "hud/ship_choice.h"
 #include "login/landing.h"
+#include "kit/kit_panel.h"
 #include "main/fleets/fleet_hud.h"
 #include "main/hud/hud.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 
 using engine::Array;
 using engine::Dict;
 using engine::Var;
 
 // ---------------------------------------------------------------- shell
+
+QList<QWidget*> HudMapShell::glass_columns() {
+    QList<QWidget*> cols;
+    for (KitPanel* col : hud_.shell_cols) cols << col;
+    return cols;
+}
 
 MapShell::Rects HudMapShell::rects(const QRectF& view) {
     const Kit::Rects r = Kit::layout(view);
@@ -58,7 +66,7 @@ void HudMapOrders::set_armed(const QString& kind) {
     if (hud_.fleets && hud_.fleets->bar()) hud_.fleets->bar()->set_armed(kind);
 }
 
-void HudMapOrders::context_order(Root& root, QPoint cell) {
+void HudMapOrders::context_order(RootCore& root, QPoint cell) {
     const auto order = ShipChoice::context_order(root.snap, cell.x(), cell.y());
     if (!order) return;
     if (!order->focus.isEmpty()) {

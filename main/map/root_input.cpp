@@ -7,7 +7,7 @@
 #include "kit/key_labels.h"
 #include "main/map/key_map_actions.h"
 #include "main/map/root_map.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "map/bindings_tab.h"
 #include "map/key_map.h"
 #include "map/map_view.h"
@@ -55,7 +55,7 @@ QString RootKeyMap::label(const QString& action)
 
 // ---------------------------------------------------------------- input
 
-RootInput::RootInput(Root& root, std::unique_ptr<InputHooks> pointer)
+RootInput::RootInput(RootCore& root, std::unique_ptr<InputHooks> pointer)
     : root_(root), pointer_(pointer ? std::move(pointer) : std::make_unique<InputHooks>())
 {
     qApp->installEventFilter(this);
@@ -68,7 +68,7 @@ RootInput::~RootInput()
     KeyMap::release_keys();
 }
 
-void RootInput::create_pointer(Root& root) { pointer_->create_pointer(root); }
+void RootInput::create_pointer(RootCore& root) { pointer_->create_pointer(root); }
 bool RootInput::has_pointer() { return pointer_->has_pointer(); }
 void RootInput::set_pointer_key_down(bool down) { pointer_->set_pointer_key_down(down); }
 void RootInput::poll_pointer(bool drag_button_down) { pointer_->poll_pointer(drag_button_down); }
@@ -85,7 +85,7 @@ bool RootInput::typing()
            qobject_cast<const QPlainTextEdit*>(focus);
 }
 
-void RootInput::build_touch(Root& root)
+void RootInput::build_touch(RootCore& root)
 {
     if (touch_) return;
     touch_ = new TouchInput(&root);
@@ -224,7 +224,7 @@ bool RootInput::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void bind_root_input(Root& root)
+void bind_root_input(RootCore& root)
 {
     root.hooks.keymap = std::make_unique<RootKeyMap>(root);
     // The map asks the player's bindings which action a button, a notch or a key runs.
@@ -238,7 +238,7 @@ void bind_root_input(Root& root)
     root.hooks.input = std::move(input);
 }
 
-void open_bindings_sheet(Root& root)
+void open_bindings_sheet(RootCore& root)
 {
     KitSheet* sheet = Kit::sheet(QStringLiteral("Keys"), &root);
     sheet->setObjectName(QStringLiteral("KeysSheet"));

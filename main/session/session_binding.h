@@ -8,11 +8,11 @@
 
 #include <QPointer>
 
-class Root;
+class RootCore;
 
 class RootSessionHooks : public SessionHooks {
 public:
-    explicit RootSessionHooks(Root& root) : root_(root) {}
+    explicit RootSessionHooks(RootCore& root) : root_(root) {}
 
     QStringList content_wanted(const engine::Var& versions) override;
     void content_store(const QString& kind, const QString& hash, const engine::Dict& data) override;
@@ -41,11 +41,11 @@ public:
     AvatarPicker* picker() const { return picker_.data(); }
 
 private:
-    Root& root_;
+    RootCore& root_;
     QPointer<AvatarPicker> picker_;
 };
 
 // Installs the session's calls on a root node (before its start-up).
-void bind_root_session(Root& root);
+void bind_root_session(RootCore& root);
 // The bound calls of a root node; none when another set was installed.
-RootSessionHooks* root_session_hooks(Root& root);
+RootSessionHooks* root_session_hooks(RootCore& root);

@@ -8,7 +8,7 @@
 #include "net/transport.h"
 #include "main/session/connection.h"
 #include "main/session/logout_ask.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
 using engine::Dict;
 using engine::Var;

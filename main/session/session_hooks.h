@@ -5,6 +5,7 @@
 // fills its own calls when it is built. Queries answer "absent": no panel shows, nothing waits.
 
 #include "engine/var.h"
+#include "main/core/root_hooks.h"
 
 #include <QRectF>
 #include <QString>
@@ -75,9 +76,6 @@ public:
     // Once, after a write was refused because the file did not load: what to tell the player.
     virtual QString take_write_warning() { return QString(); }
 };
-
-// Sheets that take refusals by the refused op's prefix.
-enum class Sheet { Market, Charter, Fleets, Quests, Journal, Skills, Industry, Fitting };
 
 // The HUD, panels, sound and cues as the reading routine and the send gate call them.
 class SessionHooks {

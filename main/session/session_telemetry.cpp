@@ -6,7 +6,7 @@
 #include "engine/node.h"
 #include "kit/music_player.h"
 #include "main/cues/music_situation.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>

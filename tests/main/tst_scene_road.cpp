@@ -21,7 +21,7 @@
 #include "kit/platform.h"
 #include "kit/tip_button.h"
 #include "kit/kit.h"
-#include "main/kit_binding.h"
+#include "main/session/kit_binding.h"
 #include "main/session/login_binding.h"
 #include "main/root.h"
 #include "main/scene_host.h"

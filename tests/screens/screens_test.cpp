@@ -40,7 +40,7 @@
 #include "fleets/fleets_panel.h"
 #include "fleets/ship_inspect.h"
 #include "kit/review_box.h"
-#include "main/kit_binding.h"
+#include "main/session/kit_binding.h"
 #include "main/root.h"
 #include "main/scene_host.h"
 #include "hud/hud_layer.h"
