@@ -13,7 +13,7 @@ const engine::Dict& DockBarSeam::snap() const { return hud_.root().snap; }
 
 engine::Dict DockBarSeam::active_ship() const { return hud_._active_ship(); }
 
-bool DockBarSeam::in_combat() const { return hud_.in_combat; }
+bool DockBarSeam::in_combat() const { return hud_.top().in_combat; }
 
 Kit::Rects DockBarSeam::rects() const { return hud_.rects(); }
 
@@ -39,7 +39,7 @@ PowerRules::Keys DockBarSeam::keys() const
 
 bool DockBarSeam::keys_blocked() const
 {
-    return (hud_.key_capturing && hud_.key_capturing()) || hud_.root().hooks.input->typing();
+    return (hud_.dock().key_capturing && hud_.dock().key_capturing()) || hud_.root().hooks.input->typing();
 }
 
-std::optional<QPointF> DockBarSeam::pointer() const { return hud_.pointer_at ? hud_.pointer_at() : std::nullopt; }
+std::optional<QPointF> DockBarSeam::pointer() const { return hud_.shell().pointer_at ? hud_.shell().pointer_at() : std::nullopt; }

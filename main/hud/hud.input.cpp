@@ -34,7 +34,7 @@ void Hud::_build_input()
     // The map asks the HUD for its rectangles, the Escape and Back steps and the orders.
     root_.map()->shell = std::make_unique<HudMapShell>(*this);
     root_.map()->orders = std::make_unique<HudMapOrders>(*this);
-    unclaimed_ = new UnclaimedInput(
+    sheets_.unclaimed_ = new UnclaimedInput(
         root_, {[this] { return _editing_layout(); },
                 [this](bool menu) { _escape_step(menu); },
                 [this] { _open_chat(true, true); },
@@ -42,23 +42,23 @@ void Hud::_build_input()
                     auto* ws = workspace_;
                     return ws && (ws->_workspace_edit_key(key) || ws->_run_workspace_key(key));
                 },
-                [this] { command_left = std::max(command_left, UnclaimedInput::COMMAND_HOLD_S); }});
+                [this] { strips_.command_left = std::max(strips_.command_left, UnclaimedInput::COMMAND_HOLD_S); }});
 }
 
 EscapeLadder::Situation Hud::_escape_situation() const
 {
     EscapeLadder::Situation now;
-    now.history_menu = workspace_history_menu && workspace_history_menu->isVisible();
-    now.tactical_map = tac_map && tac_map->shown();
+    now.history_menu = menus_.workspace_history_menu && menus_.workspace_history_menu->isVisible();
+    now.tactical_map = sheets_.tac_map && sheets_.tac_map->shown();
     now.drawer_open = !drawer_open_.isEmpty();
     now.typing = root_.map()->_typing();
     now.chat_open = chat_->is_open();
     now.typing_in_chat = now.chat_open && chat_->typing();
-    now.tier_card = tier_card && tier_card->visible();
+    now.tier_card = sheets_.tier_card && sheets_.tier_card->visible();
     // The report box counts as a sheet when it says so or the workspace shell is on.
-    if (report_box && report_box->isVisible()) {
+    if (sheets_.report_box && sheets_.report_box->isVisible()) {
         auto* ws = workspace_;
-        now.report_sheet = report_box->property("workspace_shell").toBool() || (ws && ws->_shell_on());
+        now.report_sheet = sheets_.report_box->property("workspace_shell").toBool() || (ws && ws->_shell_on());
     }
     now.history_moves = screens_->history_moves();
     now.pair_restorable = screens_->pair_restorable();
@@ -95,15 +95,15 @@ bool Hud::_escape_steps(bool use_history)
     }
     if (!built_in) return false;
     switch (step) {
-    case Step::HideHistoryMenu: workspace_history_menu->hide(); break;
-    case Step::CloseTacticalMap: tac_map->close(); break;
+    case Step::HideHistoryMenu: menus_.workspace_history_menu->hide(); break;
+    case Step::CloseTacticalMap: sheets_.tac_map->close(); break;
     case Step::CloseDrawers: _open_drawer(QString()); break;
     case Step::ReleaseFocus:
         if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
         break;
     case Step::CloseChat: _open_chat(false, false); break;
     case Step::CloseTierCard: _close_tier_card(); break;
-    case Step::HideReportSheet: report_box->hide(); break;
+    case Step::HideReportSheet: sheets_.report_box->hide(); break;
     case Step::RestorePair: screens_->restore_pair(); break;
     case Step::WalkHistoryBack: screens_->walk_back(); break;
     case Step::CloseCentrePanel: screens_->close_centre(); break;
@@ -179,8 +179,8 @@ void Hud::_go_back()
         return;
     }
     if (_close_top_popup()) return;
-    if (corner && corner->avatar_picker && corner->avatar_picker->isVisible()) {
-        corner->avatar_picker->hide();
+    if (dock_.corner && dock_.corner->avatar_picker && dock_.corner->avatar_picker->isVisible()) {
+        dock_.corner->avatar_picker->hide();
         return;
     }
     if (landing() && landing()->isVisible()) {

@@ -17,7 +17,7 @@ using engine::Var;
 
 QList<QWidget*> HudMapShell::glass_columns() {
     QList<QWidget*> cols;
-    for (KitPanel* col : hud_.shell_cols) cols << col;
+    for (KitPanel* col : hud_.shell().shell_cols) cols << col;
     return cols;
 }
 
@@ -29,7 +29,7 @@ MapShell::Rects HudMapShell::rects(const QRectF& view) {
     out.capsule = r["capsule"];
     out.command = r["command"];
     out.dock = r["dock_top"];
-    if (hud_.command_bar && hud_.command_bar->isVisible()) out.bar = QRectF(hud_.command_bar->geometry());
+    if (hud_.strips().command_bar && hud_.strips().command_bar->isVisible()) out.bar = QRectF(hud_.strips().command_bar->geometry());
     out.safe = r.has(QStringLiteral("centre")) ? r["centre"] : r.view;
     out.phone = r.phone;
     if (out.centre.isEmpty()) out.centre = out.view;
@@ -42,7 +42,7 @@ bool HudMapShell::drawer_open() { return !hud_.drawer_open().isEmpty(); }
 bool HudMapShell::chat_open() { return hud_.chat().is_open(); }
 void HudMapShell::go_back() { hud_._go_back(); }
 void HudMapShell::escape_step() { hud_._escape_step(false); }
-void HudMapShell::raise_command(double seconds) { hud_.command_left = std::max(hud_.command_left, seconds); }
+void HudMapShell::raise_command(double seconds) { hud_.strips().command_left = std::max(hud_.strips().command_left, seconds); }
 
 // ---------------------------------------------------------------- orders
 

@@ -18,7 +18,7 @@ void Hud::_plug_own_parts()
     // The workspace's layout chooser, from the game menu.
     s.add_menu_entry({QStringLiteral("Layouts"), QStringLiteral("Layouts"), QString(),
                       [this] {
-                          if (workspace_) workspace_->_open_workspace_layout_chooser(menu_button);
+                          if (workspace_) workspace_->_open_workspace_layout_chooser(menus_.menu_button);
                       },
                       [] { return Pal::new_look(); }});
     // The stored fleets sheet takes the refusals of its own requests while it shows.

@@ -44,8 +44,8 @@ bool RootKeyMap::drag_key_down() { return KeyMap::drag_key_down(); }
 
 void RootKeyMap::refresh_key_labels()
 {
-    if (auto* input = dynamic_cast<RootInput*>(root_.hooks.input.get()); input && input->strip())
-        input->strip()->refresh_tips();
+    // Only while that input is still the root node's.
+    if (input_ && root_.hooks.input.get() == input_ && input_->strip()) input_->strip()->refresh_tips();
 }
 
 QString RootKeyMap::label(const QString& action)
@@ -226,7 +226,9 @@ bool RootInput::eventFilter(QObject* watched, QEvent* event)
 
 void bind_root_input(RootCore& root)
 {
-    root.hooks.keymap = std::make_unique<RootKeyMap>(root);
+    auto keymap = std::make_unique<RootKeyMap>(root);
+    RootKeyMap* keys = keymap.get();
+    root.hooks.keymap = std::move(keymap);
     // The map asks the player's bindings which action a button, a notch or a key runs.
     root.map()->actions = std::make_unique<KeyMapActions>();
     auto input = std::make_unique<RootInput>(root, std::move(root.hooks.input));
@@ -235,6 +237,7 @@ void bind_root_input(RootCore& root)
         const Qt::KeyboardModifiers mods = event.modifiers();
         map->clicks._run_action(action, mods & Qt::ShiftModifier, mods & Qt::ControlModifier);
     };
+    keys->set_input(input.get());
     root.hooks.input = std::move(input);
 }
 

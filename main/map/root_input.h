@@ -21,6 +21,8 @@ class TouchScroll;
 class TouchStrip;
 class TouchTips;
 
+class RootInput;
+
 class RootKeyMap : public KeyMapHooks {
 public:
     explicit RootKeyMap(RootCore& root) : root_(root) {}
@@ -29,9 +31,12 @@ public:
     bool drag_key_down() override;
     void refresh_key_labels() override;
     QString label(const QString& action) override;
+    // The input whose touch strip shows key labels.
+    void set_input(RootInput* input) { input_ = input; }
 
 private:
     RootCore& root_;
+    RootInput* input_ = nullptr;
 };
 
 class RootInput : public QObject, public InputHooks {

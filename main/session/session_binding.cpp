@@ -67,7 +67,6 @@ void RootSessionHooks::set_picker(AvatarPicker* picker) {
 
 void bind_root_session(RootCore& root) { root.session()->set_hooks(std::make_unique<RootSessionHooks>(root)); }
 
-RootSessionHooks* root_session_hooks(RootCore& root) { return dynamic_cast<RootSessionHooks*>(&root.session()->hooks()); }
 
 void RootSessionHooks::fight_session_start(bool first) { FightFx::session_start(first); }
 // The sheets take the refusals of their own requests while they show.

@@ -36,8 +36,7 @@ public:
     // The first snapshot of a login session clears the fight effects.
     void fight_session_start(bool first) override;
 
-    // The one avatar picker, once a screen builds it: its requests go through the root's send.
-    void set_picker(AvatarPicker* picker);
+    void set_picker(AvatarPicker* picker) override;
     AvatarPicker* picker() const { return picker_.data(); }
 
 private:
@@ -47,5 +46,3 @@ private:
 
 // Installs the session's calls on a root node (before its start-up).
 void bind_root_session(RootCore& root);
-// The bound calls of a root node; none when another set was installed.
-RootSessionHooks* root_session_hooks(RootCore& root);

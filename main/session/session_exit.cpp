@@ -16,7 +16,7 @@ using engine::Var;
 namespace {
 
 void stop_music() {
-    if (auto* m = dynamic_cast<MusicPlayer*>(engine::Groups::first(QString::fromLatin1(MusicPlayer::GROUP)))) m->stop();
+    if (auto* m = qobject_cast<MusicPlayer*>(engine::Groups::first(QString::fromLatin1(MusicPlayer::GROUP)))) m->stop();
 }
 
 }  // namespace

@@ -78,6 +78,8 @@ public:
 };
 
 // The HUD, panels, sound and cues as the reading routine and the send gate call them.
+class AvatarPicker;
+
 class SessionHooks {
 public:
     virtual ~SessionHooks() = default;
@@ -112,6 +114,8 @@ public:
     virtual void sheet_refuse(Sheet sheet, const QString& reason) {}
     virtual bool toast_stack() const { return false; }
     virtual void refusal_toast(const QString& text) {}
+    // The one avatar picker, once a screen builds it: its requests go through the root's send.
+    virtual void set_picker(AvatarPicker* picker) {}
     virtual bool picker_pending() const { return false; }
     // Whether an error reply belongs to the avatar picker (a refusal of its own save).
     virtual bool picker_owns(const engine::Dict& reply) const { return picker_pending(); }
