@@ -304,6 +304,9 @@ void Hud::_sync_top_bar(bool force)
     if (!force && now - top_synced_at_ < TOP_SYNC_MS) return;
     top_synced_at_ = now;
     top_.top_bar->sync(top_info());
+    // The registered chips, after the status chips.
+    for (const HudSlots::Chip& chip : slots_.chips())
+        top_.top_bar->set_extra_chip(chip.id, chip.text ? chip.text() : QString(), chip.tip ? chip.tip() : QString());
 }
 
 bool Hud::_top_shown() const { return top_.top_bar && top_.top_bar->isVisible(); }
