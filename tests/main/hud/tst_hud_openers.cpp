@@ -29,12 +29,12 @@ private Q_SLOTS:
     void openers_through_the_registry() {
         HudScene s(QSize(1600, 900), true);
         s.enter_game();
-        auto* ws = dynamic_cast<RootWorkspace*>(&s.hud()->screens());
+        auto* ws = s.hud()->workspace();
         QVERIFY(ws);
         auto* st = new NotedStash;
-        s.hud()->stash.reset(st);
+        s.hud()->sheets().stash.reset(st);
         auto* w = new NotedWrecks;
-        s.hud()->wrecks.reset(w);
+        s.hud()->sheets().wrecks.reset(w);
         const qsizetype before = s.fake->sent().size();
         // The journal asks the server first.
         ws->open("journal", {});
@@ -47,7 +47,7 @@ private Q_SLOTS:
         s.frame();
         QVERIFY(ws->in_front("journal"));
         QVERIFY(ws->panel_of("stash")->isHidden());
-        QCOMPARE(s.hud()->status_label->text(), QStringLiteral("The stash cannot open on that tab now."));
+        QCOMPARE(s.hud()->top().status_label->text(), QStringLiteral("The stash cannot open on that tab now."));
         st->agree = true;
         st->asked.clear();
         ws->open("stash", Dict{{"tab", "materials"}});
