@@ -6,7 +6,7 @@
 #include "engine/json.h"
 #include "login/landing.h"
 #include "main/hud/hud.h"
-#include "main/kit_binding.h"
+#include "main/session/kit_binding.h"
 #include "main/root.h"
 #include "main/scene_host.h"
 #include "scripted_peer.h"
