@@ -232,6 +232,8 @@ void TstWebOutside::play(const Array& frames, const Dict& end, int count, Readin
     QVERIFY(wait_online(secure));
     QTRY_VERIFY_WITH_TIMEOUT(!peer.sessions().isEmpty(), WAIT_MS);
     const int session = peer.sessions().first();
+    // The client's side of the handshake may end before the peer's.
+    QTRY_VERIFY_WITH_TIMEOUT(peer.is_open(session), WAIT_MS);
     QByteArray sent = bytes;
     if (end.contains("cut")) sent += QByteArray(int(end.get_int("cut")), 'c');
     QVERIFY(peer.send_raw(session, sent));
