@@ -471,6 +471,38 @@ private Q_SLOTS:
         QVERIFY(!bad.load_world(path, &error));  // a script is no world
     }
 
+    // A scripted login error ends the exchange: nothing after it goes out and no loop reaches
+    // that session, while a login the script takes enters as before.
+    void a_login_error_ends_the_exchange() {
+        ScriptedPeer peer;
+        QString error;
+        const Dict script = *engine::json::parse_object(R"({
+            "replies": {"login": [{"type": "snap", "name": "$name"}],
+                        "login.password=wrong": [{"type": "error", "op": "login", "error": "Wrong name or password.", "auth": true},
+                                                 {"type": "snap", "name": "$name"}]},
+            "loops": [{"every": 0.05, "lines": [[{"type": "tick"}]]}]})");
+        QVERIFY2(peer.apply_script(script, &error), qPrintable(error));
+        QVERIFY(peer.listen(Mode::Plain, 0, &error));
+        Client refused, taken;
+        refused.open(Mode::Plain, peer.port());
+        taken.open(Mode::Plain, peer.port());
+        QTRY_VERIFY_WITH_TIMEOUT(refused.ready() && taken.ready(), WAIT_MS);
+        refused.send(Dict{{"op", "login"}, {"name", "ann"}, {"password", "wrong"}});
+        taken.send(Dict{{"op", "login"}, {"name", "bob"}, {"password", "right"}});
+        QTRY_VERIFY_WITH_TIMEOUT(taken.reader.has(QStringLiteral("tick")), WAIT_MS);
+        QCOMPARE(taken.reader.first(QStringLiteral("snap")).get_text("name"), QStringLiteral("bob"));
+        QTRY_VERIFY_WITH_TIMEOUT(refused.reader.has(QStringLiteral("error")), WAIT_MS);
+        // Several ticks later the refused session still has its error alone.
+        QTRY_VERIFY_WITH_TIMEOUT(taken.reader.lines.size() >= 4, WAIT_MS);
+        QCOMPARE(refused.reader.lines.size(), 1);
+        QVERIFY(refused.reader.first(QStringLiteral("error")).get_bool("auth"));
+        QVERIFY(!refused.reader.has(QStringLiteral("snap")));
+        // The same session logs in with the right password afterwards.
+        refused.send(Dict{{"op", "login"}, {"name", "ann"}, {"password", "right"}});
+        QTRY_VERIFY_WITH_TIMEOUT(refused.reader.has(QStringLiteral("tick")), WAIT_MS);
+        QCOMPARE(refused.reader.first(QStringLiteral("snap")).get_text("name"), QStringLiteral("ann"));
+    }
+
     void standalone_program() {
         QProcess proc;
         proc.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/corvan_peer"));

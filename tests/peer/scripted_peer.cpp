@@ -386,7 +386,6 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
     if (faults_.stall)
         return;
     const QString op = request.get_text(QStringLiteral("op"));
-    if (LOGIN_OPS.contains(op)) s.logged = true;
     // "op.field=value" answers a request of that op whose text field holds the value.
     QString key = op;
     for (const auto& [field, value] : request) {
@@ -399,13 +398,20 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
     }
     QList<Dict> lines;
     if (replies_.contains(key)) {
-        for (const Dict& d : replies_.value(key))
+        for (const Dict& d : replies_.value(key)) {
             lines.append(fill(Var(d), request).dict());
+            // An error ends the exchange, as a server's would: nothing after it goes out.
+            if (lines.last().contains(QStringLiteral("error")))
+                break;
+        }
     } else if (default_reply_ == DefaultReply::Ack) {
         lines.append(Dict{{"type", "ack"}, {"op", op}});
     } else if (default_reply_ == DefaultReply::Error) {
         lines.append(Dict{{"type", "error"}, {"op", op}, {"error", "Unknown request."}});
     }
+    const bool refused = !lines.isEmpty() && lines.last().contains(QStringLiteral("error"));
+    // A refused login leaves the session outside the game: no loop reaches it.
+    if (LOGIN_OPS.contains(op) && !refused) s.logged = true;
     if (LOGIN_OPS.contains(op) && request.get_bool(QStringLiteral("deflate")) && !s.deflating) {
         // The marker goes out plain and is never hit by one-shot faults.
         write_wire(s, lines_text({Dict{{"type", "deflate"}}}), true);

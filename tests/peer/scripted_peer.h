@@ -12,6 +12,8 @@
 //   "loops":    [{"every": seconds, "lines": [[line, ...], ...]}]   timed sends: every so
 //               many seconds the next batch of the list (in turn, from the first again after
 //               the last) goes to every session that has logged in (login, signup or guest)
+// A reply line with an "error" field ends its reply: the lines after it are not sent, and a
+// login, signup or guest answered so leaves the session outside (no loop reaches it).
 // A text value "$key" in a reply line is replaced by the request's value at key (null when
 // missing); "$key|text" falls back to text; "$now" is the peer's clock in unix seconds ("$now+N" and "$now-N" move it by N).
 //
