@@ -186,8 +186,13 @@ void CommandBar::_restyle()
 {
     const bool bare = Pal::new_look() && !compact_;
     bare_ = bare;
-    if (bare) set_box(Kit::_clear(14, 6));
-    else {
+    if (bare) {
+        // No plate of its own on a desktop, but the column glass's translucent backing, so the
+        // map's sprites never run through the tags and the target line.
+        auto b = Kit::surface(Pal::alpha(Pal::NEW_VOID, 0.55), QColor(0, 0, 0, 0), Kit::SHELL_RADIUS);
+        b->margins(14, 6);
+        set_box(b);
+    } else {
         auto b = Kit::cut_box(Pal::alpha(Pal::NEW_900, Kit::HUD_FILL), Pal::NEW_LINE, Kit::CONTROL_CUT);
         b->margins(14, 6);
         set_box(b);

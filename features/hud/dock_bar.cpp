@@ -233,8 +233,14 @@ void DockBar::toggle_pinned()
 
 void DockBar::apply_view()
 {
+    if (!row_ || !buttons_.value(QStringLiteral("more"))) return;
+    _sort_buttons();
+    host_.set_dock_lifted(combat());
+}
+
+void DockBar::_sort_buttons()
+{
     PowerButton* more = buttons_.value(QStringLiteral("more"));
-    if (!row_ || !more) return;
     const bool docked = host_.snap().get_bool(QStringLiteral("docked"));
     const bool fight = combat();
     const bool opened = open_ || pinned_;
@@ -257,13 +263,13 @@ void DockBar::apply_view()
     set_split(fight && opened && waiting);
     if (!opened) overflow();
     fit();
-    host_.set_dock_lifted(fight);
 }
 
 void DockBar::overflow()
 {
     PowerButton* more = buttons_.value(QStringLiteral("more"));
     const QRectF room_rect = gap();
+    overflow_room_ = room_rect.width();
     const QPointF p = pad(host_.rects().phone, combat());
     const double room = room_rect.width() - 2 * p.x() - 1;
     int width = row_->one_line_width();
@@ -318,6 +324,12 @@ void DockBar::fit_later()
 void DockBar::fit()
 {
     if (!tray_ || !row_) return;
+    // A folded tray in a room of another width sorts its buttons again first (a resized
+    // window, the shell's rail coming or going).
+    if (!open_ && !pinned_ && buttons_.value(QStringLiteral("more")) && std::abs(gap().width() - overflow_room_) > 0.5) {
+        _sort_buttons();
+        return;
+    }
     ++fits_;
     const Kit::Rects r = host_.rects();
     const QRectF bar = r["bar"];

@@ -105,6 +105,8 @@ private:
     bool combat() const;
     QPointF pad(bool phone, bool lifted) const;
     void overflow();
+    // apply_view without the lift: visibility, looks, More, the split, the overflow and fit.
+    void _sort_buttons();
     void set_split(bool on);
     void fit_later();
     void cool_fixed(const engine::Dict& active);
@@ -128,5 +130,7 @@ private:
     bool split_ = false;
     bool waiting_ = false;
     bool fit_due_ = false;
+    // The room's width the overflow rule last ran for; a fit in another room runs it again.
+    double overflow_room_ = -1.0;
     int fits_ = 0;
 };

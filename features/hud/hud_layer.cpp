@@ -28,9 +28,67 @@ void HudLayer::set_blocked(bool on)
     if (blocked() != on) setAttribute(Qt::WA_TransparentForMouseEvents, on);
 }
 
+void HudLayer::set_fitted(bool on)
+{
+    if (fitted_ == on) return;
+    fitted_ = on;
+    for (QObject* o : children()) {
+        if (!o->isWidgetType()) continue;
+        if (on) o->installEventFilter(this);
+        else o->removeEventFilter(this);
+    }
+    if (on) _fit();
+    else clearMask();
+}
+
+void HudLayer::_fit()
+{
+    QRegion shape;
+    for (QObject* o : children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !w->isWindow() && !w->isHidden()) shape += w->geometry();
+    }
+    if (!solid_.isEmpty()) shape += solid_.toAlignedRect();
+    // An empty mask is no mask at all: a point outside the layer stands for "nothing".
+    if (shape.isEmpty()) shape = QRegion(-2, -2, 1, 1);
+    if (shape != mask()) setMask(shape);
+}
+
+bool HudLayer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (fitted_ && watched->parent() == this) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            _fit();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool HudLayer::event(QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::ChildAdded:
+    case QEvent::ChildRemoved:
+        if (fitted_) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType()) {
+                if (event->type() == QEvent::ChildAdded) child->installEventFilter(this);
+                else child->removeEventFilter(this);
+                _fit();
+            }
+        }
+        break;
+    case QEvent::Show:
+        // A widget shown or hidden while the layer was hidden sent no event of its own.
+        if (fitted_) _fit();
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -70,6 +128,7 @@ void HudLayer::set_solid(const QRectF& rect)
 {
     if (rect == solid_) return;
     solid_ = rect;
+    if (fitted_) _fit();
     update();
 }
 

@@ -2,7 +2,8 @@
 // The HUD layer: one transparent container over the map that holds every HUD widget. It lets
 // the pointer pass through itself: a pointer event that lands on the layer, not on one of its
 // widgets, goes on to the widget below (the map). While blocked (the login screen is up) nothing
-// inside takes the pointer.
+// inside takes the pointer. A fitted layer (a drawer laid over the rest of the HUD) is shaped to
+// its own widgets, so between them the pointer and the hover reach the HUD beneath it.
 
 #include <QPointer>
 #include <QWidget>
@@ -23,12 +24,19 @@ public:
     // A solid back painted behind the layer's widgets (a phone drawer); empty for none.
     void set_solid(const QRectF& rect);
     QRectF solid() const { return solid_; }
+    // Shapes the layer to its shown widgets (and its solid back), kept as they move and show.
+    void set_fitted(bool on);
+    bool fitted() const { return fitted_; }
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void _fit();
+
     QPointer<QWidget> below_;
     QRectF solid_;
+    bool fitted_ = false;
 };

@@ -18,6 +18,7 @@
 #include "login/landing.h"
 #include "main/core/root_core.h"
 
+#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -87,8 +88,27 @@ void FleetHud::build(QWidget* layer)
         // The bar takes its size at scale 1 itself; the pin only moves it (the layout editor
         // may then move and scale it again).
         if (bar_) bar_->set_frame(QSizeF(c.width(), hh).toSize());
-        return QRectF(c.x(), c.bottom() - hh, 0, 0);
+        // Above the powers bar when that stands higher (a row wrapped in the opened tray).
+        double bottom = c.bottom();
+        if (QWidget* tray = hud_.powers_bar(); tray && !tray->isHidden())
+            bottom = std::min(bottom, tray->y() - Kit::EDGE);
+        return QRectF(c.x(), bottom - hh, 0, 0);
     });
+    // The tray grows and shrinks as it opens and folds: the bar follows its top.
+    if (QWidget* tray = hud_.powers_bar()) {
+        struct TrayWatch : QObject {
+            FleetHud* fleets;
+            TrayWatch(QObject* parent, FleetHud* f) : QObject(parent), fleets(f) {}
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                const QEvent::Type t = e->type();
+                if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide)
+                    fleets->repin_command_bar();
+                return false;
+            }
+        };
+        tray->installEventFilter(new TrayWatch(bar_, this));
+    }
     bar_->hide();
     // The new-wing button: the last item of the fleet card list.
     NewWingButton* button = bar_->new_wing_button();
@@ -101,6 +121,11 @@ void FleetHud::build(QWidget* layer)
     // The stored fleets sheet and the inspect sheet.
     screens_ = std::make_unique<FleetScreens>(hud_, *this);
     screens_->build(layer);
+}
+
+void FleetHud::repin_command_bar()
+{
+    if (bar_) hud_.repin(bar_);
 }
 
 QList<ShipTile*> FleetHud::cards() const

@@ -38,6 +38,8 @@ public:
     void tick();
 
     CommandBar* bar() const { return bar_; }
+    // Places the command bar again (the powers bar under it moved or changed its size).
+    void repin_command_bar();
     ShipStrip* strip() const { return strip_; }
     ShipTile* station() const { return station_; }
     ShipTile* card(const QString& id) const { return cards_.value(id); }

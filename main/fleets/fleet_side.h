@@ -33,6 +33,8 @@ public:
     virtual QWidget* fleet_scroll() const = 0;
     virtual QWidget* wing_foot() const = 0;
     virtual QWidget* landing() const = 0;
+    // The dock bar's tray, once built: the command bar stands above it.
+    virtual QWidget* powers_bar() const = 0;
     virtual const Kit::Rects& rects() = 0;
     virtual void pin(QWidget* node, HudPins::Place place) = 0;
     virtual void repin(QWidget* node) = 0;

@@ -466,6 +466,7 @@ void Hud::_build_drawers(QWidget* layer)
         auto* d = new HudLayer(layer);
         d->setObjectName(name);
         d->set_below(shell_.hud_layer->below());
+        d->set_fitted(true);
         d->setGeometry(layer->rect());
         if (after) d->stackUnder(after);
         for (QWidget* m : members) {

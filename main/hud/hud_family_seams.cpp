@@ -1,5 +1,8 @@
 #include "main/hud/hud_family_seams.h"
 
+#include "hud/dock_bar.h"
+#include "hud/dock_bar_tray.h"
+
 #include "fleets/command_bar.h"
 #include "hud/hud_cards.h"
 #include "hud/hud_layer.h"
@@ -83,6 +86,12 @@ QWidget* HudFleetSide::fleet_scroll() const { return hud_.strips().fleet_scroll;
 QWidget* HudFleetSide::wing_foot() const { return hud_.strips().wing_foot; }
 
 QWidget* HudFleetSide::landing() const { return hud_.landing(); }
+
+QWidget* HudFleetSide::powers_bar() const
+{
+    DockBar* bar = hud_.dock_bar();
+    return bar ? static_cast<QWidget*>(bar->tray()) : nullptr;
+}
 
 const Kit::Rects& HudFleetSide::rects() { return hud_.rects(); }
 

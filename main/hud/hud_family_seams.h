@@ -45,6 +45,7 @@ public:
     QWidget* fleet_scroll() const override;
     QWidget* wing_foot() const override;
     QWidget* landing() const override;
+    QWidget* powers_bar() const override;
     const Kit::Rects& rects() override;
     void pin(QWidget* node, HudPins::Place place) override;
     void repin(QWidget* node) override;

@@ -135,7 +135,7 @@ private Q_SLOTS:
         PowerButton* button = bar->button(QStringLiteral("probe"));
         QTRY_VERIFY(button->isVisible());
         rec.ran.clear();
-        QTest::mouseClick(button, Qt::LeftButton);
+        click_at(&s.window, centre_in(button, &s.window));
         QCOMPARE(rec.ran, QStringList{"button"});
     }
 
