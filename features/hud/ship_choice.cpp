@@ -220,8 +220,24 @@ void ShipChoice::Pending::note_trigger(const Dict& request) {
 void ShipChoice::Pending::note_wing(const Dict& request, const Dict& snap) {
     if (request.get_text(QStringLiteral("op")) != QLatin1String("wing_select")) return;
     if (wing_asks_.isEmpty()) wing_base_ = wing_sel_of(snap);
+    if (request.value(QStringLiteral("slots")).is_array()) {
+        QStringList slots;
+        for (const Var& v : request.value(QStringLiteral("slots")).array()) slots << id_text(v);
+        wing_asks_.append(slots);
+        return;
+    }
     const QString slot = id_text(request.value(QStringLiteral("slot")));
-    wing_asks_.append(slot.isEmpty() || slot == QLatin1String("0") ? QStringList() : QStringList{slot});
+    if (slot.isEmpty() || slot == QLatin1String("0")) {
+        wing_asks_.append(QStringList());
+        return;
+    }
+    if (request.get_bool(QStringLiteral("add"))) {
+        QStringList now = wing_asks_.isEmpty() ? wing_sel_of(snap) : wing_asks_.last();
+        if (!now.contains(slot)) now << slot;
+        wing_asks_.append(now);
+        return;
+    }
+    wing_asks_.append(QStringList{slot});
 }
 
 bool ShipChoice::WingTaps::tap(int number, qint64 now_ms) {

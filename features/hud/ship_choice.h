@@ -72,9 +72,10 @@ public:
         // Notes what a sent request asked for.
         void note_pick(const engine::Dict& request);
         void note_trigger(const engine::Dict& request);
-        // Notes a wing_select of the wing cycle, sent while the snapshot showed snap: the
-        // fleet's selection becomes that one wing (none for the main body, slot "0"). The asks
-        // drop out as the snapshot shows them, all of them when it shows another selection.
+        // Notes a wing_select sent while the snapshot showed snap: the fleet's selection becomes
+        // that one wing (none for the main body, slot "0"), the listed `slots`, or, with `add`,
+        // the selection so far with the slot added. The asks drop out as the snapshot shows
+        // them, all of them when it shows another selection.
         void note_wing(const engine::Dict& request, const engine::Dict& snap);
         bool empty() const { return !picks_ && reinforce_.isEmpty() && wing_asks_.isEmpty(); }
 

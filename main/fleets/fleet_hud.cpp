@@ -157,7 +157,8 @@ void FleetHud::sync()
 {
     if (screens_) screens_->sync();
     RootCore& root = hud_.root();
-    const Dict& snap = root.snap;
+    // The picks and the wing selection as the player asked them, until the snapshot shows them.
+    const Dict snap = hud_.pending_choice().overlay(root.snap);
     QVBoxLayout* column = column_of(hud_.ship_box());
     if (!column) return;
     // The station strip.
@@ -271,8 +272,7 @@ void FleetHud::on_select(const QString& id)
 void FleetHud::on_pick(const QString& id)
 {
     // Built on what was asked and not yet shown, so two quick taps keep both.
-    const Dict op = ShipChoice::pick(hud_.pending_choice().overlay(hud_.root().snap), id);
-    if (_send(op)) hud_.pending_choice().note_pick(op);
+    _send(ShipChoice::pick(hud_.pending_choice().overlay(hud_.root().snap), id));
 }
 
 void FleetHud::on_beacon(const QString& id) { hud_.beacon_card(Var(id)); }

@@ -55,5 +55,5 @@ void Hud::_on_card_menu_item(int item)
     const double ceiling =
         ShipChoice::reinforce_ceiling(Balance::num(QStringLiteral("fleet.REINFORCE_LINE_MAX"), ShipChoice::REINFORCE_CEILING));
     const Dict op = ShipChoice::trigger(item, sheets_.card_menu_ship, row, ceiling);
-    if (!op.empty() && send(op)) sheets_.pending_choice.note_trigger(op);
+    if (!op.empty()) send(op);
 }

@@ -611,7 +611,19 @@ void Hud::_stack_hud(QWidget* layer)
 
 // ---------------------------------------------------------------- panel wiring
 
-bool Hud::send(const Dict& op) { return root_._send(op); }
+bool Hud::send(const Dict& op)
+{
+    if (!root_._send(op)) return false;
+    // Picks, wing selections and reinforce lines show as asked until the snapshot shows them.
+    const QString name = op.get_text(QStringLiteral("op"));
+    ShipChoice::Pending& pending = sheets_.pending_choice;
+    if (name == QLatin1String("pick")) pending.note_pick(op);
+    else if (name == QLatin1String("wing_select")) pending.note_wing(op, root_.snap);
+    else if (name == QLatin1String("trigger")) pending.note_trigger(op);
+    else return true;
+    if (fleets) fleets->sync();
+    return true;
+}
 
 bool Hud::send_cued(const Dict& op, const QString& cue, const QString& by)
 {

@@ -85,7 +85,9 @@ bool Hud::_escape_steps(bool use_history)
     };
     if (registered(std::nullopt)) return true;
     Step step{};
-    const bool built_in = EscapeLadder::first(_escape_situation(), root_.snap, use_history, &step);
+    // The wing selection as last asked: a clear already sent lets the next press go on.
+    const bool built_in =
+        EscapeLadder::first(_escape_situation(), sheets_.pending_choice.overlay(root_.snap), use_history, &step);
     for (const HudSlots::EscapeStep& s : slots_.escape_steps()) {
         if (!s.before || (built_in && int(*s.before) > int(step))) continue;
         if (s.open && s.open()) {

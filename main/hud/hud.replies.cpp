@@ -83,7 +83,7 @@ void Hud::_cycle_wing(int step)
     }
     if (const std::optional<QString> slot = KeyPick::next_wing(s, step)) {
         const Dict op{{"op", "wing_select"}, {"slot", *slot}};
-        if (send(op)) sheets_.pending_choice.note_wing(op, root_.snap);
+        send(op);
     }
 }
 

@@ -144,6 +144,28 @@ private Q_SLOTS:
         QVERIFY(pending.empty());
     }
 
+    // Every form of wing_select shows as asked: a listed clear, an added wing, one slot.
+    void wing_selections_as_asked_data() {
+        QTest::addColumn<Dict>("request");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("clear") << Dict{{"op", "wing_select"}, {"slots", Var(Array())}} << QStringList();
+        QTest::newRow("add") << Dict{{"op", "wing_select"}, {"slot", "3"}, {"add", true}} << QStringList{"1", "3"};
+        QTest::newRow("add a picked one") << Dict{{"op", "wing_select"}, {"slot", "1"}, {"add", true}} << QStringList{"1"};
+        QTest::newRow("one") << Dict{{"op", "wing_select"}, {"slot", "2"}} << QStringList{"2"};
+        QTest::newRow("all") << Dict{{"op", "wing_select"}, {"slot", "0"}} << QStringList();
+    }
+    void wing_selections_as_asked() {
+        QFETCH(Dict, request);
+        QFETCH(QStringList, shown);
+        const Dict wings{{"1", Dict{{"present", 1}}}, {"3", Dict{{"present", 1}}}};
+        const Dict snap{{"fleet", Dict{{"wings", wings}, {"wing_sel", Var(Array{Var("1")})}}}};
+        ShipChoice::Pending pending;
+        pending.note_wing(request, snap);
+        QStringList got;
+        for (const Var& v : pending.overlay(snap).get_dict("fleet").get_array("wing_sel")) got << v.text();
+        QCOMPARE(got, shown);
+    }
+
     void attacks() {
         const Dict active{{"id", 1}, {"lock_target", "c9"}};
         auto a = ShipChoice::attack(active, "c4", false, QString());

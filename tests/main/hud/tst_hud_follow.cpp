@@ -5,6 +5,9 @@
 #include "tests/main/hud/hud_scene.h"
 
 #include "art/balance_values.h"
+#include "fleets/command_bar.h"
+#include "fleets/command_chip.h"
+#include "main/fleets/fleet_hud.h"
 #include "hud/buy_all_route.h"
 #include "hud/combat_state.h"
 #include "hud/contact_column.h"
@@ -839,6 +842,59 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!first);
         QVERIFY(hud->sheets().skill_xp_toast);
+    }
+
+    // A server that leaves the wing selection as it was: the command bar shows the selection
+    // each key sent at once, and Escape clears it once and then opens the game menu.
+    void the_wing_selection_shown_follows_the_one_sent()
+    {
+        HudScene s(QSize(1280, 720), true, true);
+        Dict snap = HudScene::world_snap();
+        Dict fleet = snap.get_dict("fleet");
+        fleet.insert("wing_sel", Var(engine::Array{Var("1")}));
+        snap.insert("fleet", Var(fleet));
+        s.enter_game(snap);
+        CommandBar* bar = s.hud()->fleets->bar();
+        QVERIFY(bar);
+        QVERIFY(bar->wing_chip("1")->isChecked());
+        QVERIFY(!bar->all_chip()->isChecked());
+        auto sent_since = [&s](qsizetype from) { return QStringList(s.fake->sent().mid(from)).join(u' '); };
+
+        qsizetype before = s.fake->sent().size();
+        QTest::keyClick(&s.window, Qt::Key_Escape);
+        s.frame();
+        QVERIFY2(sent_since(before).contains(QStringLiteral("\"op\":\"wing_select\",\"slots\":[]")), qPrintable(sent_since(before)));
+        QVERIFY(!bar->wing_chip("1")->isChecked());
+        QVERIFY(bar->all_chip()->isChecked());
+        QMenu* menu = s.hud()->menus().menu_node;
+        QVERIFY(!menu->isVisible());
+        // The next press finds nothing selected any more: the game menu.
+        before = s.fake->sent().size();
+        QTest::keyClick(&s.window, Qt::Key_Escape);
+        s.frame();
+        QVERIFY2(!sent_since(before).contains(QStringLiteral("wing_select")), qPrintable(sent_since(before)));
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+        s.frame();
+
+        // F2 picks wing 2, F5 every wing; the chips show it before any answer.
+        QTest::keyClick(&s.window, Qt::Key_F2);
+        s.frame();
+        QVERIFY(s.fake->sent().last().contains(QStringLiteral("\"slot\":\"2\"")));
+        QVERIFY(bar->wing_chip("2")->isChecked());
+        QVERIFY(!bar->all_chip()->isChecked());
+        QTest::keyClick(&s.window, Qt::Key_F5);
+        s.frame();
+        QVERIFY(s.fake->sent().last().contains(QStringLiteral("\"slot\":\"0\"")));
+        QVERIFY(!bar->wing_chip("2")->isChecked());
+        QVERIFY(bar->all_chip()->isChecked());
+        // The snapshot that shows another selection takes over.
+        fleet.insert("wing_sel", Var(engine::Array{Var("1"), Var("2")}));
+        snap.insert("fleet", Var(fleet));
+        s.root()->snap = snap;
+        s.hud()->_refresh();
+        s.frame();
+        QVERIFY(bar->wing_chip("1")->isChecked() && bar->wing_chip("2")->isChecked());
     }
 
     void ship_next_cycles_the_manned_wings()
