@@ -128,7 +128,7 @@ void Hud::_layout_hud()
     have_drawer_rects_ = false;
     const Kit::Rects& r = shell_rects_;
     const QRect full = r.view.toRect();
-    for (QWidget* w : {static_cast<QWidget*>(shell_.sheet_scrim), shell_.hint_overlay_, shell_.drawer_scrim})
+    for (QWidget* w : {static_cast<QWidget*>(shell_.sheet_scrim), shell_.hint_overlay_, shell_.drawer_scrim, shell_.edge_glow})
         if (w && w->geometry() != full) w->setGeometry(full);
     for (QWidget* d : shell_.drawers)
         if (d->geometry() != full) d->setGeometry(full);

@@ -68,7 +68,11 @@ private Q_SLOTS:
         QVERIFY(user_.isValid());
         qputenv("CORVAN_USER_DATA", user_.path().toUtf8());
     }
-    void cleanup() { Platform::set_user_args(QStringList{}); }
+    void cleanup()
+    {
+        Platform::set_user_args(QStringList{});
+        Kit::_reset_phone();  // the forced view's canvas goes with its argument
+    }
 
     void a_fresh_banner_shows_the_capsule_and_a_sheet_sends_the_notice_to_the_top_bar()
     {
@@ -312,6 +316,26 @@ private Q_SLOTS:
         QCOMPARE(hud->combat_mix(), 0.0);
         QVERIFY(!hud->shell().edge_glow->isVisible());
         QVERIFY(hud->caps().cap->danger_chip->isHidden());
+    }
+
+    // A window resized in combat: the glow covers the new window, not the old one.
+    void the_glow_follows_a_resized_window()
+    {
+        HudScene s;
+        Hud* hud = s.hud();
+        enter(s, quiet_world());
+        Q_EMIT s.root()->combat_changed(true);
+        for (int i = 0; i < 30; ++i) s.frame();
+        QCOMPARE(hud->combat_mix(), 1.0);
+        QWidget* glow = hud->shell().edge_glow;
+        QCOMPARE(glow->size(), s.root()->size());
+        s.window.resize(1600, 900);
+        s.settle(5);
+        QCOMPARE(s.root()->size(), QSize(1600, 900));
+        QCOMPARE(glow->geometry(), QRect(QPoint(0, 0), s.root()->size()));
+        // The glow's edge stands at the new right edge.
+        const QImage drawn = glow->grab().toImage();
+        QVERIFY(qAlpha(drawn.pixel(drawn.width() - 2, drawn.height() / 2)) > 0);
     }
 
     void the_online_popover_follows_new_lists_only()
