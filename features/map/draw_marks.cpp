@@ -73,6 +73,7 @@ QPolygonF DrawMarks::circle(QPointF at, double r, int n, double from, double to,
 
 void DrawMarks::badge(QPainter& p, QPointF at, const QString& text, const QColor& colour) {
     const QRectF box = badge_box(at, text);
+    if (badges_seen) *badges_seen << p.transform().mapRect(box);
     const double cap = box.width() / 2.0 - 7.0;
     const QColor fill = Pal::alpha(Pal::INK_900, 0.95);
     p.setPen(Qt::NoPen);
@@ -448,6 +449,7 @@ QVector<double> DrawMarks::shared_badges(const QVector<QPair<QString, QString>>&
 }
 
 void DrawMarks::order_badge(QPainter& p, QPointF at, const QString& letter, const QString& wing) {
+    if (badges_seen) *badges_seen << p.transform().mapRect(QRectF(at.x() - 21, at.y() - 7.5, 28.5, 15));
     p.setPen(Qt::NoPen);
     p.setBrush(Pal::alpha(Pal::INK_900, 0.92));
     p.drawEllipse(at, 7.5, 7.5);

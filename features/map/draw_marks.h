@@ -41,6 +41,9 @@ public:
     static double text_width(QPainter& p, const QString& text, int px);
 
     static void badge(QPainter& p, QPointF at, const QString& text, const QColor& colour);
+    // While set, every badge and order badge drawn adds its box in the painter's device units,
+    // so that the labels placed after them keep clear of them.
+    static inline QVector<QRectF>* badges_seen = nullptr;
     static void corners_box(QPainter& p, QPointF at, QPointF half, QPointF arm, const QColor& colour, double width);
     static void corners(QPainter& p, QPointF at, double half, double arm, const QColor& colour, double width) {
         corners_box(p, at, {half, half}, {arm, arm}, colour, width);

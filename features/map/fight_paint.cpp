@@ -7,6 +7,7 @@
 #include "map/draw_marks.h"
 #include "map/draw_style.h"
 
+#include <utility>
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
@@ -329,11 +330,16 @@ void FightPaint::badge(QPainter& p, QPointF at, const QString& text, const QColo
         ip.setFont(p.font());
         ip.scale(screen, screen);
         ip.translate(-box.topLeft());
+        // The picture's own badge is no badge on the screen: the copy below reports itself.
+        QVector<QRectF>* seen = std::exchange(DrawMarks::badges_seen, nullptr);
         DrawMarks::badge(ip, QPointF(0, 0), text, hue);
+        DrawMarks::badges_seen = seen;
         ip.end();
         it = badges_.insert(key, {img, -box.topLeft() * screen});
     }
     const QPointF spot = T.map(at) - it->second;
+    if (DrawMarks::badges_seen)
+        *DrawMarks::badges_seen << QRectF(QPointF(std::round(spot.x()), std::round(spot.y())), QSizeF(it->first.size()) / dpr);
     p.save();
     p.resetTransform();
     p.drawImage(QPointF(std::round(spot.x()), std::round(spot.y())), it->first);

@@ -348,6 +348,9 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
     p.setTransform(T, true);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // The badges drawn in this frame, for the incursion labels placed after them.
+    badges_.clear();
+    DrawMarks::badges_seen = &badges_;
     const Dict& snap = s.snap;
     const int side = layout_.side();
     const QColor accent = Pal::SEA;
@@ -472,6 +475,9 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
                 DrawMarks::track(p, *at, DrawMarks::lock_share(snap, text_of(track.get(QStringLiteral("id"))), s.server_now));
         }
     }
+    DrawMarks::badges_seen = nullptr;
+    // The incursion labels of step 7, placed clear of the badges drawn since.
+    paint_raid_labels(p, s, badges_);
     // 24. Shell dimming.
     if (!s.shell_dims.isEmpty()) {
         const QTransform back_to_map = T.inverted();
@@ -556,6 +562,7 @@ void MapDrawer::paint_live(QPainter& p, const Scene& s, double pulse, double fli
 void MapDrawer::paint_raids(QPainter& p, const Scene& s, double pulse) {
     raid_labels_.clear();
     raid_marks_.clear();
+    raid_pending_.clear();
     const QVector<Dict> rows = incursion_rows(s.snap);
     if (rows.isEmpty()) return;
     const QTransform T = to_screen(s);
@@ -565,13 +572,6 @@ void MapDrawer::paint_raids(QPainter& p, const Scene& s, double pulse) {
     QVector<QRectF> labels = s.marker_keepouts;
     labels += s.label_keepouts;
     const QRectF room = s.label_room.isValid() ? s.label_room : QRectF(QPointF(0, 0), s.view);
-    const int floor = s.phone ? 14 : Pal::LABEL_PX;
-    const int px = std::max(floor, int(std::ceil(floor / std::max(s.zoom, 0.1))));
-    set_px(p, px);
-    const QFontMetricsF fm(p.font());
-    const double width = std::ceil(fm.horizontalAdvance(QStringLiteral("INCURSION"))) + 4;
-    const double ascent = std::max(double(px), fm.ascent());
-    const double height = ascent + std::max(4.0, fm.descent());
     for (const Dict& row : rows) {
         const QColor tint = incursion_tint(row.get_text(QStringLiteral("faction")));
         QVector<QPoint> candidates;
@@ -590,7 +590,30 @@ void MapDrawer::paint_raids(QPainter& p, const Scene& s, double pulse) {
             p.drawLine(centre + QPointF(-9, -9), centre + QPointF(9, 9));
             p.drawLine(centre + QPointF(-9, 9), centre + QPointF(9, -9));
         }
-        for (const QPoint c : candidates) {
+        if (!candidates.isEmpty()) raid_pending_.append({tint, candidates});
+    }
+}
+
+void MapDrawer::paint_raid_labels(QPainter& p, const Scene& s, const QVector<QRectF>& badges) {
+    if (raid_pending_.isEmpty()) return;
+    const QTransform T = to_screen(s);
+    const QTransform back_to_map = T.inverted();
+    QVector<QRectF> labels;
+    for (const QRectF& r : s.marker_keepouts) labels << r;
+    labels += s.label_keepouts;
+    // The badges the frame drew over the cells since: a label is read, not covered.
+    const QTransform device_to_map = p.transform().inverted();
+    for (const QRectF& b : badges) labels << T.mapRect(device_to_map.mapRect(b));
+    const QRectF room = s.label_room.isValid() ? s.label_room : QRectF(QPointF(0, 0), s.view);
+    const int floor = s.phone ? 14 : Pal::LABEL_PX;
+    const int px = std::max(floor, int(std::ceil(floor / std::max(s.zoom, 0.1))));
+    set_px(p, px);
+    const QFontMetricsF fm(p.font());
+    const double width = std::ceil(fm.horizontalAdvance(QStringLiteral("INCURSION"))) + 4;
+    const double ascent = std::max(double(px), fm.ascent());
+    const double height = ascent + std::max(4.0, fm.descent());
+    for (const RaidLabel& raid : std::exchange(raid_pending_, {})) {
+        for (const QPoint c : raid.cells) {
             const QPointF centre = grid_.center(c);
             const QRectF above = T.mapRect(QRectF(centre + QPointF(-width / 2, -26 - ascent), QSizeF(width, height)));
             const QRectF below = T.mapRect(QRectF(centre + QPointF(-width / 2, 26), QSizeF(width, height)));
@@ -598,7 +621,7 @@ void MapDrawer::paint_raids(QPainter& p, const Scene& s, double pulse) {
             if (place.isEmpty()) continue;
             raid_labels_ << place;
             const QPointF corner = back_to_map.map(place.topLeft());
-            DrawMarks::text(p, corner + QPointF(0, ascent), width, QStringLiteral("INCURSION"), tint, px);
+            DrawMarks::text(p, corner + QPointF(0, ascent), width, QStringLiteral("INCURSION"), raid.tint, px);
             break;
         }
     }
@@ -633,6 +656,9 @@ void MapDrawer::paint_edges(QPainter& p, const Scene& s) {
         p.drawPolygon(outline(g.cell, NODE_SCALE));
     }
     const int size = warrant_px(s.zoom, s.phone);
+    edge_labels_.clear();
+    // Neighbouring edge cells toward the same region share one name: the first of them shows it.
+    QHash<QString, QVector<QPoint>> named;
     for (const auto& [cell, rows] : layout_.edge_cells()) {
         if (!HexGrid::on_grid(cell) || !layout_.sector(cell) || layout_.drawn_kind(cell) == QLatin1String("missing")) continue;
         QStringList names;
@@ -641,9 +667,15 @@ void MapDrawer::paint_edges(QPainter& p, const Scene& s) {
             if (n.isEmpty()) n = PlaceNames::layer(text_of(e.value(QStringLiteral("to"))));
             names << n;
         }
+        const QString label = names.join(QStringLiteral(" / "));
+        QVector<QPoint>& run = named[label];
+        const bool shown = std::any_of(run.begin(), run.end(), [cell](QPoint o) { return DrawLayout::distance(o, cell) <= 1; });
+        run << cell;
+        if (shown) continue;
         const double w = 120.0 * size / Pal::LABEL_PX;
-        DrawMarks::text(p, grid_.center(cell) + QPointF(-w / 2, -(22 + size - Pal::LABEL_PX)), w, names.join(QStringLiteral(" / ")),
-                        Pal::band(rows.first().get_text(QStringLiteral("band"))), size);
+        const QPointF at = grid_.center(cell) + QPointF(-w / 2, -(22 + size - Pal::LABEL_PX));
+        DrawMarks::text(p, at, w, label, Pal::band(rows.first().get_text(QStringLiteral("band"))), size);
+        edge_labels_.append({label, cell});
     }
 }
 

@@ -168,6 +168,10 @@ public:
     const QVector<Place>& own_places() const { return places_; }
     // Labels placed by the last frame (screen rectangles), for tests.
     const QVector<QRectF>& raid_labels() const { return raid_labels_; }
+    // The names of the regions beyond the edges, as the last frame showed them, with their cells.
+    const QVector<QPair<QString, QPoint>>& edge_labels() const { return edge_labels_; }
+    // The badges the last frame drew, in the painter's device units.
+    const QVector<QRectF>& badges() const { return badges_; }
     // Incursion cells whose marks the last frame drew.
     const QVector<QPoint>& raid_marks() const { return raid_marks_; }
 
@@ -175,6 +179,8 @@ private:
     void sync(const Scene& s);
     void paint_live(QPainter& p, const Scene& s, double pulse, double flicker);
     void paint_raids(QPainter& p, const Scene& s, double pulse);
+    // The labels of the incursions whose marks paint_raids drew, clear of the badges given.
+    void paint_raid_labels(QPainter& p, const Scene& s, const QVector<QRectF>& badges);
     void paint_warnings(QPainter& p, const Scene& s, double pulse);
     void paint_edges(QPainter& p, const Scene& s);
     void paint_structures(QPainter& p, const Scene& s, double pulse);
@@ -212,5 +218,13 @@ private:
     QVector<QPointF> wreck_spots_;
     QVector<QRectF> raid_labels_;
     QVector<QPoint> raid_marks_;
+    // Per incursion with marks in view: its tint and the cells that may carry its label.
+    struct RaidLabel {
+        QColor tint;
+        QVector<QPoint> cells;
+    };
+    QVector<RaidLabel> raid_pending_;
+    QVector<QRectF> badges_;
+    QVector<QPair<QString, QPoint>> edge_labels_;
     QVector<Place> places_;
 };

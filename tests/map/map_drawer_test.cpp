@@ -213,6 +213,57 @@ private Q_SLOTS:
         QVERIFY(d.raid_labels().isEmpty());
     }
 
+    // The label is placed after the ships and contacts of its cells are drawn, clear of their
+    // badges; without badges it stays at its usual place above the cell.
+    void an_incursion_label_keeps_clear_of_the_badges()
+    {
+        MapDrawer d;
+        const Dict snap = dict(R"({"size":20,"layer":"tier-2","incursions":[{"faction":"raiders","cells":[[9,8]]}],
+            "ships":[{"id":1,"cell":[12,12],"selected":true,"layer":"tier-2"},
+                     {"id":2,"cell":[9,8],"layer":"tier-2","wing":"2","order":"hold"},
+                     {"id":3,"cell":[9,8],"layer":"tier-2","wing":"2","order":"follow"},
+                     {"id":4,"cell":[9,8],"layer":"tier-2","wing":"3","order":"hold"}],
+            "blips":[{"id":"a","cell":[9,8],"relation":"hostile"},{"id":"b","cell":[9,8],"relation":"hostile"},
+                     {"id":"c","cell":[9,8],"relation":"hostile"}]})");
+        MapDrawer::Scene s = scene_of(snap);
+        s.view = QSizeF(1280, 720);
+        s.zoom = 1.0;
+        s.camera_pos = d.grid().center({9, 9});
+        s.label_room = QRectF(200, 60, 880, 600);
+        frames(d, s, 1);
+        QCOMPARE(d.raid_labels().size(), 1);
+        QVERIFY(!d.badges().isEmpty());
+        const QRectF label = d.raid_labels().first();
+        for (const QRectF& b : d.badges())
+            QVERIFY2(!label.intersects(b), qPrintable(QStringLiteral("label %1,%2 %3x%4 under badge %5,%6 %7x%8")
+                                                         .arg(label.x()).arg(label.y()).arg(label.width()).arg(label.height())
+                                                         .arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height())));
+        // The same cell with nothing drawn on it keeps the usual place above.
+        const Dict bare = dict(R"({"size":20,"layer":"tier-2","incursions":[{"faction":"raiders","cells":[[9,8]]}]})");
+        s.snap = bare;
+        frames(d, s, 1);
+        QCOMPARE(d.raid_labels().size(), 1);
+        const QPointF c = MapDrawer::to_screen(s).map(d.grid().center({9, 8}));
+        QVERIFY(d.raid_labels().first().bottom() < c.y() - 20);
+    }
+
+    // A region reached from a run of neighbouring edge cells is named once, not once per cell;
+    // another region, or the same one further along the border, gets its own name.
+    void a_region_beyond_is_named_once_per_run()
+    {
+        MapDrawer d;
+        const Dict snap = dict(R"({"size":10,"layer":"surface","region":{"name":"Here","edges":[
+            {"cell":[5,3],"to":"deep","name":"Ashen Gate"},{"cell":[5,4],"to":"deep","name":"Ashen Gate"},
+            {"cell":[5,5],"to":"tier-3","name":"Vesper Drift"},{"cell":[8,3],"to":"deep","name":"Ashen Gate"},
+            {"cell":[5,6],"to":"tier-3","name":"Vesper Drift"}]}})");
+        MapDrawer::Scene s = scene_of(snap);
+        s.camera_pos = d.grid().center({5, 5});
+        frames(d, s, 1);
+        const QVector<QPair<QString, QPoint>> want{
+            {"Ashen Gate", QPoint(5, 3)}, {"Vesper Drift", QPoint(5, 5)}, {"Ashen Gate", QPoint(8, 3)}};
+        QCOMPARE(d.edge_labels(), want);
+    }
+
     // Steps and goals across a region edge are shown toward the ghost cell of the crossing.
     void hop_rule()
     {
