@@ -83,6 +83,15 @@ void Hud::_sync_corner()
 void Hud::sync_clock()
 {
     if (dock_.corner) dock_.corner->sync_clock(QDateTime::currentDateTime());
+    // Once a second the countdowns move on the server clock, snapshot or not: the place text
+    // (transit, berthing, gathering), the banners and their chips, and the Titan panel.
+    if (!root_.logged() || !caps_.cap) return;
+    const Dict& s = root_.snap;
+    const bool place_counts = !s.get_text(QStringLiteral("transit_dest")).isEmpty() || s.contains(QStringLiteral("dock_at")) ||
+                              !s.get_dict(QStringLiteral("fleet")).get_dict(QStringLiteral("muster")).empty();
+    if (place_counts) _sync_place();
+    _sync_titan();
+    _sync_banner();
 }
 
 void Hud::_form_hud(const QPixmap& frame, const QRectF& rect)

@@ -28,6 +28,9 @@
 #include <QTemporaryDir>
 #include "engine/settings.h"
 #include "hud/news_ticker.h"
+#include "hud/titan_panel.h"
+#include "hud/top_bar.h"
+#include "kit/kit_box_label.h"
 
 #include <QScopeGuard>
 #include <QtTest>
@@ -418,6 +421,37 @@ private Q_SLOTS:
         s.hud()->_refresh();
         QTEST(s.hud()->status(), "status");
         QTEST(s.hud()->top().status_label->text(), "status");
+    }
+
+    // A server that sends one snapshot: the countdowns the HUD shows still run on the server
+    // clock, second by second.
+    void countdowns_run_between_snapshots()
+    {
+        HudScene s;
+        Dict snap = HudScene::world_snap();
+        snap.insert("incursion_warning", Dict{{"faction", "raiders"}, {"at", NOW + 70}, {"cells", Array{Array{14, 10}}}});
+        Dict titan = snap.get_dict("titan");
+        for (const auto& [key, in] : {std::pair{"charge_at", 65}, {"doom_at", 300}, {"wave_at", 42}, {"closes_at", 1500}})
+            titan.insert(key, NOW + in);
+        snap.insert("titan", titan);
+        snap.insert("transit_dest", "tier-3");
+        snap.insert("transit_at", NOW + 30);
+        s.enter_game(snap);
+        Hud* hud = s.hud();
+        hud->_refresh();
+        s.frame();
+        auto storm_chip = [hud] { return hud->top().top_bar->chip("StormChip")->text(); };
+        QCOMPARE(storm_chip(), QStringLiteral("Incursion 70 s"));
+        QVERIFY(hud->caps().titan_hud->lines_now().join(u'|').contains(QStringLiteral("fires in 1:05")));
+        QVERIFY2(hud->status().endsWith(QStringLiteral("To Tier 3 30 s")), qPrintable(hud->status()));
+        Kit::test_now = NOW + 10;
+        s.settle(75);  // a little over a second of frames, no snapshot
+        QCOMPARE(storm_chip(), QStringLiteral("Incursion 60 s"));
+        QVERIFY2(hud->caps().titan_hud->lines_now().join(u'|').contains(QStringLiteral("fires in 0:55")),
+                 qPrintable(hud->caps().titan_hud->lines_now().join(u'|')));
+        QVERIFY2(hud->caps().titan_hud->lines_now().join(u'|').contains(QStringLiteral("hangar wave in 0:32")),
+                 qPrintable(hud->caps().titan_hud->lines_now().join(u'|')));
+        QVERIFY2(hud->status().endsWith(QStringLiteral("To Tier 3 20 s")), qPrintable(hud->status()));
     }
 
     void the_chart_and_drill_labels_data()
