@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -285,6 +286,11 @@ void FleetsPanel::set_workspace_width(double width)
 bool FleetsPanel::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type t = event->type();
+    if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        watched->objectName() == QLatin1String("RenameField")) {
+        cancel_rename(watched->property("fleet_index").toInt());
+        return true;
+    }
     if ((watched == scroll_ || watched == body_) &&
         (t == QEvent::Resize || (watched == scroll_ && (t == QEvent::Show || t == QEvent::Hide))) && !trim_due_) {
         trim_due_ = true;
@@ -511,8 +517,9 @@ void FleetsPanel::_build_totals(QVBoxLayout* into)
                                               "fielded fleet."),
                                Pal::INK_300);
     note->setObjectName(QStringLiteral("TotalsNote"));
-    note->setVisible(!Kit::phone());
+    // Parented first: shown on its own, a label would flash up as a window of its own.
     into->addWidget(note);
+    note->setVisible(!Kit::phone());
 }
 
 void FleetsPanel::_build_fleet(QVBoxLayout* into, const Dict& row, int fleet_count)
@@ -573,6 +580,9 @@ void FleetsPanel::_build_fleet(QVBoxLayout* into, const Dict& row, int fleet_cou
                                                                             "characters; press Rename or Enter to apply.")));
         connect(field, &QLineEdit::textChanged, this, [this, index](const QString& t) { drafts_[index] = t; });
         connect(field, &QLineEdit::returnPressed, this, [this, index] { press_rename(index); });
+        // Escape cancels the rename: the box closes and the name stays.
+        field->setProperty("fleet_index", index);
+        field->installEventFilter(this);
         connect(field, &QLineEdit::editingFinished, this,
                 [this] { QTimer::singleShot(0, this, [this] { _refresh_workspace_width(); }); });
         if (folded) c->insertWidget(1, field);
@@ -807,8 +817,9 @@ void FleetsPanel::_move_controls(QHBoxLayout* into, const Dict& row, const Dict&
         TipButton* b = row_button(QStringLiteral("To %1").arg(oname), QStringLiteral("MoveTo"),
                                   Kit::tip(QStringLiteral("To %1").arg(oname), effect), docked);
         if (oname.size() > 10) {
-            b->setFixedWidth(MOVE_TEXT_W);
-            b->setText(b->fontMetrics().elidedText(b->text(), Qt::ElideRight, MOVE_TEXT_W - 20));
+            // The whole name while the row has room; squeezed, at least 120 px with an ellipsis.
+            b->elide = true;
+            b->setMinimumWidth(MOVE_TEXT_W);
         }
         const qint64 to = other.get_int(QStringLiteral("index"));
         connect(b, &QAbstractButton::clicked, this, [this, b, id, to, mates] {
@@ -1045,6 +1056,14 @@ void FleetsPanel::_send(const Dict& op, const QString& what)
     Q_EMIT order_asked(op);
     const bool taken = send_order ? send_order(op) : false;
     waits_.sent(what, snap_, taken);
+}
+
+void FleetsPanel::cancel_rename(int fleet)
+{
+    if (!drafts_.remove(fleet)) return;
+    if (QWidget* f = focusWidget()) f->clearFocus();
+    // The box goes with the rebuild, after the key that closed it.
+    QTimer::singleShot(0, this, [this] { refresh(snap_); });
 }
 
 void FleetsPanel::press_rename(int fleet)

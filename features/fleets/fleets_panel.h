@@ -71,6 +71,8 @@ public:
 
     // Presses, as the controls make them (also reached by tests).
     void press_rename(int fleet);
+    // Closes a fleet's rename box without renaming (Escape in the box).
+    void cancel_rename(int fleet);
     void open_review(const QString& kind, const engine::Var& arg, const QString& anchor);
 
     // Workspace hooks.

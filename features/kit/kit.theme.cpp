@@ -442,6 +442,9 @@ KitTheme* Kit::theme()
 
     t->set_variation("QuietButton", "Button");
     t->set_box("QuietButton", "normal", margins(cut_box(Pal::NEW_700.alpha(0), line2), 8, 4));
+    // Disabled, a quiet button keeps no face of its own and only a faint edge: it must not read
+    // as a live control.
+    t->set_box("QuietButton", "disabled", margins(cut_box(Pal::NEW_700.alpha(0), Pal::NEW_LINE.alpha(0.6)), 8, 4));
     t->set_colour("QuietButton", "font_color", mid);
     t->set_colour("QuietButton", "font_focus_color", mid);
     t->set_variation("ArtButton", "Button");

@@ -1,5 +1,7 @@
 #include "kit/kit_button.h"
 
+#include <QMouseEvent>
+
 #include "kit/kit_theme.h"
 #include "kit/palette.h"
 #include "kit/tip_card_host.h"
@@ -207,6 +209,16 @@ bool KitButton::event(QEvent* event)
     case QEvent::HoverEnter:
     case QEvent::HoverLeave:
         update();
+        break;
+    case QEvent::MouseButtonPress:
+        // A press on a disabled button answers with the tooltip, which says why.
+        if (!isEnabled() && !toolTip().isEmpty()) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            QHelpEvent help(QEvent::ToolTip, me->position().toPoint(), me->globalPosition().toPoint());
+            show_tooltip(&help);
+            event->accept();
+            return true;
+        }
         break;
     default:
         break;

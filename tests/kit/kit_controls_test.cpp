@@ -388,6 +388,44 @@ private Q_SLOTS:
         delete toggle;
     }
 
+    // A disabled quiet button reads as disabled: a fainter edge and text, no face of its own;
+    // a press on it answers with its tooltip, which says why.
+    void a_disabled_quiet_button_looks_it_and_says_why()
+    {
+        auto draw = [](bool enabled) {
+            TipButton* b = Kit::button("Stow", Kit::tip("Stow", "needs the pilot docked at Haven"), "quiet");
+            b->setEnabled(enabled);
+            b->resize(80, 28);
+            QImage img(b->size(), QImage::Format_ARGB32_Premultiplied);
+            img.fill(QColor(Pal::NEW_900));
+            b->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+            delete b;
+            return img;
+        };
+        auto brightest = [](const QImage& img, QRect in) {
+            int most = 0;
+            for (int y = in.top(); y <= in.bottom(); ++y)
+                for (int x = in.left(); x <= in.right(); ++x) most = std::max(most, img.pixelColor(x, y).lightness());
+            return most;
+        };
+        const QImage on = draw(true), off = draw(false);
+        const QRect edge(2, 27, 60, 1), text(10, 6, 60, 16), face(3, 3, 4, 20);
+        QVERIFY(brightest(off, edge) * 10 < brightest(on, edge) * 8);
+        QVERIFY(brightest(off, text) * 10 < brightest(on, text) * 8);
+        QVERIFY(brightest(off, face) <= brightest(on, face) + 2);
+
+        TipButton* b = Kit::button("Stow", Kit::tip("Stow", "needs the pilot docked at Haven"), "quiet");
+        b->setEnabled(false);
+        b->resize(80, 28);
+        b->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b));
+        TipCardHost::hide_card();
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(TipCardHost::shown_text(), QStringLiteral("Stow: needs the pilot docked at Haven"));
+        TipCardHost::hide_card();
+        delete b;
+    }
+
     void missing_icon_gives_none()
     {
         TipButton* b = Kit::button("Go", "", "quiet", nullptr, "no-such-icon");

@@ -25,7 +25,9 @@
 #include "main/root.h"
 #include "main/scene_host.h"
 #include "scripted_peer.h"
+#include "kit/tip_card_host.h"
 #include "tests/support/card_login.h"
+#include "tests/support/click_at.h"
 #include "tests/support/frame_pump.h"
 #include "tests/support/test_user.h"
 #include "workspace/workspace_peek_card.h"
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QtTest>
 
 using engine::Array;
@@ -48,7 +51,8 @@ struct Client {
     QMainWindow window;
     std::unique_ptr<SceneHost> scene;
 
-    Client()
+    // tweak changes the scripted world's snapshot before the peer takes it.
+    explicit Client(const std::function<void(Dict&)>& tweak = {})
     {
         auto& loop = engine::FrameLoop::instance();
         loop.reset();
@@ -64,6 +68,7 @@ struct Client {
                          {"faction", "raiders"}, {"class_id", 2}, {"detail", 2}, {"cell", Var(Array{Var(12), Var(9)})},
                          {"hull", 420}, {"hull_max", 600}, {"shield", 100}, {"shield_max", 240}, {"damage", "plasma"}});
         snap.insert("npcs", Var(npcs));
+        if (tweak) tweak(snap);
         world.insert("snap", Var(snap));
         QString error;
         if (!peer.apply_world(world, &error)) qWarning("world: %s", qPrintable(error));
@@ -224,6 +229,84 @@ private Q_SLOTS:
         QVERIFY(!sheet->own());
         QVERIFY(sheet->findChild<QWidget*>("Pools"));
         QVERIFY(sheet->findChild<QAbstractButton*>("Attack"));
+    }
+
+    // In space, as a newcomer meets the sheet: a press on the dock-gated Stow says why and sends
+    // nothing, Escape in a rename box cancels the rename (and leaves the sheet open), and a move
+    // button shows a long fleet name whole while its row has room.
+    void in_space_the_sheet_answers_every_press()
+    {
+        Client c([](Dict& snap) {
+            Dict fleets = snap.get_dict("fleets");
+            Array rows = fleets.get_array("rows");
+            Dict reserve = rows[1].to_dict();
+            reserve.insert("name", "Cinder Station");
+            rows[1] = Var(reserve);
+            fleets.insert("rows", Var(rows));
+            snap.insert("fleets", Var(fleets));
+        });
+        QVERIFY(c.log_in());
+        // No part of the sheet ever shows as a window of its own (which takes the focus away).
+        struct StrayWindows : QObject {
+            QMainWindow* main = nullptr;
+            QStringList seen;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                auto* w = o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr;
+                if (e->type() == QEvent::Show && w && w != main && w->isWindow() &&
+                    (w->windowType() == Qt::Widget || w->windowType() == Qt::Window))
+                    seen << w->objectName() + ":" + w->metaObject()->className();
+                return false;
+            }
+        } stray;
+        stray.main = &c.window;
+        qApp->installEventFilter(&stray);
+        auto drop_spy = qScopeGuard([&stray] { qApp->removeEventFilter(&stray); });
+        Hud* hud = c.hud();
+        FleetScreens* screens = hud->fleets->screens();
+        hud->screens().open(QStringLiteral("fleets"), {});
+        QVERIFY(c.pump([&] { return screens->panel() && screens->panel()->findChild<QWidget*>("Fleet_1"); }));
+        FleetsPanel* panel = screens->panel();
+        c.pump([] { return false; }, 10);
+        QWidget* kestrel = panel->findChild<QWidget*>("Fleet_0")->findChild<QWidget*>("Ship_1");
+
+        auto* stow = kestrel->findChild<QAbstractButton*>("Stow");
+        QVERIFY(stow && stow->isVisible() && !stow->isEnabled());
+        TipCardHost::hide_card();
+        QCOMPARE(click_at(&c.window, centre_in(stow, &c.window)), static_cast<QWidget*>(stow));
+        QCOMPARE(TipCardHost::shown_text(), QStringLiteral("Stow: needs the pilot docked at Haven"));
+        TipCardHost::hide_card();
+
+        // The move button to "Cinder Station" shows the whole name.
+        QAbstractButton* to = nullptr;
+        for (QAbstractButton* b : kestrel->findChildren<QAbstractButton*>("MoveTo"))
+            if (b->text() == QStringLiteral("To Cinder Station")) to = b;
+        QVERIFY(to);
+        QCOMPARE(static_cast<KitButton*>(to)->shown_text(), QStringLiteral("To Cinder Station"));
+
+        // Rename opens a box; Escape in it closes the box and renames nothing.
+        QWidget* reserve = panel->findChild<QWidget*>("Fleet_1");
+        auto* rename = reserve->findChild<QAbstractButton*>("Rename");
+        QVERIFY(rename);
+        c.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&c.window));
+        click_at(&c.window, centre_in(rename, &c.window));
+        QLineEdit* field = nullptr;
+        const bool came = c.pump([&] {
+            field = panel->findChild<QLineEdit*>("RenameField");
+            return field && field->hasFocus();
+        });
+        QVERIFY(came);
+        QTest::keyClicks(field, QStringLiteral("Outriders"));
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(c.pump([&] { return !panel->findChild<QLineEdit*>("RenameField"); }));
+        QVERIFY(panel->isVisible());
+        c.pump([] { return false; }, 30);
+        QVERIFY(c.peer.requests(QStringLiteral("fleets_rename")).isEmpty());
+        QVERIFY(c.peer.requests(QStringLiteral("fleets_stow")).isEmpty());
+        QCOMPARE(fleet_name(c.root(), 1), QStringLiteral("Cinder Station"));
+        QVERIFY(!panel->findChild<QWidget*>("Fleet_1")->findChild<QLineEdit*>());
+        QVERIFY2(stray.seen.isEmpty(), qPrintable(stray.seen.join(u' ')));
     }
 };
 
