@@ -58,6 +58,27 @@ QStringList moves(const QStringList& sent)
     return out;
 }
 
+// Widgets of the client that show as windows of their own (a widget shown before it has a
+// parent flashes up on the desktop and takes the focus); menus and tooltips are windows by
+// kind and do not count.
+class StrayWindows : public QObject {
+public:
+    explicit StrayWindows(QWidget* main) : main_(main) { qApp->installEventFilter(this); }
+    ~StrayWindows() override { qApp->removeEventFilter(this); }
+    QStringList seen;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr;
+        if (e->type() == QEvent::Show && w && w != main_ && w->isWindow() &&
+            (w->windowType() == Qt::Widget || w->windowType() == Qt::Window))
+            seen << w->objectName() + ":" + w->metaObject()->className();
+        return false;
+    }
+
+private:
+    QWidget* main_;
+};
+
 void close_popups()
 {
     while (QWidget* p = QApplication::activePopupWidget()) p->close();
@@ -144,6 +165,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, outcome);
         HudScene s(QSize(1280, 720), true, true);
+        StrayWindows stray(&s.window);
         enter(s);
         QWidget* layer = s.hud()->shell().hud_layer;
         const QString object = name.section(u' ', 0, 0);
@@ -181,6 +203,7 @@ private Q_SLOTS:
         } else if (outcome == u"popup") {
             QTRY_VERIFY(QApplication::activePopupWidget());
         }
+        QVERIFY2(stray.seen.isEmpty(), qPrintable(stray.seen.join(u' ')));
     }
 
     // The opened tray wraps its row upward: the command bar stands above it, More stays where
