@@ -128,7 +128,14 @@ void ShipTile::_fit_size()
     int h = height_of(info_, friendly_, threat_);
     if (is_fleet_card()) h = height_for();
     if (minimumSize() != QSize(W, h) || maximumSize() != QSize(W, h)) setFixedSize(W, h);
-    beacon_->move(190, top() + 3);
+    _place_beacon();
+}
+
+void ShipTile::_place_beacon()
+{
+    // At the end of the name line; beside the wing badge, never over it.
+    const int x = has_badge() ? int(badge_rect().left()) - 4 - beacon_->width() : 190;
+    if (beacon_->pos() != QPoint(x, top() + 3)) beacon_->move(x, top() + 3);
 }
 
 // ---------------------------------------------------------------- set_tile
@@ -189,6 +196,7 @@ void ShipTile::_sync_beacon()
     const bool on = friendly_ && info_.get_bool(QStringLiteral("beacon_ready")) &&
                     info_.get_bool(QStringLiteral("in_space"), true) && !(head_ && collapsed_);
     beacon_->setVisible(on);
+    _place_beacon();
 }
 
 void ShipTile::_style_lock()

@@ -459,6 +459,9 @@ void ShipTile::_fleet_face(QPainter& p)
         _wing_badge(p);
         right = badge_rect().left() - 6;
     }
+    // The Beacon stands at the end of the name line: the state word ends before it.
+    if (!beacon_->isHidden()) right = std::min(right, beacon_->x() - 6.0);
+    state_rect_ = QRectF();
     const double name_x = wide ? 87 : 54;
     // Card state.
     const double room = wide ? std::max(0.0, right - name_x - 8 - 44) : 132;
@@ -475,6 +478,7 @@ void ShipTile::_fleet_face(QPainter& p)
         const double w = std::min(QFontMetricsF(TilePaint::body(Pal::LABEL_PX)).horizontalAdvance(text) + 10, room);
         tag(p, text, urgent.first().colour, QPointF(right - w, line.center().y() - 7), false, w);
         state_x = right - w;
+        state_rect_ = QRectF(right - w, line.center().y() - 7, w, 14);
     } else {
         QString word = CardWords::role(info_, active_, has_badge(), grouped_);
         QColor tone = active_ ? QColor(Pal::SEA) : QColor(Pal::NEW_MID);
@@ -487,11 +491,19 @@ void ShipTile::_fleet_face(QPainter& p)
         const bool spool = word.startsWith(QLatin1String("SPOOLING"));
         if (wide) word = fit(cf, word, std::max(8.0, spool ? room - 14 : room));
         const double span = std::min(QFontMetricsF(cf).horizontalAdvance(word), room);
-        text_at(p, cf, tone, right - span, line.center().y(), word, span + 1);
-        state_x = right - span - (spool ? 14 : 0);
+        // A quiet word (the role, a quiet tag) gives way to a name that needs the room, as on
+        // contact cards; the card's tooltip still tells it.
+        const double name_w = QFontMetricsF(TilePaint::body(Pal::BODY_PX)).horizontalAdvance(_label());
+        const bool yields = wide && !spool && name_x + name_w + 8 + span > right;
+        if (!yields) {
+            text_at(p, cf, tone, right - span, line.center().y(), word, span + 1);
+            state_x = right - span - (spool ? 14 : 0);
+            state_rect_ = QRectF(state_x, line.top(), right - state_x, line.height());
+        }
     }
     // Name.
     const QString name = _label();
+    shown_name_ = fit(TilePaint::body(Pal::BODY_PX), name, std::max(8.0, state_x - name_x - 8));
     text_at(p, TilePaint::body(Pal::BODY_PX), Pal::NEW_TEXT, name_x, line.center().y(), name, std::max(8.0, state_x - name_x - 8));
     // Stats.
     const Var row(info_);

@@ -104,6 +104,9 @@ public:
     QString tip_at(const QPointF& at) const;
     QString tip_text() const { return tip_; }
     QRectF lead_rect() const { return lead_rect_; }
+    // The name as the fleet face last drew it (cut or whole), and where its state word stood.
+    QString shown_name() const { return shown_name_; }
+    QRectF state_rect() const { return state_rect_; }
     // Seconds between live repaints for the row now; 0 when nothing runs.
     double live_step() const;
     bool ticking() const { return bool(tick_link_); }
@@ -160,6 +163,7 @@ private:
     void _fit_size();
     void _style_lock();
     void _sync_beacon();
+    void _place_beacon();
     void _test_hits(const engine::Dict& old_row, const engine::Dict& row);
     void _start_tick();
     void _tick(double delta);
@@ -244,4 +248,6 @@ private:
     int paints_ = 0;
     // The leader tag drawn last on a contact card (empty when none); its tooltip is the leader's.
     QRectF lead_rect_;
+    QString shown_name_;
+    QRectF state_rect_;
 };

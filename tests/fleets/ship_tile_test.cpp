@@ -368,6 +368,33 @@ private Q_SLOTS:
         QVERIFY(t.beacon_button()->isHidden());
     }
 
+    // The Beacon stands clear of the state word ("CONTACT" ends before it) and of the wing badge.
+    void the_beacon_covers_neither_the_state_nor_the_badge_data()
+    {
+        QTest::addColumn<bool>("badge");
+        QTest::newRow("alone") << false;
+        QTest::newRow("in a wing") << true;
+    }
+    void the_beacon_covers_neither_the_state_nor_the_badge()
+    {
+        QFETCH(bool, badge);
+        ShipTile t;
+        if (badge) QObject::connect(&t, &ShipTile::wing_menu_asked, &t, [] {});
+        Dict row = own("a", badge ? "1" : "0", 1);
+        row.insert("beacon_ready", true);
+        row.insert("contact", true);
+        t.set_tile(row, true, false);
+        if (badge) t.set_wing(true, false, 2, false, {}, false);
+        t.grab();
+        const QRect beacon = t.beacon_button()->geometry();
+        QVERIFY(!t.beacon_button()->isHidden());
+        QVERIFY(!t.state_rect().isEmpty());
+        QVERIFY2(t.state_rect().right() <= beacon.left(),
+                 qPrintable(QStringLiteral("state ends %1, beacon starts %2").arg(t.state_rect().right()).arg(beacon.left())));
+        QCOMPARE(t.has_badge(), badge);
+        if (badge) QVERIFY(!QRectF(beacon).intersects(t.badge_rect()));
+    }
+
     void own_ship_tooltip()
     {
         ShipTile t;
@@ -396,6 +423,27 @@ private Q_SLOTS:
                  QStringLiteral("Dreadnought"));
         QCOMPARE(ShipTile::fit(f, "Kite", 200), QStringLiteral("Kite"));
         QCOMPARE(ShipTile::fit(f, "Kestrel", 1), QStringLiteral("K") + QChar(0x2026));
+    }
+
+    // A fleet card with its wing badge shows a long name whole: the quiet role word gives way
+    // to it, and comes back beside a short name.
+    void a_long_name_takes_the_quiet_words_room()
+    {
+        auto card = [](const QString& name, ShipTile& t) {
+            Dict row = own("101", "1", 1);
+            row.insert("name", name);
+            QObject::connect(&t, &ShipTile::wing_menu_asked, &t, [] {});
+            t.set_tile(row, true, false);
+            t.set_wing(true, false, 2, false, {}, false);
+            t.grab();
+        };
+        ShipTile a;
+        card(QStringLiteral("Vagrant Starling"), a);
+        QVERIFY(a.has_badge());
+        QCOMPARE(a.shown_name(), QStringLiteral("Vagrant Starling"));
+        ShipTile b;
+        card(QStringLiteral("Kite"), b);
+        QCOMPARE(b.shown_name(), QStringLiteral("Kite"));
     }
 
     // The leader tag shrinks from LEADER to LDR to L as the state word takes the name's room,
