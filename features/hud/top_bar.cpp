@@ -7,6 +7,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 
+#include <QHash>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -254,6 +255,14 @@ QString TopBar::chat_tip(qint64 unread)
     return Kit::tip(QStringLiteral("Chat"), effect, QStringLiteral("Enter"));
 }
 
+QString TopBar::key_cap(const QString& label)
+{
+    // A mark too small to read alone in a cap is shown by its key's name.
+    static const QHash<QString, QString> NAMES{{".", "Period"}, {",", "Comma"},     {"'", "Apostrophe"}, {"`", "Backtick"},
+                                               {";", "Semicolon"}, {":", "Colon"}, {"-", "Minus"}};
+    return NAMES.value(label, label);
+}
+
 QString TopBar::search_tip(const QString& key)
 {
     return Kit::tip(QStringLiteral("Search"), QStringLiteral("panels, actions and places."), key);
@@ -328,7 +337,7 @@ void TopBar::sync(const engine::Dict& info)
     put_tip(ping_, ping_tip.isEmpty() ? Kit::tip(QStringLiteral("Ping"), QStringLiteral("the round trip to the server."))
                                       : ping_tip);
 
-    const QString key = info.get_text(QStringLiteral("search_key"));
+    const QString key = key_cap(info.get_text(QStringLiteral("search_key")));
     put_text(search_key_, key);
     put_shown(search_key_, !key.isEmpty());
     put_tip(search_, search_tip(key));

@@ -43,6 +43,9 @@ public:
     static QString chat_text(qint64 unread);
     static QString chat_tip(qint64 unread);
     static QString search_tip(const QString& key);
+    // The key cap's text for a key map label: the label, or the key's name for a lone mark
+    // (".", ",", ...) that would read as a speck.
+    static QString key_cap(const QString& label);
 
     TipButton* search_button() const { return search_; }
     TipButton* report_button() const { return report_; }

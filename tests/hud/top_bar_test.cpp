@@ -195,6 +195,15 @@ private Q_SLOTS:
         QVERIFY(cap && cap->isVisibleTo(&bar));
         QCOMPARE(search->minimumWidth(), text_w + 44 + cap->sizeHint().width() + 8);
         QVERIFY(search->toolTip().endsWith(QStringLiteral("(Ctrl+K)")));
+        // The default key, a full stop, shows by its name: a lone dot reads as a speck.
+        info.insert("search_key", ".");
+        bar.sync(info);
+        QCOMPARE(cap->text(), QStringLiteral("Period"));
+        QVERIFY(search->toolTip().endsWith(QStringLiteral("(Period)")));
+        info.insert("search_key", "");
+        bar.sync(info);
+        QVERIFY(!cap->isVisibleTo(&bar));
+        QCOMPARE(search->minimumWidth(), text_w + 44);
     }
 
     void an_identical_record_writes_nothing()
