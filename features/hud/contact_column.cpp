@@ -31,6 +31,15 @@ QList<double> ContactColumn::tops(int rows, const std::vector<bool>& threat_card
     return out;
 }
 
+double ContactColumn::whole_rows(const QList<double>& tops, double room)
+{
+    for (qsizetype i = 0; i + 1 < tops.size(); ++i) {
+        const double top = tops[i], bottom = tops[i + 1] - 3.0;
+        if (top < room && bottom > room) return top > 0.0 ? top - 3.0 : room;
+    }
+    return room;
+}
+
 int ContactColumn::first_shown(const QList<double>& tops, double offset)
 {
     // tops holds rows + 1 entries: the first row whose bottom lies below the offset.

@@ -31,6 +31,10 @@ public:
     static int first_shown(const QList<double>& tops, double offset);
     // Cards needed for a scroll window of that height.
     static int pool_size(double window_h);
+    // A scroll window of at most room shortened so that, scrolled to the top, it ends on a whole
+    // row instead of one cut in half (a card is its step less the 3 px gap); the room as it is
+    // when even the first row does not fit.
+    static double whole_rows(const QList<double>& tops, double room);
 
     // box holds the cards (the scroll area's content); cards makes them.
     ContactColumn(QWidget* box, HudCards& cards);

@@ -5,6 +5,7 @@
 
 #include "engine/var.h"
 
+#include <QRectF>
 #include <QString>
 
 class HudTacticalMap {
@@ -20,6 +21,8 @@ public:
     virtual QString region_id(const engine::Dict& snap) const { return QString(); }
     virtual QString crossing_line(const engine::Dict& snap) const { return QString(); }
     virtual bool has_data() const { return false; }
+    // The sector card's rectangle under the contact list while it shows; empty otherwise.
+    virtual QRectF sector_card() const { return QRectF(); }
     virtual bool shown() const { return false; }
     virtual void open(const engine::Dict& snap) {}
     virtual void close() {}

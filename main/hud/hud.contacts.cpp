@@ -3,6 +3,7 @@
 #include "main/hud/hud.h"
 
 #include "hud/contact_column.h"
+#include "hud/hud_tac.h"
 #include "hud/contact_sort.h"
 #include "hud/hud_cards.h"
 #include "hud/hud_layer.h"
@@ -221,7 +222,13 @@ void Hud::_sync_contacts_virtual(const Array& rows)
         QObject::connect(contacts_.npc_scroll->verticalScrollBar(), &QScrollBar::valueChanged, contacts_.npc_box, [this] { _bind_contacts(); });
     }
     contacts_.contact_column->reduced_flash = root_.reduced_flash;
+    const QList<double> tops_were = contacts_.contact_column->row_tops();
     contacts_.contact_column->set_rows(main, threat, threat_card, split_list);
+    // Other rows may end the window elsewhere.
+    if (contacts_.contact_column->row_tops() != tops_were) {
+        _repin(contacts_.npc_scroll);
+        _bind_contacts();
+    }
 
     // The heads.
     if (contacts_.others_head) {
@@ -254,6 +261,18 @@ void Hud::_sync_contacts_virtual(const Array& rows)
             contacts_.contacts_head->adjustSize();
         }
     }
+}
+
+QRectF Hud::_contact_list_rect(const Kit::Rects& r) const
+{
+    QRectF box = r["contact_box"];
+    // On a desktop the sector card stands under the list; while it does not show, the list
+    // takes its room down to the contact foot.
+    const QRectF card = sheets_.tac_map ? sheets_.tac_map->sector_card() : QRectF();
+    if (!r.phone && card.isEmpty()) box.setBottom(r["contact_foot"].top() - Kit::GLASS_PAD);
+    // The window ends on a whole row.
+    if (contacts_.contact_column) box.setHeight(ContactColumn::whole_rows(contacts_.contact_column->row_tops(), box.height()));
+    return box;
 }
 
 void Hud::_bind_contacts()

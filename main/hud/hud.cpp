@@ -258,7 +258,7 @@ void Hud::_build_ui()
     contacts_.npc_scroll->setObjectName(QStringLiteral("ContactList"));
     contacts_.others_head = Kit::caps(QStringLiteral("Others"), contacts_.npc_box);
     contacts_.others_head->hide();
-    _pin(contacts_.npc_scroll, [](const Kit::Rects& rr) { return rr["contact_box"]; }, true);
+    _pin(contacts_.npc_scroll, [this](const Kit::Rects& rr) { return _contact_list_rect(rr); }, true);
 
     // 13. The friendly column, outside the contact column on its left.
     contacts_.friendly_col = new QWidget(layer);

@@ -324,6 +324,9 @@ public:
     void _sync_contacts_share();
     void _sync_contacts_virtual(const engine::Array& rows);
     void _bind_contacts();
+    // The contact list's window: the contact box, down to the contact foot while no sector card
+    // stands under it, ending on a whole row.
+    QRectF _contact_list_rect(const Kit::Rects& r) const;
     void _sync_log_share();
     void _sync_trade_watch();
     void _sync_power_cools();
