@@ -7,9 +7,40 @@
 #include "kit/palette.h"
 #include "map/hex_grid.h"
 
+#include <QHash>
+#include <QPainter>
+
+#include <cmath>
+
 using engine::Array;
 using engine::Dict;
 using engine::Var;
+
+namespace {
+
+// The hull in the portraits' pose (turned 30 degrees to the left) on a clear canvas: the stage
+// draws it over its floor rings, where the portrait's own dark backdrop would stand as a square.
+QImage stage_hull(const QImage& hull)
+{
+    static QHash<qint64, QImage> made;
+    if (hull.isNull()) return hull;
+    if (const auto it = made.constFind(hull.cacheKey()); it != made.constEnd()) return *it;
+    const int side = int(std::ceil(std::hypot(hull.width(), hull.height())));
+    QImage out(side, side, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(side / 2.0, side / 2.0);
+    p.rotate(-30);
+    p.drawImage(QRectF(-hull.width() / 2.0, -hull.height() / 2.0, hull.width(), hull.height()), hull);
+    p.end();
+    if (made.size() > 64) made.clear();
+    made.insert(hull.cacheKey(), out);
+    return out;
+}
+
+}  // namespace
 
 bool InspectWords::cell_of(const Dict& row, QPoint* cell)
 {
@@ -33,11 +64,8 @@ QImage InspectWords::picture_of(const Dict& row, bool own)
     const bool police = Constabulary::is_police(Var(row));
     const int cls = int(row.get_int(QStringLiteral("class_id"), 0));
     const QString line = row.get_text(QStringLiteral("line"));
-    if (!police) {
-        const QImage p = Art::portrait(faction, cls, line);
-        if (!p.isNull()) return p;
-    }
-    return Art::ship(police ? QStringLiteral("humans") : faction, cls, line);
+    if (!police) return stage_hull(Art::ship(faction, cls, line));
+    return Art::ship(QStringLiteral("humans"), cls, line);
 }
 
 InspectWords InspectWords::of(const Dict& row, bool own, const Scene* scene)

@@ -34,7 +34,8 @@ public:
 
     // own: a row of the snapshot's ships; else a contact row of npcs. scene none: no root node.
     static InspectWords of(const engine::Dict& row, bool own, const Scene* scene = nullptr);
-    // The picture of the sheet and the peek: a Titan, the hull portrait, else the full hull.
+    // The picture of the sheet and the peek: a Titan, else the full hull on a clear canvas in the
+    // portraits' pose (no backdrop: the sheet stands it over its floor rings).
     static QImage picture_of(const engine::Dict& row, bool own);
     // Whether a row has a cell of two numbers, and which.
     static bool cell_of(const engine::Dict& row, QPoint* cell);

@@ -406,6 +406,21 @@ private Q_SLOTS:
         for (const auto& s : w.states) QVERIFY(s.first != QStringLiteral("IMP"));
     }
 
+    // The stage's picture stands over the floor rings: no backdrop around the hull, which
+    // shows whole in the middle.
+    void the_picture_has_no_backdrop()
+    {
+        const QImage pic = InspectWords::of(own_ship(), true).picture;
+        QVERIFY(!pic.isNull());
+        const int w = pic.width(), h = pic.height();
+        for (const QPoint at : {QPoint(2, h / 2), QPoint(w - 3, h / 2), QPoint(w / 2, 2), QPoint(w / 2, h - 3), QPoint(6, 6)})
+            QVERIFY2(pic.pixelColor(at).alpha() == 0, qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+        int solid = 0;
+        for (int y = h / 3; y < 2 * h / 3; ++y)
+            for (int x = w / 3; x < 2 * w / 3; ++x) solid += pic.pixelColor(x, y).alpha() > 200 ? 1 : 0;
+        QVERIFY2(solid > w * h / 40, qPrintable(QString::number(solid)));
+    }
+
     void peek_tokens_per_generation()
     {
         QWidget card;
