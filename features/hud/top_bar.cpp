@@ -5,14 +5,17 @@
 #include "kit/kit_box_label.h"
 #include "kit/palette.h"
 #include "kit/tip_button.h"
+#include "kit/tip_card_host.h"
 #include "kit/tip_label.h"
 
 #include <QHash>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -165,6 +168,7 @@ KitBoxLabel* TopBar::make_chip(const QString& name, const QColor& tone)
     chip->setProperty("hud_tone", tone);
     chip->setProperty("hud_filled", false);
     chip->hide();
+    chip->installEventFilter(this);
     row_->addWidget(chip);
     return chip;
 }
@@ -453,5 +457,17 @@ bool TopBar::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == notice_ && event->type() == QEvent::Resize) update();
     if (watched == search_ && event->type() == QEvent::Resize) fit_search();
+    // A place chip's tooltip stands below whatever hangs under the bar (the capsule, which the
+    // same hover opens), not over it.
+    if (event->type() == QEvent::ToolTip && tip_floor &&
+        (watched == tier_ || watched == state_ || watched == shield_ || watched == risk_ || watched == storm_)) {
+        auto* chip = static_cast<QWidget*>(watched);
+        if (chip->toolTip().isEmpty()) return false;
+        QPoint at = static_cast<QHelpEvent*>(event)->globalPos();
+        // The tooltip's window opens 16 px below the point it is given.
+        at.setY(std::max(at.y(), tip_floor() - 12));
+        TipCardHost::show_tip(chip, chip->toolTip(), at);
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }

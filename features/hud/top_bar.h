@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class KitBoxLabel;
 class QHBoxLayout;
 class QLabel;
@@ -58,6 +60,9 @@ public:
     QLabel* name_label() const { return name_; }
     QLabel* cell_label() const { return cell_; }
     QLabel* wallet_label(const QString& unit) const;
+    // The lowest global y of what hangs under the bar now (the open capsule); the place chips'
+    // tooltips stand below it. Unset: they stand where the toolkit puts them.
+    std::function<int()> tip_floor;
     // Syncs applied (records that differed from the last one).
     int applied() const { return applied_; }
 

@@ -126,10 +126,16 @@ private:
         layout()->activate();
         adjustSize();
         QPoint pos = at + QPoint(2, 16);
-        if (QScreen* screen = QGuiApplication::screenAt(at)) {
-            const QRect room = screen->availableGeometry();
+        // Inside the screen and inside the game's own window: a tip never runs off its edge.
+        QRect room;
+        if (QScreen* screen = QGuiApplication::screenAt(at)) room = screen->availableGeometry();
+        if (QWidget* top = owner->window(); top && top->isVisible()) {
+            const QRect win(top->mapToGlobal(QPoint(0, 0)), top->size());
+            room = room.isEmpty() ? win : room.intersected(win);
+        }
+        if (!room.isEmpty()) {
             pos.setX(std::clamp(pos.x(), room.left(), std::max(room.left(), room.right() - width())));
-            if (pos.y() + height() > room.bottom()) pos.setY(at.y() - height() - 4);
+            if (pos.y() + height() > room.bottom()) pos.setY(std::max(room.top(), at.y() - height() - 4));
         }
         move(pos);
         show();

@@ -495,6 +495,12 @@ void Hud::_build_top_bar(QWidget* layer)
             if (chip.id == id && chip.pressed) chip.pressed();
     });
     QObject::connect(&root_, &RootCore::combat_changed, layer, [this](bool on) { top_.in_combat = on; });
+    // The place chips' tooltips stand under the capsule that hovering them opens.
+    top_.top_bar->tip_floor = [this] {
+        QWidget* cap = caps_.capsule;
+        if (!cap || !cap->isVisible()) return INT_MIN;
+        return cap->mapToGlobal(QPoint(0, cap->height())).y();
+    };
 }
 
 TipLabel* Hud::_header(QWidget* parent, const QPointF& at, const QString& text)

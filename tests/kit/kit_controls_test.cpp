@@ -426,6 +426,28 @@ private Q_SLOTS:
         delete b;
     }
 
+    // A tooltip stays inside the game's window: near the window's lower edge it opens above the
+    // pointer instead of running off the window.
+    void a_tip_stays_inside_its_window()
+    {
+        QWidget window;
+        window.resize(320, 200);
+        TipButton* b = Kit::button("Help", Kit::tip("Help", "opens the help pages."), "quiet", &window);
+        b->setGeometry(20, 170, 80, 26);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TipCardHost::hide_card();
+        const QPoint at = b->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, b->mapToGlobal(at));
+        QApplication::sendEvent(b, &help);
+        QWidget* tip = TipCardHost::shown_window();
+        QVERIFY(tip);
+        const QRect room(window.mapToGlobal(QPoint(0, 0)), window.size());
+        QVERIFY2(room.contains(tip->geometry()),
+                 qPrintable(QStringLiteral("tip %1,%2 %3x%4").arg(tip->x()).arg(tip->y()).arg(tip->width()).arg(tip->height())));
+        TipCardHost::hide_card();
+    }
+
     void missing_icon_gives_none()
     {
         TipButton* b = Kit::button("Go", "", "quiet", nullptr, "no-such-icon");

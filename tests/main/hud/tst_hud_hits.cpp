@@ -9,12 +9,15 @@
 #include "hud/hud_layer.h"
 #include "hud/power_button.h"
 #include "hud/top_bar.h"
+#include "kit/kit_box_label.h"
+#include "kit/tip_card_host.h"
 #include "main/workspace/root_workspace.h"
 #include "tests/support/click_at.h"
 #include "tests/support/test_user.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QTest>
 
@@ -231,6 +234,38 @@ private Q_SLOTS:
         // Its margin left of the first tag is painted, not the map.
         const QImage plate = bar->grab().toImage();
         QVERIFY(qAlpha(plate.pixel(6, plate.height() / 2)) > 100);
+    }
+
+    // Pointing at a place chip opens the capsule under the bar; the chip's tooltip stands below
+    // the open capsule instead of over it.
+    void a_place_chip_tip_stands_under_the_open_capsule()
+    {
+        HudScene s(QSize(1280, 720), true, true);
+        s.enter_game();
+        s.settle(5);
+        TopBar* bar = s.hud()->top().top_bar;
+        KitBoxLabel* chip = nullptr;
+        for (const char* name : {"RiskChip", "StormChip", "TierChip"})
+            if (KitBoxLabel* c = bar->chip(QString::fromLatin1(name)); !chip && c && c->isVisible() && !c->toolTip().isEmpty()) chip = c;
+        QVERIFY(chip);
+        const QPoint at = centre_in(chip, &s.window);
+        QCursor::setPos(s.window.mapToGlobal(at));
+        s.settle(10);
+        QWidget* cap = s.hud()->caps().capsule;
+        QVERIFY(cap && cap->isVisible());
+        QWidget* hit = widget_at(&s.window, at);
+        QCOMPARE(hit, static_cast<QWidget*>(chip));
+        TipCardHost::hide_card();
+        QHelpEvent help(QEvent::ToolTip, hit->mapFrom(&s.window, at), s.window.mapToGlobal(at));
+        QApplication::sendEvent(hit, &help);
+        QWidget* tip = TipCardHost::shown_window();
+        QVERIFY(tip);
+        const QRect cap_at(cap->mapToGlobal(QPoint(0, 0)), cap->size());
+        QVERIFY2(!tip->geometry().intersects(cap_at),
+                 qPrintable(QStringLiteral("tip at %1,%2 %3x%4, capsule %5,%6 %7x%8")
+                                .arg(tip->x()).arg(tip->y()).arg(tip->width()).arg(tip->height())
+                                .arg(cap_at.x()).arg(cap_at.y()).arg(cap_at.width()).arg(cap_at.height())));
+        TipCardHost::hide_card();
     }
 
     // Between the controls the map takes the click: an empty cell under no HUD part moves.
