@@ -534,3 +534,20 @@ double FightPaint::site_side(QPoint cell, double today) {
     if (!s_) return today;
     return FightLayout::site_side(s_->snap, zoom_, md_ && md_->grid().phone_faces, cell, today);
 }
+
+QRectF FightPaint::busy() const {
+    if (!md_) return {};
+    // The fight cells with their formations, and every shot's reach.
+    QRectF out;
+    const double r = 2.5 * hex_r_ * DrawStyle::grow(zoom_);
+    auto add_cell = [&](QPoint c) {
+        const QPointF at = md_->grid().center(c);
+        out |= QRectF(at - QPointF(r, r), QSizeF(2 * r, 2 * r));
+    };
+    if (pass_.on)
+        for (int i = 0; i < pass_.used && i < pass_.cells.size(); ++i) add_cell(pass_.cells[i].cell);
+    for (const FightLayout::Cell& c : plan_.cells)
+        if (c.lit) add_cell(c.cell);
+    for (const FightFire::Shot& s : shots_) out |= QRectF(s.spot, s.aim).normalized().adjusted(-20, -20, 20, 20);
+    return out;
+}

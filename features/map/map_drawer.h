@@ -57,6 +57,9 @@ public:
         virtual void paint_chips(QPainter& p) {}
         virtual void paint_effects(QPainter& p, const QVector<QPointF>& wreck_spots) {}
         virtual std::optional<QPointF> track_at(QPointF centre) { return centre; }
+        // The world area whose drawing moved in the last frame (beams, cues, stacks); empty
+        // while nothing of the fights animates.
+        virtual QRectF busy() const { return {}; }
     };
 
     // What one frame is drawn from.
@@ -99,6 +102,12 @@ public:
     // The border ghosts of a layer layout as the drawer takes them.
     static QList<DrawLayout::GhostCell> ghost_cells(const LayerLayout& layout);
 
+    // Seconds the zoom must hold before the cached layers are painted again at its scale.
+    static constexpr double SETTLE_S = 0.15;
+    // How far a glide may move between two frames (world pixels): the rectangle a moving
+    // thing asks to repaint reaches this far around it.
+    static constexpr double GLIDE_PAD = 24.0;
+
     MapDrawer();
 
     // Paints the frame on a painter whose device is the view: the kept star and back layer
@@ -117,6 +126,24 @@ public:
     const StarLayers& stars() const { return stars_; }
     // Pictures of the stars and back layer composed so far (tests).
     int composes() const { return composes_; }
+    // What the next frame must repaint, in view pixels: everything (the camera, the snapshot,
+    // the view or the look changed, or the star drift stepped), or only the rectangles of
+    // what animates. Things that move (glides, beams, sonar) are asked for every frame;
+    // ambient animation (pulses, marching dashes) at AMBIENT_HZ.
+    static constexpr double AMBIENT_HZ = 20.0;
+    struct Damage {
+        bool full = false;
+        QVector<QRect> rects;
+        bool any() const { return full || !rects.isEmpty(); }
+    };
+    Damage take_damage(const Scene& next);
+    // When a frame is wanted to paint the cached layers at a zoom that has come to rest (the
+    // scene's clock); none when they are.
+    std::optional<double> settle_at() const;
+    // Bytes the cached pictures hold, and the most they may hold at any zoom, view size and
+    // pixel ratio.
+    qint64 bytes() const;
+    static constexpr qint64 BYTES_MAX = 2 * 4 * DrawBack::BUDGET_PX + StarLayers::BYTES_MAX;
 
     // ---- rules the frame uses, open for tests ----
     // Incursion and warning rows.
@@ -187,6 +214,30 @@ private:
     void face(QPainter& p, QPoint cell, double scale, const QColor& top, const QColor& bottom) const;
     QPolygonF outline(QPoint cell, double scale) const;
     QVector<QPoint> route(const Scene& s) const;
+    // Notes a world area that animates this frame: moving (every frame) or ambient.
+    void animates(const QRectF& world, bool moving = false);
+    void animates_cell(QPoint cell, bool moving = false);
+    void animates_line(QPointF a, QPointF b, bool moving = false);
+    // What a frame was painted from, to tell which later scene needs a whole repaint.
+    struct Painted {
+        bool valid = false;
+        engine::Dict snap;
+        QSizeF view;
+        QTransform at;
+        QPoint hover{-1, -1};
+        bool still = false, phone = false;
+        QString detail;
+        int epoch = 0;
+        double storm_flash = 0.0;
+        QVector<QRectF> marker_keepouts, label_keepouts, shell_dims;
+        QRectF label_room;
+        QString view_wing;
+        QColor clear;
+        qsizetype stars = 0, blobs = 0;
+        std::optional<QVector<QPoint>> route;
+        QPoint near_px;
+    };
+    QPoint near_px(const Scene& s) const;
 
     HexGrid grid_;
     DrawLayout layout_;
@@ -202,10 +253,16 @@ private:
     QSet<QPoint> danger_, contact_, mine_;
     QVector<QPoint> mine_list_;
     QImage composed_;
+    bool composed_valid_ = false;
+    int composed_patches_ = 0;
+    QTransform last_at_{0, 0, 0, 0, 0, 0};
+    QSize last_size_;
+    double zoom_seen_ = -1.0;
+    double zoom_moved_ = 0.0;
+    bool settled_ = false;
     QTransform composed_at_;
     QPoint composed_near_{INT_MIN, INT_MIN};
     int composed_back_ = -1;
-    QPoint composed_offset_;
     int composes_ = 0;
     double at_ = 0.0;
     bool still_ = false;
@@ -213,4 +270,9 @@ private:
     QVector<QRectF> raid_labels_;
     QVector<QPoint> raid_marks_;
     QVector<Place> places_;
+    Painted painted_;
+    QVector<QRectF> moving_world_, ambient_world_;
+    QVector<QRect> moving_px_, ambient_px_;
+    double ambient_asked_ = -1.0;
+    double zoom_now_ = 1.0;
 };
