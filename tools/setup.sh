@@ -14,6 +14,7 @@ PACKAGES=(
   libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri
   zlib1g-dev libsimdjson-dev libtsl-ordered-map-dev libbenchmark-dev
   xvfb xauth openssl
+  xdotool x11-apps imagemagick
   python3-fonttools fonts-noto-core fonts-inter-variable
   qt6-shadertools-dev
 )

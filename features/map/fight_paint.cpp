@@ -537,8 +537,17 @@ double FightPaint::site_side(QPoint cell, double today) {
 
 QRectF FightPaint::busy() const {
     if (!md_) return {};
-    // The fight cells with their formations, and every shot's reach.
+    // Beams move every frame; cues (bolts, flares, numbers, rings) while they last, over the
+    // fight cells and their formations. Stacks at rest do not move.
     QRectF out;
+    for (const FightFire::Shot& s : shots_) out |= QRectF(s.spot, s.aim).normalized().adjusted(-24, -24, 24, 24);
+    const FightFx::Memory& m = FightFx::memo();
+    const double clock = FightFx::now();
+    const double life = std::max({NUMBER_S + NUMBER_HOLD, CALM_HOLD, BOLT_HOLD, FLARE_S}) + 0.1;
+    bool alive = false;
+    for (const FightFx::Cue& c : m.cues) alive = alive || clock - c.at < life;
+    for (const FightFx::Ring& r : m.rings) alive = alive || clock - r.at < RING_S * CALM_RING + 0.1;
+    if (!alive) return out;
     const double r = 2.5 * hex_r_ * DrawStyle::grow(zoom_);
     auto add_cell = [&](QPoint c) {
         const QPointF at = md_->grid().center(c);
@@ -548,6 +557,5 @@ QRectF FightPaint::busy() const {
         for (int i = 0; i < pass_.used && i < pass_.cells.size(); ++i) add_cell(pass_.cells[i].cell);
     for (const FightLayout::Cell& c : plan_.cells)
         if (c.lit) add_cell(c.cell);
-    for (const FightFire::Shot& s : shots_) out |= QRectF(s.spot, s.aim).normalized().adjusted(-20, -20, 20, 20);
     return out;
 }

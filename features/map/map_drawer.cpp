@@ -317,7 +317,10 @@ void MapDrawer::paint_back(QPainter& p, const Scene& s) {
     back_.render(in, T, size, dpr, settled_);
     const bool stars_still = still_ || !s.camera;
     const QPointF pan = s.camera_pos - grid_.center({8, 8});
-    const double drift = StarLayers::drift_t(s.anim_t);
+    // The drift catches up whenever the camera moves (the whole view is drawn anyway);
+    // otherwise take_damage moves it on.
+    if (T != last_at_) drift_t_ = StarLayers::drift_t(s.anim_t);
+    const double drift = drift_t_;
     const QPointF near = StarLayers::near_offset(pan, drift, stars_still) * s.zoom;
     const QPoint near_px(int(std::lround(near.x())), int(std::lround(near.y())));
     // The composed picture at the view's pixel ratio, within the same bound as the back
@@ -585,7 +588,7 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
     w.stars = s.stars.size();
     w.blobs = s.blobs.size();
     w.route = s.route;
-    w.near_px = near_px(s);
+    w.near_px = near_px(s, drift_t_);
 }
 
 void MapDrawer::animates(const QRectF& world, bool moving) { (moving ? moving_world_ : ambient_world_) << world; }
@@ -606,15 +609,15 @@ void MapDrawer::animates_line(QPointF a, QPointF b, bool moving) {
     }
 }
 
-QPoint MapDrawer::near_px(const Scene& s) const {
+QPoint MapDrawer::near_px(const Scene& s, double drift) const {
     // Without a near layer, or while it holds still, the drift shows nothing.
     if (StarLayers::level(s.background_detail).near <= 0.0 || s.reduced_flash || s.ui_still || !s.camera) return {};
     const QPointF pan = s.camera_pos - grid_.center({8, 8});
-    const QPointF near = StarLayers::near_offset(pan, StarLayers::drift_t(s.anim_t), false) * s.zoom;
+    const QPointF near = StarLayers::near_offset(pan, drift, false) * s.zoom;
     return {int(std::lround(near.x())), int(std::lround(near.y()))};
 }
 
-MapDrawer::Damage MapDrawer::take_damage(const Scene& s) {
+MapDrawer::Damage MapDrawer::take_damage(const Scene& s, const QRegion& hidden) {
     Damage d;
     const Painted& w = painted_;
     const bool still = s.reduced_flash || s.ui_still;
@@ -623,10 +626,20 @@ MapDrawer::Damage MapDrawer::take_damage(const Scene& s) {
         s.phone != w.phone || s.background_detail != w.detail || s.background_epoch != w.epoch || s.storm_flash > 0.0 ||
         w.storm_flash > 0.0 || s.marker_keepouts != w.marker_keepouts || s.label_keepouts != w.label_keepouts ||
         s.shell_dims != w.shell_dims || s.label_room != w.label_room || s.view_wing != w.view_wing || s.clear != w.clear ||
-        s.stars.size() != w.stars || s.blobs.size() != w.blobs || s.route != w.route || near_px(s) != w.near_px ||
-        (settle && s.clock >= *settle)) {
+        s.stars.size() != w.stars || s.blobs.size() != w.blobs || s.route != w.route || (settle && s.clock >= *settle)) {
+        // The near stars' drift catches up with a whole repaint.
+        drift_t_ = StarLayers::drift_t(s.anim_t);
         d.full = true;
         return d;
+    }
+    // Between whole repaints the drift moves on at most once every DRIFT_HOLD seconds.
+    if (s.anim_t - drift_t_ >= DRIFT_HOLD || s.anim_t < drift_t_) {
+        const double want = StarLayers::drift_t(s.anim_t);
+        if (near_px(s, want) != w.near_px) {
+            drift_t_ = want;
+            d.full = true;
+            return d;
+        }
     }
     if (s.hover != w.hover) {
         const QTransform T = to_screen(s);
@@ -641,7 +654,11 @@ MapDrawer::Damage MapDrawer::take_damage(const Scene& s) {
     d.rects += moving_px_;
     if (!ambient_px_.isEmpty() &&
         (ambient_asked_ < 0.0 || s.clock < ambient_asked_ || s.clock - ambient_asked_ >= 1.0 / AMBIENT_HZ - 1e-3)) {
-        d.rects += ambient_px_;
+        for (const QRect& r : ambient_px_) {
+            if (hidden.isEmpty() || !hidden.intersects(r)) d.rects << r;
+            else
+                for (const QRect& part : QRegion(r) - hidden) d.rects << part;
+        }
         ambient_asked_ = s.clock;
     }
     return d;

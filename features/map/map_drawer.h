@@ -18,6 +18,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QSet>
 #include <QSizeF>
 #include <QStringList>
@@ -131,12 +132,16 @@ public:
     // what animates. Things that move (glides, beams, sonar) are asked for every frame;
     // ambient animation (pulses, marching dashes) at AMBIENT_HZ.
     static constexpr double AMBIENT_HZ = 20.0;
+    // The near stars' drift moves the whole view: between whole repaints for other reasons
+    // (the camera, a snapshot), it steps at most once in this many seconds.
+    static constexpr double DRIFT_HOLD = 2.0;
     struct Damage {
         bool full = false;
         QVector<QRect> rects;
         bool any() const { return full || !rects.isEmpty(); }
     };
-    Damage take_damage(const Scene& next);
+    // Ambient animation under other widgets (hidden, view pixels) waits for a whole repaint.
+    Damage take_damage(const Scene& next, const QRegion& hidden = QRegion());
     // When a frame is wanted to paint the cached layers at a zoom that has come to rest (the
     // scene's clock); none when they are.
     std::optional<double> settle_at() const;
@@ -237,7 +242,8 @@ private:
         std::optional<QVector<QPoint>> route;
         QPoint near_px;
     };
-    QPoint near_px(const Scene& s) const;
+    // The near stars' offset in view pixels for a drift time; (0, 0) when it does not show.
+    QPoint near_px(const Scene& s, double drift) const;
 
     HexGrid grid_;
     DrawLayout layout_;
@@ -275,4 +281,5 @@ private:
     QVector<QRect> moving_px_, ambient_px_;
     double ambient_asked_ = -1.0;
     double zoom_now_ = 1.0;
+    double drift_t_ = 0.0;
 };

@@ -242,6 +242,29 @@ void MapView::update(const QRegion& region) {
     else widget_->update(region);
 }
 
+QRegion MapView::overlaid() const {
+    QRegion out;
+    if (!widget_ || !widget_->isVisible()) return out;
+    const QRect area = widget_->geometry();
+    const double whole = double(area.width()) * area.height();
+    std::function<void(const QWidget*, QPoint, int)> add = [&](const QWidget* w, QPoint offset, int depth) {
+        if (!w->isVisible() || w->isWindow()) return;
+        const QRect own = QRect(offset, w->size()) & area;
+        if (own.isEmpty()) return;
+        // A layer over (nearly) the whole view is a container: its parts count.
+        if (double(own.width()) * own.height() >= 0.9 * whole && depth < COVER_DEPTH) {
+            for (const QObject* o : w->children())
+                if (const auto* c = qobject_cast<const QWidget*>(o)) add(c, offset + c->pos(), depth + 1);
+            return;
+        }
+        out += own;
+    };
+    const QObjectList& siblings = widget_->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(widget_.data()) + 1; i < siblings.size(); ++i)
+        if (const auto* w = qobject_cast<const QWidget*>(siblings.at(i))) add(w, w->pos(), 0);
+    return out.translated(-area.topLeft());
+}
+
 bool MapView::covered() const {
     if (!widget_ || !widget_->isVisible()) return false;
     const QWidget* parent = widget_->parentWidget();

@@ -73,6 +73,9 @@ public:
     // Whether visible opaque widgets above the view (later siblings or their descendants,
     // none under a graphics effect) cover all of it.
     bool covered() const;
+    // The parts of the view under visible widgets above it (their rectangles; layers that
+    // span the view are looked into), in the view's coordinates.
+    QRegion overlaid() const;
     // The widget that fills the parent and takes its place among the parent's children.
     QWidget* widget() const { return widget_; }
     // Whether the map draws through OpenGL (only once it has shown).
