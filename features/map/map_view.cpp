@@ -229,14 +229,16 @@ void MapView::choose() {
 
 void MapView::update() {
     if (!widget_ || covered()) return;
-    if (!choice_) choose();
+    if (!choice_ && may_choose_) choose();
     if (gl_) gl_->update();
     else widget_->update();
 }
 
 void MapView::update(const QRegion& region) {
-    if (region.isEmpty() || !widget_ || covered()) return;
-    if (!choice_) choose();
+    if (!widget_ || covered()) return;
+    // The surface is chosen the first time the map shows, whatever it has to draw.
+    if (!choice_ && may_choose_) choose();
+    if (region.isEmpty()) return;
     // An OpenGL frame is drawn whole.
     if (gl_) gl_->update();
     else widget_->update(region);

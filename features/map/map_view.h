@@ -80,6 +80,9 @@ public:
     QWidget* widget() const { return widget_; }
     // Whether the map draws through OpenGL (only once it has shown).
     bool opengl() const { return gl_ != nullptr; }
+    // From now on the next repaint chooses the surface (the map shows for real); until then
+    // the raster widget paints whatever shows through a fading cover.
+    void allow_choice() { may_choose_ = true; }
     // Whether the surface has been chosen, and the choice.
     bool chosen() const { return choice_.has_value(); }
     const std::optional<Choice>& choice() const { return choice_; }
@@ -104,5 +107,6 @@ private:
     QPointer<QWidget> widget_;
     QPointer<QWidget> gl_;
     std::optional<Choice> choice_;
+    bool may_choose_ = false;
     int frames_ = 0;
 };

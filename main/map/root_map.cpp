@@ -110,7 +110,10 @@ QColor RootMap::clear_colour() const {
 void RootMap::prepare() { root_.hooks.map_draw->prepare(); }
 
 void RootMap::_request_frame() {
-    if (!view_ || view_->covered()) return;
+    // The map shows once it has a camera; until then the view is its clear colour.
+    if (!view_ || !state.camera || view_->covered()) return;
+    // The surface is chosen once the player is in: never under the login screen.
+    if (root_.logged()) view_->allow_choice();
     // The layer cross-fade moves the whole view.
     const std::optional<QRegion> region =
         travel.fading() ? std::nullopt : root_.hooks.map_draw->damage(view_->overlaid());
