@@ -542,7 +542,7 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
             const std::optional<QPointF> at = fights ? fights->track_at(centre) : std::optional<QPointF>(centre);
             if (at && std::isfinite(at->x())) {
                 DrawMarks::track(p, *at, DrawMarks::lock_share(snap, text_of(track.get(QStringLiteral("id"))), s.server_now));
-                animates(QRectF(*at - QPointF(40, 40), QSizeF(80, 80)), true);
+                animates(QRectF(*at - QPointF(40, 40), QSizeF(80, 80)));
             }
         }
     }

@@ -230,6 +230,7 @@ void MapView::choose() {
 void MapView::update() {
     if (!widget_ || covered()) return;
     if (!choice_ && may_choose_) choose();
+    asked_ += QRect(QPoint(0, 0), widget_->size());
     if (gl_) gl_->update();
     else widget_->update();
 }
@@ -239,6 +240,7 @@ void MapView::update(const QRegion& region) {
     // The surface is chosen the first time the map shows, whatever it has to draw.
     if (!choice_ && may_choose_) choose();
     if (region.isEmpty()) return;
+    asked_ += region;
     // An OpenGL frame is drawn whole.
     if (gl_) gl_->update();
     else widget_->update(region);

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QPainter;
 
@@ -86,8 +87,9 @@ public:
     // Whether the surface has been chosen, and the choice.
     bool chosen() const { return choice_.has_value(); }
     const std::optional<Choice>& choice() const { return choice_; }
-    // Frames painted so far.
+    // Frames painted so far, and the region asked to repaint since the last take (tests).
     int frames() const { return frames_; }
+    QRegion take_asked() { return std::exchange(asked_, QRegion()); }
 
     // Runs draw on a painter over target on a worker thread of Qt's pool and waits for it;
     // draws here when no worker is free.
@@ -108,5 +110,6 @@ private:
     QPointer<QWidget> gl_;
     std::optional<Choice> choice_;
     bool may_choose_ = false;
+    QRegion asked_;
     int frames_ = 0;
 };
