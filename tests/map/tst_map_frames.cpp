@@ -56,6 +56,12 @@ private:
     QHash<QObject*, int> counts_;
 };
 
+// The login screen's HUD stand-in, counting the shell's ticks.
+struct CountingHud : LoginHud {
+    int shell_ticks = 0;
+    void tick_shell(double) override { ++shell_ticks; }
+};
+
 // A map drawer that marks one square, to see the seam's drawing in the window.
 struct MarkDrawer : MapDrawHooks {
     int backs = 0;
@@ -165,6 +171,26 @@ private Q_SLOTS:
         if (still) QCOMPARE(count.painted_in(&s.window), QStringList());
         // Headless the intro is skipped and the title scene drifts at once.
         else if (!MAP_FRAMES_GL) QVERIFY(count.of(s.landing()->scene()) > 0);
+    }
+
+    // The HUD shell is not ticked while the login screen hides it; once the player is in, it
+    // ticks every frame.
+    void shell_rests_behind_the_login_screen() {
+        CountingHud* hud = nullptr;
+        IdleScene s(QSize(1280, 720), true, [&hud] {
+            auto h = std::make_unique<CountingHud>();
+            hud = h.get();
+            return h;
+        });
+        QVERIFY(hud);
+        QVERIFY(s.landing()->isVisible());
+        const int before = hud->shell_ticks;
+        for (int i = 0; i < FRAMES; ++i) s.frame();
+        QCOMPARE(hud->shell_ticks, before);
+        s.enter_map();
+        const int in = hud->shell_ticks;
+        for (int i = 0; i < FRAMES; ++i) s.frame();
+        QCOMPARE(hud->shell_ticks - in, FRAMES);
     }
 
     // An empty map under the HUD layer shows once, then asks for no frame: nothing on it
