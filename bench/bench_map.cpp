@@ -10,6 +10,7 @@
 
 #include "engine/json.h"
 #include "map/map_drawer.h"
+#include "map/map_view.h"
 
 #include <QFile>
 #include <QImage>
@@ -98,11 +99,13 @@ void report(benchmark::State& state, const std::vector<double>& times) {
     state.counters["p95_vs_floor"] = p.p95 / floor;
 }
 
-// One frame as the map's widget paints it: cleared, then drawn.
+// One frame as the map's raster widget paints it: cleared, then drawn, on a worker of Qt's
+// pool while this thread waits.
 void frame(MapDrawer& d, QImage& target, const MapDrawer::Scene& s) {
-    QPainter p(&target);
-    p.fillRect(target.rect(), s.clear);
-    d.paint(p, s);
+    MapView::paint_aside(target, [&](QPainter& p) {
+        p.fillRect(target.rect(), s.clear);
+        d.paint(p, s);
+    });
 }
 
 void BM_map_floor_fill_copy_1080p(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 #include <QWidget>
 
@@ -172,13 +173,20 @@ std::optional<QString> MapView::renderer() {
 
 void MapView::paint_aside(QImage& target, const std::function<void(QPainter&)>& draw) {
     QSemaphore done;
-    const bool started = QThreadPool::globalInstance()->tryStart([&] {
+    auto job = [&] {
         {
             QPainter p(&target);
             draw(p);
         }
         done.release();
-    });
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    bool started = pool->tryStart(job);
+    // The worker of the last frame may still be on its way back to the pool.
+    for (int i = 0; i < 16 && !started; ++i) {
+        QThread::yieldCurrentThread();
+        started = pool->tryStart(job);
+    }
     if (started) {
         done.acquire();
         return;

@@ -107,7 +107,9 @@ QColor RootMap::clear_colour() const {
     return state.clear_colour.isValid() ? state.clear_colour : QColor(Pal::VOID);
 }
 
-void RootMap::prepare() { root_.hooks.map_draw->prepare(); }
+void RootMap::prepare() {
+    if (root_.logged()) root_.hooks.map_draw->prepare();
+}
 
 void RootMap::_request_frame() {
     // The map shows once it has a camera; until then the view is its clear colour.
@@ -122,6 +124,9 @@ void RootMap::_request_frame() {
 }
 
 void RootMap::draw(QPainter& painter) {
+    // Before the player is in, the map under the login screen is its clear colour: its
+    // cached pictures are made only for a map that shows.
+    if (!root_.logged()) return;
     if (state.map_back) {
         root_.hooks.map_draw->draw_back(painter);
         travel._draw_layer_fade(painter);
