@@ -397,8 +397,7 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
     still_ = s.reduced_flash || s.ui_still;
     at_ = DrawStyle::held_t(s.anim_t, still_);
     zoom_now_ = s.camera ? s.zoom : 1.0;
-    moving_world_.clear();
-    ambient_world_.clear();
+    damage_.begin();
     const double pulse = still_ ? 0.5 : DrawStyle::pulse_at(at_);
     const double flicker = still_ ? 0.35 : DrawStyle::flicker_at(at_);
     const QTransform T = to_screen(s);
@@ -556,25 +555,16 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
     if (s.storm_flash > 0) p.fillRect(backdrop, Pal::alpha(Pal::PEARL, 0.45 * std::min(s.storm_flash, 1.0)));
     p.restore();
 
-    // What animates, in view pixels, and what the frame was painted from.
-    const QRect view(QPoint(0, 0), s.view.toSize());
-    auto to_px = [&](const QVector<QRectF>& world, QVector<QRect>& out) {
-        out.clear();
-        for (const QRectF& w : world) {
-            const QRect r = T.mapRect(w).toAlignedRect().adjusted(-3, -3, 3, 3) & view;
-            if (!r.isEmpty()) out << r;
-        }
-    };
-    to_px(moving_world_, moving_px_);
-    if (still_) ambient_world_.clear();
-    to_px(ambient_world_, ambient_px_);
-    Painted& w = painted_;
-    w.valid = true;
+    // What animates, and what the frame was painted from.
+    damage_.painted(look_of(s, drift_t_), hover_area(s));
+}
+
+MapDamage::Look MapDrawer::look_of(const Scene& s, double drift) const {
+    MapDamage::Look w;
     w.snap = s.snap;
     w.view = s.view;
-    w.at = T;
-    w.hover = s.hover;
-    w.still = still_;
+    w.at = to_screen(s);
+    w.still = s.reduced_flash || s.ui_still;
     w.phone = s.phone;
     w.detail = s.background_detail;
     w.epoch = s.background_epoch;
@@ -588,10 +578,18 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
     w.stars = s.stars.size();
     w.blobs = s.blobs.size();
     w.route = s.route;
-    w.near_px = near_px(s, drift_t_);
+    w.near_px = near_px(s, drift);
+    return w;
 }
 
-void MapDrawer::animates(const QRectF& world, bool moving) { (moving ? moving_world_ : ambient_world_) << world; }
+QRectF MapDrawer::hover_area(const Scene& s) const {
+    if (s.hover.x() <= 0) return {};
+    // The hover face, its rim on a live cell and its label under the cell.
+    const double r = 1.5 * HexGrid::HEX_R * DrawStyle::grow(s.camera ? s.zoom : 1.0);
+    return QRectF(grid_.center(s.hover) - QPointF(r, r), QSizeF(2 * r, 2 * r));
+}
+
+void MapDrawer::animates(const QRectF& world, bool moving) { damage_.note(world, moving); }
 
 void MapDrawer::animates_cell(QPoint cell, bool moving) {
     const double r = 1.5 * HexGrid::HEX_R * DrawStyle::grow(zoom_now_);
@@ -617,51 +615,22 @@ QPoint MapDrawer::near_px(const Scene& s, double drift) const {
     return {int(std::lround(near.x())), int(std::lround(near.y()))};
 }
 
-MapDrawer::Damage MapDrawer::take_damage(const Scene& s, const QRegion& hidden) {
-    Damage d;
-    const Painted& w = painted_;
-    const bool still = s.reduced_flash || s.ui_still;
+MapDamage::Damage MapDrawer::take_damage(const Scene& s, const QRegion& hidden) {
     const std::optional<double> settle = settle_at();
-    if (!w.valid || !s.snap.same(w.snap) || s.view != w.view || to_screen(s) != w.at || still != w.still ||
-        s.phone != w.phone || s.background_detail != w.detail || s.background_epoch != w.epoch || s.storm_flash > 0.0 ||
-        w.storm_flash > 0.0 || s.marker_keepouts != w.marker_keepouts || s.label_keepouts != w.label_keepouts ||
-        s.shell_dims != w.shell_dims || s.label_room != w.label_room || s.view_wing != w.view_wing || s.clear != w.clear ||
-        s.stars.size() != w.stars || s.blobs.size() != w.blobs || s.route != w.route || (settle && s.clock >= *settle)) {
+    if (!damage_.valid() || !damage_.look().same(look_of(s, drift_t_)) || (settle && s.clock >= *settle)) {
         // The near stars' drift catches up with a whole repaint.
         drift_t_ = StarLayers::drift_t(s.anim_t);
-        d.full = true;
-        return d;
+        return {true, {}};
     }
     // Between whole repaints the drift moves on at most once every DRIFT_HOLD seconds.
     if (s.anim_t - drift_t_ >= DRIFT_HOLD || s.anim_t < drift_t_) {
         const double want = StarLayers::drift_t(s.anim_t);
-        if (near_px(s, want) != w.near_px) {
+        if (near_px(s, want) != damage_.look().near_px) {
             drift_t_ = want;
-            d.full = true;
-            return d;
+            return {true, {}};
         }
     }
-    if (s.hover != w.hover) {
-        const QTransform T = to_screen(s);
-        const QRect view(QPoint(0, 0), s.view.toSize());
-        const double r = 1.5 * HexGrid::HEX_R * DrawStyle::grow(s.camera ? s.zoom : 1.0);
-        for (const QPoint c : {w.hover, s.hover})
-            if (c.x() > 0) {
-                const QRect px = T.mapRect(QRectF(grid_.center(c) - QPointF(r, r), QSizeF(2 * r, 2 * r))).toAlignedRect() & view;
-                if (!px.isEmpty()) d.rects << px;
-            }
-    }
-    d.rects += moving_px_;
-    if (!ambient_px_.isEmpty() &&
-        (ambient_asked_ < 0.0 || s.clock < ambient_asked_ || s.clock - ambient_asked_ >= 1.0 / AMBIENT_HZ - 1e-3)) {
-        for (const QRect& r : ambient_px_) {
-            if (hidden.isEmpty() || !hidden.intersects(r)) d.rects << r;
-            else
-                for (const QRect& part : QRegion(r) - hidden) d.rects << part;
-        }
-        ambient_asked_ = s.clock;
-    }
-    return d;
+    return damage_.partial(hover_area(s), s.clock, hidden);
 }
 
 QPolygonF MapDrawer::outline(QPoint cell, double scale) const {

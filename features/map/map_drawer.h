@@ -10,6 +10,7 @@
 #include "map/draw_style.h"
 #include "map/hex_grid.h"
 #include "map/layer_layout.h"
+#include "map/map_damage.h"
 #include "map/move_tween.h"
 #include "map/star_layers.h"
 
@@ -127,21 +128,13 @@ public:
     const StarLayers& stars() const { return stars_; }
     // Pictures of the stars and back layer composed so far (tests).
     int composes() const { return composes_; }
-    // What the next frame must repaint, in view pixels: everything (the camera, the snapshot,
-    // the view or the look changed, or the star drift stepped), or only the rectangles of
-    // what animates. Things that move (glides, beams, sonar) are asked for every frame;
-    // ambient animation (pulses, marching dashes) at AMBIENT_HZ.
-    static constexpr double AMBIENT_HZ = 20.0;
-    // The near stars' drift moves the whole view: between whole repaints for other reasons
-    // (the camera, a snapshot), it steps at most once in this many seconds.
-    static constexpr double DRIFT_HOLD = 2.0;
-    struct Damage {
-        bool full = false;
-        QVector<QRect> rects;
-        bool any() const { return full || !rects.isEmpty(); }
-    };
+    // What the next frame must repaint, in view pixels: everything (the look changed, the
+    // zoom settled, or the star drift stepped), or only the rectangles of what animates.
     // Ambient animation under other widgets (hidden, view pixels) waits for a whole repaint.
-    Damage take_damage(const Scene& next, const QRegion& hidden = QRegion());
+    // The near stars' drift moves the whole view: between whole repaints for other reasons
+    // (the camera, a snapshot), it steps at most once in DRIFT_HOLD seconds.
+    static constexpr double DRIFT_HOLD = 2.0;
+    MapDamage::Damage take_damage(const Scene& next, const QRegion& hidden = QRegion());
     // When a frame is wanted to paint the cached layers at a zoom that has come to rest (the
     // scene's clock); none when they are.
     std::optional<double> settle_at() const;
@@ -223,25 +216,8 @@ private:
     void animates(const QRectF& world, bool moving = false);
     void animates_cell(QPoint cell, bool moving = false);
     void animates_line(QPointF a, QPointF b, bool moving = false);
-    // What a frame was painted from, to tell which later scene needs a whole repaint.
-    struct Painted {
-        bool valid = false;
-        engine::Dict snap;
-        QSizeF view;
-        QTransform at;
-        QPoint hover{-1, -1};
-        bool still = false, phone = false;
-        QString detail;
-        int epoch = 0;
-        double storm_flash = 0.0;
-        QVector<QRectF> marker_keepouts, label_keepouts, shell_dims;
-        QRectF label_room;
-        QString view_wing;
-        QColor clear;
-        qsizetype stars = 0, blobs = 0;
-        std::optional<QVector<QPoint>> route;
-        QPoint near_px;
-    };
+    MapDamage::Look look_of(const Scene& s, double drift) const;
+    QRectF hover_area(const Scene& s) const;
     // The near stars' offset in view pixels for a drift time; (0, 0) when it does not show.
     QPoint near_px(const Scene& s, double drift) const;
 
@@ -276,10 +252,7 @@ private:
     QVector<QRectF> raid_labels_;
     QVector<QPoint> raid_marks_;
     QVector<Place> places_;
-    Painted painted_;
-    QVector<QRectF> moving_world_, ambient_world_;
-    QVector<QRect> moving_px_, ambient_px_;
-    double ambient_asked_ = -1.0;
+    MapDamage damage_;
     double zoom_now_ = 1.0;
     double drift_t_ = 0.0;
 };

@@ -138,7 +138,7 @@ std::optional<QRegion> RootMapDraw::damage(const QRegion& hidden) {
     if (scene_.stars.isEmpty() && !root_->star_field.isEmpty()) mount_stars();
     filled_frame_ = engine::frame_count();
     fill_scene();
-    const MapDrawer::Damage d = drawer.take_damage(scene_, hidden);
+    const MapDamage::Damage d = drawer.take_damage(scene_, hidden);
     if (d.full) return std::nullopt;
     QRegion out;
     for (const QRect& r : d.rects) out += r;

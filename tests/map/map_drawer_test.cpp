@@ -124,6 +124,48 @@ private Q_SLOTS:
         QCOMPARE(d.back().renders(), 3);
     }
 
+    // What the next frame asks to repaint: the rectangles of what animates, ambient ones at
+    // their own rate and not under other widgets; all of it once the look changes.
+    void repaint_asks()
+    {
+        MapDrawer d;
+        MapDrawer::Scene s = scene_of(big_layer("a"));
+        s.reduced_flash = false;  // the own ship's cell pulses
+        s.background_detail = QStringLiteral("off");
+        frames(d, s, 20);
+        const QRect view(QPoint(0, 0), s.view.toSize());
+        s.clock += 1.0 / 60.0;
+        MapDamage::Damage a = d.take_damage(s);
+        QVERIFY(!a.full);
+        QVERIFY(!a.rects.isEmpty());
+        QRegion asked;
+        for (const QRect& r : a.rects) asked += r;
+        const QPoint ship = MapDrawer::to_screen(s).map(d.grid().center({10, 10})).toPoint();
+        QVERIFY(asked.contains(ship));
+        QVERIFY(asked.boundingRect().width() < view.width() / 2);
+        // A frame later the ambient rate holds it back; 50 ms later it asks again, but not
+        // where other widgets cover the view.
+        s.clock += 1.0 / 60.0;
+        QVERIFY(d.take_damage(s).rects.isEmpty());
+        s.clock += 0.05;
+        QVERIFY(d.take_damage(s, QRegion(view)).rects.isEmpty());
+        s.clock += 0.05;
+        QVERIFY(!d.take_damage(s).rects.isEmpty());
+        // Held still, nothing animates.
+        MapDrawer::Scene still = s;
+        still.reduced_flash = true;
+        frames(d, still, 2);
+        still.clock += 0.1;
+        QVERIFY(!d.take_damage(still).any());
+        // A camera move or a new snapshot repaints it all.
+        MapDrawer::Scene moved = still;
+        moved.camera_pos += QPointF(10, 0);
+        QVERIFY(d.take_damage(moved).full);
+        MapDrawer::Scene fresh = still;
+        fresh.snap = big_layer("a");
+        QVERIFY(d.take_damage(fresh).full);
+    }
+
     // A wheel gesture in and out: while it moves the cached layers are drawn scaled (painted
     // again only where a picture stops covering the view), and once it settles they are
     // painted again once, showing what a fresh drawer shows at that zoom.
