@@ -337,6 +337,9 @@ void MapDrawer::paint_back(QPainter& p, const Scene& s) {
         cp.setRenderHint(QPainter::SmoothPixmapTransform);
         stars_.paint(cp, T, grid_, s.stars, level, pan, drift, stars_still, settled_);
         cp.resetTransform();
+        // While the zoom moves, the back layer's picture is drawn scaled without filtering: a
+        // few frames of motion, at half the cost.
+        cp.setRenderHint(QPainter::SmoothPixmapTransform, settled_);
         back_.draw(cp, T);
     };
     if (!holding) {

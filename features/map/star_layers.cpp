@@ -165,10 +165,10 @@ void StarLayers::paint(QPainter& p, const QTransform& to_screen, const HexGrid& 
     if (scale == scaled_at_ || device_px.isEmpty()) {
         layers(p, device, device_px, true);
     } else {
-        // While the zoom moves, at half the resolution (filling with scaled tiles costs by
-        // the pixel), then scaled up over the view.
+        // While the zoom moves, at a part of the resolution (filling with scaled tiles costs
+        // by the pixel), then scaled up over the view.
         const double area = double(device_px.width()) * device_px.height();
-        const double f = std::min(0.5, std::sqrt(double(MOTION_MAX_PX) / area));
+        const double f = std::min(MOTION_SCALE, std::sqrt(double(MOTION_MAX_PX) / area));
         const QSize half(std::max(1, int(std::ceil(device_px.width() * f))), std::max(1, int(std::ceil(device_px.height() * f))));
         if (motion_.size() != half) motion_ = QImage(half, QImage::Format_ARGB32_Premultiplied);
         motion_.fill(Qt::transparent);

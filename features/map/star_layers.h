@@ -2,8 +2,8 @@
 // The two star layers behind the map: the far one (star texture and the star field's dots)
 // moves with the camera at 0.8, the near one (star texture) at 0.55 plus a slow drift. Each
 // layer's tile is made once per background level and scaled to the zoom once it settles;
-// while the zoom moves the tiles and dots of the last settled zoom are drawn scaled, at half
-// the resolution. Every picture is bounded in size at any zoom and pixel ratio.
+// while the zoom moves the tiles and dots of the last settled zoom are drawn scaled, at a
+// third of the resolution. Every picture is bounded in size at any zoom and pixel ratio.
 
 #include <QImage>
 #include <QPointF>
@@ -27,7 +27,9 @@ public:
     static constexpr double TILE_NEAR = 620.0;
     // The largest side of a scaled tile in device pixels; past it the tile is drawn scaled up.
     static constexpr int TILE_MAX_PX = 2560;
-    // The picture the layers are drawn into while the zoom moves, at most (device pixels).
+    // The picture the layers are drawn into while the zoom moves: its part of the view's
+    // resolution, and its size at most (device pixels).
+    static constexpr double MOTION_SCALE = 0.34;
     static constexpr qint64 MOTION_MAX_PX = 1920LL * 1080LL;
     // The bytes the layers' pictures hold at most, at any zoom and pixel ratio.
     static constexpr qint64 BYTES_MAX = 4LL * (2LL * TILE_MAX_PX * TILE_MAX_PX + 620LL * 620LL + 300LL * 300LL + MOTION_MAX_PX) + (1 << 20);
@@ -84,7 +86,7 @@ private:
     QImage near_px_;
     QVector<double> stamp_radius_;
     QVector<QImage> stamps_;
-    // The layers at half resolution while the zoom moves.
+    // The layers at a part of the resolution while the zoom moves.
     QImage motion_;
     int renders_ = 0;
     int rescales_ = 0;
