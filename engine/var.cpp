@@ -57,6 +57,59 @@ const Var& null_var()
     return null;
 }
 
+// ---- Dict blocks
+// Dictionaries come and go by the thousand with every parsed message, so their blocks are kept
+// on free lists of this thread by size class instead of going back to malloc, where a burst of
+// frees followed by a burst of allocations walks the allocator's slow paths. A block freed on
+// another thread than the one that made it simply joins that thread's lists.
+
+namespace {
+
+// Capacities of the pooled classes; larger blocks go to malloc.
+constexpr qint32 CLASS_CAPACITY[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 56, 64};
+constexpr int CLASSES = int(sizeof CLASS_CAPACITY / sizeof CLASS_CAPACITY[0]);
+constexpr qint32 POOLED_MAX = CLASS_CAPACITY[CLASSES - 1];
+// Bytes of free blocks one thread keeps at most.
+constexpr size_t CACHE_BYTES = size_t(8) << 20;
+
+struct ClassTable {
+    qint8 of[POOLED_MAX + 1] = {};  // the smallest class that holds a capacity
+    constexpr ClassTable()
+    {
+        int c = 0;
+        for (int n = 0; n <= POOLED_MAX; ++n) {
+            while (CLASS_CAPACITY[c] < n)
+                ++c;
+            of[n] = qint8(c);
+        }
+    }
+};
+constexpr ClassTable CLASS_OF;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct BlockCache {
+    FreeBlock* heads[CLASSES] = {};
+    size_t bytes = 0;
+    ~BlockCache();
+};
+
+thread_local bool cache_gone = false;  // trivially destructible: still readable after exit
+thread_local BlockCache cache;
+
+BlockCache::~BlockCache()
+{
+    for (FreeBlock*& head : heads) {
+        while (head)
+            std::free(std::exchange(head, head->next));
+    }
+    cache_gone = true;
+}
+
+}  // namespace
+
 // ---- Dict
 
 // One block: this header, then capacity entries. Large dictionaries also own an index of
@@ -73,19 +126,20 @@ struct Dict::Data {
     Entry* entries() { return reinterpret_cast<Entry*>(this + 1); }
     const Entry* entries() const { return reinterpret_cast<const Entry*>(this + 1); }
 
+    // Room for at least capacity entries (pooled blocks round up to their class).
     static Data* allocate(qsizetype capacity)
     {
-        void* block = std::malloc(sizeof(Data) + size_t(capacity) * sizeof(Entry));
-        if (!block)
-            throw std::bad_alloc();
-        Data* d = static_cast<Data*>(block);
+        qsizetype room = capacity;
+        Data* d = static_cast<Data*>(block_take(&room));
         d->ref.storeRelaxed(1);
         d->size = 0;
-        d->capacity = qint32(capacity);
+        d->capacity = qint32(room);
         d->mask = 0;
         d->index = nullptr;
         return d;
     }
+    // Gives the block back; its entries are already gone (or moved out).
+    static void deallocate(Data* d) noexcept { block_give(d, d->capacity); }
 
     // The index from the keys, with room for twice the entries; none while small.
     void rebuild_index()
@@ -137,6 +191,43 @@ struct Dict::Data {
 };
 static_assert(sizeof(Dict::Entry) % alignof(Dict::Entry) == 0);
 
+void* Dict::block_take(qsizetype* capacity)
+{
+    int c = -1;
+    if (*capacity <= POOLED_MAX) {
+        c = CLASS_OF.of[std::max<qsizetype>(*capacity, 1)];
+        *capacity = CLASS_CAPACITY[c];
+    }
+    const size_t bytes = sizeof(Data) + size_t(*capacity) * sizeof(Entry);
+    if (c >= 0 && !cache_gone) {
+        if (FreeBlock* b = cache.heads[c]) {
+            cache.heads[c] = b->next;
+            cache.bytes -= bytes;
+            return b;
+        }
+    }
+    void* block = std::malloc(bytes);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void Dict::block_give(void* block, qsizetype capacity) noexcept
+{
+    if (capacity <= POOLED_MAX && !cache_gone) {
+        const int c = CLASS_OF.of[capacity];
+        const size_t bytes = sizeof(Data) + size_t(capacity) * sizeof(Entry);
+        if (CLASS_CAPACITY[c] == capacity && cache.bytes + bytes <= CACHE_BYTES) {
+            auto* b = static_cast<FreeBlock*>(block);
+            b->next = cache.heads[c];
+            cache.heads[c] = b;
+            cache.bytes += bytes;
+            return;
+        }
+    }
+    std::free(block);
+}
+
 namespace {
 
 using Entry = Dict::Entry;
@@ -180,7 +271,7 @@ void Dict::release(Data* d) noexcept
     for (qint32 i = 0; i < d->size; ++i)
         e[i].~Entry();
     std::free(d->index);
-    std::free(d);
+    Data::deallocate(d);
 }
 
 Dict::Dict() = default;
@@ -239,13 +330,12 @@ void Dict::detach(qsizetype need)
     if (d_->ref.loadRelaxed() == 1) {
         if (need <= d_->capacity)
             return;
-        // Entries are relocatable: the block moves as it is.
-        const qsizetype capacity = std::max<qsizetype>({need, qsizetype(d_->capacity) * 2, 4});
-        void* block = std::realloc(static_cast<void*>(d_), sizeof(Data) + size_t(capacity) * sizeof(Entry));
-        if (!block)
-            throw std::bad_alloc();
-        d_ = static_cast<Data*>(block);
-        d_->capacity = qint32(capacity);
+        // Entries are relocatable: header and entries move as they are.
+        qsizetype capacity = std::max<qsizetype>({need, qsizetype(d_->capacity) * 2, 4});
+        Data* grown = static_cast<Data*>(block_take(&capacity));
+        std::memcpy(static_cast<void*>(grown), d_, sizeof(Data) + size_t(size) * sizeof(Entry));
+        grown->capacity = qint32(capacity);
+        Data::deallocate(std::exchange(d_, grown));
         return;
     }
     Data* copy = Data::allocate(std::max(need, size));
@@ -339,6 +429,20 @@ void Dict::insert(const QString& key, Var&& value)
     }
     detach(size() + 1);
     append(QString(key), d_->index ? Data::key_hash(key) : 0) = std::move(moved);
+}
+
+Var& Dict::append_new(const QString& key)
+{
+    Q_ASSERT(find(key) < 0);
+    Data* d = d_;
+    if (d && d->size < d->capacity && d->size < SMALL && d->ref.loadRelaxed() == 1) {
+        // The common case of a reader filling a reserved block: no index to keep.
+        Entry* slot = new (d->entries() + d->size) Entry(key, Var());
+        d->size += 1;
+        return slot->second;
+    }
+    detach(size() + 1);
+    return append(QString(key), d_->index ? Data::key_hash(key) : 0);
 }
 
 Var& Dict::ref(const QString& key) { return ref(QString(key)); }

@@ -54,6 +54,9 @@ public:
     // Mutable access; inserts a null value at the end when missing.
     Var& ref(const QString& key);
     Var& ref(QString&& key);
+    // Appends key, which the caller knows is not there yet, without searching for it; for
+    // readers that track their keys themselves. A reserve() first keeps the block in place.
+    Var& append_new(const QString& key);
     // Removes the key and keeps the order of the rest. Returns whether it was there.
     bool erase(const QString& key);
     void clear();
@@ -88,6 +91,9 @@ private:
     // Own, unshared data with room for at least need entries.
     void detach(qsizetype need);
     static void release(Data* d) noexcept;
+    // A block for a header and *capacity entries (raised to the block's real room), and back.
+    static void* block_take(qsizetype* capacity);
+    static void block_give(void* block, qsizetype capacity) noexcept;
     qsizetype find(QStringView key) const;  // -1 when missing
     qsizetype find_hashed(QStringView key, quint32 hash) const;  // indexed only
     Var& append(QString&& key, quint32 hash);
