@@ -63,8 +63,9 @@ quint32 mix(quint64 x) {
 struct IdKey {
     enum Kind : quint8 { None, Number, Text } kind = None;
     qint64 number = 0;
-    QStringView text;  // into the id, or into own
-    QString own;       // the text of a fractional or boolean id
+    QStringView text;          // into the id, or into own
+    const QString* source = nullptr;  // the id's own text, when text views it
+    QString own;               // the text of a fractional or boolean id
     quint32 hash = 0;
 
     explicit IdKey(const Var& id) {
@@ -73,6 +74,7 @@ struct IdKey {
         case Var::Kind::Text:
             if (!plain_digits(id.text(), &number)) {
                 set_text(id.text());
+                source = &id.text();
             } else {
                 set_number(number);
             }
@@ -84,6 +86,7 @@ struct IdKey {
             } else {
                 own = SnapshotMerge::id_text(id);
                 set_text(own);
+                source = &own;
             }
             break;
         default: break;
@@ -102,35 +105,18 @@ struct IdKey {
         text = t;
         hash = quint32(qHash(t, 0)) ^ 0x5bd1e995u;
     }
-
-    // Whether id (a row's id) is this key.
-    bool matches(const Var& id) const {
-        switch (id.kind()) {
-        case Var::Kind::Int: return kind == Number && id.to_int() == number;
-        case Var::Kind::Text: {
-            qint64 n = 0;
-            if (kind == Number) return plain_digits(id.text(), &n) && n == number;
-            return kind == Text && id.text() == text;  // text is not plain digits, so neither is id
-        }
-        case Var::Kind::Float: {
-            qint64 n = 0;
-            if (whole_number(id.to_float(), &n)) return kind == Number && n == number;
-            return kind == Text && SnapshotMerge::id_text(id) == text;
-        }
-        case Var::Kind::Bool: return kind == Text && SnapshotMerge::id_text(id) == text;
-        default: return false;
-        }
-    }
 };
 
 const Var& row_id(const Var& row) { return row.dict().value(K_ID); }
 
 }  // namespace
 
-// Positions of the rows of one list by id, open-addressed: each cell holds the id's hash
-// (high half) and the position + 1 (low half, 0 for an empty cell); beside them, each
-// position's id value, inside its row. The rows are held, and a held row never changes (a
-// change detaches it first), so those ids stay where they are.
+// Positions of the rows of one list by id, kept from merge to merge: open-addressed cells, each
+// an id by value with the position of its row in the list indexed and the generation of that
+// list. A merge notes the new list's positions under the next generation beside the old ones,
+// so the stubs of a message still find the rows of the list before it, and no row of either
+// list is read to find one. Cells of ids that left the list stay until they outnumber the
+// live ones, then the cells are made again from the live ones alone.
 class SnapshotMerge::RowIndex {
 public:
     Array rows;          // the list indexed; held so its identity stays meaningful
@@ -140,67 +126,141 @@ public:
         return valid && list.is_array() && rows.isSharedWith(list.array());
     }
 
-    void start(qsizetype n) {
-        quint32 count = 16;
-        while (count < quint64(n) * 2) count *= 2;
-        cells_.assign(count, 0);
-        ids_.assign(size_t(n), nullptr);
-        mask_ = count - 1;
+    void clear() {
+        cells_.assign(16, Cell());
+        mask_ = 15;
+        used_ = 0;
+        gen_ = 1;
         valid = false;
         rows = Array();
     }
 
-    // Indexes list whole; rows without an id are left out.
+    // Indexes list whole (its rows under the current generation); rows without an id are
+    // left out, and a later row with the same id takes its place.
     void build(const Var& list) {
-        if (!list.is_array()) {
-            start(0);
-            valid = true;
-            return;
+        clear();
+        if (list.is_array()) {
+            const Array& all = list.array();
+            reserve(all.size());
+            for (qsizetype i = 0; i < all.size(); ++i) {
+                const Var& row = all.at(i);
+                if (!row.is_dict()) continue;
+                IdKey key(row_id(row));
+                if (key.kind != IdKey::None) note(key, i, gen_);
+            }
+            rows = all;
         }
-        const Array& all = list.array();
-        start(all.size());
-        for (qsizetype i = 0; i < all.size(); ++i) {
-            const Var& row = all.at(i);
-            if (!row.is_dict()) continue;
-            const Var& id = row_id(row);
-            IdKey key(id);
-            if (key.kind != IdKey::None) put(key, i, &id);
-        }
-        rows = all;
         valid = true;
     }
 
-    // Notes that the row at pos has key, its id being *id; a later row with the same id takes
-    // its place.
-    void put(const IdKey& key, qsizetype pos, const Var* id) {
-        if (size_t(pos) >= ids_.size()) ids_.resize(size_t(pos) + 1, nullptr);
-        ids_[size_t(pos)] = id;
-        quint32 cell = key.hash & mask_;
-        for (; cells_[cell]; cell = (cell + 1) & mask_) {
-            const quint64 c = cells_[cell];
-            if (quint32(c >> 32) == key.hash && key.matches(*ids_[size_t(quint32(c)) - 1])) break;
-        }
-        cells_[cell] = (quint64(key.hash) << 32) | quint64(pos + 1);
-    }
-
-    // The position of the indexed row with key, or -1.
+    // The position in rows of the row with key, or -1.
     qsizetype find(const IdKey& key) const {
-        if (key.kind == IdKey::None) return -1;
-        for (quint32 cell = key.hash & mask_; cells_[cell]; cell = (cell + 1) & mask_) {
-            const quint64 c = cells_[cell];
-            if (quint32(c >> 32) != key.hash) continue;
-            const size_t pos = size_t(quint32(c)) - 1;
-            if (key.matches(*ids_[pos])) return qsizetype(pos);
-        }
+        const Cell* c = locate(key);
+        if (!c) return -1;
+        if (c->gen == gen_) return c->pos;
+        if (c->gen == gen_ + 1 && c->prev_gen == gen_) return c->prev_pos;
         return -1;
     }
-    const Var* row(qsizetype pos) const { return pos < 0 ? nullptr : &rows.at(pos); }
-    const Var* id(qsizetype pos) const { return ids_[size_t(pos)]; }
+
+    // Notes that the row at pos of the list being built has key.
+    void note_next(const IdKey& key, qsizetype pos) {
+        if (key.kind != IdKey::None) note(key, pos, gen_ + 1);
+    }
+
+    // The list being built is done: it becomes the indexed list. live: the ids noted for it.
+    void finish(const Array& list, qsizetype live) {
+        gen_ += 1;
+        rows = list;
+        valid = true;
+        if (gen_ > 0x7ffffff0u || used_ > 2 * live + 64) compact(live);
+    }
 
 private:
-    std::vector<quint64> cells_;
-    std::vector<const Var*> ids_;
-    quint32 mask_ = 0;
+    struct Cell {
+        QString text;        // the id's text, for a text id
+        qint64 number = 0;   // the id, for a number id
+        quint32 hash = 0;
+        IdKey::Kind kind = IdKey::None;  // None: an empty cell
+        qint32 pos = 0, prev_pos = 0;    // positions, in the lists of gen and prev_gen
+        quint32 gen = 0, prev_gen = 0;
+    };
+    std::vector<Cell> cells_ = std::vector<Cell>(16);
+    quint32 mask_ = 15;
+    qsizetype used_ = 0;
+    quint32 gen_ = 1;  // the generation of rows
+
+    static bool matches(const Cell& c, const IdKey& key) {
+        if (c.hash != key.hash || c.kind != key.kind) return false;
+        if (key.kind == IdKey::Number) return c.number == key.number;
+        return c.text.constData() == key.text.data() ? c.text.size() == key.text.size() : c.text == key.text;
+    }
+    const Cell* locate(const IdKey& key) const {
+        if (key.kind == IdKey::None) return nullptr;
+        for (quint32 i = key.hash & mask_;; i = (i + 1) & mask_) {
+            const Cell& c = cells_[i];
+            if (c.kind == IdKey::None) return nullptr;
+            if (matches(c, key)) return &c;
+        }
+    }
+    void reserve(qsizetype n) {
+        if (quint64(used_ + n) * 2 <= quint64(mask_) + 1) return;
+        quint32 count = mask_ + 1;
+        while (quint64(count) < quint64(used_ + n) * 2) count *= 2;
+        rehash(count, 0);
+    }
+    // Cells again with room for count, keeping those whose generation is at least from.
+    void rehash(quint32 count, quint32 from) {
+        std::vector<Cell> old(count);
+        old.swap(cells_);
+        mask_ = count - 1;
+        used_ = 0;
+        for (Cell& c : old) {
+            if (c.kind == IdKey::None || c.gen < from) continue;
+            quint32 i = c.hash & mask_;
+            while (cells_[i].kind != IdKey::None) i = (i + 1) & mask_;
+            cells_[i] = std::move(c);
+            ++used_;
+        }
+    }
+    void compact(qsizetype live) {
+        quint32 count = 16;
+        while (quint64(count) < quint64(live) * 2 + 2) count *= 2;
+        rehash(count, gen_);
+        if (gen_ > 0x7ffffff0u) {  // generations start again
+            for (Cell& c : cells_) {
+                if (c.kind == IdKey::None) continue;
+                c.gen = 1;
+                c.prev_gen = 0;
+            }
+            gen_ = 1;
+        }
+    }
+    void note(const IdKey& key, qsizetype pos, quint32 gen) {
+        reserve(1);
+        quint32 i = key.hash & mask_;
+        for (; cells_[i].kind != IdKey::None; i = (i + 1) & mask_) {
+            Cell& c = cells_[i];
+            if (!matches(c, key)) continue;
+            if (c.gen + 1 == gen) {  // the list before: keep its position beside
+                c.prev_pos = c.pos;
+                c.prev_gen = c.gen;
+            } else if (c.gen != gen) {
+                c.prev_gen = 0;
+            }
+            c.pos = qint32(pos);
+            c.gen = gen;
+            return;
+        }
+        Cell& c = cells_[i];
+        c.kind = key.kind;
+        c.hash = key.hash;
+        c.number = key.number;
+        if (key.kind == IdKey::Text) c.text = key.source ? *key.source : key.text.toString();
+        c.pos = qint32(pos);
+        c.gen = gen;
+        c.prev_gen = 0;
+        ++used_;
+    }
 };
 
 namespace {
@@ -241,35 +301,65 @@ Var with_kept(const Var& row, const Var& prev) {
     return out;
 }
 
-// rows with the stubs resolved through old and, with keep, ship rows given the kept fields
-// they lack; fills fresh with the result's own index. A stub without a previous row is left
-// out and sets *lost.
-Array resolve(const Array& rows, const RowIndex& old, bool keep, bool* lost, RowIndex* fresh) {
-    Array out;
-    out.reserve(rows.size());
-    fresh->start(rows.size());
+// The rows of the list before, read in place or, when that list is the merge's alone, taken
+// out of it: a row taken is moved, not copied, so its count is not touched.
+class OldRows {
+public:
+    OldRows(const Array& rows, Var* own) : rows_(rows), own_(own) {
+        if (own_) moved_to_.assign(size_t(rows.size()), -1);
+    }
+    // The row at pos, put at the end of out.
+    void take(qsizetype pos, Array& out) {
+        if (!own_) {
+            out.append(rows_.at(pos));
+        } else if (moved_to_[size_t(pos)] >= 0) {
+            out.append(Var(out.at(moved_to_[size_t(pos)])));  // a second stub for it
+        } else {
+            moved_to_[size_t(pos)] = qint32(out.size());
+            out.append(std::move(own_[pos]));
+        }
+    }
+    const Var& at(qsizetype pos, const Array& out) const {
+        if (own_ && moved_to_[size_t(pos)] >= 0) return out.at(moved_to_[size_t(pos)]);
+        return own_ ? own_[pos] : rows_.at(pos);
+    }
+
+private:
+    const Array& rows_;
+    Var* own_;
+    std::vector<qint32> moved_to_;
+};
+
+// rows with the stubs resolved through the index of the list before and, with keep, ship
+// rows given the kept fields they lack; notes the result's positions in the index. A stub
+// without a previous row is left out and sets *lost. Returns how many rows had an id.
+qsizetype resolve(const Array& rows, RowIndex& index, OldRows& old, bool keep, bool* lost, Array* out) {
+    out->reserve(rows.size());
+    qsizetype ids = 0;
     for (const Var& row : rows) {
         if (!row.is_dict()) {
-            out.append(row);
+            out->append(row);
             continue;
         }
         const Dict& d = row.dict();
         IdKey key(d.value(K_ID));
         if (d.contains(K_SAME)) {
-            const qsizetype at = old.find(key);
+            const qsizetype at = index.find(key);
             if (at < 0) {
                 *lost = true;
                 continue;
             }
-            out.append(*old.row(at));
-            fresh->put(key, out.size() - 1, old.id(at));  // the same row, so the same id
-            continue;
+            old.take(at, *out);
+        } else {
+            const qsizetype at = keep && lacks_kept(d) ? index.find(key) : -1;
+            out->append(at < 0 ? row : with_kept(row, old.at(at, *out)));
         }
-        const qsizetype at = keep && lacks_kept(d) ? old.find(key) : -1;
-        out.append(at < 0 ? row : with_kept(row, *old.row(at)));
-        if (key.kind != IdKey::None) fresh->put(key, out.size() - 1, &row_id(out.constLast()));
+        if (key.kind != IdKey::None) {
+            index.note_next(key, out->size() - 1);
+            ++ids;
+        }
     }
-    return out;
+    return ids;
 }
 
 }  // namespace
@@ -303,10 +393,12 @@ QString SnapshotMerge::id_text(const Var& id) {
 
 Array SnapshotMerge::merge_stubs(const Array& rows, const Var& old_rows, bool* broken) {
     if (!any_stub(rows)) return rows;
-    RowIndex old, fresh;
-    old.build(old_rows);
+    RowIndex index;
+    index.build(old_rows);
+    OldRows old(index.rows, nullptr);
     bool lost = false;
-    Array out = resolve(rows, old, false, &lost, &fresh);
+    Array out;
+    resolve(rows, index, old, false, &lost, &out);
     if (broken && lost) *broken = true;
     return out;
 }
@@ -325,8 +417,10 @@ void SnapshotMerge::keep_ship_fields(Array& ships, const Var& old_ships) {
     for (qsizetype i = 0; i < ships.size(); ++i) {
         const Var& row = ships.at(i);
         if (!row.is_dict() || !lacks_kept(row.dict())) continue;
-        const Var* prev = old.row(old.find(IdKey(row_id(row))));
-        if (prev && !prev->same(row)) ships[i] = with_kept(row, *prev);
+        const qsizetype at = old.find(IdKey(row_id(row)));
+        if (at < 0) continue;
+        const Var& prev = old.rows.at(at);
+        if (!prev.same(row)) ships[i] = with_kept(row, prev);
     }
 }
 
@@ -363,23 +457,26 @@ bool SnapshotMerge::apply(Dict& snap, const Dict& msg) {
             }
         }
         if (!work) {
-            index.start(0);  // made again from this list when a stub comes for it
+            index.clear();  // made again from this list when a stub comes for it
             snap.insert(key, value);
             continue;
         }
-        const Var& old = snap.value(key);
-        if (!index.serves(old)) {
-            index.build(old);
+        if (!index.serves(snap.value(key))) {
+            index.build(snap.value(key));
             ++rebuilds_;
         }
-        RowIndex fresh;
+        // The list before is replaced whole: when nothing but the snapshot holds it, its rows
+        // move to the new list instead of being shared with the list about to go.
+        index.rows = Array();
+        Var& current = snap.ref(key);
+        const bool alone = current.is_array() && current.array().isDetached();
+        OldRows old(current.array(), alone ? current.array_ref().data() : nullptr);
         bool lost = false;
-        Array out = resolve(rows, index, ships, &lost, &fresh);
+        Array out;
+        const qsizetype ids = resolve(rows, index, old, ships, &lost, &out);
         if (lost) whole = false;
-        fresh.rows = out;
-        fresh.valid = true;
-        std::swap(index, fresh);
-        snap.insert(key, Var(std::move(out)));
+        index.finish(out, ids);
+        current = Var(std::move(out));
     }
     return whole;
 }
