@@ -4,7 +4,9 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using engine::Array;
@@ -67,6 +69,7 @@ struct IdKey {
     const QString* source = nullptr;  // the id's own text, when text views it
     QString own;               // the text of a fractional or boolean id
     quint32 hash = 0;
+    quint64 head[2] = {0, 0};  // a text id's first eight units, zero-padded
 
     explicit IdKey(const Var& id) {
         switch (id.kind()) {
@@ -104,19 +107,25 @@ struct IdKey {
         kind = Text;
         text = t;
         hash = quint32(qHash(t, 0)) ^ 0x5bd1e995u;
+        std::memcpy(head, t.data(), size_t(std::min<qsizetype>(t.size(), 8)) * 2);
     }
 };
 
 const Var& row_id(const Var& row) { return row.dict().value(K_ID); }
 
+bool same_key(const QString& k, const QString& known) {
+    return k.constData() == known.constData() ? k.size() == known.size() : k == known;
+}
+
 }  // namespace
 
-// Positions of the rows of one list by id, kept from merge to merge: open-addressed cells, each
-// an id by value with the position of its row in the list indexed and the generation of that
-// list. A merge notes the new list's positions under the next generation beside the old ones,
-// so the stubs of a message still find the rows of the list before it, and no row of either
-// list is read to find one. Cells of ids that left the list stay until they outnumber the
-// live ones, then the cells are made again from the live ones alone.
+// Positions of the rows of one list by id, kept from merge to merge: entries in the order
+// their ids first came, each an id by value with the position of its row in the list indexed
+// and the generation of that list, found through open-addressed slots (the id's hash in the
+// high half, the entry + 1 in the low half). A merge notes the new list's positions under the
+// next generation beside the old ones, so the stubs of a message still find the rows of the
+// list before it, and no row of either list is read to find one. Entries of ids that left the
+// list stay until they outnumber the live ones; then only the live ones are kept.
 class SnapshotMerge::RowIndex {
 public:
     Array rows;          // the list indexed; held so its identity stays meaningful
@@ -127,9 +136,12 @@ public:
     }
 
     void clear() {
-        cells_.assign(16, Cell());
-        mask_ = 15;
-        used_ = 0;
+        if (!entries_.empty() || slots_.size() != 16) {
+            entries_.clear();
+            slots_.assign(16, 0);
+            mask_ = 15;
+        }
+        by_pos_.clear();
         gen_ = 1;
         valid = false;
         rows = Array();
@@ -142,29 +154,56 @@ public:
         if (list.is_array()) {
             const Array& all = list.array();
             reserve(all.size());
+            by_pos_.assign(size_t(all.size()), -1);
             for (qsizetype i = 0; i < all.size(); ++i) {
                 const Var& row = all.at(i);
                 if (!row.is_dict()) continue;
                 IdKey key(row_id(row));
-                if (key.kind != IdKey::None) note(key, i, gen_);
+                if (key.kind == IdKey::None) continue;
+                const quint32 slot = slot_of(key);
+                by_pos_[size_t(i)] = put(slot, entry_in(slot), key, i, gen_);
             }
             rows = all;
         }
         valid = true;
     }
 
-    // The position in rows of the row with key, or -1.
-    qsizetype find(const IdKey& key) const {
-        const Cell* c = locate(key);
-        if (!c) return -1;
-        if (c->gen == gen_) return c->pos;
-        if (c->gen == gen_ + 1 && c->prev_gen == gen_) return c->prev_pos;
+    // The entry of key, or -1. Rows come mostly in the order of the list before, so the row
+    // after the last one found (at expect) is tried first, without a search.
+    qint32 find_entry(const IdKey& key, qsizetype expect, quint32* slot) const {
+        if (expect >= 0 && size_t(expect) < by_pos_.size()) {
+            const qint32 e = by_pos_[size_t(expect)];
+            if (e >= 0 && matches(entries_[size_t(e)], key) && old_pos(e) == expect) {
+                *slot = NO_SLOT;
+                return e;
+            }
+        }
+        *slot = slot_of(key);
+        return entry_in(*slot);
+    }
+    qint32 find_entry(const IdKey& key) const {
+        quint32 slot;
+        return find_entry(key, -1, &slot);
+    }
+    // The position in rows of the entry's row, or -1.
+    qsizetype old_pos(qint32 e) const {
+        if (e < 0) return -1;
+        const Entry& c = entries_[size_t(e)];
+        if (c.gen == gen_) return c.pos;
+        if (c.gen == gen_ + 1 && c.prev_gen == gen_) return c.prev_pos;
         return -1;
     }
 
-    // Notes that the row at pos of the list being built has key.
-    void note_next(const IdKey& key, qsizetype pos) {
-        if (key.kind != IdKey::None) note(key, pos, gen_ + 1);
+    // Starts a list of up to n rows.
+    void start_next(qsizetype n) {
+        reserve(n);
+        by_next_.assign(size_t(n), -1);
+    }
+    // Notes that the row at pos of the list being built has key, whose entry is e (or, when
+    // -1, would go in slot).
+    void note_next(qint32 e, quint32 slot, const IdKey& key, qsizetype pos) {
+        if (e < 0 && slot == NO_SLOT) slot = slot_of(key);
+        by_next_[size_t(pos)] = put(slot, e, key, pos, gen_ + 1);
     }
 
     // The list being built is done: it becomes the indexed list. live: the ids noted for it.
@@ -172,75 +211,90 @@ public:
         gen_ += 1;
         rows = list;
         valid = true;
-        if (gen_ > 0x7ffffff0u || used_ > 2 * live + 64) compact(live);
+        by_next_.resize(size_t(list.size()));
+        by_pos_.swap(by_next_);
+        if (gen_ > 0x7ffffff0u || qsizetype(entries_.size()) > 2 * live + 64) compact();
     }
 
 private:
-    struct Cell {
+    static constexpr quint32 NO_SLOT = 0xffffffffu;
+    struct Entry {
         QString text;        // the id's text, for a text id
         qint64 number = 0;   // the id, for a number id
+        quint64 head[2] = {0, 0};  // the text's first eight units
         quint32 hash = 0;
-        IdKey::Kind kind = IdKey::None;  // None: an empty cell
+        IdKey::Kind kind = IdKey::None;
         qint32 pos = 0, prev_pos = 0;    // positions, in the lists of gen and prev_gen
         quint32 gen = 0, prev_gen = 0;
     };
-    std::vector<Cell> cells_ = std::vector<Cell>(16);
+    std::vector<Entry> entries_;
+    std::vector<quint64> slots_ = std::vector<quint64>(16, 0);
+    std::vector<qint32> by_pos_;   // the entry of each position of rows (-1: none)
+    std::vector<qint32> by_next_;  // the same for the list being built
     quint32 mask_ = 15;
-    qsizetype used_ = 0;
     quint32 gen_ = 1;  // the generation of rows
 
-    static bool matches(const Cell& c, const IdKey& key) {
-        if (c.hash != key.hash || c.kind != key.kind) return false;
+    // Short text ids compare from the entry alone, without reading either string.
+    static bool matches(const Entry& c, const IdKey& key) {
+        if (c.kind != key.kind) return false;
         if (key.kind == IdKey::Number) return c.number == key.number;
-        return c.text.constData() == key.text.data() ? c.text.size() == key.text.size() : c.text == key.text;
+        if (c.text.size() != key.text.size() || c.head[0] != key.head[0] || c.head[1] != key.head[1]) return false;
+        return key.text.size() <= 8 || c.text == key.text;
     }
-    const Cell* locate(const IdKey& key) const {
-        if (key.kind == IdKey::None) return nullptr;
+    // The slot where key is or would go.
+    quint32 slot_of(const IdKey& key) const {
         for (quint32 i = key.hash & mask_;; i = (i + 1) & mask_) {
-            const Cell& c = cells_[i];
-            if (c.kind == IdKey::None) return nullptr;
-            if (matches(c, key)) return &c;
+            const quint64 s = slots_[i];
+            if (!s) return i;
+            if (quint32(s >> 32) == key.hash && matches(entries_[size_t(quint32(s)) - 1], key)) return i;
         }
+    }
+    qint32 entry_in(quint32 slot) const {
+        const quint64 s = slots_[slot];
+        return s ? qint32(quint32(s)) - 1 : -1;
     }
     void reserve(qsizetype n) {
-        if (quint64(used_ + n) * 2 <= quint64(mask_) + 1) return;
+        const quint64 need = (quint64(entries_.size()) + quint64(n)) * 2;
+        if (need <= quint64(mask_) + 1) return;
         quint32 count = mask_ + 1;
-        while (quint64(count) < quint64(used_ + n) * 2) count *= 2;
-        rehash(count, 0);
+        while (quint64(count) < need) count *= 2;
+        reslot(count);
     }
-    // Cells again with room for count, keeping those whose generation is at least from.
-    void rehash(quint32 count, quint32 from) {
-        std::vector<Cell> old(count);
-        old.swap(cells_);
+    void reslot(quint32 count) {
+        slots_.assign(count, 0);
         mask_ = count - 1;
-        used_ = 0;
-        for (Cell& c : old) {
-            if (c.kind == IdKey::None || c.gen < from) continue;
-            quint32 i = c.hash & mask_;
-            while (cells_[i].kind != IdKey::None) i = (i + 1) & mask_;
-            cells_[i] = std::move(c);
-            ++used_;
+        for (size_t e = 0; e < entries_.size(); ++e) {
+            quint32 i = entries_[e].hash & mask_;
+            while (slots_[i]) i = (i + 1) & mask_;
+            slots_[i] = (quint64(entries_[e].hash) << 32) | quint64(e + 1);
         }
     }
-    void compact(qsizetype live) {
-        quint32 count = 16;
-        while (quint64(count) < quint64(live) * 2 + 2) count *= 2;
-        rehash(count, gen_);
-        if (gen_ > 0x7ffffff0u) {  // generations start again
-            for (Cell& c : cells_) {
-                if (c.kind == IdKey::None) continue;
+    // Keeps the entries of the list indexed alone.
+    void compact() {
+        const bool restart = gen_ > 0x7ffffff0u;  // generations start again
+        std::vector<Entry> live;
+        live.reserve(entries_.size() / 2 + 1);
+        std::fill(by_pos_.begin(), by_pos_.end(), -1);
+        for (Entry& c : entries_) {
+            if (c.gen != gen_) continue;
+            if (restart) {
                 c.gen = 1;
                 c.prev_gen = 0;
             }
-            gen_ = 1;
+            if (size_t(c.pos) < by_pos_.size()) by_pos_[size_t(c.pos)] = qint32(live.size());
+            live.push_back(std::move(c));
         }
+        if (restart) gen_ = 1;
+        entries_.swap(live);
+        quint32 count = 16;
+        while (quint64(count) < quint64(entries_.size()) * 2 + 2) count *= 2;
+        reslot(count);
     }
-    void note(const IdKey& key, qsizetype pos, quint32 gen) {
-        reserve(1);
-        quint32 i = key.hash & mask_;
-        for (; cells_[i].kind != IdKey::None; i = (i + 1) & mask_) {
-            Cell& c = cells_[i];
-            if (!matches(c, key)) continue;
+    // Notes pos (in the list of gen) for key, in its entry e or, when -1, a new one in slot
+    // (a reserve() made room for it). Answers the entry.
+    qint32 put(quint32 slot, qint32 e, const IdKey& key, qsizetype pos, quint32 gen) {
+        if (e >= 0) {
+            Entry& c = entries_[size_t(e)];
             if (c.gen + 1 == gen) {  // the list before: keep its position beside
                 c.prev_pos = c.pos;
                 c.prev_gen = c.gen;
@@ -249,17 +303,22 @@ private:
             }
             c.pos = qint32(pos);
             c.gen = gen;
-            return;
+            return e;
         }
-        Cell& c = cells_[i];
+        Entry c;
         c.kind = key.kind;
         c.hash = key.hash;
         c.number = key.number;
-        if (key.kind == IdKey::Text) c.text = key.source ? *key.source : key.text.toString();
+        if (key.kind == IdKey::Text) {
+            c.text = key.source ? *key.source : key.text.toString();
+            c.head[0] = key.head[0];
+            c.head[1] = key.head[1];
+        }
         c.pos = qint32(pos);
         c.gen = gen;
-        c.prev_gen = 0;
-        ++used_;
+        entries_.push_back(std::move(c));
+        slots_[slot] = (quint64(key.hash) << 32) | quint64(entries_.size());
+        return qint32(entries_.size()) - 1;
     }
 };
 
@@ -335,27 +394,38 @@ private:
 // without a previous row is left out and sets *lost. Returns how many rows had an id.
 qsizetype resolve(const Array& rows, RowIndex& index, OldRows& old, bool keep, bool* lost, Array* out) {
     out->reserve(rows.size());
+    index.start_next(rows.size());
     qsizetype ids = 0;
+    qsizetype expect = 0;  // where the next row most likely was in the list before
     for (const Var& row : rows) {
         if (!row.is_dict()) {
             out->append(row);
             continue;
         }
         const Dict& d = row.dict();
-        IdKey key(d.value(K_ID));
-        if (d.contains(K_SAME)) {
-            const qsizetype at = index.find(key);
+        const Var* id = &engine::null_var();
+        bool stub = false;
+        for (const auto& [k, v] : d) {  // one pass for both keys; parsed keys match by address
+            if (same_key(k, K_ID)) id = &v;
+            else if (same_key(k, K_SAME)) stub = true;
+        }
+        IdKey key(*id);
+        const bool named = key.kind != IdKey::None;
+        quint32 slot = 0;
+        const qint32 e = named ? index.find_entry(key, expect, &slot) : -1;
+        const qsizetype at = index.old_pos(e);
+        if (at >= 0) expect = at + 1;
+        if (stub) {
             if (at < 0) {
                 *lost = true;
                 continue;
             }
             old.take(at, *out);
         } else {
-            const qsizetype at = keep && lacks_kept(d) ? index.find(key) : -1;
-            out->append(at < 0 ? row : with_kept(row, old.at(at, *out)));
+            out->append(at < 0 || !keep || !lacks_kept(d) ? row : with_kept(row, old.at(at, *out)));
         }
-        if (key.kind != IdKey::None) {
-            index.note_next(key, out->size() - 1);
+        if (named) {
+            index.note_next(e, slot, key, out->size() - 1);
             ++ids;
         }
     }
@@ -417,7 +487,7 @@ void SnapshotMerge::keep_ship_fields(Array& ships, const Var& old_ships) {
     for (qsizetype i = 0; i < ships.size(); ++i) {
         const Var& row = ships.at(i);
         if (!row.is_dict() || !lacks_kept(row.dict())) continue;
-        const qsizetype at = old.find(IdKey(row_id(row)));
+        const qsizetype at = old.old_pos(old.find_entry(IdKey(row_id(row))));
         if (at < 0) continue;
         const Var& prev = old.rows.at(at);
         if (!prev.same(row)) ships[i] = with_kept(row, prev);
