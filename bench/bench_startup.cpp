@@ -18,7 +18,7 @@
 #include "login/intro_player.h"
 #include "login/title_scene.h"
 #include "main/hud/hud.h"
-#include "main/kit_binding.h"
+#include "main/session/kit_binding.h"
 #include "main/root.h"
 #include "main/scene_host.h"
 

@@ -10,7 +10,7 @@
 #include "kit/kit_tip_route.h"
 #include "kit/kit_window_fit.h"
 #include "login/title_scene.h"
-#include "main/kit_binding.h"
+#include "main/session/kit_binding.h"
 #include "main/hud/hud.h"
 #include "main/map/root_input.h"
 #include "main/root.h"

@@ -13,6 +13,7 @@
 #include "net/transport_web.h"
 #include "main/session/connection.h"
 #include "main/session/session.h"
+#include "main/map/root_map.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -38,21 +39,32 @@ private:
 
 }  // namespace
 
-Root::Root(QWidget* parent) : QWidget(parent), dev_build(engine::dev_build()) {
+Root::Root(QWidget* parent) : RootCore(parent) {
     setObjectName("main");
     // The root paints nothing: the map's widget covers it and its other children draw
     // themselves, so the root is never erased or repainted on its own.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMinimumSize(240, 240);
-    connection_ = std::make_unique<Connection>(*this);
-    session_ = std::make_unique<Session>(*this);
+    map_family_ = std::make_unique<RootMap>(*this);
+    map_ = map_family_.get();
+    connection_family_ = std::make_unique<Connection>(*this);
+    connection_ = connection_family_.get();
+    session_family_ = std::make_unique<Session>(*this);
+    session_ = session_family_.get();
     flags_ = std::make_unique<RootFlagsOf>(*this);
     RootFlags::set_provider(flags_.get());
 }
 
 Root::~Root() {
     if (RootFlags::provider() == flags_.get()) RootFlags::set_provider(nullptr);
+    // The families go before the shared state they hold, the session first.
+    session_family_.reset();
+    session_ = nullptr;
+    connection_family_.reset();
+    connection_ = nullptr;
+    map_family_.reset();
+    map_ = nullptr;
 }
 
 bool Root::_online() const {
@@ -244,23 +256,6 @@ void Root::tick(double delta) {
     if (h.hud->hint_overlay()) h.hud->redraw_hint();
 }
 
-// ---------------------------------------------------------------- view
-
-QRectF Root::view_rect() const {
-    const QRectF kit = hooks.kit->view_rect();
-    if (!kit.isEmpty()) return kit;
-    if (width() > 0 && height() > 0 && testAttribute(Qt::WA_Resized)) return QRectF(rect());
-    return QRectF(0, 0, 1280, 720);
-}
-
-void Root::_sort_now(QWidget* node) {
-    if (!node || !node->isVisible()) return;
-    if (QLayout* layout = node->layout()) layout->activate();
-    for (QObject* child : node->children()) {
-        if (auto* w = qobject_cast<QWidget*>(child)) _sort_now(w);
-    }
-}
-
 // ---------------------------------------------------------------- forwarding
 
 void Root::_set_address(const QString& address) { connection_->_set_address(address); }
@@ -277,3 +272,14 @@ void Root::_mark_log_error(const QString& text, bool add) { connection_->_mark_l
 void Root::_sync_log(bool repaint) { connection_->_sync_log(repaint); }
 void Root::_tick_login() { session_->_tick_login(); }
 void Root::_read() { session_->_read(); }
+
+void Root::_load_ship() { map_->_load_ship(); }
+void Root::_load_station() { map_->_load_station(); }
+void Root::_build_camera() { map_->_build_camera(); }
+void Root::_build_stars() { map_->_build_stars(); }
+int Root::_box_side() const { return map_->_box_side(); }
+double Root::_box_fit_zoom() const { return map_->_box_fit_zoom(); }
+double Root::_phone_tap_zoom() const { return map_->_phone_tap_zoom(); }
+double Root::_phone_zoom_to(double z, bool to_phone) { return map_->_phone_zoom_to(z, to_phone); }
+void Root::_sync_map_snapshot() { map_->_sync_snapshot(); }
+bool Root::_shift_held() const { return map_->clicks._shift_held(); }

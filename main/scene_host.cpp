@@ -1,11 +1,27 @@
 #include "main/scene_host.h"
 
 #include "kit/kit.h"
+#include "main/map/map_binding.h"
+#include "main/map/root_input.h"
+#include "main/map/root_map_draw.h"
 #include "main/root.h"
+#include "main/session/kit_binding.h"
 #include "main/session/session.h"
+#include "main/session/session_binding.h"
 
 #include <QMainWindow>
 #include <QMetaObject>
+
+void bind_root(Root& root) {
+    // The kit lays out, measures and switches phone mode over this root node's tree.
+    Kit::set_tree(&root);
+    bind_root_kit(root.hooks);
+    root.hooks.map_draw = std::make_unique<RootMapDraw>();
+    bind_root_session(root);
+    // The map's input hooks first: the key input wraps the hooks it finds.
+    bind_root_map(root);
+    bind_root_input(root);
+}
 
 SceneHost::SceneHost(QMainWindow* window, QStringList args, std::function<void(Root&)> setup)
     : window_(window), args_(std::move(args)), setup_(std::move(setup)) {}

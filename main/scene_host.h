@@ -13,6 +13,10 @@
 class QMainWindow;
 class Root;
 
+// Makes a new root node the kit's tree and installs the bindings of the families below the HUD:
+// the kit's and the platform's, the session's, the map's and the input's.
+void bind_root(Root& root);
+
 class SceneHost : public QObject {
 public:
     // setup runs on every new root node before its start-up (installing its parts).

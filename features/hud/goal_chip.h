@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class WorkspaceEditable;
+
 class GoalChip : public QWidget {
 public:
     // The tracker panel's desktop width.
@@ -18,6 +20,8 @@ public:
 
     explicit GoalChip(QWidget* parent = nullptr) : QWidget(parent) { setObjectName(QStringLiteral("GoalChip")); }
 
+    // The chip's face for the layout editor; none when it cannot be edited.
+    virtual WorkspaceEditable* editable() { return nullptr; }
     // The phone tracker opened to its full panel.
     virtual bool expanded() const = 0;
     virtual void set_expanded(bool on) = 0;

@@ -6,6 +6,7 @@
 #include <QString>
 
 class MusicPlayer : public QObject {
+    Q_OBJECT
 public:
     static constexpr const char* GROUP = "music";
     // The long fade, in seconds.

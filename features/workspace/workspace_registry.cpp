@@ -205,6 +205,7 @@ QWidget* WorkspaceRegistry::_live_panel(const QString& id) const
 
 WorkspaceScreen* WorkspaceRegistry::_hooks(const QString& id) const
 {
+    if (hooks_of) return _live_panel(id) ? hooks_of(id) : nullptr;
     return dynamic_cast<WorkspaceScreen*>(_live_panel(id));
 }
 

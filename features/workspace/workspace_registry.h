@@ -65,6 +65,9 @@ public:
     bool in_front(const QString& id) const;
 
     std::function<QWidget*(const QString& id)> panel_of;
+    // The workspace hooks of a screen's panel; without it, a panel that derives from
+    // WorkspaceScreen has them.
+    std::function<WorkspaceScreen*(const QString& id)> hooks_of;
     std::function<void()> default_close;
     std::function<void(const QString& id)> close_exact;
     std::function<bool(const QString& id)> focus_arranged;

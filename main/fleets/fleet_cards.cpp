@@ -4,9 +4,8 @@
 #include "fleets/ship_tile.h"
 #include "main/fleets/contact_card_peek.h"
 #include "main/fleets/fleet_hud.h"
-#include "main/hud/hud.h"
-#include "main/root.h"
-#include "main/workspace/root_workspace.h"
+#include "main/fleets/fleet_side.h"
+#include "main/core/root_core.h"
 
 #include <QPointer>
 
@@ -14,7 +13,7 @@ namespace {
 
 class FleetCard : public HudCard {
 public:
-    FleetCard(Root& root, FleetHud* fleets, std::function<WorkspacePeekCard*()> peek_card, QWidget* parent)
+    FleetCard(RootCore& root, FleetHud* fleets, std::function<WorkspacePeekCard*()> peek_card, QWidget* parent)
         : root_(root), tile_(ShipTile::make_contact(parent)) {
         if (fleets) fleets->wire_contact(tile_);
         QObject::connect(tile_, &ShipTile::chosen, tile_, [this] {
@@ -46,7 +45,7 @@ public:
     QString card_id() const override { return tile_ ? tile_->row_id() : QString(); }
 
 private:
-    Root& root_;
+    RootCore& root_;
     QPointer<ShipTile> tile_;
     std::function<QString()> view_wing_;
     QPointer<ContactCardPeek> peek_;
@@ -55,10 +54,7 @@ private:
 }  // namespace
 
 std::unique_ptr<HudCard> FleetCards::make_card(QWidget* parent) {
-    Hud* hud = &hud_;
-    auto peek_card = [hud]() -> WorkspacePeekCard* {
-        auto* ws = dynamic_cast<RootWorkspace*>(&hud->screens());
-        return ws ? ws->peek_card() : nullptr;
-    };
-    return std::make_unique<FleetCard>(hud_.root(), hud_.fleets.get(), peek_card, parent);
+    FleetSide* hud = &hud_;
+    auto peek_card = [hud]() -> WorkspacePeekCard* { return hud->peek_card(); };
+    return std::make_unique<FleetCard>(hud_.root(), hud_.fleets(), peek_card, parent);
 }

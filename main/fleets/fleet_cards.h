@@ -5,13 +5,13 @@
 
 #include "hud/hud_cards.h"
 
-class Hud;
+class FleetSide;
 
 class FleetCards : public HudCards {
 public:
-    explicit FleetCards(Hud& hud) : hud_(hud) {}
+    explicit FleetCards(FleetSide& hud) : hud_(hud) {}
     std::unique_ptr<HudCard> make_card(QWidget* parent) override;
 
 private:
-    Hud& hud_;
+    FleetSide& hud_;
 };

@@ -12,12 +12,11 @@
 #include "engine/frame_loop.h"
 #include "kit/kit.h"
 #include "kit/palette.h"
-#include "main/fleets/fleet_command.h"
 #include "main/fleets/fleet_screens.h"
-#include "main/hud/hud.h"
+#include "main/fleets/fleet_side.h"
 #include "hud/hud_layer.h"
 #include "login/landing.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -34,7 +33,7 @@ QVBoxLayout* column_of(QWidget* box) { return box ? qobject_cast<QVBoxLayout*>(b
 
 }  // namespace
 
-FleetHud::FleetHud(Hud& hud) : hud_(hud) {}
+FleetHud::FleetHud(FleetSide& hud) : hud_(hud) {}
 
 FleetHud::~FleetHud()
 {
@@ -46,7 +45,7 @@ FleetHud::~FleetHud()
 
 void FleetHud::build(QWidget* layer)
 {
-    Root& root = hud_.root();
+    RootCore& root = hud_.root();
     ShipTile::view_wing_of = [this] { return view_wing_; };
     ShipTile::active_cell_of = [&root](QPoint* out) {
         const Array c = ShipRows::active_ship(root.snap).get_array(QStringLiteral("cell"));
@@ -55,9 +54,9 @@ void FleetHud::build(QWidget* layer)
         return true;
     };
     ShipTile::touch_active = [&root] { return root.touch_built; };
-    QVBoxLayout* column = column_of(hud_.ship_box);
+    QVBoxLayout* column = column_of(hud_.ship_box());
     // The station strip: the first child of the fleet column, shown while at the station.
-    station_ = new ShipTile(hud_.ship_box);
+    station_ = new ShipTile(hud_.ship_box());
     station_->setObjectName(QStringLiteral("StationStrip"));
     station_->hide();
     if (column) column->insertWidget(0, station_);
@@ -66,23 +65,22 @@ void FleetHud::build(QWidget* layer)
     });
     // The command bar over the dock.
     bar_ = new CommandBar(layer);
-    hud_.command_bar = bar_;
-    hud_.command = std::make_unique<FleetCommand>(bar_);
-    hud_.hint_targets.insert(QStringLiteral("command_bar"), QPointer<QWidget>(bar_.data()));
+    hud_.set_command_bar(bar_);
+    hud_.add_hint_target(QStringLiteral("command_bar"), bar_);
     QObject::connect(bar_, &CommandBar::order_asked, layer, [this](const Dict& op) {
-        if (hud_.root().touch_built) hud_.command_left = 3.0;
+        if (hud_.root().touch_built) hud_.hold_command(3.0);
         _send(op);
     });
     QObject::connect(bar_, &CommandBar::wing_asked, layer, [this](const QString& slot, const QString& mode) {
-        if (hud_.root().touch_built) hud_.command_left = 3.0;
+        if (hud_.root().touch_built) hud_.hold_command(3.0);
         on_wing(slot, mode);
     });
     QObject::connect(bar_, &CommandBar::more_toggled, layer, [this](bool) {
-        hud_._chat_or_more(false);
-        hud_._repin(bar_);
+        hud_.chat_or_more(false);
+        hud_.repin(bar_);
     });
     bar_->set_compact(hud_.rects().phone);
-    hud_._pin(bar_, [this](const Kit::Rects& r) {
+    hud_.pin(bar_, [this](const Kit::Rects& r) {
         if (bar_) bar_->set_compact(r.phone);
         const QRectF c = r["command"];
         const double hh = bar_ ? bar_->height_for(int(c.width())) : 0;
@@ -94,14 +92,14 @@ void FleetHud::build(QWidget* layer)
     bar_->hide();
     // The new-wing button: the last item of the fleet card list.
     NewWingButton* button = bar_->new_wing_button();
-    button->setParent(hud_.ship_box);
+    button->setParent(hud_.ship_box());
     if (column) column->insertWidget(column->count() - 1, button);
-    hud_.hint_targets.insert(QStringLiteral("new_wing"), button);
+    hud_.add_hint_target(QStringLiteral("new_wing"), button);
     // The own-ship strip beside the rail.
     strip_ = ShipStrip::make(layer);
     QObject::connect(strip_, &ShipStrip::picked, layer, [this](const QString& id) { on_select(id); });
     // The stored fleets sheet and the inspect sheet.
-    screens_ = std::make_unique<FleetScreens>(hud_);
+    screens_ = std::make_unique<FleetScreens>(hud_, *this);
     screens_->build(layer);
 }
 
@@ -117,12 +115,12 @@ bool FleetHud::_send(const Dict& op) { return hud_.send(op); }
 
 ShipTile* FleetHud::_make_card(const QString& id)
 {
-    auto* card = new ShipTile(hud_.ship_box);
+    auto* card = new ShipTile(hud_.ship_box());
     card->setObjectName(QStringLiteral("FleetCard"));
     QObject::connect(card, &ShipTile::chosen, card, [this, id] { on_select(id); });
     QObject::connect(card, &ShipTile::picked, card, [this, id] { on_pick(id); });
     QObject::connect(card, &ShipTile::beacon_asked, card, [this, id] { on_beacon(id); });
-    QObject::connect(card, &ShipTile::menu_asked, card, [this, id] { hud_._on_card_menu(id); });
+    QObject::connect(card, &ShipTile::menu_asked, card, [this, id] { hud_.card_menu(id); });
     if (bar_) bar_->wire_card(card, id);
     cards_.insert(id, card);
     // Shown until the arrangement folds its wing away.
@@ -133,9 +131,9 @@ ShipTile* FleetHud::_make_card(const QString& id)
 void FleetHud::sync()
 {
     if (screens_) screens_->sync();
-    Root& root = hud_.root();
+    RootCore& root = hud_.root();
     const Dict& snap = root.snap;
-    QVBoxLayout* column = column_of(hud_.ship_box);
+    QVBoxLayout* column = column_of(hud_.ship_box());
     if (!column) return;
     // The station strip.
     if (station_) {
@@ -178,25 +176,25 @@ void FleetHud::sync()
             it = cards_.erase(it);
         } else ++it;
     }
-    ShipTile::queue_arrange(hud_.ship_box);
+    ShipTile::queue_arrange(hud_.ship_box());
     if (bar_) {
         bar_->sync(snap);
-        hud_._repin(bar_);
-        if (hud_.fleet_scroll) hud_._repin(hud_.fleet_scroll);
+        hud_.repin(bar_);
+        if (hud_.fleet_scroll()) hud_.repin(hud_.fleet_scroll());
     }
 }
 
 QRectF FleetHud::fleet_list_rect(const Kit::Rects& r)
 {
     const QRectF box = r["fleet_box"];
-    QWidget* foot = hud_.wing_foot;
+    QWidget* foot = hud_.wing_foot();
     NewWingButton* button = bar_ ? bar_->new_wing_button() : nullptr;
-    QVBoxLayout* column = column_of(hud_.ship_box);
+    QVBoxLayout* column = column_of(hud_.ship_box());
     if (!foot || !button || !column) return box;
     if (!r.phone) {
-        if (button->parentWidget() != hud_.ship_box) {
+        if (button->parentWidget() != hud_.ship_box()) {
             const bool shown = !button->isHidden();
-            button->setParent(hud_.ship_box);
+            button->setParent(hud_.ship_box());
             column->insertWidget(column->count() - 1, button);
             button->setVisible(shown);
         }
@@ -215,7 +213,7 @@ QRectF FleetHud::fleet_list_rect(const Kit::Rects& r)
     if (!shows) return box;
     button->adjustSize();
     const int h = std::max(button->height(), button->sizeHint().height());
-    const QRect at(int(box.x()), int(box.bottom()) + Hud::WING_FOOT_GAP, int(box.width()), h);
+    const QRect at(int(box.x()), int(box.bottom()) + WING_FOOT_GAP, int(box.width()), h);
     if (foot->geometry() != at) foot->setGeometry(at);
     if (button->pos() != QPoint(0, 0)) button->move(0, 0);
     return box;
@@ -224,7 +222,7 @@ QRectF FleetHud::fleet_list_rect(const Kit::Rects& r)
 void FleetHud::tick()
 {
     if (!strip_) return;
-    Root& root = hud_.root();
+    RootCore& root = hud_.root();
     const Kit::Rects& r = hud_.rects();
     const bool shell = Pal::new_look() && root.logged() && !r.phone && !(hud_.landing() && hud_.landing()->isVisible());
     const bool wanted = shell && (strip_wanted ? strip_wanted() : hud_.centre_open());
@@ -248,11 +246,11 @@ void FleetHud::on_select(const QString& id)
 void FleetHud::on_pick(const QString& id)
 {
     // Built on what was asked and not yet shown, so two quick taps keep both.
-    const Dict op = ShipChoice::pick(hud_.pending_choice.overlay(hud_.root().snap), id);
-    if (_send(op)) hud_.pending_choice.note_pick(op);
+    const Dict op = ShipChoice::pick(hud_.pending_choice().overlay(hud_.root().snap), id);
+    if (_send(op)) hud_.pending_choice().note_pick(op);
 }
 
-void FleetHud::on_beacon(const QString& id) { hud_._on_beacon_card(Var(id)); }
+void FleetHud::on_beacon(const QString& id) { hud_.beacon_card(Var(id)); }
 
 void FleetHud::on_wing(const QString& slot, const QString& mode)
 {
@@ -317,7 +315,7 @@ ContactAttack::Context FleetHud::_attack_context()
     c.view_wing = view_wing_;
     c.send = [this](const Dict& op) { return _send(op); };
     c.note_error = [this](const QString& text) { hud_.root()._note_error(text); };
-    QPointer<QWidget> layer(static_cast<QWidget*>(hud_.hud_layer));
+    QPointer<QWidget> layer(hud_.layer());
     c.ask = [this, layer](std::function<void()> go) {
         if (!layer) return;
         if (police_ask_) police_ask_->deleteLater();

@@ -18,12 +18,14 @@
 #include <memory>
 
 class FleetScreens;
-class Hud;
+class FleetSide;
 class QWidget;
 
 class FleetHud {
 public:
-    explicit FleetHud(Hud& hud);
+    // The gap between the fleet list and the phone's wing button row under it.
+    static constexpr int WING_FOOT_GAP = 4;
+    explicit FleetHud(FleetSide& hud);
     ~FleetHud();
     // Builds the station strip, the command bar, the new-wing button and the strip.
     void build(QWidget* layer);
@@ -70,7 +72,7 @@ private:
     ContactAttack::Context _attack_context();
     ShipTile* _make_card(const QString& id);
 
-    Hud& hud_;
+    FleetSide& hud_;
     QPointer<CommandBar> bar_;
     QPointer<ShipStrip> strip_;
     QPointer<ShipTile> station_;

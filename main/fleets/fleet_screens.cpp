@@ -2,18 +2,17 @@
 
 #include "fleets/ship_rows.h"
 #include "main/fleets/fleet_hud.h"
+#include "main/fleets/fleet_side.h"
 #include "main/fleets/inspect_seat.h"
-#include "main/hud/hud.h"
 #include "main/map/root_map.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "map/hex_grid.h"
-#include "main/workspace/root_workspace.h"
 
 using engine::Array;
 using engine::Dict;
 using engine::Var;
 
-FleetScreens::FleetScreens(Hud& hud) : hud_(hud) {}
+FleetScreens::FleetScreens(FleetSide& hud, FleetHud& fleets) : hud_(hud), fleets_(fleets) {}
 
 void FleetScreens::build(QWidget* layer)
 {
@@ -21,30 +20,41 @@ void FleetScreens::build(QWidget* layer)
     auto seat = std::make_unique<InspectSeat>();
     seat->shows = [this] { return inspect_ && inspect_->isVisible(); };
     seat->open_on = [this](const QString& id, bool own) {
-        auto* ws = dynamic_cast<RootWorkspace*>(&hud_.screens());
-        if (ws) ws->open(QStringLiteral("inspect"), Dict{{"ship", id}, {"own", own}});
+        if (hud_.workspace_built()) hud_.open(QStringLiteral("inspect"), Dict{{"ship", id}, {"own", own}});
         else open_inspect(id, own);
     };
     seat->refresh_on = [this] {
         if (inspect_) inspect_->refresh(hud_.root().snap);
     };
-    hud_.inspect = std::move(seat);
-    auto* ws = dynamic_cast<RootWorkspace*>(&hud_.screens());
-    if (!ws) return;
-    ws->screens.bind(QStringLiteral("fleets"), [this, ws](const Dict& route, QWidget*) {
-        _ensure();
-        if (!panel_) return;
-        ws->_show_centre(QStringLiteral("fleets"), route);
-        panel_->refresh(hud_.root().snap);
-        panel_->open_panel(route.get_bool(QStringLiteral("resume")));
-    });
-    ws->screens.bind(QStringLiteral("inspect"), [this, ws](const Dict& route, QWidget*) {
-        const QString id = route.value(QStringLiteral("ship")).to_text();
-        if (open_inspect(id, route.get_bool(QStringLiteral("own")))) ws->_show_centre(QStringLiteral("inspect"), route);
-    });
+    hud_.set_inspect(std::move(seat));
 }
 
-// The sheets are made when first opened, in the HUD layer, and handed to the workspace then.
+FleetsPanel* FleetScreens::make_panel()
+{
+    _ensure();
+    return panel_;
+}
+
+ShipInspect* FleetScreens::make_inspect()
+{
+    _ensure();
+    return inspect_;
+}
+
+void FleetScreens::open_fleets(const Dict& route)
+{
+    _ensure();
+    if (!panel_) return;
+    panel_->refresh(hud_.root().snap);
+    panel_->open_panel(route.get_bool(QStringLiteral("resume")));
+}
+
+bool FleetScreens::open_inspect_route(const Dict& route)
+{
+    return open_inspect(route.value(QStringLiteral("ship")).to_text(), route.get_bool(QStringLiteral("own")));
+}
+
+// The sheets are made when first asked for, in the HUD layer.
 void FleetScreens::_ensure()
 {
     if (panel_ || !layer_) return;
@@ -53,25 +63,20 @@ void FleetScreens::_ensure()
     inspect_ = new ShipInspect(layer_);
     inspect_->scene = [this] {
         InspectWords::Scene s;
-        s.view_wing = hud_.fleets && !hud_.fleets->view_wing().isEmpty();
+        s.view_wing = !fleets_.view_wing().isEmpty();
         s.has_active = InspectWords::cell_of(ShipRows::active_ship(hud_.root().snap), &s.active_cell);
         return s;
     };
     QObject::connect(inspect_, &ShipInspect::take_asked, inspect_,
                      [this](const QString& id) { hud_.send(Dict{{"op", "take"}, {"ship", id}}); });
-    QObject::connect(inspect_, &ShipInspect::attack_asked, inspect_, [this](const QString& id) {
-        if (hud_.fleets) hud_.fleets->on_attack_asked(id, false);
-    });
+    QObject::connect(inspect_, &ShipInspect::attack_asked, inspect_,
+                     [this](const QString& id) { fleets_.on_attack_asked(id, false); });
     // Show on map: the sheet has closed; the camera glides to the cell's centre.
     QObject::connect(inspect_, &ShipInspect::map_asked, inspect_, [this](const Array& cell) {
-        Root& root = hud_.root();
+        RootCore& root = hud_.root();
         if (cell.size() < 2 || !cell[0].is_number() || !cell[1].is_number() || !root.hex || !root.map()) return;
         root.map()->camera_rig._glide_camera(root.hex->center(QPoint(int(cell[0].to_int()), int(cell[1].to_int()))));
     });
-    if (auto* ws = dynamic_cast<RootWorkspace*>(&hud_.screens())) {
-        ws->set_panel(QStringLiteral("fleets"), panel_);
-        ws->set_panel(QStringLiteral("inspect"), inspect_);
-    }
 }
 
 bool FleetScreens::open_inspect(const QString& id, bool own)

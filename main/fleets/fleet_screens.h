@@ -1,7 +1,7 @@
 #pragma once
 // The fleets family's screens in the HUD: the stored fleets sheet (screen "fleets") and the
-// inspect sheet (screen "inspect"), handed to the workspace in place of their placeholders,
-// fed every snapshot while shown, with their requests sent through the root node.
+// inspect sheet (screen "inspect"), made in the HUD layer for the screen table's rows, fed
+// every snapshot while shown, with their requests sent through the root node.
 
 #include "engine/var.h"
 #include "fleets/fleets_panel.h"
@@ -9,13 +9,21 @@
 
 #include <QPointer>
 
-class Hud;
+class FleetHud;
+class FleetSide;
 class QWidget;
 
 class FleetScreens {
 public:
-    explicit FleetScreens(Hud& hud);
+    FleetScreens(FleetSide& hud, FleetHud& fleets);
     void build(QWidget* layer);
+    // The screen table's makers and openers: the sheets (made on first use), and what opening
+    // each screen does with its route.
+    FleetsPanel* make_panel();
+    ShipInspect* make_inspect();
+    void open_fleets(const engine::Dict& route);
+    // False when the route names no row of the snapshot (the screen stays shut then).
+    bool open_inspect_route(const engine::Dict& route);
     // A new snapshot for whichever sheet shows.
     void sync();
 
@@ -29,7 +37,8 @@ public:
 private:
     void _ensure();
 
-    Hud& hud_;
+    FleetSide& hud_;
+    FleetHud& fleets_;
     QPointer<QWidget> layer_;
     QPointer<FleetsPanel> panel_;
     QPointer<ShipInspect> inspect_;

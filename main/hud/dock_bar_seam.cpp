@@ -1,9 +1,9 @@
 #include "main/hud/dock_bar_seam.h"
 
 #include "main/hud/hud.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
-void DockBarSeam::create(Root& root)
+void DockBarSeam::create(RootCore& root)
 {
     root_ = &root;
     if (!bar_) bar_ = std::make_unique<DockBar>(*this);
@@ -13,7 +13,7 @@ const engine::Dict& DockBarSeam::snap() const { return hud_.root().snap; }
 
 engine::Dict DockBarSeam::active_ship() const { return hud_._active_ship(); }
 
-bool DockBarSeam::in_combat() const { return hud_.in_combat; }
+bool DockBarSeam::in_combat() const { return hud_.top().in_combat; }
 
 Kit::Rects DockBarSeam::rects() const { return hud_.rects(); }
 
@@ -31,7 +31,7 @@ void DockBarSeam::press(const QString& id, bool solo) { hud_._dock_press(id, sol
 PowerRules::Keys DockBarSeam::keys() const
 {
     PowerRules::Keys k;
-    Root* r = &hud_.root();
+    RootCore* r = &hud_.root();
     k.short_of = [r](const QString& action) { return r->hooks.keymap->label(action); };
     k.label_of = [r](const QString& action) { return r->hooks.keymap->label(action); };
     return k;
@@ -39,7 +39,7 @@ PowerRules::Keys DockBarSeam::keys() const
 
 bool DockBarSeam::keys_blocked() const
 {
-    return (hud_.key_capturing && hud_.key_capturing()) || hud_.root().hooks.input->typing();
+    return (hud_.dock().key_capturing && hud_.dock().key_capturing()) || hud_.root().hooks.input->typing();
 }
 
-std::optional<QPointF> DockBarSeam::pointer() const { return hud_.pointer_at ? hud_.pointer_at() : std::nullopt; }
+std::optional<QPointF> DockBarSeam::pointer() const { return hud_.shell().pointer_at ? hud_.shell().pointer_at() : std::nullopt; }

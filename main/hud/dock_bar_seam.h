@@ -3,7 +3,7 @@
 // which the HUD builds on its layer and which reaches the root node only through the HUD.
 
 #include "hud/dock_bar.h"
-#include "main/root_hooks.h"
+#include "main/core/root_hooks.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ class DockBarSeam : public DockBarHooks, public DockBar::Host {
 public:
     explicit DockBarSeam(Hud& hud) : hud_(hud) {}
 
-    void create(Root& root) override;
+    void create(RootCore& root) override;
     DockBar* bar() const { return bar_.get(); }
 
     const engine::Dict& snap() const override;
@@ -30,6 +30,6 @@ public:
 
 private:
     Hud& hud_;
-    Root* root_ = nullptr;
+    RootCore* root_ = nullptr;
     std::unique_ptr<DockBar> bar_;
 };

@@ -6,7 +6,8 @@
 #include "kit/tip_label.h"
 #include "kit/kit.h"
 #include "kit/palette.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -50,61 +51,61 @@ QString Hud::_faction_word(const QString& faction) { return BannerRules::faction
 QList<BannerRules::Warning> Hud::_warning_rows() const
 {
     return BannerRules::warning_rows(root_.snap.value(QStringLiteral("incursion_warning")),
-                                     server_now ? server_now() : Kit::server_time());
+                                     top_.server_now ? top_.server_now() : Kit::server_time());
 }
 
 void Hud::_sync_banner()
 {
-    if (!banner_box) return;
+    if (!caps_.banner_box) return;
     const Dict& s = root_.snap;
     BannerRules::Inputs in;
     in.events = s.get_dict(QStringLiteral("events"));
     in.incursion_warning = s.value(QStringLiteral("incursion_warning"));
     in.raids = s.value(QStringLiteral("raids"));
     in.layer = s.get_text(QStringLiteral("layer"));
-    in.dismissed = banner_dismissed;
-    in.now = server_now ? server_now() : Kit::server_time();
+    in.dismissed = caps_.banner_dismissed;
+    in.now = top_.server_now ? top_.server_now() : Kit::server_time();
     in.news_on = _news_on();
     const Dict balance = s.get_dict(QStringLiteral("balance"));
     in.storm_soon = balance.get_dict(QStringLiteral("storms")).get_float(QStringLiteral("STORM_SOON_SECONDS"), BannerRules::STORM_SOON);
     in.wave_warn = balance.get_dict(QStringLiteral("rules")).get_float(QStringLiteral("INCURSION_WAVE_WARN_SECONDS"), BannerRules::WAVE_WARN);
-    const BannerRules::Result was = banner;
-    banner = BannerRules::collect(in);
-    banner_keys = banner.keys;
+    const BannerRules::Result was = caps_.banner;
+    caps_.banner = BannerRules::collect(in);
+    caps_.banner_keys = caps_.banner.keys;
     // The tile: flare while storming, azure otherwise; written only when it changes.
-    if (banner_tile && (was.icon != banner.icon || was.storming != banner.storming || banner_tile->pixmap().isNull()))
-        banner_tile->setPixmap(tile_picture(banner.storming ? QColor(Pal::FLARE) : QColor(Pal::AZURE), banner.icon));
-    StatusCapsule::put_shown(banner_box, !banner.items.isEmpty());
-    banner_timers.note(banner);
-    banner_storming = banner.storming && !banner.items.isEmpty();
-    cap_storm_text = banner.chip;
+    if (caps_.banner_tile && (was.icon != caps_.banner.icon || was.storming != caps_.banner.storming || caps_.banner_tile->pixmap().isNull()))
+        caps_.banner_tile->setPixmap(tile_picture(caps_.banner.storming ? QColor(Pal::FLARE) : QColor(Pal::AZURE), caps_.banner.icon));
+    StatusCapsule::put_shown(caps_.banner_box, !caps_.banner.items.isEmpty());
+    caps_.banner_timers.note(caps_.banner);
+    caps_.banner_storming = caps_.banner.storming && !caps_.banner.items.isEmpty();
+    caps_.cap_storm_text = caps_.banner.chip;
     // The top bar's storm chip while storming.
-    storm_chip = banner_storming && !cap_storm_text.isEmpty()
-                     ? engine::Array{Var(cap_storm_text),
-                                     Var(Kit::tip(QStringLiteral("Warning"), banner.short_text + QStringLiteral(". Hover here for the banner.")))}
+    top_.storm_chip = caps_.banner_storming && !caps_.cap_storm_text.isEmpty()
+                     ? engine::Array{Var(caps_.cap_storm_text),
+                                     Var(Kit::tip(QStringLiteral("Warning"), caps_.banner.short_text + QStringLiteral(". Hover here for the banner.")))}
                      : engine::Array{};
     _fit_banner();
-    StatusCapsule::put_tip(banner_label, banner.tooltip);
-    StatusCapsule::put_tip(banner_box, banner.tooltip);
+    StatusCapsule::put_tip(caps_.banner_label, caps_.banner.tooltip);
+    StatusCapsule::put_tip(caps_.banner_box, caps_.banner.tooltip);
 }
 
 void Hud::_fit_banner()
 {
-    if (!banner_label) return;
-    const QFontMetricsF fm(banner_label->font());
-    const double width = banner_label->width();
-    const QString text = BannerRules::fit(banner.short_text, banner.full_text, width,
+    if (!caps_.banner_label) return;
+    const QFontMetricsF fm(caps_.banner_label->font());
+    const double width = caps_.banner_label->width();
+    const QString text = BannerRules::fit(caps_.banner.short_text, caps_.banner.full_text, width,
                                           [&fm](const QString& t) { return fm.horizontalAdvance(t); });
     // A line that does not fit ends in an ellipsis.
     QStringList lines = text.split(QLatin1Char('\n'));
     if (width > 1.0)
         for (QString& line : lines) line = fm.elidedText(line, Qt::ElideRight, width - 1.0);
-    StatusCapsule::put_text(banner_label, lines.join(QLatin1Char('\n')));
+    StatusCapsule::put_text(caps_.banner_label, lines.join(QLatin1Char('\n')));
 }
 
 void Hud::_dismiss_banner()
 {
-    for (const QString& key : banner_keys) banner_dismissed.insert(key);
+    for (const QString& key : caps_.banner_keys) caps_.banner_dismissed.insert(key);
     _sync_banner();
     _flow_plate();
 }

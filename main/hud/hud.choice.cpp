@@ -7,7 +7,7 @@
 #include "hud/hud_layer.h"
 #include "hud/ship_choice.h"
 #include "kit/palette.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -17,43 +17,43 @@ using engine::Var;
 
 void Hud::_on_card_menu(const QString& id)
 {
-    const Dict row = ShipChoice::ship_row(pending_choice.overlay(root_.snap), id);
+    const Dict row = ShipChoice::ship_row(sheets_.pending_choice.overlay(root_.snap), id);
     const QList<ShipChoice::MenuRow> rows = ShipChoice::card_menu(row, Pal::new_look());
-    if (rows.isEmpty() || !hud_layer) return;
-    if (!card_menu) {
-        card_menu = new QMenu(hud_layer);
-        card_menu->setObjectName(QStringLiteral("CardMenu"));
-        QObject::connect(card_menu, &QMenu::triggered, hud_layer, [this](QAction* a) { _on_card_menu_item(a->data().toInt()); });
+    if (rows.isEmpty() || !shell_.hud_layer) return;
+    if (!sheets_.card_menu) {
+        sheets_.card_menu = new QMenu(shell_.hud_layer);
+        sheets_.card_menu->setObjectName(QStringLiteral("CardMenu"));
+        QObject::connect(sheets_.card_menu, &QMenu::triggered, shell_.hud_layer, [this](QAction* a) { _on_card_menu_item(a->data().toInt()); });
     }
-    card_menu_ship = id;
-    card_menu->clear();
+    sheets_.card_menu_ship = id;
+    sheets_.card_menu->clear();
     for (const ShipChoice::MenuRow& r : rows) {
         if (r.id == 0) {
-            if (r.text.isEmpty()) card_menu->addSeparator();
-            else card_menu->addSection(r.text);
+            if (r.text.isEmpty()) sheets_.card_menu->addSeparator();
+            else sheets_.card_menu->addSection(r.text);
             continue;
         }
-        QAction* a = card_menu->addAction(r.text);
+        QAction* a = sheets_.card_menu->addAction(r.text);
         a->setData(r.id);
         a->setCheckable(r.checkable);
         a->setChecked(r.checked);
     }
-    card_menu->setMinimumSize(240, 10);
-    card_menu->adjustSize();
-    _nl_card_menu_fit(card_menu);
-    card_menu->popup(QCursor::pos());
+    sheets_.card_menu->setMinimumSize(240, 10);
+    sheets_.card_menu->adjustSize();
+    _nl_card_menu_fit(sheets_.card_menu);
+    sheets_.card_menu->popup(QCursor::pos());
 }
 
 void Hud::_on_card_menu_item(int item)
 {
-    const Dict row = ShipChoice::ship_row(pending_choice.overlay(root_.snap), card_menu_ship);
+    const Dict row = ShipChoice::ship_row(sheets_.pending_choice.overlay(root_.snap), sheets_.card_menu_ship);
     if (row.empty()) return;
     if (item == ShipChoice::INSPECT) {
-        screens_->open(QStringLiteral("inspect"), Dict{{"ship", card_menu_ship}, {"own", true}});
+        screens_->open(QStringLiteral("inspect"), Dict{{"ship", sheets_.card_menu_ship}, {"own", true}});
         return;
     }
     const double ceiling =
         ShipChoice::reinforce_ceiling(Balance::num(QStringLiteral("fleet.REINFORCE_LINE_MAX"), ShipChoice::REINFORCE_CEILING));
-    const Dict op = ShipChoice::trigger(item, card_menu_ship, row, ceiling);
-    if (!op.empty() && send(op)) pending_choice.note_trigger(op);
+    const Dict op = ShipChoice::trigger(item, sheets_.card_menu_ship, row, ceiling);
+    if (!op.empty() && send(op)) sheets_.pending_choice.note_trigger(op);
 }

@@ -11,7 +11,7 @@
 #include "kit/palette.h"
 #include "kit/tip_label.h"
 #include "main/fleets/fleet_hud.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -47,18 +47,18 @@ bool same_cell(const Var& a, const Var& b)
 
 void Hud::_check_cards()
 {
-    if (!cards) cards = std::make_unique<NullCards>();
-    if (cards.get() == cards_made_by) return;
+    if (!contacts_.cards) contacts_.cards = std::make_unique<NullCards>();
+    if (contacts_.cards.get() == contacts_.cards_made_by) return;
     // Another card maker was connected: the cards made by the last one go with it.
-    cards_made_by = cards.get();
-    contact_column.reset();
-    friendly_cards.clear();
-    police_cards.clear();
-    station_card.reset();
-    station_row = Dict();
-    structure_cards.clear();
-    contacts_stamp.clear();
-    structures_stamp.clear();
+    contacts_.cards_made_by = contacts_.cards.get();
+    contacts_.contact_column.reset();
+    contacts_.friendly_cards.clear();
+    contacts_.police_cards.clear();
+    contacts_.station_card.reset();
+    contacts_.station_row = Dict();
+    contacts_.structure_cards.clear();
+    contacts_.contacts_stamp.clear();
+    contacts_.structures_stamp.clear();
 }
 
 Array Hud::_view_contacts()
@@ -73,11 +73,11 @@ Array Hud::_view_contacts()
             if (row.is_dict() && same_cell(row.dict().value(QStringLiteral("cell")), cell)) out.append(row);
         return out;
     };
-    if (!view_wing.isEmpty()) {
-        const Dict wing = fleet.get_dict(QStringLiteral("wings")).get_dict(view_wing);
+    if (!strips_.view_wing.isEmpty()) {
+        const Dict wing = fleet.get_dict(QStringLiteral("wings")).get_dict(strips_.view_wing);
         const Var& cell = wing.value(QStringLiteral("cell"));
         if (wing.get_int(QStringLiteral("present")) > 0 && cell.is_array() && cell.array().size() >= 2) return rows_at(cell);
-        view_wing.clear();
+        strips_.view_wing.clear();
     }
     const Dict ship = StationCard::active_ship(s);
     if (ship.empty() || !ship.get_bool(QStringLiteral("in_space"), true)) return npcs;
@@ -90,10 +90,10 @@ void Hud::_sync_contacts_share()
     const Dict& s = root_.snap;
     // The rows come from npcs, ships and the fleet; the columns also read the track, the sort,
     // combat, the view wing, the look, the danger cells and the docked flag.
-    if (!contacts_stamp.changed({s.value(QStringLiteral("npcs")), s.value(QStringLiteral("ships")),
+    if (!contacts_.contacts_stamp.changed({s.value(QStringLiteral("npcs")), s.value(QStringLiteral("ships")),
                                  s.value(QStringLiteral("fleet")), s.value(QStringLiteral("track")),
-                                 s.value(QStringLiteral("docked")), Var(contact_sort), Var(in_combat), Var(view_wing),
-                                 Var(rects().phone), Var(root_.reduced_flash), Var(danger_cells.isEmpty()),
+                                 s.value(QStringLiteral("docked")), Var(contacts_.contact_sort), Var(top_.in_combat), Var(strips_.view_wing),
+                                 Var(rects().phone), Var(root_.reduced_flash), Var(contacts_.danger_cells.isEmpty()),
                                  Var(root_.logged())}))
         return;
     _sync_contacts_virtual(_view_contacts());
@@ -101,76 +101,76 @@ void Hud::_sync_contacts_share()
 
 void Hud::_sync_contacts_virtual(const Array& rows)
 {
-    if (!npc_box || !npc_scroll) return;
+    if (!contacts_.npc_box || !contacts_.npc_scroll) return;
     _check_cards();
     const Dict& s = root_.snap;
     const Dict ship = StationCard::active_ship(s);
     ContactSort::Context c;
     c.tracked = ContactSort::id_text(s.get_dict(QStringLiteral("track")).value(QStringLiteral("id")));
-    if (!view_wing.isEmpty())
+    if (!strips_.view_wing.isEmpty())
         c.tracked = ContactSort::id_text(s.get_dict(QStringLiteral("fleet")).get_dict(QStringLiteral("wings"))
-                                             .get_dict(view_wing).value(QStringLiteral("focus")));
+                                             .get_dict(strips_.view_wing).value(QStringLiteral("focus")));
     c.lock = ContactSort::id_text(ship.value(QStringLiteral("lock_target")));
     c.lock_at = ship.value(QStringLiteral("lock_at"));
     c.lock_total = ContactSort::lock_total_of(ship);
-    c.sort = contact_sort;
-    c.in_combat = in_combat;
+    c.sort = contacts_.contact_sort;
+    c.in_combat = top_.in_combat;
 
     ContactSort::Split split = ContactSort::split(rows);
     Array rest = split.police + split.main;
-    big_threat_id = ContactSort::big_threat(rest, c, Pal::new_look(), rects().phone);
+    contacts_.big_threat_id = ContactSort::big_threat(rest, c, Pal::new_look(), rects().phone);
 
     // The friendly column: cards added as needed, never removed.
-    friendly_rows = ContactSort::friendly_sorted(split.friendly);
-    if (friendly_box && friendly_col) {
-        while (friendly_cards.size() < size_t(friendly_rows.size())) {
-            std::unique_ptr<HudCard> card = cards->make_card(friendly_box);
-            if (auto* v = qobject_cast<QVBoxLayout*>(friendly_box->layout()))
-                v->insertWidget(int(friendly_cards.size()), card->widget());
-            friendly_cards.push_back(std::move(card));
+    contacts_.friendly_rows = ContactSort::friendly_sorted(split.friendly);
+    if (contacts_.friendly_box && contacts_.friendly_col) {
+        while (contacts_.friendly_cards.size() < size_t(contacts_.friendly_rows.size())) {
+            std::unique_ptr<HudCard> card = contacts_.cards->make_card(contacts_.friendly_box);
+            if (auto* v = qobject_cast<QVBoxLayout*>(contacts_.friendly_box->layout()))
+                v->insertWidget(int(contacts_.friendly_cards.size()), card->widget());
+            contacts_.friendly_cards.push_back(std::move(card));
         }
-        for (size_t k = 0; k < friendly_cards.size(); ++k) {
-            HudCard& card = *friendly_cards[k];
-            const bool shown = k < size_t(friendly_rows.size());
+        for (size_t k = 0; k < contacts_.friendly_cards.size(); ++k) {
+            HudCard& card = *contacts_.friendly_cards[k];
+            const bool shown = k < size_t(contacts_.friendly_rows.size());
             if (shown) {
                 card.set_reduced_flash(root_.reduced_flash);
-                card.set_tile(friendly_rows[qsizetype(k)].dict(), true, false);
+                card.set_tile(contacts_.friendly_rows[qsizetype(k)].dict(), true, false);
             }
             put_shown(card.widget(), shown);
         }
-        put_text(friendly_head, QStringLiteral("Friendly  %1").arg(friendly_rows.size()));
-        const int window = HudCard::STEP * int(std::min<qsizetype>(friendly_rows.size(), FRIENDLY_SHOWN));
-        if (friendly_scroll && friendly_scroll->minimumHeight() != window) {
-            friendly_scroll->setMinimumHeight(window);
-            friendly_scroll->setMaximumHeight(window);
+        put_text(contacts_.friendly_head, QStringLiteral("Friendly  %1").arg(contacts_.friendly_rows.size()));
+        const int window = HudCard::STEP * int(std::min<qsizetype>(contacts_.friendly_rows.size(), FRIENDLY_SHOWN));
+        if (contacts_.friendly_scroll && contacts_.friendly_scroll->minimumHeight() != window) {
+            contacts_.friendly_scroll->setMinimumHeight(window);
+            contacts_.friendly_scroll->setMaximumHeight(window);
         }
-        const bool was = friendly_col->isVisibleTo(friendly_col->parentWidget());
-        put_shown(friendly_col, !friendly_rows.isEmpty());
-        if (was != !friendly_rows.isEmpty()) friendly_col->adjustSize();
+        const bool was = contacts_.friendly_col->isVisibleTo(contacts_.friendly_col->parentWidget());
+        put_shown(contacts_.friendly_col, !contacts_.friendly_rows.isEmpty());
+        if (was != !contacts_.friendly_rows.isEmpty()) contacts_.friendly_col->adjustSize();
     }
 
     // The police column.
-    police_rows = ContactSort::sorted(split.police, c);
-    if (police_box && police_col) {
-        while (police_cards.size() < size_t(police_rows.size())) {
-            std::unique_ptr<HudCard> card = cards->make_card(police_box);
+    contacts_.police_rows = ContactSort::sorted(split.police, c);
+    if (contacts_.police_box && contacts_.police_col) {
+        while (contacts_.police_cards.size() < size_t(contacts_.police_rows.size())) {
+            std::unique_ptr<HudCard> card = contacts_.cards->make_card(contacts_.police_box);
             HudCard* raw = card.get();
             card->on_attack = [this, raw](bool solo) { _on_attack_asked(solo, raw->card_id()); };
             card->on_inspect = [this, raw] {
                 screens_->open(QStringLiteral("inspect"), Dict{{"ship", raw->card_id()}, {"own", false}});
             };
-            if (auto* v = qobject_cast<QVBoxLayout*>(police_box->layout()))
-                v->insertWidget(int(police_cards.size()), card->widget());
-            police_cards.push_back(std::move(card));
+            if (auto* v = qobject_cast<QVBoxLayout*>(contacts_.police_box->layout()))
+                v->insertWidget(int(contacts_.police_cards.size()), card->widget());
+            contacts_.police_cards.push_back(std::move(card));
         }
         int window = 0;
-        for (size_t k = 0; k < police_cards.size(); ++k) {
-            HudCard& card = *police_cards[k];
-            const bool shown = k < size_t(police_rows.size());
+        for (size_t k = 0; k < contacts_.police_cards.size(); ++k) {
+            HudCard& card = *contacts_.police_cards[k];
+            const bool shown = k < size_t(contacts_.police_rows.size());
             if (shown) {
-                const Dict& row = police_rows[qsizetype(k)].dict();
+                const Dict& row = contacts_.police_rows[qsizetype(k)].dict();
                 const bool threat = row.get_bool(QStringLiteral("marked")) &&
-                                    ContactSort::id_text(row.value(QStringLiteral("id"))) == big_threat_id;
+                                    ContactSort::id_text(row.value(QStringLiteral("id"))) == contacts_.big_threat_id;
                 card.set_reduced_flash(root_.reduced_flash);
                 card.set_threat(threat);
                 card.set_tile(row, false, false);
@@ -178,16 +178,16 @@ void Hud::_sync_contacts_virtual(const Array& rows)
             }
             put_shown(card.widget(), shown);
         }
-        put_text(police_head, QStringLiteral("%1  %2").arg(QString::fromLatin1(Pal::POLICE_NAME)).arg(police_rows.size()));
-        if (police_scroll && police_scroll->minimumHeight() != window) {
-            police_scroll->setMinimumHeight(window);
-            police_scroll->setMaximumHeight(window);
+        put_text(contacts_.police_head, QStringLiteral("%1  %2").arg(QString::fromLatin1(Pal::POLICE_NAME)).arg(contacts_.police_rows.size()));
+        if (contacts_.police_scroll && contacts_.police_scroll->minimumHeight() != window) {
+            contacts_.police_scroll->setMinimumHeight(window);
+            contacts_.police_scroll->setMaximumHeight(window);
         }
-        const bool shown = !police_rows.isEmpty();
-        if (police_col->isVisibleTo(police_col->parentWidget()) != shown) {
-            put_shown(police_col, shown);
-            police_col->adjustSize();
-            _repin(friendly_col);
+        const bool shown = !contacts_.police_rows.isEmpty();
+        if (contacts_.police_col->isVisibleTo(contacts_.police_col->parentWidget()) != shown) {
+            put_shown(contacts_.police_col, shown);
+            contacts_.police_col->adjustSize();
+            _repin(contacts_.friendly_col);
         }
     }
 
@@ -198,16 +198,16 @@ void Hud::_sync_contacts_virtual(const Array& rows)
     int threats = 0;
     for (qsizetype i = 0; i < main.size(); ++i) {
         const Dict& row = main[i].dict();
-        threat[size_t(i)] = in_combat && ContactSort::is_threat(row);
+        threat[size_t(i)] = top_.in_combat && ContactSort::is_threat(row);
         if (threat[size_t(i)]) ++threats;
-        threat_card[size_t(i)] = !big_threat_id.isEmpty() && row.get_bool(QStringLiteral("marked")) &&
-                                 ContactSort::id_text(row.value(QStringLiteral("id"))) == big_threat_id;
+        threat_card[size_t(i)] = !contacts_.big_threat_id.isEmpty() && row.get_bool(QStringLiteral("marked")) &&
+                                 ContactSort::id_text(row.value(QStringLiteral("id"))) == contacts_.big_threat_id;
     }
-    threat_count = threats;
-    const bool split_list = in_combat && threats > 0 && threats < main.size();
-    if (!contact_column) {
-        contact_column = std::make_unique<ContactColumn>(npc_box, *cards);
-        contact_column->on_made = [this](HudCard& card) {
+    top_.threat_count = threats;
+    const bool split_list = top_.in_combat && threats > 0 && threats < main.size();
+    if (!contacts_.contact_column) {
+        contacts_.contact_column = std::make_unique<ContactColumn>(contacts_.npc_box, *contacts_.cards);
+        contacts_.contact_column->on_made = [this](HudCard& card) {
             HudCard* raw = &card;
             card.on_attack = [this, raw](bool solo) { _on_attack_asked(solo, raw->card_id()); };
             card.on_hold = [this] { send(Dict{{"op", "stand"}}); };
@@ -216,50 +216,50 @@ void Hud::_sync_contacts_virtual(const Array& rows)
             };
         };
     }
-    if (!contacts_scroll_wired) {
-        contacts_scroll_wired = true;
-        QObject::connect(npc_scroll->verticalScrollBar(), &QScrollBar::valueChanged, npc_box, [this] { _bind_contacts(); });
+    if (!contacts_.contacts_scroll_wired) {
+        contacts_.contacts_scroll_wired = true;
+        QObject::connect(contacts_.npc_scroll->verticalScrollBar(), &QScrollBar::valueChanged, contacts_.npc_box, [this] { _bind_contacts(); });
     }
-    contact_column->reduced_flash = root_.reduced_flash;
-    contact_column->set_rows(main, threat, threat_card, split_list);
+    contacts_.contact_column->reduced_flash = root_.reduced_flash;
+    contacts_.contact_column->set_rows(main, threat, threat_card, split_list);
 
     // The heads.
-    if (others_head) {
-        put_shown(others_head, split_list);
+    if (contacts_.others_head) {
+        put_shown(contacts_.others_head, split_list);
         if (split_list) {
-            put_text(others_head, ContactSort::others_head(int(main.size()) - threats));
-            others_head->adjustSize();
-            others_head->move(4, int(contact_column->others_at()) + 4);
-            others_head->raise();
+            put_text(contacts_.others_head, ContactSort::others_head(int(main.size()) - threats));
+            contacts_.others_head->adjustSize();
+            contacts_.others_head->move(4, int(contacts_.contact_column->others_at()) + 4);
+            contacts_.others_head->raise();
         }
     }
-    const bool threat_shown = in_combat && threats > 0;
-    put_text(threat_count_label, ContactSort::threat_head(threats));
-    if (threat_head) {
-        put_shown(threat_head, threat_shown);
-        if (threat_shown) threat_head->adjustSize();
+    const bool threat_shown = top_.in_combat && threats > 0;
+    put_text(contacts_.threat_count_label, ContactSort::threat_head(threats));
+    if (contacts_.threat_head) {
+        put_shown(contacts_.threat_head, threat_shown);
+        if (threat_shown) contacts_.threat_head->adjustSize();
     }
-    put_shown(contacts_head, !threat_shown);
+    put_shown(contacts_.contacts_head, !threat_shown);
     _bind_contacts();
 
     // The empty text and the contacts head.
-    if (contacts_empty) {
-        put_text(contacts_empty, ContactSort::empty_text(s.get_bool(QStringLiteral("docked")), !danger_cells.isEmpty()));
-        put_shown(contacts_empty, root_.logged() && rows.isEmpty());
+    if (contacts_.contacts_empty) {
+        put_text(contacts_.contacts_empty, ContactSort::empty_text(s.get_bool(QStringLiteral("docked")), !contacts_.danger_cells.isEmpty()));
+        put_shown(contacts_.contacts_empty, root_.logged() && rows.isEmpty());
     }
-    if (contacts_head) {
-        const QString head = ContactSort::contacts_head(int(rows.size()), view_wing);
-        if (contacts_head->text() != head) {
-            contacts_head->setText(head);
-            contacts_head->adjustSize();
+    if (contacts_.contacts_head) {
+        const QString head = ContactSort::contacts_head(int(rows.size()), strips_.view_wing);
+        if (contacts_.contacts_head->text() != head) {
+            contacts_.contacts_head->setText(head);
+            contacts_.contacts_head->adjustSize();
         }
     }
 }
 
 void Hud::_bind_contacts()
 {
-    if (!contact_column || !npc_scroll) return;
-    contact_column->bind(npc_scroll->verticalScrollBar()->value(), npc_scroll->viewport()->height());
+    if (!contacts_.contact_column || !contacts_.npc_scroll) return;
+    contacts_.contact_column->bind(contacts_.npc_scroll->verticalScrollBar()->value(), contacts_.npc_scroll->viewport()->height());
 }
 
 void Hud::_on_attack_asked(bool solo, const QString& id)
@@ -267,5 +267,5 @@ void Hud::_on_attack_asked(bool solo, const QString& id)
     // The fleets family asks first for the Constabulary, then attacks.
     if (id.isEmpty() || !fleets) return;
     fleets->on_attack_asked(id, solo);
-    police_ask = fleets->police_ask();
+    contacts_.police_ask = fleets->police_ask();
 }

@@ -25,9 +25,10 @@
 #include "main/hud/hud_dock_camera.h"
 #include "main/hud/null_screens.h"
 #include "main/map/root_map.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "main/session/session.h"
 #include "main/workspace/root_workspace.h"
+#include "main/hud/hud_family_seams.h"
 #include "map/map_view.h"
 
 #include <QApplication>
@@ -59,49 +60,61 @@ TipButton* slim_button(const QString& text, const QString& tip, QWidget* parent,
 
 }  // namespace
 
-Hud::Hud(Root& root, std::unique_ptr<HudScreens> screens, std::unique_ptr<HudChat> chat,
+Hud::Hud(RootCore& root, std::unique_ptr<HudScreens> screens, std::unique_ptr<HudChat> chat,
          std::unique_ptr<HudCards> card_maker)
-    : root_(root), screens_(screens ? std::move(screens) : std::make_unique<RootWorkspace>(root)),
-      chat_(chat ? std::move(chat) : std::make_unique<HudChat>())
+    : root_(root), chat_(chat ? std::move(chat) : std::make_unique<HudChat>())
 {
-    cards = card_maker ? std::move(card_maker) : std::make_unique<FleetCards>(*this);
-    now_ms = [] { return QDateTime::currentMSecsSinceEpoch(); };
-    root.hooks.dock_bar = std::make_unique<DockBarSeam>(*this);
-    pointer_at = [this]() -> std::optional<QPointF> {
-        if (!hud_layer) return std::nullopt;
-        return QPointF(hud_layer->mapFromGlobal(QCursor::pos()));
+    if (screens) {
+        screens_ = std::move(screens);
+    } else {
+        auto workspace = std::make_unique<RootWorkspace>(root);
+        workspace->set_hud(std::make_unique<HudWorkspaceSide>(*this));
+        workspace_ = workspace.get();
+        screens_ = std::move(workspace);
+        workspace_->set_screen_table(&slots_.screens());
+    }
+    fleet_side_ = std::make_unique<HudFleetSide>(*this);
+    _plug_own_parts();
+    contacts_.cards = card_maker ? std::move(card_maker) : std::make_unique<FleetCards>(*fleet_side_);
+    top_.now_ms = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    auto dock = std::make_unique<DockBarSeam>(*this);
+    dock_seam_ = dock.get();
+    root.hooks.dock_bar = std::move(dock);
+    shell_.pointer_at = [this]() -> std::optional<QPointF> {
+        if (!shell_.hud_layer) return std::nullopt;
+        return QPointF(shell_.hud_layer->mapFromGlobal(QCursor::pos()));
     };
 }
 
 Hud::~Hud() = default;
 
-void Hud::build_interface(Root& root)
+void Hud::build_interface(RootCore& root)
 {
     Q_UNUSED(root);
     if (built_) return;
     _build_ui();
     _build_input();
     _build_screens_share();
-    _build_quests(hud_layer);
+    _build_quests(shell_.hud_layer);
 }
 
 void Hud::set_status(const QString& text)
 {
     LoginHud::set_status(text);
-    if (status_label && status_label->text() != text) status_label->setText(text);
+    if (top_.status_label && top_.status_label->text() != text) top_.status_label->setText(text);
 }
 
 bool Hud::centre_open() { return screens_->centre_open(); }
 
 QRectF Hud::notice_rect()
 {
-    if (top_bar && !top_bar->notice_rect().isEmpty()) return top_bar->notice_rect();
+    if (top_.top_bar && !top_.top_bar->notice_rect().isEmpty()) return top_.top_bar->notice_rect();
     return {};
 }
 
 void Hud::hide_alert_banner()
 {
-    if (alert_banner && !alert_banner->isHidden()) alert_banner->hide();
+    if (sheets_.alert_banner && !sheets_.alert_banner->isHidden()) sheets_.alert_banner->hide();
 }
 
 void Hud::back_to_login()
@@ -115,14 +128,14 @@ void Hud::back_to_login()
 void Hud::_build_ui()
 {
     built_ = true;
-    Root& r = root_;
+    RootCore& r = root_;
     // 1. The HUD level: one layer over the map, the pointer off inside while the login is up.
-    hud_layer = new HudLayer(&r);
-    if (MapView* view = r.map() ? r.map()->view() : nullptr) hud_layer->set_below(view->widget());
-    hud_layer->setGeometry(r.rect());
-    hud_layer->set_blocked(true);
-    hud_layer->show();
-    QWidget* layer = hud_layer;
+    shell_.hud_layer = new HudLayer(&r);
+    if (MapView* view = r.map() ? r.map()->view() : nullptr) shell_.hud_layer->set_below(view->widget());
+    shell_.hud_layer->setGeometry(r.rect());
+    shell_.hud_layer->set_blocked(true);
+    shell_.hud_layer->show();
+    QWidget* layer = shell_.hud_layer;
 
     // 2. The hangar, the lowest child of the layer.
     _build_hangar(layer);
@@ -131,148 +144,148 @@ void Hud::_build_ui()
     // 4. The fleet-column corner.
     _build_corner(layer);
     // 5. The status texts (the status capsule takes them into its rows).
-    layer_badge = Kit::label(QString(), Pal::LABEL_PX, layer);
-    layer_badge->setObjectName(QStringLiteral("LayerBadge"));
-    status_label = Kit::label(status(), Pal::HEAD_PX, layer);
-    status_label->setObjectName(QStringLiteral("StatusLabel"));
-    status_label->setMinimumWidth(150);
-    drill_label = Kit::label(QString(), Pal::LABEL_PX, layer);
-    drill_label->setObjectName(QStringLiteral("DrillLabel"));
-    chart_label = Kit::label(QString(), Pal::LABEL_PX, layer);
-    chart_label->setObjectName(QStringLiteral("ChartLabel"));
-    ping_label = Kit::label(QString(), Pal::LABEL_PX, layer);
-    ping_label->setObjectName(QStringLiteral("PingLabel"));
-    ping_label->setTextFormat(Qt::RichText);
-    for (TipLabel* l : {status_label, layer_badge, drill_label, chart_label, ping_label}) {
-        if (l != ping_label) l->setTextFormat(Qt::PlainText);
+    top_.layer_badge = Kit::label(QString(), Pal::LABEL_PX, layer);
+    top_.layer_badge->setObjectName(QStringLiteral("LayerBadge"));
+    top_.status_label = Kit::label(status(), Pal::HEAD_PX, layer);
+    top_.status_label->setObjectName(QStringLiteral("StatusLabel"));
+    top_.status_label->setMinimumWidth(150);
+    top_.drill_label = Kit::label(QString(), Pal::LABEL_PX, layer);
+    top_.drill_label->setObjectName(QStringLiteral("DrillLabel"));
+    top_.chart_label = Kit::label(QString(), Pal::LABEL_PX, layer);
+    top_.chart_label->setObjectName(QStringLiteral("ChartLabel"));
+    top_.ping_label = Kit::label(QString(), Pal::LABEL_PX, layer);
+    top_.ping_label->setObjectName(QStringLiteral("PingLabel"));
+    top_.ping_label->setTextFormat(Qt::RichText);
+    for (TipLabel* l : {top_.status_label, top_.layer_badge, top_.drill_label, top_.chart_label, top_.ping_label}) {
+        if (l != top_.ping_label) l->setTextFormat(Qt::PlainText);
         l->hide();  // shown in the capsule's rows
     }
     // 6. The online list, banners and the Titan panel.
     _build_online(layer);
     // 7. The duel strip.
-    duel_strip = new QWidget(layer);
-    duel_strip->setObjectName(QStringLiteral("DuelStrip"));
-    auto* duel_row = new QHBoxLayout(duel_strip);
+    strips_.duel_strip = new QWidget(layer);
+    strips_.duel_strip->setObjectName(QStringLiteral("DuelStrip"));
+    auto* duel_row = new QHBoxLayout(strips_.duel_strip);
     duel_row->setContentsMargins(8, 0, 8, 0);
-    duel_label = Kit::label(QString(), Pal::BODY_PX, duel_strip);
-    duel_label->setTextFormat(Qt::PlainText);
-    duel_label->setStyleSheet(QStringLiteral("color: %1").arg(QColor(Pal::FLARE).name()));
-    duel_accept = Kit::button(QStringLiteral("Accept"),
+    strips_.duel_label = Kit::label(QString(), Pal::BODY_PX, strips_.duel_strip);
+    strips_.duel_label->setTextFormat(Qt::PlainText);
+    strips_.duel_label->setStyleSheet(QStringLiteral("color: %1").arg(QColor(Pal::FLARE).name()));
+    strips_.duel_accept = Kit::button(QStringLiteral("Accept"),
                               Kit::tip(QStringLiteral("Accept"),
                                        QStringLiteral("fights this pilot in a duel. Both pilots must accept.")),
-                              QStringLiteral("primary"), duel_strip);
-    duel_decline = Kit::button(QStringLiteral("Decline"),
+                              QStringLiteral("primary"), strips_.duel_strip);
+    strips_.duel_decline = Kit::button(QStringLiteral("Decline"),
                                Kit::tip(QStringLiteral("Decline"), QStringLiteral("turns the duel down, or withdraws your offer.")),
-                               QStringLiteral("quiet"), duel_strip);
-    duel_row->addWidget(duel_label, 1);
-    duel_row->addWidget(duel_accept);
-    duel_row->addWidget(duel_decline);
-    QObject::connect(duel_accept, &QAbstractButton::clicked, layer, [this] { send(Dict{{"op", "duel_accept"}}); });
-    QObject::connect(duel_decline, &QAbstractButton::clicked, layer, [this] { send(Dict{{"op", "duel_decline"}}); });
-    duel_strip->hide();
-    _pin(duel_strip, [this](const Kit::Rects& rr) {
+                               QStringLiteral("quiet"), strips_.duel_strip);
+    duel_row->addWidget(strips_.duel_label, 1);
+    duel_row->addWidget(strips_.duel_accept);
+    duel_row->addWidget(strips_.duel_decline);
+    QObject::connect(strips_.duel_accept, &QAbstractButton::clicked, layer, [this] { send(Dict{{"op", "duel_accept"}}); });
+    QObject::connect(strips_.duel_decline, &QAbstractButton::clicked, layer, [this] { send(Dict{{"op", "duel_decline"}}); });
+    strips_.duel_strip->hide();
+    _pin(strips_.duel_strip, [this](const Kit::Rects& rr) {
         const QRectF f = rr["frame"];
-        if (duel_label) duel_label->setMinimumWidth(rr.phone ? 0 : DUEL_LABEL_W);
+        if (strips_.duel_label) strips_.duel_label->setMinimumWidth(rr.phone ? 0 : DUEL_LABEL_W);
         return QRectF(f.x(), f.y(), rr.phone ? f.width() : std::min(520.0, f.width()), 36);
     }, true);
     // 8. The fireteam strip and the police column (built after the friendly column, below; the
     // loot prompt and call row come with the fireteam family), 9. the stash screen: its own share.
     // 10. The fleet column.
-    fleet_head = _header(layer, QPointF(), QStringLiteral("Fleet"));
-    fleet_head->setObjectName(QStringLiteral("FleetHead"));
-    fleet_strip = Kit::label(QString(), Pal::LABEL_PX, layer);
-    fleet_strip->setObjectName(QStringLiteral("FleetStrip"));
-    fleet_strip->setTextFormat(Qt::RichText);  // the parts are escaped, the warnings coloured
-    fleet_strip->setAttribute(Qt::WA_TransparentForMouseEvents);
-    fleet_strip->resize(150, 18);
-    fleets_button = slim_button(QStringLiteral("Fleets"),
+    strips_.fleet_head = _header(layer, QPointF(), QStringLiteral("Fleet"));
+    strips_.fleet_head->setObjectName(QStringLiteral("FleetHead"));
+    strips_.fleet_strip = Kit::label(QString(), Pal::LABEL_PX, layer);
+    strips_.fleet_strip->setObjectName(QStringLiteral("FleetStrip"));
+    strips_.fleet_strip->setTextFormat(Qt::RichText);  // the parts are escaped, the warnings coloured
+    strips_.fleet_strip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    strips_.fleet_strip->resize(150, 18);
+    strips_.fleets_button = slim_button(QStringLiteral("Fleets"),
                                 Kit::tip(QStringLiteral("Fleets"),
                                          QStringLiteral("stored fleets: switch, restock, and move ships at Haven.")),
                                 layer);
-    fleets_button->setObjectName(QStringLiteral("FleetsButton"));
-    QObject::connect(fleets_button, &QAbstractButton::clicked, layer,
-                     [this] { screens_->open(QStringLiteral("fleets"), {}, fleets_button); });
-    ship_box = _column(layer, rects()["fleet_box"], &fleet_scroll);
-    fleet_scroll->setObjectName(QStringLiteral("FleetList"));
-    _pin(fleet_scroll, [this](const Kit::Rects& rr) { return _fleet_list_rect(rr); }, true);
+    strips_.fleets_button->setObjectName(QStringLiteral("FleetsButton"));
+    QObject::connect(strips_.fleets_button, &QAbstractButton::clicked, layer,
+                     [this] { screens_->open(QStringLiteral("fleets"), {}, strips_.fleets_button); });
+    strips_.ship_box = _column(layer, rects()["fleet_box"], &strips_.fleet_scroll);
+    strips_.fleet_scroll->setObjectName(QStringLiteral("FleetList"));
+    _pin(strips_.fleet_scroll, [this](const Kit::Rects& rr) { return _fleet_list_rect(rr); }, true);
 
     // 11. The contact column's heads.
-    contacts_head = _header(layer, QPointF(), QStringLiteral("Contacts"));
-    contacts_head->setObjectName(QStringLiteral("ContactsHead"));
-    threat_head = new QWidget(layer);
-    threat_head->setObjectName(QStringLiteral("ThreatHead"));
-    auto* threat_row = new QHBoxLayout(threat_head);
+    contacts_.contacts_head = _header(layer, QPointF(), QStringLiteral("Contacts"));
+    contacts_.contacts_head->setObjectName(QStringLiteral("ContactsHead"));
+    contacts_.threat_head = new QWidget(layer);
+    contacts_.threat_head->setObjectName(QStringLiteral("ThreatHead"));
+    auto* threat_row = new QHBoxLayout(contacts_.threat_head);
     threat_row->setContentsMargins(0, 0, 0, 0);
-    TipLabel* threats = Kit::caps(QStringLiteral("Threats"), threat_head, Pal::FLARE);
-    new_look_heads << threats;
-    threat_count_label = Kit::label(QStringLiteral("0"), Pal::LABEL_PX, threat_head);
+    TipLabel* threats = Kit::caps(QStringLiteral("Threats"), contacts_.threat_head, Pal::FLARE);
+    shell_.new_look_heads << threats;
+    contacts_.threat_count_label = Kit::label(QStringLiteral("0"), Pal::LABEL_PX, contacts_.threat_head);
     threat_row->addWidget(threats);
-    threat_row->addWidget(threat_count_label);
-    threat_head->adjustSize();
-    threat_head->hide();
-    sort_button = slim_button(QStringLiteral("By lock"),
+    threat_row->addWidget(contacts_.threat_count_label);
+    contacts_.threat_head->adjustSize();
+    contacts_.threat_head->hide();
+    contacts_.sort_button = slim_button(QStringLiteral("By lock"),
                               Kit::tip(QStringLiteral("Sort"),
                                        QStringLiteral("orders contacts by your lock, by lowest hull, or by name.")),
                               layer);
-    sort_button->setObjectName(QStringLiteral("SortButton"));
-    sort_button->adjustSize();
-    QObject::connect(sort_button, &QAbstractButton::clicked, layer, [this] { _cycle_sort(); });
-    wreck_chip = slim_button(QStringLiteral("Wrecks"),
+    contacts_.sort_button->setObjectName(QStringLiteral("SortButton"));
+    contacts_.sort_button->adjustSize();
+    QObject::connect(contacts_.sort_button, &QAbstractButton::clicked, layer, [this] { _cycle_sort(); });
+    contacts_.wreck_chip = slim_button(QStringLiteral("Wrecks"),
                              Kit::tip(QStringLiteral("Wrecks"), QStringLiteral("lists the wrecks where your ships are, with Take.")),
                              layer, QStringLiteral("package"));
-    wreck_chip->setObjectName(QStringLiteral("WreckChip"));
-    wreck_chip->adjustSize();
-    wreck_chip->hide();
-    QObject::connect(wreck_chip, &QAbstractButton::clicked, layer,
-                     [this] { screens_->open(QStringLiteral("loot"), Dict{{"toggle", true}}, wreck_chip); });
+    contacts_.wreck_chip->setObjectName(QStringLiteral("WreckChip"));
+    contacts_.wreck_chip->adjustSize();
+    contacts_.wreck_chip->hide();
+    QObject::connect(contacts_.wreck_chip, &QAbstractButton::clicked, layer,
+                     [this] { screens_->open(QStringLiteral("loot"), Dict{{"toggle", true}}, contacts_.wreck_chip); });
     auto head_line = [](const Kit::Rects& rr) {
         const QRectF c = rr["contact_col"];
         return QRectF(c.x() + 10, c.y() + 56, c.width() - 20, 22);
     };
-    _pin(contacts_head, [head_line](const Kit::Rects& rr) { return QRectF(head_line(rr).topLeft(), QSizeF(0, 0)); });
-    _pin(threat_head, [head_line](const Kit::Rects& rr) { return QRectF(head_line(rr).topLeft(), QSizeF(0, 0)); });
-    _pin(sort_button, [this, head_line](const Kit::Rects& rr) {
+    _pin(contacts_.contacts_head, [head_line](const Kit::Rects& rr) { return QRectF(head_line(rr).topLeft(), QSizeF(0, 0)); });
+    _pin(contacts_.threat_head, [head_line](const Kit::Rects& rr) { return QRectF(head_line(rr).topLeft(), QSizeF(0, 0)); });
+    _pin(contacts_.sort_button, [this, head_line](const Kit::Rects& rr) {
         const QRectF h = head_line(rr);
-        return QRectF(QPointF(h.right() - sort_button->width(), h.y() - 2), QSizeF(0, 0));
+        return QRectF(QPointF(h.right() - contacts_.sort_button->width(), h.y() - 2), QSizeF(0, 0));
     });
-    _pin(wreck_chip, [this, head_line](const Kit::Rects& rr) {
+    _pin(contacts_.wreck_chip, [this, head_line](const Kit::Rects& rr) {
         const QRectF h = head_line(rr);
-        return QRectF(QPointF(h.right() - sort_button->width() - 6 - wreck_chip->width(), h.y() - 2), QSizeF(0, 0));
+        return QRectF(QPointF(h.right() - contacts_.sort_button->width() - 6 - contacts_.wreck_chip->width(), h.y() - 2), QSizeF(0, 0));
     });
 
     // 12. The contact list.
-    npc_box = _column(layer, rects()["contact_box"], &npc_scroll);
-    npc_scroll->setObjectName(QStringLiteral("ContactList"));
-    others_head = Kit::caps(QStringLiteral("Others"), npc_box);
-    others_head->hide();
-    _pin(npc_scroll, [](const Kit::Rects& rr) { return rr["contact_box"]; }, true);
+    contacts_.npc_box = _column(layer, rects()["contact_box"], &contacts_.npc_scroll);
+    contacts_.npc_scroll->setObjectName(QStringLiteral("ContactList"));
+    contacts_.others_head = Kit::caps(QStringLiteral("Others"), contacts_.npc_box);
+    contacts_.others_head->hide();
+    _pin(contacts_.npc_scroll, [](const Kit::Rects& rr) { return rr["contact_box"]; }, true);
 
     // 13. The friendly column, outside the contact column on its left.
-    friendly_col = new QWidget(layer);
-    friendly_col->setObjectName(QStringLiteral("FriendlyColumn"));
-    auto* fcol = new QVBoxLayout(friendly_col);
+    contacts_.friendly_col = new QWidget(layer);
+    contacts_.friendly_col->setObjectName(QStringLiteral("FriendlyColumn"));
+    auto* fcol = new QVBoxLayout(contacts_.friendly_col);
     fcol->setContentsMargins(0, 0, 0, 0);
-    friendly_head = Kit::caps(QStringLiteral("Friendly"), friendly_col, Pal::INK_100);
-    new_look_heads << friendly_head;
-    fcol->addWidget(friendly_head);
-    friendly_box = _column(friendly_col, QRectF(0, 0, Kit::CARD_BOX_W, 200), &friendly_scroll);
-    fcol->addWidget(friendly_scroll);
-    friendly_col->resize(int(Kit::CARD_BOX_W), 240);
-    friendly_col->hide();
-    _pin(friendly_col, [](const Kit::Rects& rr) {
+    contacts_.friendly_head = Kit::caps(QStringLiteral("Friendly"), contacts_.friendly_col, Pal::INK_100);
+    shell_.new_look_heads << contacts_.friendly_head;
+    fcol->addWidget(contacts_.friendly_head);
+    contacts_.friendly_box = _column(contacts_.friendly_col, QRectF(0, 0, Kit::CARD_BOX_W, 200), &contacts_.friendly_scroll);
+    fcol->addWidget(contacts_.friendly_scroll);
+    contacts_.friendly_col->resize(int(Kit::CARD_BOX_W), 240);
+    contacts_.friendly_col->hide();
+    _pin(contacts_.friendly_col, [](const Kit::Rects& rr) {
         const QRectF c = rr["contact_col"];
         return QRectF(QPointF(c.x() - (Kit::CARD_BOX_W + 10), rr["contact_box"].y()), QSizeF(0, 0));
     });
 
     // 14. The empty-contacts text.
-    contacts_empty = Kit::label(QStringLiteral("No contacts in your sectors.\nPulsing red hexes mark threats."),
+    contacts_.contacts_empty = Kit::label(QStringLiteral("No contacts in your sectors.\nPulsing red hexes mark threats."),
                                 Pal::LABEL_PX, layer);
-    contacts_empty->setObjectName(QStringLiteral("ContactsEmpty"));
-    contacts_empty->setTextFormat(Qt::PlainText);
-    contacts_empty->setWordWrap(true);
-    contacts_empty->setAttribute(Qt::WA_TransparentForMouseEvents);
-    contacts_empty->hide();
-    _pin(contacts_empty, [](const Kit::Rects& rr) {
+    contacts_.contacts_empty->setObjectName(QStringLiteral("ContactsEmpty"));
+    contacts_.contacts_empty->setTextFormat(Qt::PlainText);
+    contacts_.contacts_empty->setWordWrap(true);
+    contacts_.contacts_empty->setAttribute(Qt::WA_TransparentForMouseEvents);
+    contacts_.contacts_empty->hide();
+    _pin(contacts_.contacts_empty, [](const Kit::Rects& rr) {
         const QRectF b = rr["contact_box"];
         return QRectF(b.x(), b.y(), 248, 40);
     });
@@ -281,9 +294,9 @@ void Hud::_build_ui()
     _build_follow_share(layer);
 
     // 15. The nav row: one item per screen with a nav place, then the recent-screens button.
-    nav_row = new QWidget(layer);
-    nav_row->setObjectName(QStringLiteral("Nav"));
-    auto* nav_layout = new QHBoxLayout(nav_row);
+    shell_.nav_row = new QWidget(layer);
+    shell_.nav_row->setObjectName(QStringLiteral("Nav"));
+    auto* nav_layout = new QHBoxLayout(shell_.nav_row);
     nav_layout->setContentsMargins(0, 0, 0, 0);
     nav_layout->setSpacing(2);
     QList<HudScreens::Record> navs;
@@ -292,66 +305,83 @@ void Hud::_build_ui()
     std::stable_sort(navs.begin(), navs.end(), [](const auto& a, const auto& b) { return a.nav < b.nav; });
     for (const HudScreens::Record& rec : navs) {
         const QString id = rec.id;
-        TipButton* b = _nav_item(nav_row, rec, [this, id] { return screens_->in_front(id); });
+        TipButton* b = _nav_item(shell_.nav_row, rec, [this, id] { return screens_->in_front(id); });
         if (id == QLatin1String("fitting") || id == QLatin1String("industry") || id == QLatin1String("charter"))
-            hint_targets.insert(id, b);
+            shell_.hint_targets.insert(id, b);
     }
-    workspace_recent_phone = Kit::button(QString(),
+    shell_.workspace_recent_phone = Kit::button(QString(),
                                          Kit::tip(QStringLiteral("Recent screens"), QStringLiteral("opens a screen you used recently.")),
                                          QStringLiteral("quiet"), nullptr, QStringLiteral("list"));
-    workspace_recent_phone->setObjectName(QStringLiteral("RecentScreens"));
-    workspace_recent_phone->setAccessibleName(QStringLiteral("Recent screens"));
-    workspace_recent_phone->setMinimumSize(Kit::TAP_PX, Kit::TAP_PX);
-    workspace_recent_phone->hide();
-    nav_layout->insertWidget(0, workspace_recent_phone);
-    _pin(nav_row, [](const Kit::Rects& rr) {
+    shell_.workspace_recent_phone->setObjectName(QStringLiteral("RecentScreens"));
+    shell_.workspace_recent_phone->setAccessibleName(QStringLiteral("Recent screens"));
+    shell_.workspace_recent_phone->setMinimumSize(Kit::TAP_PX, Kit::TAP_PX);
+    shell_.workspace_recent_phone->hide();
+    nav_layout->insertWidget(0, shell_.workspace_recent_phone);
+    _pin(shell_.nav_row, [](const Kit::Rects& rr) {
         const QRectF c = rr["contact_col"];
         return QRectF(c.x(), c.y(), c.width(), 50);
     }, true);
 
     // 16.-19. The Shard, Help, Journal and Menu buttons (the capsule shows them in its rows).
-    shard_button = Kit::button(QString(), QString(), QStringLiteral("quiet"), layer);
-    shard_button->setObjectName(QStringLiteral("ShardButton"));
-    shard_button->setFocusPolicy(Qt::NoFocus);
-    shard_button->hide();
-    QObject::connect(shard_button, &QAbstractButton::clicked, layer,
-                     [this] { screens_->open(QStringLiteral("skills"), Dict{{"toggle", true}}, shard_button); });
-    help_button = Kit::button(QString(),
+    menus_.shard_button = Kit::button(QString(), QString(), QStringLiteral("quiet"), layer);
+    menus_.shard_button->setObjectName(QStringLiteral("ShardButton"));
+    menus_.shard_button->setFocusPolicy(Qt::NoFocus);
+    menus_.shard_button->hide();
+    QObject::connect(menus_.shard_button, &QAbstractButton::clicked, layer,
+                     [this] { screens_->open(QStringLiteral("skills"), Dict{{"toggle", true}}, menus_.shard_button); });
+    menus_.help_button = Kit::button(QString(),
                               Kit::tip(QStringLiteral("Help"),
                                        QStringLiteral("every system, and the tutorial; the key opens help about the open screen.")),
                               QStringLiteral("quiet"), layer, QStringLiteral("question"));
-    help_button->setObjectName(QStringLiteral("HelpButton"));
-    QObject::connect(help_button, &QAbstractButton::clicked, layer,
-                     [this] { screens_->open(QStringLiteral("help"), {}, help_button); });
-    journal_button = Kit::button(QStringLiteral("Journal"), Kit::tip(QStringLiteral("Journal"), QStringLiteral("alerts, the log and polls.")),
+    menus_.help_button->setObjectName(QStringLiteral("HelpButton"));
+    QObject::connect(menus_.help_button, &QAbstractButton::clicked, layer,
+                     [this] { screens_->open(QStringLiteral("help"), {}, menus_.help_button); });
+    menus_.journal_button = Kit::button(QStringLiteral("Journal"), Kit::tip(QStringLiteral("Journal"), QStringLiteral("alerts, the log and polls.")),
                                  QStringLiteral("quiet"), layer, QStringLiteral("book-open"));
-    journal_button->setObjectName(QStringLiteral("JournalButton"));
-    QObject::connect(journal_button, &QAbstractButton::clicked, layer,
-                     [this] { screens_->open(QStringLiteral("journal"), {}, journal_button); });
-    hint_targets.insert(QStringLiteral("journal"), journal_button);
-    menu_button = Kit::button(QStringLiteral("Menu"),
+    menus_.journal_button->setObjectName(QStringLiteral("JournalButton"));
+    QObject::connect(menus_.journal_button, &QAbstractButton::clicked, layer,
+                     [this] { screens_->open(QStringLiteral("journal"), {}, menus_.journal_button); });
+    shell_.hint_targets.insert(QStringLiteral("journal"), menus_.journal_button);
+    menus_.menu_button = Kit::button(QStringLiteral("Menu"),
                               Kit::tip(QStringLiteral("Menu"), QStringLiteral("settings, quests, and the other screens.")),
                               QStringLiteral("quiet"), layer, QStringLiteral("list"));
-    menu_button->setObjectName(QStringLiteral("MenuButton"));
-    menu_button->setFocusPolicy(Qt::NoFocus);
-    hint_targets.insert(QStringLiteral("menu"), menu_button);
-    menu_node = new QMenu(menu_button);
-    menu_node->setObjectName(QStringLiteral("GameMenu"));
+    menus_.menu_button->setObjectName(QStringLiteral("MenuButton"));
+    menus_.menu_button->setFocusPolicy(Qt::NoFocus);
+    shell_.hint_targets.insert(QStringLiteral("menu"), menus_.menu_button);
+    menus_.menu_node = new QMenu(menus_.menu_button);
+    menus_.menu_node->setObjectName(QStringLiteral("GameMenu"));
     QList<HudScreens::Record> menus;
     for (const HudScreens::Record& rec : screens_->records())
         if (rec.menu > 0) menus << rec;
     std::stable_sort(menus.begin(), menus.end(), [](const auto& a, const auto& b) { return a.menu < b.menu; });
     for (const HudScreens::Record& rec : menus) {
-        QAction* a = menu_node->addAction(QIcon(QPixmap::fromImage(Kit::icon(rec.icon))), rec.title);
+        QAction* a = menus_.menu_node->addAction(QIcon(QPixmap::fromImage(Kit::icon(rec.icon))), rec.title);
         a->setData(rec.menu);
     }
-    if (Pal::new_look()) menu_node->addAction(QStringLiteral("Layouts"))->setData(LAYOUTS_ID);
-    QObject::connect(menu_node, &QMenu::triggered, layer, [this](QAction* a) { _on_menu(a->data().toInt()); });
-    QObject::connect(menu_button, &QAbstractButton::clicked, layer, [this] {
-        menu_node->popup(menu_button->mapToGlobal(QPoint(0, menu_button->height() + 4)));
+    // The registered entries after the screens', each shown while it says so.
+    for (int i = 0; i < slots_.menu_entries().size(); ++i) {
+        const HudSlots::MenuEntry& e = slots_.menu_entries()[i];
+        QAction* a = e.icon.isEmpty() ? menus_.menu_node->addAction(e.label)
+                                      : menus_.menu_node->addAction(QIcon(QPixmap::fromImage(Kit::icon(e.icon))), e.label);
+        a->setData(MENU_SLOT_BASE + i);
+        a->setObjectName(e.id);
+        a->setVisible(!e.shown || e.shown());
+    }
+    QObject::connect(menus_.menu_node, &QMenu::aboutToShow, layer, [this] {
+        for (QAction* a : menus_.menu_node->actions()) {
+            const int i = a->data().toInt() - MENU_SLOT_BASE;
+            if (i < 0 || i >= slots_.menu_entries().size()) continue;
+            const HudSlots::MenuEntry& e = slots_.menu_entries()[i];
+            const bool shown = !e.shown || e.shown();
+            if (a->isVisible() != shown) a->setVisible(shown);
+        }
     });
-    for (QWidget* w : {static_cast<QWidget*>(help_button), static_cast<QWidget*>(journal_button),
-                       static_cast<QWidget*>(menu_button)})
+    QObject::connect(menus_.menu_node, &QMenu::triggered, layer, [this](QAction* a) { _on_menu(a->data().toInt()); });
+    QObject::connect(menus_.menu_button, &QAbstractButton::clicked, layer, [this] {
+        menus_.menu_node->popup(menus_.menu_button->mapToGlobal(QPoint(0, menus_.menu_button->height() + 4)));
+    });
+    for (QWidget* w : {static_cast<QWidget*>(menus_.help_button), static_cast<QWidget*>(menus_.journal_button),
+                       static_cast<QWidget*>(menus_.menu_button)})
         w->hide();  // shown in the capsule's rows
 
     // 20. The workspace rail comes with the workspace; the top bar; the dock bar with its share.
@@ -359,53 +389,53 @@ void Hud::_build_ui()
     _build_dock(layer);
     // 21. The panels come with their subsystems; their signals go through wire().
     // 22. The notice banner.
-    alert_banner = new QWidget(layer);
-    alert_banner->setObjectName(QStringLiteral("Notice"));
-    alert_banner->setCursor(Qt::PointingHandCursor);
-    alert_banner->setToolTip(Kit::tip(QStringLiteral("Alert"), QStringLiteral("opens the Journal's alerts.")));
-    auto* banner_row = new QHBoxLayout(alert_banner);
+    sheets_.alert_banner = new QWidget(layer);
+    sheets_.alert_banner->setObjectName(QStringLiteral("Notice"));
+    sheets_.alert_banner->setCursor(Qt::PointingHandCursor);
+    sheets_.alert_banner->setToolTip(Kit::tip(QStringLiteral("Alert"), QStringLiteral("opens the Journal's alerts.")));
+    auto* banner_row = new QHBoxLayout(sheets_.alert_banner);
     banner_row->setSpacing(12);
-    alert_tile = new QLabel(alert_banner);
-    alert_tile->setObjectName(QStringLiteral("NoticeTile"));
-    static_cast<QLabel*>(alert_tile)->setPixmap(QPixmap::fromImage(Kit::icon(QStringLiteral("book-open"))));
-    alert_text = Kit::label(QString(), Pal::BODY_PX, alert_banner);
-    alert_text->setTextFormat(Qt::PlainText);
-    alert_text->setWordWrap(true);
-    notice_stash = Kit::button(QStringLiteral("Open stash"),
+    sheets_.alert_tile = new QLabel(sheets_.alert_banner);
+    sheets_.alert_tile->setObjectName(QStringLiteral("NoticeTile"));
+    static_cast<QLabel*>(sheets_.alert_tile)->setPixmap(QPixmap::fromImage(Kit::icon(QStringLiteral("book-open"))));
+    sheets_.alert_text = Kit::label(QString(), Pal::BODY_PX, sheets_.alert_banner);
+    sheets_.alert_text->setTextFormat(Qt::PlainText);
+    sheets_.alert_text->setWordWrap(true);
+    sheets_.notice_stash = Kit::button(QStringLiteral("Open stash"),
                                Kit::tip(QStringLiteral("Open stash"), QStringLiteral("shows the stash, where the hold went when you docked.")),
-                               QStringLiteral("quiet"), alert_banner, QStringLiteral("package"));
-    notice_stash->setObjectName(QStringLiteral("OpenStash"));
-    notice_stash->hide();
-    notice_shut = Kit::button(QString(), Kit::tip(QStringLiteral("Dismiss"), QStringLiteral("hides this notice; the Journal keeps it.")),
-                              QStringLiteral("quiet"), alert_banner, QStringLiteral("x"));
-    notice_shut->setFocusPolicy(Qt::NoFocus);
-    banner_row->addWidget(alert_tile);
-    banner_row->addWidget(alert_text, 1);
-    banner_row->addWidget(notice_stash);
-    banner_row->addWidget(notice_shut);
-    QObject::connect(notice_stash, &QAbstractButton::clicked, layer, [this] {
+                               QStringLiteral("quiet"), sheets_.alert_banner, QStringLiteral("package"));
+    sheets_.notice_stash->setObjectName(QStringLiteral("OpenStash"));
+    sheets_.notice_stash->hide();
+    sheets_.notice_shut = Kit::button(QString(), Kit::tip(QStringLiteral("Dismiss"), QStringLiteral("hides this notice; the Journal keeps it.")),
+                              QStringLiteral("quiet"), sheets_.alert_banner, QStringLiteral("x"));
+    sheets_.notice_shut->setFocusPolicy(Qt::NoFocus);
+    banner_row->addWidget(sheets_.alert_tile);
+    banner_row->addWidget(sheets_.alert_text, 1);
+    banner_row->addWidget(sheets_.notice_stash);
+    banner_row->addWidget(sheets_.notice_shut);
+    QObject::connect(sheets_.notice_stash, &QAbstractButton::clicked, layer, [this] {
         hide_alert_banner();
-        screens_->open(QStringLiteral("stash"), {}, notice_stash);
+        screens_->open(QStringLiteral("stash"), {}, sheets_.notice_stash);
     });
-    QObject::connect(notice_shut, &QAbstractButton::clicked, layer, [this] { hide_alert_banner(); });
-    alert_banner->hide();
+    QObject::connect(sheets_.notice_shut, &QAbstractButton::clicked, layer, [this] { hide_alert_banner(); });
+    sheets_.alert_banner->hide();
 
     // 23. The wing footer and the hint targets; the other panels of this step come with theirs.
-    wing_foot = new QWidget(layer);
-    wing_foot->setObjectName(QStringLiteral("WingFoot"));
-    wing_foot->setAttribute(Qt::WA_TransparentForMouseEvents);
-    wing_foot->hide();
-    hint_targets.insert(QStringLiteral("top_row"), nav_row);
-    hint_targets.insert(QStringLiteral("fleet"), fleet_scroll);
-    hint_targets.insert(QStringLiteral("contacts"), npc_scroll);
-    hint_overlay_ = new QWidget(layer);
-    hint_overlay_->setObjectName(QStringLiteral("HintOverlay"));
-    hint_overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    hint_overlay_->setGeometry(layer->rect());
-    hint_overlay_->hide();  // shown while the quest-line ring has a target
+    strips_.wing_foot = new QWidget(layer);
+    strips_.wing_foot->setObjectName(QStringLiteral("WingFoot"));
+    strips_.wing_foot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    strips_.wing_foot->hide();
+    shell_.hint_targets.insert(QStringLiteral("top_row"), shell_.nav_row);
+    shell_.hint_targets.insert(QStringLiteral("fleet"), strips_.fleet_scroll);
+    shell_.hint_targets.insert(QStringLiteral("contacts"), contacts_.npc_scroll);
+    shell_.hint_overlay_ = new QWidget(layer);
+    shell_.hint_overlay_->setObjectName(QStringLiteral("HintOverlay"));
+    shell_.hint_overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    shell_.hint_overlay_->setGeometry(layer->rect());
+    shell_.hint_overlay_->hide();  // shown while the quest-line ring has a target
 
     // The fleet cards, the command bar and the own-ship strip.
-    fleets = std::make_unique<FleetHud>(*this);
+    fleets = std::make_unique<FleetHud>(*fleet_side_);
     fleets->build(layer);
 
     // 24. The login screen, level 5, over the HUD layer.
@@ -419,9 +449,9 @@ void Hud::_build_ui()
     _bind_login_hud_hover();
     _build_dock_powers();
     // 32. The first layout, and again whenever the window's size changes.
-    watch_ = new Watch(hud_layer, [this](QObject* o, QEvent* e) {
+    watch_ = new Watch(shell_.hud_layer, [this](QObject* o, QEvent* e) {
         if (o == &root_ && e->type() == QEvent::Resize) {
-            hud_layer->setGeometry(root_.rect());
+            shell_.hud_layer->setGeometry(root_.rect());
             _layout_hud();
         }
         return false;
@@ -438,29 +468,29 @@ void Hud::_build_shell(QWidget* layer)
         p->setAttribute(Qt::WA_TransparentForMouseEvents);
         p->set_box(Kit::surface(Pal::alpha(Pal::NEW_VOID, 0.55), QColor(0, 0, 0, 0), Kit::SHELL_RADIUS));
         Kit::glass(p);
-        (head ? shell_heads : shell_feet).insert(key, p);
-        shell_cols << p;
+        (head ? shell_.shell_heads : shell_.shell_feet).insert(key, p);
+        shell_.shell_cols << p;
         return p;
     };
     pane(QStringLiteral("FleetColumn"), DrawerMode::FLEET, true);
     pane(QStringLiteral("FleetFoot"), DrawerMode::FLEET, false);
     pane(QStringLiteral("ContactColumn"), DrawerMode::CONTACT, true);
     pane(QStringLiteral("ContactFoot"), DrawerMode::CONTACT, false);
-    edge_glow = new QWidget(layer);
-    edge_glow->setObjectName(QStringLiteral("EdgeGlow"));
-    edge_glow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    edge_glow->hide();  // drawn by the combat glow while in combat
+    shell_.edge_glow = new QWidget(layer);
+    shell_.edge_glow->setObjectName(QStringLiteral("EdgeGlow"));
+    shell_.edge_glow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    shell_.edge_glow->hide();  // drawn by the combat glow while in combat
 }
 
 void Hud::_build_top_bar(QWidget* layer)
 {
-    top_bar = TopBar::make(layer);
-    QObject::connect(top_bar, &TopBar::chat_pressed, layer, [this] { call(QStringLiteral("_chat_pill_pressed"), {}); });
-    QObject::connect(top_bar, &TopBar::report_pressed, layer, [this] { call(QStringLiteral("_toggle_report"), {}); });
-    QObject::connect(top_bar, &TopBar::search_pressed, layer, [this] { call(QStringLiteral("_open_palette"), {}); });
-    QObject::connect(top_bar, &TopBar::place_pressed, layer, [this] { _on_place_pressed(); });
-    QObject::connect(top_bar, &TopBar::notice_pressed, layer, [this] { _on_notice_pressed(); });
-    QObject::connect(&root_, &Root::combat_changed, layer, [this](bool on) { in_combat = on; });
+    top_.top_bar = TopBar::make(layer);
+    QObject::connect(top_.top_bar, &TopBar::chat_pressed, layer, [this] { call(QStringLiteral("_chat_pill_pressed"), {}); });
+    QObject::connect(top_.top_bar, &TopBar::report_pressed, layer, [this] { call(QStringLiteral("_toggle_report"), {}); });
+    QObject::connect(top_.top_bar, &TopBar::search_pressed, layer, [this] { call(QStringLiteral("_open_palette"), {}); });
+    QObject::connect(top_.top_bar, &TopBar::place_pressed, layer, [this] { _on_place_pressed(); });
+    QObject::connect(top_.top_bar, &TopBar::notice_pressed, layer, [this] { _on_notice_pressed(); });
+    QObject::connect(&root_, &RootCore::combat_changed, layer, [this](bool on) { top_.in_combat = on; });
 }
 
 TipLabel* Hud::_header(QWidget* parent, const QPointF& at, const QString& text)
@@ -469,7 +499,7 @@ TipLabel* Hud::_header(QWidget* parent, const QPointF& at, const QString& text)
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->move(at.toPoint());
     l->adjustSize();
-    if (Pal::new_look()) new_look_heads << l;
+    if (Pal::new_look()) shell_.new_look_heads << l;
     return l;
 }
 
@@ -524,15 +554,15 @@ TipButton* Hud::_nav_item(QWidget* row, const HudScreens::Record& rec, std::func
         if (!shown()) screens_->open(id, Dict{{"toggle", true}}, b);
         else screens_->close_centre();
     });
-    nav_items << NavItem{b, std::move(shown)};
+    shell_.nav_items << HudShellPart::NavItem{b, std::move(shown)};
     return b;
 }
 
 void Hud::_on_menu(int id)
 {
-    if (id == LAYOUTS_ID) {
-        if (menu_node) menu_node->hide();
-        if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get())) ws->_open_workspace_layout_chooser(menu_button);
+    if (const int i = id - MENU_SLOT_BASE; i >= 0 && i < slots_.menu_entries().size()) {
+        if (menus_.menu_node) menus_.menu_node->hide();
+        if (const auto& run = slots_.menu_entries()[i].run) run();
         return;
     }
     if (id == 10) {
@@ -542,17 +572,17 @@ void Hud::_on_menu(int id)
     QString screen = QStringLiteral("help");
     for (const HudScreens::Record& rec : screens_->records())
         if (rec.menu == id) screen = rec.id;
-    screens_->open(screen, Dict{{"via", "menu"}}, menu_button);
+    screens_->open(screen, Dict{{"via", "menu"}}, menus_.menu_button);
 }
 
 void Hud::_bind_login_hud_hover()
 {
     Landing* l = landing();
-    if (!l || !hud_layer) return;
-    hud_layer->set_blocked(l->isVisible() || !l->isHidden());
-    auto* w = new Watch(hud_layer, [this](QObject*, QEvent* e) {
-        if (e->type() == QEvent::Show) hud_layer->set_blocked(true);
-        if (e->type() == QEvent::Hide) hud_layer->set_blocked(false);
+    if (!l || !shell_.hud_layer) return;
+    shell_.hud_layer->set_blocked(l->isVisible() || !l->isHidden());
+    auto* w = new Watch(shell_.hud_layer, [this](QObject*, QEvent* e) {
+        if (e->type() == QEvent::Show) shell_.hud_layer->set_blocked(true);
+        if (e->type() == QEvent::Hide) shell_.hud_layer->set_blocked(false);
         return false;
     });
     l->installEventFilter(w);
@@ -560,17 +590,17 @@ void Hud::_bind_login_hud_hover()
 
 void Hud::_stack_hud(QWidget* layer)
 {
-    sheet_scrim = new QWidget(layer);
-    sheet_scrim->setObjectName(QStringLiteral("SheetScrim"));
-    sheet_scrim->setAttribute(Qt::WA_TransparentForMouseEvents);
-    sheet_scrim->setAutoFillBackground(true);
-    QPalette p = sheet_scrim->palette();
+    shell_.sheet_scrim = new QWidget(layer);
+    shell_.sheet_scrim->setObjectName(QStringLiteral("SheetScrim"));
+    shell_.sheet_scrim->setAttribute(Qt::WA_TransparentForMouseEvents);
+    shell_.sheet_scrim->setAutoFillBackground(true);
+    QPalette p = shell_.sheet_scrim->palette();
     p.setColor(QPalette::Window, Pal::alpha(Pal::VOID, 0.46));
-    sheet_scrim->setPalette(p);
-    sheet_scrim->setGeometry(layer->rect());
-    sheet_scrim->hide();
+    shell_.sheet_scrim->setPalette(p);
+    shell_.sheet_scrim->setGeometry(layer->rect());
+    shell_.sheet_scrim->hide();
     // Brought to the front in this order, the last topmost; missing ones are skipped.
-    const QList<QWidget*> order{edge_glow, sheet_scrim, duel_strip, team_strip, top_bar, hint_overlay_};
+    const QList<QWidget*> order{shell_.edge_glow, shell_.sheet_scrim, strips_.duel_strip, strips_.team_strip, top_.top_bar, shell_.hint_overlay_};
     for (QWidget* w : order)
         if (w && w->parentWidget() == layer) w->raise();
 }

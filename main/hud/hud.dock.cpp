@@ -15,7 +15,8 @@
 #include "hud/power_rules.h"
 #include "main/hud/dock_bar_seam.h"
 #include "main/hud/hud_dock_camera.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 
 #include <QEvent>
 
@@ -25,8 +26,9 @@ using engine::Var;
 
 DockBar* Hud::dock_bar() const
 {
-    auto* seam = dynamic_cast<DockBarSeam*>(root_.hooks.dock_bar.get());
-    return seam ? seam->bar() : nullptr;
+    // The seam this HUD installed, while it is still the root node's.
+    const bool ours = dock_seam_ && root_.hooks.dock_bar.get() == dock_seam_;
+    return ours ? dock_seam_->bar() : nullptr;
 }
 
 Dict Hud::_active_ship() const
@@ -39,13 +41,13 @@ Dict Hud::_active_ship() const
 
 void Hud::_build_dock(QWidget* layer)
 {
-    auto* seam = dynamic_cast<DockBarSeam*>(root_.hooks.dock_bar.get());
+    DockBarSeam* seam = dock_seam_ && root_.hooks.dock_bar.get() == dock_seam_ ? dock_seam_ : nullptr;
     if (!seam) return;
     if (!seam->bar()) seam->create(root_);
     DockBar* bar = seam->bar();
     bar->build(layer);
-    hint_targets.insert(QStringLiteral("powers"), bar->row());
-    QObject::connect(&root_, &Root::combat_changed, layer, [this](bool) {
+    shell_.hint_targets.insert(QStringLiteral("powers"), bar->row());
+    QObject::connect(&root_, &RootCore::combat_changed, layer, [this](bool) {
         if (DockBar* b = dock_bar()) b->apply_view();
     });
 }
@@ -55,15 +57,15 @@ void Hud::_build_dock_powers()
     DockBar* bar = dock_bar();
     if (!bar) return;
     bar->build_powers();
-    if (handoff) handoff->set_powers(bar->tray(), bar->row());
+    if (dock_.handoff) dock_.handoff->set_powers(bar->tray(), bar->row());
     // The corner belongs to the fleet column and its foot line to the contact column: on a
     // phone they move with their drawers.
-    if (corner) {
+    if (dock_.corner) {
         auto move_into = [this](const QString& key, const QList<QWidget*>& members) {
-            QWidget* d = drawers.value(key);
+            QWidget* d = shell_.drawers.value(key);
             if (!d) return;
             for (QWidget* m : members) {
-                if (!m || m->parentWidget() != hud_layer) continue;
+                if (!m || m->parentWidget() != shell_.hud_layer) continue;
                 const QRect g = m->geometry();
                 const bool shown = !m->isHidden();
                 m->setParent(d);
@@ -71,11 +73,11 @@ void Hud::_build_dock_powers()
                 m->setVisible(shown);
             }
         };
-        move_into(DrawerMode::FLEET, QList<QWidget*>{corner->pilot_badge.data(), corner->pilot_name.data(),
-                                                     corner->wallet_scrip.data(), corner->wallet_rest.data(),
-                                                     corner->guest_chip.data(), corner->hold_box.data(),
-                                                     corner->clock_utc.data()});
-        move_into(DrawerMode::CONTACT, QList<QWidget*>{corner->contact_foot.data()});
+        move_into(DrawerMode::FLEET, QList<QWidget*>{dock_.corner->pilot_badge.data(), dock_.corner->pilot_name.data(),
+                                                     dock_.corner->wallet_scrip.data(), dock_.corner->wallet_rest.data(),
+                                                     dock_.corner->guest_chip.data(), dock_.corner->hold_box.data(),
+                                                     dock_.corner->clock_utc.data()});
+        move_into(DrawerMode::CONTACT, QList<QWidget*>{dock_.corner->contact_foot.data()});
     }
     // The login screen's last picture, taken as it gives way to the HUD, for the entrance.
     if (Landing* l = landing()) {
@@ -86,26 +88,26 @@ void Hud::_build_dock_powers()
             {
                 auto* w = static_cast<QWidget*>(o);
                 if (e->type() == QEvent::Hide && hud->root().logged() && w->width() > 1 && w->height() > 1) {
-                    hud->entrance_frame = w->grab();
-                    hud->entrance_rect = QRectF(QPointF(w->mapTo(w->window(), QPoint(0, 0))), QSizeF(w->size()));
-                    hud->entrance_due = true;
-                    hud->entrance_wait = 1;
+                    hud->dock().entrance_frame = w->grab();
+                    hud->dock().entrance_rect = QRectF(QPointF(w->mapTo(w->window(), QPoint(0, 0))), QSizeF(w->size()));
+                    hud->dock().entrance_due = true;
+                    hud->dock().entrance_wait = 1;
                 }
                 return false;
             }
         };
-        l->installEventFilter(new LandingHide(hud_layer, this));
-        QObject::connect(l, &Landing::help_asked, hud_layer, [this] { _on_login_help(); });
-        QObject::connect(l, &Landing::settings_asked, hud_layer, [this] { _on_login_settings(); });
+        l->installEventFilter(new LandingHide(shell_.hud_layer, this));
+        QObject::connect(l, &Landing::help_asked, shell_.hud_layer, [this] { _on_login_help(); });
+        QObject::connect(l, &Landing::settings_asked, shell_.hud_layer, [this] { _on_login_settings(); });
     }
 }
 
 void Hud::_dock_fit()
 {
     if (DockBar* bar = dock_bar()) bar->fit();
-    if (corner) {
+    if (dock_.corner) {
         const Kit::Rects& r = rects();
-        corner->place(r["fleet_col"], r["hold"], r["fleet_foot"], r["contact_foot"]);
+        dock_.corner->place(r["fleet_col"], r["hold"], r["fleet_foot"], r["contact_foot"]);
     }
 }
 
@@ -127,9 +129,9 @@ void Hud::set_offline()
 void Hud::_tick_dock(double delta)
 {
     // The snapshot spread of the dock bar, the hangar and the corner, until the fan-out runs them.
-    if (!dock_synced_once || !root_.snap.same(dock_synced_of)) {
-        dock_synced_of = root_.snap;
-        dock_synced_once = true;
+    if (!dock_.dock_synced_once || !root_.snap.same(dock_.dock_synced_of)) {
+        dock_.dock_synced_of = root_.snap;
+        dock_.dock_synced_once = true;
         _drop_lifted();
         if (root_.logged()) {
             _sync_corner();
@@ -137,11 +139,11 @@ void Hud::_tick_dock(double delta)
             _sync_hangar();
         }
     }
-    if (entrance_due && entrance_wait-- <= 0) {
-        entrance_due = false;
-        const QPixmap frame = entrance_frame;
-        entrance_frame = QPixmap();
-        _form_hud(frame, entrance_rect);
+    if (dock_.entrance_due && dock_.entrance_wait-- <= 0) {
+        dock_.entrance_due = false;
+        const QPixmap frame = dock_.entrance_frame;
+        dock_.entrance_frame = QPixmap();
+        _form_hud(frame, dock_.entrance_rect);
     }
     if (DockBar* bar = dock_bar()) bar->tick(delta);
     _tick_dock_zoom(delta);

@@ -5,7 +5,7 @@
 #include "hud/hud_layer.h"
 #include "kit/palette.h"
 #include "login/landing.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "main/session/session.h"
 
 #include <QMetaMethod>
@@ -30,8 +30,8 @@ void Hud::_lift(QWidget* panel)
         panel->setParent(l);
         panel->setVisible(shown);
         bool listed = false;
-        for (const QPointer<QWidget>& p : lifted) listed = listed || p == panel;
-        if (!listed) lifted << panel;
+        for (const QPointer<QWidget>& p : shell_.lifted) listed = listed || p == panel;
+        if (!listed) shell_.lifted << panel;
     }
     panel->raise();
     if (Session* s = root_.session()) s->_prepare_login_sheet(panel);
@@ -39,17 +39,17 @@ void Hud::_lift(QWidget* panel)
 
 void Hud::_drop_lifted()
 {
-    for (const QPointer<QWidget>& p : lifted) {
-        if (!p || !hud_layer || p->parentWidget() == hud_layer) continue;
+    for (const QPointer<QWidget>& p : shell_.lifted) {
+        if (!p || !shell_.hud_layer || p->parentWidget() == shell_.hud_layer) continue;
         p->hide();
-        p->setParent(hud_layer);  // the layer's last child
+        p->setParent(shell_.hud_layer);  // the layer's last child
     }
-    lifted.clear();
+    shell_.lifted.clear();
 }
 
 void Hud::_on_login_help()
 {
-    QWidget* panel = panel_of ? panel_of(QStringLiteral("help")) : nullptr;
+    QWidget* panel = shell_.panel_of ? shell_.panel_of(QStringLiteral("help")) : nullptr;
     if (panel && panel->isVisible()) {
         _close_like_button(panel);
         return;
@@ -60,7 +60,7 @@ void Hud::_on_login_help()
 
 void Hud::_on_login_settings()
 {
-    QWidget* panel = panel_of ? panel_of(QStringLiteral("settings")) : nullptr;
+    QWidget* panel = shell_.panel_of ? shell_.panel_of(QStringLiteral("settings")) : nullptr;
     if (panel && panel->isVisible()) {
         _close_like_button(panel);
         return;
@@ -75,9 +75,9 @@ void Hud::_on_login_settings()
 
 void Hud::_sync_modal_scrim()
 {
-    QWidget* box = pilot_safety;
+    QWidget* box = shell_.pilot_safety;
     if (!box) return;
-    if (!modal_scrim) {
+    if (!shell_.modal_scrim) {
         if (box->isHidden() || !box->parentWidget()) return;
         auto* scrim = new QWidget(box->parentWidget());
         scrim->setObjectName(QStringLiteral("ModalScrim"));
@@ -87,15 +87,15 @@ void Hud::_sync_modal_scrim()
         scrim->setPalette(p);
         // A press on the scrim is swallowed: the box closes by its own buttons.
         scrim->setAttribute(Qt::WA_NoMousePropagation);
-        modal_scrim = scrim;
+        shell_.modal_scrim = scrim;
     }
     const bool shown = !box->isHidden();
-    if (modal_scrim->isHidden() == shown) modal_scrim->setVisible(shown);
+    if (shell_.modal_scrim->isHidden() == shown) shell_.modal_scrim->setVisible(shown);
     if (!shown) return;
     const QRect full = rects().view.toRect();
-    if (modal_scrim->geometry() != full) modal_scrim->setGeometry(full);
+    if (shell_.modal_scrim->geometry() != full) shell_.modal_scrim->setGeometry(full);
     // Directly beneath the box in their parent's order.
     const QObjectList& kids = box->parentWidget()->children();
-    const qsizetype at = kids.indexOf(modal_scrim), box_at = kids.indexOf(box);
-    if (at != box_at - 1) modal_scrim->stackUnder(box);
+    const qsizetype at = kids.indexOf(shell_.modal_scrim), box_at = kids.indexOf(box);
+    if (at != box_at - 1) shell_.modal_scrim->stackUnder(box);
 }

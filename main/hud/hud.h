@@ -21,7 +21,9 @@
 #include "kit/kit.h"
 #include "main/hud/hud_chat.h"
 #include "main/hud/hud_command.h"
-#include "main/hud/hud_screens.h"
+#include "main/workspace/hud_screens.h"
+#include "main/hud/hud_parts.h"
+#include "main/hud/hud_slots.h"
 #include "main/session/login_binding.h"
 
 #include <QHash>
@@ -75,6 +77,9 @@ class DockBar;
 class FleetCorner;
 class HangarHandoff;
 class HudDockCamera;
+class DockBarSeam;
+class FleetSide;
+class RootWorkspace;
 
 class Hud : public LoginHud, public PanelWiring::Sink {
 public:
@@ -85,15 +90,17 @@ public:
     static constexpr int WING_FOOT_GAP = 4;
     static constexpr int FOOT_CLEAR = 10;
     static constexpr int DUEL_LABEL_W = 300;
-    static constexpr int LAYOUTS_ID = 11;
+    // Game-menu ids of the registered entries start here; the first is Layouts.
+    static constexpr int MENU_SLOT_BASE = 11;
+    static constexpr int LAYOUTS_ID = MENU_SLOT_BASE;
 
     // Without a card maker the HUD's cards are the fleets family's ship tiles.
-    explicit Hud(Root& root, std::unique_ptr<HudScreens> screens = nullptr, std::unique_ptr<HudChat> chat = nullptr,
+    explicit Hud(RootCore& root, std::unique_ptr<HudScreens> screens = nullptr, std::unique_ptr<HudChat> chat = nullptr,
                  std::unique_ptr<HudCards> card_maker = nullptr);
     ~Hud() override;
 
     // ---- the root node's HUD seams ----
-    void build_interface(Root& root) override;
+    void build_interface(RootCore& root) override;
     void set_status(const QString& text) override;
     bool centre_open() override;
     QRectF notice_rect() override;
@@ -101,8 +108,35 @@ public:
     void tick_shell(double delta) override;
     void back_to_login() override;
 
-    Root& root() const { return root_; }
+    RootCore& root() const { return root_; }
     HudScreens& screens() const { return *screens_; }
+    // The workspace's screen registry, when it is the one the HUD asks (none with a stand-in).
+    RootWorkspace* workspace() const { return workspace_; }
+    // The fleets family's view of this HUD.
+    FleetSide& fleet_side() const { return *fleet_side_; }
+    // Where parts plug in: fan-out steps, screen rows, menu entries, Escape steps, refusal
+    // sheets, chips and buttons.
+    HudSlots& slots() { return slots_; }
+
+    // ---- the HUD's parts (main/hud/hud_parts.h) ----
+    HudShellPart& shell() { return shell_; }
+    const HudShellPart& shell() const { return shell_; }
+    HudTopPart& top() { return top_; }
+    const HudTopPart& top() const { return top_; }
+    HudCapsulePart& caps() { return caps_; }
+    const HudCapsulePart& caps() const { return caps_; }
+    HudDockPart& dock() { return dock_; }
+    const HudDockPart& dock() const { return dock_; }
+    HudContactsPart& contacts() { return contacts_; }
+    const HudContactsPart& contacts() const { return contacts_; }
+    HudStripsPart& strips() { return strips_; }
+    const HudStripsPart& strips() const { return strips_; }
+    HudSheetsPart& sheets() { return sheets_; }
+    const HudSheetsPart& sheets() const { return sheets_; }
+    HudQuestsPart& quests() { return quests_; }
+    const HudQuestsPart& quests() const { return quests_; }
+    HudMenusPart& menus() { return menus_; }
+    const HudMenusPart& menus() const { return menus_; }
     HudChat& chat() const { return *chat_; }
 
     // ---- building (_build_ui and its steps) ----
@@ -154,25 +188,8 @@ public:
     bool _fingers_first();
     void _on_place_pressed();
     void _on_notice_pressed();
-    // Written by the snapshot fan-out and the parts that own them; read by the top bar.
-    qint64 top_near = 0;
-    qint64 top_raids = 0;
-    QString risk_tip;
-    QString place_word;
-    bool in_combat = false;
-    qint64 threat_count = 0;
-    QString combat_line;
-    engine::Array shield_chip;  // text, tooltip; empty while no shield is up
-    engine::Array storm_chip;   // text, tooltip; empty unless a storm or warning banner is up
-    bool cap_tap_open = false;
-    QPointer<QWidget> capsule;
-    // The banners listed now and those the player dismissed.
-    QStringList banner_keys;
-    QSet<QString> banner_dismissed;
     // The alert notice is up (the capsule decides whether its row shows).
-    bool alert_visible() const { return alert_banner && !alert_banner->isHidden(); }
-    // The clock the top bar's sync gate reads, in milliseconds (tests set it).
-    std::function<qint64()> now_ms;
+    bool alert_visible() const { return sheets_.alert_banner && !sheets_.alert_banner->isHidden(); }
 
     // ---- shell glass and drawers ----
     void _sync_shell_glass();
@@ -197,23 +214,9 @@ public:
     // One frame of the command bar's fade (once the command bar exists).
     void _fade_command_bar(double delta);
     double command_opacity() const { return command_opacity_; }
-    // Seconds the command bar stays wanted after an order.
-    double command_left = 0.0;
-    QPointer<QWidget> command_bar;
-    // Runs after the HUD placed a widget (nullptr: after every pin), so the layout editor
-    // puts its stored placement back on an edited part before anything paints.
-    std::function<void(QWidget* node)> placed_part;
-    std::unique_ptr<HudCommand> command = std::make_unique<HudCommand>();
     // On a phone with a compact command bar, the chat dock and the More chip exclude each other:
     // the one opened last stays.
     void _chat_or_more(bool chat_first);
-    // The phone's touch strip, and whether it stands in its default place (not a layout's seat).
-    QPointer<QWidget> touch_strip;
-    bool touch_strip_default = true;
-    // The goal chip's tracked quest-line item (written by the goal chip).
-    engine::Dict qline_tracked;
-    // Where the pointer is in the HUD layer's coordinates (tests set it).
-    std::function<std::optional<QPointF>()> pointer_at;
 
     // ---- panel wiring (PanelWiring::Sink) ----
     bool send(const engine::Dict& op) override;
@@ -242,18 +245,11 @@ public:
     void _open_notice();
     void _sync_journal_dot();
     void _sync_fleet_strip();
-    WelcomeCard* welcome = nullptr;
-    std::unique_ptr<AlertNotices> notices;
-    QString alert_kind;
-    QColor alert_tone;
-    QString alert_quest_tab = QStringLiteral("active");
-    QString alert_quest_item;
-    qint64 journal_unread = 0;
-    bool journal_errors_new = false;
-    bool journal_dot_on = false;
-    // The registry's journal, stash and wrecks openers (bound when the registry is the
-    // workspace's; tests call them directly).
-    void _bind_openers();
+    // The HUD's own rows of the one screen table and its other registrations
+    // (hud_screen_table.cpp); the screens of subsystems not built yet keep the placeholder.
+    void _plug_own_parts();
+    bool sheet_visible(Sheet sheet) override;
+    void sheet_refuse(Sheet sheet, const QString& reason) override;
     // Sends journal_open, then shows the journal.
     void _open_journal(const engine::Dict& route);
     // False when the stash refused the tab and group; the status line says so then.
@@ -263,9 +259,6 @@ public:
     // The wreck chip follows wrecks_here; a shown wrecks window closes out of space.
     void _sync_wrecks();
     void _place_wreck_chip();
-    std::unique_ptr<HudStash> stash = std::make_unique<HudStash>();
-    std::unique_ptr<HudWrecks> wrecks = std::make_unique<HudWrecks>();
-    std::unique_ptr<HudHelp> help_panel = std::make_unique<HudHelp>();
     // The Shard block's share of step 30: the skills sheet and the help panel learn the
     // snapshot; the Shard button draws its emblem left of its text.
     static constexpr int SHARD_ART_W = 28;
@@ -279,20 +272,11 @@ public:
     QWidget* _drawer_tab_for(QWidget* target) const;
     QPolygonF _hint_ring(const QRectF& rect) const;
     double _hint_pulse() const;
-    // The ring as drawn last, in the overlay's coordinates; empty while hidden.
-    QPolygonF hint_ring_drawn;
-    double hint_opacity = 1.0;
     int hint_updates = 0;  // repaints asked of the overlay
-    // Seconds since the client started (tests set it).
-    std::function<double()> hint_clock;
 
     // ---- the ship card's menu (hud.choice.cpp) ----
     void _on_card_menu(const QString& id);
     void _on_card_menu_item(int item);
-    QMenu* card_menu = nullptr;
-    QString card_menu_ship;
-    // Picks and reinforce lines asked for and not yet in the snapshot.
-    ShipChoice::Pending pending_choice;
 
     // ---- Escape steps, Back and unclaimed keys (hud.input.cpp) ----
     void _build_input();
@@ -308,74 +292,10 @@ public:
     // it closed one.
     bool _close_top_popup();
     bool _editing_layout() const;
-    UnclaimedInput* unclaimed_ = nullptr;
 
-    // ---- widgets ----
-    HudLayer* hud_layer = nullptr;
-    QWidget* sheet_scrim = nullptr;
-    QWidget* edge_glow = nullptr;
-    QHash<QString, KitPanel*> shell_heads;
-    QHash<QString, KitPanel*> shell_feet;
-    QList<KitPanel*> shell_cols;
-    TipLabel* layer_badge = nullptr;
-    TipLabel* status_label = nullptr;
-    TipLabel* drill_label = nullptr;
-    TipLabel* chart_label = nullptr;
-    TipLabel* ping_label = nullptr;
-    QWidget* duel_strip = nullptr;
-    TipLabel* duel_label = nullptr;
-    TipButton* duel_accept = nullptr;
-    TipButton* duel_decline = nullptr;
-    TipLabel* fleet_head = nullptr;
-    TipLabel* fleet_strip = nullptr;
-    TipButton* fleets_button = nullptr;
-    QScrollArea* fleet_scroll = nullptr;
-    QWidget* ship_box = nullptr;
-    TipLabel* contacts_head = nullptr;
-    QWidget* threat_head = nullptr;
-    TipLabel* threat_count_label = nullptr;
-    TipButton* sort_button = nullptr;
-    TipButton* wreck_chip = nullptr;
-    QScrollArea* npc_scroll = nullptr;
-    QWidget* npc_box = nullptr;
-    TipLabel* others_head = nullptr;
-    QWidget* friendly_col = nullptr;
-    TipLabel* friendly_head = nullptr;
-    QWidget* friendly_box = nullptr;
-    QScrollArea* friendly_scroll = nullptr;
-    TipLabel* contacts_empty = nullptr;
-    QWidget* nav_row = nullptr;
-    TipButton* workspace_recent_phone = nullptr;
-    TipButton* shard_button = nullptr;
-    TipButton* help_button = nullptr;
-    TipButton* journal_button = nullptr;
-    TipButton* menu_button = nullptr;
-    QMenu* menu_node = nullptr;
-    QWidget* alert_banner = nullptr;
-    QWidget* alert_tile = nullptr;
-    TipLabel* alert_text = nullptr;
-    TipButton* notice_stash = nullptr;
-    TipButton* notice_shut = nullptr;
-    QWidget* wing_foot = nullptr;
-    QWidget* hint_overlay_ = nullptr;
-    TopBar* top_bar = nullptr;
-    QHash<QString, QWidget*> drawers;
-    QHash<QString, TipButton*> drawer_tabs;
-    QWidget* drawer_scrim = nullptr;
-    QHash<QString, QPointer<QWidget>> hint_targets;
-    QList<QPointer<TipLabel>> new_look_heads;
-    struct NavItem {
-        QPointer<TipButton> button;
-        std::function<bool()> shown;
-    };
-    QList<NavItem> nav_items;
-    QString contact_sort = QStringLiteral("lock");
     // The game menu's chosen ids (tests read them); the menu's own handler.
     void _on_menu(int id);
 
-    // The chat pill's text while the capsule is not built (the top bar reads it).
-    QString chat_pill;
-    QString chat_pill_tooltip;
 
     // ---- the snapshot fan-out and what follows the snapshot (hud.refresh.cpp, hud.contacts.cpp,
     // hud.strips.cpp, hud.replies.cpp, hud.surfaces.cpp) ----
@@ -414,7 +334,6 @@ public:
     // Step 30: the skill progress poll and the Shard button.
     void _sync_shard_share();
     void _sync_shard_skills(const engine::Var& block);
-    int shard_shown = -1;
     // The wave part of the banner row: adds its key and text, gives the chip back.
     QString _wave_banner(QStringList& keys, QStringList& parts, const QString& chip);
     bool fight_busy() override;
@@ -435,17 +354,12 @@ public:
     // A new server log line: "Skill XP: +" lines become a notice once the session's first log
     // was taken (the news ticker takes them with its share; until then a toast).
     void _skill_xp_notice(const QString& text);
-    QPointer<QWidget> skill_xp_toast;
     // The registry's openers of "skills" and "inspect", and the test tier card.
     void _open_skills(bool resume);
     void _open_inspect(const QString& id, bool own);
     void _sync_inspect();
     void _open_tier_card();
     bool _close_tier_card();
-    std::unique_ptr<HudInspect> inspect;
-    std::unique_ptr<TierCard> tier_card;
-    // Makes the tier card on first use (the skills family sets it).
-    std::function<std::unique_ptr<TierCard>()> make_tier_card;
     // The ship card menu in the HUD's sizes (tap-sized rows on a phone), kept inside the view.
     void _nl_card_menu_fit(QMenu* menu);
     // Solid backs behind the phone drawers; none on a desktop.
@@ -459,60 +373,11 @@ public:
     // Texts of the fan-out.
     static QString place_text(const engine::Dict& snap, double transit_left);
     static QString cool_text(const engine::Dict& ship, const QString& key);
-    // The seams of the cards, the structure menu, the tactical map, the trace panel, the
-    // skills sheet and the buy-all askers (the fleets, holdings, tactical map, skills,
-    // industry and charter families connect theirs; null stand-ins or none until then).
-    std::unique_ptr<HudCards> cards;
     // Drops the cards of an earlier card maker when another one was connected.
     void _check_cards();
-    HudCards* cards_made_by = nullptr;
-    bool contacts_scroll_wired = false;
-    std::unique_ptr<HudStructureMenu> structure_menu;
-    std::unique_ptr<HudTacticalMap> tac_map;
-    std::unique_ptr<HudTracePanel> trace_panel;
-    SkillSheet* skill_sheet = nullptr;
-    BuyAllAsker* industry_buy = nullptr;
-    BuyAllAsker* charter_buy = nullptr;
-    std::unique_ptr<CombatState> combat;
-    std::unique_ptr<DockedState> docked;
-    std::unique_ptr<ContactColumn> contact_column;
-    std::unique_ptr<SkillPolls> skill_polls;
-    std::unique_ptr<KeyPick> key_pick;
     std::function<qint64()> clock_ms;  // the process clock of the combat window (tests set it)
-    QSet<QPoint> danger_cells;
-    QSet<QPoint> contact_cells;
-    QHash<QString, engine::Var> contact_at;
-    QString big_threat_id;
     engine::Array _view_contacts();
-    engine::Array friendly_rows;
-    engine::Array police_rows;
-    std::vector<std::unique_ptr<HudCard>> friendly_cards;
-    std::vector<std::unique_ptr<HudCard>> police_cards;
-    std::unique_ptr<HudCard> station_card;
-    engine::Dict station_row;
-    QList<QPair<QString, std::shared_ptr<HudCard>>> structure_cards;
-    QString trade_seen;
-    QString view_wing;
-    QString call_armed;
-    QWidget* team_strip = nullptr;
-    TipLabel* team_label = nullptr;
-    QWidget* police_col = nullptr;
-    TipLabel* police_head = nullptr;
-    QScrollArea* police_scroll = nullptr;
-    QWidget* police_box = nullptr;
-    // Texts for parts built elsewhere: the capsule's place text, the power buttons' cooldowns
-    // and the sensor button's word.
-    QString capsule_place;
-    QString reinforce_cool;
-    QString jam_cool;
-    QString sensor_word;
-    QString region_seen;
-    QString region_notice;  // the last crossing line, for the alert banner
     static constexpr double REGION_NOTICE_S = 3.0;
-    QPointer<QWidget> police_ask;
-    // What the contact columns and the structure cards read last.
-    InputStamp contacts_stamp;
-    InputStamp structures_stamp;
     static constexpr int TIER_MENU_ID = 10;
     void _build_follow_share(QWidget* layer);
     // ---- status capsule, banners, news ticker, Titan panel, online list, combat glow ----
@@ -549,8 +414,6 @@ public:
     // On a phone in the Fitting screen, an alert notice for the Journal's alerts stands in the
     // capsule's top row in place of the location; whether it stands there now.
     bool _seat_fitting_notice(bool on);
-    // The alert notice's target ("alerts", "quests", "stash" or "region"), set by the alerts sync.
-    QString alert_target = QStringLiteral("alerts");
     // Escape's game menu: with the Menu button inside the closed capsule, the capsule is set
     // hovered (with its linger) and placed first, so that the button can anchor the menu.
     void _open_game_menu();
@@ -562,32 +425,7 @@ public:
     void _fit_haven_picker(QComboBox* picker);
     double _phone_goal_top(double top, bool hangar_shows = false, const QRectF& caption = QRectF());
     bool _help_streaks() const;
-    double combat_mix() const { return glow_.mix(); }
-    StatusCapsule* cap = nullptr;
-    NewsTickerStrip* news_ticker = nullptr;
-    TitanPanel* titan_hud = nullptr;
-    OnlineList* online_popup = nullptr;
-    TipButton* online_button = nullptr;
-    TipLabel* online_lag = nullptr;
-    QWidget* banner_box = nullptr;
-    QLabel* banner_tile = nullptr;
-    TipLabel* banner_label = nullptr;
-    TipButton* report_button = nullptr;
-    BannerRules::Result banner;
-    BannerRules::Timers banner_timers;
-    bool banner_storming = false;
-    QString cap_storm_text;
-    bool cap_hover = false;
-    double cap_hover_left = 0.0;
-    bool cap_down_was = false;
-    QSizeF cap_shown;
-    QPointF cap_v;
-    double cap_min_h = 40.0;
-    double goal_rest_w = 0.0;
-    CapsuleRules::HeldToast held_notice;
-    bool alert_sound_due = false;
-    QString alert_sound_cue = QStringLiteral("notice_info");
-    QString shell_sector;
+    double combat_mix() const { return caps_.glow_.mix(); }
     // The workspace history menu's entries (hud.history.cpp): the workspace manager makes the
     // menu and its list of options; the panels with tabs give their (key, name) tables.
     QString _workspace_back_label(const engine::Dict& entry) const;
@@ -595,23 +433,6 @@ public:
                                              const QString& icon, bool thumbnail = false);
     void _add_workspace_history_thumbnail(TipButton* choice, const QString& icon);
     QRectF _workspace_popup_source(const QWidget* control) const;
-    QPointer<QWidget> workspace_history_options;
-    QPointer<QWidget> workspace_history_menu;
-    std::function<QList<QPair<QString, QString>>(const QString& screen)> screen_tabs;
-    // The server clock these parts read, and whether the left button or a finger is down
-    // (tests set them).
-    std::function<double()> server_now;
-    std::function<bool()> pointer_down;
-    // The notices toasted while held under a sheet (tests read them).
-    QStringList held_toasts;
-    // Own state of this share.
-    CombatGlow glow_;
-    bool cap_placed_ = false;
-    double cap_step_ = 0.0;
-    double lag_synced_ = -2.0;
-    QString notice_slot_;
-    QHash<QWidget*, double> row_fade_;
-    int cap_rest_bottom_ = 0;
     // ---- dock bar, hangar hand-off, HUD entrance and fleet corner (hud.dock.cpp, hud.hangar.cpp) ----
     // The snapshot fan-out calls, in this order: _sync_corner(), _sync_dock(), _sync_hangar().
     void tick_cools() override;
@@ -643,31 +464,11 @@ public:
     // The camera's eased zoom, one frame.
     void _tick_dock_zoom(double delta);
     void _tick_dock(double delta);
-    // The key map waits for a key to bind (the key map installs it).
-    std::function<bool()> key_capturing;
-    QPointer<HangarView> hangar;
-    std::unique_ptr<HangarHandoff> handoff;
-    std::unique_ptr<FleetCorner> corner;
-    std::unique_ptr<HudDockCamera> dock_camera;
-    QPixmap entrance_frame;
-    QRectF entrance_rect;
-    bool entrance_due = false;
-    // Frames the entrance waits, so that it starts from the HUD as the login left it laid out.
-    int entrance_wait = 0;
-    engine::Dict dock_synced_of;
-    bool dock_synced_once = false;
-    // Panels lifted over the login screen (help, settings), dropped back at the next snapshot.
-    QList<QPointer<QWidget>> lifted;
-    // The panel behind a screen id, once the workspace knows its panels; none until then.
-    std::function<QWidget*(const QString& id)> panel_of;
     bool _close_like_button(QWidget* panel);
     void _lift(QWidget* panel);
     void _drop_lifted();
     void _on_login_help();
     void _on_login_settings();
-    // The pilot safety box (made by the chat share) and the scrim that dims the HUD behind it.
-    QPointer<QWidget> pilot_safety;
-    QPointer<QWidget> modal_scrim;
     void _sync_modal_scrim();
 
 private:
@@ -680,8 +481,20 @@ private:
     void _place_drawer_tabs(const Kit::Rects& r);
     void _stack_drawers(bool drawer_mode);
 
-    Root& root_;
+    HudShellPart shell_;
+    HudTopPart top_;
+    HudCapsulePart caps_;
+    HudStripsPart strips_;
+    HudSheetsPart sheets_;
+    HudContactsPart contacts_;
+    HudDockPart dock_;
+    HudMenusPart menus_;
+    RootCore& root_;
+    HudSlots slots_;
     std::unique_ptr<HudScreens> screens_;
+    RootWorkspace* workspace_ = nullptr;
+    DockBarSeam* dock_seam_ = nullptr;
+    std::unique_ptr<FleetSide> fleet_side_;
     std::unique_ptr<HudChat> chat_;
     HudPins pins_;
     Kit::Rects shell_rects_;
@@ -706,6 +519,11 @@ public:
     // ---- fleets: the fleet cards, the command bar and the own-ship strip ----
     std::unique_ptr<FleetHud> fleets;
 
+private:
+    HudQuestsPart quests_;
+
+public:
+
     // ---- the quest sheet, the goal chip and its place (hud.quests.cpp) ----
     // Makes (or, with another maker, makes again) the sheet and the hidden chip and wires them.
     void _build_quests(QWidget* layer);
@@ -725,26 +543,4 @@ public:
     double _dock_foot();
     // Gives back the room the chip keeps over the docked hangar, when it keeps any.
     void _release_goal_room();
-    bool goal_room_kept = false;
-    std::unique_ptr<QuestSide> quest_side = std::make_unique<QuestSide>();
-    std::unique_ptr<QuestSheet> quest_panel;
-    QPointer<GoalChip> goal_chip;
-    QWidget* qline_toasts = nullptr;
-    engine::Dict quest_board_was;
-    QString quest_notice;
-    // Parts of other families, none until they are built: the help panel's loaded topics, the
-    // report box's confused report, the map's sector faces under a rectangle, the placement and
-    // dressing of the reward toasts, the popups of the command palette and the layout chooser,
-    // and the report box itself (a modal card while it shows).
-    std::function<QStringList()> help_topics;
-    std::function<void(const QString& text, const QString& source)> send_confused;
-    std::function<bool(const QRectF& rect)> sector_face_under;
-    std::function<void()> place_qline_toasts;
-    std::function<void(QWidget* toast)> dress_qline_toast;
-    QPointer<QWidget> command_palette;
-    QPointer<QWidget> layout_chooser;
-    QPointer<QWidget> report_box;
-    // The quick-jump spool (the tactical map family sets it); the chip sits under it while it shows.
-    QPointer<QWidget> jump_spool;
-    QuestSide* quests_made_by = nullptr;
 };

@@ -22,12 +22,12 @@ public:
     HintPainter(QWidget* overlay, Hud& hud) : QObject(overlay), hud_(hud) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Paint || hud_.hint_ring_drawn.isEmpty()) return false;
+        if (event->type() != QEvent::Paint || hud_.shell().hint_ring_drawn.isEmpty()) return false;
         QPainter p(static_cast<QWidget*>(watched));
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Pal::alpha(Pal::PEARL, hud_.hint_opacity), 2.0));
+        p.setPen(QPen(Pal::alpha(Pal::PEARL, hud_.shell().hint_opacity), 2.0));
         p.setBrush(Qt::NoBrush);
-        p.drawPolyline(hud_.hint_ring_drawn);
+        p.drawPolyline(hud_.shell().hint_ring_drawn);
         return true;
     }
 
@@ -39,9 +39,9 @@ private:
 
 void Hud::_build_hint()
 {
-    if (!hint_overlay_) return;
-    if (!hint_clock) hint_clock = [] { return double(engine::now_msec()) / 1000.0; };
-    hint_overlay_->installEventFilter(new HintPainter(hint_overlay_, *this));
+    if (!shell_.hint_overlay_) return;
+    if (!shell_.hint_clock) shell_.hint_clock = [] { return double(engine::now_msec()) / 1000.0; };
+    shell_.hint_overlay_->installEventFilter(new HintPainter(shell_.hint_overlay_, *this));
 }
 
 namespace {
@@ -58,8 +58,8 @@ QRectF seen_rect(const QWidget* w, const QWidget* layer)
 
 QWidget* Hud::_drawer_tab_for(QWidget* target) const
 {
-    for (auto it = drawers.begin(); it != drawers.end(); ++it)
-        if (it.value() && target && it.value()->isAncestorOf(target)) return drawer_tabs.value(it.key());
+    for (auto it = shell_.drawers.begin(); it != shell_.drawers.end(); ++it)
+        if (it.value() && target && it.value()->isAncestorOf(target)) return shell_.drawer_tabs.value(it.key());
     return nullptr;
 }
 
@@ -67,40 +67,40 @@ QWidget* Hud::_hint_target() const
 {
     const QString key = _hint_key();
     if (key.isEmpty()) return nullptr;
-    QWidget* target = hint_targets.value(key).data();
+    QWidget* target = shell_.hint_targets.value(key).data();
     if (!target) return nullptr;
-    if (!seen_rect(target, hud_layer).isEmpty()) return target;
+    if (!seen_rect(target, shell_.hud_layer).isEmpty()) return target;
     QWidget* tab = _drawer_tab_for(target);
-    return seen_rect(tab, hud_layer).isEmpty() ? nullptr : tab;
+    return seen_rect(tab, shell_.hud_layer).isEmpty() ? nullptr : tab;
 }
 
 QPolygonF Hud::_hint_ring(const QRectF& rect) const
 {
-    return HudCounters::hint_ring(rect, QRectF(hud_layer->rect()), Pal::new_look(), Kit::CONTROL_CUT + 2);
+    return HudCounters::hint_ring(rect, QRectF(shell_.hud_layer->rect()), Pal::new_look(), Kit::CONTROL_CUT + 2);
 }
 
-double Hud::_hint_pulse() const { return HudCounters::hint_opacity(hint_clock ? hint_clock() : 0.0, Kit::_still_ui()); }
+double Hud::_hint_pulse() const { return HudCounters::hint_opacity(shell_.hint_clock ? shell_.hint_clock() : 0.0, Kit::_still_ui()); }
 
 void Hud::_draw_hint()
 {
-    if (!hint_overlay_ || !hud_layer) return;
+    if (!shell_.hint_overlay_ || !shell_.hud_layer) return;
     QWidget* target = _hint_target();
-    const QRect was = hint_ring_drawn.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2);
+    const QRect was = shell_.hint_ring_drawn.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2);
     if (!target) {
-        hint_ring_drawn.clear();
-        if (!hint_overlay_->isHidden()) hint_overlay_->hide();
+        shell_.hint_ring_drawn.clear();
+        if (!shell_.hint_overlay_->isHidden()) shell_.hint_overlay_->hide();
         return;
     }
-    if (hint_overlay_->geometry() != hud_layer->rect()) hint_overlay_->setGeometry(hud_layer->rect());
-    const QPolygonF ring = _hint_ring(seen_rect(target, hud_layer));
+    if (shell_.hint_overlay_->geometry() != shell_.hud_layer->rect()) shell_.hint_overlay_->setGeometry(shell_.hud_layer->rect());
+    const QPolygonF ring = _hint_ring(seen_rect(target, shell_.hud_layer));
     const double opacity = _hint_pulse();
-    const bool appear = hint_overlay_->isHidden();
+    const bool appear = shell_.hint_overlay_->isHidden();
     // The ring lies over the whole HUD.
-    if (!hud_layer->children().isEmpty() && hud_layer->children().last() != hint_overlay_) hint_overlay_->raise();
-    if (!appear && ring == hint_ring_drawn && opacity == hint_opacity) return;
-    hint_ring_drawn = ring;
-    hint_opacity = opacity;
+    if (!shell_.hud_layer->children().isEmpty() && shell_.hud_layer->children().last() != shell_.hint_overlay_) shell_.hint_overlay_->raise();
+    if (!appear && ring == shell_.hint_ring_drawn && opacity == shell_.hint_opacity) return;
+    shell_.hint_ring_drawn = ring;
+    shell_.hint_opacity = opacity;
     ++hint_updates;
-    if (appear) hint_overlay_->show();
-    hint_overlay_->update(QRegion(was) | QRegion(ring.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2)));
+    if (appear) shell_.hint_overlay_->show();
+    shell_.hint_overlay_->update(QRegion(was) | QRegion(ring.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2)));
 }

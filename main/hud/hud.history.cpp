@@ -4,7 +4,7 @@
 
 #include "hud/history_entries.h"
 #include "kit/tip_button.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
 QString Hud::_workspace_back_label(const engine::Dict& entry) const
 {
@@ -12,16 +12,16 @@ QString Hud::_workspace_back_label(const engine::Dict& entry) const
     QString title;
     for (const HudScreens::Record& rec : screens_->records())
         if (rec.id == id) title = rec.title;
-    const HistoryEntries::Tabs tabs = screen_tabs && HistoryEntries::names_tab(id) ? screen_tabs(id) : HistoryEntries::Tabs{};
+    const HistoryEntries::Tabs tabs = menus_.screen_tabs && HistoryEntries::names_tab(id) ? menus_.screen_tabs(id) : HistoryEntries::Tabs{};
     return HistoryEntries::label(entry, title, tabs);
 }
 
 TipButton* Hud::_add_workspace_history_choice(const QString& label, std::function<void(const QRectF&)> action,
                                               const QString& icon, bool thumbnail)
 {
-    if (!workspace_history_options) return nullptr;
-    QPointer<QWidget> menu = workspace_history_menu;
-    return HistoryEntries::add_choice(workspace_history_options, label, std::move(action), icon, thumbnail, [menu] {
+    if (!menus_.workspace_history_options) return nullptr;
+    QPointer<QWidget> menu = menus_.workspace_history_menu;
+    return HistoryEntries::add_choice(menus_.workspace_history_options, label, std::move(action), icon, thumbnail, [menu] {
         if (menu) menu->hide();
     });
 }

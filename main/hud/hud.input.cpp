@@ -14,7 +14,7 @@
 #include "main/hud/hud_map_seams.h"
 #include "main/hud/unclaimed_input.h"
 #include "main/map/root_map.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "main/session/session.h"
 #include "main/workspace/root_workspace.h"
 #include "map/soft_keyboard.h"
@@ -34,31 +34,31 @@ void Hud::_build_input()
     // The map asks the HUD for its rectangles, the Escape and Back steps and the orders.
     root_.map()->shell = std::make_unique<HudMapShell>(*this);
     root_.map()->orders = std::make_unique<HudMapOrders>(*this);
-    unclaimed_ = new UnclaimedInput(
+    sheets_.unclaimed_ = new UnclaimedInput(
         root_, {[this] { return _editing_layout(); },
                 [this](bool menu) { _escape_step(menu); },
                 [this] { _open_chat(true, true); },
                 [this](const QKeyEvent& key) {
-                    auto* ws = dynamic_cast<RootWorkspace*>(screens_.get());
+                    auto* ws = workspace_;
                     return ws && (ws->_workspace_edit_key(key) || ws->_run_workspace_key(key));
                 },
-                [this] { command_left = std::max(command_left, UnclaimedInput::COMMAND_HOLD_S); }});
+                [this] { strips_.command_left = std::max(strips_.command_left, UnclaimedInput::COMMAND_HOLD_S); }});
 }
 
 EscapeLadder::Situation Hud::_escape_situation() const
 {
     EscapeLadder::Situation now;
-    now.history_menu = workspace_history_menu && workspace_history_menu->isVisible();
-    now.tactical_map = tac_map && tac_map->shown();
+    now.history_menu = menus_.workspace_history_menu && menus_.workspace_history_menu->isVisible();
+    now.tactical_map = sheets_.tac_map && sheets_.tac_map->shown();
     now.drawer_open = !drawer_open_.isEmpty();
     now.typing = root_.map()->_typing();
     now.chat_open = chat_->is_open();
     now.typing_in_chat = now.chat_open && chat_->typing();
-    now.tier_card = tier_card && tier_card->visible();
+    now.tier_card = sheets_.tier_card && sheets_.tier_card->visible();
     // The report box counts as a sheet when it says so or the workspace shell is on.
-    if (report_box && report_box->isVisible()) {
-        auto* ws = dynamic_cast<RootWorkspace*>(screens_.get());
-        now.report_sheet = report_box->property("workspace_shell").toBool() || (ws && ws->_shell_on());
+    if (sheets_.report_box && sheets_.report_box->isVisible()) {
+        auto* ws = workspace_;
+        now.report_sheet = sheets_.report_box->property("workspace_shell").toBool() || (ws && ws->_shell_on());
     }
     now.history_moves = screens_->history_moves();
     now.pair_restorable = screens_->pair_restorable();
@@ -72,19 +72,38 @@ EscapeLadder::Situation Hud::_escape_situation() const
 
 bool Hud::_escape_steps(bool use_history)
 {
-    EscapeLadder::Step step{};
-    if (!EscapeLadder::first(_escape_situation(), root_.snap, use_history, &step)) return false;
     using Step = EscapeLadder::Step;
+    // The registered steps come right before the built-in step they name; the first one that
+    // finds its part open acts.
+    auto registered = [this](std::optional<Step> before) {
+        for (const HudSlots::EscapeStep& s : slots_.escape_steps())
+            if (s.before == before && s.open && s.open()) {
+                if (s.close) s.close();
+                return true;
+            }
+        return false;
+    };
+    if (registered(std::nullopt)) return true;
+    Step step{};
+    const bool built_in = EscapeLadder::first(_escape_situation(), root_.snap, use_history, &step);
+    for (const HudSlots::EscapeStep& s : slots_.escape_steps()) {
+        if (!s.before || (built_in && int(*s.before) > int(step))) continue;
+        if (s.open && s.open()) {
+            if (s.close) s.close();
+            return true;
+        }
+    }
+    if (!built_in) return false;
     switch (step) {
-    case Step::HideHistoryMenu: workspace_history_menu->hide(); break;
-    case Step::CloseTacticalMap: tac_map->close(); break;
+    case Step::HideHistoryMenu: menus_.workspace_history_menu->hide(); break;
+    case Step::CloseTacticalMap: sheets_.tac_map->close(); break;
     case Step::CloseDrawers: _open_drawer(QString()); break;
     case Step::ReleaseFocus:
         if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
         break;
     case Step::CloseChat: _open_chat(false, false); break;
     case Step::CloseTierCard: _close_tier_card(); break;
-    case Step::HideReportSheet: report_box->hide(); break;
+    case Step::HideReportSheet: sheets_.report_box->hide(); break;
     case Step::RestorePair: screens_->restore_pair(); break;
     case Step::WalkHistoryBack: screens_->walk_back(); break;
     case Step::CloseCentrePanel: screens_->close_centre(); break;
@@ -121,14 +140,14 @@ void Hud::_escape_step(bool menu)
 
 bool Hud::_editing_layout() const
 {
-    auto* ws = dynamic_cast<RootWorkspace*>(screens_.get());
+    auto* ws = workspace_;
     return ws && ws->_workspace_edit_active();
 }
 
 bool Hud::_close_top_popup()
 {
     // A soft keyboard over the search goes before the search itself.
-    if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get())) {
+    if (auto* ws = workspace_) {
         WorkspaceSearchPopup* search = ws->search_popup();
         if (search && search->isVisible() && SoftKeyboard::up && search->field()->hasFocus()) {
             SoftKeyboard::hide();
@@ -156,12 +175,12 @@ bool Hud::_close_top_popup()
 void Hud::_go_back()
 {
     if (_editing_layout()) {
-        dynamic_cast<RootWorkspace*>(screens_.get())->_cancel_workspace_edit();
+        workspace_->_cancel_workspace_edit();
         return;
     }
     if (_close_top_popup()) return;
-    if (corner && corner->avatar_picker && corner->avatar_picker->isVisible()) {
-        corner->avatar_picker->hide();
+    if (dock_.corner && dock_.corner->avatar_picker && dock_.corner->avatar_picker->isVisible()) {
+        dock_.corner->avatar_picker->hide();
         return;
     }
     if (landing() && landing()->isVisible()) {

@@ -18,7 +18,8 @@
 #include "kit/kit.h"
 #include "kit/kit_tween.h"
 #include "main/map/root_waypoint.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 #include "main/workspace/root_workspace.h"
 #include "map/hex_grid.h"
 #include "map/layer_layout.h"
@@ -67,21 +68,21 @@ bool shown(const QWidget* w) { return w && w->isVisible(); }
 
 void Hud::_build_quests(QWidget* layer)
 {
-    if (!layer || !quest_side) return;
-    if (quest_panel && quests_made_by == quest_side.get()) return;
+    if (!layer || !quests_.quest_side) return;
+    if (quests_.quest_panel && quests_.quests_made_by == quests_.quest_side.get()) return;
     // Another maker: the earlier sheet and chip go.
-    if (goal_chip) delete goal_chip.data();
-    quest_panel.reset();
-    quests_made_by = quest_side.get();
+    if (quests_.goal_chip) delete quests_.goal_chip.data();
+    quests_.quest_panel.reset();
+    quests_.quests_made_by = quests_.quest_side.get();
 
     // 1. The sheet on the HUD layer; its Haven picker fits the phone's list room.
-    quest_panel = quest_side->make_sheet(layer);
-    if (!quest_panel) quest_panel = std::make_unique<QuestSheet>();
-    if (QComboBox* picker = quest_panel->haven_picker()) _fit_haven_picker(picker);
+    quests_.quest_panel = quests_.quest_side->make_sheet(layer);
+    if (!quests_.quest_panel) quests_.quest_panel = std::make_unique<QuestSheet>();
+    if (QComboBox* picker = quests_.quest_panel->haven_picker()) _fit_haven_picker(picker);
     // 2. Requests and help.
-    quest_panel->order_asked = [this](const Dict& op) { root_._send(op); };
-    quest_panel->help_asked = [this](const QString& topic) {
-        const QStringList known = help_topics ? help_topics() : QStringList();
+    quests_.quest_panel->order_asked = [this](const Dict& op) { root_._send(op); };
+    quests_.quest_panel->help_asked = [this](const QString& topic) {
+        const QStringList known = sheets_.help_topics ? sheets_.help_topics() : QStringList();
         screens_->open(QStringLiteral("help"), Dict{{"topic", known.contains(topic) ? topic : QStringLiteral("tasks")}});
     };
     // 3. The waypoint of the source "quest".
@@ -91,37 +92,37 @@ void Hud::_build_quests(QWidget* layer)
         root_.map()->waypoint.set_waypoint(goal.get_text(QStringLiteral("layer")), at, goal.get_text(QStringLiteral("label")),
                                            QStringLiteral("quest"), goal);
     };
-    quest_panel->waypoint_asked = locate;
-    quest_panel->waypoint_cleared = [this] { root_.map()->waypoint.clear_waypoint(QStringLiteral("quest")); };
+    quests_.quest_panel->waypoint_asked = locate;
+    quests_.quest_panel->waypoint_cleared = [this] { root_.map()->waypoint.clear_waypoint(QStringLiteral("quest")); };
     // 5. The confused report from the quest line.
-    quest_panel->confused_asked = [this] {
-        if (send_confused) send_confused(QString(), QStringLiteral("qline"));
+    quests_.quest_panel->confused_asked = [this] {
+        if (sheets_.send_confused) sheets_.send_confused(QString(), QStringLiteral("qline"));
     };
     // 4. The chip starts hidden.
-    goal_chip = quest_side->make_chip(layer);
-    if (goal_chip) {
-        goal_chip->hide();
-        goal_chip->opened = [this](const QString& id, const QString& tab) { _open_goal_quest(id, tab); };
-        goal_chip->locate_asked = locate;
-        goal_chip->expand_changed = [this] { _place_goal_chip(true); };
+    quests_.goal_chip = quests_.quest_side->make_chip(layer);
+    if (quests_.goal_chip) {
+        quests_.goal_chip->hide();
+        quests_.goal_chip->opened = [this](const QString& id, const QString& tab) { _open_goal_quest(id, tab); };
+        quests_.goal_chip->locate_asked = locate;
+        quests_.goal_chip->expand_changed = [this] { _place_goal_chip(true); };
     }
 
     // The reward toasts' column.
-    if (!qline_toasts) {
-        qline_toasts = new QWidget(layer);
-        qline_toasts->setObjectName(QStringLiteral("QlineToasts"));
-        qline_toasts->setAttribute(Qt::WA_TransparentForMouseEvents);
-        qline_toasts->setProperty(Kit::TOAST_STACK_TIMING, true);
-        auto* column = new QVBoxLayout(qline_toasts);
+    if (!quests_.qline_toasts) {
+        quests_.qline_toasts = new QWidget(layer);
+        quests_.qline_toasts->setObjectName(QStringLiteral("QlineToasts"));
+        quests_.qline_toasts->setAttribute(Qt::WA_TransparentForMouseEvents);
+        quests_.qline_toasts->setProperty(Kit::TOAST_STACK_TIMING, true);
+        auto* column = new QVBoxLayout(quests_.qline_toasts);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
         // The cue system dresses and plays the stack's toasts; until it exists each plays at once.
-        new ToastWatch(qline_toasts, [this](QWidget* toast) {
+        new ToastWatch(quests_.qline_toasts, [this](QWidget* toast) {
             QPointer<QWidget> t(toast);
             engine::defer([this, t] {
                 if (!t) return;
-                if (dress_qline_toast) {
-                    dress_qline_toast(t);
+                if (quests_.dress_qline_toast) {
+                    quests_.dress_qline_toast(t);
                     return;
                 }
                 if (auto* life = qobject_cast<KitTween*>(t->property(Kit::TOAST_TWEEN).value<QObject*>())) life->play();
@@ -130,16 +131,16 @@ void Hud::_build_quests(QWidget* layer)
     }
 
     // The game menu re-places the chip after it moved or closed.
-    if (menu_node && !menu_node->property("goal_chip_wired").toBool()) {
-        menu_node->setProperty("goal_chip_wired", true);
+    if (menus_.menu_node && !menus_.menu_node->property("goal_chip_wired").toBool()) {
+        menus_.menu_node->setProperty("goal_chip_wired", true);
         auto later = [this] {
-            QPointer<QWidget> alive(hud_layer);
+            QPointer<QWidget> alive(shell_.hud_layer);
             engine::defer([this, alive] {
                 if (alive) _place_goal_chip();
             });
         };
-        QObject::connect(menu_node, &QMenu::aboutToShow, layer, later);
-        QObject::connect(menu_node, &QMenu::aboutToHide, layer, later);
+        QObject::connect(menus_.menu_node, &QMenu::aboutToShow, layer, later);
+        QObject::connect(menus_.menu_node, &QMenu::aboutToHide, layer, later);
     }
 }
 
@@ -158,62 +159,62 @@ bool Hud::_in_tutorial() const
 
 void Hud::_sync_quests()
 {
-    if (!quest_panel) return;
+    if (!quests_.quest_panel) return;
     // 1. The sheet, then the chip from the sheet's board.
-    quest_panel->refresh(root_.snap);
-    const Dict board = quest_panel->board();
-    const Dict qline = quest_panel->qline();
-    if (goal_chip) goal_chip->set_board(board, qline);
+    quests_.quest_panel->refresh(root_.snap);
+    const Dict board = quests_.quest_panel->board();
+    const Dict qline = quests_.quest_panel->qline();
+    if (quests_.goal_chip) quests_.goal_chip->set_board(board, qline);
     // 2. Completions on a real board, outside the tutorial and screenshots.
     const bool real = !board.get_bool(QStringLiteral("legacy"));
     if (real && !_in_tutorial() && !root_.shot) {
-        const Array done = quest_panel->completions(quest_board_was, board);
+        const Array done = quests_.quest_panel->completions(quests_.quest_board_was, board);
         if (!done.isEmpty()) {
-            const Dict next = goal_chip ? goal_chip->pick(board, qline) : Dict();
-            quest_notice = quest_panel->banner_line(done.last().to_dict(), next);
+            const Dict next = quests_.goal_chip ? quests_.goal_chip->pick(board, qline) : Dict();
+            quests_.quest_notice = quests_.quest_panel->banner_line(done.last().to_dict(), next);
         }
     }
     // 3. The previous board: a copy of its own (values, not shared with the sheet).
-    quest_board_was = real ? board : Dict();
+    quests_.quest_board_was = real ? board : Dict();
     // 4. A waiting line shows once no fight is on.
-    if (quest_notice.isEmpty() || in_combat || !alert_banner) return;
+    if (quests_.quest_notice.isEmpty() || top_.in_combat || !sheets_.alert_banner) return;
     AlertNotices::Notice n;
     n.target = QStringLiteral("quests");
-    n.text = quest_notice;
+    n.text = quests_.quest_notice;
     n.seconds = AlertNotices::SHOW_S;
     n.cue = QStringLiteral("notice_info");
     n.quest_tab = QStringLiteral("active");
     n.quest_item = QString();
     _show_notice(n);
-    quest_notice.clear();
+    quests_.quest_notice.clear();
 }
 
 // ---------------------------------------------------------------- the tests the chip needs
 
 bool Hud::_modal_card_up() const
 {
-    if (shown(pilot_safety)) return true;
-    if (corner && shown(corner->avatar_picker)) return true;
-    if (tier_card && tier_card->visible()) return true;
-    return shown(report_box);
+    if (shown(shell_.pilot_safety)) return true;
+    if (dock_.corner && shown(dock_.corner->avatar_picker)) return true;
+    if (sheets_.tier_card && sheets_.tier_card->visible()) return true;
+    return shown(sheets_.report_box);
 }
 
 bool Hud::_goal_chip_wanted()
 {
-    if (!goal_chip || !capsule) return false;
-    if (!capsule->isVisible() && !_top_shown()) return false;
+    if (!quests_.goal_chip || !caps_.capsule) return false;
+    if (!caps_.capsule->isVisible() && !_top_shown()) return false;
     if (root_.snap.empty()) return false;
     if (!engine::settings().get(RootWaypoint::GOAL_CHIP)) return false;
     if (_in_tutorial()) return false;
     if (screens_->centre_open()) return false;
     if (chat_->exists() && chat_->is_open()) return false;
-    if (rects().phone && (!drawer_open_.isEmpty() || in_combat)) return false;
+    if (rects().phone && (!drawer_open_.isEmpty() || top_.in_combat)) return false;
     return !_modal_card_up();
 }
 
 namespace {
 
-QTransform map_transform(Root& root)
+QTransform map_transform(RootCore& root)
 {
     const QPointF c = root.view_rect().center();
     RootCamera& cam = root.map()->camera_rig;
@@ -227,10 +228,10 @@ QTransform map_transform(Root& root)
 bool Hud::_danger_under(const QRectF& rect, bool include_fight) const
 {
     if (!root_.hex) return false;
-    QList<QPoint> cells(danger_cells.begin(), danger_cells.end());
+    QList<QPoint> cells(contacts_.danger_cells.begin(), contacts_.danger_cells.end());
     if (include_fight)
-        for (const QPoint c : contact_cells)
-            if (!danger_cells.contains(c)) cells << c;
+        for (const QPoint c : contacts_.contact_cells)
+            if (!contacts_.danger_cells.contains(c)) cells << c;
     return GoalChipPlace::cells_under(*root_.hex, cells, map_transform(root_), rect);
 }
 
@@ -248,9 +249,9 @@ QRectF Hud::_own_hex_screen() const
 double Hud::_dock_foot()
 {
     double foot = rects()["dock_top"].top();
-    if (DockBar* bar = dock_bar(); bar && hud_layer)
+    if (DockBar* bar = dock_bar(); bar && shell_.hud_layer)
         if (QWidget* row = bar->row(); row && row->isVisible())
-            foot = std::min(foot, double(row->mapTo(hud_layer, QPoint(0, 0)).y()));
+            foot = std::min(foot, double(row->mapTo(shell_.hud_layer, QPoint(0, 0)).y()));
     return foot;
 }
 
@@ -258,8 +259,8 @@ double Hud::_dock_foot()
 
 QPointF Hud::_clear_of_titan(const QPointF& at, const QSizeF& size, const QRectF& band)
 {
-    if (!titan_hud || !titan_hud->isVisible()) return at;
-    const QRectF panel(titan_hud->geometry().topLeft(), QSizeF(titan_hud->size().expandedTo(titan_hud->minimumSize())));
+    if (!caps_.titan_hud || !caps_.titan_hud->isVisible()) return at;
+    const QRectF panel(caps_.titan_hud->geometry().topLeft(), QSizeF(caps_.titan_hud->size().expandedTo(caps_.titan_hud->minimumSize())));
     return GoalChipPlace::clear_of_titan(at, size, band, panel, rects()["dock_top"].top());
 }
 
@@ -271,16 +272,16 @@ QPointF Hud::_clear_of_list(const QPointF& at, const QSizeF& size, const QRectF&
 
 QPointF Hud::_clear_of_menu(const QPointF& at, const QSizeF& size, const QRectF& band, bool phone)
 {
-    if (!hud_layer) return at;
+    if (!shell_.hud_layer) return at;
     // The open popups in the HUD layer's coordinates (a popup window stands in global ones).
     auto rect_of = [this](const QWidget* w) {
-        if (w->isWindow()) return QRectF(QRect(hud_layer->mapFromGlobal(w->geometry().topLeft()), w->size()));
-        return QRectF(QRect(w->mapTo(hud_layer->window(), QPoint(0, 0)) - hud_layer->mapTo(hud_layer->window(), QPoint(0, 0)),
+        if (w->isWindow()) return QRectF(QRect(shell_.hud_layer->mapFromGlobal(w->geometry().topLeft()), w->size()));
+        return QRectF(QRect(w->mapTo(shell_.hud_layer->window(), QPoint(0, 0)) - shell_.hud_layer->mapTo(shell_.hud_layer->window(), QPoint(0, 0)),
                             w->size()));
     };
-    QList<const QWidget*> popups{static_cast<const QWidget*>(menu_node), static_cast<const QWidget*>(online_popup), command_palette.data()};
-    if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get())) popups << ws->search_popup();
-    if (phone) popups << layout_chooser.data();
+    QList<const QWidget*> popups{static_cast<const QWidget*>(menus_.menu_node), static_cast<const QWidget*>(caps_.online_popup), menus_.command_palette.data()};
+    if (auto* ws = workspace_) popups << ws->search_popup();
+    if (phone) popups << menus_.layout_chooser.data();
     QList<QRectF> lists;
     for (const QWidget* w : popups)
         if (shown(w)) lists << rect_of(w);
@@ -292,7 +293,7 @@ QPointF Hud::_phone_tracker_position(double top, const QSizeF& size, const QRect
 {
     const Kit::Rects& r = rects();
     QRectF view = GoalChipPlace::overlay_room(r.view);
-    const bool compact = !goal_chip || !goal_chip->expanded();
+    const bool compact = !quests_.goal_chip || !quests_.goal_chip->expanded();
     if (compact) {
         // The waypoint's open room, cut to the band's span across and the overlay room's down.
         const QRectF open = root_.map()->waypoint._waypoint_open_rect();
@@ -302,14 +303,14 @@ QPointF Hud::_phone_tracker_position(double top, const QSizeF& size, const QRect
         top = std::max(top, view.top());
     }
     const QRectF own = _own_hex_screen();
-    const QRectF strip = shown(touch_strip) ? QRectF(touch_strip->geometry()) : QRectF();
+    const QRectF strip = shown(shell_.touch_strip) ? QRectF(shell_.touch_strip->geometry()) : QRectF();
     auto clear = [&](const QPointF& at) { return _clear_of_menu(_clear_of_titan(at, size, band), size, band, true); };
     auto free = [&](const QRectF& chip) {
         if (chip.bottom() > foot + 0.5) return false;
         if (!own.isEmpty() && own.intersects(chip)) return false;
         if (_danger_under(chip, false)) return false;
         if (!strip.isEmpty() && strip.intersects(chip)) return false;
-        if (compact && sector_face_under && sector_face_under(chip)) return false;
+        if (compact && sheets_.sector_face_under && sheets_.sector_face_under(chip)) return false;
         return true;
     };
     return GoalChipPlace::phone_corner(view, top, size, clear, free);
@@ -319,23 +320,23 @@ QPointF Hud::_phone_tracker_position(double top, const QSizeF& size, const QRect
 
 void Hud::_release_goal_room()
 {
-    if (goal_room_kept && hangar) hangar->reserve_phone_tracker(QRectF());
-    goal_room_kept = false;
+    if (quests_.goal_room_kept && dock_.hangar) dock_.hangar->reserve_phone_tracker(QRectF());
+    quests_.goal_room_kept = false;
 }
 
 void Hud::_place_goal_chip(bool from_toggle)
 {
     // 1. The reward toasts follow after this frame's work.
-    if (place_qline_toasts) {
-        QPointer<QWidget> alive(hud_layer);
+    if (quests_.place_qline_toasts) {
+        QPointer<QWidget> alive(shell_.hud_layer);
         engine::defer([this, alive] {
-            if (alive && place_qline_toasts) place_qline_toasts();
+            if (alive && quests_.place_qline_toasts) quests_.place_qline_toasts();
         });
     }
     // 2. Not wanted: no room kept in the hangar, no chip.
     if (!_goal_chip_wanted()) {
         _release_goal_room();
-        if (goal_chip && !goal_chip->isHidden()) goal_chip->hide();
+        if (quests_.goal_chip && !quests_.goal_chip->isHidden()) quests_.goal_chip->hide();
         return;
     }
     // 3. Where the player is.
@@ -343,7 +344,7 @@ void Hud::_place_goal_chip(bool from_toggle)
     const bool phone = r.phone;
     const bool docked = root_.snap.get_bool(QStringLiteral("docked"));
     const bool in_space = phone && !docked;
-    const bool in_hangar = phone && docked && hangar && hangar->isVisible() && !HangarHandoff::leaving(hangar);
+    const bool in_hangar = phone && docked && dock_.hangar && dock_.hangar->isVisible() && !HangarHandoff::leaving(dock_.hangar);
     // 4. The width limit.
     const QRectF band = r["capsule"];
     GoalChipPlace::Width w;
@@ -353,32 +354,32 @@ void Hud::_place_goal_chip(bool from_toggle)
     w.in_space = in_space;
     w.in_hangar = in_hangar;
     w.own_hex = in_space ? _own_hex_screen() : QRectF();
-    w.hangar_w = in_hangar ? hangar->phone_tracker_width() : 0.0;
-    w.panel = goal_chip->panel_mode();
+    w.hangar_w = in_hangar ? dock_.hangar->phone_tracker_width() : 0.0;
+    w.panel = quests_.goal_chip->panel_mode();
     w.panel_w = GoalChip::PANEL_W;
-    w.rest_w = goal_rest_w;
+    w.rest_w = caps_.goal_rest_w;
     const double max_w = GoalChipPlace::width_limit(w);
     // 5. The top: under the capsule and a ticker of its own, or under the spool while it shows.
     double top = _cap_foot() + GoalChipPlace::TOP_GAP;
-    if (news_ticker && news_ticker->isVisible() && news_ticker->parentWidget() != cap) top += news_ticker->height();
-    if (shown(jump_spool)) top = jump_spool->geometry().bottom() + 1 + GoalChipPlace::TOP_GAP;
+    if (caps_.news_ticker && caps_.news_ticker->isVisible() && caps_.news_ticker->parentWidget() != caps_.cap) top += caps_.news_ticker->height();
+    if (shown(sheets_.jump_spool)) top = sheets_.jump_spool->geometry().bottom() + 1 + GoalChipPlace::TOP_GAP;
     // 6. The foot.
     double foot = std::numeric_limits<double>::infinity();
     if (in_space) {
         foot = _dock_foot() - GoalChipPlace::FOOT_GAP;
-        if (shown(command_bar)) foot = std::min(foot, command_bar->geometry().top() - GoalChipPlace::FOOT_GAP);
+        if (shown(strips_.command_bar)) foot = std::min(foot, strips_.command_bar->geometry().top() - GoalChipPlace::FOOT_GAP);
     }
     // 7. The chip's own size.
-    const QSizeF size = goal_chip->fit(max_w, phone, foot - top);
+    const QSizeF size = quests_.goal_chip->fit(max_w, phone, foot - top);
     // 8. The place.
     QPointF at;
     if (in_space) {
         at = _phone_tracker_position(top, size, band, foot);
     } else {
         double y = top;
-        if (in_hangar && hud_layer) {
-            const QRectF c = hangar->caption_rect();
-            const QRectF caption = c.isEmpty() ? c : c.translated(-QPointF(hud_layer->mapTo(hud_layer->window(), QPoint(0, 0))));
+        if (in_hangar && shell_.hud_layer) {
+            const QRectF c = dock_.hangar->caption_rect();
+            const QRectF caption = c.isEmpty() ? c : c.translated(-QPointF(shell_.hud_layer->mapTo(shell_.hud_layer->window(), QPoint(0, 0))));
             y = _phone_goal_top(top, true, caption);
         }
         at = QPointF(std::floor(band.x() + (band.width() - size.width()) / 2.0), y);
@@ -386,38 +387,38 @@ void Hud::_place_goal_chip(bool from_toggle)
         at = _clear_of_menu(at, size, band, phone);
     }
     // 9. and 10. Whether it can take that place.
-    const bool limited = phone && goal_chip->expanded() && size.width() > max_w + 0.5;
+    const bool limited = phone && quests_.goal_chip->expanded() && size.width() > max_w + 0.5;
     bool placeable = GoalChipPlace::placed(at) && !limited;
     const QRect box = placeable ? QRect(int(std::floor(at.x())), int(std::floor(at.y())), int(std::ceil(size.width())),
                                         int(std::ceil(size.height())))
                                 : QRect();
     bool reserved = false;
-    if (in_hangar && placeable && hud_layer)
-        reserved = placeable = hangar->reserve_phone_tracker(QRectF(QRect(hud_layer->mapToGlobal(box.topLeft()), box.size())));
-    if (reserved) goal_room_kept = true;
+    if (in_hangar && placeable && shell_.hud_layer)
+        reserved = placeable = dock_.hangar->reserve_phone_tracker(QRectF(QRect(shell_.hud_layer->mapToGlobal(box.topLeft()), box.size())));
+    if (reserved) quests_.goal_room_kept = true;
     else _release_goal_room();
     // 11. and 12. An expanded tracker without room collapses.
     const double bottom = (GoalChipPlace::placed(at) ? at.y() : top) + size.height();
     const bool short_room = in_space && (limited || bottom > foot + 0.5);
-    if (((in_hangar && !placeable) || short_room) && goal_chip->expanded()) {
-        goal_chip->set_expanded(false);
+    if (((in_hangar && !placeable) || short_room) && quests_.goal_chip->expanded()) {
+        quests_.goal_chip->set_expanded(false);
         if (from_toggle) {
             // The player just opened it: Quests opens at the item instead.
-            goal_chip->hide();
-            const Dict item = goal_chip->item();
+            quests_.goal_chip->hide();
+            const Dict item = quests_.goal_chip->item();
             const QString tab = item.get_text(QStringLiteral("tab"));
-            if (goal_chip->opened)
-                goal_chip->opened(item.get_text(QStringLiteral("id")), tab.isEmpty() ? QStringLiteral("tutorial") : tab);
+            if (quests_.goal_chip->opened)
+                quests_.goal_chip->opened(item.get_text(QStringLiteral("id")), tab.isEmpty() ? QStringLiteral("tutorial") : tab);
             return;
         }
         _place_goal_chip(false);
         return;
     }
     // 13. The place taken.
-    if (placeable && goal_chip->geometry() != box) goal_chip->setGeometry(box);
-    if (goal_chip->isHidden() == placeable) {
-        goal_chip->setVisible(placeable);
-        if (placeable) goal_chip->raise();
+    if (placeable && quests_.goal_chip->geometry() != box) quests_.goal_chip->setGeometry(box);
+    if (quests_.goal_chip->isHidden() == placeable) {
+        quests_.goal_chip->setVisible(placeable);
+        if (placeable) quests_.goal_chip->raise();
     }
-    if (placed_part) placed_part(goal_chip);
+    if (shell_.placed_part) shell_.placed_part(quests_.goal_chip);
 }

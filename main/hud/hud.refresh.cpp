@@ -20,7 +20,8 @@
 #include "kit/palette.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 #include "main/session/session.h"
 
 #include <QMenu>
@@ -65,7 +66,7 @@ QString place_word_for(const QString& key)
 
 void Hud::_refresh()
 {
-    if (!hud_layer) return;
+    if (!shell_.hud_layer) return;
     ++refreshes;
     using Step = void (Hud::*)();
     struct Row {
@@ -100,30 +101,47 @@ void Hud::_refresh()
         {"wrecks", &Hud::_sync_wrecks},
         {"fleet_strip", &Hud::_sync_fleet_strip},
     };
+    // Registered steps run right after the built-in step they name, the others at the end.
+    QSet<QString> built_in;
+    for (const Row& row : STEPS) built_in.insert(QString::fromLatin1(row.name));
+    auto run_after = [this](const QString& name) {
+        for (const HudSlots::Step& step : slots_.steps()) {
+            if (step.after != name || !step.run) continue;
+            if (step_seen) step_seen(step.name);
+            step.run();
+        }
+    };
     for (const Row& row : STEPS) {
-        if (step_seen) step_seen(QString::fromLatin1(row.name));
+        const QString name = QString::fromLatin1(row.name);
+        if (step_seen) step_seen(name);
         (this->*row.run)();
+        run_after(name);
+    }
+    for (const HudSlots::Step& step : slots_.steps()) {
+        if (built_in.contains(step.after) || !step.run) continue;
+        if (step_seen) step_seen(step.name);
+        step.run();
     }
 }
 
 // Step 1: the spool, and while the one-map view is on, the tactical map and the region notice.
 void Hud::_sync_one_map()
 {
-    if (!tac_map) return;
+    if (!sheets_.tac_map) return;
     const Dict& s = root_.snap;
-    tac_map->spool_sync(s);
-    if (!tac_map->is_on(s)) return;
+    sheets_.tac_map->spool_sync(s);
+    if (!sheets_.tac_map->is_on(s)) return;
     Names::learn_regions(Var(s));
-    tac_map->sync(s, Kit::server_time());
+    sheets_.tac_map->sync(s, Kit::server_time());
     // The region notice: a step from one region into another, never the first region after
     // login nor a step out of all regions. The alert banner shows it for 3 s.
-    const QString id = tac_map->region_id(s);
-    if (id == region_seen) return;
-    const bool crossing = !region_seen.isEmpty() && !id.isEmpty();
-    region_seen = id;
+    const QString id = sheets_.tac_map->region_id(s);
+    if (id == top_.region_seen) return;
+    const bool crossing = !top_.region_seen.isEmpty() && !id.isEmpty();
+    top_.region_seen = id;
     if (!crossing) return;
-    region_notice = tac_map->crossing_line(s);
-    call(QStringLiteral("_show_region_notice"), Dict{{"text", region_notice}, {"seconds", REGION_NOTICE_S}});
+    top_.region_notice = sheets_.tac_map->crossing_line(s);
+    call(QStringLiteral("_show_region_notice"), Dict{{"text", top_.region_notice}, {"seconds", REGION_NOTICE_S}});
 }
 
 QString Hud::place_text(const Dict& s, double transit_left)
@@ -165,9 +183,9 @@ void Hud::_sync_place()
     else if (haven.is_array() && haven.array().size() >= 2) cell = haven.array();
     const QString word = place_word_for(s.get_text(QStringLiteral("layer_name"), s.get_text(QStringLiteral("layer"))));
     set_status(QStringLiteral("%1  %2,%3  %4").arg(word).arg(cell[0].to_int()).arg(cell[1].to_int()).arg(place));
-    capsule_place = place;
+    top_.capsule_place = place;
     // The chart label: the last mapping row of this layer wins.
-    if (chart_label) {
+    if (top_.chart_label) {
         QString text;
         QString tip;
         const QString layer = s.get_text(QStringLiteral("layer"));
@@ -183,15 +201,15 @@ void Hud::_sync_place()
                       .arg(seen)
                       .arg(m.get_int(QStringLiteral("total")));
         }
-        put_text(chart_label, text);
-        put_tip(chart_label, tip);
+        put_text(top_.chart_label, text);
+        put_tip(top_.chart_label, tip);
     }
-    if (drill_label) {
+    if (top_.drill_label) {
         const bool drill = s.get_text(QStringLiteral("layer")) == QLatin1String("tier-1") && !s.get_bool(QStringLiteral("drill_done"));
         const QString text = drill ? s.get_text(QStringLiteral("drill_text")) : s.get_text(QStringLiteral("field_note"));
-        put_text(drill_label, text);
+        put_text(top_.drill_label, text);
         const QString tip = s.get_text(QStringLiteral("field_tip"));
-        put_tip(drill_label, tip.isEmpty() ? text : tip);
+        put_tip(top_.drill_label, tip.isEmpty() ? text : tip);
     }
 }
 
@@ -203,19 +221,19 @@ void Hud::_sync_corner_share() { _spread(); }
 // Step 9: the game menu's "Test tiers" entry follows whether the snapshot has skills.
 void Hud::_sync_tier_entry()
 {
-    if (!menu_node) return;
+    if (!menus_.menu_node) return;
     QAction* entry = nullptr;
-    for (QAction* a : menu_node->actions())
+    for (QAction* a : menus_.menu_node->actions())
         if (a->data().toInt() == TIER_MENU_ID) entry = a;
     if (!root_.snap.contains(QStringLiteral("skills"))) {
         if (entry) {
-            menu_node->removeAction(entry);
+            menus_.menu_node->removeAction(entry);
             entry->deleteLater();
         }
-        if (tier_card && tier_card->visible()) tier_card->close();
+        if (sheets_.tier_card && sheets_.tier_card->visible()) sheets_.tier_card->close();
         return;
     }
-    if (tier_card) tier_card->apply_snapshot(root_.snap);
+    if (sheets_.tier_card) sheets_.tier_card->apply_snapshot(root_.snap);
     if (entry) return;
     QImage icon = Kit::icon(QStringLiteral("hexagon"));
     if (!icon.isNull()) {
@@ -228,7 +246,7 @@ void Hud::_sync_tier_entry()
                 icon.setPixelColor(x, y, t);
             }
     }
-    entry = menu_node->addAction(QIcon(QPixmap::fromImage(icon)), QStringLiteral("Test tiers"));
+    entry = menus_.menu_node->addAction(QIcon(QPixmap::fromImage(icon)), QStringLiteral("Test tiers"));
     entry->setData(TIER_MENU_ID);
     entry->setToolTip(Kit::tip(QStringLiteral("Test tiers"),
                                QStringLiteral("pick the Free, Basic or Premium tier; free while Corvan is in alpha.")));
@@ -248,8 +266,8 @@ void Hud::_sync_trade_watch()
         if (rec.id == QLatin1String("journal")) journal = true;
     if (!journal) return;
     const QString partner = dict_of(root_.snap, QStringLiteral("trade")).get_text(QStringLiteral("with"));
-    if (!partner.isEmpty() && partner != trade_seen) screens_->open(QStringLiteral("journal"), Dict{{"tab", "trade"}});
-    trade_seen = partner;
+    if (!partner.isEmpty() && partner != strips_.trade_seen) screens_->open(QStringLiteral("journal"), Dict{{"tab", "trade"}});
+    strips_.trade_seen = partner;
 }
 
 QString Hud::cool_text(const Dict& ship, const QString& key)
@@ -267,25 +285,25 @@ QString Hud::cool_text(const Dict& ship, const QString& key)
 void Hud::_sync_power_cools()
 {
     const Dict ship = StationCard::active_ship(root_.snap);
-    reinforce_cool = cool_text(ship, QStringLiteral("brace_at"));
-    jam_cool = cool_text(ship, QStringLiteral("jam_cd_at"));
-    sensor_word = ship.get_bool(QStringLiteral("cloaked")) ? QStringLiteral("Cloak") : QStringLiteral("Sweep");
+    top_.reinforce_cool = cool_text(ship, QStringLiteral("brace_at"));
+    top_.jam_cool = cool_text(ship, QStringLiteral("jam_cd_at"));
+    top_.sensor_word = ship.get_bool(QStringLiteral("cloaked")) ? QStringLiteral("Cloak") : QStringLiteral("Sweep");
 }
 
 // Step 36: the danger and contact cells, the scanner, and the combat test.
 void Hud::_sync_combat_danger()
 {
-    if (!combat) combat = std::make_unique<CombatState>();
+    if (!contacts_.combat) contacts_.combat = std::make_unique<CombatState>();
     const Dict& s = root_.snap;
     const CombatState::Scan scan = CombatState::scan(s);
-    danger_cells = scan.danger;
-    contact_cells = scan.contacts;
-    contact_at = scan.at;
-    combat->in_combat = in_combat;
+    contacts_.danger_cells = scan.danger;
+    contacts_.contact_cells = scan.contacts;
+    contacts_.contact_at = scan.at;
+    contacts_.combat->in_combat = top_.in_combat;
     const qint64 now = clock_ms ? clock_ms() : engine::now_msec();
-    if (combat->test(s, !scan.contacts.isEmpty(), now, CombatState::linger_ms())) {
-        Q_EMIT root_.combat_changed(combat->in_combat);
-        in_combat = combat->in_combat;
+    if (contacts_.combat->test(s, !scan.contacts.isEmpty(), now, CombatState::linger_ms())) {
+        Q_EMIT root_.combat_changed(contacts_.combat->in_combat);
+        top_.in_combat = contacts_.combat->in_combat;
         _sync_contacts_share();
     }
     // The scanner's counts and tooltip (the capsule's combat line comes with the capsule).
@@ -295,41 +313,41 @@ void Hud::_sync_combat_danger()
 // Step 38.
 void Hud::_sync_docked()
 {
-    if (!docked) docked = std::make_unique<DockedState>();
-    if (docked->sync(root_.snap)) Q_EMIT root_.docked_changed(docked->is_docked, docked->station);
+    if (!contacts_.docked) contacts_.docked = std::make_unique<DockedState>();
+    if (contacts_.docked->sync(root_.snap)) Q_EMIT root_.docked_changed(contacts_.docked->is_docked, contacts_.docked->station);
 }
 
 // Step 41.
 void Hud::_sync_layer_badge()
 {
-    if (!layer_badge) return;
+    if (!top_.layer_badge) return;
     const Dict& s = root_.snap;
     QString text = s.get_text(QStringLiteral("layer_name"), s.get_text(QStringLiteral("layer")));
     if (text.isEmpty()) text = QStringLiteral("tier-1");
-    put_text(layer_badge, text.toUpper());
+    put_text(top_.layer_badge, text.toUpper());
     const QString style = QStringLiteral("color: %1").arg(QColor(Pal::INK_200).name());
-    if (layer_badge->styleSheet() != style) layer_badge->setStyleSheet(style);
+    if (top_.layer_badge->styleSheet() != style) top_.layer_badge->setStyleSheet(style);
 }
 
 // Step 30: the skill sheet's progress poll, then the Shard button of the snapshot's `shard`.
 void Hud::_sync_shard_share()
 {
-    if (!skill_polls) skill_polls = std::make_unique<SkillPolls>();
-    if (!skill_polls->send) skill_polls->send = [this](const Dict& op) { return send(op); };
+    if (!sheets_.skill_polls) sheets_.skill_polls = std::make_unique<SkillPolls>();
+    if (!sheets_.skill_polls->send) sheets_.skill_polls->send = [this](const Dict& op) { return send(op); };
     _sync_shard_panels();
-    skill_polls->sync_progress(root_.snap, root_.session_ok(), skill_sheet);
+    sheets_.skill_polls->sync_progress(root_.snap, root_.session_ok(), sheets_.skill_sheet);
     _sync_shard_skills(root_.snap.value(QStringLiteral("shard")));
 }
 
 void Hud::_sync_shard_skills(const Var& block)
 {
-    if (!shard_button) return;
+    if (!menus_.shard_button) return;
     const int level = int(block.is_dict() ? block.get_int(QStringLiteral("level")) : 0);
-    if (level == shard_shown) return;
-    shard_shown = level;
-    shard_button->setText(QStringLiteral("Shard %1").arg(level));
-    Kit::slim(shard_button, Pal::BODY_PX, Pal::INK_600, 28, 10);
-    shard_button->setToolTip(Kit::tip(QStringLiteral("Skills"), QStringLiteral("Shard %1; opens the skill sheet.").arg(level),
+    if (level == sheets_.shard_shown) return;
+    sheets_.shard_shown = level;
+    menus_.shard_button->setText(QStringLiteral("Shard %1").arg(level));
+    Kit::slim(menus_.shard_button, Pal::BODY_PX, Pal::INK_600, 28, 10);
+    menus_.shard_button->setToolTip(Kit::tip(QStringLiteral("Skills"), QStringLiteral("Shard %1; opens the skill sheet.").arg(level),
                                       root_.hooks.keymap->label(QStringLiteral("passives"))));
     // The emblem and the plate's flow come with the capsule.
 }
@@ -337,7 +355,7 @@ void Hud::_sync_shard_skills(const Var& block)
 QString Hud::_wave_banner(QStringList& keys, QStringList& parts, const QString& chip)
 {
     const std::optional<WaveBanner::Part> p =
-        WaveBanner::part(root_.snap, banner_dismissed, HudBalance::wave_warn_seconds(), chip);
+        WaveBanner::part(root_.snap, caps_.banner_dismissed, HudBalance::wave_warn_seconds(), chip);
     if (!p) return chip;
     keys << p->key;
     parts << p->text;

@@ -17,7 +17,8 @@
 #include "kit/kit_box_label.h"
 #include "kit/palette.h"
 #include "engine/settings.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 #include "main/session/connection.h"
 #include "main/session/session.h"
 
@@ -29,7 +30,7 @@ using engine::Var;
 
 bool Hud::route_buy_all(const Dict& msg)
 {
-    const BuyAllRoute::Outcome o = BuyAllRoute::route(msg, industry_buy, charter_buy);
+    const BuyAllRoute::Outcome o = BuyAllRoute::route(msg, sheets_.industry_buy, sheets_.charter_buy);
     SessionHooks& hooks = root_.session()->hooks();
     if (o.fill && hooks.has_sound()) hooks.play(QStringLiteral("market_fill"));
     if (!o.note.isEmpty()) root_._note_local(o.note);
@@ -38,35 +39,35 @@ bool Hud::route_buy_all(const Dict& msg)
 
 void Hud::on_trace_reply(const Dict& msg)
 {
-    if (!trace_panel) return;
-    const TraceRoute::Outcome o = TraceRoute::route(msg, trace_panel->visible(), trace_panel->row_id());
-    if (o.hide) trace_panel->hide_panel();
+    if (!sheets_.trace_panel) return;
+    const TraceRoute::Outcome o = TraceRoute::route(msg, sheets_.trace_panel->visible(), sheets_.trace_panel->row_id());
+    if (o.hide) sheets_.trace_panel->hide_panel();
     if (!o.error_line.isEmpty()) root_._note_error(o.error_line);
     if (!o.local_line.isEmpty()) root_._note_local(o.local_line);
     switch (o.panel) {
     case TraceRoute::Panel::Open:
         screens_->close_centre();
-        trace_panel->open(msg);
+        sheets_.trace_panel->open(msg);
         break;
-    case TraceRoute::Panel::View: trace_panel->apply_view(msg); break;
-    case TraceRoute::Panel::Probe: trace_panel->apply_probe(msg); break;
-    case TraceRoute::Panel::Refuse: trace_panel->refuse(o.refusal); break;
+    case TraceRoute::Panel::View: sheets_.trace_panel->apply_view(msg); break;
+    case TraceRoute::Panel::Probe: sheets_.trace_panel->apply_probe(msg); break;
+    case TraceRoute::Panel::Refuse: sheets_.trace_panel->refuse(o.refusal); break;
     case TraceRoute::Panel::None: break;
     }
 }
 
 // ---------------------------------------------------------------- skill polls
 
-bool Hud::skills_pending() { return !SkillPolls::may_send(Dict{{"op", "skills"}}, skill_sheet); }
+bool Hud::skills_pending() { return !SkillPolls::may_send(Dict{{"op", "skills"}}, sheets_.skill_sheet); }
 
-void Hud::skill_poll_sent() { SkillPolls::note_sent(Dict{{"op", "skills"}}, true, skill_sheet); }
+void Hud::skill_poll_sent() { SkillPolls::note_sent(Dict{{"op", "skills"}}, true, sheets_.skill_sheet); }
 
-void Hud::skill_poll_refused(const QString& op) { SkillPolls::note_refused(op, skill_sheet); }
+void Hud::skill_poll_refused(const QString& op) { SkillPolls::note_refused(op, sheets_.skill_sheet); }
 
 void Hud::reset_skill_polls()
 {
-    if (!skill_polls) skill_polls = std::make_unique<SkillPolls>();
-    skill_polls->reset(skill_sheet);
+    if (!sheets_.skill_polls) sheets_.skill_polls = std::make_unique<SkillPolls>();
+    sheets_.skill_polls->reset(sheets_.skill_sheet);
 }
 
 // ---------------------------------------------------------------- picking by key
@@ -74,7 +75,7 @@ void Hud::reset_skill_polls()
 void Hud::_cycle_wing(int step)
 {
     // Built on the selections asked and not yet shown, so that quick steps add up.
-    const Dict s = pending_choice.overlay(root_.snap);
+    const Dict s = sheets_.pending_choice.overlay(root_.snap);
     if (!KeyPick::cycles_wings(s)) {
         // The hangar's filtered step comes with the hangar's share.
         _cycle_ship(step);
@@ -82,7 +83,7 @@ void Hud::_cycle_wing(int step)
     }
     if (const std::optional<QString> slot = KeyPick::next_wing(s, step)) {
         const Dict op{{"op", "wing_select"}, {"slot", *slot}};
-        if (send(op)) pending_choice.note_wing(op, root_.snap);
+        if (send(op)) sheets_.pending_choice.note_wing(op, root_.snap);
     }
 }
 
@@ -98,9 +99,9 @@ void Hud::_select_index(int index)
 {
     const Array ships = root_.snap.get_array(QStringLiteral("ships"));
     if (index < 0 || index >= ships.size()) return;
-    if (!key_pick) key_pick = std::make_unique<KeyPick>();
+    if (!sheets_.key_pick) sheets_.key_pick = std::make_unique<KeyPick>();
     const Dict& ship = ships[index].dict();
-    if (key_pick->press(index, clock_ms ? clock_ms() : engine::now_msec())) {
+    if (sheets_.key_pick->press(index, clock_ms ? clock_ms() : engine::now_msec())) {
         const Var& cell = ship.value(QStringLiteral("cell"));
         call(QStringLiteral("_glide_to_cell"), Dict{{"cell", cell.is_array() ? cell : Var(Array{8, 8})}});
     }
@@ -126,7 +127,7 @@ bool Hud::_send_fit_swap(const QString& item, const QString& ship, const QString
 
 void Hud::_arm_call(const QString& kind)
 {
-    call_armed = kind;
+    strips_.call_armed = kind;
     root_._note_local(QStringLiteral("Click a sector to call %1. Esc drops it.")
                           .arg(kind == QLatin1String("spool") ? QStringLiteral("Spool to") : QStringLiteral("Fire here")));
 }
@@ -147,109 +148,109 @@ bool Hud::_focus_on(const QString& id)
 
 void Hud::_toggle_tac_map()
 {
-    if (!tac_map) return;
-    if (tac_map->shown()) {
-        tac_map->close();
+    if (!sheets_.tac_map) return;
+    if (sheets_.tac_map->shown()) {
+        sheets_.tac_map->close();
         return;
     }
-    if (!tac_map->has_data()) return;
+    if (!sheets_.tac_map->has_data()) return;
     screens_->close_centre();
     _open_drawer(QString(), true);
-    tac_map->open(root_.snap);
+    sheets_.tac_map->open(root_.snap);
 }
 
 void Hud::_open_news(const Dict& row)
 {
     if (row.get_text(QStringLiteral("kind")) == QLatin1String("skill_xp")) {
-        screens_->open(QStringLiteral("skills"), Dict{{"toggle", true}}, news_ticker);
+        screens_->open(QStringLiteral("skills"), Dict{{"toggle", true}}, caps_.news_ticker);
         return;
     }
     const QString region = row.get_text(QStringLiteral("region"));
-    if (!region.isEmpty() && tac_map && tac_map->has_data()) {
-        if (!tac_map->shown()) _toggle_tac_map();
-        tac_map->pick_region(region);
+    if (!region.isEmpty() && sheets_.tac_map && sheets_.tac_map->has_data()) {
+        if (!sheets_.tac_map->shown()) _toggle_tac_map();
+        sheets_.tac_map->pick_region(region);
         return;
     }
-    screens_->open(QStringLiteral("journal"), Dict{{"tab", "alerts"}}, news_ticker);
+    screens_->open(QStringLiteral("journal"), Dict{{"tab", "alerts"}}, caps_.news_ticker);
 }
 
 // ---------------------------------------------------------------- balance and skill notices
 
 void Hud::balance_changed()
 {
-    if (skill_sheet && skill_sheet->visible()) send(Dict{{"op", "skills"}, {"hash", ""}});
-    if (tier_card && tier_card->visible()) send(Dict{{"op", "tier"}});
+    if (sheets_.skill_sheet && sheets_.skill_sheet->visible()) send(Dict{{"op", "skills"}, {"hash", ""}});
+    if (sheets_.tier_card && sheets_.tier_card->visible()) send(Dict{{"op", "tier"}});
     // The industry panel asks its view again with its own share.
 }
 
 void Hud::_skill_xp_notice(const QString& text)
 {
     static const QString PREFIX = QStringLiteral("Skill XP: +");
-    if (!root_.connection()->game_log.skill_notice_ready || !text.startsWith(PREFIX) || !hud_layer) return;
+    if (!root_.connection()->game_log.skill_notice_ready || !text.startsWith(PREFIX) || !shell_.hud_layer) return;
     // The news ticker takes the gain as a row of its own; with the ticker off, a toast.
-    if (news_ticker && engine::settings().get(NEWS_TICKER)) {
-        news_ticker->push_local(text.mid(QStringLiteral("Skill XP: ").size()), server_now ? server_now() : Kit::server_time());
+    if (caps_.news_ticker && engine::settings().get(NEWS_TICKER)) {
+        caps_.news_ticker->push_local(text.mid(QStringLiteral("Skill XP: ").size()), top_.server_now ? top_.server_now() : Kit::server_time());
         _place_news_ticker();
         return;
     }
-    if (skill_xp_toast) skill_xp_toast->deleteLater();
-    KitBoxLabel* t = Kit::toast(hud_layer, text, QColor(Pal::MOSS), 4.0);
+    if (sheets_.skill_xp_toast) sheets_.skill_xp_toast->deleteLater();
+    KitBoxLabel* t = Kit::toast(shell_.hud_layer, text, QColor(Pal::MOSS), 4.0);
     if (!t) return;
     t->setObjectName(QStringLiteral("SkillXpToast"));
     t->setWordWrap(true);
-    skill_xp_toast = t;
+    sheets_.skill_xp_toast = t;
 }
 
 // ---------------------------------------------------------------- openers
 
 void Hud::_open_skills(bool resume)
 {
-    if (!skill_sheet) return;
-    if (skill_sheet->visible()) {
-        skill_sheet->close_panel();
+    if (!sheets_.skill_sheet) return;
+    if (sheets_.skill_sheet->visible()) {
+        sheets_.skill_sheet->close_panel();
         return;
     }
     screens_->close_centre();
-    skill_sheet->apply_snapshot(root_.snap);
-    skill_sheet->open_panel(resume);
-    if (!skill_polls) skill_polls = std::make_unique<SkillPolls>();
-    if (!skill_polls->send) skill_polls->send = [this](const Dict& op) { return send(op); };
-    skill_polls->poll_open(root_.snap, *skill_sheet);
+    sheets_.skill_sheet->apply_snapshot(root_.snap);
+    sheets_.skill_sheet->open_panel(resume);
+    if (!sheets_.skill_polls) sheets_.skill_polls = std::make_unique<SkillPolls>();
+    if (!sheets_.skill_polls->send) sheets_.skill_polls->send = [this](const Dict& op) { return send(op); };
+    sheets_.skill_polls->poll_open(root_.snap, *sheets_.skill_sheet);
 }
 
 void Hud::_open_inspect(const QString& id, bool own)
 {
-    if (!inspect || !Pal::new_look() || id.isEmpty()) return;
+    if (!sheets_.inspect || !Pal::new_look() || id.isEmpty()) return;
     bool found = false;
     for (const Var& row : root_.snap.get_array(own ? QStringLiteral("ships") : QStringLiteral("npcs")))
         if (row.is_dict() && ContactSort::id_text(row.dict().value(QStringLiteral("id"))) == id) found = true;
     if (!found) return;
     screens_->close_centre();
-    inspect->open(id, own, root_.snap);
+    sheets_.inspect->open(id, own, root_.snap);
 }
 
 void Hud::_sync_inspect()
 {
-    if (inspect && inspect->visible()) inspect->refresh(root_.snap);
+    if (sheets_.inspect && sheets_.inspect->visible()) sheets_.inspect->refresh(root_.snap);
 }
 
 void Hud::_open_tier_card()
 {
-    if (!tier_card) {
-        if (!make_tier_card) return;
-        tier_card = make_tier_card();
-        if (!tier_card) return;
+    if (!sheets_.tier_card) {
+        if (!sheets_.make_tier_card) return;
+        sheets_.tier_card = sheets_.make_tier_card();
+        if (!sheets_.tier_card) return;
     }
     screens_->close_centre();
-    tier_card->apply_snapshot(root_.snap);
+    sheets_.tier_card->apply_snapshot(root_.snap);
     send(Dict{{"op", "tier"}});
-    if (skill_sheet) tier_card->apply_skills_view(skill_sheet->skills_view());
-    tier_card->open(rects()["sheet"]);
+    if (sheets_.skill_sheet) sheets_.tier_card->apply_skills_view(sheets_.skill_sheet->skills_view());
+    sheets_.tier_card->open(rects()["sheet"]);
 }
 
 bool Hud::_close_tier_card()
 {
-    if (!tier_card || !tier_card->visible() || screens_->centre_open()) return false;
-    tier_card->close();
+    if (!sheets_.tier_card || !sheets_.tier_card->visible() || screens_->centre_open()) return false;
+    sheets_.tier_card->close();
     return true;
 }

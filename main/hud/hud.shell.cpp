@@ -13,9 +13,10 @@
 #include "kit/tip_label.h"
 #include "login/landing.h"
 #include "main/fleets/fleet_hud.h"
-#include "main/map/map_camera.h"
+#include "main/core/map_camera.h"
 #include "map/hex_grid.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 #include "main/workspace/root_workspace.h"
 
 #include <QEvent>
@@ -105,61 +106,61 @@ void Hud::_pin(QWidget* node, HudPins::Place place, bool min_too)
 void Hud::_repin(QWidget* node)
 {
     pins_.repin(node, rects());
-    if (placed_part) placed_part(node);
+    if (shell_.placed_part) shell_.placed_part(node);
 }
 
 QRectF Hud::_fleet_list_rect(const Kit::Rects& r)
 {
     // The new-wing button and its phone footer come with the command bar.
     if (fleets) return fleets->fleet_list_rect(r);
-    if (wing_foot) put_shown(wing_foot, false);
+    if (strips_.wing_foot) put_shown(strips_.wing_foot, false);
     return r["fleet_box"];
 }
 
 void Hud::_layout_hud()
 {
-    if (!hud_layer) return;
+    if (!shell_.hud_layer) return;
     ++layouts_;
     shell_rects_ = Kit::layout();
     have_rects_ = true;
     have_drawer_rects_ = false;
     const Kit::Rects& r = shell_rects_;
     const QRect full = r.view.toRect();
-    for (QWidget* w : {static_cast<QWidget*>(sheet_scrim), hint_overlay_, drawer_scrim})
+    for (QWidget* w : {static_cast<QWidget*>(shell_.sheet_scrim), shell_.hint_overlay_, shell_.drawer_scrim})
         if (w && w->geometry() != full) w->setGeometry(full);
-    for (QWidget* d : drawers)
+    for (QWidget* d : shell_.drawers)
         if (d->geometry() != full) d->setGeometry(full);
     // Widgets placed by position only take their own size.
-    for (QWidget* w : {static_cast<QWidget*>(fleet_head), static_cast<QWidget*>(contacts_head),
-                       static_cast<QWidget*>(fleets_button), static_cast<QWidget*>(sort_button),
-                       static_cast<QWidget*>(wreck_chip), threat_head}) {
+    for (QWidget* w : {static_cast<QWidget*>(strips_.fleet_head), static_cast<QWidget*>(contacts_.contacts_head),
+                       static_cast<QWidget*>(strips_.fleets_button), static_cast<QWidget*>(contacts_.sort_button),
+                       static_cast<QWidget*>(contacts_.wreck_chip), contacts_.threat_head}) {
         if (!w) continue;
         const QSize want = w->sizeHint().expandedTo(w->minimumSizeHint());
         if (w->size() != want) w->resize(want);
     }
     pins_.apply_all(r);
-    if (placed_part) placed_part(nullptr);
-    Kit::relayout(hud_layer);
+    if (shell_.placed_part) shell_.placed_part(nullptr);
+    Kit::relayout(shell_.hud_layer);
     _dock_fit();
-    if (top_bar) top_bar->fit(r["top_bar"]);
+    if (top_.top_bar) top_.top_bar->fit(r["top_bar"]);
     if (r.phone != last_phone_) {
         last_phone_ = r.phone;
         _size_heads(r.phone);
     }
     // The column heads.
     const QRectF fc = r["fleet_col"];
-    if (fleet_head) {
+    if (strips_.fleet_head) {
         const QPoint at(int(fc.x() + 10), int(fc.y() + 56));
-        if (fleet_head->pos() != at) fleet_head->move(at);
-        if (fleets_button) {
-            const QPoint b(int(fc.right() - 10 - fleets_button->width()), at.y() - 2);
-            if (fleets_button->pos() != b) fleets_button->move(b);
+        if (strips_.fleet_head->pos() != at) strips_.fleet_head->move(at);
+        if (strips_.fleets_button) {
+            const QPoint b(int(fc.right() - 10 - strips_.fleets_button->width()), at.y() - 2);
+            if (strips_.fleets_button->pos() != b) strips_.fleets_button->move(b);
         }
-        if (fleet_strip) {
-            const int x0 = fleet_head->geometry().right() + 10;
-            const int x1 = fleets_button ? fleets_button->x() - 6 : int(fc.right());
+        if (strips_.fleet_strip) {
+            const int x0 = strips_.fleet_head->geometry().right() + 10;
+            const int x1 = strips_.fleets_button ? strips_.fleets_button->x() - 6 : int(fc.right());
             const QRect s(x0, at.y(), std::max(0, x1 - x0), 18);
-            if (fleet_strip->geometry() != s) fleet_strip->setGeometry(s);
+            if (strips_.fleet_strip->geometry() != s) strips_.fleet_strip->setGeometry(s);
         }
     }
     _sync_shell_glass();
@@ -190,13 +191,13 @@ void Hud::_sync_camera_phone()
     const bool phone = shell_rects_.phone;
     if (!cam || phone == root_.camera_phone) return;
     root_.camera_phone = phone;
-    const double z = root_._phone_zoom_to(cam->zoom.x(), phone);
+    const double z = root_.map()->_phone_zoom_to(cam->zoom.x(), phone);
     cam->zoom = QPointF(z, z);
 }
 
 void Hud::_size_heads(bool phone)
 {
-    for (const QPointer<TipLabel>& h : new_look_heads) {
+    for (const QPointer<TipLabel>& h : shell_.new_look_heads) {
         if (!h) continue;
         Kit::_set_font_px(h, QStringLiteral("font_size"), phone ? 0 : Pal::HEAD_PX);
         h->adjustSize();
@@ -206,12 +207,12 @@ void Hud::_size_heads(bool phone)
 void Hud::_cycle_sort()
 {
     static const QStringList ORDER{"lock", "hull", "name"};
-    contact_sort = ORDER[(ORDER.indexOf(contact_sort) + 1) % ORDER.size()];
-    if (sort_button) {
-        sort_button->setText(QStringLiteral("By ") + contact_sort);
-        sort_button->adjustSize();
-        _repin(sort_button);
-        _repin(wreck_chip);
+    contacts_.contact_sort = ORDER[(ORDER.indexOf(contacts_.contact_sort) + 1) % ORDER.size()];
+    if (contacts_.sort_button) {
+        contacts_.sort_button->setText(QStringLiteral("By ") + contacts_.contact_sort);
+        contacts_.sort_button->adjustSize();
+        _repin(contacts_.sort_button);
+        _repin(contacts_.wreck_chip);
     }
     _refresh();
 }
@@ -272,15 +273,15 @@ Dict Hud::top_info() const
                                                    QStringLiteral("tier %1 of 6, %2 space.").arg(region.get_int(QStringLiteral("tier"))).arg(band_name.toLower()))),
                                       Var(band)}));
     }
-    info.insert("state", place_word);
-    info.insert("fight", in_combat);
-    info.insert("fight_text", fight_text(threat_count));
-    info.insert("fight_tip", Kit::tip(QStringLiteral("Under attack"), combat_line));
-    if (!shield_chip.isEmpty()) info.insert("shield", Var(shield_chip));
-    info.insert("near", top_near);
-    info.insert("incursions", top_raids);
-    info.insert("risk_tip", risk_tip);
-    if (!storm_chip.isEmpty()) info.insert("storm", Var(storm_chip));
+    info.insert("state", top_.place_word);
+    info.insert("fight", top_.in_combat);
+    info.insert("fight_text", fight_text(top_.threat_count));
+    info.insert("fight_tip", Kit::tip(QStringLiteral("Under attack"), top_.combat_line));
+    if (!top_.shield_chip.isEmpty()) info.insert("shield", Var(top_.shield_chip));
+    info.insert("near", top_.top_near);
+    info.insert("incursions", top_.top_raids);
+    info.insert("risk_tip", top_.risk_tip);
+    if (!top_.storm_chip.isEmpty()) info.insert("storm", Var(top_.storm_chip));
     info.insert("scrip", thousands(s.get_int(QStringLiteral("scrip"))));
     info.insert("quanta", short_count(s.get_int(QStringLiteral("quanta"))));
     info.insert("renown", short_count(s.get_int(QStringLiteral("renown"))));
@@ -291,28 +292,28 @@ Dict Hud::top_info() const
     info.insert("ping_tip", ping_tip(root_.latency_ms()));
     info.insert("search_key", root_.hooks.keymap->label(QStringLiteral("palette")));
     bool whole = false;
-    const qint64 unread = chat_pill.toLongLong(&whole);
+    const qint64 unread = top_.chat_pill.toLongLong(&whole);
     info.insert("chat_unread", whole ? unread : 0);
     return info;
 }
 
 void Hud::_sync_top_bar(bool force)
 {
-    if (!top_bar) return;
-    const qint64 now = now_ms();
+    if (!top_.top_bar) return;
+    const qint64 now = top_.now_ms();
     if (!force && now - top_synced_at_ < TOP_SYNC_MS) return;
     top_synced_at_ = now;
-    top_bar->sync(top_info());
+    top_.top_bar->sync(top_info());
 }
 
-bool Hud::_top_shown() const { return top_bar && top_bar->isVisible(); }
+bool Hud::_top_shown() const { return top_.top_bar && top_.top_bar->isVisible(); }
 
 double Hud::_cap_foot() const
 {
-    if (capsule && capsule->isVisible()) return capsule->geometry().bottom() + 1;
+    if (caps_.capsule && caps_.capsule->isVisible()) return caps_.capsule->geometry().bottom() + 1;
     if (Kit::shell_top > 0.0 && !shell_rects_.phone) return Kit::shell_top;
     // Before a login the capsule is not placed.
-    return capsule && root_.logged() ? capsule->geometry().bottom() + 1 : 0.0;
+    return caps_.capsule && root_.logged() ? caps_.capsule->geometry().bottom() + 1 : 0.0;
 }
 
 qint64 Hud::near_count(const Dict& snap)
@@ -349,7 +350,7 @@ qint64 Hud::near_count(const Dict& snap)
 void Hud::_sync_danger()
 {
     const Dict& s = root_.snap;
-    top_near = near_count(s);
+    top_.top_near = near_count(s);
     QString lines;
     qint64 raids = 0;
     for (const Var& row : s.get_array(QStringLiteral("incursions"))) {
@@ -360,9 +361,9 @@ void Hud::_sync_danger()
                           d.get_bool(QStringLiteral("training")) ? QStringLiteral("training incursion") : QStringLiteral("incursion"))
                      .arg(d.get_int(QStringLiteral("left")));
     }
-    top_raids = raids;
-    if (top_near > 0) lines += QStringLiteral("%1 contact%2 one sector out.").arg(top_near).arg(top_near == 1 ? "" : "s");
-    risk_tip = Kit::tip(QStringLiteral("Scanner"), lines.trimmed());
+    top_.top_raids = raids;
+    if (top_.top_near > 0) lines += QStringLiteral("%1 contact%2 one sector out.").arg(top_.top_near).arg(top_.top_near == 1 ? "" : "s");
+    top_.risk_tip = Kit::tip(QStringLiteral("Scanner"), lines.trimmed());
 }
 
 QString Hud::place_word_of(const Dict& snap)
@@ -395,7 +396,7 @@ bool Hud::_fingers_first() { return root_.touch_built && (Kit::input_touch() || 
 
 void Hud::_on_place_pressed()
 {
-    if (_fingers_first()) cap_tap_open = !cap_tap_open;
+    if (_fingers_first()) caps_.cap_tap_open = !caps_.cap_tap_open;
 }
 
 void Hud::_on_notice_pressed()
@@ -404,7 +405,7 @@ void Hud::_on_notice_pressed()
         call(QStringLiteral("_open_notice"), {});
         return;
     }
-    for (const QString& key : banner_keys) banner_dismissed.insert(key);
+    for (const QString& key : caps_.banner_keys) caps_.banner_dismissed.insert(key);
     call(QStringLiteral("_sync_banner"), {});
 }
 
@@ -415,18 +416,18 @@ QString Hud::rich_line(const QString& text, const QColor& colour)
 
 void Hud::_sync_ping()
 {
-    if (!ping_label) return;
+    if (!top_.ping_label) return;
     const double ms = root_.latency_ms();
     const QString text = TopBar::ping_text(ms);
     const QString line = text.isEmpty() ? QString() : rich_line(text, TopBar::ping_colour(ms));
-    if (ping_label->text() != line) ping_label->setText(line);
+    if (top_.ping_label->text() != line) top_.ping_label->setText(line);
 }
 
 // ---------------------------------------------------------------- shell glass
 
 void Hud::_sync_shell_glass()
 {
-    if (shell_cols.size() < 4 || !fleet_scroll || !npc_scroll) return;
+    if (shell_.shell_cols.size() < 4 || !strips_.fleet_scroll || !contacts_.npc_scroll) return;
     const Kit::Rects& r = rects();
     auto end_of = [](QScrollArea* s, bool rows) {
         if (!s || !rows) return 0.0;
@@ -434,17 +435,17 @@ void Hud::_sync_shell_glass()
         const double h = content ? content->sizeHint().height() : 0.0;
         return ShellGlass::list_end(s->y(), s->viewport()->height(), h, s->verticalScrollBar()->value());
     };
-    const bool fleet_rows = ship_box && ship_box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 0;
-    const double fleet_end = end_of(fleet_scroll, fleet_rows);
+    const bool fleet_rows = strips_.ship_box && strips_.ship_box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 0;
+    const double fleet_end = end_of(strips_.fleet_scroll, fleet_rows);
     double contact_end = 0.0;
-    const bool contact_rows = npc_box && npc_box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 1;
-    if (contact_rows) contact_end = end_of(npc_scroll, true);
-    else if (contacts_empty && contacts_empty->isVisibleTo(contacts_empty->parentWidget())) contact_end = contacts_empty->geometry().bottom();
+    const bool contact_rows = contacts_.npc_box && contacts_.npc_box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 1;
+    if (contact_rows) contact_end = end_of(contacts_.npc_scroll, true);
+    else if (contacts_.contacts_empty && contacts_.contacts_empty->isVisibleTo(contacts_.contacts_empty->parentWidget())) contact_end = contacts_.contacts_empty->geometry().bottom();
     const double contact_foot_top = r["contact_foot"].top() - Kit::GLASS_PAD;
     auto place = [&](const QString& key, double end, double foot_top, const QRectF& foot_col) {
         const ShellGlass::Panes p = ShellGlass::place(r[key], r.shell_head, end, foot_top, foot_col);
-        ShellGlass::apply(shell_heads.value(key), p.head, true);
-        ShellGlass::apply(shell_feet.value(key), p.foot, !p.joined);
+        ShellGlass::apply(shell_.shell_heads.value(key), p.head, true);
+        ShellGlass::apply(shell_.shell_feet.value(key), p.foot, !p.joined);
     };
     place(DrawerMode::FLEET, fleet_end, r["hold"].top() - Kit::GLASS_PAD, QRectF());
     const QRectF side = r["contact_side"];
@@ -458,7 +459,7 @@ void Hud::_build_drawers(QWidget* layer)
     auto make = [&](const QString& key, const QString& name, QWidget* after, const QList<QWidget*>& members) {
         auto* d = new HudLayer(layer);
         d->setObjectName(name);
-        d->set_below(hud_layer->below());
+        d->set_below(shell_.hud_layer->below());
         d->setGeometry(layer->rect());
         if (after) d->stackUnder(after);
         for (QWidget* m : members) {
@@ -470,26 +471,26 @@ void Hud::_build_drawers(QWidget* layer)
             m->setVisible(shown);
         }
         d->show();
-        drawers.insert(key, d);
+        shell_.drawers.insert(key, d);
         return d;
     };
-    QWidget* fleet = make(DrawerMode::FLEET, QStringLiteral("FleetDrawer"), shell_heads.value(DrawerMode::FLEET),
-                          {shell_heads.value(DrawerMode::FLEET), shell_feet.value(DrawerMode::FLEET), fleet_head,
-                           fleet_strip, fleets_button, fleet_scroll, wing_foot});
-    QWidget* contact = make(DrawerMode::CONTACT, QStringLiteral("ContactDrawer"), shell_heads.value(DrawerMode::CONTACT),
-                            {shell_heads.value(DrawerMode::CONTACT), shell_feet.value(DrawerMode::CONTACT), contacts_head,
-                             threat_head, sort_button, wreck_chip, npc_scroll, friendly_col, police_col, contacts_empty, nav_row});
+    QWidget* fleet = make(DrawerMode::FLEET, QStringLiteral("FleetDrawer"), shell_.shell_heads.value(DrawerMode::FLEET),
+                          {shell_.shell_heads.value(DrawerMode::FLEET), shell_.shell_feet.value(DrawerMode::FLEET), strips_.fleet_head,
+                           strips_.fleet_strip, strips_.fleets_button, strips_.fleet_scroll, strips_.wing_foot});
+    QWidget* contact = make(DrawerMode::CONTACT, QStringLiteral("ContactDrawer"), shell_.shell_heads.value(DrawerMode::CONTACT),
+                            {shell_.shell_heads.value(DrawerMode::CONTACT), shell_.shell_feet.value(DrawerMode::CONTACT), contacts_.contacts_head,
+                             contacts_.threat_head, contacts_.sort_button, contacts_.wreck_chip, contacts_.npc_scroll, contacts_.friendly_col, contacts_.police_col, contacts_.contacts_empty, shell_.nav_row});
     stack_after(contact, fleet);
 
-    drawer_scrim = new QWidget(layer);
-    drawer_scrim->setObjectName(QStringLiteral("DrawerScrim"));
-    drawer_scrim->setAutoFillBackground(true);
-    QPalette p = drawer_scrim->palette();
+    shell_.drawer_scrim = new QWidget(layer);
+    shell_.drawer_scrim->setObjectName(QStringLiteral("DrawerScrim"));
+    shell_.drawer_scrim->setAutoFillBackground(true);
+    QPalette p = shell_.drawer_scrim->palette();
     p.setColor(QPalette::Window, Pal::alpha(Pal::NEW_VOID, 0.46));
-    drawer_scrim->setPalette(p);
-    drawer_scrim->setGeometry(layer->rect());
-    drawer_scrim->hide();
-    stack_after(drawer_scrim, contact);
+    shell_.drawer_scrim->setPalette(p);
+    shell_.drawer_scrim->setGeometry(layer->rect());
+    shell_.drawer_scrim->hide();
+    stack_after(shell_.drawer_scrim, contact);
     struct ScrimPress : QObject {
         Hud* hud;
         ScrimPress(QObject* o, Hud* h) : QObject(o), hud(h) {}
@@ -502,7 +503,7 @@ void Hud::_build_drawers(QWidget* layer)
             return false;
         }
     };
-    drawer_scrim->installEventFilter(new ScrimPress(drawer_scrim, this));
+    shell_.drawer_scrim->installEventFilter(new ScrimPress(shell_.drawer_scrim, this));
 
     auto tab = [&](const QString& key, const QString& name, const QString& icon, const QString& tip) {
         TipButton* t = Kit::button(QString(), tip, QStringLiteral("quiet"), layer, icon);
@@ -513,7 +514,7 @@ void Hud::_build_drawers(QWidget* layer)
         t->hide();
         QObject::connect(t, &QAbstractButton::clicked, layer,
                          [this, key] { _open_drawer(drawer_open_ == key ? QString() : key); });
-        drawer_tabs.insert(key, t);
+        shell_.drawer_tabs.insert(key, t);
     };
     tab(DrawerMode::FLEET, QStringLiteral("FleetTab"), QStringLiteral("rocket-launch"),
         Kit::tip(QStringLiteral("Fleet"), QStringLiteral("opens your pilot, fleet cards and hold; tap again or beside it to close.")));
@@ -536,7 +537,7 @@ void Hud::_open_drawer(const QString& key, bool fold_immediately)
 
 void Hud::_sync_drawers(bool fold_immediately)
 {
-    if (drawers.size() < 2) return;
+    if (shell_.drawers.size() < 2) return;
     const Kit::Rects& r = shell_rects_;
     const DrawerMode::Shell s = shell_now(r);
     const QString allowed = DrawerMode::allowed(s, drawer_open_);
@@ -549,7 +550,7 @@ void Hud::_sync_drawers(bool fold_immediately)
     for (const QString& key : {DrawerMode::FLEET, DrawerMode::CONTACT}) {
         const bool shown = DrawerMode::column_shown(s, key, drawer_open_);
         _set_drawer_shown(key, shown, fold_immediately && !shown);
-        TipButton* t = drawer_tabs.value(key);
+        TipButton* t = shell_.drawer_tabs.value(key);
         put_shown(t, tabs);
         if (t && t->isChecked() != (drawer_open_ == key)) {
             const bool blocked = t->blockSignals(true);
@@ -558,15 +559,15 @@ void Hud::_sync_drawers(bool fold_immediately)
         }
     }
     if (mode) _place_drawer_tabs(r);
-    put_shown(drawer_scrim, mode && !drawer_open_.isEmpty());
+    put_shown(shell_.drawer_scrim, mode && !drawer_open_.isEmpty());
     _stack_drawers(mode);
-    if (auto* ws = dynamic_cast<RootWorkspace*>(screens_.get())) ws->_fit_workspace_layout_phone_button();
+    if (auto* ws = workspace_) ws->_fit_workspace_layout_phone_button();
 }
 
 void Hud::_place_drawer_tabs(const Kit::Rects& r)
 {
     for (const QString& key : {DrawerMode::FLEET, DrawerMode::CONTACT}) {
-        TipButton* t = drawer_tabs.value(key);
+        TipButton* t = shell_.drawer_tabs.value(key);
         if (!t) continue;
         QRectF at = r[key == DrawerMode::FLEET ? QStringLiteral("fleet_tab") : QStringLiteral("contact_tab")];
         if (drawer_open_ == key) {
@@ -580,7 +581,7 @@ void Hud::_place_drawer_tabs(const Kit::Rects& r)
 
 void Hud::_set_drawer_shown(const QString& key, bool shown, bool immediate)
 {
-    QWidget* d = drawers.value(key);
+    QWidget* d = shell_.drawers.value(key);
     if (!d) return;
     const bool first = !drawer_targets_.contains(key);
     if (!first && drawer_targets_.value(key) == shown && !(immediate && d->isVisible())) return;
@@ -615,18 +616,18 @@ void Hud::_set_drawer_shown(const QString& key, bool shown, bool immediate)
 
 void Hud::_stack_drawers(bool drawer_mode)
 {
-    if (!hud_layer || !sheet_scrim) return;
+    if (!shell_.hud_layer || !shell_.sheet_scrim) return;
     const QString want = drawer_mode ? QStringLiteral("phone:") + drawer_open_ : QStringLiteral("desk");
     if (want == drawer_stack_) return;
     drawer_stack_ = want;
     if (drawer_mode) {
-        for (QWidget* w : {drawer_scrim, drawers.value(drawer_open_), static_cast<QWidget*>(drawer_tabs.value(DrawerMode::FLEET)),
-                           static_cast<QWidget*>(drawer_tabs.value(DrawerMode::CONTACT)), hint_overlay_})
-            if (w && w->parentWidget() == hud_layer) w->raise();
+        for (QWidget* w : {shell_.drawer_scrim, shell_.drawers.value(drawer_open_), static_cast<QWidget*>(shell_.drawer_tabs.value(DrawerMode::FLEET)),
+                           static_cast<QWidget*>(shell_.drawer_tabs.value(DrawerMode::CONTACT)), shell_.hint_overlay_})
+            if (w && w->parentWidget() == shell_.hud_layer) w->raise();
     } else {
-        for (QWidget* w : {drawers.value(DrawerMode::FLEET), drawers.value(DrawerMode::CONTACT), drawer_scrim})
-            if (w) w->stackUnder(sheet_scrim);
-        if (hint_overlay_) hint_overlay_->raise();
+        for (QWidget* w : {shell_.drawers.value(DrawerMode::FLEET), shell_.drawers.value(DrawerMode::CONTACT), shell_.drawer_scrim})
+            if (w) w->stackUnder(shell_.sheet_scrim);
+        if (shell_.hint_overlay_) shell_.hint_overlay_->raise();
     }
 }
 
@@ -643,8 +644,8 @@ QString Hud::chat_pill_tip(qint64 count)
 
 void Hud::_on_chat_unread(qint64 count)
 {
-    chat_pill = chat_pill_text(count);
-    chat_pill_tooltip = chat_pill_tip(count);
+    top_.chat_pill = chat_pill_text(count);
+    top_.chat_pill_tooltip = chat_pill_tip(count);
 }
 
 void Hud::_open_chat(bool on, bool focus)
@@ -657,9 +658,9 @@ void Hud::_chat_pill_pressed() { _open_chat(!chat_->is_open(), false); }
 
 void Hud::_chat_or_more(bool chat_first)
 {
-    if (!rects().phone || !command->compact()) return;
-    if (!chat_->exists() || !chat_->is_open() || !command->more_pressed()) return;
-    if (chat_first) command->set_more(false);
+    if (!rects().phone || !strips_.command->compact()) return;
+    if (!chat_->exists() || !chat_->is_open() || !strips_.command->more_pressed()) return;
+    if (chat_first) strips_.command->set_more(false);
     else _open_chat(false, false);
 }
 
@@ -672,10 +673,10 @@ void Hud::_fit_chat_room()
     if (r.phone) {
         const QRectF v = r.view;
         double left = v.left();
-        if (touch_strip && touch_strip_default && touch_strip->isVisible())
-            left = std::max(left, double(touch_strip->x() + touch_strip->width()) + Kit::EDGE);
+        if (shell_.touch_strip && shell_.touch_strip_default && shell_.touch_strip->isVisible())
+            left = std::max(left, double(shell_.touch_strip->x() + shell_.touch_strip->width()) + Kit::EDGE);
         double foot = v.bottom();
-        if (command_bar && command_bar->isVisible()) foot = std::min(foot, double(command_bar->y()) - Kit::EDGE);
+        if (strips_.command_bar && strips_.command_bar->isVisible()) foot = std::min(foot, double(strips_.command_bar->y()) - Kit::EDGE);
         room = QRectF(left, v.top(), std::max(0.0, v.right() - left), std::max(0.0, foot - v.top()));
     }
     if (chat_->phone_room() != room) chat_->set_phone_room(room);
@@ -692,11 +693,11 @@ void Hud::_sync_shell_state()
     const bool shell = root_.logged() && !login_up && !phone && Pal::new_look();
     const double top = shell ? Kit::TOP_BAR_H : 0.0;
     if (Kit::set_shell(top, Kit::rail_w, Kit::strip_w, Kit::sheet_workspace)) _layout_hud();
-    if (top_bar) {
-        const bool became = shell && !top_bar->isVisible();
-        put_shown(top_bar, shell);
+    if (top_.top_bar) {
+        const bool became = shell && !top_.top_bar->isVisible();
+        put_shown(top_.top_bar, shell);
         if (shell) {
-            top_bar->fit(rects()["top_bar"]);
+            top_.top_bar->fit(rects()["top_bar"]);
             _sync_top_bar(became);
         }
     }
@@ -709,7 +710,7 @@ void Hud::_spread()
     spread_of_ = root_.snap;
     spread_once_ = true;
     const Dict& s = root_.snap;
-    place_word = place_word_of(s);
+    top_.place_word = place_word_of(s);
     _sync_danger();
     int ships = 0, in_space = 0;
     QSet<QString> wings;
@@ -728,28 +729,28 @@ void Hud::_spread()
 
 void Hud::tick_shell(double delta)
 {
-    if (!hud_layer) return;
+    if (!shell_.hud_layer) return;
     _spread();
     _tick_dock(delta);
     // 6. Shell glass.
     _sync_shell_glass();
     // 7. The sheet scrim.
-    if (sheet_scrim) {
+    if (shell_.sheet_scrim) {
         const bool open = screens_->centre_open();
         const bool still = Kit::_still_ui();
-        if (open && !sheet_scrim->isVisible()) scrim_opacity_ = still ? 1.0 : 0.0;
-        if (open || sheet_scrim->isVisible()) {
+        if (open && !shell_.sheet_scrim->isVisible()) scrim_opacity_ = still ? 1.0 : 0.0;
+        if (open || shell_.sheet_scrim->isVisible()) {
             const double next = ShellFade::scrim_step(scrim_opacity_, open, delta, still);
-            if (next != scrim_opacity_ || (open && !sheet_scrim->isVisible())) {
+            if (next != scrim_opacity_ || (open && !shell_.sheet_scrim->isVisible())) {
                 scrim_opacity_ = next;
-                auto* effect = qobject_cast<QGraphicsOpacityEffect*>(sheet_scrim->graphicsEffect());
+                auto* effect = qobject_cast<QGraphicsOpacityEffect*>(shell_.sheet_scrim->graphicsEffect());
                 if (!effect) {
-                    effect = new QGraphicsOpacityEffect(sheet_scrim);
-                    sheet_scrim->setGraphicsEffect(effect);
+                    effect = new QGraphicsOpacityEffect(shell_.sheet_scrim);
+                    shell_.sheet_scrim->setGraphicsEffect(effect);
                 }
                 effect->setOpacity(scrim_opacity_);
             }
-            put_shown(sheet_scrim, open || scrim_opacity_ > 0.0);
+            put_shown(shell_.sheet_scrim, open || scrim_opacity_ > 0.0);
         }
     }
     // 8. The chat dock sits low while a centre screen is open.
@@ -758,7 +759,7 @@ void Hud::tick_shell(double delta)
         if (chat_->low() != low) chat_->set_low(low);
     }
     // 9. The nav row's pressed looks.
-    for (const NavItem& item : nav_items) {
+    for (const HudShellPart::NavItem& item : shell_.nav_items) {
         if (!item.button) continue;
         const bool on = item.shown();
         if (item.button->isChecked() != on) {
@@ -798,15 +799,15 @@ const QHash<QString, QString>& Hud::qline_ring()
 QString Hud::_hint_key() const
 {
     if (root_.snap.value(QStringLiteral("qline")).kind() != Var::Kind::Dict) return QString();
-    const Var& step = qline_tracked.value(QStringLiteral("step"));
+    const Var& step = quests_.qline_tracked.value(QStringLiteral("step"));
     if (step.kind() != Var::Kind::Dict) return QString();
     return qline_ring().value(step.to_dict().get_text(QStringLiteral("id")));
 }
 
 void Hud::_fade_command_bar(double delta)
 {
-    command_left = std::max(0.0, command_left - delta);
-    if (!command_bar) return;
+    strips_.command_left = std::max(0.0, strips_.command_left - delta);
+    if (!strips_.command_bar) return;
     const Kit::Rects& r = rects();
     ShellFade::CommandInputs in;
     in.docked = root_.snap.get_bool(QStringLiteral("docked"));
@@ -816,25 +817,25 @@ void Hud::_fade_command_bar(double delta)
         in.has_ship = true;
         if (row.to_dict().get_bool(QStringLiteral("selected"))) break;
     }
-    if (const std::optional<QPointF> at = pointer_at ? pointer_at() : std::nullopt) {
+    if (const std::optional<QPointF> at = shell_.pointer_at ? shell_.pointer_at() : std::nullopt) {
         in.pointer_known = true;
         in.pointer = *at;
     }
     in.centre = r["centre"];
     in.command = r["command"];
-    in.bar = QRectF(command_bar->geometry());
-    in.bar_visible = command_bar->isVisible();
-    in.command_left = command_left;
+    in.bar = QRectF(strips_.command_bar->geometry());
+    in.bar_visible = strips_.command_bar->isVisible();
+    in.command_left = strips_.command_left;
     in.hint_key = _hint_key();
     const double next = ShellFade::command_step(command_opacity_, ShellFade::command_wanted(in), delta, Kit::_still_ui());
     if (next != command_opacity_) {
         command_opacity_ = next;
-        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(command_bar->graphicsEffect());
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(strips_.command_bar->graphicsEffect());
         if (!effect) {
-            effect = new QGraphicsOpacityEffect(command_bar);
-            command_bar->setGraphicsEffect(effect);
+            effect = new QGraphicsOpacityEffect(strips_.command_bar);
+            strips_.command_bar->setGraphicsEffect(effect);
         }
         effect->setOpacity(command_opacity_);
     }
-    put_shown(command_bar, command_opacity_ > ShellFade::VISIBLE_FROM);
+    put_shown(strips_.command_bar, command_opacity_ > ShellFade::VISIBLE_FROM);
 }

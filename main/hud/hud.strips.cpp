@@ -11,7 +11,7 @@
 #include "kit/palette.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -44,71 +44,71 @@ void put_colour(QWidget* w, const QColor& c)
 void Hud::_build_follow_share(QWidget* layer)
 {
     // The fireteam invite, 40 px below the frame's top.
-    team_strip = new QWidget(layer);
-    team_strip->setObjectName(QStringLiteral("TeamStrip"));
-    auto* row = new QHBoxLayout(team_strip);
+    strips_.team_strip = new QWidget(layer);
+    strips_.team_strip->setObjectName(QStringLiteral("TeamStrip"));
+    auto* row = new QHBoxLayout(strips_.team_strip);
     row->setContentsMargins(8, 0, 8, 0);
-    auto* label = new ElideLabel(QString(), team_strip);
+    auto* label = new ElideLabel(QString(), strips_.team_strip);
     label->setObjectName(QStringLiteral("TeamLabel"));
     label->setTextFormat(Qt::PlainText);
     label->setProperty("may_elide", true);
     Kit::_set_font_px(label, QStringLiteral("font_size"), Pal::BODY_PX);
-    team_label = label;
-    put_colour(team_label, Pal::relation(QStringLiteral("fireteam")));
+    strips_.team_label = label;
+    put_colour(strips_.team_label, Pal::relation(QStringLiteral("fireteam")));
     TipButton* join = Kit::button(
         QStringLiteral("Join"),
         Kit::tip(QStringLiteral("Join"),
                  QStringLiteral("joins this pilot's fireteam: shared auras, remote repair, rescue and fireteam chat.")),
-        QStringLiteral("primary"), team_strip);
+        QStringLiteral("primary"), strips_.team_strip);
     TipButton* decline = Kit::button(
         QStringLiteral("Decline"),
         Kit::tip(QStringLiteral("Decline"), QStringLiteral("turns the fireteam invite down; that pilot waits 5 minutes to ask again.")),
-        QStringLiteral("quiet"), team_strip);
-    row->addWidget(team_label, 1);
+        QStringLiteral("quiet"), strips_.team_strip);
+    row->addWidget(strips_.team_label, 1);
     row->addWidget(join);
     row->addWidget(decline);
     QObject::connect(join, &QAbstractButton::clicked, layer, [this] { send(Dict{{"op", "fireteam_join"}}); });
     QObject::connect(decline, &QAbstractButton::clicked, layer, [this] { send(Dict{{"op", "fireteam_decline"}}); });
-    team_strip->hide();
-    _pin(team_strip, [](const Kit::Rects& rr) {
+    strips_.team_strip->hide();
+    _pin(strips_.team_strip, [](const Kit::Rects& rr) {
         const QRectF f = rr["frame"];
         return QRectF(f.x(), f.y() + 40, rr.phone ? f.width() : std::min(520.0, f.width()), 36);
     }, true);
 
     // The police column, 10 px left of the contacts column and 98 px below its top.
-    police_col = new QWidget(layer);
-    police_col->setObjectName(QStringLiteral("PoliceColumn"));
-    auto* pcol = new QVBoxLayout(police_col);
+    contacts_.police_col = new QWidget(layer);
+    contacts_.police_col->setObjectName(QStringLiteral("PoliceColumn"));
+    auto* pcol = new QVBoxLayout(contacts_.police_col);
     pcol->setContentsMargins(0, 0, 0, 0);
-    police_head = Kit::caps(QString::fromLatin1(Pal::POLICE_NAME), police_col, Pal::POLICE_BLUE);
-    police_head->setTextFormat(Qt::PlainText);
-    police_head->setToolTip(Kit::tip(QString::fromLatin1(Pal::POLICE_NAME),
+    contacts_.police_head = Kit::caps(QString::fromLatin1(Pal::POLICE_NAME), contacts_.police_col, Pal::POLICE_BLUE);
+    contacts_.police_head->setTextFormat(Qt::PlainText);
+    contacts_.police_head->setToolTip(Kit::tip(QString::fromLatin1(Pal::POLICE_NAME),
                                      QStringLiteral("Haven's police: attacking them flags you criminal.")));
-    pcol->addWidget(police_head);
-    police_scroll = new QScrollArea(police_col);
-    police_scroll->setFrameShape(QFrame::NoFrame);
-    police_scroll->setFocusPolicy(Qt::NoFocus);
-    police_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    police_scroll->setWidgetResizable(true);
-    police_scroll->viewport()->setAutoFillBackground(false);
-    police_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    police_box = new QWidget;
-    auto* pv = new QVBoxLayout(police_box);
+    pcol->addWidget(contacts_.police_head);
+    contacts_.police_scroll = new QScrollArea(contacts_.police_col);
+    contacts_.police_scroll->setFrameShape(QFrame::NoFrame);
+    contacts_.police_scroll->setFocusPolicy(Qt::NoFocus);
+    contacts_.police_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    contacts_.police_scroll->setWidgetResizable(true);
+    contacts_.police_scroll->viewport()->setAutoFillBackground(false);
+    contacts_.police_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    contacts_.police_box = new QWidget;
+    auto* pv = new QVBoxLayout(contacts_.police_box);
     pv->setContentsMargins(0, 0, 0, 0);
     pv->setSpacing(3);
     pv->addStretch(1);
-    police_scroll->setWidget(police_box);
-    pcol->addWidget(police_scroll);
-    police_col->resize(int(Kit::CARD_BOX_W), 240);
-    police_col->hide();
-    _pin(police_col, [](const Kit::Rects& rr) {
+    contacts_.police_scroll->setWidget(contacts_.police_box);
+    pcol->addWidget(contacts_.police_scroll);
+    contacts_.police_col->resize(int(Kit::CARD_BOX_W), 240);
+    contacts_.police_col->hide();
+    _pin(contacts_.police_col, [](const Kit::Rects& rr) {
         const QRectF c = rr["contact_col"];
         return QRectF(QPointF(c.x() - (Kit::CARD_BOX_W + 10), c.y() + 98), QSizeF(0, 0));
     });
     // The friendly column stands one column further left while the police column shows.
-    _pin(friendly_col, [this](const Kit::Rects& rr) {
+    _pin(contacts_.friendly_col, [this](const Kit::Rects& rr) {
         const QRectF c = rr["contact_col"];
-        const double cols = police_col && police_col->isVisibleTo(police_col->parentWidget()) ? 2.0 : 1.0;
+        const double cols = contacts_.police_col && contacts_.police_col->isVisibleTo(contacts_.police_col->parentWidget()) ? 2.0 : 1.0;
         return QRectF(QPointF(c.x() - cols * (Kit::CARD_BOX_W + 10), rr["contact_box"].y()), QSizeF(0, 0));
     });
 }
@@ -117,13 +117,13 @@ void Hud::_build_follow_share(QWidget* layer)
 
 void Hud::_sync_duel()
 {
-    if (!duel_strip) return;
+    if (!strips_.duel_strip) return;
     const DuelStrip::View v = DuelStrip::duel(root_.snap);
-    put_text(duel_label, v.text);
-    if (v.shown) put_colour(duel_label, v.colour);
-    put_shown(duel_accept, v.accept);
-    put_shown(duel_decline, v.decline);
-    put_shown(duel_strip, v.shown);
+    put_text(strips_.duel_label, v.text);
+    if (v.shown) put_colour(strips_.duel_label, v.colour);
+    put_shown(strips_.duel_accept, v.accept);
+    put_shown(strips_.duel_decline, v.decline);
+    put_shown(strips_.duel_strip, v.shown);
 }
 
 void Hud::_sync_team_invite()
@@ -133,62 +133,62 @@ void Hud::_sync_team_invite()
     const Dict& s = root_.snap;
     const bool calls = !s.get_array(QStringLiteral("calls")).isEmpty() ||
                        !s.get_dict(QStringLiteral("fireteam")).get_array(QStringLiteral("calls")).isEmpty();
-    if (!calls) call_armed.clear();
-    if (!team_strip) return;
+    if (!calls) strips_.call_armed.clear();
+    if (!strips_.team_strip) return;
     const DuelStrip::View v = DuelStrip::invite(root_.snap);
-    put_text(team_label, v.text);
-    put_shown(team_strip, v.shown);
+    put_text(strips_.team_label, v.text);
+    put_shown(strips_.team_strip, v.shown);
 }
 
 // ---------------------------------------------------------------- station and structure cards
 
 void Hud::_sync_station()
 {
-    if (!ship_box) return;
+    if (!strips_.ship_box) return;
     const std::optional<Dict> row = StationCard::row(root_.snap);
     _check_cards();
-    if (!station_card && !row) return;
-    if (!station_card) {
-        station_card = cards->make_card(ship_box);
-        station_card->widget()->setObjectName(QStringLiteral("StationCard"));
-        station_card->on_chosen = [this] { screens_->open(QStringLiteral("fitting"), Dict{{"fresh", true}}); };
-        if (auto* v = qobject_cast<QVBoxLayout*>(ship_box->layout())) v->insertWidget(0, station_card->widget());
+    if (!contacts_.station_card && !row) return;
+    if (!contacts_.station_card) {
+        contacts_.station_card = contacts_.cards->make_card(strips_.ship_box);
+        contacts_.station_card->widget()->setObjectName(QStringLiteral("StationCard"));
+        contacts_.station_card->on_chosen = [this] { screens_->open(QStringLiteral("fitting"), Dict{{"fresh", true}}); };
+        if (auto* v = qobject_cast<QVBoxLayout*>(strips_.ship_box->layout())) v->insertWidget(0, contacts_.station_card->widget());
     }
-    if (row && *row != station_row) {
-        station_card->set_tile(*row, true, false);
-        station_row = *row;
+    if (row && *row != contacts_.station_row) {
+        contacts_.station_card->set_tile(*row, true, false);
+        contacts_.station_row = *row;
     }
-    put_shown(station_card->widget(), bool(row));
+    put_shown(contacts_.station_card->widget(), bool(row));
 }
 
 void Hud::_sync_structures()
 {
-    if (!ship_box) return;
-    if (!structure_menu) structure_menu = std::make_unique<HudStructureMenu>();
+    if (!strips_.ship_box) return;
+    if (!contacts_.structure_menu) contacts_.structure_menu = std::make_unique<HudStructureMenu>();
     _check_cards();
     const Dict& s = root_.snap;
-    if (!structures_stamp.changed({s.value(QStringLiteral("structures")), s.value(QStringLiteral("ships")),
-                                   s.value(QStringLiteral("docked")), Var(structure_menu->visible()),
-                                   Var(structure_menu->structure_id()),
-                                   Var(station_card && station_card->widget()->isVisibleTo(ship_box))}))
+    if (!contacts_.structures_stamp.changed({s.value(QStringLiteral("structures")), s.value(QStringLiteral("ships")),
+                                   s.value(QStringLiteral("docked")), Var(contacts_.structure_menu->visible()),
+                                   Var(contacts_.structure_menu->structure_id()),
+                                   Var(contacts_.station_card && contacts_.station_card->widget()->isVisibleTo(strips_.ship_box))}))
         return;
     const Array here = StationCard::here(s, StationCard::active_ship(s));
     const Var jump_points = s.get_dict(QStringLiteral("structures")).value(QStringLiteral("jump_points"));
-    auto* v = qobject_cast<QVBoxLayout*>(ship_box->layout());
-    const bool menu_shown = structure_menu->visible();
-    const QString menu_id = structure_menu->structure_id();
+    auto* v = qobject_cast<QVBoxLayout*>(strips_.ship_box->layout());
+    const bool menu_shown = contacts_.structure_menu->visible();
+    const QString menu_id = contacts_.structure_menu->structure_id();
     bool menu_here = false;
     QList<QPair<QString, std::shared_ptr<HudCard>>> kept;
-    int at = station_card && station_card->widget()->isVisibleTo(ship_box) ? 1 : 0;
+    int at = contacts_.station_card && contacts_.station_card->widget()->isVisibleTo(strips_.ship_box) ? 1 : 0;
     for (const Var& r : here) {
         const Dict& row = r.dict();
         const QString id = ContactSort::id_text(row.value(QStringLiteral("id")));
         if (id.isEmpty()) continue;
         std::shared_ptr<HudCard> card;
-        for (const auto& [cid, c] : structure_cards)
+        for (const auto& [cid, c] : contacts_.structure_cards)
             if (cid == id) card = c;
         if (!card) {
-            card = std::shared_ptr<HudCard>(cards->make_card(ship_box));
+            card = std::shared_ptr<HudCard>(contacts_.cards->make_card(strips_.ship_box));
             card->on_chosen = [this, id] { _on_structure_card(id); };
         }
         Dict shown = row;
@@ -202,31 +202,31 @@ void Hud::_sync_structures()
         ++at;
         if (menu_shown && menu_id == id) {
             menu_here = true;
-            structure_menu->refresh(row, jump_points);
+            contacts_.structure_menu->refresh(row, jump_points);
         }
         kept.append({id, card});
     }
-    structure_cards = kept;  // cards of structures no longer here are freed
-    if (menu_shown && !menu_here) structure_menu->close();
+    contacts_.structure_cards = kept;  // cards of structures no longer here are freed
+    if (menu_shown && !menu_here) contacts_.structure_menu->close();
 }
 
 void Hud::_on_structure_card(const QString& id)
 {
     Kit::ui_sound(QStringLiteral("click"));
-    if (!structure_menu) structure_menu = std::make_unique<HudStructureMenu>();
-    if (structure_menu->visible() && structure_menu->structure_id() == id) {
-        structure_menu->close();
+    if (!contacts_.structure_menu) contacts_.structure_menu = std::make_unique<HudStructureMenu>();
+    if (contacts_.structure_menu->visible() && contacts_.structure_menu->structure_id() == id) {
+        contacts_.structure_menu->close();
     } else {
         const Dict& s = root_.snap;
         Dict row;
         for (const Var& r : StationCard::here(s, StationCard::active_ship(s)))
             if (ContactSort::id_text(r.dict().value(QStringLiteral("id"))) == id) row = r.dict();
         HudCard* card = nullptr;
-        for (const auto& [cid, c] : structure_cards)
+        for (const auto& [cid, c] : contacts_.structure_cards)
             if (cid == id) card = c.get();
         if (!row.empty() && card) {
-            const double top = card->widget()->mapTo(hud_layer, QPoint(0, 0)).y();
-            structure_menu->open(row, s.get_dict(QStringLiteral("structures")).value(QStringLiteral("jump_points")), top);
+            const double top = card->widget()->mapTo(shell_.hud_layer, QPoint(0, 0)).y();
+            contacts_.structure_menu->open(row, s.get_dict(QStringLiteral("structures")).value(QStringLiteral("jump_points")), top);
         }
     }
     _sync_structures();

@@ -4,7 +4,7 @@
 #include "hud/drawer_mode.h"
 #include "hud/hud_layer.h"
 #include "kit/palette.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
 #include <QFontMetrics>
 #include <QMenu>
@@ -58,7 +58,7 @@ void Hud::_solid_phone_fleet(const Kit::Rects& r)
 {
     const bool solid = r.phone && Pal::new_look();
     for (const QString& key : {DrawerMode::FLEET, DrawerMode::CONTACT}) {
-        auto* d = static_cast<HudLayer*>(drawers.value(key));
+        auto* d = static_cast<HudLayer*>(shell_.drawers.value(key));
         if (!d) continue;
         QRectF back;
         if (solid) {

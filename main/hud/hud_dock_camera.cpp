@@ -2,8 +2,8 @@
 
 #include "kit/kit.h"
 #include "kit/kit_motion.h"
-#include "main/map/map_camera.h"
-#include "main/root.h"
+#include "main/core/map_camera.h"
+#include "main/core/root_core.h"
 #include "map/hex_grid.h"
 
 #include <QPointer>
@@ -32,7 +32,7 @@ double HudDockCamera::zoom() const { return root_.camera ? root_.camera->zoom.x(
 void HudDockCamera::ease_zoom(double z, double r)
 {
     if (!root_.camera) return;
-    target = std::clamp(z, Root::ZOOM_MIN, Root::ZOOM_MAX);
+    target = std::clamp(z, RootCore::ZOOM_MIN, RootCore::ZOOM_MAX);
     rate = r;
     easing = true;
 }

@@ -4,11 +4,11 @@
 
 #include "hud/hangar_handoff.h"
 
-class Root;
+class RootCore;
 
 class HudDockCamera : public HangarHandoff::Camera {
 public:
-    explicit HudDockCamera(Root& root) : root_(root) {}
+    explicit HudDockCamera(RootCore& root) : root_(root) {}
 
     bool exists() const override;
     void glide_to(const QPoint& cell) override;
@@ -25,5 +25,5 @@ public:
     bool easing = false;
 
 private:
-    Root& root_;
+    RootCore& root_;
 };

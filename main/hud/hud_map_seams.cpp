@@ -3,15 +3,23 @@
 #include "fleets/command_bar.h"
 #include "hud/ship_choice.h"
 #include "login/landing.h"
+#include "kit/kit_panel.h"
 #include "main/fleets/fleet_hud.h"
 #include "main/hud/hud.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 
 using engine::Array;
 using engine::Dict;
 using engine::Var;
 
 // ---------------------------------------------------------------- shell
+
+QList<QWidget*> HudMapShell::glass_columns() {
+    QList<QWidget*> cols;
+    for (KitPanel* col : hud_.shell().shell_cols) cols << col;
+    return cols;
+}
 
 MapShell::Rects HudMapShell::rects(const QRectF& view) {
     const Kit::Rects r = Kit::layout(view);
@@ -21,7 +29,7 @@ MapShell::Rects HudMapShell::rects(const QRectF& view) {
     out.capsule = r["capsule"];
     out.command = r["command"];
     out.dock = r["dock_top"];
-    if (hud_.command_bar && hud_.command_bar->isVisible()) out.bar = QRectF(hud_.command_bar->geometry());
+    if (hud_.strips().command_bar && hud_.strips().command_bar->isVisible()) out.bar = QRectF(hud_.strips().command_bar->geometry());
     out.safe = r.has(QStringLiteral("centre")) ? r["centre"] : r.view;
     out.phone = r.phone;
     if (out.centre.isEmpty()) out.centre = out.view;
@@ -34,7 +42,7 @@ bool HudMapShell::drawer_open() { return !hud_.drawer_open().isEmpty(); }
 bool HudMapShell::chat_open() { return hud_.chat().is_open(); }
 void HudMapShell::go_back() { hud_._go_back(); }
 void HudMapShell::escape_step() { hud_._escape_step(false); }
-void HudMapShell::raise_command(double seconds) { hud_.command_left = std::max(hud_.command_left, seconds); }
+void HudMapShell::raise_command(double seconds) { hud_.strips().command_left = std::max(hud_.strips().command_left, seconds); }
 
 // ---------------------------------------------------------------- orders
 
@@ -58,7 +66,7 @@ void HudMapOrders::set_armed(const QString& kind) {
     if (hud_.fleets && hud_.fleets->bar()) hud_.fleets->bar()->set_armed(kind);
 }
 
-void HudMapOrders::context_order(Root& root, QPoint cell) {
+void HudMapOrders::context_order(RootCore& root, QPoint cell) {
     const auto order = ShipChoice::context_order(root.snap, cell.x(), cell.y());
     if (!order) return;
     if (!order->focus.isEmpty()) {

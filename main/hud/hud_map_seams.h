@@ -12,6 +12,8 @@ class Hud;
 class HudMapShell : public MapShell {
 public:
     explicit HudMapShell(Hud& hud) : hud_(hud) {}
+    bool hud_built() override { return true; }
+    QList<QWidget*> glass_columns() override;
     Rects rects(const QRectF& view) override;
     bool login_showing() override;
     bool centre_open() override;
@@ -35,7 +37,7 @@ public:
     void run_canopy() override;
     void arm_gather() override;
     void set_armed(const QString& kind) override;
-    void context_order(Root& root, QPoint cell) override;
+    void context_order(RootCore& root, QPoint cell) override;
     void open_screen(const QString& id, const engine::Dict& params) override;
     void toggle_tac_map() override;
 

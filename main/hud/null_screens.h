@@ -3,7 +3,7 @@
 // fifteen screen records with their nav row and game menu places, opens nothing and has
 // nothing in front.
 
-#include "main/hud/hud_screens.h"
+#include "main/workspace/hud_screens.h"
 
 class NullScreens : public HudScreens {
 public:

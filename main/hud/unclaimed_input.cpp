@@ -1,12 +1,12 @@
 #include "main/hud/unclaimed_input.h"
 
 #include "main/map/root_map.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "map/key_map.h"
 
 #include <QKeyEvent>
 
-UnclaimedInput::UnclaimedInput(Root& root, Calls calls) : QObject(&root), root_(root), calls_(std::move(calls)) {
+UnclaimedInput::UnclaimedInput(RootCore& root, Calls calls) : QObject(&root), root_(root), calls_(std::move(calls)) {
     root.installEventFilter(this);
     window_ = root.window();
     if (window_ && window_ != &root) window_->installEventFilter(this);

@@ -14,7 +14,7 @@
 
 class QKeyEvent;
 class QWidget;
-class Root;
+class RootCore;
 
 class UnclaimedInput : public QObject {
 public:
@@ -29,7 +29,7 @@ public:
     };
 
     // Watches the root node and its window.
-    UnclaimedInput(Root& root, Calls calls);
+    UnclaimedInput(RootCore& root, Calls calls);
 
     // One key press, as it reached the root unaccepted; true when it was taken.
     bool key(const QKeyEvent& event);
@@ -40,7 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Root& root_;
+    RootCore& root_;
     Calls calls_;
     QPointer<QWidget> window_;
 };

@@ -2,6 +2,6 @@
 // Installs the map family's seams on a root node (before its start-up): the camera's frame
 // steps, the pointer part of the input and the waypoint tick.
 
-class Root;
+class RootCore;
 
-void bind_root_map(Root& root);
+void bind_root_map(RootCore& root);

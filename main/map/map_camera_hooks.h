@@ -1,11 +1,12 @@
 #pragma once
 // The root node's camera seam bound to the map family: key pan, glide, eased zoom, travel.
 
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 
 class MapCameraHooks : public CameraHooks {
 public:
-    explicit MapCameraHooks(Root& root) : root_(root) {}
+    explicit MapCameraHooks(RootCore& root) : root_(root) {}
     void tick(double delta) override {
         // Screenshot runs hold the camera where the run put it.
         if (root_.shot) return;
@@ -14,5 +15,5 @@ public:
     }
 
 private:
-    Root& root_;
+    RootCore& root_;
 };

@@ -2,14 +2,15 @@
 // The pointer part of the root node's input seam, bound to the map family. The touch input
 // derives from it and fills the touch part.
 
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 
 #include <QGuiApplication>
 
 class MapInputHooks : public InputHooks {
 public:
-    explicit MapInputHooks(Root& root) : root_(root) {}
-    void create_pointer(Root& root) override { root.map()->_build_pointer(); }
+    explicit MapInputHooks(RootCore& root) : root_(root) {}
+    void create_pointer(RootCore& root) override { root.map()->_build_pointer(); }
     bool has_pointer() override { return true; }
     void set_pointer_key_down(bool down) override { root_.map()->pointer.key_down = down; }
     void poll_pointer(bool drag_button_down) override { root_.map()->pointer.poll(drag_button_down); }
@@ -20,5 +21,5 @@ public:
     bool typing() override { return root_.map()->_typing(); }
 
 protected:
-    Root& root_;
+    RootCore& root_;
 };

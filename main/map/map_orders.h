@@ -11,7 +11,7 @@
 #include <QString>
 
 
-class Root;
+class RootCore;
 
 class MapOrders {
 public:
@@ -25,7 +25,7 @@ public:
     // The command bar's armed-order label ("" clears it).
     virtual void set_armed(const QString& kind) {}
     // A right click or long press on a cell; the HUD focuses a contact there.
-    virtual void context_order(Root& root, QPoint cell);
+    virtual void context_order(RootCore& root, QPoint cell);
     virtual void open_screen(const QString& id, const engine::Dict& params) {}
     virtual void toggle_tac_map() {}
     // The touch input's Queue toggle is on.

@@ -9,6 +9,8 @@
 #include <QRectF>
 #include <QString>
 
+class QWidget;
+
 class MapShell {
 public:
     struct Rects {
@@ -30,6 +32,10 @@ public:
     };
 
     virtual ~MapShell() = default;
+    // Whether the HUD is built over the map (its parts are keep-outs of markers and labels).
+    virtual bool hud_built() { return false; }
+    // The HUD's glass side columns; the map darkens under them.
+    virtual QList<QWidget*> glass_columns() { return {}; }
     // The HUD rectangles for a view; the stock ones give the whole view as the centre.
     virtual Rects rects(const QRectF& view) {
         Rects r;

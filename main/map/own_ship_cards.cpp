@@ -2,7 +2,8 @@
 
 #include "main/map/null_ship_card.h"
 #include "main/map/ship_card_parts.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 #include "map/layer_layout.h"
 
 #include <QBoxLayout>
@@ -28,7 +29,7 @@ QString wing_of(const Dict& row) {
 
 // ---------------------------------------------------------------- stock parts
 
-QWidget* ShipCardParts::make(Root&, const QString& id, QWidget* column) { return new NullShipCard(id, column); }
+QWidget* ShipCardParts::make(RootCore&, const QString& id, QWidget* column) { return new NullShipCard(id, column); }
 
 void ShipCardParts::fill(QWidget* card, const Dict& row, bool selected, bool) {
     if (auto* c = qobject_cast<NullShipCard*>(card)) c->fill(row, selected);

@@ -10,11 +10,11 @@
 #include <QString>
 #include <QWidget>
 
-class Root;
+class RootCore;
 
 class OwnShipCards {
 public:
-    explicit OwnShipCards(Root& root) : root_(root) {}
+    explicit OwnShipCards(RootCore& root) : root_(root) {}
 
     // The id of a ship row as text ("" when it has none).
     static QString id_of(const engine::Var& row);
@@ -25,5 +25,5 @@ public:
     void _sync_tiles(QWidget* column, engine::Array& rows, QHash<QString, QPointer<QWidget>>& tiles);
 
 private:
-    Root& root_;
+    RootCore& root_;
 };

@@ -3,7 +3,8 @@
 #include "kit/kit.h"
 #include "kit/kit_motion.h"
 #include "main/map/map_actions.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 
 #include <algorithm>
 #include <cmath>

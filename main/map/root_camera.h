@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class Root;
+class RootCore;
 
 class RootCamera {
 public:
@@ -19,7 +19,7 @@ public:
     static constexpr double ZOOM_RATE = 18.0;
     static constexpr double GLIDE_RESPONSE = 0.35;
 
-    explicit RootCamera(Root& root) : root_(root) {}
+    explicit RootCamera(RootCore& root) : root_(root) {}
 
     // ---- state ----
     bool cam_glide = false;
@@ -64,5 +64,5 @@ private:
     QPointF clamped(QPointF p) const;
     void set_zoom(double z);
 
-    Root& root_;
+    RootCore& root_;
 };

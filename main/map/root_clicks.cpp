@@ -2,7 +2,8 @@
 
 #include "main/map/map_orders.h"
 #include "main/map/map_shell.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 #include "map/layer_layout.h"
 
 #include <QGuiApplication>
@@ -35,7 +36,7 @@ const QSet<QString>& dock_powers() {
 
 }  // namespace
 
-void MapOrders::context_order(Root& root, QPoint cell) {
+void MapOrders::context_order(RootCore& root, QPoint cell) {
     Dict op{{"op", "move"}, {"goal", cell_var(cell)}};
     root.map()->clicks.aim = cell;
     root._send(op);

@@ -9,11 +9,11 @@
 
 #include <optional>
 
-class Root;
+class RootCore;
 
 class RootClicks {
 public:
-    explicit RootClicks(Root& root) : root_(root) {}
+    explicit RootClicks(RootCore& root) : root_(root) {}
 
     // An attack-move armed from the command bar.
     bool arm_attack = false;
@@ -36,5 +36,5 @@ public:
     bool _touch_strip_wanted() const;
 
 private:
-    Root& root_;
+    RootCore& root_;
 };

@@ -3,7 +3,8 @@
 #include "engine/frame_loop.h"
 #include "kit/kit.h"
 #include "main/map/map_shell.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 #include "main/session/connection.h"
 
 #include "kit/kit_panel.h"

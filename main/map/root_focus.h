@@ -8,14 +8,14 @@
 
 #include <functional>
 
-class Root;
+class RootCore;
 
 class RootFocus {
 public:
     static constexpr int BACK_REPEAT_MS = 300;
     enum class Event { APP_FOCUS_LOST, APP_FOCUS_GAINED, APP_PAUSED, APP_RESUMED, WINDOW_FOCUS_LOST, WINDOW_FOCUS_GAINED };
 
-    explicit RootFocus(Root& root) : root_(root) {}
+    explicit RootFocus(RootCore& root) : root_(root) {}
 
     qint64 back_at_ms = -BACK_REPEAT_MS;
     qint64 back_frame = -1;
@@ -34,7 +34,7 @@ public:
     const QString& last_back_line() const { return back_line_; }
 
 private:
-    Root& root_;
+    RootCore& root_;
     QString back_line_;
     QPointer<QWidget> quit_ask_;
 };

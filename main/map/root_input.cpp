@@ -7,7 +7,7 @@
 #include "kit/key_labels.h"
 #include "main/map/key_map_actions.h"
 #include "main/map/root_map.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "map/bindings_tab.h"
 #include "map/key_map.h"
 #include "map/map_view.h"
@@ -44,8 +44,8 @@ bool RootKeyMap::drag_key_down() { return KeyMap::drag_key_down(); }
 
 void RootKeyMap::refresh_key_labels()
 {
-    if (auto* input = dynamic_cast<RootInput*>(root_.hooks.input.get()); input && input->strip())
-        input->strip()->refresh_tips();
+    // Only while that input is still the root node's.
+    if (input_ && root_.hooks.input.get() == input_ && input_->strip()) input_->strip()->refresh_tips();
 }
 
 QString RootKeyMap::label(const QString& action)
@@ -55,7 +55,7 @@ QString RootKeyMap::label(const QString& action)
 
 // ---------------------------------------------------------------- input
 
-RootInput::RootInput(Root& root, std::unique_ptr<InputHooks> pointer)
+RootInput::RootInput(RootCore& root, std::unique_ptr<InputHooks> pointer)
     : root_(root), pointer_(pointer ? std::move(pointer) : std::make_unique<InputHooks>())
 {
     qApp->installEventFilter(this);
@@ -68,7 +68,7 @@ RootInput::~RootInput()
     KeyMap::release_keys();
 }
 
-void RootInput::create_pointer(Root& root) { pointer_->create_pointer(root); }
+void RootInput::create_pointer(RootCore& root) { pointer_->create_pointer(root); }
 bool RootInput::has_pointer() { return pointer_->has_pointer(); }
 void RootInput::set_pointer_key_down(bool down) { pointer_->set_pointer_key_down(down); }
 void RootInput::poll_pointer(bool drag_button_down) { pointer_->poll_pointer(drag_button_down); }
@@ -85,7 +85,7 @@ bool RootInput::typing()
            qobject_cast<const QPlainTextEdit*>(focus);
 }
 
-void RootInput::build_touch(Root& root)
+void RootInput::build_touch(RootCore& root)
 {
     if (touch_) return;
     touch_ = new TouchInput(&root);
@@ -224,9 +224,11 @@ bool RootInput::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void bind_root_input(Root& root)
+void bind_root_input(RootCore& root)
 {
-    root.hooks.keymap = std::make_unique<RootKeyMap>(root);
+    auto keymap = std::make_unique<RootKeyMap>(root);
+    RootKeyMap* keys = keymap.get();
+    root.hooks.keymap = std::move(keymap);
     // The map asks the player's bindings which action a button, a notch or a key runs.
     root.map()->actions = std::make_unique<KeyMapActions>();
     auto input = std::make_unique<RootInput>(root, std::move(root.hooks.input));
@@ -235,10 +237,11 @@ void bind_root_input(Root& root)
         const Qt::KeyboardModifiers mods = event.modifiers();
         map->clicks._run_action(action, mods & Qt::ShiftModifier, mods & Qt::ControlModifier);
     };
+    keys->set_input(input.get());
     root.hooks.input = std::move(input);
 }
 
-void open_bindings_sheet(Root& root)
+void open_bindings_sheet(RootCore& root)
 {
     KitSheet* sheet = Kit::sheet(QStringLiteral("Keys"), &root);
     sheet->setObjectName(QStringLiteral("KeysSheet"));

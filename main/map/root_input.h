@@ -6,7 +6,7 @@
 // it keeps the held keys for the map drag, feeds finger events to the touch input, and catches
 // a bound Tab before Qt's focus chain moves the focus with it.
 
-#include "main/root_hooks.h"
+#include "main/core/root_hooks.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,27 +21,32 @@ class TouchScroll;
 class TouchStrip;
 class TouchTips;
 
+class RootInput;
+
 class RootKeyMap : public KeyMapHooks {
 public:
-    explicit RootKeyMap(Root& root) : root_(root) {}
+    explicit RootKeyMap(RootCore& root) : root_(root) {}
     void setup(const QString& settings_path) override;
     int version() override;
     bool drag_key_down() override;
     void refresh_key_labels() override;
     QString label(const QString& action) override;
+    // The input whose touch strip shows key labels.
+    void set_input(RootInput* input) { input_ = input; }
 
 private:
-    Root& root_;
+    RootCore& root_;
+    RootInput* input_ = nullptr;
 };
 
 class RootInput : public QObject, public InputHooks {
 public:
     // pointer: the map pointer's seams, which this part passes on (a do-nothing one when null).
-    RootInput(Root& root, std::unique_ptr<InputHooks> pointer);
+    RootInput(RootCore& root, std::unique_ptr<InputHooks> pointer);
     ~RootInput() override;
 
     // ---- the map pointer, passed on ----
-    void create_pointer(Root& root) override;
+    void create_pointer(RootCore& root) override;
     bool has_pointer() override;
     void set_pointer_key_down(bool down) override;
     void poll_pointer(bool drag_button_down) override;
@@ -50,7 +55,7 @@ public:
     std::optional<QPointF> mouse_in_view() override;
 
     // ---- touch ----
-    void build_touch(Root& root) override;
+    void build_touch(RootCore& root) override;
     bool has_touch() override;
     void poll_touch() override;
     void sync_touch_strip() override;
@@ -74,7 +79,7 @@ private:
     bool on_map(const QObject* watched) const;
     void lost_focus();
 
-    Root& root_;
+    RootCore& root_;
     std::unique_ptr<InputHooks> pointer_;
     TouchInput* touch_ = nullptr;
     TouchScroll* scroll_ = nullptr;
@@ -83,8 +88,8 @@ private:
 };
 
 // Installs the key map's seams and wraps the input seams installed so far (the map pointer's).
-void bind_root_input(Root& root);
+void bind_root_input(RootCore& root);
 
 // Development: opens the bindings tab as a kit sheet over the root node, until the settings
 // panel hosts it.
-void open_bindings_sheet(Root& root);
+void open_bindings_sheet(RootCore& root);

@@ -6,7 +6,7 @@
 #include "engine/picture.h"
 #include "art/art.h"
 #include "kit/palette.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
 #include "engine/frame_loop.h"
 
@@ -31,7 +31,7 @@ namespace {
 // Feeds the map widget's mouse to the pointer and its wheel to the action runner.
 class MapMouse : public QObject {
 public:
-    MapMouse(Root& root, RootMap& map) : root_(root), map_(map) {}
+    MapMouse(RootCore& root, RootMap& map) : root_(root), map_(map) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -77,15 +77,16 @@ private:
     bool skip(QMouseEvent* e) const {
         return root_.touch_built && e->source() != Qt::MouseEventNotSynthesized;
     }
-    Root& root_;
+    RootCore& root_;
     RootMap& map_;
     QPointF last_;
 };
 
 }  // namespace
 
-RootMap::RootMap(Root& root)
-    : camera_rig(root),
+RootMap::RootMap(RootCore& root)
+    : state(root.map_state),
+      camera_rig(root),
       clicks(root),
       travel(root),
       storm(root),
@@ -203,17 +204,17 @@ double RootMap::_box_fit_zoom() const {
 
 double RootMap::_phone_tap_zoom() const {
     const double face = std::sqrt(3.0) * HexGrid::HEX_R * HexGrid::FACE_INSET;
-    return std::clamp(Root::TAP_PX / face, Root::ZOOM_MIN, Root::ZOOM_MAX);
+    return std::clamp(RootCore::TAP_PX / face, RootCore::ZOOM_MIN, RootCore::ZOOM_MAX);
 }
 
 double RootMap::_phone_zoom_to(double z, bool to_phone) {
     if (to_phone) {
         const double near =
-            std::clamp(std::max(z * Root::PHONE_MAP_ZOOM, _phone_tap_zoom()), Root::ZOOM_MIN, Root::ZOOM_MAX);
+            std::clamp(std::max(z * RootCore::PHONE_MAP_ZOOM, _phone_tap_zoom()), RootCore::ZOOM_MIN, RootCore::ZOOM_MAX);
         state.camera_phone_mult = near / std::max(z, 0.0001);
         return near;
     }
-    return std::clamp(z / std::max(state.camera_phone_mult, 0.0001), Root::ZOOM_MIN, Root::ZOOM_MAX);
+    return std::clamp(z / std::max(state.camera_phone_mult, 0.0001), RootCore::ZOOM_MIN, RootCore::ZOOM_MAX);
 }
 
 void RootMap::_build_camera() {
@@ -235,9 +236,9 @@ void RootMap::_build_camera() {
 
 void RootMap::_build_stars() {
     if (!state.hex) state.hex = std::make_unique<HexGrid>();
-    std::mt19937 rng(Root::STAR_SEED);
+    std::mt19937 rng(RootCore::STAR_SEED);
     const QRectF area =
-        state.hex->bounds().adjusted(-Root::STAR_MARGIN, -Root::STAR_MARGIN, Root::STAR_MARGIN, Root::STAR_MARGIN);
+        state.hex->bounds().adjusted(-RootCore::STAR_MARGIN, -RootCore::STAR_MARGIN, RootCore::STAR_MARGIN, RootCore::STAR_MARGIN);
     std::uniform_real_distribution<double> ux(area.left(), area.right());
     std::uniform_real_distribution<double> uy(area.top(), area.bottom());
     std::uniform_int_distribution<int> tier_of(0, 9);
@@ -246,9 +247,9 @@ void RootMap::_build_stars() {
     state.star_field.clear();
     state.stars.clear();
     state.nebula.clear();
-    state.star_field.reserve(Root::STAR_COUNT);
-    state.stars.reserve(Root::STAR_COUNT);
-    for (int i = 0; i < Root::STAR_COUNT; ++i) {
+    state.star_field.reserve(RootCore::STAR_COUNT);
+    state.stars.reserve(RootCore::STAR_COUNT);
+    for (int i = 0; i < RootCore::STAR_COUNT; ++i) {
         const double x = ux(rng);
         const double y = uy(rng);
         const int tier = tier_of(rng);
@@ -267,7 +268,7 @@ void RootMap::_build_stars() {
     }
     std::uniform_real_distribution<double> blob_r(160.0, 340.0);
     std::uniform_int_distribution<int> kind_of(0, 1);
-    for (int i = 0; i < Root::NEBULA_COUNT; ++i) {
+    for (int i = 0; i < RootCore::NEBULA_COUNT; ++i) {
         const double x = ux(rng);
         const double y = uy(rng);
         const double radius = blob_r(rng);

@@ -5,7 +5,7 @@
 #include "main/map/map_actions.h"
 #include "main/map/map_orders.h"
 #include "main/map/map_shell.h"
-#include "main/map/map_state.h"
+#include "main/core/map_state.h"
 #include "main/map/root_focus.h"
 #include "main/map/root_waypoint.h"
 #include "main/map/own_ship_cards.h"
@@ -26,14 +26,15 @@
 
 class QImage;
 class QString;
-class Root;
+class RootCore;
 
 class RootMap : private MapView::Drawer {
 public:
-    explicit RootMap(Root& root);
+    explicit RootMap(RootCore& root);
     ~RootMap() override;
 
-    MapState state;
+    // The map view's state, kept on the root node.
+    MapState& state;
     // The key map's answers and the HUD's side of map actions (stock stand-ins until their
     // parts install their own).
     std::unique_ptr<MapActions> actions = std::make_unique<MapActions>();
@@ -81,7 +82,7 @@ private:
     QColor clear_colour() const override;
     void draw(QPainter& painter) override;
 
-    Root& root_;
+    RootCore& root_;
     std::unique_ptr<MapView> view_;
     std::unique_ptr<QObject> mouse_;
 };

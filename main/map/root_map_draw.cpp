@@ -4,8 +4,7 @@
 #include "kit/kit.h"
 #include "kit/kit_panel.h"
 #include "kit/palette.h"
-#include "main/hud/hud.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "main/map/root_map.h"
 
 #include <QPainter>
@@ -16,7 +15,7 @@
 using engine::Dict;
 using engine::Var;
 
-void RootMapDraw::create(Root& root) {
+void RootMapDraw::create(RootCore& root) {
     root_ = &root;
     drawer.fights = &fights;
     // The camera keeps a phone's formation clear of the dock bar.
@@ -29,9 +28,9 @@ void RootMapDraw::create(Root& root) {
 void RootMapDraw::mount_stars() {
     if (!root_) return;
     scene_.stars.clear();
-    for (const Root::Star& s : root_->star_field) scene_.stars.append({s.pos, s.radius, s.phase, s.brightness});
+    for (const RootCore::Star& s : root_->star_field) scene_.stars.append({s.pos, s.radius, s.phase, s.brightness});
     scene_.blobs.clear();
-    for (const Root::Nebula& n : root_->nebula) scene_.blobs.append({n.pos, n.radius, n.kind});
+    for (const RootCore::Nebula& n : root_->nebula) scene_.blobs.append({n.pos, n.radius, n.kind});
 }
 
 void RootMapDraw::danger_cells(const Dict& snap, QVector<QPoint>& danger, QVector<QPoint>& contact) {
@@ -57,7 +56,7 @@ void RootMapDraw::danger_cells(const Dict& snap, QVector<QPoint>& danger, QVecto
 }
 
 void RootMapDraw::fill_scene() {
-    Root& r = *root_;
+    RootCore& r = *root_;
     MapDrawer::Scene& s = scene_;
     if (!s.snap.same(r.snap)) {
         s.snap = r.snap;
@@ -82,11 +81,10 @@ void RootMapDraw::fill_scene() {
     s.storm_flash = r.storm_flash;
     // The map darkens under the glass of the HUD's side columns.
     s.shell_dims.clear();
-    if (auto* hud = dynamic_cast<Hud*>(r.hooks.hud.get()))
-        for (KitPanel* col : hud->shell_cols)
-            if (col && col->isVisibleTo(&r) && col->width() > 0 && col->height() > 0)
-                s.shell_dims << QRectF(col->mapTo(&r, QPoint(0, 0)), QSizeF(col->size()));
     RootMap* m = r.map();
+    for (QWidget* col : m->shell->glass_columns())
+        if (col && col->isVisibleTo(&r) && col->width() > 0 && col->height() > 0)
+            s.shell_dims << QRectF(col->mapTo(&r, QPoint(0, 0)), QSizeF(col->size()));
     s.storm_soon = m->storm._storm_soon();
     s.ghosts = MapDrawer::ghost_cells(m->state.layout);
     QVector<QPoint> route;
@@ -99,7 +97,7 @@ void RootMapDraw::fill_scene() {
     const Kit::Rects rects = Kit::layout();
     s.marker_keepouts.clear();
     s.label_keepouts.clear();
-    if (dynamic_cast<Hud*>(r.hooks.hud.get())) {
+    if (m->shell->hud_built()) {
         auto add = [&rects](QVector<QRectF>& to, const char* name) {
             const QRectF rect = rects[QLatin1String(name)];
             if (!rect.isEmpty()) to << rect;

@@ -3,13 +3,13 @@
 // cell, clocks and the HUD's keep-outs each frame: draw_back paints the kept star and back
 // layer pictures, draw_map the per-frame layer over them.
 
-#include "main/root_hooks.h"
+#include "main/core/root_hooks.h"
 #include "map/fight_paint.h"
 #include "map/map_drawer.h"
 
 class RootMapDraw : public MapDrawHooks {
 public:
-    void create(Root& root) override;
+    void create(RootCore& root) override;
     void draw_map(QPainter& painter) override;
     void draw_back(QPainter& painter) override;
     void mount_stars() override;
@@ -27,7 +27,7 @@ public:
 private:
     void fill_scene();
 
-    Root* root_ = nullptr;
+    RootCore* root_ = nullptr;
     bool back_drawn_ = false;
     MapDrawer::Scene scene_;
     engine::Dict cells_of_;

@@ -6,7 +6,8 @@
 #include "engine/settings.h"
 #include "kit/kit.h"
 #include "kit/palette.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 #include "map/layer_layout.h"
 
 #include <QPainter>

@@ -10,7 +10,7 @@
 #include <QString>
 
 class QPainter;
-class Root;
+class RootCore;
 
 class RootTravel {
 public:
@@ -28,7 +28,7 @@ public:
         bool transit = false;
     };
 
-    explicit RootTravel(Root& root) : root_(root) {}
+    explicit RootTravel(RootCore& root) : root_(root) {}
 
     bool has_seen = false;
     Seen travel_seen;
@@ -52,5 +52,5 @@ public:
 
 private:
     bool centre_on_jump() const;
-    Root& root_;
+    RootCore& root_;
 };

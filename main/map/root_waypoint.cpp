@@ -1,7 +1,8 @@
 #include "main/map/root_waypoint.h"
 
 #include "main/map/map_shell.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 #include "map/layer_layout.h"
 
 #include <algorithm>

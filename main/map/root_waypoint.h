@@ -15,13 +15,13 @@
 
 #include <memory>
 
-class Root;
+class RootCore;
 
 class RootWaypoint {
 public:
     static inline const engine::Setting<bool> GOAL_CHIP{"settings", "goal_chip", true};
 
-    explicit RootWaypoint(Root& root) : root_(root) {}
+    explicit RootWaypoint(RootCore& root) : root_(root) {}
 
     std::unique_ptr<WaypointMarker> goal_marker;
 
@@ -41,5 +41,5 @@ public:
     void _on_touch_hold(QPointF at);
 
 private:
-    Root& root_;
+    RootCore& root_;
 };

@@ -13,12 +13,12 @@
 #include <QString>
 
 class QWidget;
-class Root;
+class RootCore;
 
 class ShipCardParts {
 public:
     virtual ~ShipCardParts() = default;
-    virtual QWidget* make(Root& root, const QString& id, QWidget* column);
+    virtual QWidget* make(RootCore& root, const QString& id, QWidget* column);
     // set_compact, reduced flash and set_tile(row, own, selected).
     virtual void fill(QWidget* card, const engine::Dict& row, bool selected, bool reduced_flash);
     // The rows in the ship card's wing order.

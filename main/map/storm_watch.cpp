@@ -2,7 +2,7 @@
 
 #include "art/balance_values.h"
 #include "kit/kit.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "main/session/session.h"
 #include "main/session/session_hooks.h"
 
@@ -14,7 +14,7 @@
 using engine::Dict;
 using engine::Var;
 
-StormWatch::StormWatch(Root& root) : root_(root) {
+StormWatch::StormWatch(RootCore& root) : root_(root) {
     play = [this](const QString& name, double) {
         if (root_.session()) root_.session()->hooks().play(name);
     };

@@ -9,14 +9,14 @@
 
 #include <functional>
 
-class Root;
+class RootCore;
 
 class StormWatch {
 public:
     static constexpr double SOON_FALLBACK = 60.0;
     static constexpr double REDUCED_FLASH = 0.35;
 
-    explicit StormWatch(Root& root);
+    explicit StormWatch(RootCore& root);
 
     QString storm_tag;
     QString storm_layer;
@@ -42,5 +42,5 @@ public:
 
 private:
     engine::Dict storm() const;
-    Root& root_;
+    RootCore& root_;
 };

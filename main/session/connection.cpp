@@ -7,7 +7,7 @@
 #include "net/transport.h"
 #include "net/transport_native.h"
 #include "net/transport_web.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "main/session/session.h"
 
 #include <QDebug>
@@ -82,7 +82,7 @@ void HostResolver::cancel() {
 
 // ---------------------------------------------------------------- connection
 
-Connection::Connection(Root& root) : resolver(std::make_unique<HostResolver>()), root_(root) {
+Connection::Connection(RootCore& root) : resolver(std::make_unique<HostResolver>()), root_(root) {
     // TLS with nothing to trust: a stand-in that can never connect.
     state.link = std::make_unique<Transport>(std::make_unique<Transport::Native>(true, QSslCertificate()));
     jitter = [](double lo, double hi) { return lo + (hi - lo) * QRandomGenerator::global()->generateDouble(); };
@@ -275,7 +275,7 @@ QString Connection::waiting_text() const {
 }
 
 void Connection::_tick_connection(double delta) {
-    Root& r = root_;
+    RootCore& r = root_;
     Session* session = r.session();
     ConnectionState& c = state;
     SessionState& s = session_state();
@@ -349,7 +349,7 @@ void Connection::_tick_connection(double delta) {
                 session->landing().set_status(s.login_pending ? QStringLiteral("Logging in...") : QString(), false);
             }
             Transport* on = c.link.get();
-            Root* root = &r;
+            RootCore* root = &r;
             engine::defer([root, on] {
                 if (Session* on_session = root->session()) on_session->_hello_on(on);
             });
@@ -389,7 +389,7 @@ void Connection::_tick_connection(double delta) {
 }
 
 void Connection::handle_drop(const QString& reason, int status) {
-    Root& r = root_;
+    RootCore& r = root_;
     Session* session = r.session();
     print(QStringLiteral("NET drop: %1").arg(reason.isEmpty() ? QStringLiteral("socket state %1").arg(status) : reason));
     if (session_state().logged && session_state().session_ok && session) {
@@ -457,7 +457,7 @@ void Connection::_show_full() {
 }
 
 void Connection::_reconnect_now() {
-    Root& r = root_;
+    RootCore& r = root_;
     Session* session = r.session();
     if (session) session->hooks().reset_snapshot_audio();
     session_state().session_ok = false;
@@ -484,7 +484,7 @@ void Connection::_on_page_hide() {
 // ---------------------------------------------------------------- latency
 
 void Connection::_latency_tick(double delta) {
-    Root& r = root_;
+    RootCore& r = root_;
     const qint64 now = engine::now_msec();
     state.latency_stalled = state.latency_frame_ms >= 0 && now - state.latency_frame_ms >= LATENCY_STALL_MS;
     state.latency_frame_ms = now;
@@ -511,7 +511,7 @@ QString Connection::_latency_text() const {
 }
 
 void Connection::on_latency(const engine::Dict& message) {
-    Root& r = root_;
+    RootCore& r = root_;
     // Worked out in double and range-checked before it becomes a whole number, so no `t` the
     // server sends can overflow it; a `t` that is no number counts as 0.
     const engine::Var sent = message.value(QStringLiteral("t"));
@@ -575,7 +575,7 @@ void Connection::_note_unsaved(const QString& text) {
 }
 
 void Connection::_log_take_server() {
-    Root& r = root_;
+    RootCore& r = root_;
     const engine::Array& log = r.snap.get_array(QStringLiteral("log"));
     QStringList now;
     for (qsizetype i = std::max<qsizetype>(0, log.size() - LOG_SERVER_MAX); i < log.size(); ++i) {

@@ -5,7 +5,7 @@
 #include "engine/server_address.h"
 #include "engine/settings.h"
 #include "engine/var.h"
-#include "main/root_hooks.h"
+#include "main/core/root_hooks.h"
 #include "main/session/connection_state.h"
 #include "main/session/game_log.h"
 
@@ -17,7 +17,7 @@
 #include <memory>
 #include <optional>
 
-class Root;
+class RootCore;
 struct SessionState;
 class Transport;
 
@@ -74,7 +74,7 @@ public:
     // The newest lines of the server's log read at each pass; older ones are long out of the history.
     static constexpr int LOG_SERVER_MAX = 200;
 
-    explicit Connection(Root& root);
+    explicit Connection(RootCore& root);
     virtual ~Connection();
 
     // The family's state; the session family reads and writes it too.
@@ -158,7 +158,7 @@ protected:
     void handle_drop(const QString& reason, int status);
     QString waiting_text() const;
 
-    Root& root_;
+    RootCore& root_;
     bool start_dial_ = false;
     bool resolving_ = false;
     QString relays_host_;

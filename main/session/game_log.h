@@ -2,7 +2,7 @@
 // The game log the connection family keeps: server lines and the client's own notes in
 // arrival order, with the texts reported as errors.
 
-#include "main/root_hooks.h"
+#include "main/core/root_hooks.h"
 
 #include <QList>
 #include <QSet>

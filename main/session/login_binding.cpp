@@ -4,7 +4,7 @@
 #include "login/landing.h"
 #include "kit/platform.h"
 #include "login/remember_switch.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "main/session/connection.h"
 #include "main/session/session.h"
 
@@ -89,9 +89,9 @@ void LandingScreen::clear_guest_birth() {
     if (landing_) landing_->guest_birth.clear();
 }
 
-void LoginHud::build_interface(Root& root) { build_login(root); }
+void LoginHud::build_interface(RootCore& root) { build_login(root); }
 
-void LoginHud::build_login(Root& root) {
+void LoginHud::build_login(RootCore& root) {
     auto* landing = new Landing(&root, Platform::is_web());
     landing_ = landing;
     landing->setGeometry(root.rect());
@@ -119,7 +119,7 @@ void LoginHud::build_login(Root& root) {
 
     const QString address = session->current_address();
     const QString account = engine::settings().get(Connection::NAME).to_text();
-    landing->build(QString::fromLatin1(Root::CLIENT_VERSION), Root::PROTOCOL, address, account, QString());
+    landing->build(QString::fromLatin1(RootCore::CLIENT_VERSION), RootCore::PROTOCOL, address, account, QString());
     if (!account.isEmpty() && !session->sign_in()._remembered_token(account).isEmpty()) {
         landing->remember_check->setChecked(true);
         landing->pass_edit->setPlaceholderText(QStringLiteral("Remembered on this device"));

@@ -3,7 +3,7 @@
 // greeting, resets, guests) and the start of the interface build that creates the screen on
 // the root node and connects its requests.
 
-#include "main/root_hooks.h"
+#include "main/core/root_hooks.h"
 #include "main/session/session_hooks.h"
 
 #include "login/intro_player.h"
@@ -47,9 +47,9 @@ private:
 // The interface build as far as it exists: the login screen over the root node.
 class LoginHud : public HudHooks {
 public:
-    void build_interface(Root& root) override;
+    void build_interface(RootCore& root) override;
     // Creates the login screen over the root node and connects its requests.
-    void build_login(Root& root);
+    void build_login(RootCore& root);
     void set_status(const QString& text) override { status_ = text; }
     const QString& status() const { return status_; }
     Landing* landing() const { return landing_; }

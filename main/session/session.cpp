@@ -8,7 +8,7 @@
 #include "main/session/connection.h"
 #include "main/session/logout_ask.h"
 #include "main/session/remember.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "main/session/snapshot_merge.h"
 
 #include <QDebug>
@@ -45,7 +45,7 @@ private:
 
 }  // namespace
 
-Session::Session(Root& root)
+Session::Session(RootCore& root)
     : root_(root),
       landing_(std::make_unique<LoginScreenHooks>()),
       sign_in_(std::make_unique<RememberFile>()),
@@ -340,8 +340,8 @@ Dict Session::_login_op(bool signing) {
         guest_new = false;
         guest_new_sent = true;
         tel.set_guest(true);
-        Dict op{{"op", Var("guest")},           {"protocol", Var(Root::PROTOCOL)},
-                {"version", Var(Root::CLIENT_VERSION)}, {"platform", Var(platform)},
+        Dict op{{"op", Var("guest")},           {"protocol", Var(RootCore::PROTOCOL)},
+                {"version", Var(RootCore::CLIENT_VERSION)}, {"platform", Var(platform)},
                 {"ship_cache", Var(true)},      {"deflate", Var(true)}};
         const Dict birth = landing_->birth(true);
         if (birth.contains("birth_month") && birth.contains("birth_year")) {
@@ -353,7 +353,7 @@ Dict Session::_login_op(bool signing) {
     }
     const LoginFields f = _login_fields();
     Dict op{{"op", Var(signing ? "signup" : "login")}, {"name", Var(f.name)},
-            {"protocol", Var(Root::PROTOCOL)},           {"ship_cache", Var(true)},
+            {"protocol", Var(RootCore::PROTOCOL)},           {"ship_cache", Var(true)},
             {"deflate", Var(true)},                      {"platform", Var(platform)}};
     if (!signing) {
         const QString token = sign_in_->_remembered_token(f.name);
@@ -474,7 +474,7 @@ void Session::on_hello(const Dict& msg) {
     root_.hooks.kit->note_server_now(msg.value("now"), 0.0, false);
     landing_->set_server(msg);
     const QString latest = msg.get_text("latest");
-    if (!latest.isEmpty() && !update_noted && engine::version_less(QString::fromLatin1(Root::CLIENT_VERSION), latest)) {
+    if (!latest.isEmpty() && !update_noted && engine::version_less(QString::fromLatin1(RootCore::CLIENT_VERSION), latest)) {
         update_noted = true;
         QString how;
         if (root_.hooks.kit->is_web())
@@ -484,7 +484,7 @@ void Session::on_hello(const Dict& msg) {
         else
             how = QStringLiteral("Get the newest build from ") + website + QLatin1Char('.');
         note_local(QStringLiteral("Corvan %1 is out; you have %2. %3")
-                       .arg(latest, QString::fromLatin1(Root::CLIENT_VERSION), how));
+                       .arg(latest, QString::fromLatin1(RootCore::CLIENT_VERSION), how));
     }
 }
 

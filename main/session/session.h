@@ -16,14 +16,14 @@
 #include <functional>
 #include <memory>
 
-class Root;
+class RootCore;
 struct ConnectionState;
 class Transport;
 class LogoutAsk;
 
 class Session {
 public:
-    explicit Session(Root& root);
+    explicit Session(RootCore& root);
     virtual ~Session();
 
     // The family's state; the connection family reads and writes it too.
@@ -224,7 +224,7 @@ protected:
     void note_local(const QString& text);
     void mark_log_error(const QString& text, bool add);
 
-    Root& root_;
+    RootCore& root_;
     QPointer<GuestSave> guest_save_;
     QPointer<GuestNudge> nudge_;
     std::unique_ptr<LogoutAsk> logout_ask_;

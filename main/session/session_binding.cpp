@@ -3,10 +3,7 @@
 #include "art/avatar_picker.h"
 #include "art/balance_values.h"
 #include "art/live_content.h"
-#include "main/fleets/fleet_hud.h"
-#include "main/fleets/fleet_screens.h"
-#include "main/hud/hud.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "map/fight_fx.h"
 #include "main/session/session.h"
 
@@ -38,7 +35,7 @@ void RootSessionHooks::picker_lapse(const QString& text) {
 }
 
 void RootSessionHooks::refresh() {
-    root_.map()->_sync_snapshot();
+    root_._sync_map_snapshot();
     root_.hooks.hud->refresh();
     if (!picker_) return;
     const QString K_AVATAR = QStringLiteral("avatar");
@@ -46,7 +43,7 @@ void RootSessionHooks::refresh() {
     picker_->expire();
 }
 
-bool RootSessionHooks::shift_held() const { return root_.map()->clicks._shift_held(); }
+bool RootSessionHooks::shift_held() const { return root_._shift_held(); }
 void RootSessionHooks::route_buy_all(const Dict& msg) { root_.hooks.hud->route_buy_all(msg); }
 
 void RootSessionHooks::drop_buy_all_press(const Dict& refusal) { root_.hooks.hud->route_buy_all(refusal); }
@@ -64,23 +61,15 @@ void RootSessionHooks::reset_skill_polls() { root_.hooks.hud->reset_skill_polls(
 void RootSessionHooks::set_picker(AvatarPicker* picker) {
     picker_ = picker;
     if (!picker) return;
-    QPointer<Root> root(&root_);
+    QPointer<RootCore> root(&root_);
     picker->sender = [root](const Dict& op) { return root && root->_send(op); };
 }
 
-void bind_root_session(Root& root) { root.session()->set_hooks(std::make_unique<RootSessionHooks>(root)); }
+void bind_root_session(RootCore& root) { root.session()->set_hooks(std::make_unique<RootSessionHooks>(root)); }
 
-RootSessionHooks* root_session_hooks(Root& root) { return dynamic_cast<RootSessionHooks*>(&root.session()->hooks()); }
 
 void RootSessionHooks::fight_session_start(bool first) { FightFx::session_start(first); }
-// The fleets sheet takes the refusals of its own requests while it shows.
-bool RootSessionHooks::sheet_visible(Sheet sheet) const {
-    auto* hud = dynamic_cast<Hud*>(root_.hooks.hud.get());
-    if (sheet != Sheet::Fleets || !hud || !hud->fleets || !hud->fleets->screens()) return false;
-    return hud->fleets->screens()->fleets_visible();
-}
+// The sheets take the refusals of their own requests while they show.
+bool RootSessionHooks::sheet_visible(Sheet sheet) const { return root_.hooks.hud->sheet_visible(sheet); }
 
-void RootSessionHooks::sheet_refuse(Sheet sheet, const QString& reason) {
-    auto* hud = dynamic_cast<Hud*>(root_.hooks.hud.get());
-    if (sheet == Sheet::Fleets && hud && hud->fleets && hud->fleets->screens()) hud->fleets->screens()->refuse(reason);
-}
+void RootSessionHooks::sheet_refuse(Sheet sheet, const QString& reason) { root_.hooks.hud->sheet_refuse(sheet, reason); }

@@ -8,11 +8,11 @@
 
 #include <QPointer>
 
-class Root;
+class RootCore;
 
 class RootSessionHooks : public SessionHooks {
 public:
-    explicit RootSessionHooks(Root& root) : root_(root) {}
+    explicit RootSessionHooks(RootCore& root) : root_(root) {}
 
     QStringList content_wanted(const engine::Var& versions) override;
     void content_store(const QString& kind, const QString& hash, const engine::Dict& data) override;
@@ -36,16 +36,13 @@ public:
     // The first snapshot of a login session clears the fight effects.
     void fight_session_start(bool first) override;
 
-    // The one avatar picker, once a screen builds it: its requests go through the root's send.
-    void set_picker(AvatarPicker* picker);
+    void set_picker(AvatarPicker* picker) override;
     AvatarPicker* picker() const { return picker_.data(); }
 
 private:
-    Root& root_;
+    RootCore& root_;
     QPointer<AvatarPicker> picker_;
 };
 
 // Installs the session's calls on a root node (before its start-up).
-void bind_root_session(Root& root);
-// The bound calls of a root node; none when another set was installed.
-RootSessionHooks* root_session_hooks(Root& root);
+void bind_root_session(RootCore& root);

@@ -8,7 +8,7 @@
 #include "net/transport.h"
 #include "main/session/connection.h"
 #include "main/session/logout_ask.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
 using engine::Dict;
 using engine::Var;
@@ -16,7 +16,7 @@ using engine::Var;
 namespace {
 
 void stop_music() {
-    if (auto* m = dynamic_cast<MusicPlayer*>(engine::Groups::first(QString::fromLatin1(MusicPlayer::GROUP)))) m->stop();
+    if (auto* m = qobject_cast<MusicPlayer*>(engine::Groups::first(QString::fromLatin1(MusicPlayer::GROUP)))) m->stop();
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "login/guest_save.h"
 #include "main/session/connection.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
 #include <cmath>
 

@@ -5,6 +5,7 @@
 // fills its own calls when it is built. Queries answer "absent": no panel shows, nothing waits.
 
 #include "engine/var.h"
+#include "main/core/root_hooks.h"
 
 #include <QRectF>
 #include <QString>
@@ -76,10 +77,9 @@ public:
     virtual QString take_write_warning() { return QString(); }
 };
 
-// Sheets that take refusals by the refused op's prefix.
-enum class Sheet { Market, Charter, Fleets, Quests, Journal, Skills, Industry, Fitting };
-
 // The HUD, panels, sound and cues as the reading routine and the send gate call them.
+class AvatarPicker;
+
 class SessionHooks {
 public:
     virtual ~SessionHooks() = default;
@@ -114,6 +114,8 @@ public:
     virtual void sheet_refuse(Sheet sheet, const QString& reason) {}
     virtual bool toast_stack() const { return false; }
     virtual void refusal_toast(const QString& text) {}
+    // The one avatar picker, once a screen builds it: its requests go through the root's send.
+    virtual void set_picker(AvatarPicker* picker) {}
     virtual bool picker_pending() const { return false; }
     // Whether an error reply belongs to the avatar picker (a refusal of its own save).
     virtual bool picker_owns(const engine::Dict& reply) const { return picker_pending(); }

@@ -4,7 +4,7 @@
 #include "main/session/session.h"
 
 #include "login/guest_save.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "main/session/connection.h"
 
 #include <QHash>

@@ -6,7 +6,7 @@
 #include "engine/node.h"
 #include "kit/music_player.h"
 #include "main/cues/music_situation.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -71,7 +71,7 @@ bool Session::_play_stats_open() const { return tel.server_takes; }
 void Session::_sync_music() {
     const bool login_up = landing_->visible();
     if (hooks_->logout_button_exists()) hooks_->set_logout_button_visible(!login_up);
-    auto* music = dynamic_cast<MusicPlayer*>(engine::Groups::first(QString::fromLatin1(MusicPlayer::GROUP)));
+    auto* music = qobject_cast<MusicPlayer*>(engine::Groups::first(QString::fromLatin1(MusicPlayer::GROUP)));
     if (!music) return;
     const MusicSituation::Want want = MusicSituation::decide(root_.snap, login_up);
     if (want.title) {

@@ -11,9 +11,8 @@
 #include "kit/platform.h"
 #include "kit/tip_button.h"
 #include "login/landing.h"
-#include "main/hud/hud.h"
-#include "main/root.h"
-#include "main/map/map_camera.h"
+#include "main/core/root_core.h"
+#include "main/core/map_camera.h"
 #include "map/hex_grid.h"
 #include "workspace/workspace_browser_history.h"
 #include "workspace/workspace_divider.h"
@@ -78,10 +77,11 @@ protected:
 
 }  // namespace
 
-RootWorkspace::RootWorkspace(Root& root, std::unique_ptr<PageHistoryPort> page)
+RootWorkspace::RootWorkspace(RootCore& root, std::unique_ptr<PageHistoryPort> page)
     : root_(root), page_(page ? std::move(page) : std::make_unique<NullPageHistoryPort>())
 {
     screens.panel_of = [this](const QString& id) -> QWidget* { return panels_.value(id); };
+    screens.hooks_of = [this](const QString& id) { return screen_hooks(id); };
     screens.default_close = [this] { close_centre(); };
     screens.close_exact = [this](const QString& id) {
         if (QWidget* p = panels_.value(id); p && !p->isHidden()) p->hide();
@@ -89,7 +89,7 @@ RootWorkspace::RootWorkspace(Root& root, std::unique_ptr<PageHistoryPort> page)
     screens.focus_arranged = [this](const QString& id) { return _focus_arranged_workspace(id); };
     screens.resume_from_tray = [this](QWidget* panel) {
         _hide_centre(panel);
-        if (auto* s = dynamic_cast<WorkspaceScreen*>(panel)) s->workspace_resume_layout();
+        if (WorkspaceScreen* s = screen_hooks_of(panel)) s->workspace_resume_layout();
         _place_single(panel);
         panel->show();
         panel->raise();
@@ -160,18 +160,13 @@ bool RootWorkspace::close_centre()
 
 // ---------------------------------------------------------------- gates
 
-Hud* RootWorkspace::_hud() const { return dynamic_cast<Hud*>(root_.hooks.hud.get()); }
+void RootWorkspace::set_hud(std::unique_ptr<WorkspaceHud> hud) { hud_ = hud ? std::move(hud) : std::make_unique<WorkspaceHud>(); }
 
-QWidget* RootWorkspace::_layer() const
-{
-    Hud* hud = _hud();
-    return hud ? hud->hud_layer : nullptr;
-}
+QWidget* RootWorkspace::_layer() const { return hud_->layer(); }
 
 bool RootWorkspace::_history_enabled() const
 {
-    Hud* hud = _hud();
-    Landing* l = hud ? hud->landing() : nullptr;
+    QWidget* l = hud_->landing();
     return root_.logged() && !(l && l->isVisible());
 }
 
@@ -181,19 +176,40 @@ bool RootWorkspace::_shell_on() const { return Pal::new_look() && !_phone() && _
 
 bool RootWorkspace::_workspace_actions_allowed() const
 {
-    Hud* hud = _hud();
-    const bool fight = hud && (hud->in_combat || root_.hooks.hud->fight_busy());
+    const bool fight = hud_->built() && (hud_->in_combat() || root_.hooks.hud->fight_busy());
     return Pal::new_look() && _history_enabled() && root_.session_ok() && !fight;
 }
 
 // ---------------------------------------------------------------- building
 
-void RootWorkspace::set_panel(const QString& id, QWidget* panel)
+void RootWorkspace::set_screen_table(const ScreenTable* table)
+{
+    Q_ASSERT(!built_);
+    table_ = table;
+    _bind_screens();
+}
+
+void RootWorkspace::set_panel(const QString& id, QWidget* panel, WorkspaceScreen* hooks)
 {
     panels_.insert(id, panel);
+    if (hooks) hooks_.insert(id, hooks);
+    else hooks_.remove(id);
     if (built_ && panel) {
         _watch(id, panel);
     }
+}
+
+WorkspaceScreen* RootWorkspace::screen_hooks(const QString& id) const
+{
+    return panels_.value(id) ? hooks_.value(id) : nullptr;
+}
+
+WorkspaceScreen* RootWorkspace::screen_hooks_of(const QWidget* panel) const
+{
+    if (!panel) return nullptr;
+    for (auto it = panels_.cbegin(); it != panels_.cend(); ++it)
+        if (it.value() == panel) return screen_hooks(it.key());
+    return nullptr;
 }
 
 void RootWorkspace::_bind_screens()
@@ -201,6 +217,10 @@ void RootWorkspace::_bind_screens()
     for (const WorkspaceRegistry::Record& r : WorkspaceRegistry::table()) {
         if (r.id == QLatin1String("trace")) continue;  // shown by the root node when a trace reply comes
         const QString id = r.id;
+        if (const ScreenRow* row = table_ ? table_->find(id) : nullptr; row && row->open) {
+            screens.bind(id, row->open);
+            continue;
+        }
         const bool saved = QStringList{"journal", "charter", "industry", "stash", "quests", "help"}.contains(id);
         if (id == QLatin1String("help")) {
             screens.bind(id, [this](const Dict& route, QWidget*) { _show_centre("help", _help_route(route)); });
@@ -240,11 +260,20 @@ void RootWorkspace::_build()
     QWidget* layer = _layer();
     if (built_ || !layer) return;
     built_ = true;
+    // Rows added since the table was handed over are bound now.
+    _bind_screens();
     for (const WorkspaceRegistry::Record& r : WorkspaceRegistry::table()) {
         if (r.id == QLatin1String("trace") || panels_.value(r.id)) continue;
+        if (const ScreenRow* row = table_ ? table_->find(r.id) : nullptr; row && row->make) {
+            const ScreenPanel made = row->make(layer);
+            if (made.widget) {
+                set_panel(r.id, made.widget, made.hooks);
+                continue;
+            }
+        }
         auto* p = new WorkspacePlaceholder(r.id, r.title, layer);
         placeholders_.insert(r.id, p);
-        panels_.insert(r.id, p);
+        set_panel(r.id, p, p);
         const QString id = r.id;
         connect(p, &WorkspacePlaceholder::close_asked, this, [this, id] { screens.close(id); });
     }
@@ -298,8 +327,9 @@ void RootWorkspace::_build()
     _build_bar(layer);
     _build_workspace_parts(layer);
     _build_workspace_layout_chooser(layer);
-    if (Hud* hud = _hud(); hud && hud->top_bar)
-        connect(hud->top_bar, &TopBar::search_pressed, this, [this] { _open_workspace_search(); });
+    hud_->on_search_pressed([guard = QPointer<RootWorkspace>(this)] {
+        if (guard) guard->_open_workspace_search();
+    });
     _sync_workspace_history();
 }
 
@@ -637,7 +667,7 @@ void RootWorkspace::_clear_workspace_pair(const QString& keep)
     for (const QString& id : panes) {
         QWidget* p = panels_.value(id);
         if (!p) continue;
-        if (auto* s = dynamic_cast<WorkspaceScreen*>(p)) s->set_workspace_width(0);
+        if (WorkspaceScreen* s = screen_hooks(id)) s->set_workspace_width(0);
         Kit::assign_workspace_rect(p, _pane_room(), Kit::layout());
         if (id == keep) p->show();
         else if (!keep.isEmpty()) p->hide();
@@ -672,7 +702,7 @@ void RootWorkspace::_reflow_workspace_pair(bool reveal)
         QWidget* p = panels_.value(id);
         if (!p) continue;
         const QRectF at = rooms.panes.value(id);
-        if (auto* hooks = dynamic_cast<WorkspaceScreen*>(p)) hooks->set_workspace_width(at.width());
+        if (WorkspaceScreen* hooks = screen_hooks(id)) hooks->set_workspace_width(at.width());
         if (!at.isEmpty()) Kit::assign_workspace_rect(p, at, rects);
         if (reveal) {
             if (rooms.panes.contains(id)) {
@@ -843,7 +873,7 @@ void RootWorkspace::_sync_workspace_history()
     const auto enabled = [](QWidget* w, bool on) {
         if (w && w->isEnabled() != on) w->setEnabled(on);
     };
-    const bool fight = _hud() && root_.hooks.hud->fight_busy();
+    const bool fight = hud_->built() && root_.hooks.hud->fight_busy();
     const bool search = Pal::new_look() && _history_enabled() && !fight;
     shown(rail_->recents_button(), !screens.recents().isEmpty() && !_phone());
     shown(rail_->search_button(), search && !_phone());
@@ -859,7 +889,7 @@ void RootWorkspace::_sync_workspace_history()
 void RootWorkspace::_open_workspace_search()
 {
     if (!built_) _build();
-    const bool fight = _hud() && root_.hooks.hud->fight_busy();
+    const bool fight = hud_->built() && root_.hooks.hud->fight_busy();
     if (!popup_ || !Pal::new_look() || !_history_enabled() || fight) return;
     popup_->show_search(_phone(), Kit::layout().view);
 }
@@ -976,7 +1006,7 @@ bool RootWorkspace::_run_workspace_search_result(const Dict& row, QWidget* trigg
         MapCamera* camera = root_.camera;
         if (camera && root_.hex && cell.size() == 2) {
             close_centre();
-            if (Hud* hud = _hud()) hud->_open_drawer(QString(), true);
+            hud_->open_drawer(QString(), true);
             const QPointF from = camera->position;
             const QPointF to = root_.hex->center(QPoint(int(cell[0].to_int()), int(cell[1].to_int())));
             QPointer<MapCamera> guard(camera);
@@ -998,7 +1028,7 @@ void RootWorkspace::_sync_shell_sheet()
     // An open centre screen leaves room for the own-ship strip beside the rail.
     const bool sheet = _shell_on() && centre_open();
     if (Kit::set_shell(Kit::shell_top, Kit::rail_w, sheet ? ShipStrip::STRIP_W : 0.0, sheet)) {
-        if (Hud* hud = _hud()) hud->_layout_hud();
+        hud_->layout_hud();
     }
 }
 
@@ -1067,7 +1097,7 @@ void RootWorkspace::_tick(double)
     const bool rail_on = _shell_on();
     _sync_shell_sheet();
     if (Kit::set_rail(rail_on, WorkspaceRail::RAIL_W, _layer())) {
-        if (Hud* hud = _hud()) hud->_layout_hud();
+        hud_->layout_hud();
     }
     if (rail_) {
         if (rail_on) {

@@ -8,7 +8,9 @@
 
 #include "engine/settings.h"
 #include "engine/var.h"
-#include "main/hud/hud_screens.h"
+#include "main/workspace/hud_screens.h"
+#include "main/workspace/screen_table.h"
+#include "main/workspace/workspace_hud.h"
 #include "workspace/page_history_port.h"
 #include "workspace/workspace_layout_store.h"
 #include "workspace/workspace_pair.h"
@@ -42,9 +44,8 @@
 
 #include <memory>
 
-class Hud;
 class QKeyEvent;
-class Root;
+class RootCore;
 class TipButton;
 
 class RootWorkspace : public QObject, public HudScreens {
@@ -52,8 +53,12 @@ class RootWorkspace : public QObject, public HudScreens {
 public:
     static constexpr double BAR_H = 34.0;
 
-    explicit RootWorkspace(Root& root, std::unique_ptr<PageHistoryPort> page = nullptr);
+    explicit RootWorkspace(RootCore& root, std::unique_ptr<PageHistoryPort> page = nullptr);
     ~RootWorkspace() override;
+
+    // The HUD this workspace places its screens in (a stock side with no HUD until then).
+    void set_hud(std::unique_ptr<WorkspaceHud> hud);
+    WorkspaceHud& hud() const { return *hud_; }
 
     // ---- HudScreens ----
     QList<Record> records() const override;
@@ -66,9 +71,16 @@ public:
 
     // ---- the registry and its panels ----
     WorkspaceRegistry screens;
-    // Gives a screen its panel (a later subsystem's sheet replaces the placeholder).
-    void set_panel(const QString& id, QWidget* panel);
+    // The screen table: every screen's panel maker and opener, read when the workspace is
+    // built (rows added later are not bound). None: every screen has the placeholder.
+    void set_screen_table(const ScreenTable* table);
+    const ScreenTable* screen_table() const { return table_; }
+    // Gives a screen its panel and the panel's workspace hooks.
+    void set_panel(const QString& id, QWidget* panel, WorkspaceScreen* hooks = nullptr);
     QWidget* panel_of(const QString& id) const { return panels_.value(id); }
+    // The workspace hooks of a screen's panel; none when it has none.
+    WorkspaceScreen* screen_hooks(const QString& id) const;
+    WorkspaceScreen* screen_hooks_of(const QWidget* panel) const;
     // Builds the panels, the rail, the tray and the bar once the HUD layer exists.
     void _build();
     bool built() const { return built_; }
@@ -279,7 +291,6 @@ public:
     TipButton* layout_phone_button() const { return layout_phone_button_; }
 
 private:
-    Hud* _hud() const;
     QWidget* _layer() const;
     void _build_bar(QWidget* layer);
     void _fill_pair_menu();
@@ -289,10 +300,13 @@ private:
     void _browser_changed(int position, bool new_entry);
     void _watch(const QString& id, QWidget* panel);
 
-    Root& root_;
+    RootCore& root_;
+    std::unique_ptr<WorkspaceHud> hud_ = std::make_unique<WorkspaceHud>();
     std::unique_ptr<PageHistoryPort> page_;
     std::unique_ptr<WorkspaceBrowserHistory> bridge_;
     QHash<QString, QPointer<QWidget>> panels_;
+    QHash<QString, WorkspaceScreen*> hooks_;
+    const ScreenTable* table_ = nullptr;
     QHash<QString, QPointer<WorkspacePlaceholder>> placeholders_;
     QList<QPointer<QObject>> watchers_;
     bool built_ = false;

@@ -13,8 +13,8 @@
 #include "kit/platform.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
-#include "main/hud/hud.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
+#include "main/map/root_map.h"
 #include "map/key_map.h"
 #include "map/map_view.h"
 #include "workspace/workspace_edit_geometry.h"
@@ -112,10 +112,9 @@ void RootWorkspace::_build_workspace_layout_editor(QWidget* layer)
     chooser->hide();
     edit_chooser_ = chooser;
     // Parts the HUD places take their stored placement back right after, before anything paints.
-    if (Hud* hud = _hud())
-        hud->placed_part = [guard = QPointer<RootWorkspace>(this)](QWidget* node) {
-            if (guard) guard->_place_hud_edited_parts(node);
-        };
+    hud_->on_placed([guard = QPointer<RootWorkspace>(this)](QWidget* node) {
+        if (guard) guard->_place_hud_edited_parts(node);
+    });
 }
 
 // ---------------------------------------------------------------- parts, rooms, keep-outs
@@ -124,11 +123,8 @@ WorkspaceEditable* RootWorkspace::_workspace_edit_part(const QString& part) cons
 {
     // A part is editable when it scales and fades its painting (WorkspaceEditable); one that
     // cannot stands only as a keep-out.
-    auto editable = [](QWidget* w) { return w ? dynamic_cast<WorkspaceEditable*>(w) : nullptr; };
     if (part == u"timeline") return timeline_.data();
-    Hud* hud = _hud();
-    if (part == u"orders") return hud ? editable(hud->command_bar.data()) : nullptr;
-    if (part == u"goal") return hud ? editable(hud->goal_chip.data()) : nullptr;
+    if (part == u"orders" || part == u"goal") return hud_->editable(part);
     if (part == u"docked_sheet")
         return workspace_edit_sheet_ && sheet_stage_ && sheet_stage_->panel() == workspace_edit_sheet_ ? sheet_stage_.get()
                                                                                                   : nullptr;
@@ -140,8 +136,8 @@ bool RootWorkspace::_workspace_edit_allowed(bool in_settings) const
     if (!edit_overlay_ || _phone() || !_workspace_layout_can_present(in_settings)) return false;
     // The layout controls stand in for the settings screen: editing waits until they close.
     if (!in_settings && layout_panel_ && layout_panel_->isVisible()) return false;
-    Hud* hud = _hud();
-    return !(hud && hud->tac_map && hud->tac_map->shown());
+    HudTacticalMap* tac = hud_->tac_map();
+    return !(tac && tac->shown());
 }
 
 double RootWorkspace::_workspace_edit_lowest() const
@@ -159,22 +155,18 @@ QList<QRectF> RootWorkspace::_workspace_edit_keepouts(const QString& part) const
 {
     QWidget* layer = _layer();
     QHash<QString, QRectF> named;
-    if (Hud* hud = _hud()) {
-        named.insert("top_bar", on_layer(static_cast<QWidget*>(hud->top_bar), layer));
-        named.insert("nav_row", on_layer(hud->nav_row, layer));
-        named.insert("capsule", on_layer(hud->capsule.data(), layer));
-        named.insert("orders", on_layer(hud->command_bar.data(), layer));
-        named.insert("goal", on_layer(hud->goal_chip.data(), layer));
-    }
+    if (hud_->built())
+        for (const char* name : {"top_bar", "nav_row", "capsule", "orders", "goal"})
+            named.insert(name, on_layer(hud_->part(QLatin1String(name)), layer));
     named.insert("rail", on_layer(rail_.data(), layer));
     named.insert("timeline", on_layer(timeline_.data(), layer));
     WorkspaceEditable* sheet = _workspace_edit_part(QStringLiteral("docked_sheet"));
     if (sheet) named.insert("docked_sheet", on_layer(sheet->edit_widget(), layer));
     // The open screen is drawn over the capsule where they meet: what it already covers is
     // not in view, so it is nothing the screen must keep clear of.
-    if (Hud* hud = _hud(); sheet && part == u"docked_sheet" && hud && hud->capsule &&
-                           named.value("capsule").intersects(named.value("docked_sheet")) &&
-                           drawn_under(hud->capsule.data(), sheet->edit_widget()))
+    QWidget* capsule = hud_->part(QStringLiteral("capsule"));
+    if (sheet && part == u"docked_sheet" && capsule && named.value("capsule").intersects(named.value("docked_sheet")) &&
+        drawn_under(capsule, sheet->edit_widget()))
         named.remove("capsule");
     return WorkspaceEditParts::keepouts(part, named);
 }
@@ -325,10 +317,10 @@ bool RootWorkspace::_begin_workspace_edit(const QString& part)
     if (panel && panel->isHidden()) {
         const QString id = _workspace_panel_id(panel);
         if (id.isEmpty() || !screens.retained().contains(id)) return false;
-        if (auto* s = dynamic_cast<WorkspaceScreen*>(panel)) s->workspace_cache_only();
+        if (WorkspaceScreen* s = screen_hooks(id)) s->workspace_cache_only();
         KitMotion::workspace_audio_passive([&] {
             _hide_centre(panel);
-            if (auto* s = dynamic_cast<WorkspaceScreen*>(panel)) s->workspace_resume_layout();
+            if (WorkspaceScreen* s = screen_hooks(id)) s->workspace_resume_layout();
             panel->show();
         });
     }
@@ -434,9 +426,8 @@ void RootWorkspace::_reset_workspace_edit_part(WorkspaceEditable* control)
     widget->setProperty(EDITED, QVariant());
     _put_workspace_edit_part(control, QRectF(), 1.0, 1.0);
     // Back at its normal place (the strip seats itself; the others are placed again).
-    Hud* hud = _hud();
-    if (hud && widget == hud->command_bar.data()) hud->_repin(widget);
-    else if (hud && widget == hud->goal_chip.data()) hud->_place_goal_chip();
+    if (hud_->built() && widget == hud_->part(QStringLiteral("orders"))) hud_->repin(widget);
+    else if (hud_->built() && widget == hud_->part(QStringLiteral("goal"))) hud_->place_goal_chip();
     else if (control == sheet_stage_.get() && sheet_stage_->panel() && !sheet_stage_->panel()->isHidden()) {
         // A screen that became a pane is placed with its pair, else in its room.
         QWidget* panel = sheet_stage_->panel();
@@ -497,7 +488,7 @@ void RootWorkspace::_tick_workspace_edit()
     }
     // The command bar shows while the pointer is near; while it is being edited it stays up.
     if (_workspace_edit_active() && workspace_edit_target == u"orders")
-        if (Hud* hud = _hud()) hud->command_left = std::max(hud->command_left, 1.0);
+        hud_->hold_command(1.0);
     // The HUD shows and hides its parts between layouts (the command bar fades): each frame
     // puts their placements back too.
     _place_hud_edited_parts(nullptr);

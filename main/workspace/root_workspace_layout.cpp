@@ -10,8 +10,7 @@
 #include "kit/palette.h"
 #include "kit/platform.h"
 #include "login/landing.h"
-#include "main/hud/hud.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "workspace/workspace_screen.h"
 
 using engine::Array;
@@ -216,7 +215,7 @@ bool RootWorkspace::_workspace_layout_restore_pair()
     if (!WorkspaceRegistry::pair_allowed(main, side)) return false;
     if (!_workspace_layout_can_mount(main) || !_workspace_layout_can_mount(side)) return false;
     for (const QString& id : {main, side})
-        if (auto* s = dynamic_cast<WorkspaceScreen*>(panels_.value(id).data())) s->workspace_cache_only();
+        if (WorkspaceScreen* s = screen_hooks(id)) s->workspace_cache_only();
     bool ok = false;
     KitMotion::workspace_audio_passive([&] {
         const bool was = workspace_pair_transition;
@@ -228,7 +227,7 @@ bool RootWorkspace::_workspace_layout_restore_pair()
         for (const QString& id : {main, side}) {
             QWidget* p = panels_.value(id);
             if (p && p->isHidden()) {
-                if (auto* s = dynamic_cast<WorkspaceScreen*>(p)) s->workspace_resume_layout();
+                if (WorkspaceScreen* s = screen_hooks(id)) s->workspace_resume_layout();
                 p->show();
             }
         }
@@ -264,8 +263,7 @@ void RootWorkspace::_workspace_layout_fill_tray(const QString& id)
 
 bool RootWorkspace::_workspace_layout_can_present(bool allow_combat) const
 {
-    Hud* hud = dynamic_cast<Hud*>(root_.hooks.hud.get());
-    const bool fight = hud && (hud->in_combat || root_.hooks.hud->fight_busy());
+    const bool fight = hud_->in_combat() || root_.hooks.hud->fight_busy();
     if (!Pal::new_look() || !_history_enabled() || !root_.session_ok()) return false;
     if (fight && !allow_combat) return false;
     if (divider_ && divider_->dragging()) return false;
@@ -294,8 +292,7 @@ Dict RootWorkspace::_workspace_layout_context(const QString& id, const Dict& req
 
 QString RootWorkspace::_workspace_layout_effective_situation() const
 {
-    Hud* hud = dynamic_cast<Hud*>(root_.hooks.hud.get());
-    if ((hud && hud->in_combat) || root_.hooks.hud->fight_busy()) return QStringLiteral("combat");
+    if (hud_->in_combat() || root_.hooks.hud->fight_busy()) return QStringLiteral("combat");
     if (root_.snap.get_bool("docked")) return QStringLiteral("docked");
     return QStringLiteral("space");
 }

@@ -11,10 +11,9 @@
 #include "kit/kit.h"
 #include "kit/palette.h"
 #include "kit/tip_button.h"
-#include "main/hud/hud.h"
 #include "main/map/root_map.h"
 #include "main/map/strip_seat.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "map/key_map.h"
 #include "workspace/workspace_layout_state.h"
 #include "workspace/workspace_timeline_model.h"
@@ -32,20 +31,19 @@ using Result = WorkspaceLayoutStore::Result;
 
 bool RootWorkspace::_timeline_room_blocked() const
 {
-    Hud* hud = _hud();
     if (centre_open()) return true;
-    if (!hud) return false;
-    if (!hud->drawer_open().isEmpty()) return true;
-    if (hud->modal_scrim && hud->modal_scrim->isVisible()) return true;
-    if (hud->chat().is_open()) return true;
-    return hud->tac_map && hud->tac_map->shown();
+    if (!hud_->built()) return false;
+    if (!hud_->drawer_open().isEmpty()) return true;
+    if (hud_->modal_up()) return true;
+    if (hud_->chat_open()) return true;
+    HudTacticalMap* tac = hud_->tac_map();
+    return tac && tac->shown();
 }
 
 bool RootWorkspace::_timeline_details_allowed() const
 {
-    Hud* hud = _hud();
     if (!_timeline_enabled() || _timeline_room_blocked() || !_workspace_actions_allowed()) return false;
-    if (hud && (hud->in_combat || root_.hooks.hud->fight_busy())) return false;
+    if (hud_->built() && (hud_->in_combat() || root_.hooks.hud->fight_busy())) return false;
     return !root_.hooks.input->typing();
 }
 
@@ -61,8 +59,8 @@ bool RootWorkspace::_timeline_can_route(const Dict& event) const
         return false;
     }
     if (source == u"quick_jump" || source == u"storm") {
-        Hud* hud = _hud();
-        return hud && hud->tac_map && hud->tac_map->has_data();
+        HudTacticalMap* tac = hud_->tac_map();
+        return tac && tac->has_data();
     }
     return false;
 }
@@ -103,9 +101,9 @@ void RootWorkspace::_route_timeline_cause(const QString& event_id)
     else if (source == u"board") open(QStringLiteral("quests"), Dict{{"tab", "haven"}});
     else if (source == u"market")
         open(QStringLiteral("market"), Dict{{"command", Dict{{"kind", "open_order"}, {"order", subject}}}});
-    else if (Hud* hud = _hud(); hud && hud->tac_map && (source == u"quick_jump" || source == u"storm")) {
-        if (!hud->tac_map->shown()) hud->tac_map->open(root_.snap);
-        hud->tac_map->pick_region(subject);
+    else if (HudTacticalMap* tac = hud_->tac_map(); tac && (source == u"quick_jump" || source == u"storm")) {
+        if (!tac->shown()) tac->open(root_.snap);
+        tac->pick_region(subject);
     }
 }
 
@@ -140,8 +138,7 @@ void RootWorkspace::_build_workspace_layout_chooser(QWidget* layer)
     connect(layout_chooser_, &WorkspaceLayoutChooser::chosen, this,
             [this](const QString& slot) { _workspace_layout_apply_from_input(slot); });
     connect(layout_chooser_, &WorkspaceLayoutChooser::settings_asked, this, [this] { _open_workspace_layout_settings(); });
-    Hud* hud = _hud();
-    QWidget* drawer = hud ? hud->drawers.value(DrawerMode::FLEET) : nullptr;
+    QWidget* drawer = hud_->drawer(DrawerMode::FLEET);
     layout_phone_button_ = WorkspaceLayoutChooser::make_phone_button(drawer ? drawer : layer);
     connect(layout_phone_button_, &QAbstractButton::clicked, this,
             [this] { _open_workspace_layout_chooser(layout_phone_button_); });
@@ -150,12 +147,11 @@ void RootWorkspace::_build_workspace_layout_chooser(QWidget* layer)
 void RootWorkspace::_fit_workspace_layout_phone_button()
 {
     TipButton* b = layout_phone_button_;
-    Hud* hud = _hud();
     QWidget* layer = _layer();
-    if (!b || !hud || !layer) return;
-    TipButton* tab = hud->drawer_tabs.value(DrawerMode::FLEET);
-    const bool wanted = _workspace_actions_allowed() && _phone() && hud->drawer_open() == DrawerMode::FLEET && tab &&
-                        tab->isVisible() && !(hud->modal_scrim && hud->modal_scrim->isVisible());
+    if (!b || !hud_->built() || !layer) return;
+    QWidget* tab = hud_->drawer_tab(DrawerMode::FLEET);
+    const bool wanted = _workspace_actions_allowed() && _phone() && hud_->drawer_open() == DrawerMode::FLEET && tab &&
+                        tab->isVisible() && !hud_->modal_up();
     QRect spot;
     if (wanted) {
         const Kit::Rects rects = Kit::layout();
@@ -345,8 +341,7 @@ QString RootWorkspace::_workspace_phone_preset_requested(const QString& preset, 
     workspace_layout_pending_situation.clear();
     workspace_layout_loaded_current = true;
     engine::defer([guard = QPointer<RootWorkspace>(this)] {
-        if (guard)
-            if (Hud* hud = guard->_hud()) hud->_layout_hud();
+        if (guard) guard->hud_->layout_hud();
     });
     return r == Result::Ok ? QStringLiteral("Phone layout applied.") : QString();
 }

@@ -10,8 +10,7 @@
 #include "kit/palette.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
-#include "main/hud/hud.h"
-#include "main/root.h"
+#include "main/core/root_core.h"
 #include "workspace/workspace_edit_geometry.h"
 #include "workspace/workspace_layout_state.h"
 #include "workspace/workspace_timeline_model.h"
@@ -219,8 +218,7 @@ void RootWorkspace::_toggle_workspace_tracker(const QString& id)
 void RootWorkspace::_fit_workspace_trackers()
 {
     if (!trackers_) return;
-    Hud* hud = _hud();
-    const bool passive = hud && (hud->in_combat || root_.hooks.hud->fight_busy());
+    const bool passive = hud_->built() && (hud_->in_combat() || root_.hooks.hud->fight_busy());
     const bool shown = Pal::new_look() && root_.logged() && root_.session_ok() && !root_.snap.get_bool("docked") &&
                        !centre_open() && !workspace_tracker_ids.isEmpty();
     trackers_->set_phone(_phone());
@@ -234,9 +232,9 @@ void RootWorkspace::_fit_workspace_trackers()
     for (const char* name : {"capsule", "rail"})
         if (!rects[name].isNull()) keepouts << rects[name].adjusted(-4, -4, 4, 4);
     if (timeline_ && timeline_->isVisible()) keepouts << QRectF(timeline_->geometry()).adjusted(-4, -4, 4, 4);
-    if (Hud* h = _hud())
-        for (QWidget* w : {h->capsule.data(), static_cast<QWidget*>(h->top_bar), static_cast<QWidget*>(h->news_ticker)}) {
-            const QRectF r = on_layer(w, _layer());
+    if (hud_->built())
+        for (const char* name : {"capsule", "top_bar", "news_ticker"}) {
+            const QRectF r = on_layer(hud_->part(QLatin1String(name)), _layer());
             if (!r.isEmpty()) keepouts << r.adjusted(-4, -4, 4, 4);
         }
     const QStringList tracked = trackers_->ids();
@@ -307,8 +305,7 @@ void RootWorkspace::_sync_workspace_timeline()
         _clear_workspace_timeline();
         return;
     }
-    Hud* hud = _hud();
-    const bool combat = hud && hud->in_combat;
+    const bool combat = hud_->in_combat();
     Var cell;
     for (const Var& s : root_.snap.get_array("ships"))
         if (s.get_bool("active")) cell = s["cell"];
@@ -339,13 +336,13 @@ void RootWorkspace::_fit_workspace_timeline()
     for (const char* name : {"capsule", "command"})
         if (!rects[name].isNull()) blocked << rects[name].adjusted(-4, -4, 4, 4);
     // The pieces that stand over the map: the capsule with its Titan panel, the top bar, the ticker.
-    if (Hud* hud = _hud()) {
+    if (hud_->built()) {
         QWidget* layer = _layer();
-        for (QWidget* w : {hud->capsule.data(), static_cast<QWidget*>(hud->top_bar), static_cast<QWidget*>(hud->news_ticker)}) {
-            const QRectF r = on_layer(w, layer);
+        for (const char* name : {"capsule", "top_bar", "news_ticker"}) {
+            const QRectF r = on_layer(hud_->part(QLatin1String(name)), layer);
             if (!r.isEmpty()) blocked << r.adjusted(-4, -4, 4, 4);
         }
-        if (QWidget* cap = hud->capsule.data(); cap && cap->isVisible())
+        if (QWidget* cap = hud_->part(QStringLiteral("capsule")); cap && cap->isVisible())
             for (QWidget* child : cap->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                 const QRectF r = on_layer(child, layer);
                 if (!r.isEmpty()) blocked << r.adjusted(-4, -4, 4, 4);

@@ -43,7 +43,7 @@ struct CardRig {
     CardRig()
     {
         s.enter_game();
-        cards = std::make_unique<FleetCards>(*s.hud());
+        cards = std::make_unique<FleetCards>(s.hud()->fleet_side());
         column = std::make_unique<QWidget>(&s.window);
         column->show();
         card = cards->make_card(column.get());

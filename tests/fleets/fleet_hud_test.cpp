@@ -61,8 +61,8 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         QVERIFY(hud->fleets);
-        QCOMPARE(hud->command_bar.data(), static_cast<QWidget*>(hud->fleets->bar()));
-        QLayout* column = hud->ship_box->layout();
+        QCOMPARE(hud->strips().command_bar.data(), static_cast<QWidget*>(hud->fleets->bar()));
+        QLayout* column = hud->strips().ship_box->layout();
         QStringList order;
         for (int i = 0; i < column->count(); ++i) {
             QWidget* w = column->itemAt(i)->widget();
@@ -138,14 +138,14 @@ private Q_SLOTS:
         s.root()->snap = snap;
         s.settle(2);
         Hud* hud = s.hud();
-        auto* card = ShipTile::make_contact(static_cast<QWidget*>(hud->hud_layer));
+        auto* card = ShipTile::make_contact(static_cast<QWidget*>(hud->shell().hud_layer));
         hud->fleets->wire_contact(card);
         card->set_tile(Dict{{"id", "cop"}, {"faction", "constabulary"}}, false, false);
         card->show();
         for (bool attack : {false, true}) {
             const int mark = s.fake->sent().size();
             QTest::mouseClick(card->attack_button(), Qt::LeftButton);
-            auto* ask = hud->hud_layer->findChild<KitPanel*>("ConstabularyAsk");
+            auto* ask = hud->shell().hud_layer->findChild<KitPanel*>("ConstabularyAsk");
             QVERIFY(ask && ask->isVisible());
             s.settle(2);
             QVERIFY(sent_since(s.fake, mark).isEmpty());
@@ -197,18 +197,18 @@ private Q_SLOTS:
         Hud* hud = s.hud();
         QVERIFY(hud->rects().phone);
         NewWingButton* button = hud->fleets->bar()->new_wing_button();
-        QCOMPARE(button->parentWidget(), hud->wing_foot);
-        QVERIFY(!hud->wing_foot->isHidden());
-        QVERIFY(!hud->wing_foot->testAttribute(Qt::WA_TransparentForMouseEvents));
-        const QRect list = hud->fleet_scroll->geometry();
-        QVERIFY2(hud->wing_foot->geometry().top() >= list.bottom(), "the footer stands under the list");
+        QCOMPARE(button->parentWidget(), hud->strips().wing_foot);
+        QVERIFY(!hud->strips().wing_foot->isHidden());
+        QVERIFY(!hud->strips().wing_foot->testAttribute(Qt::WA_TransparentForMouseEvents));
+        const QRect list = hud->strips().fleet_scroll->geometry();
+        QVERIFY2(hud->strips().wing_foot->geometry().top() >= list.bottom(), "the footer stands under the list");
         // A fleet without wings hides the button, and its footer with it.
         Dict snap = s.root()->snap;
         snap.insert("fleet", Var(Dict{}));
         s.root()->snap = snap;
         s.settle(3);
         QVERIFY(button->isHidden());
-        QVERIFY(hud->wing_foot->isHidden());
+        QVERIFY(hud->strips().wing_foot->isHidden());
     }
 };
 

@@ -43,9 +43,9 @@ Dict quiet_world()
 void enter(HudScene& s, const Dict& snap)
 {
     Hud* hud = s.hud();
-    hud->server_now = [] { return NOW; };
-    hud->pointer_at = [] { return std::optional<QPointF>(); };
-    hud->pointer_down = [] { return false; };
+    hud->top().server_now = [] { return NOW; };
+    hud->shell().pointer_at = [] { return std::optional<QPointF>(); };
+    hud->top().pointer_down = [] { return false; };
     s.enter_game();
     s.root()->snap = snap;
     s.settle(3);
@@ -75,40 +75,40 @@ private Q_SLOTS:
         HudScene s;
         Hud* hud = s.hud();
         enter(s, quiet_world());
-        QVERIFY(hud->top_bar->isVisible());
+        QVERIFY(hud->top().top_bar->isVisible());
         // Nothing to carry: the capsule hides under the top bar.
-        QVERIFY(!hud->cap->isVisible());
+        QVERIFY(!hud->caps().cap->isVisible());
         Dict snap = s.root()->snap;
         snap.insert("incursion_warning", warning("raiders", 45));
         s.root()->snap = snap;
         s.frame();
-        QVERIFY(hud->cap->isVisible());
-        QVERIFY(hud->cap->banner_row->isVisible());
-        QVERIFY(!hud->cap->full->isVisible());
-        QCOMPARE(hud->banner_label->text(), QStringLiteral("Raider incursion in 45 s near 4,7"));
-        QCOMPARE(hud->storm_chip.value(0).to_text(), QStringLiteral("Incursion 45 s"));
+        QVERIFY(hud->caps().cap->isVisible());
+        QVERIFY(hud->caps().cap->banner_row->isVisible());
+        QVERIFY(!hud->caps().cap->full->isVisible());
+        QCOMPARE(hud->caps().banner_label->text(), QStringLiteral("Raider incursion in 45 s near 4,7"));
+        QCOMPARE(hud->top().storm_chip.value(0).to_text(), QStringLiteral("Incursion 45 s"));
         // Five seconds on the banner is no longer new and the capsule hides again.
         for (int i = 0; i < 5 * 60 + 2; ++i) s.frame();
-        QVERIFY(!hud->cap->isVisible());
+        QVERIFY(!hud->caps().cap->isVisible());
         // With a screen open a new banner goes to the top bar's notice slot instead.
         s.screens->front = QStringLiteral("market");
         snap.insert("incursion_warning", warning("sentries", 30));
         s.root()->snap = snap;
         s.frame();
-        QVERIFY(!hud->cap->isVisible());
-        QCOMPARE(hud->top_bar->notice_text(), QStringLiteral("Sentry incursion in 30 s near 4,7"));
+        QVERIFY(!hud->caps().cap->isVisible());
+        QCOMPARE(hud->top().top_bar->notice_text(), QStringLiteral("Sentry incursion in 30 s near 4,7"));
         // An alert notice takes the slot before the banner.
-        hud->alert_text->setText(QStringLiteral("Hold moved to stash: 3 items"));
-        hud->alert_banner->show();
+        hud->sheets().alert_text->setText(QStringLiteral("Hold moved to stash: 3 items"));
+        hud->sheets().alert_banner->show();
         s.frame();
-        QCOMPARE(hud->top_bar->notice_text(), QStringLiteral("Hold moved to stash: 3 items"));
-        QVERIFY(!hud->cap->notice_row->isVisible());
+        QCOMPARE(hud->top().top_bar->notice_text(), QStringLiteral("Hold moved to stash: 3 items"));
+        QVERIFY(!hud->caps().cap->notice_row->isVisible());
         // The screen closes: the notice row shows in the capsule and the slot empties.
         s.screens->front.clear();
         s.frame();
-        QVERIFY(hud->cap->isVisible());
-        QVERIFY(hud->cap->notice_row->isVisible());
-        QCOMPARE(hud->top_bar->notice_text(), QString());
+        QVERIFY(hud->caps().cap->isVisible());
+        QVERIFY(hud->caps().cap->notice_row->isVisible());
+        QCOMPARE(hud->top().top_bar->notice_text(), QString());
     }
 
     void the_hover_opens_the_card_and_lingers()
@@ -117,19 +117,19 @@ private Q_SLOTS:
         Hud* hud = s.hud();
         enter(s, quiet_world());
         std::optional<QPointF> at;
-        hud->pointer_at = [&at] { return at; };
+        hud->shell().pointer_at = [&at] { return at; };
         // Over the top bar's place area, the capsule opens below it.
-        at = QRectF(hud->top_bar->place_rect()).center();
+        at = QRectF(hud->top().top_bar->place_rect()).center();
         s.frame();
         s.frame();
-        QVERIFY(hud->cap->isVisible());
-        QVERIFY(hud->cap->full->isVisible());
+        QVERIFY(hud->caps().cap->isVisible());
+        QVERIFY(hud->caps().cap->full->isVisible());
         at.reset();
         for (int i = 0; i < 18; ++i) s.frame();  // 0.3 s
-        QVERIFY(hud->cap->full->isVisible());
+        QVERIFY(hud->caps().cap->full->isVisible());
         for (int i = 0; i < 6; ++i) s.frame();
-        QVERIFY(!hud->cap->full->isVisible());
-        QVERIFY(!hud->cap->isVisible());
+        QVERIFY(!hud->caps().cap->full->isVisible());
+        QVERIFY(!hud->caps().cap->isVisible());
     }
 
     void escape_opens_the_capsule_for_the_game_menu()
@@ -137,20 +137,20 @@ private Q_SLOTS:
         HudScene s;
         Hud* hud = s.hud();
         enter(s, quiet_world());
-        QVERIFY(!hud->menu_button->isVisible());
+        QVERIFY(!hud->menus().menu_button->isVisible());
         hud->_open_game_menu();
-        QVERIFY(hud->cap_hover);
-        QVERIFY(hud->menu_button->isVisible());
-        QVERIFY(hud->menu_node->isVisible());
+        QVERIFY(hud->caps().cap_hover);
+        QVERIFY(hud->menus().menu_button->isVisible());
+        QVERIFY(hud->menus().menu_node->isVisible());
         const QRect at = hud->_place_game_menu();
         QVERIFY(QRect(0, 0, 1280, 720).adjusted(8, 8, -8, -8).contains(at));
-        QVERIFY(at.top() >= hud->menu_button->mapTo(hud->hud_layer, QPoint(0, hud->menu_button->height())).y());
+        QVERIFY(at.top() >= hud->menus().menu_button->mapTo(hud->shell().hud_layer, QPoint(0, hud->menus().menu_button->height())).y());
         // While the menu is open the capsule stays open; closed, it lingers and then closes.
         s.settle(30);
-        QVERIFY(hud->cap->full->isVisible());
-        hud->menu_node->hide();
+        QVERIFY(hud->caps().cap->full->isVisible());
+        hud->menus().menu_node->hide();
         s.settle(30);
-        QVERIFY(!hud->cap->full->isVisible());
+        QVERIFY(!hud->caps().cap->full->isVisible());
     }
 
     void opening_grows_at_once_and_eases_the_width()
@@ -159,26 +159,26 @@ private Q_SLOTS:
         Hud* hud = s.hud();
         enter(s, quiet_world());
         Kit::set_reduce_motion(false);
-        std::optional<QPointF> at = QRectF(hud->top_bar->place_rect()).center();
-        hud->pointer_at = [&at] { return at; };
+        std::optional<QPointF> at = QRectF(hud->top().top_bar->place_rect()).center();
+        hud->shell().pointer_at = [&at] { return at; };
         s.frame();
         s.frame();
         // The card's height is there at once; the width is still on its way; the card fades in.
-        QVERIFY(hud->cap->full->isVisible());
-        const int open_h = hud->cap->height();
-        QCOMPARE(open_h, hud->cap->layout()->totalMinimumSize().height());
-        QVERIFY(hud->cap->width() < int(Kit::CAPSULE_W));
-        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(hud->cap->full->graphicsEffect());
+        QVERIFY(hud->caps().cap->full->isVisible());
+        const int open_h = hud->caps().cap->height();
+        QCOMPARE(open_h, hud->caps().cap->layout()->totalMinimumSize().height());
+        QVERIFY(hud->caps().cap->width() < int(Kit::CAPSULE_W));
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(hud->caps().cap->full->graphicsEffect());
         QVERIFY(fade && fade->opacity() < 1.0);
         for (int i = 0; i < 40; ++i) s.frame();
-        QCOMPARE(hud->cap->width(), int(Kit::CAPSULE_W));
-        QVERIFY(!hud->cap->full->graphicsEffect());
+        QCOMPARE(hud->caps().cap->width(), int(Kit::CAPSULE_W));
+        QVERIFY(!hud->caps().cap->full->graphicsEffect());
         // Closing: past the linger the height eases down rather than jumping.
         at.reset();
         for (int i = 0; i < 23; ++i) s.frame();
-        QVERIFY(!hud->cap->full->isVisible());
-        QVERIFY(hud->cap->height() > hud->cap->layout()->totalMinimumSize().height());
-        QVERIFY(hud->cap->height() < open_h);
+        QVERIFY(!hud->caps().cap->full->isVisible());
+        QVERIFY(hud->caps().cap->height() > hud->caps().cap->layout()->totalMinimumSize().height());
+        QVERIFY(hud->caps().cap->height() < open_h);
         Kit::set_reduce_motion(true);
     }
 
@@ -190,24 +190,24 @@ private Q_SLOTS:
         enter(s, quiet_world());
         QVERIFY(hud->rects().phone);
         // The capsule stands at the top of a phone and always shows its top row.
-        QVERIFY(hud->cap->isVisible());
-        QVERIFY(hud->cap->top_row->isVisible());
+        QVERIFY(hud->caps().cap->isVisible());
+        QVERIFY(hud->caps().cap->top_row->isVisible());
         s.screens->front = QStringLiteral("market");
-        hud->alert_text->setText(QStringLiteral("Hold moved to stash: 3 items"));
-        hud->alert_banner->show();
+        hud->sheets().alert_text->setText(QStringLiteral("Hold moved to stash: 3 items"));
+        hud->sheets().alert_banner->show();
         s.settle(20);
-        QCOMPARE(hud->held_toasts, QStringList{"Hold moved to stash: 3 items"});
-        QVERIFY(!hud->cap->notice_row->isVisible());
+        QCOMPARE(hud->caps().held_toasts, QStringList{"Hold moved to stash: 3 items"});
+        QVERIFY(!hud->caps().cap->notice_row->isVisible());
         // A tap-free hover does not open the card over a screen.
-        hud->pointer_at = [hud] { return std::optional<QPointF>(QRectF(hud->cap->geometry()).center()); };
+        hud->shell().pointer_at = [hud] { return std::optional<QPointF>(QRectF(hud->caps().cap->geometry()).center()); };
         s.settle(3);
-        QVERIFY(!hud->cap->full->isVisible());
+        QVERIFY(!hud->caps().cap->full->isVisible());
         // Gone and back: a new toast.
-        hud->alert_banner->hide();
+        hud->sheets().alert_banner->hide();
         s.frame();
-        hud->alert_banner->show();
+        hud->sheets().alert_banner->show();
         s.frame();
-        QCOMPARE(hud->held_toasts.size(), 2);
+        QCOMPARE(hud->caps().held_toasts.size(), 2);
     }
 
     void in_fitting_a_phone_alert_takes_the_place_of_the_location()
@@ -217,32 +217,32 @@ private Q_SLOTS:
         Hud* hud = s.hud();
         enter(s, quiet_world());
         s.screens->front = QStringLiteral("fitting");
-        hud->alert_text->setText(QStringLiteral("Hold moved to stash: 3 items"));
-        hud->alert_banner->show();
+        hud->sheets().alert_text->setText(QStringLiteral("Hold moved to stash: 3 items"));
+        hud->sheets().alert_banner->show();
         s.settle(3);
-        QCOMPARE(hud->alert_banner->parentWidget(), hud->cap->top_row);
-        QVERIFY(hud->alert_banner->isVisible());
-        QVERIFY(!hud->cap->cap_layer->isVisible());
-        QVERIFY(!hud->cap->cap_cell->isVisible());
-        QCOMPARE(hud->alert_text->toolTip(), QStringLiteral("Hold moved to stash: 3 items"));
-        QCOMPARE(hud->cap->width(), int(hud->_drawer_band(hud->rects()["capsule"]).width()));
+        QCOMPARE(hud->sheets().alert_banner->parentWidget(), hud->caps().cap->top_row);
+        QVERIFY(hud->sheets().alert_banner->isVisible());
+        QVERIFY(!hud->caps().cap->cap_layer->isVisible());
+        QVERIFY(!hud->caps().cap->cap_cell->isVisible());
+        QCOMPARE(hud->sheets().alert_text->toolTip(), QStringLiteral("Hold moved to stash: 3 items"));
+        QCOMPARE(hud->caps().cap->width(), int(hud->_drawer_band(hud->rects()["capsule"]).width()));
         // Seated, it is not toasted.
-        QVERIFY(hud->held_toasts.isEmpty());
+        QVERIFY(hud->caps().held_toasts.isEmpty());
         // Another screen, or an alert for something else, puts it back.
-        hud->alert_target = QStringLiteral("stash");
+        hud->sheets().alert_target = QStringLiteral("stash");
         s.settle(2);
-        QCOMPARE(hud->alert_banner->parentWidget(), hud->cap->notice_row);
-        QCOMPARE(hud->held_toasts.size(), 1);
-        hud->alert_target = QStringLiteral("alerts");
+        QCOMPARE(hud->sheets().alert_banner->parentWidget(), hud->caps().cap->notice_row);
+        QCOMPARE(hud->caps().held_toasts.size(), 1);
+        hud->sheets().alert_target = QStringLiteral("alerts");
         s.settle(2);
-        QCOMPARE(hud->alert_banner->parentWidget(), hud->cap->top_row);
+        QCOMPARE(hud->sheets().alert_banner->parentWidget(), hud->caps().cap->top_row);
         s.screens->front.clear();
         s.settle(2);
-        QCOMPARE(hud->alert_banner->parentWidget(), hud->cap->notice_row);
-        QVERIFY(hud->cap->cap_layer->isVisible());
-        QVERIFY(hud->cap->cap_cell->isVisible());
-        QVERIFY(hud->cap->notice_row->isVisible());
-        QVERIFY(hud->alert_text->toolTip().isEmpty());
+        QCOMPARE(hud->sheets().alert_banner->parentWidget(), hud->caps().cap->notice_row);
+        QVERIFY(hud->caps().cap->cap_layer->isVisible());
+        QVERIFY(hud->caps().cap->cap_cell->isVisible());
+        QVERIFY(hud->caps().cap->notice_row->isVisible());
+        QVERIFY(hud->sheets().alert_text->toolTip().isEmpty());
     }
 
     void a_picker_opened_on_a_phone_stays_above_the_dock()
@@ -251,7 +251,7 @@ private Q_SLOTS:
         HudScene s(QSize(800, 480));
         Hud* hud = s.hud();
         enter(s, quiet_world());
-        auto* picker = new QComboBox(hud->hud_layer);
+        auto* picker = new QComboBox(hud->shell().hud_layer);
         for (int i = 0; i < 12; ++i) picker->addItem(QStringLiteral("Quest journal %1").arg(i));
         picker->setGeometry(300, 120, 200, 44);
         picker->show();
@@ -260,7 +260,7 @@ private Q_SLOTS:
         s.frame();
         QWidget* popup = picker->view()->window();
         QVERIFY(popup->isVisible());
-        const QRect at(hud->hud_layer->mapFromGlobal(popup->geometry().topLeft()), popup->size());
+        const QRect at(hud->shell().hud_layer->mapFromGlobal(popup->geometry().topLeft()), popup->size());
         const double floor = hud->rects()["dock_top"].top() - Kit::EDGE;
         QVERIFY2(at.bottom() <= floor, qPrintable(QStringLiteral("%1 > %2").arg(at.bottom()).arg(floor)));
         QVERIFY(at.width() >= 200);
@@ -280,11 +280,11 @@ private Q_SLOTS:
         snap.insert("ships", Var(ships));
         snap.insert("incursions", Var(Array{Var(Dict{{"faction", "humans"}, {"left", 6}}), Var(Dict{{"faction", "gnomes"}, {"left", 2}})}));
         enter(s, snap);
-        QCOMPARE(hud->cap->cap_cell->text(), QStringLiteral("03\u00b714"));
-        QCOMPARE(hud->shell_sector, QStringLiteral("03\u00b714"));
-        QVERIFY2(hud->risk_tip.contains(QLatin1String("Human incursion, 6 ships.")), qPrintable(hud->risk_tip));
-        QVERIFY(hud->risk_tip.contains(QLatin1String("Unknown incursion, 2 ships.")));
-        QCOMPARE(hud->cap->scanner->text(), QStringLiteral("2 inc"));
+        QCOMPARE(hud->caps().cap->cap_cell->text(), QStringLiteral("03\u00b714"));
+        QCOMPARE(hud->caps().shell_sector, QStringLiteral("03\u00b714"));
+        QVERIFY2(hud->top().risk_tip.contains(QLatin1String("Human incursion, 6 ships.")), qPrintable(hud->top().risk_tip));
+        QVERIFY(hud->top().risk_tip.contains(QLatin1String("Unknown incursion, 2 ships.")));
+        QCOMPARE(hud->caps().cap->scanner->text(), QStringLiteral("2 inc"));
     }
 
     void combat_brings_the_glow_and_the_danger_chip()
@@ -292,26 +292,26 @@ private Q_SLOTS:
         HudScene s;
         Hud* hud = s.hud();
         enter(s, quiet_world());
-        QVERIFY(!hud->edge_glow->isVisible());
+        QVERIFY(!hud->shell().edge_glow->isVisible());
         Q_EMIT s.root()->combat_changed(true);
-        QVERIFY(hud->in_combat);
+        QVERIFY(hud->top().in_combat);
         for (int i = 0; i < 13; ++i) s.frame();
         QVERIFY(hud->combat_mix() > 0.5 && hud->combat_mix() < 1.0);
-        QVERIFY(hud->edge_glow->isVisible());
+        QVERIFY(hud->shell().edge_glow->isVisible());
         for (int i = 0; i < 15; ++i) s.frame();
         QCOMPARE(hud->combat_mix(), 1.0);
-        QCOMPARE(hud->cap->danger_chip->text(), QStringLiteral("!"));
-        QVERIFY(!hud->cap->danger_chip->isHidden());
-        QVERIFY(!hud->cap->alert_row->isHidden());
+        QCOMPARE(hud->caps().cap->danger_chip->text(), QStringLiteral("!"));
+        QVERIFY(!hud->caps().cap->danger_chip->isHidden());
+        QVERIFY(!hud->caps().cap->alert_row->isHidden());
         // The scripted world's most hurt ship has its shield down.
-        QCOMPARE(hud->cap->alert_line->text(), QStringLiteral("Hostiles near \u00b7 Tallow shield down \u00b7 hull 64%"));
+        QCOMPARE(hud->caps().cap->alert_line->text(), QStringLiteral("Hostiles near \u00b7 Tallow shield down \u00b7 hull 64%"));
         Q_EMIT s.root()->combat_changed(false);
         for (int i = 0; i < 30; ++i) s.frame();
         QVERIFY(hud->combat_mix() > 0.0);
         for (int i = 0; i < 30; ++i) s.frame();
         QCOMPARE(hud->combat_mix(), 0.0);
-        QVERIFY(!hud->edge_glow->isVisible());
-        QVERIFY(hud->cap->danger_chip->isHidden());
+        QVERIFY(!hud->shell().edge_glow->isVisible());
+        QVERIFY(hud->caps().cap->danger_chip->isHidden());
     }
 
     void the_online_popover_follows_new_lists_only()
@@ -319,11 +319,11 @@ private Q_SLOTS:
         HudScene s;
         Hud* hud = s.hud();
         enter(s, HudScene::world_snap());
-        QCOMPARE(hud->online_button->text(), QStringLiteral("4 online"));
+        QCOMPARE(hud->caps().online_button->text(), QStringLiteral("4 online"));
         hud->_open_online();
-        QVERIFY(hud->online_popup->isVisible());
-        QCOMPARE(hud->online_popup->row_count(), 4);
-        const QRect spot = hud->online_popup->geometry();
+        QVERIFY(hud->caps().online_popup->isVisible());
+        QCOMPARE(hud->caps().online_popup->row_count(), 4);
+        const QRect spot = hud->caps().online_popup->geometry();
         QVERIFY(spot.width() >= OnlineList::MIN_W);
         QVERIFY(QRect(0, 0, 1280, 720).adjusted(8, 8, -8, -8).contains(spot));
         // A snapshot without the list leaves the popover as it is; a new list refills it.
@@ -331,13 +331,13 @@ private Q_SLOTS:
         snap.erase("online");
         s.root()->snap = snap;
         s.frame();
-        QCOMPARE(hud->online_popup->row_count(), 4);
-        QCOMPARE(hud->online_button->text(), QStringLiteral("0 online"));
+        QCOMPARE(hud->caps().online_popup->row_count(), 4);
+        QCOMPARE(hud->caps().online_button->text(), QStringLiteral("0 online"));
         snap.insert("online", Var(Array{Var(Dict{{"name", "Vessa Kade"}})}));
         s.root()->snap = snap;
         s.frame();
-        QCOMPARE(hud->online_popup->row_count(), 1);
-        QCOMPARE(hud->online_popup->findChild<TipLabel*>("Caption")->text(), QStringLiteral("1 pilot online"));
+        QCOMPARE(hud->caps().online_popup->row_count(), 1);
+        QCOMPARE(hud->caps().online_popup->findChild<TipLabel*>("Caption")->text(), QStringLiteral("1 pilot online"));
     }
 
     void skill_gains_go_to_the_ticker()
@@ -348,11 +348,11 @@ private Q_SLOTS:
         s.root()->connection()->game_log.skill_notice_ready = true;  // the session's first log is in
         hud->_skill_xp_notice(QStringLiteral("Skill XP: +20 Gunnery"));
         hud->_skill_xp_notice(QStringLiteral("Gunnery rose to 3"));
-        QCOMPARE(hud->news_ticker->ticker().locals(), qsizetype(1));
-        QCOMPARE(hud->news_ticker->ticker().current().get_text("text"), QStringLiteral("+20 Gunnery"));
-        QVERIFY(!hud->news_ticker->isHidden());
+        QCOMPARE(hud->caps().news_ticker->ticker().locals(), qsizetype(1));
+        QCOMPARE(hud->caps().news_ticker->ticker().current().get_text("text"), QStringLiteral("+20 Gunnery"));
+        QVERIFY(!hud->caps().news_ticker->isHidden());
         // A click on it opens the skills as a toggle; a news row opens the Journal's alerts.
-        hud->_open_news(hud->news_ticker->ticker().current());
+        hud->_open_news(hud->caps().news_ticker->ticker().current());
         hud->_open_news(Dict{{"kind", "war"}, {"text", "War."}});
         QCOMPARE(s.screens->opened, (QStringList{R"(skills {"toggle":true})", R"(journal {"tab":"alerts"})"}));
     }
@@ -365,16 +365,16 @@ private Q_SLOTS:
         snap.insert("events", Var(Dict{{"banners", Var(Array{Var(Dict{{"id", 1}, {"text", "<b>Free</b> &amp; loud"}})})},
                                       {"news", Var(Array{Var(Dict{{"id", 1}, {"kind", "war"}, {"text", "<i>War</i>"}})})}}));
         enter(s, snap);
-        QCOMPARE(hud->banner_label->text(), QStringLiteral("<b>Free</b> &amp; loud"));
-        QCOMPARE(hud->news_ticker->line_label()->text(), QStringLiteral("<i>War</i>"));
-        for (QLabel* l : {static_cast<QLabel*>(hud->news_ticker->tag_label()), static_cast<QLabel*>(hud->cap->cap_layer),
-                          static_cast<QLabel*>(hud->cap->cap_place), static_cast<QLabel*>(hud->cap->danger_chip)})
+        QCOMPARE(hud->caps().banner_label->text(), QStringLiteral("<b>Free</b> &amp; loud"));
+        QCOMPARE(hud->caps().news_ticker->line_label()->text(), QStringLiteral("<i>War</i>"));
+        for (QLabel* l : {static_cast<QLabel*>(hud->caps().news_ticker->tag_label()), static_cast<QLabel*>(hud->caps().cap->cap_layer),
+                          static_cast<QLabel*>(hud->caps().cap->cap_place), static_cast<QLabel*>(hud->caps().cap->danger_chip)})
             QCOMPARE(l->textFormat(), Qt::PlainText);
         // A click on the banner dismisses what it shows.
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), QPointF(4, 4), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(hud->banner_box, &press);
-        QVERIFY(hud->banner_dismissed.contains("b1"));
-        QVERIFY(hud->banner_box->isHidden());
+        QApplication::sendEvent(hud->caps().banner_box, &press);
+        QVERIFY(hud->caps().banner_dismissed.contains("b1"));
+        QVERIFY(hud->caps().banner_box->isHidden());
     }
 
     void the_titan_panel_shows_with_its_block()
@@ -383,15 +383,15 @@ private Q_SLOTS:
         Hud* hud = s.hud();
         Dict snap = quiet_world();
         enter(s, snap);
-        QVERIFY(hud->titan_hud->isHidden());
+        QVERIFY(hud->caps().titan_hud->isHidden());
         snap.insert("titan", Var(Dict{{"faction", "raiders"}, {"charge_at", NOW + 65.2}}));
         s.root()->snap = snap;
         s.frame();
-        QVERIFY(hud->titan_hud->isVisible());
-        QCOMPARE(hud->titan_hud->lines_now().value(4), QStringLiteral("DOOMSDAY fires in 1:06. Jam the Titan to break the charge."));
+        QVERIFY(hud->caps().titan_hud->isVisible());
+        QCOMPARE(hud->caps().titan_hud->lines_now().value(4), QStringLiteral("DOOMSDAY fires in 1:06. Jam the Titan to break the charge."));
         const QRectF frame = hud->rects()["frame"];
-        QCOMPARE(hud->titan_hud->x(), int(frame.x()));
-        QVERIFY(hud->titan_hud->y() >= int(frame.y()) + 2);
+        QCOMPARE(hud->caps().titan_hud->x(), int(frame.x()));
+        QVERIFY(hud->caps().titan_hud->y() >= int(frame.y()) + 2);
     }
 };
 

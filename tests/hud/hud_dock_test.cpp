@@ -169,13 +169,13 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         DockBar* bar = hud->dock_bar();
-        QVERIFY(hud->hangar && hud->hangar->isHidden());
+        QVERIFY(hud->dock().hangar && hud->dock().hangar->isHidden());
         Dict snap = s.root()->snap;
         snap.insert("docked", true);
         s.root()->snap = snap;
         s.settle(3);
         // Reduced motion: the hangar and the docked workspace switch at once.
-        QVERIFY(!hud->hangar->isHidden());
+        QVERIFY(!hud->dock().hangar->isHidden());
         QVERIFY(bar->tray()->isHidden() && bar->row()->isHidden());
         QVERIFY(Kit::docked_workspace);
         // A screen over the station: the docked buttons show instead.
@@ -184,7 +184,7 @@ private Q_SLOTS:
         s.root()->snap = Dict(snap);
         s.root()->snap.insert("tick", 1);
         s.settle(3);
-        QVERIFY(hud->hangar->isHidden());
+        QVERIFY(hud->dock().hangar->isHidden());
         QVERIFY(!bar->tray()->isHidden());
         QVERIFY(!bar->button("undock")->isHidden());
         QCOMPARE(bar->button("undock")->look(), PowerButton::Look::Primary);
@@ -192,7 +192,7 @@ private Q_SLOTS:
         snap.insert("docked", false);
         s.root()->snap = snap;
         s.settle(3);
-        QVERIFY(hud->hangar->isHidden());
+        QVERIFY(hud->dock().hangar->isHidden());
         QVERIFY(!Kit::docked_workspace);
         QVERIFY(!bar->tray()->isHidden());
     }
@@ -220,7 +220,7 @@ private Q_SLOTS:
     {
         HudScene s;
         s.enter_game();
-        FleetCorner* corner = s.hud()->corner.get();
+        FleetCorner* corner = s.hud()->dock().corner.get();
         QCOMPARE(corner->pilot_name->text(), QStringLiteral("Vessa Kade"));
         QCOMPARE(corner->hold_label->text(), QStringLiteral("38 / 60"));
         QCOMPARE(corner->shell_sector, QStringLiteral("12·09"));
@@ -248,10 +248,10 @@ private Q_SLOTS:
         Landing* landing = hud->landing();
         QVERIFY(landing && !landing->isHidden());
         QWidget* help = new QWidget(hud->landing()->parentWidget());
-        help->setParent(hud->hud_layer);
+        help->setParent(hud->shell().hud_layer);
         help->setObjectName(QStringLiteral("HelpPanel"));
         help->hide();
-        hud->panel_of = [help](const QString& id) -> QWidget* { return id == QLatin1String("help") ? help : nullptr; };
+        hud->shell().panel_of = [help](const QString& id) -> QWidget* { return id == QLatin1String("help") ? help : nullptr; };
         Q_EMIT landing->help_asked();
         QCOMPARE(help->parentWidget(), landing);
         QCOMPARE(s.screens->opened.last(), QStringLiteral(R"(help {"topic":"welcome"})"));
@@ -264,9 +264,9 @@ private Q_SLOTS:
         QCOMPARE(s.screens->opened.last(), QStringLiteral(R"(settings {"via":"menu"})"));
         // The first snapshot of the login puts it back in the HUD, hidden.
         s.enter_game();
-        QCOMPARE(help->parentWidget(), static_cast<QWidget*>(hud->hud_layer));
+        QCOMPARE(help->parentWidget(), static_cast<QWidget*>(hud->shell().hud_layer));
         QVERIFY(help->isHidden());
-        QVERIFY(hud->lifted.isEmpty());
+        QVERIFY(hud->shell().lifted.isEmpty());
     }
 
     void the_modal_scrim_stays_beneath_the_safety_box()
@@ -274,26 +274,26 @@ private Q_SLOTS:
         HudScene s;
         s.enter_game();
         Hud* hud = s.hud();
-        auto* box = new QWidget(hud->hud_layer);
+        auto* box = new QWidget(hud->shell().hud_layer);
         box->setObjectName(QStringLiteral("PilotSafety"));
         box->hide();
-        hud->pilot_safety = box;
+        hud->shell().pilot_safety = box;
         s.frame();
-        QVERIFY(!hud->modal_scrim);  // made the first time the box shows
+        QVERIFY(!hud->shell().modal_scrim);  // made the first time the box shows
         box->show();
         s.frame();
-        QVERIFY(hud->modal_scrim && hud->modal_scrim->isVisible());
-        QCOMPARE(hud->modal_scrim->geometry(), hud->rects().view.toRect());
-        const QObjectList& kids = hud->hud_layer->children();
-        QCOMPARE(kids.indexOf(hud->modal_scrim), kids.indexOf(box) - 1);
+        QVERIFY(hud->shell().modal_scrim && hud->shell().modal_scrim->isVisible());
+        QCOMPARE(hud->shell().modal_scrim->geometry(), hud->rects().view.toRect());
+        const QObjectList& kids = hud->shell().hud_layer->children();
+        QCOMPARE(kids.indexOf(hud->shell().modal_scrim), kids.indexOf(box) - 1);
         // Another panel brought to the front does not come between them.
-        hud->top_bar->raise();
+        hud->top().top_bar->raise();
         box->raise();
         s.frame();
-        QCOMPARE(kids.indexOf(hud->modal_scrim), kids.indexOf(box) - 1);
+        QCOMPARE(kids.indexOf(hud->shell().modal_scrim), kids.indexOf(box) - 1);
         box->hide();
         s.frame();
-        QVERIFY(hud->modal_scrim->isHidden());
+        QVERIFY(hud->shell().modal_scrim->isHidden());
     }
 
     void entrance_groups_data()
@@ -319,7 +319,7 @@ private Q_SLOTS:
         Kit::set_reduce_motion(false);
         Platform::set_headless_override(false);
         Hud* hud = s.hud();
-        QWidget* fleet = hud->fleets_button;
+        QWidget* fleet = hud->strips().fleets_button;
         s.enter_game();
         const QRect fleet_at = fleet->geometry();
         // Frames run in enter_game: the entrance started in the frame after the login screen left.

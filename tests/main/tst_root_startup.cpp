@@ -32,13 +32,13 @@ struct TraceKit : KitHooks {
 struct TraceMap : MapDrawHooks {
     Trace* t;
     explicit TraceMap(Trace* t) : t(t) {}
-    void create(Root&) override { t->append("map_draw"); }
+    void create(RootCore&) override { t->append("map_draw"); }
     void mount_stars() override { t->append("mount_stars"); }
 };
 struct TraceDock : DockBarHooks {
     Trace* t;
     explicit TraceDock(Trace* t) : t(t) {}
-    void create(Root&) override { t->append("dock_bar"); }
+    void create(RootCore&) override { t->append("dock_bar"); }
 };
 struct TraceKeys : KeyMapHooks {
     Trace* t;
@@ -50,19 +50,19 @@ struct TraceKeys : KeyMapHooks {
 struct TraceInput : InputHooks {
     Trace* t;
     explicit TraceInput(Trace* t) : t(t) {}
-    void create_pointer(Root&) override { t->append("pointer"); }
-    void build_touch(Root&) override { t->append("touch"); }
+    void create_pointer(RootCore&) override { t->append("pointer"); }
+    void build_touch(RootCore&) override { t->append("touch"); }
 };
 struct TraceSound : SoundHooks {
     Trace* t;
     explicit TraceSound(Trace* t) : t(t) {}
-    void create_sfx(Root&) override { t->append("sfx"); }
-    void create_music(Root&) override { t->append("music"); }
+    void create_sfx(RootCore&) override { t->append("sfx"); }
+    void create_music(RootCore&) override { t->append("music"); }
 };
 struct TraceHud : HudHooks {
     Trace* t;
     explicit TraceHud(Trace* t) : t(t) {}
-    void build_interface(Root&) override { t->append("interface"); }
+    void build_interface(RootCore&) override { t->append("interface"); }
     void set_status(const QString& text) override { t->append("status " + text); }
     void sync_clock() override { t->append("clock"); }
     void tick_shell(double) override { t->append("shell"); }
@@ -75,7 +75,7 @@ struct HeldPrep : GraphicsPrepHooks {
     Trace* t;
     std::function<void()> done;
     explicit HeldPrep(Trace* t) : t(t) {}
-    void prepare(Root&, std::function<void()> d) override {
+    void prepare(RootCore&, std::function<void()> d) override {
         t->append("prepare");
         done = std::move(d);
     }

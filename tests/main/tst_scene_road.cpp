@@ -21,7 +21,7 @@
 #include "kit/platform.h"
 #include "kit/tip_button.h"
 #include "kit/kit.h"
-#include "main/kit_binding.h"
+#include "main/session/kit_binding.h"
 #include "main/session/login_binding.h"
 #include "main/root.h"
 #include "main/scene_host.h"
@@ -350,10 +350,8 @@ private Q_SLOTS:
         Client c({{"set_avatar", {Dict{{"type", "error"}, {"op", "set_avatar"}, {"error", "That look is locked."}}}},
                   {"market_view", {Dict{{"type", "error"}, {"op", "market_view"}, {"error", "Market closed."}}}}});
         QVERIFY(c.log_in("Vessa Kade", "secret pw"));
-        RootSessionHooks* hooks = root_session_hooks(*c.root());
-        QVERIFY(hooks);
         auto* picker = new AvatarPicker(c.root());
-        hooks->set_picker(picker);
+        c.root()->session()->hooks().set_picker(picker);
         QVERIFY(picker->sender);
         picker->open(Var(), "Vessa Kade");
         picker->pending = Dict{{"glyph", "comet"}, {"tone", "sea"}, {"frame", "ring"}};

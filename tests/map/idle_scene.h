@@ -7,7 +7,7 @@
 #include "engine/frame_loop.h"
 #include "kit/kit.h"
 #include "login/landing.h"
-#include "main/kit_binding.h"
+#include "main/session/kit_binding.h"
 #include "main/root.h"
 #include "main/scene_host.h"
 #include "main/session/login_binding.h"

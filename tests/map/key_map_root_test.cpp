@@ -6,7 +6,7 @@
 #include "engine/settings.h"
 #include "kit/platform.h"
 #include "kit/tip_button.h"
-#include "main/kit_binding.h"
+#include "main/session/kit_binding.h"
 #include "main/map/root_input.h"
 #include "main/root.h"
 #include "main/scene_host.h"

@@ -9,7 +9,7 @@
 #include "login/landing.h"
 #include "kit/tip_button.h"
 #include "login/login_card.h"
-#include "main/kit_binding.h"
+#include "main/session/kit_binding.h"
 #include "main/root.h"
 #include "main/scene_host.h"
 #include "main/session/login_binding.h"

@@ -40,7 +40,7 @@
 #include "fleets/fleets_panel.h"
 #include "fleets/ship_inspect.h"
 #include "kit/review_box.h"
-#include "main/kit_binding.h"
+#include "main/session/kit_binding.h"
 #include "main/root.h"
 #include "main/scene_host.h"
 #include "hud/hud_layer.h"
@@ -667,7 +667,7 @@ private Q_SLOTS:
         hud->_sync_top_bar(true);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(hud->rects().phone, phone);
-        QCOMPARE(hud->top_bar->isVisible(), !phone);
+        QCOMPARE(hud->top().top_bar->isVisible(), !phone);
 
         const QImage picture = c.window.grab().toImage();
         const QString name = QStringLiteral("hud_%1").arg(phone ? "phone" : "desktop");
@@ -1017,7 +1017,7 @@ private Q_SLOTS:
             QVERIFY(c.pump([&] { return root->snap.get_bool("docked"); }));
             QCOMPARE(c.peer.requests(QStringLiteral("dock")).size(), 1);
             c.settle(30);
-            QVERIFY(!hud->hangar->isHidden());
+            QVERIFY(!hud->dock().hangar->isHidden());
             // With a screen over the station the docked buttons stand where the hangar was.
             bar->tray()->show();
             bar->row()->show();
@@ -1122,27 +1122,27 @@ private Q_SLOTS:
         Q_UNUSED(landing);
         Root* root = c.scene->root();
         auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
-        QVERIFY(hud && hud->cap);
+        QVERIFY(hud && hud->caps().cap);
         QVERIFY(c.pump([&] { return root->latency_ms() >= 0; }, 900));
         // The pointer rests over the capsule for the open card, away from it otherwise.
         const bool over = view != QLatin1String("titan");
-        hud->pointer_at = [hud, over]() -> std::optional<QPointF> {
+        hud->shell().pointer_at = [hud, over]() -> std::optional<QPointF> {
             if (!over) return QPointF(-100, -100);
-            return QRectF(hud->cap->geometry()).center();
+            return QRectF(hud->caps().cap->geometry()).center();
         };
-        hud->pointer_down = [] { return false; };
+        hud->top().pointer_down = [] { return false; };
         if (view == QLatin1String("full")) {
-            hud->alert_text->setText(QStringLiteral("Hold moved to stash: 3 items"));
-            hud->alert_banner->show();
+            hud->sheets().alert_text->setText(QStringLiteral("Hold moved to stash: 3 items"));
+            hud->sheets().alert_banner->show();
             Q_EMIT root->combat_changed(true);
         }
         c.settle(40);
         if (view == QLatin1String("online")) {
-            QVERIFY(hud->online_button->isVisible());
-            hud->online_button->click();
+            QVERIFY(hud->caps().online_button->isVisible());
+            hud->caps().online_button->click();
             c.settle(10);
-            QVERIFY(hud->online_popup->isVisible());
-            const QRect spot = hud->online_popup->geometry();
+            QVERIFY(hud->caps().online_popup->isVisible());
+            const QRect spot = hud->caps().online_popup->geometry();
             QVERIFY(spot.width() >= 150);
             QVERIFY(QRect(QPoint(0, 0), c.window.size()).adjusted(8, 8, -8, -8).contains(spot));
         }
@@ -1269,7 +1269,7 @@ private Q_SLOTS:
             named << "FleetCard" << "NewWing";
         } else if (part == "contact_cards") {
             // The contact cards of the world's contacts, stacked as the contact columns stack them.
-            auto* column = new QWidget(static_cast<QWidget*>(hud->hud_layer));
+            auto* column = new QWidget(static_cast<QWidget*>(hud->shell().hud_layer));
             column->setObjectName("ContactCards");
             const QRectF box = phone ? QRectF(8, 8, ShipTile::W, 440) : hud->rects()["contact_box"];
             column->setGeometry(QRectF(box.topLeft(), QSizeF(ShipTile::W, box.height())).toRect());
@@ -1292,9 +1292,9 @@ private Q_SLOTS:
             column->raise();
             named << "ContactCards" << "ContactCard" << "Attack";
         } else if (part == "command_bar") {
-            hud->command_left = 30.0;
+            hud->strips().command_left = 30.0;
             c.settle(30);
-            QVERIFY(hud->command_bar && hud->command_bar->isVisible());
+            QVERIFY(hud->strips().command_bar && hud->strips().command_bar->isVisible());
             named << "CommandBar" << "OrdersRow" << "Order_follow" << "TargetLine";
             if (!phone) named << "Wing1" << "Fire_engage" << "OneWing";
         } else {
@@ -1611,10 +1611,10 @@ private Q_SLOTS:
         QMenu* menu = nullptr;
         if (part == QLatin1String("game_menu")) {
             hud->_open_game_menu();
-            menu = hud->menu_node;
+            menu = hud->menus().menu_node;
         } else {
             hud->_on_card_menu(QStringLiteral("101"));
-            menu = hud->card_menu;
+            menu = hud->sheets().card_menu;
         }
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
@@ -1808,7 +1808,7 @@ private Q_SLOTS:
         // The cards take the kit's phone sizes on a phone (the Attack button's place and text).
         Kit::_phone_on = phone;
         const bool before = Pal::test_new_look(false);
-        auto* view = new QWidget(static_cast<QWidget*>(hud->hud_layer));
+        auto* view = new QWidget(static_cast<QWidget*>(hud->shell().hud_layer));
         view->setObjectName("ClassicCards");
         view->setAutoFillBackground(true);
         QPalette pal = view->palette();
@@ -1910,26 +1910,26 @@ private Q_SLOTS:
         struct TwoWrecks : HudWrecks {
             qint64 wrecks_here(const Dict&) const override { return 2; }
         };
-        hud->wrecks = std::make_unique<TwoWrecks>();
+        hud->sheets().wrecks = std::make_unique<TwoWrecks>();
         Dict snap = root->snap;
         snap.insert("qline", Dict{{"cats", Var(Array())}});
         root->snap = snap;
         hud->_refresh();
-        hud->qline_tracked = Dict{{"step", Dict{{"id", "core.basics.4"}}}};
+        hud->quests().qline_tracked = Dict{{"step", Dict{{"id", "core.basics.4"}}}};
         if (phone) hud->_open_drawer(QStringLiteral("contact_col"), true);
         c.settle(20);
-        QVERIFY(hud->wreck_chip->isVisible());
-        QCOMPARE(hud->wreck_chip->text(), QStringLiteral("Wrecks 2"));
-        QCOMPARE(hud->_hint_target(), static_cast<QWidget*>(hud->npc_scroll));
-        QVERIFY(!hud->hint_ring_drawn.isEmpty());
+        QVERIFY(hud->contacts().wreck_chip->isVisible());
+        QCOMPARE(hud->contacts().wreck_chip->text(), QStringLiteral("Wrecks 2"));
+        QCOMPARE(hud->_hint_target(), static_cast<QWidget*>(hud->contacts().npc_scroll));
+        QVERIFY(!hud->shell().hint_ring_drawn.isEmpty());
         const Shot shot = shoot(c, QStringLiteral("hud_counters_%1").arg(phone ? "phone" : "desktop"), {"WreckChip", "HintOverlay"});
         QVERIFY(shot.saved);
         const QStringList& faults = shot.faults;
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
         const QImage& picture = shot.picture;
         // The ring is drawn: pearl pixels just outside the contact list's top edge.
-        const QRectF list(QPointF(hud->hud_layer->mapTo(&c.window, hud->npc_scroll->mapTo(hud->hud_layer, QPoint(0, 0)))),
-                          QSizeF(hud->npc_scroll->size()));
+        const QRectF list(QPointF(hud->shell().hud_layer->mapTo(&c.window, hud->contacts().npc_scroll->mapTo(hud->shell().hud_layer, QPoint(0, 0)))),
+                          QSizeF(hud->contacts().npc_scroll->size()));
         const double scale = picture.width() / double(c.window.width());
         int lightest = 0;
         for (int dy = -7; dy <= -1; ++dy)
@@ -1956,10 +1956,10 @@ private Q_SLOTS:
         Client c(phone, script, true, phone ? PHONE : QSize(1920, 1080), true);
         QVERIFY(log_in_world(c));
         Hud* hud = c.hud();
-        QVERIFY(hud && hud->welcome);
+        QVERIFY(hud && hud->sheets().welcome);
         c.settle(30);
-        QVERIFY(hud->welcome->panel()->isVisible());
-        QVERIFY(hud->welcome->body()->text().contains(QStringLiteral("first 7 steps")));
+        QVERIFY(hud->sheets().welcome->panel()->isVisible());
+        QVERIFY(hud->sheets().welcome->body()->text().contains(QStringLiteral("first 7 steps")));
         QStringList named{"WelcomeCard", "WelcomeTitle", "WelcomeBody", "WelcomeLater", "WelcomeStart"};
         if (phone) named << "WelcomeScrim";
         const Shot shot = shoot(c, QStringLiteral("hud_world_welcome_%1").arg(phone ? "phone" : "desktop"), named);
@@ -2118,14 +2118,14 @@ private Q_SLOTS:
         QVERIFY(hud && ws);
         c.settle(20);
         if (part == u"orders") {
-            hud->command_left = 3.0;
+            hud->strips().command_left = 3.0;
             c.settle(4);
-            QVERIFY(hud->command_bar && hud->command_bar->isVisible());
+            QVERIFY(hud->strips().command_bar && hud->strips().command_bar->isVisible());
             if (phone) {
                 ws->workspace_layout_current.insert(
                     "parts", Dict{{"orders", Dict{{"x", 0.5}, {"y", 0.3}, {"scale", 0.9}, {"opacity", 0.9}}}});
                 c.settle(4);
-                QCOMPARE(qobject_cast<CommandBar*>(hud->command_bar.data())->edit_scale(), 1.0);
+                QCOMPARE(qobject_cast<CommandBar*>(hud->strips().command_bar.data())->edit_scale(), 1.0);
             } else {
                 QVERIFY(ws->_begin_workspace_edit(QStringLiteral("orders")));
                 WorkspaceEditOverlay* o = ws->edit_overlay();

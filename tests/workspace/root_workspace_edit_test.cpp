@@ -87,9 +87,9 @@ class RootWorkspaceEditTest : public QObject {
     // The command bar in view, as if the pointer had just used it.
     static CommandBar* show_orders(Client& c)
     {
-        c.hud()->command_left = 3.0;
+        c.hud()->strips().command_left = 3.0;
         c.settle(3);
-        auto* bar = qobject_cast<CommandBar*>(c.hud()->command_bar.data());
+        auto* bar = qobject_cast<CommandBar*>(c.hud()->strips().command_bar.data());
         return bar && bar->isVisible() ? bar : nullptr;
     }
 
@@ -172,7 +172,7 @@ private Q_SLOTS:
             drag_to(o, QPointF(pinned.left() + 1, 400));
             o->set_scale_percent(90);
             o->set_opacity_percent(85);
-            c.hud()->command_left = 0.0;
+            c.hud()->strips().command_left = 0.0;
             c.settle(3);
             QVERIFY(bar->isVisible());
             QVERIFY2(o->status().isEmpty(), qPrintable(o->status()));

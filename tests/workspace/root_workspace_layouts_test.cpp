@@ -109,7 +109,7 @@ private Q_SLOTS:
         for (const auto& [slot, label] : labels) QCOMPARE(ws->_workspace_layout_rename(slot, label.text()), Result::Ok);
         WorkspaceLayoutChooser* chooser = c.open_chooser();
         QVERIFY(chooser && chooser->isVisible());
-        QVERIFY(!c.hud()->menu_node->isVisible());
+        QVERIFY(!c.hud()->menus().menu_node->isVisible());
         QCOMPARE(chooser->row_texts(), texts);
         for (const QString& slot : WorkspaceLayoutState::SLOTS) {
             TipButton* row = chooser->row(slot);
@@ -151,10 +151,10 @@ private Q_SLOTS:
         chooser = c.open_chooser();
         QVERIFY(chooser->row("trade")->isChecked());
         chooser->hide();
-        c.hud()->in_combat = true;
+        c.hud()->top().in_combat = true;
         c.open_chooser();
         QVERIFY(!chooser->isVisible());
-        c.hud()->in_combat = false;
+        c.hud()->top().in_combat = false;
         // Its last button leads to the layout controls.
         c.open_chooser();
         QTest::mouseClick(chooser->settings_button(), Qt::LeftButton);
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QVERIFY(!ws->_run_workspace_search_result(stale, nullptr));
         QCOMPARE(c.last_line(), QString("That layout is unavailable."));
         // In combat no layout rows are offered.
-        c.hud()->in_combat = true;
+        c.hud()->top().in_combat = true;
         for (const Var& r : ws->_workspace_search_candidates(QString())) QVERIFY(r.get_text("route") != u"layout");
     }
 
@@ -252,7 +252,7 @@ private Q_SLOTS:
         ws->_open_workspace_layout_settings();
         c.settle(2);
         c.hud()->set_status(QStringLiteral("before"));
-        c.hud()->in_combat = combat;
+        c.hud()->top().in_combat = combat;
         WorkspaceLayoutSettings* controls = ws->layout_settings();
         if (request == u"save") Q_EMIT controls->save_requested("build");
         else if (request == u"rename") Q_EMIT controls->rename_requested("trade", "Hauling");
@@ -262,7 +262,7 @@ private Q_SLOTS:
         else if (request == u"reset") Q_EMIT controls->reset_requested();
         else if (request == u"preset") Q_EMIT controls->phone_preset_requested("compact", 1.0);
         QCOMPARE(c.hud()->status(), line);
-        c.hud()->in_combat = false;
+        c.hud()->top().in_combat = false;
     }
 
     // A newcomer saves and renames a layout, moves a part, binds a situation; after a restart
@@ -354,10 +354,10 @@ private Q_SLOTS:
         ws->_open_timeline_details(job);
         c.settle(2);
         QVERIFY(details->isVisible());
-        c.hud()->in_combat = true;
+        c.hud()->top().in_combat = true;
         ws->_sync_workspace_timeline();
         QVERIFY(!details->isVisible());
-        c.hud()->in_combat = false;
+        c.hud()->top().in_combat = false;
         engine::settings().set(RootWorkspace::TIMELINE, false);
     }
 };

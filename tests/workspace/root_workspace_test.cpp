@@ -9,7 +9,7 @@
 #include "kit/kit.h"
 #include "kit/tip_button.h"
 #include "main/hud/hud.h"
-#include "main/map/map_camera.h"
+#include "main/core/map_camera.h"
 #include "main/workspace/root_workspace.h"
 #include "map/hex_grid.h"
 #include "map/soft_keyboard.h"

@@ -21,7 +21,7 @@
 #include "main/fleets/fleet_hud.h"
 #include "main/fleets/fleet_screens.h"
 #include "main/hud/hud.h"
-#include "main/kit_binding.h"
+#include "main/session/kit_binding.h"
 #include "main/root.h"
 #include "main/scene_host.h"
 #include "scripted_peer.h"

@@ -10,7 +10,7 @@
 #include "login/landing.h"
 #include "main/hud/hud.h"
 #include "main/hud/null_screens.h"
-#include "main/kit_binding.h"
+#include "main/session/kit_binding.h"
 #include "main/root.h"
 #include "main/scene_host.h"
 #include "main/session/connection.h"

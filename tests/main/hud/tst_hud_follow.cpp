@@ -281,65 +281,65 @@ private Q_SLOTS:
         feed(s, reply("crowd"));
         // Contacts in the active ship's cell: combat starts once.
         QCOMPARE(combat.size(), 1);
-        QVERIFY(hud->in_combat);
-        QVERIFY(hud->threat_head->isVisible());
-        QVERIFY(!hud->contacts_head->isVisible());
+        QVERIFY(hud->top().in_combat);
+        QVERIFY(hud->contacts().threat_head->isVisible());
+        QVERIFY(!hud->contacts().contacts_head->isVisible());
         // 12 npcs, 6 hostile and 4 kill-on-sight pilots are threats; 6 neutral pilots are not.
-        QCOMPARE(hud->threat_count, qint64(22));
-        QCOMPARE(hud->threat_count_label->text(), QStringLiteral("22 engaging"));
-        QVERIFY(hud->others_head->isVisible());
-        QCOMPARE(hud->others_head->text(), QStringLiteral("Others  6"));
-        QCOMPARE(hud->contact_column->rows().size(), 28);
+        QCOMPARE(hud->top().threat_count, qint64(22));
+        QCOMPARE(hud->contacts().threat_count_label->text(), QStringLiteral("22 engaging"));
+        QVERIFY(hud->contacts().others_head->isVisible());
+        QCOMPARE(hud->contacts().others_head->text(), QStringLiteral("Others  6"));
+        QCOMPARE(hud->contacts().contact_column->rows().size(), 28);
         // Friendly and fireteam pilots stand in their own column, the Constabulary in theirs.
-        QVERIFY(hud->friendly_col->isVisible());
-        QCOMPARE(hud->friendly_head->text(), QStringLiteral("Friendly  5"));
-        QCOMPARE(hud->friendly_scroll->minimumHeight(), 5 * 46);
-        QVERIFY(hud->police_col->isVisible());
-        QCOMPARE(hud->police_head->text(), QStringLiteral("Haven Constabulary  3"));
-        QVERIFY(hud->friendly_col->x() < hud->police_col->x());
-        QVERIFY(hud->police_col->x() < hud->npc_scroll->x());
+        QVERIFY(hud->contacts().friendly_col->isVisible());
+        QCOMPARE(hud->contacts().friendly_head->text(), QStringLiteral("Friendly  5"));
+        QCOMPARE(hud->contacts().friendly_scroll->minimumHeight(), 5 * 46);
+        QVERIFY(hud->contacts().police_col->isVisible());
+        QCOMPARE(hud->contacts().police_head->text(), QStringLiteral("Haven Constabulary  3"));
+        QVERIFY(hud->contacts().friendly_col->x() < hud->contacts().police_col->x());
+        QVERIFY(hud->contacts().police_col->x() < hud->contacts().npc_scroll->x());
         // Only a window of cards exists.
-        const int window = ContactColumn::pool_size(hud->npc_scroll->viewport()->height());
-        QVERIFY(hud->contact_column->cards_made() <= window);
+        const int window = ContactColumn::pool_size(hud->contacts().npc_scroll->viewport()->height());
+        QVERIFY(hud->contacts().contact_column->cards_made() <= window);
         // Attacking the Constabulary asks first; nothing else does.
-        QVERIFY(!hud->police_ask);
+        QVERIFY(!hud->contacts().police_ask);
         hud->_on_attack_asked(false, "6034");
-        QVERIFY(hud->police_ask && hud->police_ask->isVisible());
-        hud->police_ask->hide();
-        hud->police_ask->deleteLater();
+        QVERIFY(hud->contacts().police_ask && hud->contacts().police_ask->isVisible());
+        hud->contacts().police_ask->hide();
+        hud->contacts().police_ask->deleteLater();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         hud->_on_attack_asked(false, "6001");
-        QVERIFY(!hud->police_ask);
+        QVERIFY(!hud->contacts().police_ask);
         // A snapshot that leaves the contacts alone gives no card a new row.
-        auto* card0 = dynamic_cast<NullCard*>(hud->contact_column->card(0));
+        auto* card0 = dynamic_cast<NullCard*>(hud->contacts().contact_column->card(0));
         const int tiles = card0->tiles;
         feed(s, {snap_line({{"scrip", 9}})});
         QCOMPARE(card0->tiles, tiles);
         // Tracking a threat grows it into the threat card at the top.
         feed(s, reply("track"));
         QVERIFY(card0->tiles > tiles);
-        QCOMPARE(hud->big_threat_id, QStringLiteral("6003"));
-        auto* top = dynamic_cast<NullCard*>(hud->contact_column->card(0));
+        QCOMPARE(hud->contacts().big_threat_id, QStringLiteral("6003"));
+        auto* top = dynamic_cast<NullCard*>(hud->contacts().contact_column->card(0));
         QVERIFY(top);
         QCOMPARE(top->row.get_int("id"), qint64(6003));
         QVERIFY(top->threat);
-        QCOMPARE(hud->contact_column->row_tops().at(1), 103.0);
+        QCOMPARE(hud->contacts().contact_column->row_tops().at(1), 103.0);
         // Connecting another card maker replaces the cards it did not make.
         auto* maker = new CountingCards;
-        hud->cards.reset(maker);
+        hud->contacts().cards.reset(maker);
         feed(s, {snap_line({{"scrip", 10}})});
         QVERIFY(maker->made > 0);
-        QCOMPARE(hud->contact_column->cards_made() + int(hud->friendly_cards.size()) + int(hud->police_cards.size()),
+        QCOMPARE(hud->contacts().contact_column->cards_made() + int(hud->contacts().friendly_cards.size()) + int(hud->contacts().police_cards.size()),
                  maker->made);
         // The crowd leaves: combat ends (no ship was hurt), the empty text shows.
         feed(s, {snap_line({{"npcs", Array{}}, {"track", Dict{}}})});
         QCOMPARE(combat.size(), 2);
-        QVERIFY(!hud->in_combat);
-        QVERIFY(hud->contacts_empty->isVisible());
-        QCOMPARE(hud->contacts_empty->text(), QStringLiteral("No contacts in your sectors."));
-        QCOMPARE(hud->contacts_head->text(), QStringLiteral("Contacts  none"));
-        QVERIFY(!hud->police_col->isVisible());
-        QVERIFY(!hud->friendly_col->isVisible());
+        QVERIFY(!hud->top().in_combat);
+        QVERIFY(hud->contacts().contacts_empty->isVisible());
+        QCOMPARE(hud->contacts().contacts_empty->text(), QStringLiteral("No contacts in your sectors."));
+        QCOMPARE(hud->contacts().contacts_head->text(), QStringLiteral("Contacts  none"));
+        QVERIFY(!hud->contacts().police_col->isVisible());
+        QVERIFY(!hud->contacts().friendly_col->isVisible());
     }
 
     void the_empty_text_follows_the_contacts_in_view()
@@ -349,12 +349,12 @@ private Q_SLOTS:
         Hud* hud = s.hud();
         // The world's npcs stand away from the active ship: none in view.
         feed(s, {snap_line({{"scrip", 1}})});
-        QVERIFY(hud->contacts_empty->isVisible());
-        QCOMPARE(hud->contacts_head->text(), QStringLiteral("Contacts  none"));
+        QVERIFY(hud->contacts().contacts_empty->isVisible());
+        QCOMPARE(hud->contacts().contacts_head->text(), QStringLiteral("Contacts  none"));
         feed(s, {snap_line({{"scrip", 2}})});  // nothing about contacts changed
-        QVERIFY(hud->contacts_empty->isVisible());
+        QVERIFY(hud->contacts().contacts_empty->isVisible());
         feed(s, {snap_line({{"docked", true}})});
-        QCOMPARE(hud->contacts_empty->text(), QStringLiteral("Docked: no contacts."));
+        QCOMPARE(hud->contacts().contacts_empty->text(), QStringLiteral("Docked: no contacts."));
     }
 
     void two_thousand_contacts_cost_a_window_of_cards()
@@ -368,21 +368,21 @@ private Q_SLOTS:
                              {"pilot", true}, {"relation", "neutral"}, {"cell", Array{12, 9}}});
         feed(s, {snap_line({{"npcs", npcs}})});
         s.frame();
-        QScrollBar* bar = hud->npc_scroll->verticalScrollBar();
-        const int window = ContactColumn::pool_size(hud->npc_scroll->viewport()->height());
-        const int made = hud->contact_column->cards_made();
+        QScrollBar* bar = hud->contacts().npc_scroll->verticalScrollBar();
+        const int window = ContactColumn::pool_size(hud->contacts().npc_scroll->viewport()->height());
+        const int made = hud->contacts().contact_column->cards_made();
         QVERIFY(made > 1);
         QVERIFY2(made <= window, qPrintable(QStringLiteral("%1 cards for a window of %2").arg(made).arg(window)));
         QVERIFY(bar->maximum() > 2000 * 40);
         bar->setValue(bar->maximum());
-        QCOMPARE(hud->contact_column->cards_made(), made);
-        QVERIFY(hud->contact_column->bound().contains("91999"));
+        QCOMPARE(hud->contacts().contact_column->cards_made(), made);
+        QVERIFY(hud->contacts().contact_column->bound().contains("91999"));
         bar->setValue(bar->maximum() / 2);
-        QCOMPARE(hud->contact_column->cards_made(), made);
-        QVERIFY(!hud->contact_column->bound().contains("91999"));
+        QCOMPARE(hud->contacts().contact_column->cards_made(), made);
+        QVERIFY(!hud->contacts().contact_column->bound().contains("91999"));
         // A new snapshot with the same crowd makes no more cards either.
         feed(s, {snap_line({{"scrip", 1}})});
-        QCOMPARE(hud->contact_column->cards_made(), made);
+        QCOMPARE(hud->contacts().contact_column->cards_made(), made);
     }
 
     void the_place_and_status_line_data()
@@ -414,7 +414,7 @@ private Q_SLOTS:
         s.root()->snap = snap;
         s.hud()->_refresh();
         QTEST(s.hud()->status(), "status");
-        QTEST(s.hud()->status_label->text(), "status");
+        QTEST(s.hud()->top().status_label->text(), "status");
     }
 
     void the_chart_and_drill_labels_data()
@@ -449,8 +449,8 @@ private Q_SLOTS:
         for (const auto& [k, v] : change) snap.insert(k, v);
         s.root()->snap = snap;
         s.hud()->_refresh();
-        QTEST(s.hud()->chart_label->text(), "chart");
-        QTEST(s.hud()->drill_label->text(), "drill");
+        QTEST(s.hud()->top().chart_label->text(), "chart");
+        QTEST(s.hud()->top().drill_label->text(), "drill");
     }
 
     void a_trade_partner_opens_the_trade_tab_once_per_trade()
@@ -472,22 +472,22 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         feed(s, reply("duel_offer"));
-        QVERIFY(hud->duel_strip->isVisible());
-        QCOMPARE(hud->duel_label->text(), QStringLiteral("Hask Morrow offered a duel."));
-        QVERIFY(hud->duel_accept->isVisible() && hud->duel_decline->isVisible());
-        QVERIFY(hud->team_strip->isVisible());
-        QCOMPARE(hud->team_label->text(), QStringLiteral("Tamsin Lark invites you to a fireteam (42 s)."));
-        QCOMPARE(hud->team_label->textFormat(), Qt::PlainText);
-        hud->team_strip->findChild<TipButton*>()->click();
+        QVERIFY(hud->strips().duel_strip->isVisible());
+        QCOMPARE(hud->strips().duel_label->text(), QStringLiteral("Hask Morrow offered a duel."));
+        QVERIFY(hud->strips().duel_accept->isVisible() && hud->strips().duel_decline->isVisible());
+        QVERIFY(hud->strips().team_strip->isVisible());
+        QCOMPARE(hud->strips().team_label->text(), QStringLiteral("Tamsin Lark invites you to a fireteam (42 s)."));
+        QCOMPARE(hud->strips().team_label->textFormat(), Qt::PlainText);
+        hud->strips().team_strip->findChild<TipButton*>()->click();
         QVERIFY(s.fake->sent().last().contains(QStringLiteral("\"fireteam_join\"")));
         feed(s, {snap_line({{"duel", Dict{{"state", "waiting"}, {"other", "<i>Grel</i>"}}}, {"fireteam", Dict{}}})});
-        QCOMPARE(hud->duel_label->text(), QStringLiteral("Waiting for <i>Grel</i>."));
-        QCOMPARE(hud->duel_label->textFormat(), Qt::PlainText);
-        QVERIFY(!hud->duel_accept->isVisibleTo(hud->duel_strip));
-        QVERIFY(hud->duel_decline->isVisibleTo(hud->duel_strip));
-        QVERIFY(!hud->team_strip->isVisible());
+        QCOMPARE(hud->strips().duel_label->text(), QStringLiteral("Waiting for <i>Grel</i>."));
+        QCOMPARE(hud->strips().duel_label->textFormat(), Qt::PlainText);
+        QVERIFY(!hud->strips().duel_accept->isVisibleTo(hud->strips().duel_strip));
+        QVERIFY(hud->strips().duel_decline->isVisibleTo(hud->strips().duel_strip));
+        QVERIFY(!hud->strips().team_strip->isVisible());
         feed(s, {snap_line({{"duel", Dict{}}})});
-        QVERIFY(!hud->duel_strip->isVisible());
+        QVERIFY(!hud->strips().duel_strip->isVisible());
     }
 
     void station_and_structure_cards()
@@ -496,28 +496,28 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         auto* menu = new Menu;
-        hud->structure_menu.reset(menu);
-        QVERIFY(!hud->station_card);
+        hud->contacts().structure_menu.reset(menu);
+        QVERIFY(!hud->contacts().station_card);
         feed(s, reply("at_station"));
-        QVERIFY(hud->station_card && hud->station_card->widget()->isVisibleTo(hud->ship_box));
-        QCOMPARE(dynamic_cast<NullCard*>(hud->station_card.get())->row.get_text("name"), QStringLiteral("Haven"));
+        QVERIFY(hud->contacts().station_card && hud->contacts().station_card->widget()->isVisibleTo(hud->strips().ship_box));
+        QCOMPARE(dynamic_cast<NullCard*>(hud->contacts().station_card.get())->row.get_text("name"), QStringLiteral("Haven"));
         // The structures in the active ship's cell, in row order after the station card.
-        QCOMPARE(hud->structure_cards.size(), 2);
-        QCOMPARE(hud->structure_cards[0].first, QStringLiteral("st1"));
-        QLayout* layout = hud->ship_box->layout();
-        QCOMPARE(layout->indexOf(hud->station_card->widget()), 0);
-        QCOMPARE(layout->indexOf(hud->structure_cards[1].second->widget()), 2);
+        QCOMPARE(hud->contacts().structure_cards.size(), 2);
+        QCOMPARE(hud->contacts().structure_cards[0].first, QStringLiteral("st1"));
+        QLayout* layout = hud->strips().ship_box->layout();
+        QCOMPARE(layout->indexOf(hud->contacts().station_card->widget()), 0);
+        QCOMPARE(layout->indexOf(hud->contacts().structure_cards[1].second->widget()), 2);
         // Choosing the station card opens the fitting screen afresh.
-        hud->station_card->on_chosen();
+        hud->contacts().station_card->on_chosen();
         QCOMPARE(s.screens->opened.last(), QStringLiteral("fitting {\"fresh\":true}"));
         // A card opens its menu, marks itself active, and closes the menu when chosen again.
-        hud->structure_cards[1].second->on_chosen();
+        hud->contacts().structure_cards[1].second->on_chosen();
         QCOMPARE(menu->log, (QStringList{"open st2", "refresh st2 3"}));
-        QVERIFY(dynamic_cast<NullCard*>(hud->structure_cards[1].second.get())->active);
-        hud->structure_cards[1].second->on_chosen();
+        QVERIFY(dynamic_cast<NullCard*>(hud->contacts().structure_cards[1].second.get())->active);
+        hud->contacts().structure_cards[1].second->on_chosen();
         QCOMPARE(menu->log.last(), QStringLiteral("close st2"));
         // Moving the ship away removes the cards and closes their open menu.
-        hud->structure_cards[0].second->on_chosen();
+        hud->contacts().structure_cards[0].second->on_chosen();
         QVERIFY(menu->shown);
         Array ships = s.root()->snap.get_array("ships");
         Dict lead = ships[0].dict();
@@ -526,11 +526,11 @@ private Q_SLOTS:
         feed(s, {snap_line({{"ships", ships}})});
         QVERIFY(!menu->shown);
         QCOMPARE(menu->log.last(), QStringLiteral("close st1"));
-        QCOMPARE(hud->structure_cards.size(), 1);
-        QCOMPARE(hud->structure_cards[0].first, QStringLiteral("st3"));
+        QCOMPARE(hud->contacts().structure_cards.size(), 1);
+        QCOMPARE(hud->contacts().structure_cards[0].first, QStringLiteral("st3"));
         // Leaving the station hides its card.
         feed(s, {snap_line({{"station", Dict{{"name", "Haven"}}}})});
-        QVERIFY(!hud->station_card->widget()->isVisibleTo(hud->ship_box));
+        QVERIFY(!hud->contacts().station_card->widget()->isVisibleTo(hud->strips().ship_box));
     }
 
     void the_tier_entry_follows_skills()
@@ -540,7 +540,7 @@ private Q_SLOTS:
         Hud* hud = s.hud();
         auto entries = [hud] {
             int n = 0;
-            for (QAction* a : hud->menu_node->actions())
+            for (QAction* a : hud->menus().menu_node->actions())
                 if (a->data().toInt() == Hud::TIER_MENU_ID && a->text() == QStringLiteral("Test tiers")) ++n;
             return n;
         };
@@ -561,7 +561,7 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         auto* trace = new Trace;
-        hud->trace_panel.reset(trace);
+        hud->sheets().trace_panel.reset(trace);
         feed(s, reply("trace_start"));
         QCOMPARE(trace->log, QStringList{"open tr1"});
         feed(s, reply("trace_probe"));
@@ -579,14 +579,14 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         Asker industry("ore"), charter("gas");
-        hud->industry_buy = &industry;
-        hud->charter_buy = &charter;
+        hud->sheets().industry_buy = &industry;
+        hud->sheets().charter_buy = &charter;
         feed(s, {Dict{{"type", "error"}, {"op", "market_buy_all"}, {"error", "Market closed."}, {"bill", "gas"}}});
         QVERIFY(industry.waiting);
         QVERIFY(!charter.waiting);
         // The refusal still takes the ordinary error road.
         QVERIFY(s.root()->connection()->game_log.history.contains(QStringLiteral("Market closed.")));
-        hud->industry_buy = hud->charter_buy = nullptr;
+        hud->sheets().industry_buy = hud->sheets().charter_buy = nullptr;
     }
 
     void cooldowns_and_short_counts()
@@ -620,9 +620,9 @@ private Q_SLOTS:
         hud->_arm_call("spool");
         QCOMPARE(s.root()->connection()->game_log.history.last(), QStringLiteral("Click a sector to call Spool to. Esc drops it."));
         feed(s, {snap_line({{"calls", Array{Dict{{"kind", "fire"}}}}})});
-        QCOMPARE(hud->call_armed, QStringLiteral("spool"));
+        QCOMPARE(hud->strips().call_armed, QStringLiteral("spool"));
         feed(s, {snap_line({{"calls", Array{}}})});
-        QVERIFY(hud->call_armed.isEmpty());
+        QVERIFY(hud->strips().call_armed.isEmpty());
     }
 
     void the_shard_button_and_fight_busy()
@@ -631,8 +631,8 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         feed(s, {snap_line({{"shard", Dict{{"level", 4}, {"xp", 1}}}})});
-        QCOMPARE(hud->shard_button->text(), QStringLiteral("Shard 4"));
-        QVERIFY(hud->shard_button->toolTip().contains(QStringLiteral("Shard 4; opens the skill sheet.")));
+        QCOMPARE(hud->menus().shard_button->text(), QStringLiteral("Shard 4"));
+        QVERIFY(hud->menus().shard_button->toolTip().contains(QStringLiteral("Shard 4; opens the skill sheet.")));
         QVERIFY(!hud->fight_busy());
         Array ships = s.root()->snap.get_array("ships");
         Dict lead = ships[1].dict();
@@ -640,7 +640,7 @@ private Q_SLOTS:
         ships[1] = Var(lead);
         feed(s, {snap_line({{"ships", ships}})});
         QVERIFY(hud->fight_busy());
-        QVERIFY(!hud->in_combat);  // travel alone is no combat
+        QVERIFY(!hud->top().in_combat);  // travel alone is no combat
     }
 
     void solid_drawers_and_the_card_menu_on_a_phone()
@@ -648,24 +648,24 @@ private Q_SLOTS:
         HudScene s;
         s.enter_game();
         Hud* hud = s.hud();
-        QMenu menu(hud->hud_layer);
+        QMenu menu(hud->shell().hud_layer);
         menu.addAction(QStringLiteral("Inspect"));
         menu.addAction(QStringLiteral("Reinforce"));
         hud->_nl_card_menu_fit(&menu);
         QVERIFY(menu.styleSheet().isEmpty());
         QCOMPARE(menu.minimumWidth(), 240);
-        for (QWidget* d : hud->drawers) QVERIFY(static_cast<HudLayer*>(d)->solid().isEmpty());
+        for (QWidget* d : hud->shell().drawers) QVERIFY(static_cast<HudLayer*>(d)->solid().isEmpty());
         Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
         s.window.resize(800, 480);
         QCoreApplication::sendPostedEvents();
         s.frame();
         QVERIFY(hud->rects().phone);
         const Kit::Rects r = hud->rects();
-        QCOMPARE(static_cast<HudLayer*>(hud->drawers.value("fleet_col"))->solid(), r["fleet_col"]);
-        QCOMPARE(static_cast<HudLayer*>(hud->drawers.value("contact_col"))->solid(),
+        QCOMPARE(static_cast<HudLayer*>(hud->shell().drawers.value("fleet_col"))->solid(), r["fleet_col"]);
+        QCOMPARE(static_cast<HudLayer*>(hud->shell().drawers.value("contact_col"))->solid(),
                  r["contact_col"].united(r["contact_side"]));
         // The phone sizes follow the phone view once the kit switches the tree.
-        Kit::sync_phone(hud->hud_layer);
+        Kit::sync_phone(hud->shell().hud_layer);
         QVERIFY(Kit::phone_sizes());
         hud->_nl_card_menu_fit(&menu);
         QVERIFY(menu.styleSheet().contains(QStringLiteral("padding-top")));
@@ -676,8 +676,8 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents();
         s.frame();
         QVERIFY(!hud->rects().phone);
-        Kit::sync_phone(hud->hud_layer);
-        for (QWidget* d : hud->drawers) QVERIFY(static_cast<HudLayer*>(d)->solid().isEmpty());
+        Kit::sync_phone(hud->shell().hud_layer);
+        for (QWidget* d : hud->shell().drawers) QVERIFY(static_cast<HudLayer*>(d)->solid().isEmpty());
         hud->_nl_card_menu_fit(&menu);
         QVERIFY(menu.styleSheet().isEmpty());
         QCOMPARE(menu.minimumWidth(), 240);
@@ -689,7 +689,7 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         auto* tac = new Tac;
-        hud->tac_map.reset(tac);
+        hud->sheets().tac_map.reset(tac);
         // Without tactical data the map does not open; a region row then opens the journal.
         hud->_toggle_tac_map();
         QVERIFY(tac->log.isEmpty());
@@ -714,22 +714,22 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         auto* map = new OneMap;
-        hud->tac_map.reset(map);
+        hud->sheets().tac_map.reset(map);
         auto region = [](const QString& id, const QString& name) {
             return Dict{{"region", Dict{{"id", id}, {"name", name}, {"tier", 2}}}};
         };
         feed(s, {snap_line(region("r1", "Ashfall Reach"))});  // the first region after login
-        QVERIFY(hud->region_notice.isEmpty());
+        QVERIFY(hud->top().region_notice.isEmpty());
         QCOMPARE(map->syncs, 1);
         feed(s, {snap_line(region("r1", "Ashfall Reach"))});
-        QVERIFY(hud->region_notice.isEmpty());
+        QVERIFY(hud->top().region_notice.isEmpty());
         feed(s, {snap_line(region("r2", "Cinder Deep"))});
-        QCOMPARE(hud->region_notice, QStringLiteral("Entering Cinder Deep."));
-        hud->region_notice.clear();
+        QCOMPARE(hud->top().region_notice, QStringLiteral("Entering Cinder Deep."));
+        hud->top().region_notice.clear();
         feed(s, {snap_line(region("", "Open space"))});  // out of all regions: nothing
-        QVERIFY(hud->region_notice.isEmpty());
+        QVERIFY(hud->top().region_notice.isEmpty());
         feed(s, {snap_line(region("r3", "Glass Shoals"))});  // back into one from none: nothing
-        QVERIFY(hud->region_notice.isEmpty());
+        QVERIFY(hud->top().region_notice.isEmpty());
     }
 
     void opening_skills_inspect_and_the_tier_card()
@@ -738,7 +738,7 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         OpeningSheet sheet;
-        hud->skill_sheet = &sheet;
+        hud->sheets().skill_sheet = &sheet;
         s.root()->snap.insert("skills", Dict{});
         auto polls = [&s] { return s.fake->sent().filter(QStringLiteral("{\"op\":\"skills\",\"hash\":\"h7\"}")).size(); };
         // Opening polls once; the next fan-out with the same progress sends nothing.
@@ -762,7 +762,7 @@ private Q_SLOTS:
         // The tier card from the game menu's entry: the snapshot, a `tier` request, the skills
         // view, and the sheet rectangle.
         auto* card = new Tier;
-        hud->make_tier_card = [card] { return std::unique_ptr<TierCard>(card); };
+        hud->sheets().make_tier_card = [card] { return std::unique_ptr<TierCard>(card); };
         hud->_on_menu(Hud::TIER_MENU_ID);
         QVERIFY(card->shown);
         QCOMPARE(card->snaps, 1);
@@ -780,10 +780,10 @@ private Q_SLOTS:
         s.root()->snap.erase("skills");
         hud->_refresh();
         QVERIFY(!card->shown);  // no skills: the card closes with the entry
-        hud->skill_sheet = nullptr;
+        hud->sheets().skill_sheet = nullptr;
         // Inspect opens only for a row that is still there.
         auto* sheet_i = new Inspect;
-        hud->inspect.reset(sheet_i);
+        hud->sheets().inspect.reset(sheet_i);
         hud->_open_inspect("5001", false);
         QCOMPARE(sheet_i->opened, QStringLiteral("5001 contact"));
         sheet_i->opened.clear();
@@ -803,7 +803,7 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         VisibleSheet sheet;
-        hud->skill_sheet = &sheet;
+        hud->sheets().skill_sheet = &sheet;
         auto skills_asks = [&s] { return s.fake->sent().filter(QStringLiteral("{\"op\":\"skills\",\"hash\":\"\"}")).size(); };
         const Dict block{{"gen", 7}, {"values", Dict{{"gear_powers.COMBAT_WINDOW", 3}}}};
         feed(s, {snap_line({{"balance", block}})});
@@ -811,7 +811,7 @@ private Q_SLOTS:
         QCOMPARE(CombatState::linger_ms(), qint64(3000));
         feed(s, {snap_line({{"balance", block}})});  // the same generation asks nothing
         QCOMPARE(skills_asks(), 1);
-        hud->skill_sheet = nullptr;
+        hud->sheets().skill_sheet = nullptr;
     }
 
     void skill_xp_lines_become_a_notice()
@@ -826,19 +826,19 @@ private Q_SLOTS:
         auto restore = qScopeGuard([ticker] { engine::settings().set(NEWS_TICKER, ticker); });
         log.skill_notice_ready = false;
         hud->_skill_xp_notice("Skill XP: +40 Gunnery");
-        QVERIFY(!hud->skill_xp_toast);
+        QVERIFY(!hud->sheets().skill_xp_toast);
         log.skill_notice_ready = true;
         hud->_skill_xp_notice("Docked at Haven.");
-        QVERIFY(!hud->skill_xp_toast);
+        QVERIFY(!hud->sheets().skill_xp_toast);
         hud->_skill_xp_notice("Skill XP: +40 Gunnery");
-        QVERIFY(hud->skill_xp_toast);
-        QCOMPARE(static_cast<QLabel*>(hud->skill_xp_toast.data())->text(), QStringLiteral("Skill XP: +40 Gunnery"));
+        QVERIFY(hud->sheets().skill_xp_toast);
+        QCOMPARE(static_cast<QLabel*>(hud->sheets().skill_xp_toast.data())->text(), QStringLiteral("Skill XP: +40 Gunnery"));
         // One notice at a time.
-        QPointer<QWidget> first = hud->skill_xp_toast;
+        QPointer<QWidget> first = hud->sheets().skill_xp_toast;
         hud->_skill_xp_notice("Skill XP: +5 Mining");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!first);
-        QVERIFY(hud->skill_xp_toast);
+        QVERIFY(hud->sheets().skill_xp_toast);
     }
 
     void ship_next_cycles_the_manned_wings()

@@ -32,9 +32,9 @@ private Q_SLOTS:
         auto* ws = dynamic_cast<RootWorkspace*>(&s.hud()->screens());
         QVERIFY(ws);
         auto* st = new NotedStash;
-        s.hud()->stash.reset(st);
+        s.hud()->sheets().stash.reset(st);
         auto* w = new NotedWrecks;
-        s.hud()->wrecks.reset(w);
+        s.hud()->sheets().wrecks.reset(w);
         const qsizetype before = s.fake->sent().size();
         // The journal asks the server first.
         ws->open("journal", {});
@@ -47,7 +47,7 @@ private Q_SLOTS:
         s.frame();
         QVERIFY(ws->in_front("journal"));
         QVERIFY(ws->panel_of("stash")->isHidden());
-        QCOMPARE(s.hud()->status_label->text(), QStringLiteral("The stash cannot open on that tab now."));
+        QCOMPARE(s.hud()->top().status_label->text(), QStringLiteral("The stash cannot open on that tab now."));
         st->agree = true;
         st->asked.clear();
         ws->open("stash", Dict{{"tab", "materials"}});

@@ -111,8 +111,8 @@ class TstHudQuests : public QObject {
         auto side = std::make_unique<RecordingQuests>();
         RecordingQuests* q = side.get();
         Hud* hud = s.hud();
-        hud->quest_side = std::move(side);
-        hud->_build_quests(hud->hud_layer);
+        hud->quests().quest_side = std::move(side);
+        hud->_build_quests(hud->shell().hud_layer);
         return q;
     }
     // Out of the tutorial and any fight, and (unless kept) without the Titan panel.
@@ -122,9 +122,9 @@ class TstHudQuests : public QObject {
         snap.insert("tutorial", Dict());
         if (!keep_titan) snap.erase("titan");
         s.root()->snap = snap;
-        s.hud()->in_combat = false;
-        s.hud()->danger_cells.clear();
-        s.hud()->contact_cells.clear();
+        s.hud()->top().in_combat = false;
+        s.hud()->contacts().danger_cells.clear();
+        s.hud()->contacts().contact_cells.clear();
         s.settle(3);
     }
     // The scene in the game with the recording quest parts, calm.
@@ -175,12 +175,12 @@ private Q_SLOTS:
         HudScene s;
         s.enter_game();
         Hud* hud = s.hud();
-        QVERIFY(hud->quest_panel);
-        QVERIFY(!hud->goal_chip);
+        QVERIFY(hud->quests().quest_panel);
+        QVERIFY(!hud->quests().goal_chip);
         QVERIFY(!hud->_goal_chip_wanted());
-        QVERIFY(hud->qline_toasts);
-        QCOMPARE(hud->qline_toasts->objectName(), QStringLiteral("QlineToasts"));
-        QVERIFY(hud->qline_toasts->property(Kit::TOAST_STACK_TIMING).toBool());
+        QVERIFY(hud->quests().qline_toasts);
+        QCOMPARE(hud->quests().qline_toasts->objectName(), QStringLiteral("QlineToasts"));
+        QVERIFY(hud->quests().qline_toasts->property(Kit::TOAST_STACK_TIMING).toBool());
         QStringList steps;
         hud->step_seen = [&](const QString& step) { steps << step; };
         hud->_refresh();
@@ -195,15 +195,15 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         auto life_of = [](QWidget* t) { return qobject_cast<KitTween*>(t->property(Kit::TOAST_TWEEN).value<QObject*>()); };
-        QPointer<QWidget> plain(Kit::toast(hud->qline_toasts, QStringLiteral("+40 scrip"), Pal::MOSS, 30.0));
+        QPointer<QWidget> plain(Kit::toast(hud->quests().qline_toasts, QStringLiteral("+40 scrip"), Pal::MOSS, 30.0));
         QVERIFY(plain && life_of(plain));
         if (life_of(plain)->done()) QSKIP("toasts end at once in this mix");
         QVERIFY(life_of(plain)->paused());
         s.frame();
         QVERIFY(plain && !life_of(plain)->paused());
         QList<QWidget*> dressed;
-        hud->dress_qline_toast = [&](QWidget* t) { dressed << t; };
-        QPointer<QWidget> cued(Kit::toast(hud->qline_toasts, QStringLiteral("+1 renown"), Pal::MOSS, 30.0));
+        hud->quests().dress_qline_toast = [&](QWidget* t) { dressed << t; };
+        QPointer<QWidget> cued(Kit::toast(hud->quests().qline_toasts, QStringLiteral("+1 renown"), Pal::MOSS, 30.0));
         s.frame();
         QCOMPARE(dressed, QList<QWidget*>{cued.data()});
         QVERIFY(life_of(cued)->paused());
@@ -248,15 +248,15 @@ private Q_SLOTS:
         s.root()->snap = snap;
         if (situation == "centre") s.screens->front = "journal";
         if (situation == "chat") s.chat->open = true;
-        QWidget card(hud->hud_layer);
-        if (situation == "modal") hud->pilot_safety = &card;
-        if (situation == "report") hud->report_box = &card;
+        QWidget card(hud->shell().hud_layer);
+        if (situation == "modal") hud->shell().pilot_safety = &card;
+        if (situation == "report") hud->sheets().report_box = &card;
         if (situation == "modal" || situation == "report") card.show();
         if (situation == "avatars") {
-            QVERIFY(hud->corner && hud->corner->avatar_picker);
-            hud->corner->avatar_picker->show();
+            QVERIFY(hud->dock().corner && hud->dock().corner->avatar_picker);
+            hud->dock().corner->avatar_picker->show();
         }
-        if (situation == "fight") hud->in_combat = true;
+        if (situation == "fight") hud->top().in_combat = true;
         if (situation == "drawer") hud->_open_drawer("fleet_col");
         hud->_place_goal_chip();
         QCOMPARE(q->chip->isVisible(), shown);
@@ -265,11 +265,11 @@ private Q_SLOTS:
         settings_->set(RootWaypoint::GOAL_CHIP, true);
         snap.insert("tutorial", Dict());
         s.root()->snap = snap;
-        hud->in_combat = false;
+        hud->top().in_combat = false;
         s.screens->front.clear();
         s.chat->open = false;
         card.hide();
-        if (hud->corner && hud->corner->avatar_picker) hud->corner->avatar_picker->hide();
+        if (hud->dock().corner && hud->dock().corner->avatar_picker) hud->dock().corner->avatar_picker->hide();
         hud->_open_drawer(QString(), true);
         hud->_place_goal_chip();
         QVERIFY(q->chip->isVisible());
@@ -283,25 +283,25 @@ private Q_SLOTS:
         RecordingQuests* q = enter_calm(s, true);
         Hud* hud = s.hud();
         const QRectF band = hud->rects()["capsule"];
-        QVERIFY(hud->titan_hud->isVisible());
+        QVERIFY(hud->caps().titan_hud->isVisible());
         QRect g = q->chip->geometry();
         QCOMPARE(g.top(), int(hud->_cap_foot() + 6));
-        QCOMPARE(g.left(), hud->titan_hud->geometry().right() + 1 + 8);
+        QCOMPARE(g.left(), hud->caps().titan_hud->geometry().right() + 1 + 8);
         calm(s);
-        QVERIFY(!hud->titan_hud->isVisible());
+        QVERIFY(!hud->caps().titan_hud->isVisible());
         g = q->chip->geometry();
         QCOMPARE(g.top(), int(hud->_cap_foot() + 6));
         QCOMPARE(g.left(), int(std::floor(band.x() + (band.width() - g.width()) / 2.0)));
-        QCOMPARE(q->chip->last_max_w, std::min(band.width(), std::max(hud->goal_rest_w, 240.0)));
+        QCOMPARE(q->chip->last_max_w, std::min(band.width(), std::max(hud->caps().goal_rest_w, 240.0)));
         QVERIFY(std::isinf(q->chip->last_max_h));
         q->chip->panel = true;
         hud->_place_goal_chip();
         QCOMPARE(q->chip->last_max_w, std::min(band.width(), 300.0));
         // Under the quick-jump spool while it shows.
-        QWidget spool(hud->hud_layer);
+        QWidget spool(hud->shell().hud_layer);
         spool.setGeometry(int(band.x()), g.top() + 20, 200, 30);
         spool.show();
-        hud->jump_spool = &spool;
+        hud->sheets().jump_spool = &spool;
         hud->_place_goal_chip();
         QCOMPARE(q->chip->geometry().top(), spool.geometry().bottom() + 1 + 6);
     }
@@ -337,12 +337,12 @@ private Q_SLOTS:
         QVERIFY(q->chip->isVisible());
         const QRect home = q->chip->geometry();
         const QRectF band = hud->rects()["capsule"];
-        QWidget list(hud->hud_layer);
+        QWidget list(hud->shell().hud_layer);
         if (where == "right_half") list.setGeometry(home.center().x(), home.top() - 10, 200, 200);
         if (where == "band_left") list.setGeometry(int(band.left()) + 2, home.top() - 10, home.right() - int(band.left()), 200);
         if (where == "whole") list.setGeometry(int(band.left()) - 4, home.top() - 10, int(band.width()) + 8, 60);
         list.show();
-        hud->command_palette = &list;
+        hud->menus().command_palette = &list;
         hud->_place_goal_chip();
         const QRect g = q->chip->geometry();
         if (want == "hidden") {
@@ -369,10 +369,10 @@ private Q_SLOTS:
         RecordingQuests* q = enter_calm(s);
         Hud* hud = s.hud();
         const QRect home = q->chip->geometry();
-        QMenu* menu = hud->menu_node;
-        menu->popup(hud->hud_layer->mapToGlobal(QPoint(home.center().x(), home.top() - 4)));
+        QMenu* menu = hud->menus().menu_node;
+        menu->popup(hud->shell().hud_layer->mapToGlobal(QPoint(home.center().x(), home.top() - 4)));
         QVERIFY(menu->isVisible());
-        const QRect over(hud->hud_layer->mapFromGlobal(menu->geometry().topLeft()), menu->size());
+        const QRect over(hud->shell().hud_layer->mapFromGlobal(menu->geometry().topLeft()), menu->size());
         QVERIFY(over.intersects(home));
         s.frame();
         QVERIFY(q->chip->isVisible());
@@ -410,19 +410,19 @@ private Q_SLOTS:
         QVERIFY(q->chip->isVisible());
         const QRect right = q->chip->geometry();
         QVERIFY(right.center().x() > view.center().x());
-        QWidget strip(hud->hud_layer);
+        QWidget strip(hud->shell().hud_layer);
         auto block = [&](const QRect& at) {
             if (blocked == "own") own_hex_at(s, at.center());
-            if (blocked == "threat") hud->danger_cells.insert(cell_at_screen(s, at.center()));
+            if (blocked == "threat") hud->contacts().danger_cells.insert(cell_at_screen(s, at.center()));
             if (blocked == "strip") {
                 strip.setGeometry(at.adjusted(10, 10, -10, -10));
                 strip.show();
-                hud->touch_strip = &strip;
+                hud->shell().touch_strip = &strip;
             }
         };
-        if (blocked == "face") hud->sector_face_under = [right](const QRectF& r) { return r.intersects(QRectF(right)); };
+        if (blocked == "face") hud->sheets().sector_face_under = [right](const QRectF& r) { return r.intersects(QRectF(right)); };
         if (blocked == "both") {
-            hud->sector_face_under = [](const QRectF&) { return true; };
+            hud->sheets().sector_face_under = [](const QRectF&) { return true; };
         } else {
             block(right);
         }
@@ -514,15 +514,15 @@ private Q_SLOTS:
         Dict snap = s.root()->snap;
         snap.insert("docked", true);
         s.root()->snap = snap;
-        Hangar hangar(hud->hud_layer);
+        Hangar hangar(hud->shell().hud_layer);
         hangar.show();
-        QPointer<HangarView> was = hud->hangar;
-        hud->hangar = &hangar;
+        QPointer<HangarView> was = hud->dock().hangar;
+        hud->dock().hangar = &hangar;
         // Agreed: the chip's rectangle in global coordinates.
         hud->_place_goal_chip();
         QVERIFY(q->chip->isVisible());
         QCOMPARE(q->chip->last_max_w, 200.0);
-        QCOMPARE(hangar.asked.last(), QRectF(QRect(hud->hud_layer->mapToGlobal(q->chip->pos()), q->chip->size())));
+        QCOMPARE(hangar.asked.last(), QRectF(QRect(hud->shell().hud_layer->mapToGlobal(q->chip->pos()), q->chip->size())));
         // Refused: the room goes back, the chip hides.
         hangar.agree = false;
         q->chip->open = expanded;
@@ -537,7 +537,7 @@ private Q_SLOTS:
         s.screens->front = "journal";
         hud->_place_goal_chip();
         QCOMPARE(hangar.asked.size(), asked);
-        hud->hangar = was;
+        hud->dock().hangar = was;
     }
 
     // A completion during a fight waits for its end; a legacy board never raises one; the
@@ -556,23 +556,23 @@ private Q_SLOTS:
         // Done while fighting: nothing yet.
         q->sheet->now = Dict{{"quests", Var(Array{Var(Dict{{"id", "q7"}, {"state", "done"}})})}};
         q->sheet->done = Array{Var(Dict{{"id", "q6"}, {"label", "Old"}}), Var(Dict{{"id", "q7"}, {"label", "Salvage run"}})};
-        hud->in_combat = true;
+        hud->top().in_combat = true;
         hud->_sync_quests();
         QCOMPARE(q->sheet->asked_before.last(), first);
         QVERIFY(!hud->alert_visible());
-        QCOMPARE(hud->quest_notice, QStringLiteral("Salvage run done. Next: Next one"));
+        QCOMPARE(hud->quests().quest_notice, QStringLiteral("Salvage run done. Next: Next one"));
         // The fight over: the notice shows once, with the quests look.
         q->sheet->done = Array{};
-        hud->in_combat = false;
+        hud->top().in_combat = false;
         hud->_sync_quests();
         QVERIFY(hud->alert_visible());
-        QCOMPARE(hud->alert_text->text(), QStringLiteral("Salvage run done. Next: Next one"));
-        QCOMPARE(hud->alert_target, QStringLiteral("quests"));
-        QCOMPARE(hud->alert_quest_tab, QStringLiteral("active"));
-        QCOMPARE(hud->alert_quest_item, QString());
-        QCOMPARE(hud->alert_sound_cue, QStringLiteral("notice_info"));
+        QCOMPARE(hud->sheets().alert_text->text(), QStringLiteral("Salvage run done. Next: Next one"));
+        QCOMPARE(hud->sheets().alert_target, QStringLiteral("quests"));
+        QCOMPARE(hud->sheets().alert_quest_tab, QStringLiteral("active"));
+        QCOMPARE(hud->sheets().alert_quest_item, QString());
+        QCOMPARE(hud->caps().alert_sound_cue, QStringLiteral("notice_info"));
         QCOMPARE(s.root()->alert_left, 6.0);
-        QVERIFY(hud->quest_notice.isEmpty());
+        QVERIFY(hud->quests().quest_notice.isEmpty());
         hud->hide_alert_banner();
         hud->_sync_quests();
         QVERIFY(!hud->alert_visible());
@@ -584,7 +584,7 @@ private Q_SLOTS:
         hud->_sync_quests();
         QCOMPARE(q->sheet->asked_before.size(), asked);
         QVERIFY(!hud->alert_visible());
-        QVERIFY(hud->quest_board_was.empty());
+        QVERIFY(hud->quests().quest_board_was.empty());
         // Nor during the tutorial.
         Dict snap = s.root()->snap;
         snap.insert("tutorial", Dict{{"step", "move"}});
@@ -610,11 +610,11 @@ private Q_SLOTS:
         HudScene s;
         s.enter_game();
         RecordingQuests* q = connect_quests(s);
-        s.hud()->help_topics = [] { return QStringList{"controls", "combat"}; };
+        s.hud()->sheets().help_topics = [] { return QStringList{"controls", "combat"}; };
         q->sheet->help_asked(topic);
         QCOMPARE(s.screens->opened.last(), QStringLiteral("help {\"topic\":\"%1\"}").arg(want));
         QStringList confused;
-        s.hud()->send_confused = [&](const QString& text, const QString& source) { confused << text + "|" + source; };
+        s.hud()->sheets().send_confused = [&](const QString& text, const QString& source) { confused << text + "|" + source; };
         q->sheet->confused_asked();
         QCOMPARE(confused, QStringList{"|qline"});
         // The sheet's and the chip's goals set the waypoint of the source "quest"; the sheet clears it.

@@ -49,7 +49,7 @@ private Q_SLOTS:
         HudScene s;
         s.enter_game();
         s.hud()->_refresh();  // the fan-out of the world's snapshot
-        WelcomeCard* card = s.hud()->welcome;
+        WelcomeCard* card = s.hud()->sheets().welcome;
         QVERIFY(card && card->panel()->isVisible());
         QVERIFY(card->body()->text().contains(QStringLiteral("first 7 steps")));
         // Later: gone for the rest of the run, whatever the quest line says next.
@@ -64,7 +64,7 @@ private Q_SLOTS:
         s.enter_game();
         s.hud()->_refresh();
         s.settle(6);
-        WelcomeCard* card = s.hud()->welcome;
+        WelcomeCard* card = s.hud()->sheets().welcome;
         QVERIFY(card->panel()->isVisible() && card->scrim()->isVisible());
         auto* scroll = card->panel()->findChild<QScrollArea*>(QStringLiteral("WelcomeScroll"));
         QVERIFY(scroll);
@@ -82,7 +82,7 @@ private Q_SLOTS:
         HudScene s;
         s.enter_game();
         put(s, "qline", Dict{{"cats", Var(Array{Var(Dict{{"id", "core"}, {"done", 0}, {"total", 7}})})}});
-        WelcomeCard* card = s.hud()->welcome;
+        WelcomeCard* card = s.hud()->sheets().welcome;
         QVERIFY(card && card->panel()->isVisible());
         QVERIFY(card->body()->text().contains(QStringLiteral("first 7 steps")));
         card->start_button()->click();
@@ -101,10 +101,10 @@ private Q_SLOTS:
                                  Var(Dict{{"id", 2}, {"kind", "band"}, {"text", "Entering <b>disputed</b> space"}})},
                                 1));
         QVERIFY(s.hud()->alert_visible());
-        QCOMPARE(s.hud()->alert_text->text(), QStringLiteral("Entering <b>disputed</b> space"));
-        QCOMPARE(s.hud()->alert_text->textFormat(), Qt::PlainText);
-        QVERIFY(s.hud()->alert_banner->toolTip().contains(QStringLiteral("Warning")));
-        QCOMPARE(s.hud()->journal_unread, 1);
+        QCOMPARE(s.hud()->sheets().alert_text->text(), QStringLiteral("Entering <b>disputed</b> space"));
+        QCOMPARE(s.hud()->sheets().alert_text->textFormat(), Qt::PlainText);
+        QVERIFY(s.hud()->sheets().alert_banner->toolTip().contains(QStringLiteral("Warning")));
+        QCOMPARE(s.hud()->sheets().journal_unread, 1);
         s.hud()->_open_notice();
         QVERIFY(!s.hud()->alert_visible());
         QVERIFY(s.screens->opened.last().startsWith(QStringLiteral("journal ")));
@@ -142,17 +142,17 @@ private Q_SLOTS:
         HudScene s;
         s.enter_game();
         s.hud()->_refresh();
-        QVERIFY2(s.hud()->fleet_strip->text().startsWith(QStringLiteral("4 out")), qPrintable(s.hud()->fleet_strip->text()));
+        QVERIFY2(s.hud()->strips().fleet_strip->text().startsWith(QStringLiteral("4 out")), qPrintable(s.hud()->strips().fleet_strip->text()));
     }
 
     void a_refused_stash_says_so() {
         HudScene s;
         s.enter_game();
         auto* st = new NotedStash;
-        s.hud()->stash.reset(st);
+        s.hud()->sheets().stash.reset(st);
         st->agree = false;
         QVERIFY(!s.hud()->_open_stash(false, "hull_fittings", "shield"));
-        QCOMPARE(s.hud()->status_label->text(), QStringLiteral("The stash cannot open on that tab now."));
+        QCOMPARE(s.hud()->top().status_label->text(), QStringLiteral("The stash cannot open on that tab now."));
         QCOMPARE(st->asked, QStringList{"can hull_fittings shield"});
         st->agree = true;
         st->asked.clear();
@@ -164,8 +164,8 @@ private Q_SLOTS:
         HudScene s;
         s.enter_game();
         auto* w = new NotedWrecks;
-        s.hud()->wrecks.reset(w);
-        TipButton* chip = s.hud()->wreck_chip;
+        s.hud()->sheets().wrecks.reset(w);
+        TipButton* chip = s.hud()->contacts().wreck_chip;
         s.hud()->_refresh();
         QVERIFY(chip->isHidden());
         w->here = 2;
@@ -177,7 +177,7 @@ private Q_SLOTS:
                  qPrintable(chip->toolTip()));
         // Placed again from its own size, still left of the sort button.
         QCOMPARE(chip->size(), chip->sizeHint().expandedTo(chip->minimumSizeHint()));
-        QVERIFY(chip->geometry().right() < s.hud()->sort_button->geometry().left());
+        QVERIFY(chip->geometry().right() < s.hud()->contacts().sort_button->geometry().left());
         // The opener is a toggle; a shown window follows the snapshot, and closes once no own
         // ship is in space.
         QVERIFY(s.hud()->_open_loot());
@@ -198,7 +198,7 @@ private Q_SLOTS:
         HudScene s;
         s.enter_game();
         put(s, "shard", Var(Dict{{"level", 12}, {"xp", 30}}));
-        TipButton* b = s.hud()->shard_button;
+        TipButton* b = s.hud()->menus().shard_button;
         QCOMPARE(b->text(), QStringLiteral("Shard 12"));
         b->show();
         b->resize(120, 34);
@@ -236,25 +236,25 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         double t = 0.0;
-        hud->hint_clock = [&t] { return t; };
-        QWidget* overlay = hud->hud_layer->findChild<QWidget*>(QStringLiteral("HintOverlay"));
+        hud->shell().hint_clock = [&t] { return t; };
+        QWidget* overlay = hud->shell().hud_layer->findChild<QWidget*>(QStringLiteral("HintOverlay"));
         QVERIFY(overlay);
         // No tracked step: nothing to point at.
         s.settle(2);
         QVERIFY(overlay->isHidden());
-        QVERIFY(hud->hint_ring_drawn.isEmpty());
+        QVERIFY(hud->shell().hint_ring_drawn.isEmpty());
         put(s, "qline", Var(Dict{{"cats", Var(Array())}}));
-        hud->qline_tracked = Dict{{"step", Dict{{"id", "core.basics.4"}}}};
+        hud->quests().qline_tracked = Dict{{"step", Dict{{"id", "core.basics.4"}}}};
         s.settle(2);
         QVERIFY(!overlay->isHidden());
-        QWidget* target = phone ? static_cast<QWidget*>(hud->drawer_tabs.value("contact_col"))
-                                : static_cast<QWidget*>(hud->npc_scroll);
+        QWidget* target = phone ? static_cast<QWidget*>(hud->shell().drawer_tabs.value("contact_col"))
+                                : static_cast<QWidget*>(hud->contacts().npc_scroll);
         QCOMPARE(hud->_hint_target(), target);
-        const QRectF at(QPointF(hud->hud_layer->mapFromGlobal(target->mapToGlobal(QPoint(0, 0)))), QSizeF(target->size()));
-        const QRectF ring = hud->hint_ring_drawn.boundingRect();
+        const QRectF at(QPointF(hud->shell().hud_layer->mapFromGlobal(target->mapToGlobal(QPoint(0, 0)))), QSizeF(target->size()));
+        const QRectF ring = hud->shell().hint_ring_drawn.boundingRect();
         QCOMPARE(ring, at.adjusted(-4, -4, 4, 4).intersected(QRectF(overlay->rect()).adjusted(1, 1, -1, -1)));
         // A still interface draws the ring once, fully opaque; a moving one pulses every frame.
-        QCOMPARE(hud->hint_opacity, 1.0);
+        QCOMPARE(hud->shell().hint_opacity, 1.0);
         const int drawn = hud->hint_updates;
         t = 1.0;
         s.settle(3);
@@ -265,9 +265,9 @@ private Q_SLOTS:
         s.frame();
         Kit::set_reduce_motion(true);
         QCOMPARE(hud->hint_updates, drawn + 2);
-        QVERIFY(hud->hint_opacity < 1.0 && hud->hint_opacity >= 0.7);
+        QVERIFY(hud->shell().hint_opacity < 1.0 && hud->shell().hint_opacity >= 0.7);
         // The step gone: hidden again.
-        hud->qline_tracked = Dict();
+        hud->quests().qline_tracked = Dict();
         s.frame();
         QVERIFY(overlay->isHidden());
         if (phone) Platform::set_user_args(QStringList{});

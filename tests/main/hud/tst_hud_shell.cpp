@@ -73,37 +73,37 @@ private Q_SLOTS:
     {
         HudScene s;
         Hud* hud = s.hud();
-        QVERIFY(hud && hud->hud_layer);
+        QVERIFY(hud && hud->shell().hud_layer);
         // The layer is one widget over the map widget; the login screen is a sibling above it.
         const QObjectList& top = s.root()->children();
         QWidget* map = s.root()->map()->view()->widget();
-        QVERIFY(top.indexOf(map) < top.indexOf(hud->hud_layer));
-        QVERIFY(top.indexOf(hud->hud_layer) < top.indexOf(hud->landing()));
-        QCOMPARE(hud->hud_layer->geometry(), s.root()->rect());
+        QVERIFY(top.indexOf(map) < top.indexOf(hud->shell().hud_layer));
+        QVERIFY(top.indexOf(hud->shell().hud_layer) < top.indexOf(hud->landing()));
+        QCOMPARE(hud->shell().hud_layer->geometry(), s.root()->rect());
         const QStringList golden{
             "Hangar", "FleetDrawer", "ContactDrawer", "DrawerScrim", "AvatarPicker", "LayerBadge", "PingLabel",
             "OnlinePopover", "TitanPanel", "CapsuleDock", "PowersRow", "CommandBar", "ShipStrip", "StatusCapsule",
             "FleetTab", "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TeamStrip", "TopBar", "HintOverlay",
             "WelcomeScrim", "WelcomeCard", "QlineToasts",
         };
-        QCOMPARE(child_names(hud->hud_layer), golden);
+        QCOMPARE(child_names(hud->shell().hud_layer), golden);
         // The status texts, the notice, the banner and the HUD buttons stand in the capsule's rows.
-        QCOMPARE(child_names(hud->cap->notice_row), QStringList{"Notice"});
-        QCOMPARE(child_names(hud->cap->banner_row), QStringList{"EventBanner"});
-        QCOMPARE(child_names(hud->cap->line1), (QStringList{"StatusLabel", "ChartLabel"}));
-        QCOMPARE(child_names(hud->cap->line2), (QStringList{"DrillLabel", "OnlineButton", "OnlineLag"}));
-        QCOMPARE(child_names(hud->cap->line3),
+        QCOMPARE(child_names(hud->caps().cap->notice_row), QStringList{"Notice"});
+        QCOMPARE(child_names(hud->caps().cap->banner_row), QStringList{"EventBanner"});
+        QCOMPARE(child_names(hud->caps().cap->line1), (QStringList{"StatusLabel", "ChartLabel"}));
+        QCOMPARE(child_names(hud->caps().cap->line2), (QStringList{"DrillLabel", "OnlineButton", "OnlineLag"}));
+        QCOMPARE(child_names(hud->caps().cap->line3),
                  (QStringList{"ShardButton", "HelpButton", "JournalButton", "MenuButton", "ReportButton"}));
-        QStringList fleet = child_names(hud->drawers.value("fleet_col"));
+        QStringList fleet = child_names(hud->shell().drawers.value("fleet_col"));
         QCOMPARE(fleet, (QStringList{"FleetColumn", "FleetFoot", "FleetHead", "FleetStrip", "FleetsButton", "FleetList",
                                      "WingFoot", "PilotBadge", "PilotName", "WalletScrip", "WalletRest", "GuestChip",
                                      "Hold", "ClockUtc"}));
-        QCOMPARE(child_names(hud->drawers.value("contact_col")),
+        QCOMPARE(child_names(hud->shell().drawers.value("contact_col")),
                  (QStringList{"ContactColumn", "ContactFoot", "ContactsHead", "ThreatHead", "SortButton", "WreckChip",
                               "ContactList", "FriendlyColumn", "PoliceColumn", "ContactsEmpty", "Nav", "ContactFootLine"}));
         // The nav row: the recent-screens button first, then the four screens in order.
         QStringList nav;
-        QLayout* row = hud->nav_row->layout();
+        QLayout* row = hud->shell().nav_row->layout();
         for (int i = 0; i < row->count(); ++i) {
             QWidget* w = row->itemAt(i)->widget();
             auto* b = qobject_cast<TipButton*>(w);
@@ -119,10 +119,10 @@ private Q_SLOTS:
             HudScene s(size);
             Hud* hud = s.hud();
             QStringList entries;
-            for (QAction* a : hud->menu_node->actions()) entries << QStringLiteral("%1=%2").arg(a->text()).arg(a->data().toInt());
+            for (QAction* a : hud->menus().menu_node->actions()) entries << QStringLiteral("%1=%2").arg(a->text()).arg(a->data().toInt());
             QCOMPARE(entries, (QStringList{"Settings=1", "Quests=2", "Journal=3", "Fitting=4", "Industry=5", "Market=6",
                                            "Charter=7", "Fleets=8", "Help=9", "Layouts=11"}));
-            hud->menu_node->actions().first()->trigger();
+            hud->menus().menu_node->actions().first()->trigger();
             QCOMPARE(s.screens->opened, QStringList{"settings {\"via\":\"menu\"}"});
             hud->_on_menu(42);
             QCOMPARE(s.screens->opened.last(), QStringLiteral("help {\"via\":\"menu\"}"));
@@ -134,22 +134,22 @@ private Q_SLOTS:
         HudScene s;
         Hud* hud = s.hud();
         QVERIFY(hud->landing()->isVisible());
-        QVERIFY(hud->hud_layer->blocked());
+        QVERIFY(hud->shell().hud_layer->blocked());
         // Even with the login screen let through, nothing of the HUD is found under the pointer.
         hud->landing()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-        const QPoint over_sort = hud->sort_button->mapTo(s.root(), hud->sort_button->rect().center());
+        const QPoint over_sort = hud->contacts().sort_button->mapTo(s.root(), hud->contacts().sort_button->rect().center());
         QWidget* hit = s.root()->childAt(over_sort);
-        QVERIFY(!hit || !hud->hud_layer->isAncestorOf(hit));
+        QVERIFY(!hit || !hud->shell().hud_layer->isAncestorOf(hit));
         hud->landing()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         // Nor does the keyboard's Tab walk into it.
-        for (QWidget* w : hud->hud_layer->findChildren<QWidget*>())
-            if (w->isVisibleTo(hud->hud_layer) && w->isEnabled())
+        for (QWidget* w : hud->shell().hud_layer->findChildren<QWidget*>())
+            if (w->isVisibleTo(hud->shell().hud_layer) && w->isEnabled())
                 QVERIFY2(!(w->focusPolicy() & Qt::TabFocus), qPrintable(w->objectName() + " " + w->metaObject()->className()));
 
         s.enter_game();
-        QVERIFY(!hud->hud_layer->blocked());
-        const QPoint at_sort = hud->sort_button->mapTo(s.root(), hud->sort_button->rect().center());
-        QCOMPARE(s.root()->childAt(at_sort), hud->sort_button);
+        QVERIFY(!hud->shell().hud_layer->blocked());
+        const QPoint at_sort = hud->contacts().sort_button->mapTo(s.root(), hud->contacts().sort_button->rect().center());
+        QCOMPARE(s.root()->childAt(at_sort), hud->contacts().sort_button);
         // A press on the layer where no widget stands goes on to the map.
         QWidget* map = s.root()->map()->view()->widget();
         struct Presses : QObject {
@@ -161,30 +161,30 @@ private Q_SLOTS:
             }
         } presses;
         map->installEventFilter(&presses);
-        QTest::mouseClick(hud->hud_layer, Qt::LeftButton, {}, QPoint(s.root()->width() / 2, s.root()->height() / 2));
+        QTest::mouseClick(hud->shell().hud_layer, Qt::LeftButton, {}, QPoint(s.root()->width() / 2, s.root()->height() / 2));
         QCOMPARE(presses.n, 1);
-        QTest::mouseClick(hud->sort_button, Qt::LeftButton);
+        QTest::mouseClick(hud->contacts().sort_button, Qt::LeftButton);
         QCOMPARE(presses.n, 1);
         // Back on the login screen the HUD is off again.
         s.root()->session()->landing().show();
-        QVERIFY(hud->hud_layer->blocked());
+        QVERIFY(hud->shell().hud_layer->blocked());
     }
 
     void a_scene_reload_starts_the_hud_afresh()
     {
         HudScene s;
         s.enter_game();
-        QVERIFY(s.hud()->top_bar->isVisible());
+        QVERIFY(s.hud()->top().top_bar->isVisible());
         QCOMPARE(Kit::shell_top, Kit::TOP_BAR_H);
-        QPointer<QWidget> old_layer = s.hud()->hud_layer;
+        QPointer<QWidget> old_layer = s.hud()->shell().hud_layer;
         s.scene->reload();
         s.settle(5);
         QVERIFY(!old_layer);
         Hud* hud = s.hud();
-        QVERIFY(hud && hud->hud_layer);
+        QVERIFY(hud && hud->shell().hud_layer);
         QVERIFY(hud->landing()->isVisible());
-        QVERIFY(hud->hud_layer->blocked());
-        QVERIFY(!hud->top_bar->isVisible());
+        QVERIFY(hud->shell().hud_layer->blocked());
+        QVERIFY(!hud->top().top_bar->isVisible());
         QCOMPARE(Kit::shell_top, 0.0);
     }
 
@@ -195,14 +195,14 @@ private Q_SLOTS:
         Hud* hud = s.hud();
         QStringList seen;
         for (int i = 0; i < 3; ++i) {
-            QTest::mouseClick(hud->sort_button, Qt::LeftButton);
-            seen << hud->sort_button->text();
+            QTest::mouseClick(hud->contacts().sort_button, Qt::LeftButton);
+            seen << hud->contacts().sort_button->text();
         }
         QCOMPARE(seen, (QStringList{"By hull", "By name", "By lock"}));
-        QCOMPARE(hud->contact_sort, QStringLiteral("lock"));
+        QCOMPARE(hud->contacts().contact_sort, QStringLiteral("lock"));
         // The button stays at the right end of the head line.
         const QRectF col = hud->rects()["contact_col"];
-        QCOMPARE(hud->sort_button->geometry().right() + 1, int(col.right() - 10));
+        QCOMPARE(hud->contacts().sort_button->geometry().right() + 1, int(col.right() - 10));
     }
 
     void a_phone_switch_replaces_every_pin_in_one_pass()
@@ -220,14 +220,14 @@ private Q_SLOTS:
         QVERIFY(hud->rects().phone);
         QVERIFY(hud->layouts() > before);
         const Kit::Rects r = Kit::layout();
-        QCOMPARE(hud->fleet_scroll->geometry(), r["fleet_box"].toRect());
-        QCOMPARE(hud->npc_scroll->geometry(), r["contact_box"].toRect());
+        QCOMPARE(hud->strips().fleet_scroll->geometry(), r["fleet_box"].toRect());
+        QCOMPARE(hud->contacts().npc_scroll->geometry(), r["contact_box"].toRect());
         const QRectF c = r["contact_col"];
-        QCOMPARE(hud->nav_row->geometry(), QRectF(c.x(), c.y(), c.width(), 50).toRect());
+        QCOMPARE(hud->shell().nav_row->geometry(), QRectF(c.x(), c.y(), c.width(), 50).toRect());
         // On a phone the columns become drawers behind their tabs; the top bar is gone.
-        QVERIFY(hud->drawer_tabs.value("fleet_col")->isVisible());
-        QVERIFY(!hud->drawers.value("fleet_col")->isVisible());
-        QVERIFY(!hud->top_bar->isVisible());
+        QVERIFY(hud->shell().drawer_tabs.value("fleet_col")->isVisible());
+        QVERIFY(!hud->shell().drawers.value("fleet_col")->isVisible());
+        QVERIFY(!hud->top().top_bar->isVisible());
         // The camera's zoom took its phone form, and goes back on a desktop.
         QVERIFY(s.root()->camera_phone);
         const double phone_zoom = s.root()->camera->zoom.x();
@@ -278,23 +278,23 @@ private Q_SLOTS:
         HudScene s(QSize(800, 480));
         s.enter_game();
         Hud* hud = s.hud();
-        QWidget* fleet = hud->drawers.value("fleet_col");
-        QWidget* contact = hud->drawers.value("contact_col");
-        QTest::mouseClick(hud->drawer_tabs.value("fleet_col"), Qt::LeftButton);
+        QWidget* fleet = hud->shell().drawers.value("fleet_col");
+        QWidget* contact = hud->shell().drawers.value("contact_col");
+        QTest::mouseClick(hud->shell().drawer_tabs.value("fleet_col"), Qt::LeftButton);
         QCOMPARE(hud->drawer_open(), QStringLiteral("fleet_col"));
         QVERIFY(fleet->isVisible() && !contact->isVisible());
-        QVERIFY(hud->drawer_scrim->isVisible());
-        QVERIFY(hud->drawer_tabs.value("fleet_col")->isChecked());
-        QTest::mouseClick(hud->drawer_tabs.value("contact_col"), Qt::LeftButton);
+        QVERIFY(hud->shell().drawer_scrim->isVisible());
+        QVERIFY(hud->shell().drawer_tabs.value("fleet_col")->isChecked());
+        QTest::mouseClick(hud->shell().drawer_tabs.value("contact_col"), Qt::LeftButton);
         QCOMPARE(hud->drawer_open(), QStringLiteral("contact_col"));
         QVERIFY(!fleet->isVisible() && contact->isVisible());
-        QVERIFY(!hud->drawer_tabs.value("fleet_col")->isChecked());
+        QVERIFY(!hud->shell().drawer_tabs.value("fleet_col")->isChecked());
         // The open drawer's tab closes it; a press on the scrim does too.
-        QTest::mouseClick(hud->drawer_tabs.value("contact_col"), Qt::LeftButton);
+        QTest::mouseClick(hud->shell().drawer_tabs.value("contact_col"), Qt::LeftButton);
         QCOMPARE(hud->drawer_open(), QString());
-        QVERIFY(!hud->drawer_scrim->isVisible());
+        QVERIFY(!hud->shell().drawer_scrim->isVisible());
         hud->_open_drawer("fleet_col");
-        QTest::mousePress(hud->drawer_scrim, Qt::LeftButton, {}, QPoint(700, 300));
+        QTest::mousePress(hud->shell().drawer_scrim, Qt::LeftButton, {}, QPoint(700, 300));
         QCOMPARE(hud->drawer_open(), QString());
         QVERIFY(!fleet->isVisible() && !contact->isVisible());
     }
@@ -306,9 +306,9 @@ private Q_SLOTS:
         Hud* hud = s.hud();
         hud->_open_drawer("fleet_col");
         QCOMPARE(hud->drawer_open(), QString());
-        QVERIFY(hud->drawers.value("fleet_col")->isVisible());
-        QVERIFY(hud->drawers.value("contact_col")->isVisible());
-        QVERIFY(!hud->drawer_tabs.value("fleet_col")->isVisible());
+        QVERIFY(hud->shell().drawers.value("fleet_col")->isVisible());
+        QVERIFY(hud->shell().drawers.value("contact_col")->isVisible());
+        QVERIFY(!hud->shell().drawer_tabs.value("fleet_col")->isVisible());
     }
 
     void the_top_bar_syncs_at_most_every_200_ms()
@@ -316,11 +316,11 @@ private Q_SLOTS:
         HudScene s;
         s.enter_game();
         Hud* hud = s.hud();
-        QVERIFY(hud->top_bar->isVisible());
+        QVERIFY(hud->top().top_bar->isVisible());
         qint64 now = 1000000;
-        hud->now_ms = [&now] { return now; };
+        hud->top().now_ms = [&now] { return now; };
         hud->_sync_top_bar(true);
-        auto* scrip = hud->top_bar->wallet_label("scrip");
+        auto* scrip = hud->top().top_bar->wallet_label("scrip");
         QCOMPARE(scrip->text(), QStringLiteral("48,250"));
         s.root()->snap.insert("scrip", 1234567);
         now += 150;
@@ -336,9 +336,9 @@ private Q_SLOTS:
         hud->_sync_top_bar();
         QCOMPARE(scrip->text(), QStringLiteral("5"));
         // The place, the region's tier and the wallet come from the snapshot.
-        QCOMPARE(hud->top_bar->name_label()->text(), QStringLiteral("Ashfall Reach"));
-        QCOMPARE(hud->top_bar->cell_label()->text(), QStringLiteral("12·09"));
-        QCOMPARE(hud->top_bar->wallet_label("renown")->text(), QStringLiteral("14.2k"));
+        QCOMPARE(hud->top().top_bar->name_label()->text(), QStringLiteral("Ashfall Reach"));
+        QCOMPARE(hud->top().top_bar->cell_label()->text(), QStringLiteral("12·09"));
+        QCOMPARE(hud->top().top_bar->wallet_label("renown")->text(), QStringLiteral("14.2k"));
     }
 
     void the_sheet_scrim_fades_with_the_frame_loop()
@@ -348,23 +348,23 @@ private Q_SLOTS:
         Kit::set_reduce_motion(false);
         s.enter_game();
         Hud* hud = s.hud();
-        QVERIFY(!hud->sheet_scrim->isVisible());
+        QVERIFY(!hud->shell().sheet_scrim->isVisible());
         s.screens->front = QStringLiteral("market");
         s.frame(0.06);
-        QVERIFY(hud->sheet_scrim->isVisible());
+        QVERIFY(hud->shell().sheet_scrim->isVisible());
         s.frame(0.06);
         QVERIFY(hud->scrim_opacity() > 0.3 && hud->scrim_opacity() < 1.0);
         s.frame(0.07);
         QCOMPARE(hud->scrim_opacity(), 1.0);
         // The nav row's pressed look follows what is in front, without a press.
-        QVERIFY(hud->hud_layer->findChild<TipButton*>("Market")->isChecked());
+        QVERIFY(hud->shell().hud_layer->findChild<TipButton*>("Market")->isChecked());
         s.screens->front.clear();
         s.frame(0.1);
-        QVERIFY(hud->sheet_scrim->isVisible());
+        QVERIFY(hud->shell().sheet_scrim->isVisible());
         s.frame(0.1);
         QCOMPARE(hud->scrim_opacity(), 0.0);
-        QVERIFY(!hud->sheet_scrim->isVisible());
-        QVERIFY(!hud->hud_layer->findChild<TipButton*>("Market")->isChecked());
+        QVERIFY(!hud->shell().sheet_scrim->isVisible());
+        QVERIFY(!hud->shell().hud_layer->findChild<TipButton*>("Market")->isChecked());
         // With reduced motion it shows and hides at once.
         Kit::set_reduce_motion(true);
         s.screens->front = QStringLiteral("market");
@@ -372,7 +372,7 @@ private Q_SLOTS:
         QCOMPARE(hud->scrim_opacity(), 1.0);
         s.screens->front.clear();
         s.frame(0.001);
-        QVERIFY(!hud->sheet_scrim->isVisible());
+        QVERIFY(!hud->shell().sheet_scrim->isVisible());
     }
 
     void a_nav_item_in_front_closes_its_screen()
@@ -380,7 +380,7 @@ private Q_SLOTS:
         HudScene s;
         s.enter_game();
         Hud* hud = s.hud();
-        auto* fitting = hud->hud_layer->findChild<TipButton*>("Fitting");
+        auto* fitting = hud->shell().hud_layer->findChild<TipButton*>("Fitting");
         QTest::mouseClick(fitting, Qt::LeftButton);
         QCOMPARE(s.screens->opened, QStringList{"fitting {\"toggle\":true}"});
         QVERIFY(!fitting->isChecked());  // a press alone never flips it
@@ -404,7 +404,7 @@ private Q_SLOTS:
         Hud* hud = s.hud();
         hud->wire("chat_dock", "unread_changed", Dict{{"count", 3}});
         hud->_sync_top_bar(true);
-        QCOMPARE(hud->top_bar->chat_button()->text(), QStringLiteral("Chat 3"));
+        QCOMPARE(hud->top().top_bar->chat_button()->text(), QStringLiteral("Chat 3"));
     }
 
     void the_chat_dock_follows_the_shell()
@@ -414,7 +414,7 @@ private Q_SLOTS:
         Hud* hud = s.hud();
         s.chat->asked.clear();
         // The pill (and the top bar's Chat button) opens the dock unfocused; a second press closes it.
-        QTest::mouseClick(hud->top_bar->chat_button(), Qt::LeftButton);
+        QTest::mouseClick(hud->top().top_bar->chat_button(), Qt::LeftButton);
         hud->_chat_pill_pressed();
         QCOMPARE(s.chat->asked, (QStringList{"open focus=0", "hide"}));
         s.chat->asked.clear();
@@ -457,16 +457,16 @@ private Q_SLOTS:
         HudScene s(QSize(800, 480));
         s.enter_game();
         Hud* hud = s.hud();
-        QWidget touch(hud->hud_layer), command(hud->hud_layer);
+        QWidget touch(hud->shell().hud_layer), command(hud->shell().hud_layer);
         touch.setGeometry(0, 100, 60, 200);
         touch.setVisible(strip);
         command.setGeometry(200, 400, 400, 60);
-        hud->touch_strip = &touch;
-        hud->touch_strip_default = !seated;
+        hud->shell().touch_strip = &touch;
+        hud->shell().touch_strip_default = !seated;
         // Shown for good: an order keeps it wanted, and the fade is instant here.
-        hud->command_bar = &command;
-        hud->pointer_at = [] { return std::optional<QPointF>(); };
-        hud->command_left = bar ? 60.0 : 0.0;
+        hud->strips().command_bar = &command;
+        hud->shell().pointer_at = [] { return std::optional<QPointF>(); };
+        hud->strips().command_left = bar ? 60.0 : 0.0;
         s.settle(2);
         QCOMPARE(command.isVisible(), bar);
         QTEST(s.chat->room, "room");
@@ -474,8 +474,8 @@ private Q_SLOTS:
         s.chat->asked.clear();
         s.settle(3);
         QVERIFY(s.chat->asked.isEmpty());
-        hud->command_bar = nullptr;
-        hud->touch_strip = nullptr;
+        hud->strips().command_bar = nullptr;
+        hud->shell().touch_strip = nullptr;
     }
 
     void the_chat_dock_and_the_more_chip_data()
@@ -509,7 +509,7 @@ private Q_SLOTS:
         auto cmd = std::make_unique<Command>();
         Command* c = cmd.get();
         c->small = compact;
-        hud->command = std::move(cmd);
+        hud->strips().command = std::move(cmd);
         s.chat->open = true;
         const QStringList parts = signal.split('.');
         hud->wire(parts[0], parts[1]);
@@ -532,11 +532,11 @@ private Q_SLOTS:
         s.root()->snap = snap;
         Hud* hud = s.hud();
         hud->_sync_top_bar(true);
-        QLabel* place = hud->top_bar->name_label();
+        QLabel* place = hud->top().top_bar->name_label();
         QCOMPARE(place->text(), QStringLiteral("<i>Ash</i>fall"));
         QCOMPARE(place->textFormat(), Qt::PlainText);
-        for (TipLabel* l : hud->hud_layer->findChildren<TipLabel*>())
-            if (l != hud->ping_label && l != hud->fleet_strip)
+        for (TipLabel* l : hud->shell().hud_layer->findChildren<TipLabel*>())
+            if (l != hud->top().ping_label && l != hud->strips().fleet_strip)
                 QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->objectName()));
     }
 
@@ -611,21 +611,21 @@ private Q_SLOTS:
         for (const auto& [key, value] : change) snap.insert(key, value);
         s.root()->snap = snap;
         if (combat) Q_EMIT s.root()->combat_changed(true);
-        hud->threat_count = threats;
+        hud->top().threat_count = threats;
         s.frame();
         hud->_sync_top_bar(true);
-        KitBoxLabel* state = hud->top_bar->chip("StateChip");
+        KitBoxLabel* state = hud->top().top_bar->chip("StateChip");
         QTEST(state->text(), "state");
         QTEST(state->property("hud_filled").toBool(), "filled");
-        KitBoxLabel* risk = hud->top_bar->chip("RiskChip");
-        QTEST(risk->isVisibleTo(hud->top_bar) ? risk->text() : QString(), "risk");
+        KitBoxLabel* risk = hud->top().top_bar->chip("RiskChip");
+        QTEST(risk->isVisibleTo(hud->top().top_bar) ? risk->text() : QString(), "risk");
         if (!risk->text().isEmpty()) {
             QVERIFY(risk->toolTip().contains(QStringLiteral("Raider incursion, 4 ships.")));
             QVERIFY(risk->toolTip().contains(QStringLiteral("1 contact one sector out.")));
         }
         // The wallet's tooltip carries both amounts in full; the ping's is the online button's.
-        QVERIFY(hud->top_bar->wallet_label("quanta")->toolTip().contains(QStringLiteral(" Quanta, ")));
-        QCOMPARE(hud->top_bar->ping_label()->toolTip(), Hud::ping_tip(s.root()->latency_ms()));
+        QVERIFY(hud->top().top_bar->wallet_label("quanta")->toolTip().contains(QStringLiteral(" Quanta, ")));
+        QCOMPARE(hud->top().top_bar->ping_label()->toolTip(), Hud::ping_tip(s.root()->latency_ms()));
     }
 
     void the_wallet_and_ping_tips()
@@ -641,26 +641,26 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         // Without touch input hovering opens the capsule's detail; a press changes nothing.
-        Q_EMIT hud->top_bar->place_pressed();
-        QVERIFY(!hud->cap_tap_open);
+        Q_EMIT hud->top().top_bar->place_pressed();
+        QVERIFY(!hud->caps().cap_tap_open);
         s.root()->touch_built = true;
         Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
         s.window.resize(800, 480);
         QCoreApplication::sendPostedEvents();
         s.settle(3);
         hud->_on_place_pressed();
-        QVERIFY(hud->cap_tap_open);
+        QVERIFY(hud->caps().cap_tap_open);
         hud->_on_place_pressed();
-        QVERIFY(!hud->cap_tap_open);
+        QVERIFY(!hud->caps().cap_tap_open);
         // A notice press with no alert up dismisses every banner listed then, at once.
-        hud->banner_keys = QStringList{"storm:3", "wave:1"};
-        Q_EMIT hud->top_bar->notice_pressed();
-        QCOMPARE(hud->banner_dismissed, (QSet<QString>{"storm:3", "wave:1"}));
-        hud->banner_keys = QStringList{"wave:2"};
-        hud->alert_banner->show();
+        hud->caps().banner_keys = QStringList{"storm:3", "wave:1"};
+        Q_EMIT hud->top().top_bar->notice_pressed();
+        QCOMPARE(hud->caps().banner_dismissed, (QSet<QString>{"storm:3", "wave:1"}));
+        hud->caps().banner_keys = QStringList{"wave:2"};
+        hud->sheets().alert_banner->show();
         QVERIFY(hud->alert_visible());
-        Q_EMIT hud->top_bar->notice_pressed();
-        QVERIFY(!hud->banner_dismissed.contains("wave:2"));
+        Q_EMIT hud->top().top_bar->notice_pressed();
+        QVERIFY(!hud->caps().banner_dismissed.contains("wave:2"));
     }
 
     void the_top_chrome_foot()
@@ -671,16 +671,16 @@ private Q_SLOTS:
         Hud* hud = s.hud();
         // The scripted world's news and warnings show the capsule under the top bar; with
         // nothing to carry it hides and the foot is the top bar's.
-        QVERIFY(hud->cap->isVisible());
-        QCOMPARE(hud->_cap_foot(), double(hud->cap->geometry().bottom() + 1));
-        hud->pointer_at = [] { return std::optional<QPointF>(); };
+        QVERIFY(hud->caps().cap->isVisible());
+        QCOMPARE(hud->_cap_foot(), double(hud->caps().cap->geometry().bottom() + 1));
+        hud->shell().pointer_at = [] { return std::optional<QPointF>(); };
         for (const char* key : {"events", "incursion_warning", "titan", "online"}) s.root()->snap.erase(key);
         s.settle(30);  // past the hover's linger
-        QVERIFY(!hud->cap->isVisible());
+        QVERIFY(!hud->caps().cap->isVisible());
         QCOMPARE(hud->_cap_foot(), double(Kit::TOP_BAR_H));
-        QWidget capsule(hud->hud_layer);
+        QWidget capsule(hud->shell().hud_layer);
         capsule.setGeometry(400, 6, 300, 44);
-        hud->capsule = &capsule;
+        hud->caps().capsule = &capsule;
         capsule.show();
         QCOMPARE(hud->_cap_foot(), 50.0);
         capsule.hide();
@@ -709,23 +709,23 @@ private Q_SLOTS:
         Kit::set_reduce_motion(false);
         s.enter_game();
         Hud* hud = s.hud();
-        QWidget bar(hud->hud_layer);
+        QWidget bar(hud->shell().hud_layer);
         const QRectF command = hud->rects()["command"];
         bar.setGeometry(command.toRect());
         bar.hide();
-        hud->command_bar = &bar;
-        hud->pointer_at = [] { return std::optional<QPointF>(QPointF(5, 5)); };
+        hud->strips().command_bar = &bar;
+        hud->shell().pointer_at = [] { return std::optional<QPointF>(QPointF(5, 5)); };
         Dict snap = s.root()->snap;
-        if (setup.contains("order")) hud->command_left = ShellFade::KEEP_AFTER_ORDER;
+        if (setup.contains("order")) hud->strips().command_left = ShellFade::KEEP_AFTER_ORDER;
         if (setup.contains("docked")) snap.insert("docked", true);
         if (setup.contains("centre")) s.screens->front = QStringLiteral("market");
         if (setup.contains("pointer")) {
             const QPointF at(command.center().x(), command.top() - 20);
-            hud->pointer_at = [at] { return std::optional<QPointF>(at); };
+            hud->shell().pointer_at = [at] { return std::optional<QPointF>(at); };
         }
         if (setup.contains("hint")) {
             snap.insert("qline", Dict{});
-            hud->qline_tracked = Dict{{"step", Dict{{"id", setup.contains("other") ? "core.side.1" : "core.basics.2"}}}};
+            hud->quests().qline_tracked = Dict{{"step", Dict{{"id", setup.contains("other") ? "core.side.1" : "core.basics.2"}}}};
         }
         if (setup.contains("touch")) s.root()->touch_built = true;
         s.root()->snap = snap;
@@ -736,7 +736,7 @@ private Q_SLOTS:
         s.frame(1.0 / 12.0);
         QCOMPARE(bar.isVisible(), shown);
         QCOMPARE(hud->command_opacity(), shown ? 1.0 : 0.0);
-        hud->command_bar = nullptr;
+        hud->strips().command_bar = nullptr;
         Kit::set_reduce_motion(true);
     }
 
@@ -745,18 +745,18 @@ private Q_SLOTS:
         HudScene s;
         s.enter_game();
         Hud* hud = s.hud();
-        QWidget bar(hud->hud_layer);
+        QWidget bar(hud->shell().hud_layer);
         bar.setGeometry(hud->rects()["command"].toRect());
-        hud->command_bar = &bar;
-        hud->pointer_at = [] { return std::optional<QPointF>(); };
-        hud->command_left = ShellFade::KEEP_AFTER_ORDER;
+        hud->strips().command_bar = &bar;
+        hud->shell().pointer_at = [] { return std::optional<QPointF>(); };
+        hud->strips().command_left = ShellFade::KEEP_AFTER_ORDER;
         s.frame(2.5);
         QVERIFY(bar.isVisible());
-        QCOMPARE(hud->command_left, 0.5);
+        QCOMPARE(hud->strips().command_left, 0.5);
         s.frame(0.6);
-        QCOMPARE(hud->command_left, 0.0);
+        QCOMPARE(hud->strips().command_left, 0.0);
         QVERIFY(!bar.isVisible());  // a still interface jumps
-        hud->command_bar = nullptr;
+        hud->strips().command_bar = nullptr;
     }
 
     void relayout_follows_the_docked_flag_the_lift_and_presets()
@@ -807,7 +807,7 @@ private Q_SLOTS:
         Hud* hud = s.hud();
         if (qline) s.root()->snap.insert("qline", Dict{});
         else s.root()->snap.erase("qline");
-        hud->qline_tracked = Dict{{"step", step}};
+        hud->quests().qline_tracked = Dict{{"step", step}};
         QTEST(hud->_hint_key(), "key");
     }
 
@@ -820,13 +820,13 @@ private Q_SLOTS:
         // The map's own redraw is left out: only what the HUD itself asks for counts. So is the
         // UTC clock, which writes its seconds once a second.
         s.root()->map()->view()->widget()->hide();
-        hud->corner->clock_utc->hide();
+        hud->dock().corner->clock_utc->hide();
         s.settle(5);
         Activity activity;
-        activity.watch_tree(hud->hud_layer);
+        activity.watch_tree(hud->shell().hud_layer);
         const int layouts = hud->layouts();
         qint64 now = QDateTime::currentMSecsSinceEpoch() + 1000;
-        hud->now_ms = [&now] { return now; };
+        hud->top().now_ms = [&now] { return now; };
         for (int i = 0; i < 10; ++i) {
             now += 250;  // the top bar's sync runs in these frames too
             s.frame();
@@ -838,7 +838,7 @@ private Q_SLOTS:
         s.root()->snap.insert("scrip", 50000);
         now += 250;
         s.frame();
-        QCOMPARE(hud->top_bar->wallet_label("scrip")->text(), QStringLiteral("50,000"));
+        QCOMPARE(hud->top().top_bar->wallet_label("scrip")->text(), QStringLiteral("50,000"));
     }
 };
 

@@ -113,7 +113,7 @@ private Q_SLOTS:
         auto* box = new QWidget(s.root());
         box->setProperty("workspace_shell", sheet);
         box->show();
-        s.hud()->report_box = box;
+        s.hud()->sheets().report_box = box;
         s.hud()->_escape_step(true);
         QCOMPARE(box->isVisible(), !sheet);
         delete box;
@@ -131,10 +131,10 @@ private Q_SLOTS:
         HudScene s;
         s.enter_game();
         const qsizetype before = s.fake->sent().size();
-        QVERIFY(!s.hud()->menu_node->isVisible());
+        QVERIFY(!s.hud()->menus().menu_node->isVisible());
         s.hud()->_escape_step(true);
-        QTRY_VERIFY(s.hud()->menu_node->isVisible());
-        s.hud()->menu_node->hide();
+        QTRY_VERIFY(s.hud()->menus().menu_node->isVisible());
+        s.hud()->menus().menu_node->hide();
         QCOMPARE(count_of(s.fake->sent().mid(before), "cancel"), 0);
         // The touch strip's Cancel never opens the menu: it sends cancel.
         s.hud()->_escape_step(false);
@@ -167,7 +167,7 @@ private Q_SLOTS:
         }
         QCOMPARE(seen, after);
         QCOMPARE(count_of(s.fake->sent().mid(before), "cancel"), 0);
-        QVERIFY(!s.hud()->menu_node->isVisible());
+        QVERIFY(!s.hud()->menus().menu_node->isVisible());
         delete field;
     }
 
@@ -176,12 +176,12 @@ private Q_SLOTS:
         s.enter_game();
         Hud* hud = s.hud();
         hud->_open_game_menu();
-        QTRY_VERIFY(hud->menu_node->isVisible());
+        QTRY_VERIFY(hud->menus().menu_node->isVisible());
         const qsizetype before = s.fake->sent().size();
         QWidget* ask = s.root()->map()->focus.quit_ask();
         // The menu goes first; nothing else moves.
         hud->_go_back();
-        QVERIFY(!hud->menu_node->isVisible());
+        QVERIFY(!hud->menus().menu_node->isVisible());
         QVERIFY(!ask || !ask->isVisible());
         // Nothing left: the quit question; Back again answers Stay. Back never sends cancel.
         hud->_go_back();
@@ -189,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(ask && ask->isVisible());
         hud->_go_back();
         QVERIFY(!ask->isVisible());
-        QVERIFY(!hud->menu_node->isVisible());
+        QVERIFY(!hud->menus().menu_node->isVisible());
         QCOMPARE(count_of(s.fake->sent().mid(before), "cancel"), 0);
     }
 
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(count_of(s.fake->sent().mid(before), "cancel"), 0);
         s.hud()->_escape_step(true);
         QCOMPARE(count_of(s.fake->sent().mid(before), "cancel"), 1);
-        QVERIFY(!s.hud()->menu_node->isVisible());
+        QVERIFY(!s.hud()->menus().menu_node->isVisible());
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "tests/support/session_rig.h"
 #include "kit/kit.h"
-#include "main/kit_binding.h"
+#include "main/session/kit_binding.h"
 #include "main/session/remember.h"
 
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // The root node's seams bound to the parts that exist: the interface kit, the platform, the
 // web page bridge, the server's balance values and the start-up graphics preparation.
 
-#include "main/root_hooks.h"
+#include "main/core/root_hooks.h"
 
 class KitBinding : public KitHooks {
 public:
@@ -24,10 +24,8 @@ public:
 // The graphics preparation over the root node, waited for at start-up.
 class GraphicsPrepBinding : public GraphicsPrepHooks {
 public:
-    void prepare(Root& root, std::function<void()> done) override;
+    void prepare(RootCore& root, std::function<void()> done) override;
 };
 
 // Installs every binding above on a root node's hooks.
 void bind_root_kit(RootHooks& hooks);
-// Makes a new root node the kit's tree and installs the bindings above and the session's.
-void bind_root(Root& root);

@@ -1,5 +1,4 @@
-#include "main/kit_binding.h"
-#include "main/map/map_binding.h"
+#include "main/session/kit_binding.h"
 
 #include "engine/web_bridge.h"
 #include "art/balance_values.h"
@@ -7,10 +6,7 @@
 #include "kit/kit.h"
 #include "kit/palette.h"
 #include "kit/platform.h"
-#include "main/map/root_input.h"
-#include "main/map/root_map_draw.h"
-#include "main/root.h"
-#include "main/session/session_binding.h"
+#include "main/core/root_core.h"
 
 #include <QObject>
 
@@ -41,7 +37,7 @@ void KitBinding::note_server_now(const engine::Var& now, double trip_seconds, bo
 
 void BalanceBinding::clear() { BalanceValues::clear(); }
 
-void GraphicsPrepBinding::prepare(Root& root, std::function<void()> done) {
+void GraphicsPrepBinding::prepare(RootCore& root, std::function<void()> done) {
     GraphicsPreparation::run(&root, std::move(done));
 }
 
@@ -49,15 +45,5 @@ void bind_root_kit(RootHooks& hooks) {
     hooks.kit = std::make_unique<KitBinding>();
     hooks.balance = std::make_unique<BalanceBinding>();
     hooks.graphics_prep = std::make_unique<GraphicsPrepBinding>();
-    hooks.map_draw = std::make_unique<RootMapDraw>();
 }
 
-void bind_root(Root& root) {
-    // The kit lays out, measures and switches phone mode over this root node's tree.
-    Kit::set_tree(&root);
-    bind_root_kit(root.hooks);
-    bind_root_session(root);
-    // The map's input hooks first: the key input wraps the hooks it finds.
-    bind_root_map(root);
-    bind_root_input(root);
-}

@@ -3,8 +3,8 @@
 // zoom, the backdrop and its star field, the hovered cell, the fallback pictures and the
 // clear colour.
 
-#include "main/map/map_backdrop.h"
-#include "main/map/map_camera.h"
+#include "main/core/map_backdrop.h"
+#include "main/core/map_camera.h"
 #include "map/hex_grid.h"
 #include "map/layer_layout.h"
 

@@ -21,7 +21,7 @@
 
 class QPainter;
 class QWidget;
-class Root;
+class RootCore;
 
 // Interface kit and platform services the root node calls.
 class KitHooks {
@@ -49,7 +49,7 @@ public:
 class MapDrawHooks {
 public:
     virtual ~MapDrawHooks() = default;
-    virtual void create(Root& root) {}
+    virtual void create(RootCore& root) {}
     virtual void draw_map(QPainter& painter) {}
     virtual void draw_back(QPainter& painter) {}
     virtual void mount_stars() {}
@@ -59,7 +59,7 @@ public:
 class DockBarHooks {
 public:
     virtual ~DockBarHooks() = default;
-    virtual void create(Root& root) {}
+    virtual void create(RootCore& root) {}
 };
 
 // Camera motion each frame: key panning, glide, zoom easing, following travel.
@@ -74,13 +74,13 @@ class InputHooks {
 public:
     virtual ~InputHooks() = default;
     // Creates the map pointer with its clicked and panned wiring.
-    virtual void create_pointer(Root& root) {}
+    virtual void create_pointer(RootCore& root) {}
     virtual bool has_pointer() { return false; }
     virtual void set_pointer_key_down(bool down) {}
     virtual void poll_pointer(bool drag_button_down) {}
     virtual bool drag_button_down() { return false; }
     virtual bool typing() { return false; }
-    virtual void build_touch(Root& root) {}
+    virtual void build_touch(RootCore& root) {}
     virtual bool has_touch() { return false; }
     virtual void poll_touch() {}
     virtual void sync_touch_strip() {}
@@ -106,16 +106,19 @@ class SoundHooks {
 public:
     virtual ~SoundHooks() = default;
     // Creates the sound player (with its radio captions) and the music player.
-    virtual void create_sfx(Root& root) {}
-    virtual void create_music(Root& root) {}
+    virtual void create_sfx(RootCore& root) {}
+    virtual void create_music(RootCore& root) {}
     virtual void sync_music() {}
 };
+
+// Sheets that take refusals by the refused op's prefix.
+enum class Sheet { Market, Charter, Fleets, Quests, Journal, Skills, Industry, Fitting };
 
 // The HUD: building the interface and its per-frame pieces.
 class HudHooks {
 public:
     virtual ~HudHooks() = default;
-    virtual void build_interface(Root& root) {}
+    virtual void build_interface(RootCore& root) {}
     // The HUD's one-line status text.
     virtual void set_status(const QString& text) {}
     virtual bool search_open() { return false; }
@@ -146,6 +149,9 @@ public:
     virtual void reset_skill_polls() {}
     // A balance block of a new generation arrived.
     virtual void balance_changed() {}
+    // The sheet that takes the refusals of its own requests, while it shows.
+    virtual bool sheet_visible(Sheet sheet) { return false; }
+    virtual void sheet_refuse(Sheet sheet, const QString& reason) {}
 };
 
 class TelemetryHooks {
@@ -171,7 +177,7 @@ class GraphicsPrepHooks {
 public:
     virtual ~GraphicsPrepHooks() = default;
     // Calls done once the preparation has finished (at once when there is nothing to do).
-    virtual void prepare(Root& root, std::function<void()> done) { done(); }
+    virtual void prepare(RootCore& root, std::function<void()> done) { done(); }
 };
 
 class WaypointHooks {

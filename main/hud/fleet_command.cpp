@@ -1,4 +1,4 @@
-#include "main/fleets/fleet_command.h"
+#include "main/hud/fleet_command.h"
 
 #include "fleets/command_bar.h"
 

@@ -1,0 +1,120 @@
+#include "main/hud/hud_family_seams.h"
+
+#include "fleets/command_bar.h"
+#include "hud/hud_cards.h"
+#include "hud/hud_layer.h"
+#include "hud/news_ticker_strip.h"
+#include "hud/top_bar.h"
+#include "kit/tip_button.h"
+#include "login/landing.h"
+#include "main/hud/fleet_command.h"
+#include "main/fleets/fleet_hud.h"
+#include "main/hud/hud.h"
+#include "main/workspace/root_workspace.h"
+
+#include <QScrollArea>
+
+#include <algorithm>
+
+// ---------------------------------------------------------------- the workspace's side
+
+QWidget* HudWorkspaceSide::layer() const { return hud_.shell().hud_layer; }
+
+QWidget* HudWorkspaceSide::landing() const { return hud_.landing(); }
+
+QWidget* HudWorkspaceSide::part(const QString& name) const {
+    if (name == u"top_bar") return hud_.top().top_bar;
+    if (name == u"nav_row") return hud_.shell().nav_row;
+    if (name == u"capsule") return hud_.caps().capsule.data();
+    if (name == u"orders") return hud_.strips().command_bar.data();
+    if (name == u"goal") return hud_.quests().goal_chip.data();
+    if (name == u"news_ticker") return hud_.caps().news_ticker;
+    return nullptr;
+}
+
+WorkspaceEditable* HudWorkspaceSide::editable(const QString& name) const {
+    if (name == u"orders") return hud_.fleets ? hud_.fleets->bar() : nullptr;
+    if (name == u"goal") return hud_.quests().goal_chip ? hud_.quests().goal_chip->editable() : nullptr;
+    return nullptr;
+}
+
+bool HudWorkspaceSide::in_combat() const { return hud_.top().in_combat; }
+
+bool HudWorkspaceSide::modal_up() const { return hud_.shell().modal_scrim && hud_.shell().modal_scrim->isVisible(); }
+
+bool HudWorkspaceSide::chat_open() const { return hud_.chat().is_open(); }
+
+HudTacticalMap* HudWorkspaceSide::tac_map() const { return hud_.sheets().tac_map.get(); }
+
+QString HudWorkspaceSide::drawer_open() const { return hud_.drawer_open(); }
+
+QWidget* HudWorkspaceSide::drawer(const QString& key) const { return hud_.shell().drawers.value(key); }
+
+QWidget* HudWorkspaceSide::drawer_tab(const QString& key) const { return hud_.shell().drawer_tabs.value(key); }
+
+void HudWorkspaceSide::open_drawer(const QString& key, bool fold_immediately) { hud_._open_drawer(key, fold_immediately); }
+
+void HudWorkspaceSide::layout_hud() { hud_._layout_hud(); }
+
+void HudWorkspaceSide::repin(QWidget* node) { hud_._repin(node); }
+
+void HudWorkspaceSide::place_goal_chip() { hud_._place_goal_chip(); }
+
+void HudWorkspaceSide::hold_command(double seconds) { hud_.strips().command_left = std::max(hud_.strips().command_left, seconds); }
+
+void HudWorkspaceSide::on_placed(std::function<void(QWidget* node)> placed) { hud_.shell().placed_part = std::move(placed); }
+
+void HudWorkspaceSide::on_search_pressed(std::function<void()> pressed) {
+    if (hud_.top().top_bar) QObject::connect(hud_.top().top_bar, &TopBar::search_pressed, hud_.top().top_bar, std::move(pressed));
+}
+
+// ---------------------------------------------------------------- the fleets family's side
+
+RootCore& HudFleetSide::root() const { return hud_.root(); }
+
+FleetHud* HudFleetSide::fleets() const { return hud_.fleets.get(); }
+
+QWidget* HudFleetSide::layer() const { return hud_.shell().hud_layer; }
+
+QWidget* HudFleetSide::ship_box() const { return hud_.strips().ship_box; }
+
+QWidget* HudFleetSide::fleet_scroll() const { return hud_.strips().fleet_scroll; }
+
+QWidget* HudFleetSide::wing_foot() const { return hud_.strips().wing_foot; }
+
+QWidget* HudFleetSide::landing() const { return hud_.landing(); }
+
+const Kit::Rects& HudFleetSide::rects() { return hud_.rects(); }
+
+void HudFleetSide::pin(QWidget* node, HudPins::Place place) { hud_._pin(node, std::move(place)); }
+
+void HudFleetSide::repin(QWidget* node) { hud_._repin(node); }
+
+bool HudFleetSide::send(const engine::Dict& op) { return hud_.send(op); }
+
+void HudFleetSide::open(const QString& id, const engine::Dict& params) { hud_.open(id, params); }
+
+bool HudFleetSide::workspace_built() const { return hud_.workspace() != nullptr; }
+
+bool HudFleetSide::centre_open() { return hud_.centre_open(); }
+
+void HudFleetSide::set_command_bar(CommandBar* bar) {
+    hud_.strips().command_bar = bar;
+    hud_.strips().command = std::make_unique<FleetCommand>(bar);
+}
+
+void HudFleetSide::hold_command(double seconds) { hud_.strips().command_left = seconds; }
+
+void HudFleetSide::chat_or_more(bool chat_first) { hud_._chat_or_more(chat_first); }
+
+void HudFleetSide::add_hint_target(const QString& name, QWidget* target) { hud_.shell().hint_targets.insert(name, target); }
+
+void HudFleetSide::card_menu(const QString& ship_id) { hud_._on_card_menu(ship_id); }
+
+void HudFleetSide::beacon_card(const engine::Var& ship_id) { hud_._on_beacon_card(ship_id); }
+
+ShipChoice::Pending& HudFleetSide::pending_choice() { return hud_.sheets().pending_choice; }
+
+void HudFleetSide::set_inspect(std::unique_ptr<HudInspect> inspect) { hud_.sheets().inspect = std::move(inspect); }
+
+WorkspacePeekCard* HudFleetSide::peek_card() const { return hud_.workspace() ? hud_.workspace()->peek_card() : nullptr; }

@@ -1,0 +1,76 @@
+#include "main/hud/hud.h"
+
+#include "fleets/fleets_panel.h"
+#include "fleets/ship_inspect.h"
+#include "main/fleets/fleet_hud.h"
+#include "main/fleets/fleet_screens.h"
+#include "kit/palette.h"
+#include "main/workspace/root_workspace.h"
+
+using engine::Dict;
+
+// The HUD's own registrations. The screen rows: screen id -> panel maker and opener; a row's
+// maker runs once, when the workspace is built in the HUD layer, its opener on every open.
+// Screens without a row show the placeholder. Rows run only with the workspace's registry.
+void Hud::_plug_own_parts()
+{
+    HudSlots& s = slots_;
+    // The workspace's layout chooser, from the game menu.
+    s.add_menu_entry({QStringLiteral("Layouts"), QStringLiteral("Layouts"), QString(),
+                      [this] {
+                          if (workspace_) workspace_->_open_workspace_layout_chooser(menus_.menu_button);
+                      },
+                      [] { return Pal::new_look(); }});
+    // The stored fleets sheet takes the refusals of its own requests while it shows.
+    s.add_refusal_sheet({Sheet::Fleets,
+                         [this] { return fleets && fleets->screens() && fleets->screens()->fleets_visible(); },
+                         [this](const QString& reason) {
+                             if (fleets && fleets->screens()) fleets->screens()->refuse(reason);
+                         }});
+    if (!workspace_) return;
+    ScreenTable& t = s.screens();
+    // The stored fleets sheet and the inspect sheet of the fleets family.
+    t.add({QStringLiteral("fleets"),
+           [this](QWidget*) -> ScreenPanel {
+               FleetsPanel* p = fleets && fleets->screens() ? fleets->screens()->make_panel() : nullptr;
+               return {p, p};
+           },
+           [this](const Dict& route, QWidget*) {
+               if (!fleets || !fleets->screens() || !fleets->screens()->panel()) return;
+               workspace_->_show_centre(QStringLiteral("fleets"), route);
+               fleets->screens()->open_fleets(route);
+           }});
+    t.add({QStringLiteral("inspect"),
+           [this](QWidget*) -> ScreenPanel {
+               return {fleets && fleets->screens() ? fleets->screens()->make_inspect() : nullptr, nullptr};
+           },
+           [this](const Dict& route, QWidget*) {
+               if (fleets && fleets->screens() && fleets->screens()->open_inspect_route(route))
+                   workspace_->_show_centre(QStringLiteral("inspect"), route);
+           }});
+    // Screens whose sheets are later subsystems: the placeholder stands in for the panel, and
+    // the HUD's opener asks first.
+    t.add({QStringLiteral("journal"), {}, [this](const Dict& route, QWidget*) { _open_journal(route); }});
+    t.add({QStringLiteral("stash"), {}, [this](const Dict& route, QWidget*) {
+               const Dict asked = workspace_->_workspace_layout_context(QStringLiteral("stash"), route);
+               _open_stash(route.get_bool(QStringLiteral("resume")), asked.get_text(QStringLiteral("tab")),
+                           asked.get_text(QStringLiteral("group")));
+           }});
+    t.add({QStringLiteral("loot"), {}, [this](const Dict&, QWidget*) { _open_loot(); }});
+}
+
+bool Hud::sheet_visible(Sheet sheet)
+{
+    for (const HudSlots::RefusalSheet& r : slots_.refusal_sheets())
+        if (r.sheet == sheet && r.visible && r.visible()) return true;
+    return false;
+}
+
+void Hud::sheet_refuse(Sheet sheet, const QString& reason)
+{
+    for (const HudSlots::RefusalSheet& r : slots_.refusal_sheets())
+        if (r.sheet == sheet && r.visible && r.visible() && r.refuse) {
+            r.refuse(reason);
+            return;
+        }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// What the workspace family needs of the HUD it places its screens in: the HUD layer and the
+// login screen, the named parts that stand over the map, the drawers, the fight state, the
+// tactical map, and the HUD's re-layout, pins and command bar hold. The stock side (no HUD)
+// answers "nothing is built"; the HUD fills it when it makes the workspace.
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class HudTacticalMap;
+class WorkspaceEditable;
+
+class WorkspaceHud {
+public:
+    virtual ~WorkspaceHud() = default;
+    // Whether a HUD is built over the map.
+    virtual bool built() const { return false; }
+    virtual QWidget* layer() const { return nullptr; }
+    virtual QWidget* landing() const { return nullptr; }
+    // The HUD's parts over the map by name: "top_bar", "nav_row", "capsule", "orders",
+    // "goal", "news_ticker"; none while not built.
+    virtual QWidget* part(const QString& name) const { return nullptr; }
+    // The editable face of a part ("orders", "goal"); none when the part is not editable.
+    virtual WorkspaceEditable* editable(const QString& name) const { return nullptr; }
+    virtual bool in_combat() const { return false; }
+    virtual bool modal_up() const { return false; }
+    virtual bool chat_open() const { return false; }
+    virtual HudTacticalMap* tac_map() const { return nullptr; }
+    // The drawer that is open ("" for none), the drawers and their tabs by key.
+    virtual QString drawer_open() const { return {}; }
+    virtual QWidget* drawer(const QString& key) const { return nullptr; }
+    virtual QWidget* drawer_tab(const QString& key) const { return nullptr; }
+    virtual void open_drawer(const QString& key, bool fold_immediately) {}
+    virtual void layout_hud() {}
+    virtual void repin(QWidget* node) {}
+    virtual void place_goal_chip() {}
+    // Keeps the command bar up at least this many seconds.
+    virtual void hold_command(double seconds) {}
+    // Runs after the HUD placed a widget (nullptr: after every pin).
+    virtual void on_placed(std::function<void(QWidget* node)> placed) {}
+    // The top bar's Search button.
+    virtual void on_search_pressed(std::function<void()> pressed) {}
+};
