@@ -9,7 +9,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QTransform>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +62,18 @@ QColor darken(QColor c, double by) {
     return QColor::fromRgbF(float(c.redF() * f), float(c.greenF() * f), float(c.blueF() * f), c.alphaF());
 }
 
-QImage load_art(const QString& name) { return engine::load_picture(QStringLiteral("assets/login/") + name); }
+QString art_path(const QString& name) { return QStringLiteral("assets/login/") + name; }
+
+// The scene's pictures, read once per run and shared by every scene (the start-up's first
+// frame and the login screen's own).
+QImage load_art(const QString& name) {
+    static QHash<QString, QImage> read;
+    auto it = read.constFind(name);
+    if (it != read.constEnd()) return *it;
+    const QImage img = engine::load_picture(art_path(name));
+    read.insert(name, img);
+    return img;
+}
 
 // Both tiles from one generator, layer 1 first. A star touches a 5x5 patch only, so the tile
 // starts clear in one fill and only the touched pixels are summed and written.
@@ -334,13 +347,36 @@ const QString MARK_NAME = QStringLiteral("corvan_login_mark.png");
 
 void TitleScene::preload(int view_height_px) {
     const bool tall = view_height_px > TALL_PX;
-    const QString dir = QStringLiteral("assets/login/");
-    engine::preload_pictures({dir + plate_name(tall), dir + title_name(tall), dir + MARK_NAME});
+    engine::preload_pictures({art_path(plate_name(tall)), art_path(title_name(tall)), art_path(MARK_NAME)});
+}
+
+bool TitleScene::pictures_pending() const {
+    const bool tall = height() * devicePixelRatioF() > TALL_PX;
+    for (const QString& name : {plate_name(tall), title_name(tall), MARK_NAME})
+        if (engine::picture_pending(art_path(name))) return true;
+    return false;
 }
 
 void TitleScene::load_pictures() {
     const bool tall = height() * devicePixelRatioF() > TALL_PX;
     if (pictures_loaded_ && tall == tall_) return;
+    // Pictures still being read on worker threads are not waited for: the scene shows its
+    // ground until they are there.
+    if (pictures_pending()) {
+        if (!waiting_) {
+            waiting_ = true;
+            auto* poll = new QTimer(this);
+            poll->setInterval(8);
+            connect(poll, &QTimer::timeout, this, [this, poll] {
+                if (pictures_pending()) return;
+                poll->deleteLater();
+                waiting_ = false;
+                lay_out();
+            });
+            poll->start();
+        }
+        return;
+    }
     pictures_loaded_ = true;
     tall_ = tall;
     plate_src_ = load_art(plate_name(tall));
@@ -417,7 +453,7 @@ void TitleScene::scale_pictures() {
 
 void TitleScene::lay_out() {
     load_pictures();
-    scale_pictures();
+    if (!waiting_) scale_pictures();
     update();
 }
 
@@ -432,6 +468,10 @@ void TitleScene::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // Pictures follow the view's size and device ratio (both checks are cheap when unchanged).
     load_pictures();
+    if (waiting_) {
+        p.fillRect(rect(), QColor(Pal::VOID));
+        return;
+    }
     scale_pictures();
     const Pose now = pose();
     drawn_ = now;

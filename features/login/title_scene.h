@@ -58,6 +58,8 @@ public:
     void lay_out();
     // Whether the tall-view pictures are in use.
     bool tall() const { return tall_; }
+    // Whether the pictures are read and drawn (until then the scene shows its ground alone).
+    bool pictured() const { return pictures_loaded_ && !waiting_; }
 
     // ---- pure parts, for the drawing and the checks ----
     // The drift clock from raw seconds since the drift start: t^2/4 for 2 s, then t - 1.
@@ -111,6 +113,7 @@ private:
     QRect hero_bounds() const;
 
     bool still() const;
+    bool pictures_pending() const;
     void load_pictures();
     void scale_pictures();
     void make_field(const Pose& pose);
@@ -135,6 +138,7 @@ private:
     QString detail_seen_;
     bool tall_ = false;
     bool pictures_loaded_ = false;
+    bool waiting_ = false;  // for pictures still being read
 
     QImage plate_src_, title_src_, mark_src_;
     QImage plate_, title_, mark_;  // scaled to the view (title tinted)
