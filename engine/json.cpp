@@ -152,9 +152,10 @@ public:
         Slot& slot = slots_[short_hash(s.data(), s.size()) & (SLOTS - 1)];
         if (slot.length == s.size() && same_short(s.data(), slot.bytes, s.size())) {
             if (slot.text)
-                return *slot.text;
+                return QString::fromRawData(slot.text, slot.units);
             if (const Interned* rec = Pool::texts().intern(s)) {
-                slot.text = &rec->text;
+                slot.text = rec->text.constData();
+                slot.units = quint8(rec->text.size());
                 return rec->text;
             }
             return to_qstring(s);  // the pool is full
@@ -167,10 +168,13 @@ public:
     }
 
 private:
+    // The interned text is kept as its characters alone: a QString over them is made in
+    // place, without reading the record.
     struct Slot {
         quint8 length = 0xff;  // empty slot
-        char bytes[MAX_LENGTH + 1];  // zero-padded past the length
-        const QString* text = nullptr;  // interned, once met again
+        quint8 units = 0;      // UTF-16 units of text
+        char bytes[MAX_LENGTH];  // zero-padded past the length
+        const QChar* text = nullptr;  // interned, once met again
     };
     static_assert(sizeof(Slot::bytes) >= 16 && sizeof(Slot) == 32);
     std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(SLOTS);

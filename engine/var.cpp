@@ -531,15 +531,6 @@ bool Dict::operator==(const Dict& other) const
 
 // ---- Var
 
-Var::Var() noexcept : kind_(Kind::Null), i_(0) {}
-Var::Var(std::nullptr_t) noexcept : kind_(Kind::Null), i_(0) {}
-Var::Var(bool v) noexcept : kind_(Kind::Bool), b_(v) {}
-Var::Var(int v) noexcept : kind_(Kind::Int), i_(v) {}
-Var::Var(qint64 v) noexcept : kind_(Kind::Int), i_(v) {}
-Var::Var(long v) noexcept : kind_(Kind::Int), i_(v) {}
-Var::Var(double v) noexcept : kind_(Kind::Float), f_(v) {}
-Var::Var(const QString& v) : kind_(Kind::Text), text_(v) {}
-Var::Var(QString&& v) noexcept : kind_(Kind::Text), text_(std::move(v)) {}
 Var::Var(const char* utf8) : kind_(Kind::Text), text_(QString::fromUtf8(utf8)) {}
 Var::Var(const Array& v) : kind_(Kind::Array), array_(v) {}
 Var::Var(Array&& v) noexcept : kind_(Kind::Array), array_(std::move(v)) {}
@@ -574,17 +565,6 @@ void Var::copy_container(const Var& other)
     case Kind::Text: new (&text_) QString(other.text_); break;
     case Kind::Array: new (&array_) Array(other.array_); break;
     case Kind::Dict: new (&dict_) engine::Dict(other.dict_); break;
-    default: break;
-    }
-    kind_ = other.kind_;
-}
-
-void Var::take_container(Var& other) noexcept
-{
-    switch (other.kind_) {
-    case Kind::Text: new (&text_) QString(std::move(other.text_)); break;
-    case Kind::Array: new (&array_) Array(std::move(other.array_)); break;
-    case Kind::Dict: new (&dict_) engine::Dict(std::move(other.dict_)); break;
     default: break;
     }
     kind_ = other.kind_;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -103,15 +104,15 @@ class Var {
 public:
     enum class Kind : quint8 { Null, Bool, Int, Float, Text, Array, Dict };
 
-    Var() noexcept;
-    Var(std::nullptr_t) noexcept;
-    Var(bool v) noexcept;
-    Var(int v) noexcept;
-    Var(qint64 v) noexcept;
-    Var(long v) noexcept;
-    Var(double v) noexcept;
-    Var(const QString& v);
-    Var(QString&& v) noexcept;
+    Var() noexcept : kind_(Kind::Null), i_(0) {}
+    Var(std::nullptr_t) noexcept : kind_(Kind::Null), i_(0) {}
+    Var(bool v) noexcept : kind_(Kind::Bool), i_(0) { b_ = v; }
+    Var(int v) noexcept : kind_(Kind::Int), i_(v) {}
+    Var(qint64 v) noexcept : kind_(Kind::Int), i_(v) {}
+    Var(long v) noexcept : kind_(Kind::Int), i_(v) {}
+    Var(double v) noexcept : kind_(Kind::Float), f_(v) {}
+    Var(const QString& v) : kind_(Kind::Text), text_(v) {}
+    Var(QString&& v) noexcept : kind_(Kind::Text), text_(std::move(v)) {}
     Var(const char* utf8);
     Var(const Array& v);
     Var(Array&& v) noexcept;
@@ -198,18 +199,14 @@ private:
     void destroy() noexcept;
     // Both expect *this to hold no container.
     void copy_container(const Var& other);
-    void take_container(Var& other) noexcept;
-    // Moves other's value here and leaves other null.
+    // Moves other's value here and leaves other null. Every kind is relocatable (a text, an
+    // array and a dictionary are handles), so the value moves as its bytes, and other, left
+    // null, has nothing to free.
     void take(Var& other) noexcept
     {
-        if (other.kind_ < Kind::Text) {
-            kind_ = other.kind_;
-            i_ = other.i_;
-        } else {
-            take_container(other);
-        }
+        std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Var));
         other.kind_ = Kind::Null;
-        other.i_ = 0;  // a moved-from container holds nothing to free
+        other.i_ = 0;
     }
 
     Kind kind_ = Kind::Null;

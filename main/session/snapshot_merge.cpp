@@ -68,7 +68,6 @@ struct IdKey {
     QStringView text;          // into the id, or into own
     const QString* source = nullptr;  // the id's own text, when text views it
     QString own;               // the text of a fractional or boolean id
-    quint32 hash = 0;
     quint64 head[2] = {0, 0};  // a text id's first eight units, zero-padded
 
     explicit IdKey(const Var& id) {
@@ -100,15 +99,27 @@ struct IdKey {
     void set_number(qint64 n) {
         kind = Number;
         number = n;
-        hash = mix(quint64(n));
+        hash_ = mix(quint64(n));
+        hashed_ = true;
     }
     void set_text(QStringView t) {
         if (t.isEmpty()) return;  // an empty id names no row
         kind = Text;
         text = t;
-        hash = quint32(qHash(t, 0)) ^ 0x5bd1e995u;
+        hashed_ = false;  // made when first asked: a row found in its place needs none
         std::memcpy(head, t.data(), size_t(std::min<qsizetype>(t.size(), 8)) * 2);
     }
+    quint32 hash() const {
+        if (!hashed_) {
+            hash_ = quint32(qHash(text, 0)) ^ 0x5bd1e995u;
+            hashed_ = true;
+        }
+        return hash_;
+    }
+
+private:
+    mutable quint32 hash_ = 0;
+    mutable bool hashed_ = true;
 };
 
 const Var& row_id(const Var& row) { return row.dict().value(K_ID); }
@@ -243,10 +254,11 @@ private:
     }
     // The slot where key is or would go.
     quint32 slot_of(const IdKey& key) const {
-        for (quint32 i = key.hash & mask_;; i = (i + 1) & mask_) {
+        const quint32 hash = key.hash();
+        for (quint32 i = hash & mask_;; i = (i + 1) & mask_) {
             const quint64 s = slots_[i];
             if (!s) return i;
-            if (quint32(s >> 32) == key.hash && matches(entries_[size_t(quint32(s)) - 1], key)) return i;
+            if (quint32(s >> 32) == hash && matches(entries_[size_t(quint32(s)) - 1], key)) return i;
         }
     }
     qint32 entry_in(quint32 slot) const {
@@ -307,7 +319,7 @@ private:
         }
         Entry c;
         c.kind = key.kind;
-        c.hash = key.hash;
+        c.hash = key.hash();
         c.number = key.number;
         if (key.kind == IdKey::Text) {
             c.text = key.source ? *key.source : key.text.toString();
@@ -317,7 +329,7 @@ private:
         c.pos = qint32(pos);
         c.gen = gen;
         entries_.push_back(std::move(c));
-        slots_[slot] = (quint64(key.hash) << 32) | quint64(entries_.size());
+        slots_[slot] = (quint64(entries_.back().hash) << 32) | quint64(entries_.size());
         return qint32(entries_.size()) - 1;
     }
 };
