@@ -12,18 +12,6 @@ namespace engine {
 
 namespace {
 
-const Array& empty_array()
-{
-    static const Array array;
-    return array;
-}
-
-const Dict& empty_dict()
-{
-    static const Dict dict;
-    return dict;
-}
-
 // qint64 range as doubles: [-2^63, 2^63). Both bounds are exact in double.
 constexpr double INT_LOW = -9223372036854775808.0;
 constexpr double INT_HIGH = 9223372036854775808.0;
@@ -50,12 +38,6 @@ const int registered = [] {
 }();
 
 }  // namespace
-
-const Var& null_var()
-{
-    static const Var null;
-    return null;
-}
 
 // ---- Dict blocks
 // Dictionaries come and go by the thousand with every parsed message, so their blocks are kept
@@ -594,14 +576,6 @@ double Var::to_float(double fallback) const
 QString Var::to_text(const QString& fallback) const { return kind_ == Kind::Text ? text_ : fallback; }
 Array Var::to_array() const { return kind_ == Kind::Array ? array_ : Array(); }
 engine::Dict Var::to_dict() const { return kind_ == Kind::Dict ? dict_ : engine::Dict(); }
-
-const QString& Var::text() const
-{
-    static const QString empty;
-    return kind_ == Kind::Text ? text_ : empty;
-}
-const Array& Var::array() const { return kind_ == Kind::Array ? array_ : empty_array(); }
-const engine::Dict& Var::dict() const { return kind_ == Kind::Dict ? dict_ : empty_dict(); }
 
 Array& Var::array_ref()
 {

@@ -220,7 +220,33 @@ private:
     };
 };
 
-const Var& null_var();
+namespace detail {
+inline const QString& empty_text()
+{
+    static const QString text;
+    return text;
+}
+inline const Array& empty_array()
+{
+    static const Array array;
+    return array;
+}
+inline const Dict& empty_dict()
+{
+    static const Dict dict;
+    return dict;
+}
+}  // namespace detail
+
+inline const Var& null_var()
+{
+    static const Var null;
+    return null;
+}
+
+inline const QString& Var::text() const { return kind_ == Kind::Text ? text_ : detail::empty_text(); }
+inline const Array& Var::array() const { return kind_ == Kind::Array ? array_ : detail::empty_array(); }
+inline const engine::Dict& Var::dict() const { return kind_ == Kind::Dict ? dict_ : detail::empty_dict(); }
 
 }  // namespace engine
 
