@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include <QStringDecoder>
+
 #include <charconv>
 #include <cmath>
 #include <algorithm>
@@ -17,7 +19,15 @@ namespace dom = simdjson::dom;
 
 namespace {
 
-QString to_qstring(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString to_qstring(std::string_view s)
+{
+    // A text that begins with U+FEFF keeps it: fromUtf8 would drop it as a byte order mark.
+    if (s.size() >= 3 && s[0] == '\xEF' && s[1] == '\xBB' && s[2] == '\xBF') {
+        QStringDecoder whole(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return whole.decode(QByteArrayView(s.data(), qsizetype(s.size())));
+    }
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 quint64 load8(const char* p)
 {
@@ -107,8 +117,8 @@ public:
         if (it != known_.end())
             return it->second;
         const QString text = to_qstring(s);
-        if (used_ + text.size() > budget_)
-            return nullptr;
+        if (text.isEmpty() || used_ + text.size() > budget_)
+            return nullptr;  // an empty text stays an ordinary (empty, not null) string
         if (text.size() > room_) {
             room_ = 4096;
             chunk_ = new char16_t[size_t(room_)];

@@ -55,6 +55,21 @@ private Q_SLOTS:
         QVERIFY(d.contains("aaa") && !d.contains("zeta"));
     }
 
+    // U+FEFF is a character like any other inside a JSON text: a text that begins with it
+    // keeps it (short and long texts, keys too), and the empty key is a key.
+    void texts_keep_a_leading_feff()
+    {
+        const QString feff(QChar(0xFEFF));
+        const QString long_text = feff + QString(100, u'x');
+        const Dict in{{feff + "k", feff + "[ui]"}, {"long", long_text}, {"", Dict{{"", feff}}}};
+        for (int round = 0; round < 2; ++round) {
+            const Dict d = must_parse(json::write(Var(round == 0 ? in : must_parse(json::write(Var(in))))));
+            QCOMPARE(d.get_text(feff + "k"), feff + "[ui]");
+            QCOMPARE(d.get_text("long"), long_text);
+            QCOMPARE(d.get_dict("").get_text(""), feff);
+        }
+    }
+
     void number_kinds_round_trip()
     {
         const QByteArray line =

@@ -182,7 +182,7 @@ struct Client {
     bool pump(const std::function<bool()>& done, int frames = 600) { return pump_frames(done, frames); }
     void settle(int frames) { pump([] { return false; }, frames); }
     Hud* hud() const { return scene->root() ? dynamic_cast<Hud*>(scene->root()->hooks.hud.get()) : nullptr; }
-    RootWorkspace* workspace() const { return hud() ? dynamic_cast<RootWorkspace*>(&hud()->screens()) : nullptr; }
+    RootWorkspace* workspace() const { return hud() ? hud()->workspace() : nullptr; }
 };
 
 // The login screen leaves most of its parts unnamed; the checks know them by these names.
@@ -1190,7 +1190,7 @@ private Q_SLOTS:
         Root* root = c.scene->root();
         auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
         QVERIFY(hud);
-        auto* ws = dynamic_cast<RootWorkspace*>(&hud->screens());
+        auto* ws = hud->workspace();
         QVERIFY(ws);
         c.settle(30);
         if (state == QLatin1String("rail")) {
@@ -1659,7 +1659,7 @@ private Q_SLOTS:
         Root* root = c.scene->root();
         auto* hud = dynamic_cast<Hud*>(root->hooks.hud.get());
         QVERIFY(hud);
-        auto* ws = dynamic_cast<RootWorkspace*>(&hud->screens());
+        auto* ws = hud->workspace();
         QVERIFY(ws);
         engine::settings().set(RootWorkspace::TIMELINE, true);
         c.settle(30);
