@@ -199,9 +199,12 @@ void TstSnapshotMerge::index_kept_with_the_list() {
 }
 
 void TstSnapshotMerge::stub_messages_in_a_row_data() {
-    QTest::addColumn<bool>("held");  // whether a panel keeps each list it was shown
-    QTest::newRow("the snapshot alone holds its lists") << false;
-    QTest::newRow("a panel keeps the list it saw") << true;
+    QTest::addColumn<bool>("held");    // whether a panel keeps each list it was shown
+    QTest::addColumn<bool>("parsed");  // whether each message comes as a line read (shared texts)
+    QTest::newRow("the snapshot alone holds its lists") << false << false;
+    QTest::newRow("a panel keeps the list it saw") << true << false;
+    QTest::newRow("messages read from lines") << false << true;
+    QTest::newRow("lines read, a panel keeps the list") << true << true;
 }
 
 // Many stub messages through one merge, each against the same message resolved from scratch:
@@ -209,6 +212,7 @@ void TstSnapshotMerge::stub_messages_in_a_row_data() {
 // stub for a row that left the list is lost, and a list a panel keeps is never changed.
 void TstSnapshotMerge::stub_messages_in_a_row() {
     QFETCH(bool, held);
+    QFETCH(bool, parsed);
     quint64 state = 0x9e3779b97f4a7c15ull;
     auto below = [&state](int n) {
         state = state * 6364136223846793005ull + 1442695040888963407ull;
@@ -218,7 +222,7 @@ void TstSnapshotMerge::stub_messages_in_a_row() {
     Array first;
     for (int n = 0; n < 60; ++n) first.append(Dict{{"id", id_of(n)}, {"hp", n}});
     SnapshotMerge merge;
-    Dict snap{{"type", "snap"}, {"npcs", first}};
+    Dict snap{{"type", "snap"}, {"npcs", parsed ? engine::json::parse(engine::json::write(Var(first)))->array() : first}};
     int next_id = 60;
     int whole_lists = 0;  // messages without a stub: their list is indexed again when one comes
     for (int round = 0; round < 300; ++round) {
@@ -238,6 +242,7 @@ void TstSnapshotMerge::stub_messages_in_a_row() {
                 rows.append(Dict{{"same", 1}, {"id", id_of(below(next_id))}});
             }
         }
+        if (parsed) rows = engine::json::parse(engine::json::write(Var(rows)))->array();
         bool broken = false;
         const Array expected = SnapshotMerge::merge_stubs(rows, snap.value("npcs"), &broken);
         if (std::none_of(rows.begin(), rows.end(), [](const Var& r) { return r.has("same"); })) ++whole_lists;
