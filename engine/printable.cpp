@@ -43,4 +43,22 @@ QString printable(const QString& text) {
     return out;
 }
 
+QString bounded(const QString& text, qsizetype max) {
+    if (max <= 0) return QString();
+    if (text.size() <= max) return text;
+    qsizetype keep = max - 1;  // room for the ellipsis
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate()) --keep;
+    return text.left(keep) + QChar(0x2026);
+}
+
+QString one_line(const QString& text, qsizetype max) {
+    // Bounded first (with room for the separators): a huge text is never walked whole.
+    QString out = bounded(text, max);
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u <= 0x9f) || u == 0x2028 || u == 0x2029) c = u' ';
+    }
+    return out;
+}
+
 }  // namespace engine

@@ -53,11 +53,9 @@ std::optional<ServerAddress> ServerAddress::parse(const QString& address, int fa
     return ServerAddress{host, pieces.size() > 1 ? port_of(pieces.at(1), fallback) : fallback};
 }
 
-bool ServerAddress::same(const QString& a, const QString& b, bool web) {
-    const auto pa = parse(a, default_port(web), web);
-    const auto pb = parse(b, default_port(web), web);
-    if (pa && pb) return *pa == *pb;
-    return a.trimmed() == b.trimmed();
+bool ServerAddress::moves(const QString& field, const ServerAddress& current, bool web) {
+    const auto typed = parse(field, default_port(web), web);
+    return typed && *typed != current;
 }
 
 }  // namespace engine

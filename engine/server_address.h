@@ -22,9 +22,10 @@ struct ServerAddress {
     // a leading ws:// or wss:// and a trailing slash are dropped. Nothing for an empty text or
     // an unusable host.
     static std::optional<ServerAddress> parse(const QString& text, int fallback_port, bool web = false);
-    // Whether two texts name the same host and port (a missing port is the default one); texts
-    // that do not parse compare as trimmed text.
-    static bool same(const QString& a, const QString& b, bool web = false);
+    // Whether a typed server field names another server than `current`: only a field that
+    // parses, to another host or port (a missing port is the default one). A field that does not
+    // parse names no server, so it never moves. The login card and the session both ask this.
+    static bool moves(const QString& field, const ServerAddress& current, bool web = false);
 };
 
 }  // namespace engine

@@ -95,6 +95,10 @@ void Settings::touch(const QString& section, const QString& key)
 {
     // A file that did not load keeps what it holds: this session's changes stay in memory.
     if (!load_failed()) {
+        if (key.isEmpty())
+            changes_.sections.insert(section);
+        else
+            changes_.keys.insert({section, key});
         dirty_ = true;
         if (!QCoreApplication::instance())
             flush();
@@ -125,13 +129,15 @@ bool Settings::flush()
         return true;
     dirty_ = false;
     QString why;
-    if (!file_.save(&why)) {
+    // The changes stay until a save writes them, so a failed one is written by the next.
+    if (!file_.save_changes(changes_, &why)) {
         // Warned once; the next change tries again.
         if (!write_failed_)
             qWarning("Settings: %s", qUtf8Printable(printable(why)));
         write_failed_ = true;
         return false;
     }
+    changes_.clear();
     write_failed_ = false;
     ++writes_;
     if (QCoreApplication::instance())

@@ -1,8 +1,10 @@
 #pragma once
 // The one settings service of the run: a single in-memory copy of the settings file that every
-// part reads and writes. A change schedules a save of the whole file (atomic, through
-// ConfigFile) for the end of the current pass of the event loop, at most one per frame while
-// the frame loop runs, so many changes in a frame are one write.
+// part reads and writes. A change schedules a save for the end of the current pass of the event
+// loop, at most one per frame while the frame loop runs, so many changes in a frame are one
+// write. A save writes only what this process changed, over the file as it stands (read, apply,
+// write atomically, under the file's lock), so another client on the same user folder keeps
+// its keys; after it the copy holds the file as written.
 // A file that exists but does not load is never overwritten; load_failed() tells, and
 // take_warning() hands the player's warning out once.
 //
@@ -137,6 +139,8 @@ private:
     static Var convert(const Var& v, const Var& fallback) { return v.is_null() ? fallback : v; }
 
     ConfigFile file_;
+    // What this process changed since its copy last matched the file.
+    ConfigFile::Changes changes_;
     QTimer save_timer_;
     bool dirty_ = false;
     bool warned_ = false;

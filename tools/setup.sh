@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing the client needs.
+# Installs every Debian package that building, running and testing the client needs; with
+# --fuzz also what the fuzz build needs (tools/fuzz.sh).
 # Quick when everything is there: apt-get update runs only when a package is missing.
 set -euo pipefail
 
@@ -12,12 +13,15 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-quick3d
   qt6-qpa-plugins qt6-image-formats-plugins
   libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri
-  zlib1g-dev libsimdjson-dev libtsl-ordered-map-dev libbenchmark-dev
-  xvfb xauth openssl
+  zlib1g-dev libisal-dev libsimdjson-dev libtsl-ordered-map-dev libbenchmark-dev
+  xvfb xauth openssl python3 python3-websockets
   xdotool x11-apps imagemagick
   python3-fonttools fonts-noto-core fonts-inter-variable
   qt6-shadertools-dev
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

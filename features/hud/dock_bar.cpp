@@ -187,8 +187,24 @@ void DockBar::build_powers()
     apply_view();
 }
 
+PowerButton* DockBar::add_button(const QString& id, const QString& text, const QString& icon, const QString& tip,
+                                 std::function<bool()> shown)
+{
+    Q_ASSERT(powers_built_ && !buttons_.contains(id));
+    PowerButton* b = bar_button(id, text, icon);
+    b->setToolTip(tip);
+    eligible_.remove(id);
+    extras_.insert(id, std::move(shown));
+    const int at = int(order_.indexOf(buttons_.value(QStringLiteral("more"))));
+    order_.insert(at < 0 ? order_.size() : at, b);
+    row_->set_order(order_ + QList<QWidget*>{brk_a_, brk_b_});
+    apply_view();
+    return b;
+}
+
 bool DockBar::eligible(const QString& id) const
 {
+    if (const auto it = extras_.constFind(id); it != extras_.cend()) return !*it || (*it)();
     if (eligible_.contains(id)) return eligible_.value(id);
     PowerButton* b = buttons_.value(id);
     return b && !b->isHidden();
@@ -228,7 +244,8 @@ void DockBar::apply_view()
         if (b == more) continue;
         const QString id = buttons_.key(b);
         const bool shown = eligible(id);
-        const bool rest = PowerRules::at_rest(id, docked, fight, b->isEnabled(), b->cool_ratio() > 0);
+        // A registered button rests shown while its part wants it.
+        const bool rest = extras_.contains(id) || PowerRules::at_rest(id, docked, fight, b->isEnabled(), b->cool_ratio() > 0);
         const bool visible = shown && (rest || opened);
         if (b->isHidden() == visible) b->setVisible(visible);
         if (shown && !rest) waiting = true;

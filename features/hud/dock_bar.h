@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 
@@ -78,6 +79,10 @@ public:
     void travel_to(const QString& faction);
     // A click on More: pins or unpins the tray open.
     void toggle_pinned();
+    // A button of another part, before More (after build_powers): eligible while shown()
+    // holds; a press goes to the host's press with its id.
+    PowerButton* add_button(const QString& id, const QString& text, const QString& icon, const QString& tip,
+                            std::function<bool()> shown);
 
     PowerButton* button(const QString& id) const { return buttons_.value(id); }
     DockBarTray* tray() const { return tray_; }
@@ -92,6 +97,7 @@ public:
     QWidget* spacer_b() const { return brk_b_; }
 
 private:
+    QHash<QString, std::function<bool()>> extras_;
     PowerButton* power(const QString& id, const QString& text, const QString& action, const QColor& color,
                        const QString& icon);
     PowerButton* bar_button(const QString& id, const QString& text, const QString& icon);

@@ -183,9 +183,30 @@ void TopBar::set_chip(KitBoxLabel* chip, const QString& text, const QString& tip
     put_shown(chip, !text.isEmpty());
 }
 
+void TopBar::set_extra_chip(const QString& name, const QString& text, const QString& tip)
+{
+    KitBoxLabel* c = chip(name);
+    if (!c) {
+        if (text.isEmpty()) return;
+        c = Kit::pill(QString(), Pal::NEW_MID, this);
+        c->setObjectName(name);
+        c->setTextFormat(Qt::PlainText);
+        c->setProperty("hud_tone", QColor());
+        c->hide();
+        c->installEventFilter(this);
+        // After the storm chip, the last of the status chips.
+        row_->insertWidget(row_->indexOf(storm_) + 1 + int(extra_.size()), c);
+        extra_ << c;
+    }
+    set_chip(c, text, tip, Pal::NEW_MID, false);
+    if (c->isHidden() != text.isEmpty()) c->setVisible(!text.isEmpty());
+}
+
 KitBoxLabel* TopBar::chip(const QString& name) const
 {
     for (KitBoxLabel* c : {tier_, state_, shield_, risk_, storm_})
+        if (c->objectName() == name) return c;
+    for (KitBoxLabel* c : extra_)
         if (c->objectName() == name) return c;
     return nullptr;
 }
@@ -412,6 +433,12 @@ bool TopBar::eventFilter(QObject* watched, QEvent* event)
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::LeftButton && !notice_->text().isEmpty()) {
             Q_EMIT notice_pressed();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress && extra_.contains(static_cast<KitBoxLabel*>(watched))) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Q_EMIT extra_chip_pressed(watched->objectName());
             return true;
         }
     }

@@ -48,6 +48,9 @@ public:
     TipButton* report_button() const { return report_; }
     TipButton* chat_button() const { return chat_; }
     KitBoxLabel* chip(const QString& name) const;
+    // A chip of another part, after the five status chips; made on first use, hidden while its
+    // text is empty. Writes only what changed.
+    void set_extra_chip(const QString& name, const QString& text, const QString& tip);
     QLabel* ping_label() const { return ping_; }
     QLabel* name_label() const { return name_; }
     QLabel* cell_label() const { return cell_; }
@@ -61,6 +64,7 @@ Q_SIGNALS:
     void chat_pressed();
     void place_pressed();
     void notice_pressed();
+    void extra_chip_pressed(const QString& name);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -96,4 +100,5 @@ private:
     KitBoxLabel* search_key_ = nullptr;
     TipButton* report_ = nullptr;
     TipButton* chat_ = nullptr;
+    QList<KitBoxLabel*> extra_;
 };

@@ -9,7 +9,9 @@ double AgeLock::now() {
 
 void AgeLock::load() { locked_until_ = engine::settings().get(LOCKED_UNTIL); }
 
-bool AgeLock::locked() const { return now() < locked_until_; }
+bool AgeLock::locked() const { return holds() || now() < locked_until_; }
+
+bool AgeLock::holds() { return now() < engine::settings().get(LOCKED_UNTIL); }
 
 void AgeLock::refuse() {
     locked_until_ = now() + AGE_LOCK_HOURS * 3600.0;

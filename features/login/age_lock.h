@@ -21,8 +21,12 @@ public:
 
     // Reads the lock from the settings; a file that could not be read leaves no lock.
     void load();
-    // True while the device clock is before the lock's end.
+    // True while the device clock is before the lock's end: the one read at load, or the one the
+    // settings hold now (another client on this device may have stored a later one).
     bool locked() const;
+    // Whether the device is locked now, by the settings alone: what the session asks before a
+    // new account or a new guest leaves, whatever the login screen decided.
+    static bool holds();
     // Starts a fresh 24 hours and stores it beside the other settings.
     void refuse();
 

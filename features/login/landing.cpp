@@ -1,6 +1,7 @@
 #include "login/landing.h"
 
 #include "engine/frame_loop.h"
+#include "engine/printable.h"
 #include "engine/version.h"
 #include "login/age_ask.h"
 #include "login/birth_picks.h"
@@ -198,8 +199,9 @@ QString Landing::offline_summary(const QString& status_text) {
 bool Landing::is_older(const QString& a, const QString& b) { return engine::version_less(a, b); }
 
 void Landing::set_status(const QString& text_in, bool bad, bool open) {
-    QString text = text_in;
-    if (bad && !text.isEmpty() && !text.startsWith(u'!')) text = QStringLiteral("! ") + text;
+    // A server's text (a bye reason, a refusal) shows as one paragraph within the line's room.
+    QString text = engine::one_line(text_in, STATUS_MAX);
+    if (bad && !text.isEmpty() && !text.startsWith(u'!')) text = engine::bounded(QStringLiteral("! ") + text, STATUS_MAX);
     status_text_ = text;
     status_bad_ = bad;
     status->setText(text);

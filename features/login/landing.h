@@ -31,6 +31,9 @@ public:
     static constexpr double FADE_SECONDS = 0.24;
     static constexpr double RISE_PX = 8.0;
     static constexpr double ENTRANCE_END = 1.9;
+    // The status line's room: a status (often the server's words) is one paragraph of at most
+    // this many characters.
+    static constexpr qsizetype STATUS_MAX = 300;
 
     // The soft keyboard and the intro player as the screen uses them; a desktop without them
     // by default.

@@ -285,18 +285,27 @@ void LoginCard::sync_mode() {
 void LoginCard::submit() {
     if (forgot_step_.isEmpty()) {
         // The press moves to another server only once a hello named the address in use:
-        // before it, an empty online address never counts as a move, so the age checks hold.
-        // Host and port are compared, so "host" and "host:default port" are the same server.
-        const QString field = server_edit->text().trimmed();
+        // before it, an empty online address never counts as a move. A field that does not
+        // parse names no server and never moves.
+        const QString field = server_edit->text();
         const QString online = online_address();
-        const bool moves = !online.isEmpty() && !field.isEmpty() &&
-                           !engine::ServerAddress::same(field, online, Platform::is_web());
-        if (signup() && !moves) {
+        bool moves = false;
+        if (!online.isEmpty()) {
+            if (moves_server) {
+                moves = moves_server(field);
+            } else {
+                const bool web = Platform::is_web();
+                const auto in_use = engine::ServerAddress::parse(online, engine::ServerAddress::default_port(web), web);
+                moves = in_use && engine::ServerAddress::moves(field, *in_use, web);
+            }
+        }
+        if (signup()) {
+            // The lock is the device's, whatever server the field names.
             if (age_lock && age_lock->locked()) {
                 Q_EMIT status_wanted(AgeLock::AGE_UNDER, true);
                 return;
             }
-            if (birth_picks->value().empty()) {
+            if (!moves && birth_picks->value().empty()) {
                 Q_EMIT status_wanted(NO_BIRTH, true);
                 return;
             }

@@ -56,6 +56,10 @@ public:
 
     // What the card asks of its screen.
     std::function<QString()> online_address = [] { return QString(); };
+    // Whether a typed field names another server than the one in use. The root node sets the
+    // session's own comparison, so the card and the session never disagree; unset, the field is
+    // compared with the online address.
+    std::function<bool(const QString& field)> moves_server;
     AgeLock* age_lock = nullptr;
     std::function<void()> hide_keyboard = [] {};
     std::function<bool()> keyboard_touch = [] { return false; };

@@ -490,6 +490,10 @@ void Hud::_build_top_bar(QWidget* layer)
     QObject::connect(top_.top_bar, &TopBar::search_pressed, layer, [this] { call(QStringLiteral("_open_palette"), {}); });
     QObject::connect(top_.top_bar, &TopBar::place_pressed, layer, [this] { _on_place_pressed(); });
     QObject::connect(top_.top_bar, &TopBar::notice_pressed, layer, [this] { _on_notice_pressed(); });
+    QObject::connect(top_.top_bar, &TopBar::extra_chip_pressed, layer, [this](const QString& id) {
+        for (const HudSlots::Chip& chip : slots_.chips())
+            if (chip.id == id && chip.pressed) chip.pressed();
+    });
     QObject::connect(&root_, &RootCore::combat_changed, layer, [this](bool on) { top_.in_combat = on; });
 }
 

@@ -57,6 +57,8 @@ void Hud::_build_dock_powers()
     DockBar* bar = dock_bar();
     if (!bar) return;
     bar->build_powers();
+    // The registered buttons, before More.
+    for (const HudSlots::Button& b : slots_.buttons()) bar->add_button(b.id, b.text, b.icon, b.tip, b.shown);
     if (dock_.handoff) dock_.handoff->set_powers(bar->tray(), bar->row());
     // The corner belongs to the fleet column and its foot line to the contact column: on a
     // phone they move with their drawers.
@@ -158,6 +160,11 @@ bool Hud::_run_power_key(const QString& action)
 
 void Hud::_dock_press(const QString& id, bool solo)
 {
+    for (const HudSlots::Button& b : slots_.buttons())
+        if (b.id == id) {
+            if (b.pressed) b.pressed();
+            return;
+        }
     static const QStringList POWERS{"reinforce", "snare", "jam", "cut_free", "relay", "sweep", "siege", "beacon"};
     if (POWERS.contains(id)) {
         const Dict op = PowerRules::request(id, solo, _active_ship());

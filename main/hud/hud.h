@@ -246,7 +246,7 @@ public:
     void _sync_journal_dot();
     void _sync_fleet_strip();
     // The HUD's own rows of the one screen table and its other registrations
-    // (hud_screen_table.cpp); the screens of subsystems not built yet keep the placeholder.
+    // (hud.slots.cpp); the screens of subsystems not built yet keep the placeholder.
     void _plug_own_parts();
     bool sheet_visible(Sheet sheet) override;
     void sheet_refuse(Sheet sheet, const QString& reason) override;

@@ -6,6 +6,7 @@
 #include "hud/hud_counters.h"
 
 #include "art/place_names.h"
+#include "engine/printable.h"
 #include "engine/frame_loop.h"
 #include "hud/combat_state.h"
 #include "hud/contact_column.h"
@@ -51,8 +52,10 @@ Dict dict_of(const Dict& d, const QString& key)
     return v.is_dict() ? v.dict() : Dict();
 }
 
-QString place_word_for(const QString& key)
+QString place_word_for(const QString& outside)
 {
+    // Outside text: cut to the place-name bound before anything else reads it.
+    const QString key = engine::bounded(outside, Names::KEY_MAX);
     if (key.isEmpty()) return QString();
     if (Names::is_layer_key(key) || key.startsWith(QLatin1String("rift-")) || key.startsWith(QLatin1String("titan-")) ||
         key.startsWith(QLatin1String("belt-")))
@@ -322,7 +325,7 @@ void Hud::_sync_layer_badge()
 {
     if (!top_.layer_badge) return;
     const Dict& s = root_.snap;
-    QString text = s.get_text(QStringLiteral("layer_name"), s.get_text(QStringLiteral("layer")));
+    QString text = engine::bounded(s.get_text(QStringLiteral("layer_name"), s.get_text(QStringLiteral("layer"))), Names::KEY_MAX);
     if (text.isEmpty()) text = QStringLiteral("tier-1");
     put_text(top_.layer_badge, text.toUpper());
     const QString style = QStringLiteral("color: %1").arg(QColor(Pal::INK_200).name());

@@ -1,6 +1,8 @@
 // Hud: layout with pins, the top bar's info record, shell glass, drawers and the shell tick.
 #include "main/hud/hud.h"
 
+#include "art/place_names.h"
+#include "engine/printable.h"
 #include "hud/drawer_mode.h"
 #include "hud/hud_layer.h"
 #include "hud/shell_fade.h"
@@ -253,6 +255,7 @@ Dict Hud::top_info() const
     const Dict region = s.get_dict(QStringLiteral("region"));
     QString name = region.get_text(QStringLiteral("name"));
     if (name.isEmpty()) name = s.get_text(QStringLiteral("layer_name"), s.get_text(QStringLiteral("layer")));
+    name = engine::bounded(name, Names::KEY_MAX);  // outside text, cut before any label or tip takes it
     info.insert("name", name);
     // The cell of the active ship: the selected one, else the first in space.
     Var cell;
@@ -304,6 +307,9 @@ void Hud::_sync_top_bar(bool force)
     if (!force && now - top_synced_at_ < TOP_SYNC_MS) return;
     top_synced_at_ = now;
     top_.top_bar->sync(top_info());
+    // The registered chips, after the status chips.
+    for (const HudSlots::Chip& chip : slots_.chips())
+        top_.top_bar->set_extra_chip(chip.id, chip.text ? chip.text() : QString(), chip.tip ? chip.tip() : QString());
 }
 
 bool Hud::_top_shown() const { return top_.top_bar && top_.top_bar->isVisible(); }

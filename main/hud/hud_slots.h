@@ -1,7 +1,7 @@
 #pragma once
 // The HUD's registration points: where a part plugs into the HUD without new members on it.
 // A part adds a snapshot fan-out step, a screen row, a game-menu entry, an Escape step, the
-// sheet that takes its refusals, a counter or chip of the top bar, or a dock or rail button;
+// sheet that takes its refusals, a counter or chip of the top bar, or a dock bar button;
 // the HUD runs each at its place. Parts register while the scene is built, before the HUD's
 // interface is built.
 
@@ -54,10 +54,11 @@ public:
         std::function<QString()> tip;
         std::function<void()> pressed;
     };
-    // A button of the dock bar ("dock") or the rail ("rail").
+    // A button of the dock bar, before More: eligible while shown() holds (always without
+    // it); screens reach the rail through their screen records instead.
     struct Button {
         QString id;
-        QString place;
+        QString text;
         QString icon;
         QString tip;
         std::function<bool()> shown;

@@ -432,6 +432,10 @@ void Connection::_on_full(const engine::Dict& message) {
     }
     state.retry_wait = state.full_left;
     close_link();
+    // A login this answers goes out again after the wait (a sign-up is never resent by itself).
+    if (Session* s = root_.session(); s && s->state.login_sent &&
+                                      s->last_login_op.get_text(QStringLiteral("op")) != QLatin1String("signup"))
+        s->_hold_login_press();
     state.was_connected = false;
     session_state().login_sent = false;
     session_state().session_ok = false;
@@ -462,7 +466,12 @@ void Connection::_reconnect_now() {
     if (session) session->hooks().reset_snapshot_audio();
     session_state().session_ok = false;
     print(QStringLiteral("NET reconnect"));
-    if (session) session->_clear_login_retry();
+    // A login in flight is no longer out once the link goes, but the press stands until a reply
+    // or a refusal answers it: it is held for the next link. Anything else held is cleared.
+    if (session && session->state.login_sent)
+        session->_hold_login_press();
+    else if (session)
+        session->_clear_login_retry();
     close_link();
     state.was_connected = false;
     session_state().login_sent = false;

@@ -2,6 +2,7 @@
 
 #include "login/birth_picks.h"
 #include "login/landing.h"
+#include "login/login_card.h"
 #include "kit/platform.h"
 #include "login/remember_switch.h"
 #include "main/core/root_core.h"
@@ -97,6 +98,8 @@ void LoginHud::build_login(RootCore& root) {
     landing->setGeometry(root.rect());
     Session* session = root.session();
     session->set_landing(std::make_unique<LandingScreen>(landing));
+    // The card tells a move to another server exactly as the session does.
+    landing->card()->moves_server = [session](const QString& field) { return session->moves_to(field); };
     QObject::connect(landing, &Landing::login_asked, &root, [session] { session->_on_login(false); });
     QObject::connect(landing, &Landing::guest_asked, &root, [session] { session->_on_guest(); });
     QObject::connect(landing, &Landing::reset_asked, &root, [session](const engine::Dict& op) { session->_on_reset_asked(op); });

@@ -3,7 +3,9 @@
 #include "engine/frame_loop.h"
 #include "engine/printable.h"
 #include "engine/json.h"
+#include "engine/server_address.h"
 #include "engine/version.h"
+#include "login/age_lock.h"
 #include "net/transport.h"
 #include "main/session/connection.h"
 #include "main/session/logout_ask.h"
@@ -271,9 +273,18 @@ void Session::_tick_login() {
 void Session::_on_login(bool automatic) {
     ConnectionState& c = connection_state();
     if (!automatic && !state.login_sent) _clear_login_retry();
+    // The age lock is the device's: no new account and no new guest leaves while it holds,
+    // whatever the server field names and whoever pressed.
+    if (!state.login_sent && (guest_new || (landing_->signup_ticked() && !state.was_logged)) && AgeLock::holds()) {
+        guest_new = false;
+        state.login_pending = false;
+        _clear_login_retry();
+        landing_->set_status(AgeLock::AGE_UNDER, true);
+        return;
+    }
     state.login_pending = true;
-    const QString field = landing_->server_text().trimmed();
-    if (!field.isEmpty() && !same_address_as(field)) {
+    const QString field = landing_->server_text();
+    if (moves_to(field)) {
         take_address(field);
         c.tls_failed = false;
         root_.connection()->_reconnect_now();
@@ -399,8 +410,8 @@ void Session::_on_guest() {
 
 void Session::_on_reset_asked(const Dict& op) {
     ConnectionState& c = connection_state();
-    const QString field = landing_->server_text().trimmed();
-    if (!field.isEmpty() && !same_address_as(field)) {
+    const QString field = landing_->server_text();
+    if (moves_to(field)) {
         take_address(field);
         c.tls_failed = false;
         root_.connection()->_reconnect_now();
@@ -422,16 +433,7 @@ bool Session::_login_socket_drop(const QString& stalled) {
                 QStringLiteral("Waiting for the server on %1:%2.").arg(c.server_host).arg(c.server_port));
     }
     if (!c.was_connected || state.was_logged || !stalled.isEmpty()) return true;
-    if (state.login_sent) {
-        state.login_pending = false;
-        if (last_login_op.get_text("op") == QLatin1String("signup")) {
-            c.login_warn = true;
-            landing_->set_status(QStringLiteral("The server did not answer. Tap LOG IN to try again."), true);
-        } else if (!last_login_op.empty()) {
-            held_login_op = last_login_op;
-            state.login_pending = true;
-        }
-    }
+    if (state.login_sent) _hold_login_press();
     if (state.login_sent || state.login_pending) return true;
     state.quiet_login_redial = true;
     c.was_connected = false;
@@ -439,6 +441,18 @@ bool Session::_login_socket_drop(const QString& stalled) {
     c.retry_wait = 0.0;
     c.retry_step = 1.0;
     return false;
+}
+
+void Session::_hold_login_press() {
+    if (!state.login_sent || state.was_logged) return;
+    state.login_pending = false;
+    if (last_login_op.get_text("op") == QLatin1String("signup")) {
+        connection_state().login_warn = true;
+        landing_->set_status(QStringLiteral("The server did not answer. Tap LOG IN to try again."), true);
+    } else if (!last_login_op.empty()) {
+        held_login_op = last_login_op;
+        state.login_pending = true;
+    }
 }
 
 bool Session::_hold_quiet_login() {
@@ -551,12 +565,12 @@ void Session::_prepare_login_sheet(QWidget* panel) {
 
 // ---------------------------------------------------------------- connection family
 
-bool Session::same_address_as(const QString& field) const {
-    // Compared as host and port, so a field without a port means the default port.
-    const auto parsed = Connection::parse_address(field, root_.hooks.kit->is_web());
-    if (!parsed) return true;  // nothing usable typed: the current address stays
+bool Session::moves_to(const QString& field) const {
+    // Compared as host and port, so a field without a port means the default port; a field
+    // that does not parse keeps the current address.
     const ConnectionState& c = connection_state();
-    return parsed->host == c.server_host && parsed->port == c.server_port;
+    return engine::ServerAddress::moves(field, engine::ServerAddress{c.server_host, c.server_port},
+                                        root_.hooks.kit->is_web());
 }
 
 ConnectionState& Session::connection_state() const { return root_.connection()->state; }

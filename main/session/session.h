@@ -86,6 +86,10 @@ public:
     LoginFields _login_fields() const;
     void _clear_login_retry();
     bool _login_socket_drop(const QString& stalled);
+    // A login in flight that a break left without an answer: a login or guest request is held
+    // to go out again unchanged on the next link; a sign-up is never resent, the player is asked
+    // to press again. Called by every break (drop, broken stream, server full).
+    void _hold_login_press();
     bool _hold_quiet_login();
     // The HUD layer follows the login screen: while it shows, no HUD control takes the pointer.
     void _bind_login_hud_hover(QWidget* hud_layer);
@@ -99,6 +103,9 @@ public:
 
     // The address the session compares the server field with: "host:port".
     QString current_address() const;
+    // Whether the login screen's server field names another server than the current address
+    // (engine::ServerAddress::moves); the login card asks the same.
+    bool moves_to(const QString& field) const;
 
     // Login bookkeeping.
     bool guest_new = false;
@@ -218,7 +225,6 @@ protected:
 
     // What the session asks of the connection family.
     ConnectionState& connection_state() const;
-    bool same_address_as(const QString& field) const;
     void take_address(const QString& field);
     void note_error(const QString& text);
     void note_local(const QString& text);

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,10 +271,12 @@ private Q_SLOTS:
         ConfigFile::set_fail_before_replace(false);
         QVERIFY(!error.isEmpty());
         QCOMPARE(read_all(path()), old);
-        // The half-done save is left beside it, as a crash leaves it, readable by the owner alone.
+        // The half-done save is left beside it, as a crash leaves it, readable by the owner
+        // alone, and so is the lock file of the saves.
         const QStringList files = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
-        QCOMPARE(files.size(), 2);
+        QCOMPARE(files.size(), 3);
         QVERIFY(files.contains("settings.cfg"));
+        QVERIFY(files.contains(".settings.cfg.lock"));
         for (const QString& f : files)
             QCOMPARE(file_mode(dir_.filePath(f)), mode_t(0600));
 
@@ -287,10 +291,15 @@ private Q_SLOTS:
         QCOMPARE(again.keys("layout"), QStringList({"state"}));
     }
 
-    // Temporaries left by saves that died are removed at the next load once they are stale; a
-    // fresh one (a save in progress elsewhere) and the files of other names stay.
+    // Temporaries left by saves that died are removed at the next load. While a save of
+    // another process holds the lock, a fresh one may be its own and stays until it is stale;
+    // with the lock free every one goes. Files of other names stay.
     void load_removes_stale_temporaries()
     {
+        const int holder = ::open(QFile::encodeName(ConfigFile::lock_path(path())).constData(),
+                                  O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(holder >= 0);
+        QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
         write_all(path(), "[ui]\nx=1\n");
         const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
         const auto left = [&](const QString& name, const QDateTime& when) {
@@ -310,8 +319,17 @@ private Q_SLOTS:
         QCOMPARE(cfg.get("ui", "x").to_int(), 1);
         QStringList files = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
         files.sort();
-        QCOMPARE(files, QStringList({".other.cfg.a1B2c3", ".settings.cfg.fresh1", ".settings.cfg.toolong",
-                                     "settings.cfg", "settings.cfg.a1B2c3"}));
+        QCOMPARE(files, QStringList({".other.cfg.a1B2c3", ".settings.cfg.fresh1", ".settings.cfg.lock",
+                                     ".settings.cfg.toolong", "settings.cfg", "settings.cfg.a1B2c3"}));
+        // The save ends (or dies): the next start removes the fresh orphan too.
+        ::close(holder);
+        QVERIFY(cfg.load());
+        QVERIFY(!QFile::exists(path(".settings.cfg.fresh1")));
+        // Also with no lock file at all (no save of this kind ran here).
+        QVERIFY(QFile::remove(ConfigFile::lock_path(path())));
+        left(".settings.cfg.fresh2", QDateTime::currentDateTimeUtc());
+        QVERIFY(cfg.load());
+        QVERIFY(!QFile::exists(path(".settings.cfg.fresh2")));
         // Also when the file itself is missing.
         QVERIFY(QFile::remove(path()));
         left(".settings.cfg.q9q9q9", old);

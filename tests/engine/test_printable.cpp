@@ -29,6 +29,37 @@ private Q_SLOTS:
         QFETCH(QString, printed);
         QCOMPARE(engine::printable(text), printed);
     }
+
+    // A label's bound: short texts stay, long ones end in an ellipsis within the bound, and no
+    // cut falls inside a surrogate pair.
+    void bounded_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QString>("shown");
+        const QString rocket = QString::fromUtf8("\U0001F680");
+        QTest::newRow("short stays") << "Ashfall" << 128 << "Ashfall";
+        QTest::newRow("exactly the bound") << QString(128, u'a') << 128 << QString(128, u'a');
+        QTest::newRow("one past") << QString(129, u'a') << 128 << QString(127, u'a') + QChar(0x2026);
+        QTest::newRow("a megabyte") << QString(1 << 20, u'x') << 128 << QString(127, u'x') + QChar(0x2026);
+        QTest::newRow("pair at the cut") << QString("ab") + rocket + "cd" << 4 << QString("ab") + QChar(0x2026);
+        QTest::newRow("pair before the cut") << rocket + "cdef" << 4 << rocket + "c" + QChar(0x2026);
+    }
+    void bounded()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, max);
+        QFETCH(QString, shown);
+        QCOMPARE(engine::bounded(text, max), shown);
+    }
+
+    void one_line()
+    {
+        QCOMPARE(engine::one_line("Server restarts.\nBack at 18:00.\r\n\tSee you.", 200),
+                 QString("Server restarts. Back at 18:00.   See you."));
+        QCOMPARE(engine::one_line(QString("a") + QChar(0x2028) + "b" + QChar(0x85) + "c", 200), QString("a b c"));
+        QCOMPARE(engine::one_line(QString(5000, u'\n'), 300).size(), 300);
+    }
 };
 
 QTEST_MAIN(TestPrintable)

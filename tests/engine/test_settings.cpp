@@ -7,12 +7,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using engine::Array;
 using engine::ConfigFile;
@@ -45,6 +48,14 @@ void write_all(const QString& path, const QByteArray& bytes)
 
 // Lets the waiting save run, as the end of a frame would.
 void end_of_pass() { QCoreApplication::processEvents(); }
+
+mode_t file_mode(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 07777;
+}
 
 }  // namespace
 
@@ -289,6 +300,99 @@ private Q_SLOTS:
         QCOMPARE(again.get(VOLUME), 5);
         for (const QString& left : QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden))
             QFile::remove(dir_.filePath(left));  // the temporary file a crash would leave
+    }
+
+    // Two clients on one user folder, each with the copy it loaded: a save writes only what
+    // its own process changed, so the other's keys (the age lock among them) stay, a key the
+    // other changed since is kept, and what one erased is gone for both.
+    void two_clients_keep_each_others_keys()
+    {
+        write_all(path(), "[keys]\nmove=\"M\"\n[ui]\nnews_motd=\"old\"\nfilter=\"all\"\n");
+        Settings first(path());
+        Settings second(path());
+        first.set(LOCKED_UNTIL, 1.9e9);
+        first.set(MOTD, QStringLiteral("first"));
+        QVERIFY(first.flush());
+        second.set(VOLUME, 30);
+        QVERIFY(second.erase(QStringLiteral("ui"), QStringLiteral("filter")));
+        QVERIFY(second.flush());
+        // The second copy now holds the file as written.
+        QCOMPARE(second.get(LOCKED_UNTIL), 1.9e9);
+        first.set(GOAL_CHIP, false);
+        first.set_value(QStringLiteral("keys"), QStringLiteral("fire"), Var("F"));
+        QVERIFY(first.flush());
+        QVERIFY(second.erase_section(QStringLiteral("keys")));
+        second.set_value(QStringLiteral("keys"), QStringLiteral("zoom"), Var("Z"));
+        QVERIFY(second.flush());
+
+        Settings after(path());
+        QCOMPARE(after.get(LOCKED_UNTIL), 1.9e9);
+        QCOMPARE(after.get(MOTD), QString("first"));
+        QCOMPARE(after.get(VOLUME), 30);
+        QCOMPARE(after.get(GOAL_CHIP), false);
+        QVERIFY(!after.has(QStringLiteral("ui"), QStringLiteral("filter")));
+        QCOMPARE(after.keys(QStringLiteral("keys")), QStringList({"zoom"}));
+    }
+
+    // Two client processes save at the same time, each many times from the copy it loaded:
+    // no save loses a key of the other, nor one this process wrote before them.
+    void client_processes_saving_at_once_lose_nothing()
+    {
+        constexpr int COUNT = 40;
+        Settings mine(path());
+        mine.set(LOCKED_UNTIL, 1.9e9);
+        QVERIFY(mine.flush());
+        QProcess a, b;
+        a.start(QStringLiteral(SETTINGS_WRITER), {path(), QStringLiteral("a"), QString::number(COUNT)});
+        b.start(QStringLiteral(SETTINGS_WRITER), {path(), QStringLiteral("b"), QString::number(COUNT)});
+        QVERIFY(a.waitForFinished(30000) && b.waitForFinished(30000));
+        QCOMPARE(a.exitCode(), 0);
+        QCOMPARE(b.exitCode(), 0);
+        // This copy, loaded before them, saves a change of its own over both.
+        mine.set(MOTD, QStringLiteral("mine"));
+        QVERIFY(mine.flush());
+        Settings after(path());
+        for (int i = 0; i < COUNT; ++i) {
+            for (const char* prefix : {"a", "b"}) {
+                const QString key = QString::fromLatin1(prefix) + QString::number(i);
+                QVERIFY2(after.value(QStringLiteral("ui"), key) == Var(i), qPrintable(key));
+            }
+        }
+        QCOMPARE(after.get(LOCKED_UNTIL), 1.9e9);
+        QCOMPARE(after.get(MOTD), QString("mine"));
+    }
+
+    // A save that died before its replace leaves its temporary file; the next start removes
+    // it however young it is, since no save of another client runs at that moment.
+    void a_start_removes_an_orphan_temporary_file()
+    {
+        write_all(path(), "[ui]\nnews_motd=\"kept\"\n");
+        write_all(path(".settings.cfg.a1B2c3"), "[ui]\nnews_motd=\"half\"\n");
+        Settings s(path());
+        QCOMPARE(s.get(MOTD), QString("kept"));
+        QVERIFY(!QFile::exists(path(".settings.cfg.a1B2c3")));
+    }
+
+    // The file names the account: it and its temporary files are the owner's alone.
+    void a_new_file_is_owner_only()
+    {
+        const mode_t old_mask = ::umask(0);
+        {
+            Settings s(path());
+            s.set(MOTD, QStringLiteral("x"));
+            ConfigFile::set_fail_before_replace(true);
+            s.flush();
+            ConfigFile::set_fail_before_replace(false);
+            s.set(VOLUME, 1);
+            s.flush();
+        }
+        ::umask(old_mask);
+        const QStringList files = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY(files.size() >= 2);  // the file and the temporary one a crash left, at least
+        for (const QString& f : files)
+            QVERIFY2(file_mode(dir_.filePath(f)) == mode_t(0600), qPrintable(f));
+        for (const QString& f : files)
+            QFile::remove(dir_.filePath(f));
     }
 
     void the_installed_instance_is_the_one_every_part_reaches()

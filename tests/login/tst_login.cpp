@@ -490,10 +490,26 @@ private Q_SLOTS:
             QVERIFY2(login.count() == 1, same);
             QCOMPARE(s.landing->status_text(), "! " + AgeLock::AGE_UNDER);
         }
-        // A sign-up that moves to another server after a hello skips the checks.
+        // The lock is the device's: a sign-up that moves to another server meets it too, and
+        // a field that names no server moves nowhere.
+        for (const char* other : {"10.0.0.5:9770", "localhost:9770", "!!", "127.0.0.1/"}) {
+            s.landing->server_edit->setText(other);
+            s.card()->submit();
+            QVERIFY2(login.count() == 1, other);
+            QCOMPARE(s.landing->status_text(), "! " + AgeLock::AGE_UNDER);
+        }
+        // Unlocked, a move skips the birth check (the new server asks for it); a field that
+        // does not parse is no move, so the check holds.
+        clock_ = 1.9e9 + 24 * 3600;
+        s.card()->birth_picks->reset();
+        s.landing->server_edit->setText("!!");
+        s.card()->submit();
+        QCOMPARE(login.count(), 1);
+        QCOMPARE(s.landing->status_text(), "! " + LoginCard::NO_BIRTH);
         s.landing->server_edit->setText("10.0.0.5:9770");
         s.card()->submit();
         QCOMPARE(login.count(), 2);
+        clock_ = 1.9e9;
     }
 
     void sign_up_needs_a_birth() {

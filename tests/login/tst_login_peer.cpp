@@ -3,12 +3,15 @@
 // up, starts a guest and resets a password.
 
 #include "engine/frame_loop.h"
+#include "engine/settings.h"
 #include "login/age_ask.h"
+#include "login/age_lock.h"
 #include "login/birth_picks.h"
 #include "login/landing.h"
 #include "login/login_capsule.h"
 #include "login/login_card.h"
 #include "kit/tip_button.h"
+#include "kit/tip_label.h"
 #include "main/session/login_binding.h"
 #include "main/root.h"
 #include "scripted_peer.h"
@@ -52,6 +55,17 @@ struct Run {
     bool pump(const std::function<bool()>& done, int frames = 600) { return pump_frames(done, frames); }
 };
 
+// Presses a control where the player would: at its centre in the window, found through
+// childAt, so a covered or hidden control fails.
+bool press(QWidget* control) {
+    QWidget* window = control->window();
+    const QPoint at = control->mapTo(window, control->rect().center());
+    QWidget* hit = window->childAt(at);
+    if (!hit || (hit != control && !control->isAncestorOf(hit))) return false;
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window, at));
+    return true;
+}
+
 }  // namespace
 
 class TstLoginPeer : public QObject {
@@ -63,6 +77,8 @@ private Q_SLOTS:
         QVERIFY(user_.isValid());
         qputenv("CORVAN_USER_DATA", user_.path().toUtf8());
     }
+    // A lock a test set ends with it, also when the test failed half-way.
+    void cleanup() { engine::settings().reset(AgeLock::LOCKED_UNTIL); }
 
     void hello_then_login() {
         Run run;
@@ -82,6 +98,31 @@ private Q_SLOTS:
         QVERIFY(landing->pass_edit->echoMode() == QLineEdit::Password);
         // The first snapshot ends the login and the screen gives way to the HUD.
         QVERIFY(run.pump([&] { return run.root->logged(); }));
+    }
+
+    // The server's bye reason shows on the status line as one paragraph, its line breaks as
+    // spaces, and a huge one within the line's room.
+    void bye_reason_on_one_line() {
+        Run run;
+        Landing* landing = run.landing();
+        QVERIFY(run.pump([&] { return landing->online(); }));
+        landing->open_card(true);
+        landing->name_edit->setText("Ada");
+        landing->pass_edit->setText("secret pw");
+        landing->card()->primary_button()->click();
+        QVERIFY(run.pump([&] { return run.root->logged(); }));
+        const QString reason = QString("Server restarts.\nBack at 18:00.\r\n") + QChar(0x2028) + "Bye.";
+        run.peer.send_all(Dict{{"type", "bye"}, {"reason", reason}});
+        QVERIFY(run.pump([&] { return !run.root->logged() && landing->isVisible(); }));
+        QCOMPARE(landing->status->text(), QString("! Server restarts. Back at 18:00.   Bye."));
+        QCOMPARE(landing->status_text(), landing->status->text());
+
+        landing->card()->primary_button()->click();
+        QVERIFY(run.pump([&] { return run.root->logged(); }));
+        run.peer.send_all(Dict{{"type", "bye"}, {"reason", QString(1 << 20, u'w')}});
+        QVERIFY(run.pump([&] { return !run.root->logged(); }));
+        QVERIFY(landing->status->text().size() <= Landing::STATUS_MAX);
+        QVERIFY(landing->status->text().startsWith("! www"));
     }
 
     void guest_with_birth() {
@@ -138,6 +179,50 @@ private Q_SLOTS:
         card->primary_button()->click();
         QVERIFY(run.pump([&] { return run.root->logged(); }));
         QCOMPARE(run.peer.requests("login").first().get_text("password"), QString("new pw"));
+    }
+
+    // On a locked device no sign-up leaves, whatever the server field says: a field that does
+    // not parse (the current server stays), the current server written otherwise, or an alias
+    // of it (a move: the session redials, and the sign-up must not follow on the new link).
+    void age_lock_holds_whatever_the_field_says_data() {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("not an address") << "!!";
+        QTest::newRow("trailing slash") << "127.0.0.1/";
+        QTest::newRow("blank before the port") << "127.0.0.1 :%1";
+        QTest::newRow("an alias of the server") << "localhost:%1";
+        QTest::newRow("no birth either") << "localhost:%1";
+    }
+    void age_lock_holds_whatever_the_field_says() {
+        QFETCH(QString, field);
+        engine::settings().set(AgeLock::LOCKED_UNTIL, AgeLock::now() + 3600.0);
+        {
+            Run run;
+            Landing* landing = run.landing();
+            QVERIFY(run.pump([&] { return landing->online(); }));
+            landing->skip_entrance();
+            landing->open_card(true);
+            run.pump([] { return false; }, 20);
+            LoginCard* card = landing->card();
+            QVERIFY(press(card->swap_button()));
+            QVERIFY(card->signup());
+            landing->name_edit->setText("Nova_7");
+            landing->pass_edit->setText("fresh pw");
+            if (QString(QTest::currentDataTag()) != "no birth either") {
+                card->birth_picks->month()->setCurrentIndex(2);
+                card->birth_picks->year()->setCurrentIndex(30);
+            }
+            QVERIFY(press(card->server_toggle()));
+            run.pump([] { return false; }, 20);
+            QVERIFY(card->server_edit->isVisible());
+            card->server_edit->setText(field.contains("%1") ? field.arg(run.peer.port()) : field);
+            QVERIFY(press(card->primary_button()));
+            QCOMPARE(landing->status_text(), "! " + AgeLock::AGE_UNDER);
+            // Long enough for a redial and the first frames of a new link.
+            run.pump([] { return false; }, 60);
+            QVERIFY(run.peer.requests("signup").isEmpty());
+            QVERIFY(run.peer.requests("guest").isEmpty());
+            QVERIFY(!run.root->logged());
+        }
     }
 
     void sign_up() {

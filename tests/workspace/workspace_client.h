@@ -41,7 +41,7 @@ public:
     {
     }
 
-    RootWorkspace* ws() const { return dynamic_cast<RootWorkspace*>(&hud()->screens()); }
+    RootWorkspace* ws() const { return hud()->workspace(); }
     bool shown(const QString& id) const { return ws()->screens.in_front(id); }
 
     void enter_game()

@@ -87,8 +87,9 @@ public:
 
     // With workspace set the HUD opens screens through the workspace's own registry (screens
     // stays null then); with own_parts it also keeps its own chat dock and cards (chat stays
-    // null then).
-    explicit HudScene(QSize size = QSize(1280, 720), bool workspace = false, bool own_parts = false)
+    // null then). plug runs on the new HUD before the scene starts, as a part registering itself.
+    explicit HudScene(QSize size = QSize(1280, 720), bool workspace = false, bool own_parts = false,
+                      std::function<void(Hud&)> plug = {})
     {
         auto& loop = engine::FrameLoop::instance();
         loop.reset();
@@ -96,7 +97,7 @@ public:
         Kit::set_reduce_motion(true);
         window.resize(size);
         scene = std::make_unique<SceneHost>(&window, QStringList{QStringLiteral("--server=127.0.0.1:9770")},
-                                            [this, workspace, own_parts](Root& root) {
+                                            [this, workspace, own_parts, plug](Root& root) {
                                                 bind_root(root);
                                                 if (own_parts) {
                                                     root.hooks.hud = std::make_unique<Hud>(root);
@@ -109,6 +110,7 @@ public:
                                                     root.hooks.hud = std::make_unique<Hud>(root, std::move(s), std::move(c),
                                                                                            std::make_unique<NullCards>());
                                                 }
+                                                if (plug) plug(*hud_of(root));
                                                 root.transport_factory = Transport::Fake::factory(fake);
                                             });
         window.show();
@@ -125,7 +127,8 @@ public:
     }
 
     Root* root() const { return scene->root(); }
-    Hud* hud() const { return dynamic_cast<Hud*>(root()->hooks.hud.get()); }
+    Hud* hud() const { return hud_of(*root()); }
+    static Hud* hud_of(Root& root) { return static_cast<Hud*>(root.hooks.hud.get()); }
 
     static engine::Dict world_snap()
     {

@@ -29,7 +29,7 @@ private Q_SLOTS:
     void openers_through_the_registry() {
         HudScene s(QSize(1600, 900), true);
         s.enter_game();
-        auto* ws = dynamic_cast<RootWorkspace*>(&s.hud()->screens());
+        auto* ws = s.hud()->workspace();
         QVERIFY(ws);
         auto* st = new NotedStash;
         s.hud()->sheets().stash.reset(st);

@@ -3,6 +3,8 @@
 
 #include "engine/frame_loop.h"
 #include "engine/json.h"
+#include "engine/settings.h"
+#include "login/age_lock.h"
 #include "net/transport.h"
 #include "net/transport_native.h"
 #include "main/session/connection.h"
@@ -90,10 +92,14 @@ class TstSessionRoad : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { qputenv("CORVAN_USER_DATA", data_.path().toUtf8()); }
+    // A lock a test set ends with it, also when the test failed half-way.
+    void cleanup() { engine::settings().reset(AgeLock::LOCKED_UNTIL); }
     void offline_press_logs_in_when_link_comes_up();
     void dropped_login_resent_unchanged_or_rebuilt();
     void guest_press_with_and_without_kept_guest();
     void server_field_compared_after_parsing();
+    void locked_device_sends_no_new_pilot();
+    void press_kept_across_broken_stream();
     void logout_and_deletion_reload_the_scene();
     void drop_in_login_exchange_logs_in_once_data();
     void drop_in_login_exchange_logs_in_once();
@@ -301,6 +307,76 @@ void TstSessionRoad::server_field_compared_after_parsing() {
     QCOMPARE(r.logins().size(), 1);
     QVERIFY(!r.root.session()->printed.contains("NET reconnect"));
     QVERIFY(!r.root.connection()->printed.contains("NET reconnect"));
+}
+
+// The session holds the age lock itself, also where the login screen let a press through: a
+// sign-up that moves to another server (an alias of this one) is not sent on the new link, nor
+// is a new guest; a login to an account goes out as ever.
+void TstSessionRoad::locked_device_sends_no_new_pilot() {
+    engine::settings().set(AgeLock::LOCKED_UNTIL, AgeLock::now() + 3600.0);
+    {
+        Road r;
+        QVERIFY(r.listen());
+        r.aim();
+        r.peer.set_reply("login", {r.snap("Ann")});
+        QVERIFY(r.pump([&] { return r.root._online() && r.peer.requests("hello").size() == 1; }));
+        r.landing->signup = true;
+        r.landing->server = QString("localhost:%1").arg(r.port);
+        r.root.session()->_on_login(false);
+        QCOMPARE(r.landing->status, AgeLock::AGE_UNDER);
+        r.root.session()->_tick_login();
+        r.pump([] { return false; }, 40);
+        QVERIFY(r.peer.requests("signup").isEmpty());
+        QVERIFY(!r.root.session()->state.login_pending);
+
+        r.landing->signup = false;
+        r.landing->server.clear();
+        r.root.session()->_on_guest();
+        QCOMPARE(r.landing->status, AgeLock::AGE_UNDER);
+        r.pump([] { return false; }, 10);
+        QVERIFY(r.peer.requests("guest").isEmpty());
+
+        r.root.session()->_on_login(false);
+        QVERIFY(r.pump([&] { return r.root.session_ok(); }));
+        QCOMPARE(r.peer.requests("login").size(), 1);
+    }
+}
+
+// The stream breaks (its zlib data does not inflate) before the login's answer: the press
+// stands, and the same request goes out on the next link and logs in. A sign-up is not
+// resent; the player is asked to press again.
+void TstSessionRoad::press_kept_across_broken_stream() {
+    {
+        Road r;
+        QVERIFY(r.listen());
+        r.aim();
+        r.peer.set_reply("login", {r.snap("Ann")});
+        QVERIFY(r.pump([&] { return r.root._online() && r.peer.requests("hello").size() == 1; }));
+        r.peer.faults().corrupt_stream = true;
+        r.root.session()->_on_login(false);
+        QVERIFY2(r.pump([&] { return r.root.session_ok(); }), qPrintable(r.landing->status));
+        QVERIFY(r.root.connection()->printed.contains("NET reconnect"));
+        QCOMPARE(r.peer.requests("hello").size(), 2);
+        QCOMPARE(r.logins().size(), 2);
+        QCOMPARE(r.logins().at(1), r.logins().at(0));
+        QVERIFY(r.rec.calls.contains("status:Logging in..."));
+        QCOMPARE(r.root.snap.get_text("name"), QString("Ann"));
+    }
+    {
+        Road r;
+        QVERIFY(r.listen());
+        r.aim();
+        r.peer.set_reply("signup", {r.snap("Nova")});
+        QVERIFY(r.pump([&] { return r.root._online() && r.peer.requests("hello").size() == 1; }));
+        r.peer.faults().corrupt_stream = true;
+        r.landing->signup = true;
+        r.root.session()->_on_login(false);
+        QVERIFY(r.pump([&] { return r.peer.requests("hello").size() == 2; }));
+        r.pump([] { return false; }, 10);
+        QCOMPARE(r.peer.requests("signup").size(), 1);
+        QVERIFY(!r.root.session_ok());
+        QCOMPARE(r.landing->status, QString("The server did not answer. Tap LOG IN to try again."));
+    }
 }
 
 void TstSessionRoad::logout_and_deletion_reload_the_scene() {
