@@ -6,6 +6,7 @@
 #include "tests/screens/screens_client.h"
 #include "tests/screens/screen_check.h"
 
+#include "engine/frame_loop.h"
 #include "engine/json.h"
 #include "kit/kit.h"
 #include "kit/kit_theme.h"
