@@ -600,12 +600,12 @@ void MapDrawer::animates_cell(QPoint cell, bool moving) {
 }
 
 void MapDrawer::animates_line(QPointF a, QPointF b, bool moving) {
-    // Long lines in short pieces, so that a diagonal does not ask for its whole box.
+    // Long lines in short stretches, so that a diagonal does not ask for its whole box.
     const double step = 2.0 * HexGrid::HEX_R;
-    const int pieces = std::max(1, int(std::ceil(QLineF(a, b).length() / step)));
-    for (int i = 0; i < pieces; ++i) {
-        const QPointF from = a + (b - a) * (double(i) / pieces);
-        const QPointF to = a + (b - a) * (double(i + 1) / pieces);
+    const int stretches = std::max(1, int(std::ceil(QLineF(a, b).length() / step)));
+    for (int i = 0; i < stretches; ++i) {
+        const QPointF from = a + (b - a) * (double(i) / stretches);
+        const QPointF to = a + (b - a) * (double(i + 1) / stretches);
         animates(QRectF(from, to).normalized().adjusted(-8, -8, 8, 8), moving);
     }
 }

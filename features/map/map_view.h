@@ -12,7 +12,7 @@
 // whole window through OpenGL costs more than drawing it. A forced surface wins. The raster
 // surface draws each frame on a worker thread of Qt's pool while this thread waits: there
 // Qt paints every fill at once, where on this thread it would hand each larger fill to the
-// pool in pieces, which costs more than the fill for the map's many small shapes.
+// pool in parts, which costs more than the fill for the map's many small shapes.
 
 #include <QColor>
 #include <QImage>
