@@ -169,7 +169,13 @@ void KitButton::paintEvent(QPaintEvent*)
     BoxRef b = box(st);
     if (b) b->draw(p, r);
     if (hasFocus()) {
-        if (BoxRef f = box("focus")) f->draw(p, r);
+        // A ring drawn outside the button would be cut away with everything beyond its edge:
+        // it is drawn so that its outer edge is the button's own.
+        if (BoxRef f = box("focus")) {
+            const QRectF out = f->draw_rect(r);
+            f->draw(p, r.marginsRemoved(QMarginsF(r.left() - out.left(), r.top() - out.top(), out.right() - r.right(),
+                                                  out.bottom() - r.bottom())));
+        }
     }
     const QRectF content = text_room();
 

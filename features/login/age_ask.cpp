@@ -8,6 +8,8 @@
 #include "kit/kit_boxes.h"
 
 #include <QHBoxLayout>
+
+#include <algorithm>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -31,6 +33,7 @@ AgeAsk::AgeAsk(QWidget* parent) : QWidget(parent) {
         b->setFocusPolicy(Qt::NoFocus);
         row->addWidget(b);
     }
+    fit(false);
     row->addStretch(1);
     col->addLayout(row);
     connect(picks_, &BirthPicks::changed, this, &AgeAsk::sync_continue);
@@ -52,8 +55,11 @@ void AgeAsk::sync_continue() {
 }
 
 void AgeAsk::fit(bool phone) {
+    // The two buttons of the row stand equally tall, the primary button's height.
+    const int h = std::max(cancel_->sizeHint().height(), continue_->sizeHint().height());
     for (TipButton* b : {cancel_, continue_}) {
         b->setMinimumWidth(96);
+        b->setMinimumHeight(h);
         if (phone) Kit::tap_min(b, b->minimumSize());
     }
 }

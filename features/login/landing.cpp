@@ -109,6 +109,10 @@ Landing::Landing(QWidget* parent, bool web) : QWidget(parent), web_(web) {
     connect(card_, &LoginCard::status_wanted, this, [this](const QString& text, bool bad) { set_status(text, bad); });
     connect(card_, &LoginCard::status_clear, this, [this] { set_status(QString()); });
     connect(card_, &LoginCard::layout_wanted, this, &Landing::queue_layout);
+    // The warning that asked for the birth goes once both picks hold one.
+    connect(card_->birth_picks, &BirthPicks::changed, this, [this] {
+        if (card_->birth_picks->complete() && unmarked(status_text_) == LoginCard::NO_BIRTH) set_status(QString());
+    });
     connect(card_, &LoginCard::server_row_changed, this, [this](bool shown) {
         if (shown && !card_open_) open_card(false);
     });
@@ -202,6 +206,7 @@ void Landing::set_status(const QString& text_in, bool bad, bool open) {
     // A server's text (a bye reason, a refusal) shows as one paragraph within the line's room.
     QString text = engine::one_line(text_in, STATUS_MAX);
     if (bad && !text.isEmpty() && !text.startsWith(u'!')) text = engine::bounded(QStringLiteral("! ") + text, STATUS_MAX);
+    const bool other_text = text != status_text_;
     status_text_ = text;
     status_bad_ = bad;
     status->setText(text);
@@ -240,6 +245,8 @@ void Landing::set_status(const QString& text_in, bool bad, bool open) {
     }
     apply_phase(card_->forgot_step().isEmpty() ? phase : QString());
     eval_head();
+    // Another text may need another number of lines: the card is measured again.
+    if (other_text) queue_layout();
 }
 
 void Landing::apply_phase(const QString& phase) {
@@ -677,6 +684,11 @@ void Landing::lay_out() {
     auto measure = [&](double t) {
         card_->arrange(t, phone_, rows);
         eval_head();
+        // The head's lines may have changed their number since the last pass (a new status):
+        // measure afresh, not from the layouts' caches.
+        for (QWidget* w : QList<QWidget*>{status, card_->title_label, card_->head_slot()}) w->updateGeometry();
+        if (QLayout* head = card_->head_slot()->layout()) head->invalidate();
+        card_->layout()->invalidate();
         card_->layout()->activate();
         const int h = card_->layout()->hasHeightForWidth() ? card_->layout()->totalHeightForWidth(int(card_w))
                                                            : card_->sizeHint().height();
@@ -720,6 +732,8 @@ void Landing::lay_out() {
         const auto l = TitleScene::Label(i);
         const QRectF grown = scene_->label_rect(l).adjusted(-8, -8, 8, 8);
         bool shown = !(drawer_open() && grown.intersects(drawer_rect));
+        // In a narrow view the login capsule reaches a bottom corner: the label gives way to it.
+        if (grown.intersects(QRectF(capsule_->geometry()))) shown = false;
         if ((l == TitleScene::TOP_LEFT || l == TitleScene::TOP_RIGHT) && card_shown() && grown.intersects(card_rest_))
             shown = false;
         scene_->set_label_shown(l, shown);

@@ -364,6 +364,12 @@ void LoginCard::apply_reset(const engine::Dict& reply) {
         sync_mode();
     }
     Q_EMIT status_wanted(note, false);
+    // The field the player types in next: the code from the email, or the new password in the
+    // emptied password field under the name the reply filled in.
+    if (!keyboard_touch()) {
+        QLineEdit* next = forgot_step_ == QLatin1String("code") ? code_edit : pass_edit;
+        if (next->isVisibleTo(this)) next->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void LoginCard::check_reset_lapse() {
@@ -548,6 +554,8 @@ void LoginCard::rebuild() {
         }
         if (m == Mode::Signup) {
             row->addWidget(birth_picks, 1);
+            // The picks keep the indent's room from the server toggle.
+            row->addSpacing(gap("indent"));
             placed << birth_picks;
         } else {
             row->addStretch(1);

@@ -46,6 +46,7 @@ public:
     void set_bottom_left_opacity(double opacity);
     // Corner label visibility and transparency, set by the login screen's layout rules.
     void set_label_shown(Label label, bool shown);
+    bool label_shown(Label label) const { return label_shown_[label]; }
     void set_label_clear(Label label, bool clear);
     // The rectangle a corner label takes in the view.
     QRectF label_rect(Label label) const;

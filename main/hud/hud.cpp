@@ -72,6 +72,8 @@ Hud::Hud(RootCore& root, std::unique_ptr<HudScreens> screens, std::unique_ptr<Hu
         workspace_ = workspace.get();
         screens_ = std::move(workspace);
         workspace_->set_screen_table(&slots_.screens());
+        // The login screen lifts the panels of the screens it opens.
+        shell_.panel_of = [this](const QString& id) { return workspace_ ? workspace_->panel_of(id) : nullptr; };
     }
     fleet_side_ = std::make_unique<HudFleetSide>(*this);
     _plug_own_parts();

@@ -39,12 +39,17 @@ void Hud::_lift(QWidget* panel)
 
 void Hud::_drop_lifted()
 {
+    bool dropped = false;
     for (const QPointer<QWidget>& p : shell_.lifted) {
         if (!p || !shell_.hud_layer || p->parentWidget() == shell_.hud_layer) continue;
         p->hide();
         p->setParent(shell_.hud_layer);  // the layer's last child
+        dropped = true;
     }
     shell_.lifted.clear();
+    // A screen opened over the login screen closes with it: the HUD shows no page the player
+    // did not ask for there.
+    if (dropped && screens_->centre_open()) screens_->close_centre();
 }
 
 void Hud::_on_login_help()
@@ -56,6 +61,8 @@ void Hud::_on_login_help()
     }
     _lift(panel);
     screens().open(QStringLiteral("help"), Dict{{"topic", "welcome"}}, nullptr);
+    // A panel the registry made just now only exists from here on.
+    _lift(shell_.panel_of ? shell_.panel_of(QStringLiteral("help")) : nullptr);
 }
 
 void Hud::_on_login_settings()
@@ -71,6 +78,7 @@ void Hud::_on_login_settings()
     for (const HudScreens::Record& rec : screens().records())
         if (rec.menu > 0 && (first == 0 || rec.menu < first)) first = rec.menu;
     _on_menu(first);
+    _lift(shell_.panel_of ? shell_.panel_of(QStringLiteral("settings")) : nullptr);
 }
 
 void Hud::_sync_modal_scrim()

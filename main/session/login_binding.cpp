@@ -62,7 +62,8 @@ void LandingScreen::reload_notes() {
 }
 
 QString LandingScreen::server_text() const { return landing_ ? landing_->server_edit->text() : QString(); }
-QString LandingScreen::name_text() const { return landing_ ? landing_->name_edit->text() : QString(); }
+// The pilot name without the blanks around it, as the password reset sends it too.
+QString LandingScreen::name_text() const { return landing_ ? landing_->name_edit->text().trimmed() : QString(); }
 QString LandingScreen::password_text() const { return landing_ ? landing_->pass_edit->text() : QString(); }
 QString LandingScreen::email_text() const { return landing_ ? landing_->email_edit->text() : QString(); }
 bool LandingScreen::signup_ticked() const { return landing_ && landing_->signup_check->isChecked(); }

@@ -16,6 +16,8 @@
 #include "login/login_link.h"
 #include "login/news_drawer.h"
 #include "kit/kit.h"
+#include "kit/palette.h"
+#include "kit/kit_focus.h"
 #include "kit/platform.h"
 #include "login/remember_switch.h"
 #include "kit/tip_button.h"
@@ -813,6 +815,101 @@ private Q_SLOTS:
             QVERIFY2(!cut || l->scene()->title_opacity() == 0.0, "the card's edge cuts the wordmark");
         }
         Platform::set_user_args(QStringList());
+    }
+
+    // A refusal that needs more lines than the one before it still shows whole; the birth picks
+    // keep room from the server toggle; the age ask's two buttons stand equally tall; in a
+    // narrow view a bottom corner label gives way to the login capsule.
+    void the_card_shows_whole_words_and_rows_data() {
+        QTest::addColumn<QSize>("view");
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("1024x600") << QSize(1024, 600);
+        QTest::newRow("640x480") << QSize(640, 480);
+    }
+    void the_card_shows_whole_words_and_rows() {
+        QFETCH(QSize, view);
+        Screen s(view);
+        Landing* l = s.landing;
+        l->open_card(true);
+        l->set_signup(true);
+        s.frames(0.5);
+        l->set_status(QStringLiteral("Name taken."), true, true);
+        s.frames(0.2);
+        l->set_status(QStringLiteral("That name is taken or not allowed here: a new pilot name has 3 to 16 letters, digits, - or _, "
+                                     "and it may not look like a staff or a system name."),
+                      true, true);
+        s.frames(0.2);
+        QVERIFY(l->status->isVisible());
+        QVERIFY2(l->status->height() >= l->status->heightForWidth(l->status->width()),
+                 qPrintable(QString("status %1 px of %2").arg(l->status->height()).arg(l->status->heightForWidth(l->status->width()))));
+        const QRect picks(s.card()->birth_picks->mapTo(s.card(), QPoint(0, 0)), s.card()->birth_picks->size());
+        const QRect toggle(s.card()->server_toggle()->mapTo(s.card(), QPoint(0, 0)), s.card()->server_toggle()->size());
+        if (picks.top() < toggle.bottom() && toggle.top() < picks.bottom())
+            QVERIFY2(toggle.left() - picks.right() > 6, qPrintable(QString("%1 px between").arg(toggle.left() - picks.right() - 1)));
+        for (const auto label : {TitleScene::BOTTOM_LEFT, TitleScene::BOTTOM_RIGHT})
+            if (l->scene()->label_shown(label))
+                QVERIFY2(!l->scene()->label_rect(label).intersects(QRectF(l->capsule()->geometry())), "a corner label under the capsule");
+        // The age ask.
+        l->set_signup(false);
+        s.frames(0.2);
+        s.card()->guest_button()->click();
+        AgeAsk* ask = l->age_ask();
+        QVERIFY(ask->isVisible());
+        QCOMPARE(ask->cancel_button()->height(), ask->continue_button()->height());
+        ask->cancel_button()->click();
+    }
+
+    // The birth warning goes once both picks hold one; after Send code the code field has the
+    // focus, after a changed password the emptied password field; the server toggle shows its
+    // focus ring when Tab reaches it.
+    void the_next_field_and_the_warnings_that_go() {
+        Screen s;
+        s.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        Landing* l = s.landing;
+        l->open_card(true);
+        s.frames(0.5);
+        LoginCard* c = s.card();
+        c->set_signup(true);
+        c->submit();
+        QCOMPARE(l->status_text(), "! " + LoginCard::NO_BIRTH);
+        c->birth_picks->month()->setCurrentIndex(3);
+        QCOMPARE(l->status_text(), "! " + LoginCard::NO_BIRTH);
+        c->birth_picks->year()->setCurrentIndex(20);
+        QVERIFY(l->status_text().isEmpty());
+
+        c->set_forgot("name");
+        c->name_edit->setText("ace");
+        c->submit();
+        l->apply_reset(engine::Dict{{"step", "code"}, {"note", "A code is on its way."}});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->code_edit));
+        c->code_edit->setText("123456");
+        c->new_pass_edit->setText("fresh pass");
+        c->submit();
+        l->apply_reset(engine::Dict{{"step", "done"}, {"name", "Ace"}, {"note", "Password changed."}});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->pass_edit));
+
+        // Tab through the card reaches the toggle: its ring shows.
+        for (int i = 0; i < 6 && QApplication::focusWidget() != c->server_toggle(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->server_toggle()));
+        auto ring_pixels = [](QWidget* w) {
+            QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
+            img.fill(QColor(Pal::NEW_900));
+            w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y).lightness() > 150 ? 1 : 0;
+            return n;
+        };
+        // The kit's input watch marks keyboard navigation (its own test covers it).
+        KitFocus::keys = true;
+        const int focused = ring_pixels(c->server_toggle());
+        c->name_edit->setFocus();
+        const int unfocused = ring_pixels(c->server_toggle());
+        KitFocus::keys = false;
+        QVERIFY2(focused > unfocused + 2 * c->server_toggle()->height(),
+                 qPrintable(QString("%1 lit pixels focused, %2 not").arg(focused).arg(unfocused)));
     }
 
     void layout_numbers() {

@@ -100,6 +100,30 @@ private Q_SLOTS:
         QVERIFY(run.pump([&] { return run.root->logged(); }));
     }
 
+    // A refused password keeps the player on the login screen with the server's words (the
+    // scripted server ends the exchange there); the name then goes out without its blanks.
+    void a_wrong_password_stays_on_the_login_screen() {
+        Run run;
+        run.peer.set_reply("login.password=wrong",
+                           {Dict{{"type", "error"}, {"op", "login"}, {"error", "Wrong name or password."}, {"auth", true}}});
+        Landing* landing = run.landing();
+        QVERIFY(run.pump([&] { return landing->online(); }));
+        landing->open_card(true);
+        run.pump([] { return false; }, 30);  // the card fades in
+        landing->name_edit->setText("  Space Cadet  ");
+        landing->pass_edit->setText("wrong");
+        QVERIFY(press(landing->card()->primary_button()));
+        QVERIFY(run.pump([&] { return landing->status_text().contains(QStringLiteral("Wrong name or password")); }));
+        run.pump([] { return false; }, 60);
+        QVERIFY(!run.root->logged());
+        QVERIFY(landing->isVisible());
+        QCOMPARE(run.peer.requests("login").first().get_text("name"), QString("Space Cadet"));
+        // The right password enters.
+        landing->pass_edit->setText("right");
+        QVERIFY(press(landing->card()->primary_button()));
+        QVERIFY(run.pump([&] { return run.root->logged(); }));
+    }
+
     // The server's bye reason shows on the status line as one paragraph, its line breaks as
     // spaces, and a huge one within the line's room.
     void bye_reason_on_one_line() {

@@ -3,7 +3,11 @@
 // is a toggle.
 
 #include "engine/settings.h"
+#include "kit/tip_button.h"
 #include "kit/tip_label.h"
+#include "login/landing.h"
+#include "login/login_capsule.h"
+#include "tests/support/click_at.h"
 #include "main/workspace/root_workspace.h"
 #include "tests/main/hud/hud_scene.h"
 #include "tests/main/hud/noted_seams.h"
@@ -25,6 +29,39 @@ private Q_SLOTS:
         user_.open_settings(QStringLiteral("corvan_settings.cfg"));
     }
     void cleanup() { user_.close_settings(); }
+
+    // The login capsule's Help and Settings lift their screen above the login screen, where the
+    // player sees it; logging in closes it, and the HUD opens no page by itself.
+    void the_login_screen_opens_help_and_settings_over_itself_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("help") << "help";
+        QTest::newRow("settings") << "settings";
+    }
+    void the_login_screen_opens_help_and_settings_over_itself()
+    {
+        QFETCH(QString, id);
+        HudScene s(QSize(1280, 720), true, true);
+        Landing* landing = s.hud()->landing();
+        QVERIFY(landing && landing->isVisible());
+        LoginCapsule* capsule = landing->capsule();
+        TipButton* button = id == u"help" ? capsule->help_button() : capsule->settings_button();
+        QVERIFY(button && button->isVisible());
+        QCOMPARE(click_at(&s.window, centre_in(button, &s.window)), static_cast<QWidget*>(button));
+        s.settle(10);
+        RootWorkspace* ws = s.hud()->workspace();
+        QWidget* panel = ws->panel_of(id);
+        QVERIFY2(panel && panel->isVisible(), "the screen's panel shows");
+        QWidget* seen = widget_at(&s.window, centre_in(panel, &s.window));
+        QVERIFY2(seen == panel || panel->isAncestorOf(seen), qPrintable(seen->objectName()));
+        // The first snapshot of the login: the screen closes, nothing stands in the centre.
+        s.enter_game();
+        s.settle(10);
+        QVERIFY(!landing->isVisible());
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!ws->screens.in_front(id));
+        QVERIFY(!s.hud()->screens().centre_open());
+    }
 
     void openers_through_the_registry() {
         HudScene s(QSize(1600, 900), true);
