@@ -15,9 +15,11 @@
 // A text value "$key" in a reply line is replaced by the request's value at key (null when
 // missing); "$key|text" falls back to text; "$now" is the peer's clock in unix seconds ("$now+N" and "$now-N" move it by N).
 //
-// World file: {"hello": {...}, "snap": {...}, "replies": {...}, "default": ...}; it answers
-// hello with the hello message, login/signup/guest/full with the snapshot, and latency by
-// echoing `t` with the peer's clock.
+// World file: {"hello": {...}, "snap": {...}, "replies": {...}, "default": ..., "pilots": {...}};
+// it answers hello with the hello message, login/signup/guest/full with the snapshot, and
+// latency by echoing `t` with the peer's clock. "pilots": {"name": {"snap": {...}, "replies":
+// {...}}} gives a pilot of its own: a session logged in by that name gets the snapshot with the
+// pilot's keys in place of the world's, and the pilot's replies before the world's.
 
 #include "engine/var.h"
 
@@ -143,6 +145,8 @@ private:
 
     QList<engine::Dict> greeting_;
     QHash<QString, QList<engine::Dict>> replies_;
+    // Pilot name -> that pilot's replies (its login snapshot among them).
+    QHash<QString, QHash<QString, QList<engine::Dict>>> pilots_;
     DefaultReply default_reply_ = DefaultReply::None;
     Faults faults_;
     bool verbose_ = false;
