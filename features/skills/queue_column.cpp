@@ -76,8 +76,8 @@ void QueueColumn::build()
                                                                 : QStringLiteral("takes one rank of %1 out of the queue.").arg(m.skill_name(id))),
                                             QStringLiteral("quiet"), nullptr, QStringLiteral("x"));
             remove->setObjectName(QStringLiteral("Remove"));
-            remove->setMinimumSize(28, 28);
-            Kit::tap_min(remove, QSize(28, 28));
+            const int side = p_.phone_layout() ? int(Kit::TAP_PX) : 28;
+            Kit::tap_min(remove, QSize(side, side));
             remove->setEnabled(!waiting);
             QObject::connect(remove, &QAbstractButton::clicked, remove, [this, i] {
                 QStringList ids = p_.model().queue;

@@ -132,7 +132,7 @@ void RankRows::build_families()
         chip->setObjectName(QStringLiteral("Fam_") + fam);
         chip->setChecked(fam == current);
         chip->setToolTip(chip_tip(fam));
-        Kit::tap_min(chip, QSize(0, 0));
+        SkillLooks::tap(chip, p_.phone_layout());
         QObject::connect(chip, &QAbstractButton::clicked, chip, [this, fam] { p_.pick_family(fam); });
         if (as_chips && row) {
             row->layout()->addWidget(chip);
@@ -350,7 +350,7 @@ void RankRows::make(const Dict& row)
     auto button = [&](const QString& text, const QString& object, const QString& effect, const QString& kind) {
         TipButton* b = Kit::button(text, Kit::tip(text, effect), QStringLiteral("quiet"));
         b->setObjectName(object);
-        Kit::tap_min(b, QSize(0, 0));
+        SkillLooks::tap(b, p_.phone_layout());
         QObject::connect(b, &QAbstractButton::clicked, b, [this, kind, id] { p_._ask(kind, id); });
         box->addWidget(b, 0, Qt::AlignVCenter);
         return b;
@@ -364,7 +364,7 @@ void RankRows::make(const Dict& row)
                                   Kit::tip(QStringLiteral("More"), QStringLiteral("queue the next rank, or unlock the next tier.")),
                                   QStringLiteral("quiet"));
     more->setObjectName(QStringLiteral("More"));
-    Kit::tap_min(more, QSize(0, 0));
+    SkillLooks::tap(more, p_.phone_layout());
     auto* menu = new QMenu(line);
     menu->setObjectName(QStringLiteral("MoreMenu"));
     menu->setToolTipsVisible(true);

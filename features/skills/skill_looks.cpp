@@ -136,3 +136,9 @@ void SkillLooks::strength(QWidget* w, double alpha)
     }
     fx->setOpacity(alpha);
 }
+
+void SkillLooks::tap(QWidget* control, bool phone)
+{
+    const int t = int(Kit::TAP_PX);
+    Kit::tap_min(control, phone ? QSize(t, t) : QSize(0, 0));
+}

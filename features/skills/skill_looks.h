@@ -31,6 +31,8 @@ public:
     static TipLabel* bonus_column(const QString& caption, const QColor& tone, QBoxLayout* into, bool column_head = false);
     // The waiting look of a button (Ink 300), or its resting tint back.
     static void wait_tint(TipButton* button, bool waiting);
+    // The kit's tap minimum, a full tap target in the phone layout.
+    static void tap(QWidget* control, bool phone);
     // Fades a control to a share of its strength (1 takes the fade away).
     static void strength(QWidget* widget, double alpha);
 };

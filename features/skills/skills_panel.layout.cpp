@@ -91,6 +91,10 @@ void SkillsPanel::_set_phone(bool on)
         head_box_->setStretchFactor(title_, 1);
     }
     tabs_->show();
+    for (QWidget* b : {static_cast<QWidget*>(tiers_), static_cast<QWidget*>(reset_), static_cast<QWidget*>(help_),
+                       static_cast<QWidget*>(clear_)})
+        SkillLooks::tap(b, on);
+    close_->setFixedSize(on ? QSize(int(Kit::TAP_PX), int(Kit::TAP_PX)) : QSize(34, 34));
     queue_->place_head();
     Kit::_queue_tab_fit(tabs_);
 }

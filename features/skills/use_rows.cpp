@@ -59,7 +59,7 @@ void UseRows::add_compare(SkillRowParts& parts, QBoxLayout* into, bool detail)
     slider->setValue(std::clamp(compare_level_, 1, top));
     slider->setToolTip(compare_tip());
     slider->setMinimumWidth(detail ? 160 : 120);
-    Kit::tap_min(slider, QSize(detail ? 160 : 120, 0));
+    Kit::tap_min(slider, QSize(detail ? 160 : 120, p_.phone_layout() ? int(Kit::TAP_PX) : 0));
     QObject::connect(slider, &QSlider::valueChanged, slider, [this](int v) { _set_compare_level(v); });
     h->addWidget(slider, detail ? 0 : 1);
     TipLabel* lines = Kit::label(QString(), Pal::LABEL_PX);
@@ -132,14 +132,14 @@ void UseRows::make(const Dict& row)
                                     Kit::tip(QStringLiteral("Unlock"), QStringLiteral("unlocks the next tier for Scrip.")),
                                     QStringLiteral("quiet"));
     unlock->setObjectName(QStringLiteral("Unlock"));
-    Kit::tap_min(unlock, QSize(0, 0));
+    SkillLooks::tap(unlock, phone);
     QObject::connect(unlock, &QAbstractButton::clicked, unlock, [this, id] { p_.reviews().review_unlock(id); });
     TipButton* prestige = Kit::button(QStringLiteral("Prestige"),
                                       Kit::tip(QStringLiteral("Prestige"), QStringLiteral("opens a review of what resets; nothing "
                                                                                           "changes until you confirm there.")),
                                       QStringLiteral("danger"));
     prestige->setObjectName(QStringLiteral("Prestige"));
-    Kit::tap_min(prestige, QSize(0, 0));
+    SkillLooks::tap(prestige, phone);
     QObject::connect(prestige, &QAbstractButton::clicked, prestige, [this, id] { p_.reviews().press_prestige(id); });
 
     if (phone && Pal::new_look()) {

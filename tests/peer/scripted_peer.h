@@ -75,6 +75,12 @@ public:
     void set_greeting(const QList<engine::Dict>& lines) { greeting_ = lines; }
     void set_reply(const QString& op, const QList<engine::Dict>& lines) { replies_.insert(op, lines); }
     void clear_reply(const QString& op) { replies_.remove(op); }
+    // A reply of one pilot of the world, before the world's own.
+    void set_pilot_reply(const QString& pilot, const QString& op, const QList<engine::Dict>& lines)
+    {
+        pilots_[pilot].insert(op, lines);
+    }
+    QList<engine::Dict> pilot_reply(const QString& pilot, const QString& op) const { return pilots_.value(pilot).value(op); }
     void set_default_reply(DefaultReply kind) { default_reply_ = kind; }
     bool load_script(const QString& path, QString* error = nullptr);
     bool load_world(const QString& path, QString* error = nullptr);

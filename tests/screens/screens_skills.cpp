@@ -89,6 +89,12 @@ private Q_SLOTS:
         QStringList named{"SkillsPanel", "RoleTabs"};
         if (part == QLatin1String("hulls")) {
             QCOMPARE(panel->current_family(), QStringLiteral("hulls"));
+            // On a phone the family chips and the row's buttons are tap-sized.
+            if (phone)
+                for (const char* name : {"Fam_hulls", "Buy", "HullFaction"}) {
+                    QWidget* w = panel->findChild<QWidget*>(QString::fromLatin1(name));
+                    QVERIFY2(w && w->height() >= 44, name);
+                }
             named << "Row_hull_raider_patrol" << "HullFaction";
             if (phone) named << "HullClass";
             else named << "HullGrid" << "Cell_hull_raider_frigate" << "QueueColumn" << "Queued_0" << "Spend" << "WeekBar";
