@@ -86,6 +86,8 @@ RankRows::Hulls RankRows::gather(const QList<Dict>& rows)
 
 void RankRows::clear_families()
 {
+    grid_ = nullptr;
+    grid_cols_ = 0;
     QWidget* nav = p_.wide_page().nav_box();
     clear_box(p_.family_box(), nav);
     if (QWidget* row = p_.chip_row()) {
@@ -278,6 +280,8 @@ void RankRows::build_hull_grid(const QList<Dict>& rows)
         }
         for (int c = 0; c < cols; ++c) grid->setColumnStretch(c, 1);
         p_.list_box()->addWidget(grid_box);
+        grid_ = grid_box;
+        grid_cols_ = cols;
     }
     p_.set_hull_pick(pick);
     p_._make_row(m.row(pick));

@@ -43,6 +43,8 @@ public:
     const QHash<QString, QPointer<KitButton>>& chips() const { return chips_; }
     const QHash<QString, QPointer<TipButton>>& cells() const { return cells_; }
     KitPicker* faction_picker() const { return faction_picker_; }
+    // The columns of the hull grid on show; 0 when none shows.
+    int grid_columns() const { return grid_ ? grid_cols_ : 0; }
     KitPicker* class_picker() const { return class_picker_; }
 
     // Hull skills by faction and class, in the order they first appear.
@@ -62,4 +64,6 @@ private:
     QHash<QString, QPointer<TipButton>> cells_;
     QPointer<KitPicker> faction_picker_;
     QPointer<KitPicker> class_picker_;
+    QPointer<QWidget> grid_;
+    int grid_cols_ = 0;
 };

@@ -53,7 +53,9 @@ void SkillsPanel::_fit_layout()
     const bool phone_moved = phone_set_ != int(phone);
     if (phone_moved) _set_phone(phone);
     const bool compact = Pal::new_look() && !phone && workspace_width_ > 0.0 && workspace_width_ < SIDE_COMPACT_W;
-    const bool reflow = phone_moved || wide() != wide_set_ || compact != side_set_;
+    // A hull grid on show takes the columns of the new width too.
+    const int cols = rank_rows_->grid_columns();
+    const bool reflow = phone_moved || wide() != wide_set_ || compact != side_set_ || (cols > 0 && cols != grid_columns());
     if (reflow) {
         side_set_ = compact;
         head_box_->setSpacing(compact ? 6 : 10);
