@@ -8,6 +8,7 @@
 #include "kit/kit_picker.h"
 #include "kit/palette.h"
 #include "kit/tip_button.h"
+#include "kit/tip_card_host.h"
 #include "kit/tip_label.h"
 #include "skills/rank_lines.h"
 #include "skills/skill_looks.h"
@@ -16,6 +17,7 @@
 #include "skills/wide_page.h"
 
 #include <QGridLayout>
+#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -46,6 +48,23 @@ void clear_box(QLayout* box, QWidget* keep)
 }
 
 QString id_of(const Dict& row) { return SkillModel::id_text(row.value(QStringLiteral("id"))); }
+
+// The More menu's entries show their tooltips as plain text through the kit's card: the
+// sentences name skills, whose names are the server's.
+class PlainMenuTips : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip) return false;
+        auto* menu = static_cast<QMenu*>(watched);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QAction* a = menu->actionAt(help->pos());
+        if (a && !a->toolTip().isEmpty()) TipCardHost::show_plain(menu, a->toolTip(), help->globalPos());
+        else TipCardHost::hide_card();
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -372,6 +391,7 @@ void RankRows::make(const Dict& row)
     auto* menu = new QMenu(line);
     menu->setObjectName(QStringLiteral("MoreMenu"));
     menu->setToolTipsVisible(true);
+    menu->installEventFilter(new PlainMenuTips(menu));
     QObject::connect(more, &QAbstractButton::clicked, more, [more, menu] {
         menu->popup(more->mapToGlobal(QPoint(0, more->height())));
     });

@@ -24,6 +24,7 @@ public:
             if (card_ && card_->isVisible() && hud.screens().centre_open()) card_->close();
         });
     }
+    ~TierSeat() override { QObject::disconnect(link_); }
     bool visible() const override { return card_ && card_->isVisible(); }
     void apply_view(const Dict& view) override
     {

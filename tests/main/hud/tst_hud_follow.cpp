@@ -536,7 +536,10 @@ private Q_SLOTS:
     void the_tier_entry_follows_skills()
     {
         HudScene s;
-        s.enter_game();
+        // The world's pilot has skills: this pilot starts without them.
+        Dict snap = HudScene::world_snap();
+        snap.erase("skills");
+        s.enter_game(snap);
         Hud* hud = s.hud();
         auto entries = [hud] {
             int n = 0;
