@@ -139,6 +139,10 @@ TopBar::TopBar(QWidget* parent) : QWidget(parent)
     search_->text_left = true;
     search_key_ = Kit::pill(QString(), Pal::NEW_DIM, search_);
     search_key_->setObjectName(QStringLiteral("SearchKey"));
+    // A cap slim enough to stand inside the button's height.
+    auto cap_box = Pal::box(Pal::alpha(Pal::NEW_DIM, 0.0), Pal::alpha(Pal::NEW_DIM, 0.6), 0, 1);
+    cap_box->set_content_margins(QMarginsF(6, 1, 6, 1));
+    search_key_->set_box(cap_box);
     search_key_->hide();
     search_->installEventFilter(this);
     report_ = Kit::button(QStringLiteral("Report"),
@@ -154,6 +158,28 @@ TopBar::TopBar(QWidget* parent) : QWidget(parent)
         b->setFocusPolicy(Qt::NoFocus);
         row_->addWidget(b);
     }
+    want(name_, false);
+    want(shard_unit_, false);
+    want(shard_, false);
+    want(search_key_, false);
+    // The ping and the wallet show in the capsule and the fleet column too: they go first.
+    give_way_ = {{ping_},
+                 {shard_unit_, shard_},
+                 {wallet_all_[2], wallet_all_[3]},
+                 {wallet_all_[4], wallet_all_[5]},
+                 {search_key_},
+                 {wallet_all_[0], wallet_all_[1]},
+                 {tier_},
+                 {shield_},
+                 {},  // the chips of other parts
+                 {cell_},
+                 {risk_},
+                 {storm_},
+                 {state_},
+                 {name_}};
+    for (const QList<QWidget*>& group : give_way_)
+        for (QWidget* w : group)
+            if (!w->property("top_want").isValid()) want(w, !w->isHidden());
     fit_search();
     connect(search_, &QAbstractButton::clicked, this, &TopBar::search_pressed);
     connect(report_, &QAbstractButton::clicked, this, &TopBar::report_pressed);
@@ -168,6 +194,7 @@ KitBoxLabel* TopBar::make_chip(const QString& name, const QColor& tone)
     chip->setProperty("hud_tone", tone);
     chip->setProperty("hud_filled", false);
     chip->hide();
+    chip->setProperty("top_want", false);
     chip->installEventFilter(this);
     row_->addWidget(chip);
     return chip;
@@ -185,7 +212,7 @@ void TopBar::set_chip(KitBoxLabel* chip, const QString& text, const QString& tip
         chip->set_box(box);
         chip->set_tone(filled ? QColor(Pal::NEW_TEXT) : tone);
     }
-    put_shown(chip, !text.isEmpty());
+    want(chip, !text.isEmpty());
 }
 
 void TopBar::set_extra_chip(const QString& name, const QString& text, const QString& tip)
@@ -198,13 +225,15 @@ void TopBar::set_extra_chip(const QString& name, const QString& text, const QStr
         c->setTextFormat(Qt::PlainText);
         c->setProperty("hud_tone", QColor());
         c->hide();
+        c->setProperty("top_want", false);
         c->installEventFilter(this);
         // After the storm chip, the last of the status chips.
         row_->insertWidget(row_->indexOf(storm_) + 1 + int(extra_.size()), c);
         extra_ << c;
+        give_way_[8] << c;
     }
     set_chip(c, text, tip, Pal::NEW_MID, false);
-    if (c->isHidden() != text.isEmpty()) c->setVisible(!text.isEmpty());
+    fit_row();
 }
 
 KitBoxLabel* TopBar::chip(const QString& name) const
@@ -283,10 +312,10 @@ void TopBar::sync(const engine::Dict& info)
     const QString name = info.get_text(QStringLiteral("name"));
     put_text(name_, name);
     put_tip(name_, place_tip);
-    put_shown(name_, !name.isEmpty());
+    want(name_, !name.isEmpty());
     put_text(cell_, info.get_text(QStringLiteral("cell")));
     put_tip(cell_, place_tip);
-    put_shown(cell_, !cell_->text().isEmpty());
+    want(cell_, !cell_->text().isEmpty());
 
     const engine::Var& tier = info.value(QStringLiteral("tier"));
     if (is_list(tier, 3)) {
@@ -328,8 +357,8 @@ void TopBar::sync(const engine::Dict& info)
     put_text(quanta_, info.get_text(QStringLiteral("quanta"), QStringLiteral("0")));
     put_text(renown_, info.get_text(QStringLiteral("renown"), QStringLiteral("0")));
     const qint64 shard = info.get_int(QStringLiteral("shard"), -1);
-    put_shown(shard_unit_, shard >= 0);
-    put_shown(shard_, shard >= 0);
+    want(shard_unit_, shard >= 0);
+    want(shard_, shard >= 0);
     put_text(shard_, QString::number(std::max<qint64>(shard, 0)));
     const QString wallet_tip = info.get_text(QStringLiteral("wallet_tip"));
     for (QLabel* l : wallet_all_) put_tip(l, wallet_tip);
@@ -343,20 +372,71 @@ void TopBar::sync(const engine::Dict& info)
 
     const QString key = key_cap(info.get_text(QStringLiteral("search_key")));
     put_text(search_key_, key);
-    put_shown(search_key_, !key.isEmpty());
+    want(search_key_, !key.isEmpty());
     put_tip(search_, search_tip(key));
-    fit_search();
 
     const qint64 unread = info.get_int(QStringLiteral("chat_unread"));
     if (chat_->text() != chat_text(unread)) chat_->setText(chat_text(unread));
     put_tip(chat_, chat_tip(unread));
+    fit_row();
+}
+
+void TopBar::want(QWidget* w, bool on)
+{
+    const QVariant was = w->property("top_want");
+    if (!was.isValid() || was.toBool() != on) w->setProperty("top_want", on);
+}
+
+void TopBar::fit_row()
+{
+    // Items without a want of their own (the mark, the buttons, a tray) count as they stand.
+    const auto wanted = [](const QWidget* w) {
+        const QVariant v = w->property("top_want");
+        return v.isValid() ? v.toBool() : !w->isHidden();
+    };
+    QList<QWidget*> given;
+    const auto gone = [&given](QWidget* w) { return given.contains(w); };
+    const auto search_w = [&] {
+        const bool cap = wanted(search_key_) && !gone(search_key_);
+        return search_->fontMetrics().horizontalAdvance(search_->text()) + 44 +
+               (cap ? search_key_->sizeHint().width() + 8 : 0);
+    };
+    const auto need = [&] {
+        int total = 0, n = 0;
+        for (int i = 0; i < row_->count(); ++i) {
+            QWidget* w = row_->itemAt(i)->widget();
+            if (!w || !wanted(w) || gone(w)) continue;
+            int wide = 0;
+            if (w == search_) wide = std::max(search_w(), search_->sizeHint().width());
+            else if (w != notice_) wide = w->sizeHint().expandedTo(w->minimumSize()).width();
+            total += wide;
+            ++n;
+        }
+        const QMargins m = row_->contentsMargins();
+        return total + std::max(0, n - 1) * row_->spacing() + m.left() + m.right();
+    };
+    // A bar not yet sized keeps everything.
+    if (testAttribute(Qt::WA_Resized)) {
+        for (const QList<QWidget*>& group : give_way_) {
+            if (need() <= width()) break;
+            bool any = false;
+            for (QWidget* w : group)
+                if (wanted(w)) any = true;
+            if (!any) continue;
+            given << group;
+        }
+    }
+    given_ = given;
+    for (const QList<QWidget*>& group : give_way_)
+        for (QWidget* w : group) put_shown(w, wanted(w) && !gone(w));
+    fit_search();
 }
 
 void TopBar::fit_search()
 {
     const int text_w = search_->fontMetrics().horizontalAdvance(search_->text());
     int least = text_w + 44;
-    const bool cap = !search_key_->text().isEmpty();
+    const bool cap = !search_key_->isHidden();
     if (cap) least += search_key_->sizeHint().width() + 8;
     if (search_->minimumWidth() != least) search_->setMinimumWidth(least);
     if (cap) {
@@ -408,7 +488,16 @@ void TopBar::fit(const QRectF& rect)
 {
     const QRect r = rect.toRect();
     if (minimumHeight() != r.height()) setMinimumHeight(r.height());
-    if (geometry() != r) setGeometry(r);
+    if (geometry() != r) {
+        setGeometry(r);
+        fit_row();
+    }
+}
+
+void TopBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fit_row();
 }
 
 void TopBar::paintEvent(QPaintEvent*)

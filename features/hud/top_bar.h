@@ -60,6 +60,8 @@ public:
     QLabel* name_label() const { return name_; }
     QLabel* cell_label() const { return cell_; }
     QLabel* wallet_label(const QString& unit) const;
+    // The items that gave way to keep the others whole, in their order.
+    QList<QWidget*> given_way() const { return given_; }
     // The lowest global y of what hangs under the bar now (the open capsule); the place chips'
     // tooltips stand below it. Unset: they stand where the toolkit puts them.
     std::function<int()> tip_floor;
@@ -77,12 +79,17 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     KitBoxLabel* make_chip(const QString& name, const QColor& tone);
     void set_chip(KitBoxLabel* chip, const QString& text, const QString& tip, const QColor& tone, bool filled);
     void fit_search();
+    // Shows each item that its record wants, less those that give way so that every item left
+    // keeps its whole width in the bar (GIVE_WAY order).
+    void fit_row();
+    void want(QWidget* w, bool on);
 
     engine::Dict last_;
     bool has_last_ = false;
@@ -109,4 +116,7 @@ private:
     TipButton* report_ = nullptr;
     TipButton* chat_ = nullptr;
     QList<KitBoxLabel*> extra_;
+    // The groups that give way in a bar too narrow for all, first to last.
+    QList<QList<QWidget*>> give_way_;
+    QList<QWidget*> given_;
 };

@@ -3,6 +3,7 @@
 #include "engine/frame_loop.h"
 #include "fleets/ship_strip.h"
 #include "hud/hud_layer.h"
+#include "hud/hud_menus.h"
 #include "hud/top_bar.h"
 #include "kit/kit.h"
 #include "kit/kit_boxes.h"
@@ -309,7 +310,7 @@ void RootWorkspace::_build()
             if (!r) continue;
             recent_menu_->addAction(r->title, this, [this, id] { screens.open_recent(id); });
         }
-        if (TipButton* b = rail_->recents_button()) recent_menu_->popup(b->mapToGlobal(QPoint(b->width(), 0)));
+        if (TipButton* b = rail_->recents_button()) pop_menu(recent_menu_, b);
     });
     rail_->add_search([this] { _open_workspace_search(); });
 
@@ -369,11 +370,11 @@ void RootWorkspace::_build_bar(QWidget* layer)
     search_button_->hide();
     connect(pair_button_, &QAbstractButton::clicked, this, [this] {
         _fill_pair_menu();
-        pair_menu_->popup(pair_button_->mapToGlobal(QPoint(0, pair_button_->height())));
+        pop_menu(pair_menu_, pair_button_);
     });
     connect(layout_button_, &QAbstractButton::clicked, this, [this] {
         _fill_layout_menu();
-        layout_menu_->popup(layout_button_->mapToGlobal(QPoint(0, layout_button_->height())));
+        pop_menu(layout_menu_, layout_button_);
     });
     bar->hide();
     bar_ = bar;
@@ -396,6 +397,19 @@ void RootWorkspace::_build_bar(QWidget* layer)
             return;
         }
     });
+}
+
+QRect RootWorkspace::menu_spot(const QMenu* menu, const QWidget* opener)
+{
+    const QWidget* window = opener->window();
+    const QRectF anchor(QPointF(opener->mapTo(window, QPoint(0, 0))), QSizeF(opener->size()));
+    return HudMenus::anchor_popup(QRectF(window->rect()), anchor, QSizeF(menu->sizeHint()), anchor.bottom(), false);
+}
+
+void RootWorkspace::pop_menu(QMenu* menu, const QWidget* opener)
+{
+    if (!menu || !opener) return;
+    menu->popup(opener->window()->mapToGlobal(menu_spot(menu, opener).topLeft()));
 }
 
 void RootWorkspace::_fill_pair_menu()

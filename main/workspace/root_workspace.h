@@ -184,6 +184,12 @@ public:
     WorkspaceBrowserHistory* browser_history() const { return bridge_.get(); }
     QMenu* pair_menu() const { return pair_menu_; }
     QMenu* layout_menu() const { return layout_menu_; }
+    QMenu* recent_menu() const { return recent_menu_; }
+    // Where a drop-down menu opened from opener stands, in the window's coordinates: the HUD's
+    // popup anchoring, inside the view.
+    static QRect menu_spot(const QMenu* menu, const QWidget* opener);
+    // Opens the menu there.
+    static void pop_menu(QMenu* menu, const QWidget* opener);
 
     // The per-frame update (joined to the frame tick).
     void _tick(double delta);

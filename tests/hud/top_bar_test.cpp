@@ -247,6 +247,72 @@ private Q_SLOTS:
         QVERIFY(notice->testAttribute(Qt::WA_TransparentForMouseEvents));
         QVERIFY(bar.notice_rect().isEmpty());
     }
+
+    // A bar too narrow for every item lets whole items give way, the ping and the wallet first,
+    // and keeps the others whole and apart; a wide bar shows them all again.
+    void a_narrow_bar_keeps_whole_items_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("gives_way");
+        QTest::newRow("1920") << 1920 << false;
+        QTest::newRow("1194") << 1194 << true;
+        QTest::newRow("1024") << 1024 << true;
+        QTest::newRow("800") << 800 << true;
+    }
+    void a_narrow_bar_keeps_whole_items()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, gives_way);
+        QWidget window;
+        window.resize(width, 60);
+        TopBar* bar = TopBar::make(&window);
+        Dict info = sample();
+        info.insert("name", "Cinder Reach");
+        info.insert("fight", true);
+        info.insert("fight_text", "Under attack · 3 hostile");
+        info.insert("fight_tip", "Under attack");
+        info.insert("shield", Var(Array{Var("New-pilot shield"), Var("Shielded.")}));
+        info.insert("storm", Var(Array{Var("Incursion 70 s"), Var("Warning")}));
+        info.insert("scrip", "1,248,250");
+        info.insert("search_key", ".");
+        window.show();
+        bar->show();
+        bar->sync(info);
+        bar->fit(QRectF(0, 0, width, 40));
+        QApplication::processEvents();
+        QCOMPARE(!bar->given_way().isEmpty(), gives_way);
+        // What gave way went in order: the ping before any wallet pair.
+        if (gives_way) QCOMPARE(bar->given_way().first(), static_cast<QWidget*>(bar->ping_label()));
+        QList<QWidget*> shown;
+        for (QWidget* w : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && !w->objectName().isEmpty()) shown << w;
+        QVERIFY(shown.size() > 8);
+        for (QWidget* w : shown) {
+            QVERIFY2(w->width() + 1 >= w->sizeHint().width() || w->objectName() == QLatin1String("TopNotice"),
+                     qPrintable(QStringLiteral("%1 is cut: %2 of %3 px").arg(w->objectName()).arg(w->width()).arg(w->sizeHint().width())));
+            QVERIFY2(bar->rect().contains(w->geometry()), qPrintable(w->objectName() + " runs past the bar"));
+            for (QWidget* o : shown)
+                if (o != w && o->objectName() != QLatin1String("TopNotice") && w->objectName() != QLatin1String("TopNotice"))
+                    QVERIFY2(!w->geometry().intersects(o->geometry()),
+                             qPrintable(w->objectName() + " overlaps " + o->objectName()));
+        }
+        // The key cap stays inside Search, clear of Report.
+        auto* cap = bar->findChild<QWidget*>(QStringLiteral("SearchKey"));
+        if (cap->isVisible()) {
+            const QRect at(cap->mapTo(bar, QPoint(0, 0)), cap->size());
+            QVERIFY2(bar->search_button()->geometry().contains(at),
+                     qPrintable(QStringLiteral("cap %1,%2 %3x%4 in search %5,%6 %7x%8").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                     .arg(bar->search_button()->x()).arg(bar->search_button()->y()).arg(bar->search_button()->width()).arg(bar->search_button()->height())));
+            QVERIFY(!at.intersects(bar->report_button()->geometry()));
+        }
+        // Wide again, every item is back.
+        bar->fit(QRectF(0, 0, 1920, 40));
+        window.resize(1920, 60);
+        QApplication::processEvents();
+        QVERIFY(bar->given_way().isEmpty());
+        QVERIFY(bar->ping_label()->isVisible());
+        QVERIFY(bar->wallet_label("quanta")->isVisible());
+    }
 };
 
 QTEST_MAIN(TopBarTest)

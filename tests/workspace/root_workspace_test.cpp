@@ -13,11 +13,13 @@
 #include "main/workspace/root_workspace.h"
 #include "map/hex_grid.h"
 #include "map/soft_keyboard.h"
+#include "tests/support/click_at.h"
 #include "tests/workspace/workspace_client.h"
 #include "workspace/workspace_search_popup.h"
 
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QtTest>
 
 #include <memory>
@@ -295,6 +297,49 @@ private Q_SLOTS:
         QCOMPARE(cell.size(), 2);
         const QPointF haven = c.root()->hex->center(QPoint(int(cell[0].to_int()), int(cell[1].to_int())));
         QVERIFY2(QLineF(c.root()->camera->position, haven).length() < 1.0, "the camera is not at Haven");
+    }
+
+    // The rail's Recent list and the bar's Pair and Layouts menus open where the pointer pressed
+    // them and stand inside the view, clear of its edges.
+    void drop_down_menus_stay_inside_the_view_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("recent") << "RecentScreens" << "RecentScreensMenu";
+        QTest::newRow("pair") << "WorkspacePair" << "PairMenu";
+        QTest::newRow("layouts") << "WorkspaceLayouts" << "LayoutMenu";
+    }
+    void drop_down_menus_stay_inside_the_view()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, menu);
+        Client c;
+        c.enter_game();
+        // A window as large as the test screen, so that the toolkit's own keeping of a popup
+        // on the screen plays no part.
+        c.window.resize(800, 600);
+        c.settle();
+        RootWorkspace* ws = c.ws();
+        for (const char* id : {"journal", "quests", "fitting"}) {
+            QVERIFY(ws->screens.open(QString::fromLatin1(id)));
+            c.settle();
+        }
+        c.settle(20);
+        QWidget* button = nullptr;
+        for (QWidget* w : c.window.findChildren<QWidget*>(opener))
+            if (w->isVisible()) button = w;
+        QVERIFY(button);
+        auto* list = c.window.findChild<QMenu*>(menu);
+        QVERIFY(list);
+        click_at(&c.window, centre_in(button, &c.window));
+        QTRY_VERIFY(list->isVisible());
+        const QRect at(c.window.mapFromGlobal(list->pos()), list->size());
+        const QRect room = c.window.rect().adjusted(8, 8, -8, -8);
+        QVERIFY2(room.contains(at), qPrintable(QStringLiteral("%1 stands at %2,%3 %4x%5 in %6x%7")
+                                                   .arg(menu).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                                   .arg(c.window.width()).arg(c.window.height())));
+        QCOMPARE(at, RootWorkspace::menu_spot(list, button));
+        list->close();
     }
 
     void session_end_clears_the_workspace()
