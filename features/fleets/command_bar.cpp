@@ -226,8 +226,9 @@ QList<QWidget*> CommandBar::_shown(const QList<QWidget*>& items)
 
 QSize CommandBar::_want(const QWidget* w)
 {
-    // No control has a minimum size of its own, so a scaled place is never held up by one.
-    QSize s = w->sizeHint().boundedTo(w->maximumSize());
+    // A control's least size counts (the tap size on a phone); a scaled place is never held up
+    // by one, as the bar is scaled only in the layout editor on a desktop.
+    QSize s = w->sizeHint().expandedTo(w->minimumSize()).boundedTo(w->maximumSize());
     s.setHeight(std::max(s.height(), MIN_H));
     return s;
 }

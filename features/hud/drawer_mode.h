@@ -1,7 +1,8 @@
 #pragma once
 // When the two HUD columns turn into drawers, and which one is open. Drawer mode holds on a
-// phone, in the docked workspace and while the desktop shell has a sheet open (sheet fold);
-// under sheet fold no drawer opens and no tab shows. At most one drawer is open.
+// phone, in the docked workspace, in a cramped desktop view (too narrow for both columns beside
+// the centre) and while the desktop shell has a sheet open (sheet fold); under sheet fold no
+// drawer opens and no tab shows. At most one drawer is open.
 
 #include <QString>
 
@@ -15,18 +16,19 @@ public:
         double shell_top = 0.0;
         bool sheet_workspace = false;
         bool docked_workspace = false;
+        bool cramped = false;
     };
 
     static bool desktop_shell(const Shell& s) { return !s.phone && s.shell_top > 0.0; }
     static bool sheet_fold(const Shell& s) { return desktop_shell(s) && s.sheet_workspace; }
-    static bool drawer_mode(const Shell& s) { return s.phone || s.docked_workspace || sheet_fold(s); }
+    static bool drawer_mode(const Shell& s) { return s.phone || s.docked_workspace || s.cramped || sheet_fold(s); }
     static bool tabs_shown(const Shell& s) { return drawer_mode(s) && !sheet_fold(s); }
 
-    // The open drawer after asking for key (empty closes): drawers open only on a phone or in
-    // the docked workspace.
+    // The open drawer after asking for key (empty closes): drawers open only on a phone, in
+    // the docked workspace or in a cramped view.
     static QString ask(const Shell& s, const QString& key)
     {
-        return (s.phone || s.docked_workspace) ? key : QString();
+        return (s.phone || s.docked_workspace || s.cramped) ? key : QString();
     }
     // The open drawer as the mode allows it.
     static QString allowed(const Shell& s, const QString& open)

@@ -219,6 +219,11 @@ void FleetCorner::build(QWidget* layer)
     contact_foot->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     contact_foot->setAttribute(Qt::WA_TransparentForMouseEvents);
     contact_foot->setToolTip(QStringLiteral("The round trip to the server, and your Shard level."));
+    // The corner's lines stand in rooms of fixed height: the kit's phone pass leaves their
+    // sizes to the corner, as for the name and the Scrip line.
+    for (QWidget* w : std::initializer_list<QWidget*>{wallet_rest, caps, hold_hint, hold_label, clock_utc, clock_local,
+                                                      contact_foot})
+        w->setProperty("phone_keep", true);
 }
 
 void FleetCorner::place(const QRectF& col, const QRectF& hold, const QRectF& fleet_foot, const QRectF& foot)

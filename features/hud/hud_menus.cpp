@@ -51,6 +51,8 @@ QRect HudMenus::phone_menu(QWidget* menu, const QRectF& view, const QRectF& anch
     const QString item = list ? QStringLiteral("QAbstractItemView::item") : QStringLiteral("QMenu::item");
     if (phone) {
         menu->setProperty("hud_phone_fit", true);
+        // Sized here alone: the kit's phone pass leaves its font and rows as they are.
+        menu->setProperty("phone_keep", true);
         QFont f = menu->font();
         f.setPixelSize(Kit::PHONE_BODY_PX);
         menu->setFont(f);
@@ -62,6 +64,7 @@ QRect HudMenus::phone_menu(QWidget* menu, const QRectF& view, const QRectF& anch
     } else {
         menu->setProperty("hud_phone_fit", QVariant());
         if (was) {
+            menu->setProperty("phone_keep", QVariant());
             menu->setStyleSheet(QString());
             menu->setFont(QFont());
             menu->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -112,6 +112,8 @@ void OnlineList::fill(const Var& online, const QString& own)
         }
         list_->addWidget(line);
     }
+    // The rows take the phone sizes now, before the list is measured.
+    Kit::phone_fit(list_->parentWidget(), Kit::phone_sizes());
     if (isVisible()) open_at(QRect(pos(), wanted()));
 }
 

@@ -382,6 +382,10 @@ public:
     static constexpr double BAR_H = 62.0;
     static constexpr double BAR_H_NARROW = 114.0;
     static constexpr double NARROW_W = 640.0;
+    // A desktop view whose centre between two columns of the least width would be narrower than
+    // this is cramped: the columns become drawers, as in the docked workspace, so that the
+    // capsule, the panels and the bars of the centre keep their room.
+    static constexpr double CRAMPED_W = 360.0;
     static constexpr double COMMAND_H = 60.0;
     static constexpr double SHELL_HEAD = 106.0;
     static constexpr int SHELL_RADIUS = 3;
@@ -406,6 +410,7 @@ public:
         QRectF view;
         bool narrow = false;
         bool phone = false;
+        bool cramped = false;
         double shell_head = 0.0;
         QHash<QString, QRectF> rects;
         // The named rectangle; an empty one for an unknown name.

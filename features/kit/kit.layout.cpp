@@ -47,7 +47,8 @@ Kit::Rects Kit::layout(const QRectF& given)
     const double top0 = on_phone ? 0.0 : shell_top;
     const double left0 = (!on_phone && top0 > 0) ? rail_w : 0.0;
     const double col = on_phone ? COL_W : std::clamp(std::floor((w - left0 - CENTRE_W) * 0.5), COL_MIN, COL_W);
-    const bool ws = on_phone || docked_workspace || (top0 > 0 && sheet_workspace);
+    const bool cramped = !on_phone && w - left0 - 2 * COL_MIN < CRAMPED_W;
+    const bool ws = on_phone || docked_workspace || cramped || (top0 > 0 && sheet_workspace);
 
     QRectF centre;
     if (ws && on_phone) centre = QRectF(0, 0, w, h);
@@ -141,6 +142,7 @@ Kit::Rects Kit::layout(const QRectF& given)
     out.scale = h > 0 ? DESIGN.height() / h : 1.0;
     out.narrow = narrow;
     out.phone = on_phone;
+    out.cramped = cramped;
     out.shell_head = shell_head;
     return out;
 }

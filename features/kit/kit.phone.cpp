@@ -182,8 +182,10 @@ double Kit::scale_arg() { return scale_arg_of(Platform::user_args()); }
 void Kit::apply_view_arg(QWidget* root)
 {
     const QSize forced = view_arg();
+    // The canvas is this start's own: none without a smaller forced view (a scene built
+    // after one with a forced view does not keep its canvas).
+    g_base_canvas = !forced.isEmpty() && !pc_view(forced) ? QSizeF(forced) : QSizeF();
     if (forced.isEmpty()) return;
-    if (!pc_view(forced)) g_base_canvas = QSizeF(forced);
     if (!Platform::headless() && root) {
         QWidget* window = root->window();
         window->resize(forced);
@@ -378,7 +380,14 @@ QSize Kit::tap_min(QWidget* control, const QSize& base)
 
 void Kit::_reset_phone()
 {
+    const bool was = _phone_on;
     _phone_on = false;
+    // Themes outlive the scene: they take their desktop sizes back.
+    if (was)
+        for (KitTheme* t : themes()) {
+            density(t, compact());
+            _phone_theme(t);
+        }
     _phone_due.clear();
     g_flush_due = false;
     KitScrollFade::phone = false;

@@ -215,6 +215,8 @@ bool WorkspacePeekCard::_place(const QRectF& anchor, const QRectF& room)
 {
     if (!face_)
         return false;
+    // Measured with its text at the sizes it shows now (a phone switch may have changed them).
+    if (face_->layout()) face_->layout()->activate();
     const QSize min = face_->minimumSizeHint().expandedTo(face_->minimumSize());
     const QSizeF want(min.width() + 24, min.height() + 20);
     const QRectF spot = place_beside(anchor, room, want);
@@ -319,6 +321,13 @@ void WorkspacePeekCard::_set_face(QWidget* face)
         make_passive(face_);
         face_->setParent(this);
         layout()->addWidget(face_);
+        // Its text takes the phone sizes now, before the card is measured, and each line keeps
+        // the whole height of its text.
+        Kit::phone_fit(face_, Kit::phone_sizes());
+        for (QLabel* l : face_->findChildren<QLabel*>()) {
+            const int need = l->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), int(l->alignment()), l->text()).height();
+            if (!l->wordWrap() && l->minimumHeight() < need) l->setMinimumHeight(need);
+        }
         face_->show();
     }
 }

@@ -467,6 +467,11 @@ void Hud::_place_capsule()
         QWidget* contact = shell_.drawers.value(DrawerMode::CONTACT);
         if (!fleet || fleet->isVisible()) left_limit = r[DrawerMode::FLEET].right() + Kit::EDGE;
         if (!contact || contact->isVisible()) right_limit = r[DrawerMode::CONTACT].left() - Kit::EDGE;
+        // The drawer tabs of a cramped view stand beside the capsule, not under it.
+        if (QWidget* tab = shell_.drawer_tabs.value(DrawerMode::FLEET); tab && tab->isVisible())
+            left_limit = std::max(left_limit, r["fleet_tab"].right() + Kit::EDGE);
+        if (QWidget* tab = shell_.drawer_tabs.value(DrawerMode::CONTACT); tab && tab->isVisible())
+            right_limit = std::min(right_limit, r["contact_tab"].left() - Kit::EDGE);
         band = QRectF(left_limit, r["capsule"].bottom() + Kit::EDGE, std::max(0.0, right_limit - left_limit), Kit::CAPSULE_H);
     }
     StatusCapsule::put_shown(caps_.cap->top_row, !top_mode);

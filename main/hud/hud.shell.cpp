@@ -39,7 +39,7 @@ namespace {
 
 DrawerMode::Shell shell_now(const Kit::Rects& r)
 {
-    return DrawerMode::Shell{r.phone, Kit::shell_top, Kit::sheet_workspace, Kit::docked_workspace};
+    return DrawerMode::Shell{r.phone, Kit::shell_top, Kit::sheet_workspace, Kit::docked_workspace, r.cramped};
 }
 
 void put_text(QLabel* l, const QString& text)

@@ -156,6 +156,33 @@ private Q_SLOTS:
         QCOMPARE(r["bar"].height(), bar_h);
     }
 
+    // A desktop view too narrow for both columns beside a usable centre takes the columns as
+    // drawers: the centre spans the view (less the rail in the shell layout).
+    void a_cramped_view_takes_the_columns_as_drawers_data()
+    {
+        QTest::addColumn<double>("w");
+        QTest::addColumn<double>("rail");
+        QTest::addColumn<bool>("cramped");
+        QTest::newRow("920, no rail") << 920.0 << 0.0 << false;
+        QTest::newRow("919, no rail") << 919.0 << 0.0 << true;
+        QTest::newRow("1024 in the shell") << 1024.0 << 76.0 << false;
+        QTest::newRow("995 in the shell") << 995.0 << 76.0 << true;
+        QTest::newRow("800 in the shell") << 800.0 << 76.0 << true;
+    }
+    void a_cramped_view_takes_the_columns_as_drawers()
+    {
+        QFETCH(double, w);
+        QFETCH(double, rail);
+        QFETCH(bool, cramped);
+        if (rail > 0) QVERIFY(Kit::set_shell(Kit::TOP_BAR_H, rail, 0, false));
+        const Kit::Rects r = Kit::layout(QRectF(0, 0, w, 600));
+        QCOMPARE(r.cramped, cramped);
+        QVERIFY(!r.phone);
+        const QRectF centre = r["centre"];
+        if (cramped) QCOMPARE(centre, QRectF(rail, 0, w - rail, 600));
+        else QCOMPARE(centre.width(), w - rail - 2 * r["fleet"].width());
+    }
+
     void desktop_workspace()
     {
         Kit::docked_workspace = true;

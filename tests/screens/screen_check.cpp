@@ -221,3 +221,40 @@ QStringList check_screen(QWidget* view, const QStringList& named, const QImage& 
 {
     return check_named(view, named) + check_not_flat(picture) + check_labels(view);
 }
+
+QStringList check_apart(QWidget* view, const QStringList& named, const QStringList& rows)
+{
+    QStringList faults;
+    const auto shown_rect = [view](const QWidget* w) { return QRect(w->mapTo(view, QPoint(0, 0)), w->size()); };
+    const auto first_shown = [view](const QString& name) -> QWidget* {
+        for (QWidget* w : view->findChildren<QWidget*>(name))
+            if (w->isVisibleTo(view) && w->width() > 0 && w->height() > 0) return w;
+        return nullptr;
+    };
+    const auto apart = [&](const QList<QWidget*>& parts) {
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            for (qsizetype j = i + 1; j < parts.size(); ++j) {
+                // A part that holds the other is not in its way.
+                if (parts[i]->isAncestorOf(parts[j]) || parts[j]->isAncestorOf(parts[i])) continue;
+                // Rounding in layouts may let two neighbours share an edge pixel.
+                const QRect both = shown_rect(parts[i]) & shown_rect(parts[j]);
+                if (both.width() > SLACK && both.height() > SLACK)
+                    faults << QStringLiteral("%1 %2 overlaps %3 %4")
+                                  .arg(who(parts[i]), rect_text(shown_rect(parts[i])), who(parts[j]), rect_text(shown_rect(parts[j])));
+            }
+    };
+    QList<QWidget*> parts;
+    for (const QString& name : named)
+        if (QWidget* w = first_shown(name)) parts << w;
+    apart(parts);
+    for (const QString& name : rows) {
+        QWidget* row = first_shown(name);
+        if (!row) continue;
+        QList<QWidget*> kids;
+        for (QWidget* w : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(view) && w->width() > 0 && w->height() > 0 && !w->testAttribute(Qt::WA_TransparentForMouseEvents))
+                kids << w;
+        apart(kids);
+    }
+    return faults;
+}

@@ -29,3 +29,6 @@ QStringList check_labels(QWidget* view);
 // Why one label's text does not fit (elided, wider or taller than its room, or cut by a
 // parent); empty when it fits or does not show.
 QString label_fault(QWidget* view, QLabel* label);
+// One sentence for each two of the named widgets that show and overlap in the view (the first
+// shown widget of each name counts), and for each two shown children of a named row that do.
+QStringList check_apart(QWidget* view, const QStringList& named, const QStringList& rows = {});

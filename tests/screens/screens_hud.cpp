@@ -84,6 +84,51 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
+    // The HUD in smaller desktop windows: every part whole, in the view and clear of the others;
+    // what has no room gives way whole.
+    void hud_small_windows_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1194x672") << QSize(1194, 672);
+        QTest::newRow("1024x600") << QSize(1024, 600);
+        QTest::newRow("800x600") << QSize(800, 600);
+    }
+    void hud_small_windows()
+    {
+        QFETCH(QSize, size);
+        Client c(false, {}, true, size, true);
+        QVERIFY(log_in_world(c));
+        Hud* hud = c.hud();
+        QVERIFY(hud);
+        c.settle(60);
+        hud->_sync_top_bar(true);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(hud->rects().phone, false);
+        const QImage picture = c.window.grab().toImage();
+        QVERIFY(save_still(picture, QStringLiteral("hud_%1x%2").arg(size.width()).arg(size.height())));
+        // Too narrow for both columns beside the centre, the columns wait in drawers.
+        const bool drawers = hud->rects().cramped;
+        QVERIFY(drawers == (size.width() < 1000));
+        QStringList named{"TopBar", "TopPlace", "TopSearch", "TopReport", "TopChat", "PowersRow", "CapsuleDock"};
+        named << (drawers ? QStringList{"FleetTab", "ContactTab"} : QStringList{"FleetColumn", "ContactColumn"});
+        QStringList faults = check_screen(&c.window, named, picture);
+        faults << check_apart(&c.window,
+                              {"CapsuleDock", "CommandBar", "EventBanner", "Notice", "Nav", "FleetHead", "FleetsButton",
+                               "ContactsHead", "SortButton", "MenuButton", "HelpButton", "JournalButton", "ReportButton",
+                               "FleetTab", "ContactTab", "StatusCapsule"},
+                              {"TopBar", "PowersRow", "Nav"});
+        // The dock bar stands in the centre between the columns, one row high.
+        QWidget* tray = hud->dock_bar()->tray();
+        const QRect at(tray->mapTo(&c.window, QPoint(0, 0)), tray->size());
+        for (const char* column : {"FleetColumn", "ContactColumn"})
+            if (QWidget* col = c.window.findChild<QWidget*>(column); col && col->isVisible()) {
+                const QRect side(col->mapTo(&c.window, QPoint(0, 0)), col->size());
+                if (side.intersects(at)) faults << QStringLiteral("the dock bar runs into %1").arg(column);
+            }
+        if (tray->height() > 2 * Kit::BAR_H) faults << QStringLiteral("the dock bar stands %1 px tall").arg(tray->height());
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
     // ---------------------------------------------------------------- the dock bar
 
     // The dock bar after a login to the scripted world: in space, docked with a screen over the

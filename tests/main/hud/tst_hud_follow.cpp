@@ -478,6 +478,9 @@ private Q_SLOTS:
         snap.insert("transit_at", NOW + 30);
         s.enter_game(snap);
         Hud* hud = s.hud();
+        // The top bar's sync gate opens on every frame here: its clock runs a second a call, so
+        // the test does not hang on the wall clock's pace.
+        hud->top().now_ms = [ms = qint64(1) << 50]() mutable { return ms += 1000; };
         hud->_refresh();
         s.frame();
         auto storm_chip = [hud] { return hud->top().top_bar->chip("StormChip")->text(); };

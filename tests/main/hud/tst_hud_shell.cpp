@@ -3,6 +3,7 @@
 // top bar's sync gate, the shell tick and idle frames.
 
 #include "tests/main/hud/hud_scene.h"
+#include "tests/support/click_at.h"
 
 #include "hud/fleet_corner.h"
 #include "hud/hud_layer.h"
@@ -344,6 +345,31 @@ private Q_SLOTS:
         QVERIFY(hud->shell().drawers.value("fleet_col")->isVisible());
         QVERIFY(hud->shell().drawers.value("contact_col")->isVisible());
         QVERIFY(!hud->shell().drawer_tabs.value("fleet_col")->isVisible());
+    }
+
+    // A desktop window too narrow for both columns beside the centre shows them as drawers
+    // behind their tabs; a wide window shows them as columns again.
+    void a_cramped_desktop_keeps_its_columns_in_drawers()
+    {
+        HudScene s(QSize(800, 600));
+        s.enter_game();
+        Hud* hud = s.hud();
+        QVERIFY(!hud->rects().phone);
+        QVERIFY(hud->rects().cramped);
+        QWidget* tab = hud->shell().drawer_tabs.value("fleet_col");
+        QVERIFY(tab->isVisible());
+        QVERIFY(!hud->shell().drawers.value("fleet_col")->isVisible());
+        click_at(&s.window, centre_in(tab, &s.window));
+        QCOMPARE(hud->drawer_open(), QStringLiteral("fleet_col"));
+        QVERIFY(hud->shell().drawers.value("fleet_col")->isVisible());
+        s.window.resize(1280, 720);
+        QCoreApplication::sendPostedEvents();
+        s.frame();
+        QVERIFY(!hud->rects().cramped);
+        QCOMPARE(hud->drawer_open(), QString());
+        QVERIFY(!tab->isVisible());
+        QVERIFY(hud->shell().drawers.value("fleet_col")->isVisible());
+        QVERIFY(hud->shell().drawers.value("contact_col")->isVisible());
     }
 
     void the_top_bar_syncs_at_most_every_200_ms()
