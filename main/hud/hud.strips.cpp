@@ -128,12 +128,7 @@ void Hud::_sync_duel()
 
 void Hud::_sync_team_invite()
 {
-    // The loot prompt and the call row come with the fireteam family; with no calls left an
-    // armed call is dropped.
-    const Dict& s = root_.snap;
-    const bool calls = !s.get_array(QStringLiteral("calls")).isEmpty() ||
-                       !s.get_dict(QStringLiteral("fireteam")).get_array(QStringLiteral("calls")).isEmpty();
-    if (!calls) strips_.call_armed.clear();
+    // The loot prompt and the calls row follow in the chat share's step after this one.
     if (!strips_.team_strip) return;
     const DuelStrip::View v = DuelStrip::invite(root_.snap);
     put_text(strips_.team_label, v.text);
