@@ -166,9 +166,7 @@ void HudChatShare::sync_team()
         const Var& lock_v = hud_._active_ship().value(QStringLiteral("lock_target"));
         const QString lock = lock_v.is_text() ? lock_v.text() : lock_v.is_number() ? QString::number(lock_v.to_int()) : QString();
         call_row_->update_from(s.value(QStringLiteral("calls")), rights, lock);
-        // No calls block: an armed call goes without a note.
-        if (!call_row_->isVisibleTo(call_row_->parentWidget())) hud_.root().map()->clicks.call_armed.clear();
-        else seat_call_row();
+        if (call_row_->isVisibleTo(call_row_->parentWidget())) seat_call_row();
     }
 }
 

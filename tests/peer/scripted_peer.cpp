@@ -387,15 +387,36 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
         return;
     const QString op = request.get_text(QStringLiteral("op"));
     if (LOGIN_OPS.contains(op)) s.logged = true;
-    // "op.field=value" answers a request of that op whose text field holds the value.
+    // "op.field=value" answers a request of that op whose text or whole-number field holds the
+    // value; "op.field=$other-N" (or +N, or no N) one whose field equals another whole-number
+    // field moved by N (the last of a series of parts: "report_shot.part=$of-1").
     QString key = op;
     for (const auto& [field, value] : request) {
-        if (!value.is_text() || field == QLatin1String("op")) continue;
-        const QString keyed = op + u'.' + field + u'=' + value.text();
+        if (field == QLatin1String("op")) continue;
+        QString text;
+        if (value.is_text()) text = value.text();
+        else if (value.is_int()) text = QString::number(value.to_int());
+        else continue;
+        const QString keyed = op + u'.' + field + u'=' + text;
         if (replies_.contains(keyed)) {
             key = keyed;
             break;
         }
+        if (!value.is_int()) continue;
+        const QString head = op + u'.' + field + QStringLiteral("=$");
+        static const QRegularExpression ref(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)([+-][0-9]+)?$"));
+        bool found = false;
+        for (auto it = replies_.cbegin(); it != replies_.cend() && !found; ++it) {
+            if (!it.key().startsWith(head)) continue;
+            const auto m = ref.match(it.key().mid(head.size()));
+            if (!m.hasMatch() || !request.value(m.captured(1)).is_int()) continue;
+            const qint64 want = request.value(m.captured(1)).to_int() + (m.capturedLength(2) ? m.captured(2).toLongLong() : 0);
+            if (value.to_int() == want) {
+                key = it.key();
+                found = true;
+            }
+        }
+        if (found) break;
     }
     QList<Dict> lines;
     if (replies_.contains(key)) {
