@@ -366,6 +366,7 @@ Var with_kept(const Var& row, const Var& prev) {
     if (!gives) return row;
     Var out = row;
     Dict& w = out.dict_ref();
+    w.reserve(w.size() + kept.size());  // one copy, with room for what it is given
     for (const QString& k : kept) {
         if (!w.contains(k) && p.contains(k)) w.insert(k, p.value(k));
     }
