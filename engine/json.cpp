@@ -124,10 +124,11 @@ bool same_short(const char* p, const char* padded, size_t n)
 // A text box for the bytes of a parsed string.
 detail::TextBox* make_text(std::string_view s)
 {
-    for (const char c : s) {
-        if (quint8(c) >= 0x80)
-            return detail::TextBox::make(to_qstring(s));
-    }
+    quint8 bits = 0;  // every byte or-ed together: a branch-free pass
+    for (const char c : s)
+        bits |= quint8(c);
+    if (bits >= 0x80)
+        return detail::TextBox::make(to_qstring(s));
     return detail::TextBox::make_ascii(s.data(), qsizetype(s.size()));
 }
 

@@ -905,22 +905,6 @@ QList<Var> Array::toList() const
 
 Var::Var(const char* utf8) : t_(detail::TextBox::make(QString::fromUtf8(utf8))), kind_(Kind::Text) {}
 
-void Var::retain() noexcept
-{
-    switch (kind_) {
-    case Kind::Text: t_->retain(); break;
-    case Kind::Array:
-        if (array_.d_)
-            array_.d_->ref.ref();
-        break;
-    case Kind::Dict:
-        if (dict_.d_)
-            dict_.d_->ref.ref();
-        break;
-    default: break;
-    }
-}
-
 void Var::destroy() noexcept
 {
     switch (kind_) {

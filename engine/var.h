@@ -440,6 +440,14 @@ public:
     bool operator==(const Var& other) const;
     bool operator!=(const Var& other) const { return !(*this == other); }
 
+    // Asks for the shared data of a text or container to be brought into the cache, for a
+    // loop that will copy or read the value a little later.
+    void prefetch() const noexcept
+    {
+        if (kind_ >= Kind::Text && i_)
+            __builtin_prefetch(reinterpret_cast<const void*>(i_), 1);
+    }
+
 private:
     friend struct detail::Building;
     void destroy() noexcept;
@@ -493,6 +501,22 @@ struct Dict::Data {
     static void index_put(quint64* index, quint32 mask, quint32 hash, qsizetype pos);
 };
 static_assert(sizeof(Dict::Entry) == 40);
+
+inline void Var::retain() noexcept
+{
+    switch (kind_) {
+    case Kind::Text: t_->retain(); break;
+    case Kind::Array:
+        if (array_.d_)
+            array_.d_->ref.ref();
+        break;
+    case Kind::Dict:
+        if (dict_.d_)
+            dict_.d_->ref.ref();
+        break;
+    default: break;
+    }
+}
 
 namespace detail {
 inline const QString& empty_text()
