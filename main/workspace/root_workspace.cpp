@@ -128,7 +128,7 @@ QList<HudScreens::Record> RootWorkspace::records() const
 {
     QList<Record> out;
     for (const WorkspaceRegistry::Record& r : WorkspaceRegistry::table())
-        out.append({r.id, r.title, WorkspaceRegistry::drawn_icon(r.icon), r.effect, r.nav_effect, r.nav + 1, r.menu + 1});
+        out.append({r.id, r.title, r.icon, r.effect, r.nav_effect, r.nav + 1, r.menu + 1});
     return out;
 }
 
@@ -292,7 +292,7 @@ void RootWorkspace::_build()
         const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(id);
         QPointer<WorkspaceRail> rail = rail_;
         rail_->add_item(
-            id, r->title, WorkspaceRegistry::drawn_icon(r->icon), r->effect, r->key,
+            id, r->title, r->icon, r->effect, r->key,
             [this, id, rail] {
                 TipButton* b = rail ? rail->item_button(id) : nullptr;
                 screens.open(id, Dict{{"toggle", true}}, b, b ? KitMotion::visual_source(b) : QRectF());

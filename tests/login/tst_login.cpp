@@ -160,6 +160,17 @@ private Q_SLOTS:
         Platform::set_user_args(QStringList());
     }
 
+    // The capsule's Quit is the set's sign-out icon alone, with its tooltip.
+    void quit_shows_the_sign_out_icon()
+    {
+        Screen s;
+        TipButton* quit = s.landing->capsule()->quit_button();
+        QVERIFY(quit);
+        QVERIFY(!quit->icon_image().isNull());
+        QVERIFY(quit->text().isEmpty());
+        QVERIFY(quit->toolTip().startsWith(QStringLiteral("Quit")));
+    }
+
     void warning_waits_until_asked() {
         Screen s;
         s.landing->set_status(NO_SERVER, true);
