@@ -439,7 +439,8 @@ void Hud::_tick_capsule(double delta)
     caps_.banner_timers.run(delta);
     const std::optional<QPointF> mouse = shell_.pointer_at ? shell_.pointer_at() : std::nullopt;
     const bool down = top_.pointer_down ? top_.pointer_down() : bool(QApplication::mouseButtons() & Qt::LeftButton);
-    const bool pointed = _cap_pointer(mouse, down);
+    // While a layout is edited its overlay takes the pointer: nothing beneath opens.
+    const bool pointed = !_editing_layout() && _cap_pointer(mouse, down);
     const bool menu_open = (menus_.menu_node && menus_.menu_node->isVisible()) || (caps_.online_popup && caps_.online_popup->isVisible());
     CapsuleRules::Hover hover{caps_.cap_hover, caps_.cap_hover_left};
     hover.step(pointed || menu_open, _fingers_first() && down, delta);

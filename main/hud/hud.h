@@ -145,6 +145,9 @@ public:
     void _build_top_bar(QWidget* layer);
     void _build_drawers(QWidget* layer);
     void _stack_hud(QWidget* layer);
+    // The HUD's stacking, bottom to top, of the parts it names; _restack applies it.
+    QList<QWidget*> stack_order() const;
+    void _restack();
     void _bind_login_hud_hover();
 
     // ---- layout, pins and rectangles ----
@@ -222,8 +225,9 @@ public:
     bool send(const engine::Dict& op) override;
     bool send_cued(const engine::Dict& op, const QString& cue, const QString& by) override;
     void open(const QString& screen, const engine::Dict& params) override;
-    void call(const QString& handler, const engine::Dict& args) override;
-    // A panel's signal, routed through the wiring table.
+    bool call(const QString& handler, const engine::Dict& args) override;
+    // A panel's signal, routed through the wiring table: whether its sends went out and its
+    // handlers were known. A signal with no row, or a handler the HUD does not have, is said.
     bool wire(const QString& panel, const QString& signal, const engine::Dict& args = {});
 
     // ---- text helpers ----

@@ -93,7 +93,7 @@ void Hud::_form_hud(const QPixmap& frame, const QRectF& rect)
     const bool docked = s.get_bool(QStringLiteral("docked"));
     // The camera goes to the active ship: a jump under the still interface, else a glide.
     if (dock_.dock_camera && dock_.dock_camera->exists() && !active.empty() && !docked &&
-        s.get_text(QStringLiteral("view_wing")).isEmpty()) {
+        root_.view_wing.isEmpty()) {
         const QPoint cell = HangarHandoff::ship_cell(active);
         if (still && root_.hex) root_.camera->position = root_.hex->center(cell);
         else dock_.dock_camera->glide_to(cell);

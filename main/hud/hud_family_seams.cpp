@@ -92,6 +92,11 @@ void HudFleetSide::repin(QWidget* node) { hud_._repin(node); }
 
 bool HudFleetSide::send(const engine::Dict& op) { return hud_.send(op); }
 
+bool HudFleetSide::wire(const QString& panel, const QString& signal, const engine::Dict& args)
+{
+    return hud_.wire(panel, signal, args);
+}
+
 void HudFleetSide::open(const QString& id, const engine::Dict& params) { hud_.open(id, params); }
 
 bool HudFleetSide::workspace_built() const { return hud_.workspace() != nullptr; }

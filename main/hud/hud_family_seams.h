@@ -49,6 +49,7 @@ public:
     void pin(QWidget* node, HudPins::Place place) override;
     void repin(QWidget* node) override;
     bool send(const engine::Dict& op) override;
+    bool wire(const QString& panel, const QString& signal, const engine::Dict& args) override;
     void open(const QString& id, const engine::Dict& params) override;
     bool workspace_built() const override;
     bool centre_open() override;

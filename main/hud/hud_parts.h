@@ -284,7 +284,6 @@ struct HudStripsPart {
     QWidget* ship_box = nullptr;
     QWidget* wing_foot = nullptr;
     QString trade_seen;
-    QString view_wing;
     QString call_armed;
     QWidget* team_strip = nullptr;
     TipLabel* team_label = nullptr;

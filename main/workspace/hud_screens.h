@@ -37,4 +37,15 @@ public:
     // A pair that one pane had filled can be restored; restoring it.
     virtual bool pair_restorable() const { return false; }
     virtual bool restore_pair() { return false; }
+
+    // The registry's own widgets on the HUD layer, for the HUD's stacking: the screen panels in
+    // the registry's order, the rail, and the topmost group (the history row, the pair
+    // controls, the trackers). build_widgets makes them now, while the HUD is built.
+    struct Stack {
+        QList<QWidget*> panels;
+        QWidget* rail = nullptr;
+        QList<QWidget*> top;
+    };
+    virtual void build_widgets() {}
+    virtual Stack stack() const { return {}; }
 };

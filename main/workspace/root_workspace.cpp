@@ -92,7 +92,7 @@ RootWorkspace::RootWorkspace(RootCore& root, std::unique_ptr<PageHistoryPort> pa
         if (WorkspaceScreen* s = screen_hooks_of(panel)) s->workspace_resume_layout();
         _place_single(panel);
         panel->show();
-        panel->raise();
+        _raise_panel(panel);
     };
     screens.protect_retained = [this](const QString& id) { return workspace_pair.contains(id); };
     screens.history_enabled = [this] { return _history_enabled(); };
@@ -136,6 +136,31 @@ void RootWorkspace::open(const QString& id, const Dict& params, QWidget* from)
 {
     if (!built_) _build();
     screens.open(id, params, from);
+}
+
+HudScreens::Stack RootWorkspace::stack() const
+{
+    Stack out;
+    for (const WorkspaceRegistry::Record& r : WorkspaceRegistry::table())
+        if (QWidget* p = panels_.value(r.id)) out.panels << p;
+    out.rail = rail_;
+    for (QWidget* w : {bar_.data(), ring_.data(), static_cast<QWidget*>(divider_.data())})
+        if (w) out.top << w;
+    return out;
+}
+
+void RootWorkspace::_raise_top_group()
+{
+    // The history row, then the pair controls: the topmost of the HUD.
+    for (QWidget* w : {bar_.data(), ring_.data(), static_cast<QWidget*>(divider_.data())})
+        if (w) w->raise();
+}
+
+void RootWorkspace::_raise_panel(QWidget* panel)
+{
+    // A screen comes to the front of the screens, still under the rail and the HUD's chrome.
+    if (rail_ && rail_->parentWidget() == panel->parentWidget()) panel->stackUnder(rail_);
+    else panel->raise();
 }
 
 bool RootWorkspace::centre_open() const
@@ -545,12 +570,12 @@ void RootWorkspace::_show_centre(const QString& id, const Dict& route)
     panel->show();
     _sync_shell_sheet();
     _place_single(panel);
-    panel->raise();
+    _raise_panel(panel);
     if (workspace_pair.contains(id) && !workspace_pair_transition) {
         workspace_pair.focus(id);
         _reflow_workspace_pair(true);
     }
-    if (bar_) bar_->raise();
+    _raise_top_group();
 }
 
 void RootWorkspace::_workspace_visibility(QWidget* panel, const QString& id)
@@ -707,7 +732,7 @@ void RootWorkspace::_reflow_workspace_pair(bool reveal)
         if (reveal) {
             if (rooms.panes.contains(id)) {
                 p->show();
-                p->raise();
+                _raise_panel(p);
             } else {
                 p->hide();
             }
@@ -720,11 +745,10 @@ void RootWorkspace::_reflow_workspace_pair(bool reveal)
         const bool on = !rooms.divider.isEmpty() && !focused.isEmpty();
         if (on) {
             ring_->setGeometry(focused.toAlignedRect());
-            ring_->raise();
         }
         if (ring_->isHidden() == on) ring_->setVisible(on);
     }
-    if (bar_) bar_->raise();
+    _raise_top_group();
 }
 
 bool RootWorkspace::_focus_arranged_workspace(const QString& id)
@@ -1051,7 +1075,7 @@ void RootWorkspace::_fit_workspace_bar()
     }
     if (bar_->isHidden() == want) {
         bar_->setVisible(want);
-        if (want) bar_->raise();
+        if (want) _raise_top_group();
     }
 }
 
@@ -1106,7 +1130,6 @@ void RootWorkspace::_tick(double)
         }
         if (rail_->isHidden() == rail_on) {
             rail_->setVisible(rail_on);
-            if (rail_on) rail_->raise();
         }
     }
     screens.trim_retained();

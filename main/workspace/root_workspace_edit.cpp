@@ -216,13 +216,6 @@ void RootWorkspace::_workspace_edit_from_key()
     _open_workspace_edit_chooser(QRectF(c, QSizeF(1, 1)));
 }
 
-bool RootWorkspace::_workspace_edit_key(const QKeyEvent& key)
-{
-    if (KeyMap::action_of(&key) != QLatin1String("layout_edit")) return false;
-    _workspace_edit_from_key();
-    return true;
-}
-
 void RootWorkspace::_workspace_edit_from_settings(QWidget* source)
 {
     if (!_workspace_edit_allowed(true)) return;

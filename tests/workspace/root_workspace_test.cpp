@@ -12,11 +12,14 @@
 #include "main/core/map_camera.h"
 #include "main/workspace/root_workspace.h"
 #include "map/hex_grid.h"
+#include "map/key_map.h"
+#include "workspace/workspace_registry.h"
 #include "map/soft_keyboard.h"
 #include "tests/workspace/workspace_client.h"
 #include "workspace/workspace_search_popup.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -69,6 +72,40 @@ private Q_SLOTS:
         QCOMPARE(Kit::strip_w, 0.0);
         // trace is never opened through the registry.
         QVERIFY(!ws->screens.open(QStringLiteral("trace")));
+    }
+
+    // Every bound screen key, pressed at the window after the login, brings its screen to the
+    // front and closes it again on a second press; the search key opens the search; P (Skills)
+    // stays an ordinary action.
+    void every_screen_key_opens_its_screen()
+    {
+        Client c;
+        c.enter_game();
+        RootWorkspace* ws = c.ws();
+        auto press = [&](const QString& action) {
+            const std::unique_ptr<QEvent> e = KeyMap::event_of(KeyMap::binding(action));
+            QVERIFY2(e && e->type() == QEvent::KeyPress, qPrintable(action));
+            QTest::keyClick(&c.window, Qt::Key(static_cast<QKeyEvent*>(e.get())->key()));
+            c.settle();
+        };
+        int pressed = 0;
+        for (const QString& action : KeyMap::ids()) {
+            if (!action.startsWith(QLatin1String("ws_")) || KeyMap::binding(action) == QLatin1String("none")) continue;
+            const QString id = WorkspaceRegistry::id_of_key(action);
+            QVERIFY2(!id.isEmpty(), qPrintable(action));
+            press(action);
+            QVERIFY2(c.shown(id), qPrintable(action + " did not open " + id));
+            press(action);
+            QVERIFY2(!c.shown(id), qPrintable(action + " did not close " + id));
+            ++pressed;
+        }
+        QCOMPARE(pressed, 8);
+        press(QStringLiteral("palette"));
+        QVERIFY(ws->search_popup() && ws->search_popup()->isVisible());
+        QTest::keyClick(ws->search_popup(), Qt::Key_Escape);
+        c.settle();
+        press(QStringLiteral("passives"));
+        QVERIFY(c.shown(QStringLiteral("skills")));
     }
 
     void back_drops_the_soft_keyboard_before_the_search()

@@ -16,6 +16,9 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "main/session/connection.h"
+#include "main/fleets/fleet_hud.h"
+#include "fleets/command_bar.h"
+#include "fleets/command_chip.h"
 
 #include <QLayout>
 #include <QMenu>
@@ -852,6 +855,47 @@ private Q_SLOTS:
         QVERIFY(s.fake->sent().last().contains(QStringLiteral("\"slot\":\"1\"")));
         hud->_cycle_wing(-1);
         QVERIFY(s.fake->sent().last().contains(QStringLiteral("\"slot\":\"2\"")));
+    }
+
+    // A double wing key views that wing's sector: the contacts column and the camera follow it;
+    // Escape returns both to the active ship, even with the unassigned ships standing elsewhere.
+    void a_viewed_wing_moves_the_contacts_and_the_camera()
+    {
+        HudScene s(QSize(1280, 720), false, true);
+        Dict snap = HudScene::world_snap();
+        Array npcs = snap.get_array("npcs");
+        npcs << Var(Dict{{"id", 5201}, {"name", "Raider Lance"}, {"relation", "npc"}, {"faction", "raiders"},
+                         {"class_id", 1}, {"cell", Var(Array{Var(13), Var(10)})}, {"hull", 300}, {"hull_max", 300}});
+        snap.insert("npcs", Var(npcs));
+        Dict fleet = snap.get_dict("fleet");
+        Dict wings = fleet.get_dict("wings");
+        wings.insert("0", Var(Dict{{"present", 1}, {"cell", Var(Array{Var(20), Var(20)})}, {"members", Var(Array{Var(105)})}}));
+        fleet.insert("wings", Var(wings));
+        snap.insert("fleet", Var(fleet));
+        s.enter_game(snap);
+        Root* root = s.root();
+        Hud* hud = s.hud();
+        hud->_refresh();
+        QVERIFY(root->camera && root->hex);
+        const QString head = hud->contacts().contacts_head->text();
+        QCOMPARE(head, QStringLiteral("Contacts  none"));
+        root->camera->position = root->hex->center(QPoint(12, 9));
+        QTest::keyClick(&s.window, Qt::Key_F2);
+        QTest::keyClick(&s.window, Qt::Key_F2);
+        s.settle(3);
+        QCOMPARE(root->view_wing, QStringLiteral("2"));
+        QCOMPARE(hud->contacts().contacts_head->text(), QStringLiteral("Contacts  1  ·  Wing 2"));
+        QCOMPARE(root->camera->position, root->hex->center(QPoint(13, 10)));
+        QVERIFY(hud->fleets->bar()->wing_chip("2")->text().startsWith(QStringLiteral("Viewing ")));
+        // Escape steps back until the view is the active ship's again.
+        for (int i = 0; i < 4 && !root->view_wing.isEmpty(); ++i) {
+            QTest::keyClick(&s.window, Qt::Key_Escape);
+            s.settle(2);
+        }
+        QVERIFY(root->view_wing.isEmpty());
+        QCOMPARE(root->camera->position, root->hex->center(QPoint(12, 9)));
+        QCOMPARE(hud->contacts().contacts_head->text(), QStringLiteral("Contacts  none"));
+        QVERIFY(!hud->fleets->bar()->wing_chip("2")->text().startsWith(QStringLiteral("Viewing ")));
     }
 };
 

@@ -80,13 +80,13 @@ private Q_SLOTS:
         QVERIFY(top.indexOf(map) < top.indexOf(hud->shell().hud_layer));
         QVERIFY(top.indexOf(hud->shell().hud_layer) < top.indexOf(hud->landing()));
         QCOMPARE(hud->shell().hud_layer->geometry(), s.root()->rect());
-        const QStringList golden{
-            "Hangar", "FleetDrawer", "ContactDrawer", "DrawerScrim", "AvatarPicker", "LayerBadge", "PingLabel",
-            "OnlinePopover", "TitanPanel", "CapsuleDock", "PowersRow", "CommandBar", "ShipStrip", "StatusCapsule",
-            "FleetTab", "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TeamStrip", "TopBar", "HintOverlay",
-            "WelcomeScrim", "WelcomeCard", "QlineToasts",
-        };
-        QCOMPARE(child_names(hud->shell().hud_layer), golden);
+        // The parts the stacking names, bottom to top; the hangar lowest and everything else
+        // beneath the edge glow in the order it was made.
+        const QStringList named{"EdgeGlow", "SheetScrim", "ShipStrip", "CapsuleDock", "PowersRow", "DuelStrip", "TopBar", "StatusCapsule", "WelcomeScrim",
+                                "WelcomeCard", "HintOverlay"};
+        const QStringList kids = child_names(hud->shell().hud_layer);
+        QCOMPARE(kids.first(), QStringLiteral("Hangar"));
+        QCOMPARE(kids.mid(kids.indexOf("EdgeGlow")), named);
         // The status texts, the notice, the banner and the HUD buttons stand in the capsule's rows.
         QCOMPARE(child_names(hud->caps().cap->notice_row), QStringList{"Notice"});
         QCOMPARE(child_names(hud->caps().cap->banner_row), QStringList{"EventBanner"});
@@ -111,6 +111,57 @@ private Q_SLOTS:
             nav << b->objectName();
         }
         QCOMPARE(nav, (QStringList{"RecentScreens", "Fitting", "Industry", "Market", "Charter"}));
+    }
+
+    // The whole client's HUD layer: the stacking's named parts stand on top in its order (the
+    // fifteen screens in the registry's order, the rail and the ship strip, the dock bar's tray
+    // and row, the duel strip, the top bar, the capsule, the welcome card and the hint
+    // overlay; then the history row and the pair controls); the rest lies beneath the glow.
+    void the_client_stacks_its_parts_as_laid_down_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("desktop") << QSize(1280, 720);
+        QTest::newRow("phone") << QSize(800, 480);
+    }
+    void the_client_stacks_its_parts_as_laid_down()
+    {
+        QFETCH(QSize, size);
+        HudScene s(size, true, true);
+        const QStringList named{
+            "EdgeGlow", "SheetScrim", "PlaceholderJournal", "PlaceholderMarket", "PlaceholderFitting",
+            "PlaceholderHelp", "FleetsPanel", "PlaceholderCharter", "PlaceholderIndustry", "PlaceholderSettings",
+            "PlaceholderStash", "PlaceholderMerchant", "PlaceholderSkills", "PlaceholderQuests", "PlaceholderWrecks",
+            "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "DuelStrip", "TopBar",
+            "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceBar", "WorkspacePaneRing",
+            "WorkspaceDivider"};
+        for (int pass = 0; pass < 2; ++pass) {
+            const QStringList kids = child_names(s.hud()->shell().hud_layer);
+            QCOMPARE(kids.first(), QStringLiteral("Hangar"));
+            QStringList top = kids.mid(kids.indexOf("EdgeGlow"));
+            // The drawers, their scrim and tabs follow the drawer mode by their own sync.
+            for (const char* drawer : {"DrawerScrim", "FleetDrawer", "ContactDrawer", "FleetTab", "ContactTab"})
+                top.removeAll(drawer);
+            // A screen brought to the front stands at the top of the screens.
+            QStringList want = named;
+            if (pass > 0) want.move(want.indexOf("PlaceholderMarket"), want.indexOf("ShipInspect"));
+            // The drawers' sync brings the hint overlay to the very front.
+            if (top.last() == QLatin1String("HintOverlay")) {
+                want.removeAll("HintOverlay");
+                want << "HintOverlay";
+            }
+            QCOMPARE(top, want);
+            // A screen opened and closed keeps its place under the rail and the chrome.
+            s.enter_game();
+            s.hud()->screens().open(QStringLiteral("market"), {});
+            s.settle(3);
+            const QStringList open = child_names(s.hud()->shell().hud_layer);
+            QVERIFY(open.indexOf("PlaceholderMarket") < open.indexOf("WorkspaceRail"));
+            QVERIFY(open.indexOf("PlaceholderMarket") < open.indexOf("StatusCapsule"));
+            s.hud()->screens().close_centre();
+            s.settle(3);
+            if (size.width() < 1000) s.hud()->_open_drawer(QStringLiteral("fleet_col"), true);
+            s.settle(3);
+        }
     }
 
     void the_game_menu_keeps_its_ids_and_order()
