@@ -17,8 +17,15 @@
 #include <QDateTime>
 #include <QLayout>
 #include <QMenu>
+#include "fleets/command_bar.h"
+#include "fleets/command_chip.h"
+#include "main/fleets/fleet_hud.h"
+#include "kit/sound_sink.h"
+#include "engine/node.h"
+#include "tests/support/click_at.h"
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 using engine::Dict;
@@ -162,6 +169,52 @@ private Q_SLOTS:
             if (size.width() < 1000) s.hud()->_open_drawer(QStringLiteral("fleet_col"), true);
             s.settle(3);
         }
+    }
+
+    // The client runs the panel wiring: the command bar's chips, pressed at the window, go out
+    // through the table (an order with the press sound, a wing pick), and a handler the HUD
+    // does not have is said, not dropped.
+    void the_client_runs_the_panel_wiring()
+    {
+        struct Sound : QObject, SoundSink {
+            QStringList heard;
+            void ui(const QString& kind) override { heard << kind; }
+            bool workspace_ui(const QString&) override { return true; }
+        };
+        HudScene s(QSize(1280, 720), true, true);
+        s.enter_game();
+        Platform::set_headless_override(false);
+        auto quiet = qScopeGuard([] { Platform::set_headless_override(std::nullopt); });
+        Sound sound;
+        engine::Groups::add(&sound, QStringLiteral("sfx"));
+        Hud* hud = s.hud();
+        CommandBar* bar = hud->fleets->bar();
+        QVERIFY(bar);
+        // The bar stands up while an order was given lately.
+        hud->strips().command_left = 3.0;
+        s.settle(3);
+        QVERIFY(bar->isVisible());
+        auto* follow = bar->findChild<QWidget*>(QStringLiteral("Order_follow"));
+        QVERIFY(follow && follow->isVisible());
+        qsizetype from = s.fake->sent().size();
+        QCOMPARE(click_at(&s.window, centre_in(follow, &s.window)), follow);
+        s.settle(2);
+        QStringList sent = s.fake->sent().mid(from);
+        QVERIFY2(sent.size() == 1 && sent[0].contains(QStringLiteral("\"op\":\"order\"")), qPrintable(sent.join('|')));
+        QVERIFY(sound.heard.contains(QStringLiteral("press")));
+        QWidget* wing = bar->wing_chip(QStringLiteral("2"));
+        QVERIFY(wing && wing->isVisible());
+        from = s.fake->sent().size();
+        QCOMPARE(click_at(&s.window, centre_in(wing, &s.window)), wing);
+        s.settle(2);
+        sent = s.fake->sent().mid(from);
+        QVERIFY2(sent.size() == 1 && sent[0].contains(QStringLiteral("\"wing_select\"")) &&
+                     sent[0].contains(QStringLiteral("\"slot\":\"2\"")),
+                 qPrintable(sent.join('|')));
+        QTest::ignoreMessage(QtWarningMsg, "HUD no handler no_such_handler");
+        QVERIFY(!hud->call(QStringLiteral("no_such_handler"), {}));
+        QTest::ignoreMessage(QtWarningMsg, "HUD no wiring for command_bar.no_such_signal");
+        QVERIFY(!hud->wire(QStringLiteral("command_bar"), QStringLiteral("no_such_signal")));
     }
 
     void the_game_menu_keeps_its_ids_and_order()
