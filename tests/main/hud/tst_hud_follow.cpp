@@ -200,16 +200,23 @@ public:
     QRectF at;
 };
 
+// A panel with a buy-all ask pending (or none): a reply matches on its lines' keys.
 class Asker : public BuyAllAsker {
 public:
-    explicit Asker(QString bill) : bill_(std::move(bill)) {}
-    bool buy_matches(const Dict& reply) const override { return waiting && reply.get_text("bill") == bill_; }
+    explicit Asker(QString key, bool asked = true) : key_(std::move(key)), waiting(asked) {}
+    bool buy_matches(const Dict& reply) const override
+    {
+        const Array lines = reply.get_array("lines");
+        return waiting && lines.size() == 1 && lines[0].dict().get_text("key") == key_;
+    }
     qint64 buy_asked_at() const override { return waiting ? 100 : -1; }
     void refuse_buy_all() override { waiting = false; }
-    bool waiting = true;
 
 private:
-    QString bill_;
+    QString key_;
+
+public:
+    bool waiting = true;
 };
 
 }  // namespace
@@ -576,18 +583,20 @@ private Q_SLOTS:
         QVERIFY(s.root()->connection()->game_log.history.contains(QStringLiteral("Trace paused for the storm.")));
     }
 
-    void a_buy_all_refusal_reaches_only_its_asker()
+    // The server's refusal of a buy-all carries its op and error only: the panel that asked
+    // stops waiting in the same frame, one that did not ask is left alone, and the refusal still
+    // takes the ordinary error road.
+    void a_buy_all_refusal_ends_the_ask_at_once()
     {
         HudScene s;
         s.enter_game();
         Hud* hud = s.hud();
-        Asker industry("ore"), charter("gas");
+        Asker industry("ore", false), charter("gas");
         hud->sheets().industry_buy = &industry;
         hud->sheets().charter_buy = &charter;
-        feed(s, {Dict{{"type", "error"}, {"op", "market_buy_all"}, {"error", "Market closed."}, {"bill", "gas"}}});
-        QVERIFY(industry.waiting);
+        feed(s, {Dict{{"type", "error"}, {"op", "market_buy_all"}, {"error", "Market closed."}}});
         QVERIFY(!charter.waiting);
-        // The refusal still takes the ordinary error road.
+        QVERIFY(!industry.waiting);
         QVERIFY(s.root()->connection()->game_log.history.contains(QStringLiteral("Market closed.")));
         hud->sheets().industry_buy = hud->sheets().charter_buy = nullptr;
     }
