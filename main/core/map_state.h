@@ -52,4 +52,9 @@ struct MapState {
     LayerLayout layout;
     // The wing whose sector the camera and the contacts follow, "" for the active ship's.
     QString view_wing;
+    // The danger and contact cells of the last snapshot, as the HUD's danger scan found them
+    // (the map draws these), and the last key of the map's back layer.
+    QVector<QPoint> danger_cells;
+    QVector<QPoint> contact_cells;
+    QString back_key;
 };

@@ -54,6 +54,8 @@ public:
     virtual void draw_back(QPainter& painter) {}
     virtual void mount_stars() {}
     virtual void drift_stars() {}
+    // The snapshot's share of the back layer: its key, asking for a repaint when it changed.
+    virtual QString sync_back() { return {}; }
 };
 
 class DockBarHooks {

@@ -333,6 +333,7 @@ public:
     void _sync_power_cools();
     void _sync_combat_danger();
     void _sync_docked();
+    void _sync_back();
     void _sync_layer_badge();
     void _on_structure_card(const QString& id);
     // Step 30: the skill progress poll and the Shard button.

@@ -14,15 +14,13 @@ public:
     void draw_back(QPainter& painter) override;
     void mount_stars() override;
     void drift_stars() override {}
+    QString sync_back() override;
 
     MapDrawer drawer;
     // Formations, stacks and fight effects, plugged into the drawer.
     FightPaint fights;
     // The scene of the last frame.
     const MapDrawer::Scene& scene() const { return scene_; }
-    // Danger and contact cells of a snapshot: cells of hostile contacts, and those of them
-    // that share a cell with an own ship.
-    static void danger_cells(const engine::Dict& snap, QVector<QPoint>& danger, QVector<QPoint>& contact);
 
 private:
     void fill_scene();

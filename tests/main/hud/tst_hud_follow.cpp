@@ -16,6 +16,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "main/session/connection.h"
+#include "main/map/root_map_draw.h"
 #include "main/fleets/fleet_hud.h"
 #include "fleets/command_bar.h"
 #include "fleets/command_chip.h"
@@ -266,7 +267,7 @@ private Q_SLOTS:
         QCOMPARE(steps, (QStringList{"one_map", "place", "corner", "duel", "team_invite", "station", "structures",
                                      "tier_entry", "reduced_flash", "contacts", "log", "trade_watch", "inspect", "shard",
                                      "power_cools",
-                                     "danger", "docked", "layer_badge", "notices", "quests", "welcome", "wrecks",
+                                     "danger", "docked", "back", "layer_badge", "notices", "quests", "welcome", "wrecks",
                                      "fleet_strip"}));
         // Two snap lines in one frame: one pass over the merged snapshot.
         steps.clear();
@@ -864,6 +865,35 @@ private Q_SLOTS:
         QVERIFY(s.fake->sent().last().contains(QStringLiteral("\"slot\":\"1\"")));
         hud->_cycle_wing(-1);
         QVERIFY(s.fake->sent().last().contains(QStringLiteral("\"slot\":\"2\"")));
+    }
+
+    // The map draws the HUD's danger cells, worked out once by one rule: a hostile pilot two
+    // cells out is no danger, one cell out is; the back layer takes them in the fan-out's step.
+    void the_map_draws_the_huds_danger_cells()
+    {
+        HudScene s;
+        s.enter_game();
+        Root* root = s.root();
+        Hud* hud = s.hud();
+        hud->_refresh();
+        auto& draw = static_cast<RootMapDraw&>(*root->hooks.map_draw);
+        draw.sync_back();
+        // The world's hostile and kill-on-sight pilots stand two and more cells out.
+        QVERIFY(root->map_state.danger_cells.isEmpty());
+        QVERIFY(draw.scene().danger.isEmpty());
+        const QString quiet_key = root->map_state.back_key;
+        QVERIFY(!quiet_key.isEmpty());
+        Dict snap = root->snap;
+        Array blips = snap.get_array("blips");
+        blips << Var(Dict{{"id", 7101}, {"name", "Vant"}, {"relation", "hostile"}, {"pilot", true}, {"blip", true},
+                          {"cell", Var(Array{Var(14), Var(9)})}});
+        snap.insert("blips", Var(blips));
+        root->snap = snap;
+        hud->_refresh();
+        QCOMPARE(root->map_state.danger_cells, (QVector<QPoint>{QPoint(14, 9)}));
+        QCOMPARE(draw.scene().danger, (QVector<QPoint>{QPoint(14, 9)}));
+        QVERIFY(root->map_state.back_key != quiet_key);
+        QCOMPARE(draw.drawer.back().current_key(), root->map_state.back_key);
     }
 
     // A double wing key views that wing's sector: the contacts column and the camera follow it;
