@@ -387,11 +387,16 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
         return;
     const QString op = request.get_text(QStringLiteral("op"));
     if (LOGIN_OPS.contains(op)) s.logged = true;
-    // "op.field=value" answers a request of that op whose text field holds the value.
+    // "op.field=value" answers a request of that op whose text or whole-number field holds
+    // the value.
     QString key = op;
     for (const auto& [field, value] : request) {
-        if (!value.is_text() || field == QLatin1String("op")) continue;
-        const QString keyed = op + u'.' + field + u'=' + value.text();
+        if (field == QLatin1String("op")) continue;
+        QString held;
+        if (value.is_text()) held = value.text();
+        else if (value.is_number() && value.to_float() == double(value.to_int())) held = QString::number(value.to_int());
+        else continue;
+        const QString keyed = op + u'.' + field + u'=' + held;
         if (replies_.contains(keyed)) {
             key = keyed;
             break;
