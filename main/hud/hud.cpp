@@ -384,9 +384,8 @@ void Hud::_build_ui()
         }
     });
     QObject::connect(menus_.menu_node, &QMenu::triggered, layer, [this](QAction* a) { _on_menu(a->data().toInt()); });
-    QObject::connect(menus_.menu_button, &QAbstractButton::clicked, layer, [this] {
-        menus_.menu_node->popup(menus_.menu_button->mapToGlobal(QPoint(0, menus_.menu_button->height() + 4)));
-    });
+    QObject::connect(menus_.menu_node, &QMenu::aboutToHide, layer, [this] { menus_.menu_node->setProperty("hud_anchored", false); });
+    QObject::connect(menus_.menu_button, &QAbstractButton::clicked, layer, [this] { _open_game_menu(); });
     for (QWidget* w : {static_cast<QWidget*>(menus_.help_button), static_cast<QWidget*>(menus_.journal_button),
                        static_cast<QWidget*>(menus_.menu_button)})
         w->hide();  // shown in the capsule's rows

@@ -424,6 +424,13 @@ public:
     void _open_game_menu();
     // The open game menu's rectangle under the Menu button, inside the view.
     QRect _place_game_menu();
+    // The lower of foot and the Report button's bottom while that shows in the capsule.
+    double _capsule_row_foot(double foot) const;
+    // The one rule of every popup of the HUD: anchored under (or beside) its control, cut to
+    // the view, tap-sized rows and above the dock on a phone. Sizes the popup; its rectangle on
+    // the HUD layer. _popup_menu pops a menu up there.
+    QRect _place_popup(QWidget* popup, const QRectF& anchor, double below = -1.0, int min_width = 0);
+    void _popup_menu(QMenu* menu, QWidget* from);
     QRect _anchor_popup(const QRectF& anchor, const QSizeF& want, double lower, bool scrolls, double floor = 0.0);
     QRect _phone_haven_menu(QWidget* menu, const QRectF& anchor, int min_width = 0);
     // Fits a picker's list with _phone_haven_menu each time it opens (on a phone).

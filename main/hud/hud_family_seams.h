@@ -30,6 +30,8 @@ public:
     void hold_command(double seconds) override;
     void on_placed(std::function<void(QWidget* node)> placed) override;
     void on_search_pressed(std::function<void()> pressed) override;
+    void popup_menu(QMenu* menu, QWidget* from) override;
+    QRect popup_rect(const QRectF& anchor, const QSizeF& want) override;
 
 private:
     Hud& hud_;

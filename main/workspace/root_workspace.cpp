@@ -138,6 +138,24 @@ void RootWorkspace::open(const QString& id, const Dict& params, QWidget* from)
     screens.open(id, params, from);
 }
 
+void WorkspaceHud::popup_menu(QMenu* menu, QWidget* from)
+{
+    if (menu && from) menu->popup(from->mapToGlobal(QPoint(0, from->height())));
+}
+
+QRect WorkspaceHud::popup_rect(const QRectF& anchor, const QSizeF& want)
+{
+    return QRectF(anchor.left(), anchor.bottom(), want.width(), want.height()).toAlignedRect();
+}
+
+QRectF RootWorkspace::front_sheet() const
+{
+    QWidget* p = panels_.value(_front_workspace_id());
+    QWidget* layer = _layer();
+    if (!p || !layer || !p->isVisible()) return {};
+    return QRectF(p->mapTo(layer, QPoint(0, 0)), QSizeF(p->size()));
+}
+
 HudScreens::Stack RootWorkspace::stack() const
 {
     Stack out;
@@ -334,17 +352,14 @@ void RootWorkspace::_build()
             if (!r) continue;
             recent_menu_->addAction(r->title, this, [this, id] { screens.open_recent(id); });
         }
-        if (TipButton* b = rail_->recents_button()) recent_menu_->popup(b->mapToGlobal(QPoint(b->width(), 0)));
+        if (TipButton* b = rail_->recents_button()) hud_->popup_menu(recent_menu_, b);
     });
     rail_->add_search([this] { _open_workspace_search(); });
 
     tray_ = new WorkspaceTrayStrip(rail_->workspace_tray_host());
     rail_->workspace_tray_host()->layout()->addWidget(tray_);
     tray_->hide();
-    tray_->menu_bounds = [](const QRectF& anchor, const QSizeF& desired) {
-        return QRect(anchor.right() + 4, std::max(0.0, anchor.bottom() - desired.height()), desired.width(),
-                     desired.height());
-    };
+    tray_->menu_bounds = [this](const QRectF& anchor, const QSizeF& desired) { return hud_->popup_rect(anchor, desired); };
     tray_->menu_source = [](QWidget* b) { return QRectF(b->mapToGlobal(QPoint(0, 0)), QSizeF(b->size())); };
     connect(tray_, &WorkspaceTrayStrip::restore_asked, this,
             [this](const QString& id, const QRectF& source) { _restore_parked_workspace(id, source); });
@@ -394,11 +409,11 @@ void RootWorkspace::_build_bar(QWidget* layer)
     search_button_->hide();
     connect(pair_button_, &QAbstractButton::clicked, this, [this] {
         _fill_pair_menu();
-        pair_menu_->popup(pair_button_->mapToGlobal(QPoint(0, pair_button_->height())));
+        hud_->popup_menu(pair_menu_, pair_button_);
     });
     connect(layout_button_, &QAbstractButton::clicked, this, [this] {
         _fill_layout_menu();
-        layout_menu_->popup(layout_button_->mapToGlobal(QPoint(0, layout_button_->height())));
+        hud_->popup_menu(layout_menu_, layout_button_);
     });
     bar->hide();
     bar_ = bar;

@@ -69,6 +69,7 @@ public:
     bool history_moves() const override { return !screens.history_target(-1).isEmpty(); }
     bool walk_back() override { return screens.walk_history(-1); }
     void build_widgets() override { _build(); }
+    QRectF front_sheet() const override;
     Stack stack() const override;
 
     // ---- the registry and its panels ----

@@ -15,7 +15,7 @@
 #include "kit/tip_label.h"
 #include "main/core/root_core.h"
 #include "main/map/root_map.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 #include "map/map_view.h"
 #include "workspace/workspace_edit_geometry.h"
 #include "workspace/workspace_edit_gate.h"

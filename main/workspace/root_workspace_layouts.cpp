@@ -14,7 +14,7 @@
 #include "main/map/root_map.h"
 #include "main/map/strip_seat.h"
 #include "main/core/root_core.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 #include "workspace/workspace_layout_state.h"
 #include "workspace/workspace_timeline_model.h"
 
@@ -255,7 +255,7 @@ QString RootWorkspace::_workspace_key(const QKeyEvent& event) const
     actions << QStringLiteral("palette") << QStringLiteral("layout_edit");
     for (const auto& [action, slot] : WORKSPACE_LAYOUT_KEYS) actions << action;
     for (const QString& action : actions)
-        if (KeyMap::pressed(action, &event)) return action;
+        if (Keymap::pressed(action, &event)) return action;
     return {};
 }
 

@@ -217,6 +217,55 @@ private Q_SLOTS:
         QVERIFY(!hud->wire(QStringLiteral("command_bar"), QStringLiteral("no_such_signal")));
     }
 
+    // On a phone a click on Menu opens the list by the popup rule: inside the view, rows of a
+    // tap target, above the dock; on a desktop under the button.
+    void the_game_menu_opens_by_the_popup_rule_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("narrow 390x844") << QSize(390, 844) << false;
+        QTest::newRow("phone 800x480") << QSize(800, 480) << true;
+        QTest::newRow("desktop 1280x720") << QSize(1280, 720) << false;
+    }
+    void the_game_menu_opens_by_the_popup_rule()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, phone);
+        Platform::set_user_args(QStringList{QStringLiteral("--view=%1x%2").arg(size.width()).arg(size.height())});
+        HudScene s(size);
+        s.enter_game();
+        Hud* hud = s.hud();
+        QCOMPARE(hud->rects().phone, phone);
+        // The Menu button stands in the open capsule.
+        hud->caps().cap_hover = true;
+        hud->caps().cap_hover_left = 10.0;
+        s.settle(2);
+        QWidget* button = hud->menus().menu_button;
+        QVERIFY(button->isVisible());
+        // A click on Menu where the window shows it; else Escape opens the same list.
+        if (s.window.rect().contains(centre_in(button, &s.window)))
+            QCOMPARE(click_at(&s.window, centre_in(button, &s.window)), button);
+        else
+            QTest::keyClick(&s.window, Qt::Key_Escape);
+        QMenu* menu = hud->menus().menu_node;
+        QVERIFY(menu->isVisible());
+        const QRect placed = hud->_place_game_menu();
+        const QRect shown(hud->shell().hud_layer->mapFromGlobal(menu->geometry().topLeft()), menu->size());
+        QCOMPARE(shown.x(), placed.x());
+        QVERIFY2(shown.left() >= 8 && shown.right() <= size.width() - 8, qPrintable(QStringLiteral("%1..%2").arg(shown.left()).arg(shown.right())));
+        QVERIFY(shown.width() >= button->width());
+        if (phone) {
+            QVERIFY(placed.bottom() <= hud->_dock_foot() - 8);
+            for (QAction* a : menu->actions())
+                if (a->isVisible() && !a->isSeparator())
+                    QVERIFY2(menu->actionGeometry(a).height() >= 44, qPrintable(a->text()));
+        } else if (placed.bottom() < size.height() - 8) {
+            QVERIFY(placed.top() >= button->mapTo(hud->shell().hud_layer, QPoint(0, button->height())).y());
+        }
+        menu->hide();
+        Platform::set_user_args(QStringList{});
+    }
+
     void the_game_menu_keeps_its_ids_and_order()
     {
         for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
