@@ -229,10 +229,12 @@ void BM_delta_read_vs_parse(benchmark::State& state) {
 BENCHMARK(BM_delta_read_vs_parse)->Unit(benchmark::kMicrosecond);
 
 // A stub-heavy delta (500 ships, 2,000 contacts): its bare parse beside parse and merge into
-// the full snapshot, on the same bytes in the same iteration. bare and read in us.
+// the snapshot the message before left, as the session does, while a panel keeps the lists it
+// was shown (so the merge shares rows rather than moving them). bare and read in us.
 void BM_stub_merge_vs_parse(benchmark::State& state) {
     const QByteArray line = stub_message(0);
-    const Dict before = full_snapshot();
+    Dict snap = full_snapshot();
+    SnapshotMerge merger;
     std::chrono::steady_clock::duration bare{}, full{};
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -240,18 +242,20 @@ void BM_stub_merge_vs_parse(benchmark::State& state) {
         bare += std::chrono::steady_clock::now() - t0;
         benchmark::DoNotOptimize(parsed);
 
-        Dict snap = before;  // shared until the merge writes
+        const Dict shown = snap;  // a panel's copy: every list shared
         t0 = std::chrono::steady_clock::now();
         auto msg = engine::json::parse_object(line);
-        const bool whole = msg && SnapshotMerge::merge(snap, *msg);
+        const bool whole = msg && merger.apply(snap, *msg);
         full += std::chrono::steady_clock::now() - t0;
         if (!whole) {
             state.SkipWithError("a stub did not resolve");
             break;
         }
         benchmark::DoNotOptimize(snap);
+        benchmark::DoNotOptimize(shown);
     }
     report_pair(state, bare, full, 1e6);
+    state.counters["rebuilds"] = merger.index_rebuilds();
     state.SetBytesProcessed(qint64(state.iterations()) * line.size());
 }
 BENCHMARK(BM_stub_merge_vs_parse)->Unit(benchmark::kMicrosecond);

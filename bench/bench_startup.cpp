@@ -97,12 +97,13 @@ std::string self_path() {
 
 struct ChildRun {
     double seconds = 0.0;  // from the spawn to the child's line
+    double second_seconds = 0.0;  // to its second line, when one was asked for
     std::string line;
     bool ok = false;
 };
 
-// Runs this program as `--child=<mode>` and reads the one line it prints.
-ChildRun run_child(const std::string& mode) {
+// Runs this program as `--child=<mode>` and reads the line it prints (two with lines = 2).
+ChildRun run_child(const std::string& mode, int lines = 1) {
     ChildRun run;
     int fds[2];
     if (pipe(fds) != 0) return run;
@@ -125,6 +126,12 @@ ChildRun run_child(const std::string& mode) {
     char c = 0;
     while (read(fds[0], &c, 1) == 1 && c != '\n') run.line.push_back(c);
     run.seconds = seconds(Clock::now() - t0);
+    if (lines > 1) {
+        std::string second;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') second.push_back(c);
+        run.second_seconds = seconds(Clock::now() - t0);
+        if (second.empty()) run.line.clear();
+    }
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -133,24 +140,27 @@ ChildRun run_child(const std::string& mode) {
 }
 
 // Launch to first frame, the client's screen against a bare window's, one child each per
-// iteration, taken in turns so that both see the same machine.
+// iteration, taken in turns so that both see the same machine; beside them (pictured_s) launch
+// to the login screen's scene drawn with its pictures, which come after its first frame.
 void BM_startup_first_frame(benchmark::State& state) {
-    double bare = 0.0, client = 0.0;
+    double bare = 0.0, client = 0.0, pictured = 0.0;
     std::string shown;
     for (auto _ : state) {
         const ChildRun b = run_child("bare");
-        const ChildRun c = run_child("client");
+        const ChildRun c = run_child("client", 2);
         if (!b.ok || !c.ok) {
             state.SkipWithError("a start-up child failed");
             return;
         }
         bare += b.seconds;
         client += c.seconds;
+        pictured += c.second_seconds;
         shown = c.line;
     }
     const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["bare_s"] = bare / n;
     state.counters["client_s"] = client / n;
+    state.counters["pictured_s"] = pictured / n;  // the login screen drawn with its pictures
     state.counters["startup_vs_bare"] = client / bare;
     state.SetLabel(shown);
 }
@@ -232,12 +242,19 @@ struct Client {
         GraphicsMode::launch();
         ItemTip::install();
         KitTipRoute::install();
-        KitStyle::install();
         window.setWindowTitle("Corvan");
         window.resize(window_size);
         scene.emplace(&window, Platform::user_args(), [](Root& root) {
             bind_root(root);
             root.hooks.hud = std::make_unique<Hud>(root);
+        });
+    }
+    // The title scene's first frame, then the rest (then runs once the root node is started).
+    void show(std::function<void()> then = nullptr) {
+        SceneHost::show_first_frame(&window, [this, then] {
+            KitStyle::install();
+            scene->build();
+            if (then) then();
         });
     }
 };
@@ -275,19 +292,43 @@ int startup_child(int argc, char** argv) {
         window.show();
         return app.exec();
     }
+    if (mode == "idle-window") {
+        // The real-window measure's floor: a bare window of the client's size whose loop
+        // ticks at the frame rate and draws nothing; it runs until it is stopped.
+        QApplication app(argc, argv);
+        QMainWindow window;
+        window.resize(1280, 720);
+        window.setCentralWidget(new QWidget);
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        quint64 ticks = 0;
+        QObject::connect(&tick, &QTimer::timeout, &app, [&ticks] { ++ticks; });
+        tick.start(16);
+        window.show();
+        return app.exec();
+    }
     if (mode == "client") {
         Kit::prime_scale(argc, argv);
         QApplication app(argc, argv);
         Client client;
         FirstFrame first;
         first.takes = [](QObject* o) { return qobject_cast<TitleScene*>(o) || qobject_cast<IntroPlayer*>(o); };
-        first.done = [](QObject* o) {
+        // Then, on a second line, when the login screen's own scene has drawn its pictures.
+        FirstFrame* pictured = nullptr;
+        first.done = [&client, &pictured](QObject* o) {
             say(QByteArray("first frame: ") + o->metaObject()->className() + " on " +
                 QGuiApplication::platformName().toUtf8());
-            QCoreApplication::exit(0);
+            pictured = new FirstFrame;
+            pictured->takes = [&client](QObject* w) {
+                auto* scene = qobject_cast<TitleScene*>(w);
+                return scene && scene->pictured() && client.scene->root() && client.scene->root()->isAncestorOf(scene);
+            };
+            pictured->done = [](QObject*) {
+                say("login screen pictured");
+                QCoreApplication::exit(0);
+            };
         };
-        client.window.show();
-        client.scene->build();
+        client.show();
         return app.exec();
     }
     if (mode == "rss" || mode == "rss-no-intro") {
@@ -298,10 +339,11 @@ int startup_child(int argc, char** argv) {
         if (mode == "rss") Platform::set_headless_override(false);
         else IntroPlayer::played = true;
         Client client;
-        client.window.show();
-        client.scene->build();
-        const bool intro = !client.window.findChildren<IntroPlayer*>().isEmpty() &&
-                           client.window.findChild<IntroPlayer*>()->media_player();
+        bool intro = false;
+        client.show([&client, &intro] {
+            intro = !client.window.findChildren<IntroPlayer*>().isEmpty() &&
+                    client.window.findChild<IntroPlayer*>()->media_player();
+        });
         // The intro ends (at most its length and the stall rule), then the screen idles 2 s.
         auto* poll = new QTimer(&app);
         const auto start = Clock::now();

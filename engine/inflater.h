@@ -1,5 +1,6 @@
 #pragma once
-// One persistent zlib stream (RFC 1950) fed any number of blocks.
+// One persistent zlib stream (RFC 1950) fed any number of blocks: large input inflated by
+// ISA-L, small input by zlib.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -24,11 +25,13 @@ public:
 
     // Inflates from the front of in, writing at most limit bytes straight onto the end of out.
     // Answers how many bytes of in it took (all of them once the stream has ended), or -1 when
-    // the data is not a valid zlib stream (out is then left as it was, the stream is broken).
+    // the data is not a valid zlib stream (out is then left as it was, the stream is broken;
+    // a fault met after good output lets that output out first and breaks the next call).
     // Output that did not fit under the limit comes with the next call, even with no new input
     // (see has_output).
     qsizetype inflate_into(QByteArrayView in, QByteArray& out, qsizetype limit);
-    // True when the last inflate_into stopped at its limit, so zlib may hold more output.
+    // True when the last inflate_into stopped at its limit, so more output may be held inside
+    // (or when it let good output out before a fault, which the next call reports).
     bool has_output() const { return has_output_; }
 
     bool broken() const { return broken_; }
@@ -41,6 +44,7 @@ private:
     qsizetype out_step_;
     qsizetype max_output_;
     bool broken_ = false;
+    bool break_next_ = false;  // a fault found after good output: the next call breaks
     bool finished_ = false;
     bool has_output_ = false;
 };

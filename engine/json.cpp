@@ -29,131 +29,218 @@ QString to_qstring(std::string_view s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-// Direct-mapped cache of recent short strings, so a repeated one shares a QString instead of
-// converting and allocating again. A clash replaces the slot; make() gives the slot's text.
-template <size_t SLOTS>
-class StringCache {
-public:
-    static constexpr size_t MAX_LENGTH = 30;
+quint64 load8(const char* p)
+{
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+quint32 load4(const char* p)
+{
+    quint32 w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
 
-    template <typename Make>
-    const QString& get(std::string_view s, Make make)
-    {
-        Slot& slot = slots_[hash(s) & (SLOTS - 1)];
-        if (slot.length != s.size() || !same_bytes(slot.bytes, s.data(), s.size())) {
-            slot.text = make(s);
-            slot.length = quint8(s.size());
-            std::memcpy(slot.bytes, s.data(), s.size());
-        }
-        return slot.text;
+// A hash of a short string (at most 32 bytes are looked at: the first and last sixteen).
+quint64 short_hash(const char* p, size_t n)
+{
+    quint64 a, b;
+    if (n >= 16) {
+        a = load8(p) ^ (load8(p + n - 16) * 0x9e3779b97f4a7c15ull);
+        b = load8(p + 8) ^ (load8(p + n - 8) * 0xc2b2ae3d27d4eb4full);
+    } else if (n >= 8) {
+        a = load8(p);
+        b = load8(p + n - 8);
+    } else if (n >= 4) {
+        a = load4(p);
+        b = load4(p + n - 4);
+    } else {
+        a = n ? quint8(p[0]) | quint32(quint8(p[n / 2])) << 8 | quint32(quint8(p[n - 1])) << 16 : 0;
+        b = 0;
     }
+    quint64 h = (a ^ n) * 0xff51afd7ed558ccdull;
+    h ^= (b + (h >> 31)) * 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 29);
+}
 
-private:
-    static bool same_bytes(const char* a, const char* b, size_t n)
-    {
-        for (; n >= 8; a += 8, b += 8, n -= 8) {
-            quint64 x, y;
-            std::memcpy(&x, a, 8);
-            std::memcpy(&y, b, 8);
-            if (x != y)
-                return false;
-        }
-        for (; n > 0; ++a, ++b, --n) {
-            if (*a != *b)
-                return false;
-        }
-        return true;
-    }
+// Whether the n bytes at p are the n bytes at padded, which holds zeros past them up to 16
+// bytes. p may be read up to 16 bytes past its end (the parser pads its strings).
+bool same_short(const char* p, const char* padded, size_t n)
+{
+    if (n > 16)
+        return std::memcmp(p, padded, n) == 0;
+    const quint64 lo = n >= 8 ? ~quint64(0) : (quint64(1) << (8 * n)) - 1;
+    const quint64 hi = n >= 16 ? ~quint64(0) : n <= 8 ? 0 : (quint64(1) << (8 * (n - 8))) - 1;
+    return ((load8(p) ^ load8(padded)) & lo) == 0 && ((load8(p + 8) ^ load8(padded + 8)) & hi) == 0;
+}
 
-    static size_t hash(std::string_view s)
-    {
-        quint64 h = s.size() * 0x9e3779b97f4a7c15ull;
-        const char* p = s.data();
-        size_t n = s.size();
-        for (; n >= 8; p += 8, n -= 8) {
-            quint64 w;
-            std::memcpy(&w, p, 8);
-            h = (h ^ w) * 0xff51afd7ed558ccdull;
-            h ^= h >> 29;
-        }
-        if (n > 0) {
-            quint64 w = 0;
-            std::memcpy(&w, p, n);
-            h = (h ^ w) * 0xff51afd7ed558ccdull;
-        }
-        return size_t(h ^ (h >> 32));
-    }
+// One interned string: made once per run and never freed, so its text is a QString over raw
+// data that copies and drops without any reference count. Its id is small and dense.
+struct Interned {
+    QString text;
+    quint32 id;
+    quint32 length;  // UTF-8 bytes
+    char bytes[8];   // the UTF-8 bytes, zero-padded to at least 16 (the record runs on)
 
-    struct Slot {
-        QString text;
-        quint8 length = 0xff;  // empty slot
-        char bytes[MAX_LENGTH];
-    };
-    std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(SLOTS);
+    bool is(const char* p, size_t n) const { return length == n && same_short(p, bytes, n); }
 };
 
-// Keys are few and repeat: each short one is kept for the whole run in a pool that is never
-// freed, and handed out as a QString over that raw data, so copying or dropping a key costs
-// no reference count. The pool is bounded; past it keys are ordinary strings.
-class KeyPool {
+// A bounded set of interned strings (by their text, all of them together); past the bound
+// strings are ordinary ones. The keys of the protocol are a few hundred; texts that repeat
+// (kinds, relations, names seen again) share a second pool.
+class Pool {
 public:
-    static constexpr qsizetype BUDGET = qsizetype(1) << 20;  // UTF-16 units, all keys together
+    static constexpr size_t MAX_LENGTH = 64;  // UTF-8 bytes of one interned string
 
-    static QString intern(std::string_view s)
+    explicit Pool(qsizetype budget) : budget_(budget) {}
+
+    // Every interned string points into its pool: the pools live for the whole run.
+    static Pool& keys()
     {
-        static KeyPool* pool = new KeyPool;  // never freed: the keys point into it
-        return pool->lookup(s);
+        static Pool* pool = new Pool(qsizetype(1) << 20);
+        return *pool;
+    }
+    static Pool& texts()
+    {
+        static Pool* pool = new Pool(qsizetype(1) << 18);
+        return *pool;
     }
 
-private:
-    std::mutex mutex_;
-    std::unordered_map<std::string, QString> known_;
-    char16_t* chunk_ = nullptr;
-    qsizetype room_ = 0;
-    qsizetype used_ = 0;
-
-    QString lookup(std::string_view s)
+    // The string's record, or null when it is too long or the pool is full.
+    const Interned* intern(std::string_view s)
     {
+        if (s.size() > MAX_LENGTH)
+            return nullptr;
         std::lock_guard lock(mutex_);
-        auto it = known_.find(std::string(s));
+        auto it = known_.find(s);
         if (it != known_.end())
             return it->second;
         const QString text = to_qstring(s);
-        if (text.isEmpty() || used_ + text.size() > BUDGET)
-            return text;
+        if (text.isEmpty() || used_ + text.size() > budget_)
+            return nullptr;  // an empty text stays an ordinary (empty, not null) string
         if (text.size() > room_) {
             room_ = 4096;
             chunk_ = new char16_t[size_t(room_)];
         }
         std::memcpy(chunk_, text.constData(), size_t(text.size()) * 2);
-        QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(chunk_), text.size());
+        void* block = ::operator new(sizeof(Interned) + std::max<size_t>(s.size(), 16));
+        auto* rec = new (block) Interned{QString::fromRawData(reinterpret_cast<const QChar*>(chunk_), text.size()),
+                                         quint32(count_++), quint32(s.size()), {}};
+        std::memset(rec->bytes, 0, std::max<size_t>(s.size(), 16));
+        std::memcpy(rec->bytes, s.data(), s.size());
         chunk_ += text.size();
         room_ -= text.size();
         used_ += text.size();
-        known_.emplace(std::string(s), raw);
-        return raw;
+        known_.emplace(std::string_view(rec->bytes, s.size()), rec);
+        return rec;
     }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string_view, const Interned*> known_;
+    qsizetype budget_;
+    qsizetype count_ = 0;
+    char16_t* chunk_ = nullptr;
+    qsizetype room_ = 0;
+    qsizetype used_ = 0;
+};
+using KeyRec = Interned;
+
+// Direct-mapped cache of recent short strings. A string met a second time is interned, so
+// that every later copy of it is made and dropped without a reference count; a string met once
+// costs only its bytes in a slot. A clash replaces the slot.
+class TextCache {
+public:
+    static constexpr size_t MAX_LENGTH = 22;
+    static constexpr size_t SLOTS = 2048;
+
+    QString get(std::string_view s)
+    {
+        if (s.size() > MAX_LENGTH)
+            return to_qstring(s);
+        Slot& slot = slots_[short_hash(s.data(), s.size()) & (SLOTS - 1)];
+        if (slot.length == s.size() && same_short(s.data(), slot.bytes, s.size())) {
+            if (slot.text)
+                return QString::fromRawData(slot.text, slot.units);
+            if (const Interned* rec = Pool::texts().intern(s)) {
+                slot.text = rec->text.constData();
+                slot.units = quint8(rec->text.size());
+                return rec->text;
+            }
+            return to_qstring(s);  // the pool is full
+        }
+        slot.length = quint8(s.size());
+        slot.text = nullptr;
+        std::memset(slot.bytes, 0, sizeof slot.bytes);
+        std::memcpy(slot.bytes, s.data(), s.size());
+        return to_qstring(s);
+    }
+
+private:
+    // The interned text is kept as its characters alone: a QString over them is made in
+    // place, without reading the record.
+    struct Slot {
+        quint8 length = 0xff;  // empty slot
+        quint8 units = 0;      // UTF-16 units of text
+        char bytes[MAX_LENGTH];  // zero-padded past the length
+        const QChar* text = nullptr;  // interned, once met again
+    };
+    static_assert(sizeof(Slot::bytes) >= 16 && sizeof(Slot) == 32);
+    std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(SLOTS);
 };
 
-// One parser, one padded input buffer and the string caches per thread, reused line after line.
+// One parser, one padded input buffer and the caches per thread, reused line after line.
+//
+// Keys: the i-th key of an object is first guessed to be the i-th key of the last object met
+// under the same parent key (rows of one list share their keys), then looked up in a small
+// cache by hash, then in the pool. Each interned key keeps the stamp of the last object that
+// had it; only a stamp at or past the open object's own (it or an object inside it had the key)
+// makes the object search its keys, so a repeated key is found without searching on every key.
 struct ParseState {
     dom::parser parser;
     std::string buffer;
-    StringCache<4096> keys;
-    StringCache<1024> texts;
+    TextCache texts;
 
-    QString key(std::string_view s)
+    static constexpr size_t KEY_SLOTS = 4096;
+    std::unique_ptr<const KeyRec*[]> key_slots = std::make_unique<const KeyRec*[]>(KEY_SLOTS);
+    std::vector<std::vector<const KeyRec*>> guesses;  // by parent key id + 1 (0: no parent key)
+    std::vector<quint32> stamps;                      // by key id: the object that last had it
+    quint32 object = 0;
+
+    const KeyRec* key(std::string_view s, quint32 context, size_t i)
     {
-        if (s.size() > StringCache<4096>::MAX_LENGTH)
-            return to_qstring(s);
-        return keys.get(s, [](std::string_view k) { return KeyPool::intern(k); });
+        std::vector<const KeyRec*>& guess = guesses[context];
+        if (i < guess.size() && guess[i] && guess[i]->is(s.data(), s.size()))
+            return guess[i];
+        const KeyRec*& slot = key_slots[short_hash(s.data(), s.size()) & (KEY_SLOTS - 1)];
+        const KeyRec* rec = slot && slot->is(s.data(), s.size()) ? slot : Pool::keys().intern(s);
+        if (!rec)
+            return nullptr;
+        slot = rec;
+        if (rec->id >= stamps.size()) {
+            stamps.resize(std::max<size_t>(rec->id + 1, stamps.size() * 2), 0);
+            guesses.resize(stamps.size() + 1);
+        }
+        std::vector<const KeyRec*>& own = guesses[context];  // the resize may have moved it
+        if (i >= own.size())
+            own.resize(i + 1, nullptr);
+        own[i] = rec;
+        return rec;
     }
-    QString text(std::string_view s)
+
+    // Stamps grow through a document, so every object read while an object is open (its
+    // descendants) has a larger stamp than it; they start again between documents.
+    quint32 next_object() { return ++object; }
+    void start_document()
     {
-        if (s.size() > StringCache<1024>::MAX_LENGTH)
-            return to_qstring(s);
-        return texts.get(s, to_qstring);
+        if (object > 0x7fffffffu) {
+            std::fill(stamps.begin(), stamps.end(), 0);
+            object = 0;
+        }
     }
+
+    ParseState() : guesses(1) {}
 };
 
 ParseState& parse_state()
@@ -168,8 +255,9 @@ public:
     explicit Reader(ParseState& state) : state_(state) {}
     bool too_deep = false;
 
-    // depth is the nesting of the container holding e.
-    bool read(dom::element e, int depth, Var* out)
+    // depth is the nesting of the container holding e; context is the id + 1 of the key the
+    // value sits under (the list's, for a row of a list), 0 for none.
+    bool read(dom::element e, int depth, Var* out, quint32 context)
     {
         switch (e.type()) {
         case dom::element_type::OBJECT: {
@@ -178,11 +266,25 @@ public:
             dom::object object = e.get_object().value_unsafe();
             Dict& dict = out->dict_ref();
             dict.reserve(qsizetype(object.size()));  // also data of its own when empty
+            const quint32 stamp = state_.next_object();
+            size_t i = 0;
             for (dom::key_value_pair field : object) {
-                Var& slot = dict.ref(state_.key(field.key));
-                if (!slot.is_null())
-                    slot = Var();  // a repeated key: the last one wins whole
-                if (!read(field.value, depth + 1, &slot))
+                const KeyRec* rec = state_.key(field.key, context, i++);
+                Var* slot;
+                if (!rec) {
+                    slot = &dict.ref(to_qstring(field.key));
+                    if (!slot->is_null())
+                        *slot = Var();  // a repeated key: the last one wins whole
+                } else if (state_.stamps[rec->id] >= stamp) {
+                    // This object or one inside it had the key: search, as it may be repeated.
+                    state_.stamps[rec->id] = stamp;
+                    slot = &dict.ref(rec->text);
+                    *slot = Var();
+                } else {
+                    state_.stamps[rec->id] = stamp;
+                    slot = &dict.append_new(rec->text);
+                }
+                if (!read(field.value, depth + 1, slot, rec ? rec->id + 1 : 0))
                     return false;
             }
             return true;
@@ -200,13 +302,13 @@ public:
             list.resize(n);
             Var* slot = list.data();
             for (dom::element item : array) {
-                if (!read(item, depth + 1, slot++))
+                if (!read(item, depth + 1, slot++, context))
                     return false;
             }
             return true;
         }
         case dom::element_type::STRING:
-            *out = Var(state_.text(e.get_string().value_unsafe()));
+            *out = Var(state_.texts.get(e.get_string().value_unsafe()));
             return true;
         case dom::element_type::INT64:
             *out = Var(qint64(e.get_int64().value_unsafe()));
@@ -337,9 +439,10 @@ bool parse_into(QByteArrayView text, bool object_only, bool padded, Var* out, QS
     if (object_only && root.type() != dom::element_type::OBJECT)
         return report(QStringLiteral("not a JSON object"));
 
+    state.start_document();
     Reader reader(state);
     Var value;
-    if (!reader.read(root, 0, &value))
+    if (!reader.read(root, 0, &value, 0))
         return report(QStringLiteral("nesting deeper than %1").arg(MAX_DEPTH));
     *out = std::move(value);
     return true;
@@ -493,9 +596,8 @@ private:
 QString pooled_key(QByteArrayView utf8)
 {
     const std::string_view s(utf8.data(), size_t(utf8.size()));
-    if (s.size() > StringCache<4096>::MAX_LENGTH)
-        return to_qstring(s);
-    return KeyPool::intern(s);
+    const KeyRec* rec = Pool::keys().intern(s);
+    return rec ? rec->text : to_qstring(s);
 }
 
 std::optional<Var> parse(QByteArrayView text, QString* error)

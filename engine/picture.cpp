@@ -41,6 +41,12 @@ QImage load_picture(const QString& relative) {
     return read_picture(relative);
 }
 
+bool picture_pending(const QString& relative) {
+    QMutexLocker lock(&preload_lock);
+    const auto it = preloads().constFind(relative);
+    return it != preloads().constEnd() && !it->isFinished();
+}
+
 void preload_pictures(const QStringList& relative) {
     QMutexLocker lock(&preload_lock);
     for (const QString& name : relative) {

@@ -16,4 +16,7 @@ QImage load_picture(const QString& relative);
 // its result (waiting for it if needed) instead of reading the file again.
 void preload_pictures(const QStringList& relative);
 
+// True while a preload of this picture is still being read (a load_picture would wait).
+bool picture_pending(const QString& relative);
+
 }  // namespace engine

@@ -12,18 +12,6 @@ namespace engine {
 
 namespace {
 
-const Array& empty_array()
-{
-    static const Array array;
-    return array;
-}
-
-const Dict& empty_dict()
-{
-    static const Dict dict;
-    return dict;
-}
-
 // qint64 range as doubles: [-2^63, 2^63). Both bounds are exact in double.
 constexpr double INT_LOW = -9223372036854775808.0;
 constexpr double INT_HIGH = 9223372036854775808.0;
@@ -51,11 +39,58 @@ const int registered = [] {
 
 }  // namespace
 
-const Var& null_var()
+// ---- Dict blocks
+// Dictionaries come and go by the thousand with every parsed message, so their blocks are kept
+// on free lists of this thread by size class instead of going back to malloc, where a burst of
+// frees followed by a burst of allocations walks the allocator's slow paths. A block freed on
+// another thread than the one that made it simply joins that thread's lists.
+
+namespace {
+
+// Capacities of the pooled classes; larger blocks go to malloc.
+constexpr qint32 CLASS_CAPACITY[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 56, 64};
+constexpr int CLASSES = int(sizeof CLASS_CAPACITY / sizeof CLASS_CAPACITY[0]);
+constexpr qint32 POOLED_MAX = CLASS_CAPACITY[CLASSES - 1];
+// Bytes of free blocks one thread keeps at most.
+constexpr size_t CACHE_BYTES = size_t(8) << 20;
+
+struct ClassTable {
+    qint8 of[POOLED_MAX + 1] = {};  // the smallest class that holds a capacity
+    constexpr ClassTable()
+    {
+        int c = 0;
+        for (int n = 0; n <= POOLED_MAX; ++n) {
+            while (CLASS_CAPACITY[c] < n)
+                ++c;
+            of[n] = qint8(c);
+        }
+    }
+};
+constexpr ClassTable CLASS_OF;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct BlockCache {
+    FreeBlock* heads[CLASSES] = {};
+    size_t bytes = 0;
+    ~BlockCache();
+};
+
+thread_local bool cache_gone = false;  // trivially destructible: still readable after exit
+thread_local BlockCache cache;
+
+BlockCache::~BlockCache()
 {
-    static const Var null;
-    return null;
+    for (FreeBlock*& head : heads) {
+        while (head)
+            std::free(std::exchange(head, head->next));
+    }
+    cache_gone = true;
 }
+
+}  // namespace
 
 // ---- Dict
 
@@ -73,19 +108,20 @@ struct Dict::Data {
     Entry* entries() { return reinterpret_cast<Entry*>(this + 1); }
     const Entry* entries() const { return reinterpret_cast<const Entry*>(this + 1); }
 
+    // Room for at least capacity entries (pooled blocks round up to their class).
     static Data* allocate(qsizetype capacity)
     {
-        void* block = std::malloc(sizeof(Data) + size_t(capacity) * sizeof(Entry));
-        if (!block)
-            throw std::bad_alloc();
-        Data* d = static_cast<Data*>(block);
+        qsizetype room = capacity;
+        Data* d = static_cast<Data*>(block_take(&room));
         d->ref.storeRelaxed(1);
         d->size = 0;
-        d->capacity = qint32(capacity);
+        d->capacity = qint32(room);
         d->mask = 0;
         d->index = nullptr;
         return d;
     }
+    // Gives the block back; its entries are already gone (or moved out).
+    static void deallocate(Data* d) noexcept { block_give(d, d->capacity); }
 
     // The index from the keys, with room for twice the entries; none while small.
     void rebuild_index()
@@ -137,6 +173,43 @@ struct Dict::Data {
 };
 static_assert(sizeof(Dict::Entry) % alignof(Dict::Entry) == 0);
 
+void* Dict::block_take(qsizetype* capacity)
+{
+    int c = -1;
+    if (*capacity <= POOLED_MAX) {
+        c = CLASS_OF.of[std::max<qsizetype>(*capacity, 1)];
+        *capacity = CLASS_CAPACITY[c];
+    }
+    const size_t bytes = sizeof(Data) + size_t(*capacity) * sizeof(Entry);
+    if (c >= 0 && !cache_gone) {
+        if (FreeBlock* b = cache.heads[c]) {
+            cache.heads[c] = b->next;
+            cache.bytes -= bytes;
+            return b;
+        }
+    }
+    void* block = std::malloc(bytes);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void Dict::block_give(void* block, qsizetype capacity) noexcept
+{
+    if (capacity <= POOLED_MAX && !cache_gone) {
+        const int c = CLASS_OF.of[capacity];
+        const size_t bytes = sizeof(Data) + size_t(capacity) * sizeof(Entry);
+        if (CLASS_CAPACITY[c] == capacity && cache.bytes + bytes <= CACHE_BYTES) {
+            auto* b = static_cast<FreeBlock*>(block);
+            b->next = cache.heads[c];
+            cache.heads[c] = b;
+            cache.bytes += bytes;
+            return;
+        }
+    }
+    std::free(block);
+}
+
 namespace {
 
 using Entry = Dict::Entry;
@@ -180,7 +253,7 @@ void Dict::release(Data* d) noexcept
     for (qint32 i = 0; i < d->size; ++i)
         e[i].~Entry();
     std::free(d->index);
-    std::free(d);
+    Data::deallocate(d);
 }
 
 Dict::Dict() = default;
@@ -239,13 +312,12 @@ void Dict::detach(qsizetype need)
     if (d_->ref.loadRelaxed() == 1) {
         if (need <= d_->capacity)
             return;
-        // Entries are relocatable: the block moves as it is.
-        const qsizetype capacity = std::max<qsizetype>({need, qsizetype(d_->capacity) * 2, 4});
-        void* block = std::realloc(static_cast<void*>(d_), sizeof(Data) + size_t(capacity) * sizeof(Entry));
-        if (!block)
-            throw std::bad_alloc();
-        d_ = static_cast<Data*>(block);
-        d_->capacity = qint32(capacity);
+        // Entries are relocatable: header and entries move as they are.
+        qsizetype capacity = std::max<qsizetype>({need, qsizetype(d_->capacity) * 2, 4});
+        Data* grown = static_cast<Data*>(block_take(&capacity));
+        std::memcpy(static_cast<void*>(grown), d_, sizeof(Data) + size_t(size) * sizeof(Entry));
+        grown->capacity = qint32(capacity);
+        Data::deallocate(std::exchange(d_, grown));
         return;
     }
     Data* copy = Data::allocate(std::max(need, size));
@@ -341,6 +413,20 @@ void Dict::insert(const QString& key, Var&& value)
     append(QString(key), d_->index ? Data::key_hash(key) : 0) = std::move(moved);
 }
 
+Var& Dict::append_new(const QString& key)
+{
+    Q_ASSERT(find(key) < 0);
+    Data* d = d_;
+    if (d && d->size < d->capacity && d->size < SMALL && d->ref.loadRelaxed() == 1) {
+        // The common case of a reader filling a reserved block: no index to keep.
+        Entry* slot = new (d->entries() + d->size) Entry(key, Var());
+        d->size += 1;
+        return slot->second;
+    }
+    detach(size() + 1);
+    return append(QString(key), d_->index ? Data::key_hash(key) : 0);
+}
+
 Var& Dict::ref(const QString& key) { return ref(QString(key)); }
 
 Var& Dict::ref(QString&& key)
@@ -427,15 +513,6 @@ bool Dict::operator==(const Dict& other) const
 
 // ---- Var
 
-Var::Var() noexcept : kind_(Kind::Null), i_(0) {}
-Var::Var(std::nullptr_t) noexcept : kind_(Kind::Null), i_(0) {}
-Var::Var(bool v) noexcept : kind_(Kind::Bool), b_(v) {}
-Var::Var(int v) noexcept : kind_(Kind::Int), i_(v) {}
-Var::Var(qint64 v) noexcept : kind_(Kind::Int), i_(v) {}
-Var::Var(long v) noexcept : kind_(Kind::Int), i_(v) {}
-Var::Var(double v) noexcept : kind_(Kind::Float), f_(v) {}
-Var::Var(const QString& v) : kind_(Kind::Text), text_(v) {}
-Var::Var(QString&& v) noexcept : kind_(Kind::Text), text_(std::move(v)) {}
 Var::Var(const char* utf8) : kind_(Kind::Text), text_(QString::fromUtf8(utf8)) {}
 Var::Var(const Array& v) : kind_(Kind::Array), array_(v) {}
 Var::Var(Array&& v) noexcept : kind_(Kind::Array), array_(std::move(v)) {}
@@ -475,17 +552,6 @@ void Var::copy_container(const Var& other)
     kind_ = other.kind_;
 }
 
-void Var::take_container(Var& other) noexcept
-{
-    switch (other.kind_) {
-    case Kind::Text: new (&text_) QString(std::move(other.text_)); break;
-    case Kind::Array: new (&array_) Array(std::move(other.array_)); break;
-    case Kind::Dict: new (&dict_) engine::Dict(std::move(other.dict_)); break;
-    default: break;
-    }
-    kind_ = other.kind_;
-}
-
 bool Var::to_bool(bool fallback) const { return kind_ == Kind::Bool ? b_ : fallback; }
 
 qint64 Var::to_int(qint64 fallback) const
@@ -510,14 +576,6 @@ double Var::to_float(double fallback) const
 QString Var::to_text(const QString& fallback) const { return kind_ == Kind::Text ? text_ : fallback; }
 Array Var::to_array() const { return kind_ == Kind::Array ? array_ : Array(); }
 engine::Dict Var::to_dict() const { return kind_ == Kind::Dict ? dict_ : engine::Dict(); }
-
-const QString& Var::text() const
-{
-    static const QString empty;
-    return kind_ == Kind::Text ? text_ : empty;
-}
-const Array& Var::array() const { return kind_ == Kind::Array ? array_ : empty_array(); }
-const engine::Dict& Var::dict() const { return kind_ == Kind::Dict ? dict_ : empty_dict(); }
 
 Array& Var::array_ref()
 {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -54,6 +55,9 @@ public:
     // Mutable access; inserts a null value at the end when missing.
     Var& ref(const QString& key);
     Var& ref(QString&& key);
+    // Appends key, which the caller knows is not there yet, without searching for it; for
+    // readers that track their keys themselves. A reserve() first keeps the block in place.
+    Var& append_new(const QString& key);
     // Removes the key and keeps the order of the rest. Returns whether it was there.
     bool erase(const QString& key);
     void clear();
@@ -88,6 +92,9 @@ private:
     // Own, unshared data with room for at least need entries.
     void detach(qsizetype need);
     static void release(Data* d) noexcept;
+    // A block for a header and *capacity entries (raised to the block's real room), and back.
+    static void* block_take(qsizetype* capacity);
+    static void block_give(void* block, qsizetype capacity) noexcept;
     qsizetype find(QStringView key) const;  // -1 when missing
     qsizetype find_hashed(QStringView key, quint32 hash) const;  // indexed only
     Var& append(QString&& key, quint32 hash);
@@ -97,15 +104,15 @@ class Var {
 public:
     enum class Kind : quint8 { Null, Bool, Int, Float, Text, Array, Dict };
 
-    Var() noexcept;
-    Var(std::nullptr_t) noexcept;
-    Var(bool v) noexcept;
-    Var(int v) noexcept;
-    Var(qint64 v) noexcept;
-    Var(long v) noexcept;
-    Var(double v) noexcept;
-    Var(const QString& v);
-    Var(QString&& v) noexcept;
+    Var() noexcept : kind_(Kind::Null), i_(0) {}
+    Var(std::nullptr_t) noexcept : kind_(Kind::Null), i_(0) {}
+    Var(bool v) noexcept : kind_(Kind::Bool), i_(0) { b_ = v; }
+    Var(int v) noexcept : kind_(Kind::Int), i_(v) {}
+    Var(qint64 v) noexcept : kind_(Kind::Int), i_(v) {}
+    Var(long v) noexcept : kind_(Kind::Int), i_(v) {}
+    Var(double v) noexcept : kind_(Kind::Float), f_(v) {}
+    Var(const QString& v) : kind_(Kind::Text), text_(v) {}
+    Var(QString&& v) noexcept : kind_(Kind::Text), text_(std::move(v)) {}
     Var(const char* utf8);
     Var(const Array& v);
     Var(Array&& v) noexcept;
@@ -192,18 +199,14 @@ private:
     void destroy() noexcept;
     // Both expect *this to hold no container.
     void copy_container(const Var& other);
-    void take_container(Var& other) noexcept;
-    // Moves other's value here and leaves other null.
+    // Moves other's value here and leaves other null. Every kind is relocatable (a text, an
+    // array and a dictionary are handles), so the value moves as its bytes, and other, left
+    // null, has nothing to free.
     void take(Var& other) noexcept
     {
-        if (other.kind_ < Kind::Text) {
-            kind_ = other.kind_;
-            i_ = other.i_;
-        } else {
-            take_container(other);
-        }
+        std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Var));
         other.kind_ = Kind::Null;
-        other.i_ = 0;  // a moved-from container holds nothing to free
+        other.i_ = 0;
     }
 
     Kind kind_ = Kind::Null;
@@ -217,7 +220,33 @@ private:
     };
 };
 
-const Var& null_var();
+namespace detail {
+inline const QString& empty_text()
+{
+    static const QString text;
+    return text;
+}
+inline const Array& empty_array()
+{
+    static const Array array;
+    return array;
+}
+inline const Dict& empty_dict()
+{
+    static const Dict dict;
+    return dict;
+}
+}  // namespace detail
+
+inline const Var& null_var()
+{
+    static const Var null;
+    return null;
+}
+
+inline const QString& Var::text() const { return kind_ == Kind::Text ? text_ : detail::empty_text(); }
+inline const Array& Var::array() const { return kind_ == Kind::Array ? array_ : detail::empty_array(); }
+inline const engine::Dict& Var::dict() const { return kind_ == Kind::Dict ? dict_ : detail::empty_dict(); }
 
 }  // namespace engine
 

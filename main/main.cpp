@@ -44,24 +44,30 @@ int main(int argc, char** argv) {
     ItemTip::install();
     // Tooltips of stock widgets go through the same tooltip window, as plain text.
     KitTipRoute::install();
-    // Stock controls wear the kit's look.
-    KitStyle::install();
     // Development: --fight-bench measures the fight drawing's frame times and quits.
-    if (engine::dev_build() && Platform::user_args().contains(QStringLiteral("--fight-bench"))) return FightBench::run_flag();
+    if (engine::dev_build() && Platform::user_args().contains(QStringLiteral("--fight-bench"))) {
+        KitStyle::install();
+        return FightBench::run_flag();
+    }
 
     QMainWindow window;
     window.setWindowTitle("Corvan");
-    window.setWindowIcon(QIcon(engine::content_path("assets/icon_app.png")));
     window.resize(window_size);
     // Logout and account deletion replace the root node with a fresh one in this window.
     SceneHost scene(&window, Platform::user_args(), [](Root& root) {
         bind_root(root);
         root.hooks.hud = std::make_unique<Hud>(root);
     });
-    window.show();
-    scene.build();
-    // Development: --bindings opens the Keys tab as a sheet until the settings panel hosts it.
-    if (engine::dev_build() && Platform::user_args().contains(QStringLiteral("--bindings")) && scene.root())
-        open_bindings_sheet(*scene.root());
+    // The first frame is the title scene's, shown before the rest is built; the root node
+    // (the interface, the login screen, the intro) comes once that frame is on the screen.
+    SceneHost::show_first_frame(&window, [&scene, &window] {
+        window.setWindowIcon(QIcon(engine::content_path("assets/icon_app.png")));
+        // Stock controls wear the kit's look.
+        KitStyle::install();
+        scene.build();
+        // Development: --bindings opens the Keys tab as a sheet until the settings panel hosts it.
+        if (engine::dev_build() && Platform::user_args().contains(QStringLiteral("--bindings")) && scene.root())
+            open_bindings_sheet(*scene.root());
+    });
     return app.exec();
 }

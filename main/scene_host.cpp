@@ -1,6 +1,7 @@
 #include "main/scene_host.h"
 
 #include "kit/kit.h"
+#include "login/title_scene.h"
 #include "main/map/map_binding.h"
 #include "main/map/root_input.h"
 #include "main/map/root_map_draw.h"
@@ -9,8 +10,10 @@
 #include "main/session/session.h"
 #include "main/session/session_binding.h"
 
+#include <QEvent>
 #include <QMainWindow>
 #include <QMetaObject>
+#include <QTimer>
 
 void bind_root(Root& root) {
     // The kit lays out, measures and switches phone mode over this root node's tree.
@@ -27,6 +30,47 @@ SceneHost::SceneHost(QMainWindow* window, QStringList args, std::function<void(R
     : window_(window), args_(std::move(args)), setup_(std::move(setup)) {}
 
 SceneHost::~SceneHost() = default;
+
+namespace {
+
+// Calls then once, after the first paint of the watched scene has gone to the window (queued
+// calls run after the flush), or after the wait when no paint comes.
+class FirstFrame : public QObject {
+public:
+    FirstFrame(QWidget* scene, std::function<void()> then) : QObject(scene), then_(std::move(then)) {
+        scene->installEventFilter(this);
+        QTimer::singleShot(WAIT_MS, this, [this] { go(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            QMetaObject::invokeMethod(this, [this] { go(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    static constexpr int WAIT_MS = 500;
+    void go() {
+        if (!then_) return;
+        auto then = std::move(then_);
+        then_ = nullptr;
+        then();  // may replace the scene, and this with it
+    }
+    std::function<void()> then_;
+    bool painted_ = false;
+};
+
+}  // namespace
+
+void SceneHost::show_first_frame(QMainWindow* window, std::function<void()> then) {
+    auto* scene = new TitleScene;
+    window->setCentralWidget(scene);
+    new FirstFrame(scene, std::move(then));
+    window->show();
+}
 
 Root* SceneHost::build() {
     auto* root = new Root(window_);

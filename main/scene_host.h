@@ -23,6 +23,11 @@ public:
     SceneHost(QMainWindow* window, QStringList args, std::function<void(Root&)> setup);
     ~SceneHost() override;
 
+    // Shows the window with the title scene alone and calls then once that first frame is on
+    // the screen (or, should the window never be drawn, shortly after), so that the first frame
+    // comes before the interface is built. The root node built then replaces the scene.
+    static void show_first_frame(QMainWindow* window, std::function<void()> then);
+
     // Builds the first root node and starts it.
     Root* build();
     // Asks for a fresh root node after this frame; repeated asks before it happens are one.

@@ -9,10 +9,13 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QTransform>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <unordered_map>
@@ -59,7 +62,18 @@ QColor darken(QColor c, double by) {
     return QColor::fromRgbF(float(c.redF() * f), float(c.greenF() * f), float(c.blueF() * f), c.alphaF());
 }
 
-QImage load_art(const QString& name) { return engine::load_picture(QStringLiteral("assets/login/") + name); }
+QString art_path(const QString& name) { return QStringLiteral("assets/login/") + name; }
+
+// The scene's pictures, read once per run and shared by every scene (the start-up's first
+// frame and the login screen's own).
+QImage load_art(const QString& name) {
+    static QHash<QString, QImage> read;
+    auto it = read.constFind(name);
+    if (it != read.constEnd()) return *it;
+    const QImage img = engine::load_picture(art_path(name));
+    read.insert(name, img);
+    return img;
+}
 
 // Both tiles from one generator, layer 1 first. A star touches a 5x5 patch only, so the tile
 // starts clear in one fill and only the touched pixels are summed and written.
@@ -333,13 +347,36 @@ const QString MARK_NAME = QStringLiteral("corvan_login_mark.png");
 
 void TitleScene::preload(int view_height_px) {
     const bool tall = view_height_px > TALL_PX;
-    const QString dir = QStringLiteral("assets/login/");
-    engine::preload_pictures({dir + plate_name(tall), dir + title_name(tall), dir + MARK_NAME});
+    engine::preload_pictures({art_path(plate_name(tall)), art_path(title_name(tall)), art_path(MARK_NAME)});
+}
+
+bool TitleScene::pictures_pending() const {
+    const bool tall = height() * devicePixelRatioF() > TALL_PX;
+    for (const QString& name : {plate_name(tall), title_name(tall), MARK_NAME})
+        if (engine::picture_pending(art_path(name))) return true;
+    return false;
 }
 
 void TitleScene::load_pictures() {
     const bool tall = height() * devicePixelRatioF() > TALL_PX;
     if (pictures_loaded_ && tall == tall_) return;
+    // Pictures still being read on worker threads are not waited for: the scene shows its
+    // ground until they are there.
+    if (pictures_pending()) {
+        if (!waiting_) {
+            waiting_ = true;
+            auto* poll = new QTimer(this);
+            poll->setInterval(8);
+            connect(poll, &QTimer::timeout, this, [this, poll] {
+                if (pictures_pending()) return;
+                poll->deleteLater();
+                waiting_ = false;
+                lay_out();
+            });
+            poll->start();
+        }
+        return;
+    }
     pictures_loaded_ = true;
     tall_ = tall;
     plate_src_ = load_art(plate_name(tall));
@@ -392,20 +429,31 @@ void TitleScene::scale_pictures() {
                                                   Qt::SmoothTransformation)
                                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     mark_.setDevicePixelRatio(dpr);
-    // The star tiles at the device's pixel size, so that the drawing only copies them.
+    // The star tiles at the device's pixel size, kept as their lit pixels alone: a star layer
+    // is a few thousand of them over a mostly dark field.
     for (int i = 0; i < 2; ++i) {
         const QImage& tile = star_tile(i);
         const int side = int(std::lround(tile.width() * dpr));
-        tiles_[i] = QPixmap::fromImage(side == tile.width() ? tile
-                                                            : tile.scaled(side, side, Qt::IgnoreAspectRatio,
-                                                                          Qt::FastTransformation));
-        tiles_[i].setDevicePixelRatio(dpr);
+        const QImage at_size = (side == tile.width() ? tile
+                                                     : tile.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation))
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        tile_side_[i] = side;
+        dots_[i].clear();
+        for (int y = 0; y < at_size.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(at_size.constScanLine(y));
+            for (int x = 0; x < at_size.width(); ++x)
+                if (line[x]) dots_[i].push_back({x, y, line[x]});
+        }
     }
+    dots_alpha_ = -1.0;
+    glow_ = QImage();
+    field_ = QImage();
+    field_valid_ = false;
 }
 
 void TitleScene::lay_out() {
     load_pictures();
-    scale_pictures();
+    if (!waiting_) scale_pictures();
     update();
 }
 
@@ -420,40 +468,103 @@ void TitleScene::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // Pictures follow the view's size and device ratio (both checks are cheap when unchanged).
     load_pictures();
+    if (waiting_) {
+        p.fillRect(rect(), QColor(Pal::VOID));
+        return;
+    }
     scale_pictures();
-    if (backdrop_.isNull()) p.fillRect(rect(), QColor(Pal::VOID));
     const Pose now = pose();
     drawn_ = now;
     drawn_valid_ = true;
-    draw_plate(p, now);
-    draw_stars(p, now);
+    make_field(now);
+    if (field_.isNull()) p.fillRect(rect(), QColor(Pal::VOID));
+    else p.drawImage(QPointF(0, 0), field_);
     draw_mark(p, now);
     draw_title(p);
     draw_frame(p);
     draw_labels(p);
 }
 
-void TitleScene::draw_plate(QPainter& p, const Pose& pose) {
-    if (backdrop_.isNull()) return;
-    p.drawImage(QPointF(0, 0), backdrop_);
-    // Breathing: a slow grey brightening every 16 s of the drift clock.
-    if (pose.breath > 0.0) {
-        p.save();
-        p.setCompositionMode(QPainter::CompositionMode_Plus);
-        p.setOpacity(pose.breath);
-        p.drawImage(clip_rect().topLeft(), plate_);
-        p.restore();
-    }
+namespace {
+
+// a + b per byte, each byte saturating at 255.
+inline quint32 add_saturated(quint32 a, quint32 b) {
+    const quint32 low = (a & 0x7f7f7f7fu) + (b & 0x7f7f7f7fu);
+    const quint32 high = (a ^ b) & 0x80808080u;
+    const quint32 over = ((a & b) | (low & high)) & 0x80808080u;
+    return (low ^ high) | ((over >> 7) * 0xffu);
 }
 
-void TitleScene::draw_stars(QPainter& p, const Pose& pose) {
+}  // namespace
+
+void TitleScene::make_field(const Pose& pose) {
+    const QSize device = (QSizeF(size()) * devicePixelRatioF()).toSize();
+    if (device.isEmpty()) return;
+    if (field_valid_ && field_pose_.same_field(pose) && field_.size() == device) return;
+    const double dpr = devicePixelRatioF();
+    if (glow_.isNull() || glow_.size() != device || glow_level_ != pose.breath) {
+        // Breathing: a slow grey brightening every 16 s of the drift clock.
+        if (!backdrop_.isNull() && backdrop_.size() == device) {
+            glow_ = backdrop_.copy();
+        } else {
+            glow_ = QImage(device, QImage::Format_RGB32);
+            glow_.fill(QColor(Pal::VOID));
+        }
+        glow_.setDevicePixelRatio(dpr);
+        if (pose.breath > 0.0 && !plate_.isNull() && !backdrop_.isNull()) {
+            QPainter gp(&glow_);
+            gp.setCompositionMode(QPainter::CompositionMode_Plus);
+            gp.setOpacity(pose.breath);
+            gp.drawImage(clip_rect().topLeft(), plate_);
+        }
+        glow_level_ = pose.breath;
+    }
+    if (field_.size() != device) {
+        field_ = QImage(device, QImage::Format_RGB32);
+        field_.setDevicePixelRatio(dpr);
+    }
+    std::memcpy(field_.bits(), glow_.constBits(), size_t(glow_.sizeInBytes()));
+    add_stars(pose);
+    field_pose_ = pose;
+    field_valid_ = true;
+}
+
+// The star layers added onto the field: each lit pixel of a tile at every place the tile
+// repeats across the view, as drawing the tiles with the Plus mode at the stars' strength.
+void TitleScene::add_stars(const Pose& pose) {
     if (pose.star_alpha <= 0.0) return;
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_Plus);
-    p.setOpacity(pose.star_alpha);
-    // drawTiledPixmap's offset is the point of the pixmap at the rectangle's origin.
-    for (int layer = 0; layer < 2; ++layer) p.drawTiledPixmap(rect(), tiles_[layer], pose.stars[layer]);
-    p.restore();
+    if (dots_alpha_ != pose.star_alpha) {
+        for (int layer = 0; layer < 2; ++layer) {
+            dot_lit_[layer].resize(dots_[layer].size());
+            for (size_t i = 0; i < dots_[layer].size(); ++i) {
+                const QRgb c = dots_[layer][i].rgba;
+                auto at = [&](int v) { return int(std::lround(v * pose.star_alpha)); };
+                dot_lit_[layer][i] = qRgba(at(qRed(c)), at(qGreen(c)), at(qBlue(c)), at(qAlpha(c)));
+            }
+        }
+        dots_alpha_ = pose.star_alpha;
+    }
+    const int w = field_.width(), h = field_.height();
+    const qsizetype stride = field_.bytesPerLine() / 4;
+    quint32* bits = reinterpret_cast<quint32*>(field_.bits());
+    const double dpr = devicePixelRatioF();
+    for (int layer = 0; layer < 2; ++layer) {
+        const int side = tile_side_[layer];
+        if (side <= 0) continue;
+        // The tile's point at the view's origin, in device pixels.
+        const int ox = int(std::lround(pose.stars[layer].x() * dpr)) % side;
+        const int oy = int(std::lround(pose.stars[layer].y() * dpr)) % side;
+        const std::vector<Dot>& dots = dots_[layer];
+        const std::vector<QRgb>& lit = dot_lit_[layer];
+        for (size_t i = 0; i < dots.size(); ++i) {
+            const int x0 = ((dots[i].x - ox) % side + side) % side;
+            const int y0 = ((dots[i].y - oy) % side + side) % side;
+            for (int y = y0; y < h; y += side) {
+                quint32* line = bits + stride * y;
+                for (int x = x0; x < w; x += side) line[x] = add_saturated(line[x], lit[i]);
+            }
+        }
+    }
 }
 
 void TitleScene::draw_mark(QPainter& p, const Pose& pose) {
@@ -506,7 +617,18 @@ void TitleScene::draw_mark(QPainter& p, const Pose& pose) {
         sp.translate(pose.mark_at - QPointF(layer_origin_));
         sp.rotate(degrees);
         sp.translate(-pivot);
-        sp.fillRect(QRectF(0, 0, w, h), band);
+        // Only the strip where the band shows at all (past it, less than half a shade) is
+        // filled: b within reach of the centre, b = 0.93 x / w + 0.37 y / h.
+        const double reach = SWEEP_WIDTH * std::sqrt(2.0 * std::log(std::max(2.0 * 255.0 * light, 1.0 + 1e-9)));
+        const double lo = centre - reach, hi = centre + reach;
+        auto at = [w, h](double b, double y) { return QPointF((b - 0.37 * y / h) * w / 0.93, y); };
+        const QPolygonF strip{at(lo, -1.0), at(hi, -1.0), at(hi, h + 1.0), at(lo, h + 1.0)};
+        const QPolygonF area = strip.intersected(QPolygonF(QRectF(0, 0, w, h)));
+        if (!area.isEmpty()) {
+            sp.setPen(Qt::NoPen);
+            sp.setBrush(band);
+            sp.drawPolygon(area);
+        }
         sp.end();
         picture = &swept;
     }

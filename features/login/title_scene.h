@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class TitleScene : public QWidget {
     Q_OBJECT
@@ -57,6 +58,8 @@ public:
     void lay_out();
     // Whether the tall-view pictures are in use.
     bool tall() const { return tall_; }
+    // Whether the pictures are read and drawn (until then the scene shows its ground alone).
+    bool pictured() const { return pictures_loaded_ && !waiting_; }
 
     // ---- pure parts, for the drawing and the checks ----
     // The drift clock from raw seconds since the drift start: t^2/4 for 2 s, then t - 1.
@@ -110,10 +113,11 @@ private:
     QRect hero_bounds() const;
 
     bool still() const;
+    bool pictures_pending() const;
     void load_pictures();
     void scale_pictures();
-    void draw_plate(QPainter& p, const Pose& pose);
-    void draw_stars(QPainter& p, const Pose& pose);
+    void make_field(const Pose& pose);
+    void add_stars(const Pose& pose);
     void draw_mark(QPainter& p, const Pose& pose);
     void draw_title(QPainter& p);
     void draw_frame(QPainter& p);
@@ -134,6 +138,7 @@ private:
     QString detail_seen_;
     bool tall_ = false;
     bool pictures_loaded_ = false;
+    bool waiting_ = false;  // for pictures still being read
 
     QImage plate_src_, title_src_, mark_src_;
     QImage plate_, title_, mark_;  // scaled to the view (title tinted)
@@ -144,5 +149,22 @@ private:
     double layer_turn_ = 0.0;
     QSize scaled_for_;
     double scaled_dpr_ = 0.0;
-    QPixmap tiles_[2];
+    // The field behind the mark (the plate, its breathing light and the stars) as one picture
+    // the size of the view, made again only when a star layer steps a whole pixel or the light
+    // a shade; the plate with its light beside it, made again only when the light steps. A
+    // repaint copies the field's part of it.
+    QImage glow_, field_;
+    double glow_level_ = -1.0;
+    Pose field_pose_;
+    bool field_valid_ = false;
+    // The lit pixels of each star tile at device size (x, y, premultiplied colour), and the
+    // same at the stars' strength now.
+    struct Dot {
+        int x, y;
+        QRgb rgba;
+    };
+    std::vector<Dot> dots_[2];
+    std::vector<QRgb> dot_lit_[2];
+    double dots_alpha_ = -1.0;
+    int tile_side_[2] = {0, 0};
 };

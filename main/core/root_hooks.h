@@ -8,6 +8,7 @@
 
 #include "engine/var.h"
 
+#include <QRegion>
 #include <QColor>
 #include <QList>
 #include <QPointF>
@@ -56,6 +57,12 @@ public:
     virtual void drift_stars() {}
     // The snapshot's share of the back layer: its key, asking for a repaint when it changed.
     virtual QString sync_back() { return {}; }
+    // On the main thread before each paint of the map: what the drawing reads of the root.
+    virtual void prepare() {}
+    // What the next frame must repaint, in the root node's coordinates: none for all of it,
+    // an empty region for nothing (asked once a tick). Ambient animation under hidden (the
+    // parts of the map under other widgets) may wait.
+    virtual std::optional<QRegion> damage(const QRegion& hidden) { return std::nullopt; }
 };
 
 class DockBarHooks {
@@ -149,6 +156,11 @@ public:
     virtual void skill_poll_sent() {}
     virtual void skill_poll_refused(const QString& op) {}
     virtual void reset_skill_polls() {}
+    // A `skills` reply (the skills sheet, then the tier card), a `tier` reply (the tier card),
+    // and whether the skills sheet runs skills by doing.
+    virtual void skills_reply(const engine::Dict& msg) {}
+    virtual void tier_reply(const engine::Dict& msg) {}
+    virtual bool skills_by_doing() { return false; }
     // A balance block of a new generation arrived.
     virtual void balance_changed() {}
     // The sheet that takes the refusals of its own requests, while it shows.

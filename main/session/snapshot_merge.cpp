@@ -4,7 +4,9 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using engine::Array;
@@ -63,9 +65,10 @@ quint32 mix(quint64 x) {
 struct IdKey {
     enum Kind : quint8 { None, Number, Text } kind = None;
     qint64 number = 0;
-    QStringView text;  // into the id, or into own
-    QString own;       // the text of a fractional or boolean id
-    quint32 hash = 0;
+    QStringView text;          // into the id, or into own
+    const QString* source = nullptr;  // the id's own text, when text views it
+    QString own;               // the text of a fractional or boolean id
+    quint64 head[2] = {0, 0};  // a text id's first eight units, zero-padded
 
     explicit IdKey(const Var& id) {
         switch (id.kind()) {
@@ -73,6 +76,7 @@ struct IdKey {
         case Var::Kind::Text:
             if (!plain_digits(id.text(), &number)) {
                 set_text(id.text());
+                source = &id.text();
             } else {
                 set_number(number);
             }
@@ -84,6 +88,7 @@ struct IdKey {
             } else {
                 own = SnapshotMerge::id_text(id);
                 set_text(own);
+                source = &own;
             }
             break;
         default: break;
@@ -94,43 +99,44 @@ struct IdKey {
     void set_number(qint64 n) {
         kind = Number;
         number = n;
-        hash = mix(quint64(n));
+        hash_ = mix(quint64(n));
+        hashed_ = true;
     }
     void set_text(QStringView t) {
         if (t.isEmpty()) return;  // an empty id names no row
         kind = Text;
         text = t;
-        hash = quint32(qHash(t, 0)) ^ 0x5bd1e995u;
+        hashed_ = false;  // made when first asked: a row found in its place needs none
+        std::memcpy(head, t.data(), size_t(std::min<qsizetype>(t.size(), 8)) * 2);
+    }
+    quint32 hash() const {
+        if (!hashed_) {
+            hash_ = quint32(qHash(text, 0)) ^ 0x5bd1e995u;
+            hashed_ = true;
+        }
+        return hash_;
     }
 
-    // Whether id (a row's id) is this key.
-    bool matches(const Var& id) const {
-        switch (id.kind()) {
-        case Var::Kind::Int: return kind == Number && id.to_int() == number;
-        case Var::Kind::Text: {
-            qint64 n = 0;
-            if (kind == Number) return plain_digits(id.text(), &n) && n == number;
-            return kind == Text && id.text() == text;  // text is not plain digits, so neither is id
-        }
-        case Var::Kind::Float: {
-            qint64 n = 0;
-            if (whole_number(id.to_float(), &n)) return kind == Number && n == number;
-            return kind == Text && SnapshotMerge::id_text(id) == text;
-        }
-        case Var::Kind::Bool: return kind == Text && SnapshotMerge::id_text(id) == text;
-        default: return false;
-        }
-    }
+private:
+    mutable quint32 hash_ = 0;
+    mutable bool hashed_ = true;
 };
 
 const Var& row_id(const Var& row) { return row.dict().value(K_ID); }
 
+bool same_key(const QString& k, const QString& known) {
+    return k.constData() == known.constData() ? k.size() == known.size() : k == known;
+}
+
 }  // namespace
 
-// Positions of the rows of one list by id, open-addressed: each cell holds the id's hash
-// (high half) and the position + 1 (low half, 0 for an empty cell); beside them, each
-// position's id value, inside its row. The rows are held, and a held row never changes (a
-// change detaches it first), so those ids stay where they are.
+// Positions of the rows of one list by id, kept from merge to merge: entries in the order
+// their ids first came, each an id by value with the position of its row in the list indexed
+// and the generation of that list, found through open-addressed slots (the id's hash in the
+// high half, the entry + 1 in the low half). A merge notes the new list's positions under the
+// next generation beside the old ones, so the stubs of a message still find the rows of the
+// list before it, and no row of either list is read to find one. Entries of ids that left the
+// list stay until they outnumber the live ones; then only the live ones are kept.
 class SnapshotMerge::RowIndex {
 public:
     Array rows;          // the list indexed; held so its identity stays meaningful
@@ -140,67 +146,192 @@ public:
         return valid && list.is_array() && rows.isSharedWith(list.array());
     }
 
-    void start(qsizetype n) {
-        quint32 count = 16;
-        while (count < quint64(n) * 2) count *= 2;
-        cells_.assign(count, 0);
-        ids_.assign(size_t(n), nullptr);
-        mask_ = count - 1;
+    void clear() {
+        if (!entries_.empty() || slots_.size() != 16) {
+            entries_.clear();
+            slots_.assign(16, 0);
+            mask_ = 15;
+        }
+        by_pos_.clear();
+        gen_ = 1;
         valid = false;
         rows = Array();
     }
 
-    // Indexes list whole; rows without an id are left out.
+    // Indexes list whole (its rows under the current generation); rows without an id are
+    // left out, and a later row with the same id takes its place.
     void build(const Var& list) {
-        if (!list.is_array()) {
-            start(0);
-            valid = true;
-            return;
+        clear();
+        if (list.is_array()) {
+            const Array& all = list.array();
+            reserve(all.size());
+            by_pos_.assign(size_t(all.size()), -1);
+            for (qsizetype i = 0; i < all.size(); ++i) {
+                const Var& row = all.at(i);
+                if (!row.is_dict()) continue;
+                IdKey key(row_id(row));
+                if (key.kind == IdKey::None) continue;
+                const quint32 slot = slot_of(key);
+                by_pos_[size_t(i)] = put(slot, entry_in(slot), key, i, gen_);
+            }
+            rows = all;
         }
-        const Array& all = list.array();
-        start(all.size());
-        for (qsizetype i = 0; i < all.size(); ++i) {
-            const Var& row = all.at(i);
-            if (!row.is_dict()) continue;
-            const Var& id = row_id(row);
-            IdKey key(id);
-            if (key.kind != IdKey::None) put(key, i, &id);
-        }
-        rows = all;
         valid = true;
     }
 
-    // Notes that the row at pos has key, its id being *id; a later row with the same id takes
-    // its place.
-    void put(const IdKey& key, qsizetype pos, const Var* id) {
-        if (size_t(pos) >= ids_.size()) ids_.resize(size_t(pos) + 1, nullptr);
-        ids_[size_t(pos)] = id;
-        quint32 cell = key.hash & mask_;
-        for (; cells_[cell]; cell = (cell + 1) & mask_) {
-            const quint64 c = cells_[cell];
-            if (quint32(c >> 32) == key.hash && key.matches(*ids_[size_t(quint32(c)) - 1])) break;
+    // The entry of key, or -1. Rows come mostly in the order of the list before, so the row
+    // after the last one found (at expect) is tried first, without a search.
+    qint32 find_entry(const IdKey& key, qsizetype expect, quint32* slot) const {
+        if (expect >= 0 && size_t(expect) < by_pos_.size()) {
+            const qint32 e = by_pos_[size_t(expect)];
+            if (e >= 0 && matches(entries_[size_t(e)], key) && old_pos(e) == expect) {
+                *slot = NO_SLOT;
+                return e;
+            }
         }
-        cells_[cell] = (quint64(key.hash) << 32) | quint64(pos + 1);
+        *slot = slot_of(key);
+        return entry_in(*slot);
     }
-
-    // The position of the indexed row with key, or -1.
-    qsizetype find(const IdKey& key) const {
-        if (key.kind == IdKey::None) return -1;
-        for (quint32 cell = key.hash & mask_; cells_[cell]; cell = (cell + 1) & mask_) {
-            const quint64 c = cells_[cell];
-            if (quint32(c >> 32) != key.hash) continue;
-            const size_t pos = size_t(quint32(c)) - 1;
-            if (key.matches(*ids_[pos])) return qsizetype(pos);
-        }
+    qint32 find_entry(const IdKey& key) const {
+        quint32 slot;
+        return find_entry(key, -1, &slot);
+    }
+    // The position in rows of the entry's row, or -1.
+    qsizetype old_pos(qint32 e) const {
+        if (e < 0) return -1;
+        const Entry& c = entries_[size_t(e)];
+        if (c.gen == gen_) return c.pos;
+        if (c.gen == gen_ + 1 && c.prev_gen == gen_) return c.prev_pos;
         return -1;
     }
-    const Var* row(qsizetype pos) const { return pos < 0 ? nullptr : &rows.at(pos); }
-    const Var* id(qsizetype pos) const { return ids_[size_t(pos)]; }
+
+    // Starts a list of up to n rows.
+    void start_next(qsizetype n) {
+        reserve(n);
+        by_next_.assign(size_t(n), -1);
+    }
+    // Notes that the row at pos of the list being built has key, whose entry is e (or, when
+    // -1, would go in slot).
+    void note_next(qint32 e, quint32 slot, const IdKey& key, qsizetype pos) {
+        if (e < 0 && slot == NO_SLOT) slot = slot_of(key);
+        by_next_[size_t(pos)] = put(slot, e, key, pos, gen_ + 1);
+    }
+
+    // The list being built is done: it becomes the indexed list. live: the ids noted for it.
+    void finish(const Array& list, qsizetype live) {
+        gen_ += 1;
+        rows = list;
+        valid = true;
+        by_next_.resize(size_t(list.size()));
+        by_pos_.swap(by_next_);
+        if (gen_ > 0x7ffffff0u || qsizetype(entries_.size()) > 2 * live + 64) compact();
+    }
 
 private:
-    std::vector<quint64> cells_;
-    std::vector<const Var*> ids_;
-    quint32 mask_ = 0;
+    static constexpr quint32 NO_SLOT = 0xffffffffu;
+    struct Entry {
+        QString text;        // the id's text, for a text id
+        qint64 number = 0;   // the id, for a number id
+        quint64 head[2] = {0, 0};  // the text's first eight units
+        quint32 hash = 0;
+        IdKey::Kind kind = IdKey::None;
+        qint32 pos = 0, prev_pos = 0;    // positions, in the lists of gen and prev_gen
+        quint32 gen = 0, prev_gen = 0;
+    };
+    std::vector<Entry> entries_;
+    std::vector<quint64> slots_ = std::vector<quint64>(16, 0);
+    std::vector<qint32> by_pos_;   // the entry of each position of rows (-1: none)
+    std::vector<qint32> by_next_;  // the same for the list being built
+    quint32 mask_ = 15;
+    quint32 gen_ = 1;  // the generation of rows
+
+    // Short text ids compare from the entry alone, without reading either string.
+    static bool matches(const Entry& c, const IdKey& key) {
+        if (c.kind != key.kind) return false;
+        if (key.kind == IdKey::Number) return c.number == key.number;
+        if (c.text.size() != key.text.size() || c.head[0] != key.head[0] || c.head[1] != key.head[1]) return false;
+        return key.text.size() <= 8 || c.text == key.text;
+    }
+    // The slot where key is or would go.
+    quint32 slot_of(const IdKey& key) const {
+        const quint32 hash = key.hash();
+        for (quint32 i = hash & mask_;; i = (i + 1) & mask_) {
+            const quint64 s = slots_[i];
+            if (!s) return i;
+            if (quint32(s >> 32) == hash && matches(entries_[size_t(quint32(s)) - 1], key)) return i;
+        }
+    }
+    qint32 entry_in(quint32 slot) const {
+        const quint64 s = slots_[slot];
+        return s ? qint32(quint32(s)) - 1 : -1;
+    }
+    void reserve(qsizetype n) {
+        const quint64 need = (quint64(entries_.size()) + quint64(n)) * 2;
+        if (need <= quint64(mask_) + 1) return;
+        quint32 count = mask_ + 1;
+        while (quint64(count) < need) count *= 2;
+        reslot(count);
+    }
+    void reslot(quint32 count) {
+        slots_.assign(count, 0);
+        mask_ = count - 1;
+        for (size_t e = 0; e < entries_.size(); ++e) {
+            quint32 i = entries_[e].hash & mask_;
+            while (slots_[i]) i = (i + 1) & mask_;
+            slots_[i] = (quint64(entries_[e].hash) << 32) | quint64(e + 1);
+        }
+    }
+    // Keeps the entries of the list indexed alone.
+    void compact() {
+        const bool restart = gen_ > 0x7ffffff0u;  // generations start again
+        std::vector<Entry> live;
+        live.reserve(entries_.size() / 2 + 1);
+        std::fill(by_pos_.begin(), by_pos_.end(), -1);
+        for (Entry& c : entries_) {
+            if (c.gen != gen_) continue;
+            if (restart) {
+                c.gen = 1;
+                c.prev_gen = 0;
+            }
+            if (size_t(c.pos) < by_pos_.size()) by_pos_[size_t(c.pos)] = qint32(live.size());
+            live.push_back(std::move(c));
+        }
+        if (restart) gen_ = 1;
+        entries_.swap(live);
+        quint32 count = 16;
+        while (quint64(count) < quint64(entries_.size()) * 2 + 2) count *= 2;
+        reslot(count);
+    }
+    // Notes pos (in the list of gen) for key, in its entry e or, when -1, a new one in slot
+    // (a reserve() made room for it). Answers the entry.
+    qint32 put(quint32 slot, qint32 e, const IdKey& key, qsizetype pos, quint32 gen) {
+        if (e >= 0) {
+            Entry& c = entries_[size_t(e)];
+            if (c.gen + 1 == gen) {  // the list before: keep its position beside
+                c.prev_pos = c.pos;
+                c.prev_gen = c.gen;
+            } else if (c.gen != gen) {
+                c.prev_gen = 0;
+            }
+            c.pos = qint32(pos);
+            c.gen = gen;
+            return e;
+        }
+        Entry c;
+        c.kind = key.kind;
+        c.hash = key.hash();
+        c.number = key.number;
+        if (key.kind == IdKey::Text) {
+            c.text = key.source ? *key.source : key.text.toString();
+            c.head[0] = key.head[0];
+            c.head[1] = key.head[1];
+        }
+        c.pos = qint32(pos);
+        c.gen = gen;
+        entries_.push_back(std::move(c));
+        slots_[slot] = (quint64(entries_.back().hash) << 32) | quint64(entries_.size());
+        return qint32(entries_.size()) - 1;
+    }
 };
 
 namespace {
@@ -241,35 +372,76 @@ Var with_kept(const Var& row, const Var& prev) {
     return out;
 }
 
-// rows with the stubs resolved through old and, with keep, ship rows given the kept fields
-// they lack; fills fresh with the result's own index. A stub without a previous row is left
-// out and sets *lost.
-Array resolve(const Array& rows, const RowIndex& old, bool keep, bool* lost, RowIndex* fresh) {
-    Array out;
-    out.reserve(rows.size());
-    fresh->start(rows.size());
+// The rows of the list before, read in place or, when that list is the merge's alone, taken
+// out of it: a row taken is moved, not copied, so its count is not touched.
+class OldRows {
+public:
+    OldRows(const Array& rows, Var* own) : rows_(rows), own_(own) {
+        if (own_) moved_to_.assign(size_t(rows.size()), -1);
+    }
+    // The row at pos, put at the end of out.
+    void take(qsizetype pos, Array& out) {
+        if (!own_) {
+            out.append(rows_.at(pos));
+        } else if (moved_to_[size_t(pos)] >= 0) {
+            out.append(Var(out.at(moved_to_[size_t(pos)])));  // a second stub for it
+        } else {
+            moved_to_[size_t(pos)] = qint32(out.size());
+            out.append(std::move(own_[pos]));
+        }
+    }
+    const Var& at(qsizetype pos, const Array& out) const {
+        if (own_ && moved_to_[size_t(pos)] >= 0) return out.at(moved_to_[size_t(pos)]);
+        return own_ ? own_[pos] : rows_.at(pos);
+    }
+
+private:
+    const Array& rows_;
+    Var* own_;
+    std::vector<qint32> moved_to_;
+};
+
+// rows with the stubs resolved through the index of the list before and, with keep, ship
+// rows given the kept fields they lack; notes the result's positions in the index. A stub
+// without a previous row is left out and sets *lost. Returns how many rows had an id.
+qsizetype resolve(const Array& rows, RowIndex& index, OldRows& old, bool keep, bool* lost, Array* out) {
+    out->reserve(rows.size());
+    index.start_next(rows.size());
+    qsizetype ids = 0;
+    qsizetype expect = 0;  // where the next row most likely was in the list before
     for (const Var& row : rows) {
         if (!row.is_dict()) {
-            out.append(row);
+            out->append(row);
             continue;
         }
         const Dict& d = row.dict();
-        IdKey key(d.value(K_ID));
-        if (d.contains(K_SAME)) {
-            const qsizetype at = old.find(key);
+        const Var* id = &engine::null_var();
+        bool stub = false;
+        for (const auto& [k, v] : d) {  // one pass for both keys; parsed keys match by address
+            if (same_key(k, K_ID)) id = &v;
+            else if (same_key(k, K_SAME)) stub = true;
+        }
+        IdKey key(*id);
+        const bool named = key.kind != IdKey::None;
+        quint32 slot = 0;
+        const qint32 e = named ? index.find_entry(key, expect, &slot) : -1;
+        const qsizetype at = index.old_pos(e);
+        if (at >= 0) expect = at + 1;
+        if (stub) {
             if (at < 0) {
                 *lost = true;
                 continue;
             }
-            out.append(*old.row(at));
-            fresh->put(key, out.size() - 1, old.id(at));  // the same row, so the same id
-            continue;
+            old.take(at, *out);
+        } else {
+            out->append(at < 0 || !keep || !lacks_kept(d) ? row : with_kept(row, old.at(at, *out)));
         }
-        const qsizetype at = keep && lacks_kept(d) ? old.find(key) : -1;
-        out.append(at < 0 ? row : with_kept(row, *old.row(at)));
-        if (key.kind != IdKey::None) fresh->put(key, out.size() - 1, &row_id(out.constLast()));
+        if (named) {
+            index.note_next(e, slot, key, out->size() - 1);
+            ++ids;
+        }
     }
-    return out;
+    return ids;
 }
 
 }  // namespace
@@ -303,10 +475,12 @@ QString SnapshotMerge::id_text(const Var& id) {
 
 Array SnapshotMerge::merge_stubs(const Array& rows, const Var& old_rows, bool* broken) {
     if (!any_stub(rows)) return rows;
-    RowIndex old, fresh;
-    old.build(old_rows);
+    RowIndex index;
+    index.build(old_rows);
+    OldRows old(index.rows, nullptr);
     bool lost = false;
-    Array out = resolve(rows, old, false, &lost, &fresh);
+    Array out;
+    resolve(rows, index, old, false, &lost, &out);
     if (broken && lost) *broken = true;
     return out;
 }
@@ -325,8 +499,10 @@ void SnapshotMerge::keep_ship_fields(Array& ships, const Var& old_ships) {
     for (qsizetype i = 0; i < ships.size(); ++i) {
         const Var& row = ships.at(i);
         if (!row.is_dict() || !lacks_kept(row.dict())) continue;
-        const Var* prev = old.row(old.find(IdKey(row_id(row))));
-        if (prev && !prev->same(row)) ships[i] = with_kept(row, *prev);
+        const qsizetype at = old.old_pos(old.find_entry(IdKey(row_id(row))));
+        if (at < 0) continue;
+        const Var& prev = old.rows.at(at);
+        if (!prev.same(row)) ships[i] = with_kept(row, prev);
     }
 }
 
@@ -363,23 +539,26 @@ bool SnapshotMerge::apply(Dict& snap, const Dict& msg) {
             }
         }
         if (!work) {
-            index.start(0);  // made again from this list when a stub comes for it
+            index.clear();  // made again from this list when a stub comes for it
             snap.insert(key, value);
             continue;
         }
-        const Var& old = snap.value(key);
-        if (!index.serves(old)) {
-            index.build(old);
+        if (!index.serves(snap.value(key))) {
+            index.build(snap.value(key));
             ++rebuilds_;
         }
-        RowIndex fresh;
+        // The list before is replaced whole: when nothing but the snapshot holds it, its rows
+        // move to the new list instead of being shared with the list about to go.
+        index.rows = Array();
+        Var& current = snap.ref(key);
+        const bool alone = current.is_array() && current.array().isDetached();
+        OldRows old(current.array(), alone ? current.array_ref().data() : nullptr);
         bool lost = false;
-        Array out = resolve(rows, index, ships, &lost, &fresh);
+        Array out;
+        const qsizetype ids = resolve(rows, index, old, ships, &lost, &out);
         if (lost) whole = false;
-        fresh.rows = out;
-        fresh.valid = true;
-        std::swap(index, fresh);
-        snap.insert(key, Var(std::move(out)));
+        index.finish(out, ids);
+        current = Var(std::move(out));
     }
     return whole;
 }

@@ -2,8 +2,10 @@
 // Merging one `snap` message into the snapshot: top-level keys replace the snapshot's whole,
 // row stubs ({"same": .., "id": ..}) in the busy lists stand for the previous row with that id,
 // and ship rows keep their heavy fields when a message leaves them out.
-// Each busy list has an id index kept beside it: made while the merge builds the list, and
-// made again (once) only when the snapshot holds a list the merge did not build.
+// Each busy list has an id index kept from merge to merge: updated while the merge builds the
+// list, made again (once) only when the snapshot holds a list the merge did not build. When the
+// snapshot alone holds the list a message replaces, the rows its stubs name move to the new
+// list, so resolving a stub reads no previous row and touches no count.
 
 #include "engine/var.h"
 

@@ -258,6 +258,52 @@ private Q_SLOTS:
         QCOMPARE(out, kept);
     }
 
+    // Large pieces of input and small ones are inflated apart (and faster so), the window going
+    // from one to the other: small batches that repeat the end of a large one, and large ones
+    // that start with the small one before, read back exactly.
+    void large_and_small_pieces_share_the_window_data()
+    {
+        QTest::addColumn<int>("ragged");  // 0: each batch whole; else pieces of up to that many bytes
+        QTest::newRow("batch by batch") << 0;
+        QTest::newRow("ragged pieces") << 3000;
+        QTest::newRow("two batches at a time") << -1;
+    }
+
+    void large_and_small_pieces_share_the_window()
+    {
+        QFETCH(int, ragged);
+        const QByteArray tail = lines(7, 40);
+        QList<QByteArray> batches;
+        for (int i = 0; i < 4; ++i) {
+            batches << noisy_lines(80000 + i * 7000) + tail;  // large: its end in the window
+            batches << tail + lines(i, 2);                    // small: repeats that end
+            batches << lines(i, 3);                           // small
+            batches << tail + noisy_lines(70000);             // large: starts with what came before
+        }
+        const Stream s = compress(batches);
+        QList<qsizetype> cuts;
+        if (ragged > 0) {
+            QRandomGenerator rng(7);
+            for (qsizetype i = 0; i < s.bytes.size();)
+                cuts << (i = std::min(s.bytes.size(), i + 1 + qsizetype(rng.bounded(ragged))));
+        } else if (ragged < 0) {
+            for (qsizetype b = 1; b < s.batch_end.size(); b += 2)
+                cuts << s.batch_end[b];
+        } else {
+            cuts = s.batch_end;
+        }
+        Inflater inflater(1 << 16);
+        QByteArray out;
+        qsizetype at = 0;
+        for (qsizetype cut : cuts) {
+            QVERIFY(inflater.feed(QByteArrayView(s.bytes).sliced(at, cut - at), out));
+            at = cut;
+        }
+        QCOMPARE(out.size(), batches.join().size());
+        QVERIFY(out == batches.join());
+        QVERIFY(!inflater.broken());
+    }
+
     void stream_end_ignores_what_follows()
     {
         const Stream s = compress({lines(0, 2), lines(1, 2)}, true);

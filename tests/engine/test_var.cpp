@@ -341,6 +341,99 @@ private Q_SLOTS:
         QVERIFY(parsed == must_parse(json::write(Var(parsed))));
     }
 
+    // Keys and repeated texts are shared strings made once per run; what reads back is the same
+    // as from any other string: values, order, repeated keys (the last wins, in the first place).
+    void shared_keys_and_texts_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("expected");  // written back
+        QTest::newRow("repeated after a child had it")
+            << QByteArray(R"({"id":1,"sub":{"id":2,"x":[{"id":9}]},"id":{"n":3}})")
+            << QByteArray(R"({"id":{"n":3},"sub":{"id":2,"x":[{"id":9}]}})");
+        QTest::newRow("repeated in a child only")
+            << QByteArray(R"({"id":1,"sub":{"k":2,"k":3},"k":4})") << QByteArray(R"({"id":1,"sub":{"k":3},"k":4})");
+        QTest::newRow("a key first seen deep inside")
+            << QByteArray(R"({"a":{"b":[{"c":{"first_deep_key_q7":1}}]},"first_deep_key_q7":2,"b":0})")
+            << QByteArray(R"({"a":{"b":[{"c":{"first_deep_key_q7":1}}]},"first_deep_key_q7":2,"b":0})");
+        QTest::newRow("rows with shifting keys")
+            << QByteArray(R"({"r":[{"a":1,"b":2},{"b":3,"a":4},{"a":5},{"c":6,"a":7,"b":8}]})")
+            << QByteArray(R"({"r":[{"a":1,"b":2},{"b":3,"a":4},{"a":5},{"c":6,"a":7,"b":8}]})");
+        const QByteArray long_key = QByteArray(200, 'q');
+        QTest::newRow("long keys past the pool")
+            << QByteArray("{\"" + long_key + "\":1,\"s\":2,\"" + long_key + "\":3}")
+            << QByteArray("{\"" + long_key + "\":3,\"s\":2}");
+        QTest::newRow("escaped keys")
+            << QByteArray("{\"a\\u0062\":1,\"ab\":2,\"a\\\"b\":3}") << QByteArray("{\"ab\":2,\"a\\\"b\":3}");
+        QTest::newRow("texts met again")
+            << QByteArray(R"({"a":"hostile","b":["hostile","hostile","hostil","hostile!"],"c":"","d":""})")
+            << QByteArray(R"({"a":"hostile","b":["hostile","hostile","hostil","hostile!"],"c":"","d":""})");
+        QTest::newRow("texts of every short length")
+            << QByteArray(R"({"t":["a","ab","abc","abcd","abcdefg","abcdefgh","abcdefghi","abcdefghijklmnop","abcdefghijklmnopq","abcdefghijklmnopqrstuv","abcdefghijklmnopqrstuvw"],)"
+                          R"("u":["a","ab","abc","abcd","abcdefg","abcdefgh","abcdefghi","abcdefghijklmnop","abcdefghijklmnopq","abcdefghijklmnopqrstuv","abcdefghijklmnopqrstuvw"]})")
+            << QByteArray(R"({"t":["a","ab","abc","abcd","abcdefg","abcdefgh","abcdefghi","abcdefghijklmnop","abcdefghijklmnopq","abcdefghijklmnopqrstuv","abcdefghijklmnopqrstuvw"],)"
+                          R"("u":["a","ab","abc","abcd","abcdefg","abcdefgh","abcdefghi","abcdefghijklmnop","abcdefghijklmnopq","abcdefghijklmnopqrstuv","abcdefghijklmnopqrstuvw"]})");
+    }
+
+    void shared_keys_and_texts()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, expected);
+        for (int round = 0; round < 3; ++round) {  // first sight, second sight, shared by then
+            const Dict d = must_parse(line);
+            QCOMPARE(json::write(Var(d)), expected);
+            QVERIFY(d == must_parse(expected));
+            for (const auto& item : d)
+                QVERIFY(d.contains(item.first) && d.value(item.first) == item.second);
+        }
+        // A key built by hand finds the parsed one, and a parsed key a hand-built dictionary's.
+        const Dict d = must_parse(line);
+        Dict built;
+        for (const auto& item : d)
+            built.insert(QString(item.first.constData(), item.first.size()), item.second);
+        QVERIFY(built == d);
+        for (const QString& k : built.keys())
+            QVERIFY(d.contains(QString(k.constData(), k.size())));
+    }
+
+    // Past the bounded set of shared keys and texts, keys and texts are plain strings that read
+    // and compare as before.
+    void a_million_distinct_keys()
+    {
+        constexpr int OBJECTS = 10, KEYS = 100000;
+        for (int o = 0; o < OBJECTS; ++o) {
+            QByteArray line = "{";
+            for (int i = 0; i < KEYS; ++i)
+                line += "\"key_" + QByteArray::number(o) + "_" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+            line += "\"key_" + QByteArray::number(o) + "_7\":\"again\",\"id\":" + QByteArray::number(o) + "}";
+            const Dict d = must_parse(line);
+            QCOMPARE(d.size(), KEYS + 1);
+            QCOMPARE(d.get_text(QString("key_%1_7").arg(o)), QString("again"));
+            QCOMPARE(d.keys().value(7), QString("key_%1_7").arg(o));
+            QCOMPARE(d.keys().last(), QString("id"));
+            for (int i = 0; i < KEYS; i += 997)
+                if (i != 7)
+                    QCOMPARE(d.get_int(QString("key_%1_%2").arg(o).arg(i), -1), qint64(i));
+            QCOMPARE(d.get_int("id", -1), qint64(o));
+        }
+        // Keys met before the set filled stay shared; new ones are plain; both read right.
+        const Dict after = must_parse(R"({"id":1,"key_after_the_pool":2,"key_after_the_pool":3,"sub":{"id":4}})");
+        QCOMPARE(json::write(Var(after)), QByteArray(R"({"id":1,"key_after_the_pool":3,"sub":{"id":4}})"));
+
+        // Many distinct texts, each met twice: the same values either way.
+        QByteArray texts = "{\"a\":[";
+        for (int i = 0; i < 60000; ++i)
+            texts += "\"text-" + QByteArray::number(i) + "\",\"text-" + QByteArray::number(i) + "\",";
+        texts += "\"end\"]}";
+        for (int round = 0; round < 2; ++round) {
+            const Array a = must_parse(texts).get_array("a");
+            QCOMPARE(a.size(), 120001);
+            for (int i = 0; i < 60000; i += 101) {
+                QCOMPARE(a[2 * i].text(), QString("text-%1").arg(i));
+                QVERIFY(a[2 * i] == a[2 * i + 1]);
+            }
+        }
+    }
+
     void meta_type_carries_var()
     {
         Var v(must_parse(R"({"k":[1,"two"]})"));

@@ -7,7 +7,10 @@
 #include "net/transport_native.h"
 #include "main/session/connection.h"
 #include "main/root.h"
+#include "main/scene_host.h"
+#include "login/title_scene.h"
 
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -145,6 +148,53 @@ private Q_SLOTS:
         QCOMPARE(t.fake->url(), QString("wss://order.example:9001"));
         engine::FrameLoop::instance().run_frame(0.1);
         QCOMPARE(t.trace.mid(want.size()), (Trace{"clock", "key_labels", "shell"}));
+    }
+
+    // The window's first frame is the title scene's, drawn before anything else is built: the
+    // rest comes only once that frame is on the screen, and the scene then gives way to what
+    // was built. Pictures still being read show as the scene's ground, then come by themselves.
+    void first_frame_before_the_rest() {
+        struct Paints : QObject {
+            int count = 0;
+            bool pictured = false;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::Paint) {
+                    ++count;
+                    if (auto* scene = qobject_cast<TitleScene*>(o); scene && scene->pictured()) pictured = true;
+                }
+                return false;
+            }
+        };
+        TitleScene::preload(360);
+        QMainWindow window;
+        window.resize(640, 360);
+        Paints paints;
+        int paints_before_rest = -1;
+        QWidget* built = nullptr;
+        SceneHost::show_first_frame(&window, [&] {
+            paints_before_rest = paints.count;
+            built = new QWidget;
+            window.setCentralWidget(built);
+        });
+        auto* scene = qobject_cast<TitleScene*>(window.centralWidget());
+        QVERIFY(scene);
+        scene->installEventFilter(&paints);
+        QCOMPARE(paints_before_rest, -1);  // nothing more until the first frame
+        QTRY_VERIFY(built);
+        QVERIFY(paints_before_rest >= 1);
+        QCOMPARE(window.centralWidget(), built);
+
+        // A scene whose pictures are still being read draws its ground, then its pictures.
+        TitleScene::preload(1440);
+        QMainWindow tall;
+        tall.resize(2560, 1440);
+        auto* late = new TitleScene;
+        tall.setCentralWidget(late);
+        Paints late_paints;
+        late->installEventFilter(&late_paints);
+        tall.show();
+        QTRY_VERIFY(late_paints.pictured);
+        QVERIFY(late->pictured() && late->tall());
     }
 
     // The map's fallback ship and station pictures ship with the game and read as pictures.

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void ids_by_value_data();
     void ids_by_value();
     void index_kept_with_the_list();
+    void stub_messages_in_a_row_data();
+    void stub_messages_in_a_row();
     void identity_changes_only_for_keys_sent();
     void other_pilot_clears_first();
     void session_asks_for_full_once_a_second();
@@ -194,6 +196,69 @@ void TstSnapshotMerge::index_kept_with_the_list() {
     Dict other = fixture();  // another snapshot through the same merge
     QVERIFY(merge.apply(other, obj(R"({"npcs":[{"same":1,"id":8}]})")));
     QCOMPARE(other.get_array("npcs")[0].get_text("kind"), QString("sentry"));
+}
+
+void TstSnapshotMerge::stub_messages_in_a_row_data() {
+    QTest::addColumn<bool>("held");    // whether a panel keeps each list it was shown
+    QTest::addColumn<bool>("parsed");  // whether each message comes as a line read (shared texts)
+    QTest::newRow("the snapshot alone holds its lists") << false << false;
+    QTest::newRow("a panel keeps the list it saw") << true << false;
+    QTest::newRow("messages read from lines") << false << true;
+    QTest::newRow("lines read, a panel keeps the list") << true << true;
+}
+
+// Many stub messages through one merge, each against the same message resolved from scratch:
+// every stub is the previous row itself (`same`), rows sent in full are the message's own, a
+// stub for a row that left the list is lost, and a list a panel keeps is never changed.
+void TstSnapshotMerge::stub_messages_in_a_row() {
+    QFETCH(bool, held);
+    QFETCH(bool, parsed);
+    quint64 state = 0x9e3779b97f4a7c15ull;
+    auto below = [&state](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return int((state >> 33) % quint64(n));
+    };
+    auto id_of = [](int n) { return n % 3 ? Var(n) : Var(QString("n%1").arg(n)); };
+    Array first;
+    for (int n = 0; n < 60; ++n) first.append(Dict{{"id", id_of(n)}, {"hp", n}});
+    SnapshotMerge merge;
+    Dict snap{{"type", "snap"}, {"npcs", parsed ? engine::json::parse(engine::json::write(Var(first)))->array() : first}};
+    int next_id = 60;
+    int whole_lists = 0;  // messages without a stub: their list is indexed again when one comes
+    for (int round = 0; round < 300; ++round) {
+        const Array before = snap.get_array("npcs");
+        Array rows;
+        const int count = below(80);
+        for (int i = 0; i < count; ++i) {
+            const int pick = below(10);
+            if (pick < 7 && !before.isEmpty()) {  // a stub for a row there (now and then twice)
+                rows.append(Dict{{"same", 1}, {"id", before[below(int(before.size()))].get("id")}});
+            } else if (pick < 8) {  // a row sent again in full, or a new one
+                const Var id = pick == 7 && below(2) ? id_of(next_id++) : id_of(below(next_id));
+                rows.append(Dict{{"id", id}, {"hp", 1000 + round}});
+            } else if (pick < 9) {  // a stub for a row that is not there
+                rows.append(Dict{{"same", 1}, {"id", id_of(next_id + 5 + below(50))}});
+            } else {
+                rows.append(Dict{{"same", 1}, {"id", id_of(below(next_id))}});
+            }
+        }
+        if (parsed) rows = engine::json::parse(engine::json::write(Var(rows)))->array();
+        bool broken = false;
+        const Array expected = SnapshotMerge::merge_stubs(rows, snap.value("npcs"), &broken);
+        if (std::none_of(rows.begin(), rows.end(), [](const Var& r) { return r.has("same"); })) ++whole_lists;
+        Array kept = held ? before : Array();
+        const Dict msg{{"type", "snap"}, {"npcs", rows}};
+        QCOMPARE(merge.apply(snap, msg), !broken);
+        const Array after = snap.get_array("npcs");
+        QCOMPARE(after.size(), expected.size());
+        for (qsizetype i = 0; i < after.size(); ++i) QVERIFY2(after[i].same(expected[i]), qPrintable(QString("round %1 row %2").arg(round).arg(i)));
+        QVERIFY(!snap.value("npcs").same(Var(before)));
+        if (held) {
+            QCOMPARE(kept.size(), before.size());
+            for (qsizetype i = 0; i < kept.size(); ++i) QVERIFY(kept[i].same(before[i]));
+        }
+    }
+    QVERIFY(merge.index_rebuilds() <= 1 + whole_lists);
 }
 
 void TstSnapshotMerge::identity_changes_only_for_keys_sent() {
