@@ -895,7 +895,8 @@ private Q_SLOTS:
         hud->_refresh();
         QCOMPARE(root->map_state.danger_cells, (QVector<QPoint>{QPoint(14, 9)}));
         QCOMPARE(draw.scene().danger, (QVector<QPoint>{QPoint(14, 9)}));
-        QVERIFY(root->map_state.back_key != quiet_key);
+        // The cells are live cells over the back layer, not part of its key.
+        QCOMPARE(root->map_state.back_key, quiet_key);
         QCOMPARE(draw.drawer.back().current_key(), root->map_state.back_key);
     }
 

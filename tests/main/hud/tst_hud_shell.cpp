@@ -137,7 +137,7 @@ private Q_SLOTS:
         const QStringList named{
             "EdgeGlow", "SheetScrim", "PlaceholderJournal", "PlaceholderMarket", "PlaceholderFitting",
             "PlaceholderHelp", "FleetsPanel", "PlaceholderCharter", "PlaceholderIndustry", "PlaceholderSettings",
-            "PlaceholderStash", "PlaceholderMerchant", "PlaceholderSkills", "PlaceholderQuests", "PlaceholderWrecks",
+            "PlaceholderStash", "PlaceholderMerchant", "SkillsPanel", "PlaceholderQuests", "PlaceholderWrecks",
             "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "DuelStrip", "TopBar",
             "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceBar", "WorkspacePaneRing",
             "WorkspaceDivider"};
