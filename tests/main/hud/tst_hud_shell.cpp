@@ -89,8 +89,8 @@ private Q_SLOTS:
         QCOMPARE(hud->shell().hud_layer->geometry(), s.root()->rect());
         // The parts the stacking names, bottom to top; the hangar lowest and everything else
         // beneath the edge glow in the order it was made.
-        const QStringList named{"EdgeGlow", "SheetScrim", "ShipStrip", "CapsuleDock", "PowersRow", "DuelStrip", "TopBar", "StatusCapsule", "WelcomeScrim",
-                                "WelcomeCard", "HintOverlay"};
+        const QStringList named{"EdgeGlow", "SheetScrim", "ShipStrip", "CapsuleDock", "PowersRow", "DuelStrip", "TeamStrip", "TopBar", "StatusCapsule",
+                                "WelcomeScrim", "WelcomeCard", "HintOverlay"};
         const QStringList kids = child_names(hud->shell().hud_layer);
         QCOMPARE(kids.first(), QStringLiteral("Hangar"));
         QCOMPARE(kids.mid(kids.indexOf("EdgeGlow")), named);
@@ -137,8 +137,8 @@ private Q_SLOTS:
         const QStringList named{
             "EdgeGlow", "SheetScrim", "PlaceholderJournal", "PlaceholderMarket", "PlaceholderFitting",
             "PlaceholderHelp", "FleetsPanel", "PlaceholderCharter", "PlaceholderIndustry", "PlaceholderSettings",
-            "PlaceholderStash", "PlaceholderMerchant", "SkillsPanel", "PlaceholderQuests", "PlaceholderWrecks",
-            "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "DuelStrip", "TopBar",
+            "PlaceholderStash", "PlaceholderMerchant", "SkillsPanel", "PlaceholderQuests", "LootWindow",
+            "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",
             "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceBar", "WorkspacePaneRing",
             "WorkspaceDivider"};
         for (int pass = 0; pass < 2; ++pass) {
