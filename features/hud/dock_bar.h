@@ -61,6 +61,8 @@ public:
 
     void apply_view();
     void fit();
+    // fit at the end of this frame.
+    void fit_later();
     QRectF gap() const;
     // Once per fresh snapshot with the active ship.
     void sync(const engine::Dict& active);
@@ -108,7 +110,6 @@ private:
     // apply_view without the lift: visibility, looks, More, the split, the overflow and fit.
     void _sort_buttons();
     void set_split(bool on);
-    void fit_later();
     void cool_fixed(const engine::Dict& active);
 
     Host& host_;

@@ -5,15 +5,13 @@
 #include "kit/kit_box_label.h"
 #include "kit/palette.h"
 #include "kit/tip_button.h"
-#include "kit/tip_card_host.h"
 #include "kit/tip_label.h"
 
-#include <QHash>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +31,22 @@ void put_tip(QWidget* w, const QString& tip)
 void put_shown(QWidget* w, bool on)
 {
     if (w && w->isVisibleTo(w->parentWidget()) != on) w->setVisible(on);
+}
+
+// Whether an item of the row is wanted; fit_row decides whether it has the room to show.
+const char* const WANTED = "top_wanted";
+
+void want(QWidget* w, bool on)
+{
+    if (w) w->setProperty(WANTED, on);
+}
+
+bool wanted(const QWidget* w) { return w && w->property(WANTED).toBool(); }
+
+// The least width an item needs to show whole.
+int need_of(const QWidget* w)
+{
+    return std::max({w->sizeHint().width(), w->minimumSizeHint().width(), w->minimumWidth()});
 }
 
 void put_colour(QLabel* l, const QColor& c)
@@ -149,7 +163,7 @@ TopBar::TopBar(QWidget* parent) : QWidget(parent)
                           Kit::tip(QStringLiteral("Report"),
                                    QStringLiteral("sends Vesk a bug or a suggestion; your location and recent log go to "
                                                   "Vesk only, and the text and your pilot name are posted publicly in "
-                                                  "Corvan's Discord.")),
+                                                  "the community chat.")),
                           QStringLiteral("quiet"), this, QStringLiteral("flag"));
     report_->setObjectName(QStringLiteral("TopReport"));
     chat_ = Kit::button(chat_text(0), chat_tip(0), QStringLiteral("quiet"), this, QStringLiteral("chat-circle"));
@@ -158,29 +172,9 @@ TopBar::TopBar(QWidget* parent) : QWidget(parent)
         b->setFocusPolicy(Qt::NoFocus);
         row_->addWidget(b);
     }
-    want(name_, false);
-    want(shard_unit_, false);
-    want(shard_, false);
-    want(search_key_, false);
-    // The ping and the wallet show in the capsule and the fleet column too: they go first.
-    give_way_ = {{ping_},
-                 {shard_unit_, shard_},
-                 {wallet_all_[2], wallet_all_[3]},
-                 {wallet_all_[4], wallet_all_[5]},
-                 {search_key_},
-                 {wallet_all_[0], wallet_all_[1]},
-                 {tier_},
-                 {shield_},
-                 {},  // the chips of other parts
-                 {cell_},
-                 {risk_},
-                 {storm_},
-                 {state_},
-                 {name_}};
-    for (const QList<QWidget*>& group : give_way_)
-        for (QWidget* w : group)
-            if (!w->property("top_want").isValid()) want(w, !w->isHidden());
     fit_search();
+    for (QWidget* w : QList<QWidget*>{search_, report_, ping_, state_}) want(w, w == state_ ? false : true);
+    for (QLabel* l : wallet_all_) want(l, l != shard_ && l != shard_unit_);
     connect(search_, &QAbstractButton::clicked, this, &TopBar::search_pressed);
     connect(report_, &QAbstractButton::clicked, this, &TopBar::report_pressed);
     connect(chat_, &QAbstractButton::clicked, this, &TopBar::chat_pressed);
@@ -194,8 +188,6 @@ KitBoxLabel* TopBar::make_chip(const QString& name, const QColor& tone)
     chip->setProperty("hud_tone", tone);
     chip->setProperty("hud_filled", false);
     chip->hide();
-    chip->setProperty("top_want", false);
-    chip->installEventFilter(this);
     row_->addWidget(chip);
     return chip;
 }
@@ -225,12 +217,10 @@ void TopBar::set_extra_chip(const QString& name, const QString& text, const QStr
         c->setTextFormat(Qt::PlainText);
         c->setProperty("hud_tone", QColor());
         c->hide();
-        c->setProperty("top_want", false);
         c->installEventFilter(this);
         // After the storm chip, the last of the status chips.
         row_->insertWidget(row_->indexOf(storm_) + 1 + int(extra_.size()), c);
         extra_ << c;
-        give_way_[8] << c;
     }
     set_chip(c, text, tip, Pal::NEW_MID, false);
     fit_row();
@@ -286,14 +276,6 @@ QString TopBar::chat_tip(qint64 unread)
     QString effect = QStringLiteral("opens chat: the Region, Charter, Fireteam, Market and Global channels.");
     if (unread > 0) effect += QStringLiteral(" %1 unread.").arg(unread);
     return Kit::tip(QStringLiteral("Chat"), effect, QStringLiteral("Enter"));
-}
-
-QString TopBar::key_cap(const QString& label)
-{
-    // A mark too small to read alone in a cap is shown by its key's name.
-    static const QHash<QString, QString> NAMES{{".", "Period"}, {",", "Comma"},     {"'", "Apostrophe"}, {"`", "Backtick"},
-                                               {";", "Semicolon"}, {":", "Colon"}, {"-", "Minus"}};
-    return NAMES.value(label, label);
 }
 
 QString TopBar::search_tip(const QString& key)
@@ -370,10 +352,11 @@ void TopBar::sync(const engine::Dict& info)
     put_tip(ping_, ping_tip.isEmpty() ? Kit::tip(QStringLiteral("Ping"), QStringLiteral("the round trip to the server."))
                                       : ping_tip);
 
-    const QString key = key_cap(info.get_text(QStringLiteral("search_key")));
+    const QString key = info.get_text(QStringLiteral("search_key"));
     put_text(search_key_, key);
-    want(search_key_, !key.isEmpty());
+    put_shown(search_key_, !key.isEmpty());
     put_tip(search_, search_tip(key));
+    fit_search();
 
     const qint64 unread = info.get_int(QStringLiteral("chat_unread"));
     if (chat_->text() != chat_text(unread)) chat_->setText(chat_text(unread));
@@ -381,62 +364,61 @@ void TopBar::sync(const engine::Dict& info)
     fit_row();
 }
 
-void TopBar::want(QWidget* w, bool on)
+QList<QList<QWidget*>> TopBar::overflow_order() const
 {
-    const QVariant was = w->property("top_want");
-    if (!was.isValid() || was.toBool() != on) w->setProperty("top_want", on);
+    QList<QList<QWidget*>> order;
+    auto pair = [this](QLabel* value) {
+        const int at = int(wallet_all_.indexOf(value));
+        return QList<QWidget*>{wallet_all_.value(at), wallet_all_.value(at + 1)};
+    };
+    order << QList<QWidget*>{shard_unit_, shard_} << pair(renown_) << pair(quanta_) << QList<QWidget*>{ping_};
+    for (KitBoxLabel* c : extra_) order << QList<QWidget*>{c};
+    order << QList<QWidget*>{shield_} << QList<QWidget*>{tier_} << QList<QWidget*>{storm_} << pair(scrip_)
+          << QList<QWidget*>{name_} << QList<QWidget*>{risk_} << QList<QWidget*>{report_} << QList<QWidget*>{search_};
+    return order;
 }
 
 void TopBar::fit_row()
 {
-    // Items without a want of their own (the mark, the buttons, a tray) count as they stand.
-    const auto wanted = [](const QWidget* w) {
-        const QVariant v = w->property("top_want");
-        return v.isValid() ? v.toBool() : !w->isHidden();
-    };
-    QList<QWidget*> given;
-    const auto gone = [&given](QWidget* w) { return given.contains(w); };
-    const auto search_w = [&] {
-        const bool cap = wanted(search_key_) && !gone(search_key_);
-        return search_->fontMetrics().horizontalAdvance(search_->text()) + 44 +
-               (cap ? search_key_->sizeHint().width() + 8 : 0);
-    };
-    const auto need = [&] {
-        int total = 0, n = 0;
+    const QList<QList<QWidget*>> order = overflow_order();
+    QSet<QWidget*> managed;
+    for (const QList<QWidget*>& group : order)
+        for (QWidget* w : group) managed.insert(w);
+    for (QWidget* w : {static_cast<QWidget*>(cell_), static_cast<QWidget*>(state_)}) managed.insert(w);
+    QSet<QWidget*> cut;
+    // The row's need: the items that show, whole, with the gaps between them; the notice
+    // takes what is left and may have none.
+    auto need = [&] {
+        const QMargins m = row_->contentsMargins();
+        int total = m.left() + m.right();
+        int items = 0;
         for (int i = 0; i < row_->count(); ++i) {
             QWidget* w = row_->itemAt(i)->widget();
-            if (!w || !wanted(w) || gone(w)) continue;
-            int wide = 0;
-            if (w == search_) wide = std::max(search_w(), search_->sizeHint().width());
-            else if (w != notice_) wide = w->sizeHint().expandedTo(w->minimumSize()).width();
-            total += wide;
-            ++n;
+            if (!w) continue;
+            const bool shows = managed.contains(w) ? wanted(w) && !cut.contains(w) : w->isVisibleTo(this);
+            if (!shows) continue;
+            ++items;
+            if (w != notice_) total += need_of(w);
         }
-        const QMargins m = row_->contentsMargins();
-        return total + std::max(0, n - 1) * row_->spacing() + m.left() + m.right();
+        return total + std::max(0, items - 1) * row_->spacing();
     };
-    // A bar not yet sized keeps everything.
-    if (testAttribute(Qt::WA_Resized)) {
-        for (const QList<QWidget*>& group : give_way_) {
-            if (need() <= width()) break;
-            bool any = false;
-            for (QWidget* w : group)
-                if (wanted(w)) any = true;
-            if (!any) continue;
-            given << group;
-        }
+    // Whole items go, in their order, until the rest fits: a word is never cut. A bar that was
+    // never given its room hides nothing.
+    for (const QList<QWidget*>& group : order) {
+        if (!testAttribute(Qt::WA_Resized) || need() <= width()) break;
+        bool any = false;
+        for (QWidget* w : group) any = any || (wanted(w) && !cut.contains(w));
+        if (!any) continue;
+        for (QWidget* w : group) cut.insert(w);
     }
-    given_ = given;
-    for (const QList<QWidget*>& group : give_way_)
-        for (QWidget* w : group) put_shown(w, wanted(w) && !gone(w));
-    fit_search();
+    for (QWidget* w : managed) put_shown(w, wanted(w) && !cut.contains(w));
 }
 
 void TopBar::fit_search()
 {
     const int text_w = search_->fontMetrics().horizontalAdvance(search_->text());
     int least = text_w + 44;
-    const bool cap = !search_key_->isHidden();
+    const bool cap = !search_key_->text().isEmpty();
     if (cap) least += search_key_->sizeHint().width() + 8;
     if (search_->minimumWidth() != least) search_->setMinimumWidth(least);
     if (cap) {
@@ -488,10 +470,8 @@ void TopBar::fit(const QRectF& rect)
 {
     const QRect r = rect.toRect();
     if (minimumHeight() != r.height()) setMinimumHeight(r.height());
-    if (geometry() != r) {
-        setGeometry(r);
-        fit_row();
-    }
+    if (geometry() != r) setGeometry(r);
+    fit_row();
 }
 
 void TopBar::resizeEvent(QResizeEvent* event)
@@ -546,17 +526,5 @@ bool TopBar::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == notice_ && event->type() == QEvent::Resize) update();
     if (watched == search_ && event->type() == QEvent::Resize) fit_search();
-    // A place chip's tooltip stands below whatever hangs under the bar (the capsule, which the
-    // same hover opens), not over it.
-    if (event->type() == QEvent::ToolTip && tip_floor &&
-        (watched == tier_ || watched == state_ || watched == shield_ || watched == risk_ || watched == storm_)) {
-        auto* chip = static_cast<QWidget*>(watched);
-        if (chip->toolTip().isEmpty()) return false;
-        QPoint at = static_cast<QHelpEvent*>(event)->globalPos();
-        // The tooltip's window opens 16 px below the point it is given.
-        at.setY(std::max(at.y(), tip_floor() - 12));
-        TipCardHost::show_tip(chip, chip->toolTip(), at);
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }

@@ -12,8 +12,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 class KitBoxLabel;
 class QHBoxLayout;
 class QLabel;
@@ -45,9 +43,6 @@ public:
     static QString chat_text(qint64 unread);
     static QString chat_tip(qint64 unread);
     static QString search_tip(const QString& key);
-    // The key cap's text for a key map label: the label, or the key's name for a lone mark
-    // (".", ",", ...) that would read as a speck.
-    static QString key_cap(const QString& label);
 
     TipButton* search_button() const { return search_; }
     TipButton* report_button() const { return report_; }
@@ -60,11 +55,6 @@ public:
     QLabel* name_label() const { return name_; }
     QLabel* cell_label() const { return cell_; }
     QLabel* wallet_label(const QString& unit) const;
-    // The items that gave way to keep the others whole, in their order.
-    QList<QWidget*> given_way() const { return given_; }
-    // The lowest global y of what hangs under the bar now (the open capsule); the place chips'
-    // tooltips stand below it. Unset: they stand where the toolkit puts them.
-    std::function<int()> tip_floor;
     // Syncs applied (records that differed from the last one).
     int applied() const { return applied_; }
 
@@ -78,18 +68,20 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     KitBoxLabel* make_chip(const QString& name, const QColor& tone);
     void set_chip(KitBoxLabel* chip, const QString& text, const QString& tip, const QColor& tone, bool filled);
     void fit_search();
-    // Shows each item that its record wants, less those that give way so that every item left
-    // keeps its whole width in the bar (GIVE_WAY order).
+    // The overflow rule: when the row's items do not fit the bar whole, they are hidden whole,
+    // a group at a time in this order (Shard, Renown, Quanta, the ping, other parts' chips, the
+    // Shield, Tier and Storm chips, Scrip, the region name, the Risk chip, Report, Search), until
+    // the rest fits. The mark, the cell, the State chip and Chat always stay.
+    QList<QList<QWidget*>> overflow_order() const;
     void fit_row();
-    void want(QWidget* w, bool on);
 
     engine::Dict last_;
     bool has_last_ = false;
@@ -116,7 +108,4 @@ private:
     TipButton* report_ = nullptr;
     TipButton* chat_ = nullptr;
     QList<KitBoxLabel*> extra_;
-    // The groups that give way in a bar too narrow for all, first to last.
-    QList<QList<QWidget*>> give_way_;
-    QList<QWidget*> given_;
 };

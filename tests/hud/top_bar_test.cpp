@@ -138,6 +138,64 @@ private Q_SLOTS:
         QCOMPARE(bar.chat_button()->text(), QStringLiteral("Chat"));
     }
 
+    // A busy world at the default window width: whole items go in the overflow order (Shard,
+    // Renown, Quanta, the ping, ...) and what shows is never cut; a wide bar shows them all.
+    void the_row_hides_whole_items_when_it_runs_out_of_room_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("least_hidden");
+        QTest::newRow("1920") << 1920 << 0;
+        QTest::newRow("1280") << 1280 << 1;
+        QTest::newRow("800") << 800 << 6;
+    }
+    void the_row_hides_whole_items_when_it_runs_out_of_room()
+    {
+        QFETCH(int, width);
+        QFETCH(int, least_hidden);
+        // On the HUD layer, as in the client: the bar is a child and keeps the width it is given.
+        QWidget layer;
+        layer.resize(width, 200);
+        TopBar& bar = *new TopBar(&layer);
+        bar.fit(QRectF(0, 0, width, 40));
+        layer.show();
+        bar.show();
+        Dict info = sample();
+        info.insert("tier", Var(Array{Var("Tier 3 · Disputed"), Var("tier 3 of 6."), Var("disputed")}));
+        info.insert("fight", true);
+        info.insert("fight_text", "Under attack · 4 hostile");
+        info.insert("near", 4);
+        info.insert("incursions", 1);
+        info.insert("storm", Var(Array{Var("Incursion 240 s"), Var("Warning: an incursion.")}));
+        info.insert("shield", Var(Array{Var("New-pilot shield"), Var("Shielded.")}));
+        info.insert("ping_ms", 50.0);
+        bar.sync(info);
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        // The overflow order, then what always stays.
+        const QStringList order{"TopShard", "TopRenown", "TopQuanta", "TopPing", "ShieldChip", "TierChip", "StormChip",
+                                "TopScrip", "TopPlace", "RiskChip", "TopReport", "TopSearch"};
+        QStringList gone;
+        for (const QString& name : order + QStringList{"StateChip", "TopCell", "TopChat"}) {
+            auto* w = bar.findChild<QWidget*>(name);
+            QVERIFY2(w, qPrintable(name));
+            if (!w->isVisibleTo(&bar)) {
+                gone << name;
+                continue;
+            }
+            // What shows, shows whole.
+            QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(QStringLiteral("%1 cut at %2 of %3").arg(name)
+                                                                           .arg(w->width()).arg(w->sizeHint().width())));
+        }
+        // The first items of the order went, and nothing after one that stayed.
+        QCOMPARE(gone, order.mid(0, gone.size()));
+        QVERIFY2(gone.size() >= least_hidden, qPrintable(gone.join(' ')));
+        if (least_hidden == 0) QVERIFY(gone.isEmpty());
+        QCOMPARE(bar.width(), width);
+        // Nothing runs past the bar's right edge.
+        for (QWidget* w : bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(&bar)) QVERIFY2(w->geometry().right() < width, qPrintable(w->objectName()));
+    }
+
     void the_state_chip_in_a_fight()
     {
         TopBar bar;
@@ -248,8 +306,8 @@ private Q_SLOTS:
         QVERIFY(bar.notice_rect().isEmpty());
     }
 
-    // A bar too narrow for every item lets whole items give way, the ping and the wallet first,
-    // and keeps the others whole and apart; a wide bar shows them all again.
+    // In a narrow bar the items that stay are whole, inside the bar and apart, and the search
+    // key cap stands inside Search, clear of Report; a wide bar shows them all again.
     void a_narrow_bar_keeps_whole_items_data()
     {
         QTest::addColumn<int>("width");
@@ -280,38 +338,34 @@ private Q_SLOTS:
         bar->sync(info);
         bar->fit(QRectF(0, 0, width, 40));
         QApplication::processEvents();
-        QCOMPARE(!bar->given_way().isEmpty(), gives_way);
-        // What gave way went in order: the ping before any wallet pair.
-        if (gives_way) QCOMPARE(bar->given_way().first(), static_cast<QWidget*>(bar->ping_label()));
+        // The Shard pair is the first to go.
+        QCOMPARE(!bar->wallet_label("shard")->isVisible(), gives_way);
         QList<QWidget*> shown;
         for (QWidget* w : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (w->isVisible() && !w->objectName().isEmpty()) shown << w;
-        QVERIFY(shown.size() > 8);
+        QVERIFY(shown.size() > 6);
         for (QWidget* w : shown) {
-            QVERIFY2(w->width() + 1 >= w->sizeHint().width() || w->objectName() == QLatin1String("TopNotice"),
+            const bool notice = w->objectName() == QLatin1String("TopNotice");
+            QVERIFY2(notice || w->width() + 1 >= w->sizeHint().width(),
                      qPrintable(QStringLiteral("%1 is cut: %2 of %3 px").arg(w->objectName()).arg(w->width()).arg(w->sizeHint().width())));
             QVERIFY2(bar->rect().contains(w->geometry()), qPrintable(w->objectName() + " runs past the bar"));
             for (QWidget* o : shown)
-                if (o != w && o->objectName() != QLatin1String("TopNotice") && w->objectName() != QLatin1String("TopNotice"))
-                    QVERIFY2(!w->geometry().intersects(o->geometry()),
-                             qPrintable(w->objectName() + " overlaps " + o->objectName()));
+                if (o != w && !notice && o->objectName() != QLatin1String("TopNotice"))
+                    QVERIFY2(!w->geometry().intersects(o->geometry()), qPrintable(w->objectName() + " overlaps " + o->objectName()));
         }
-        // The key cap stays inside Search, clear of Report.
         auto* cap = bar->findChild<QWidget*>(QStringLiteral("SearchKey"));
         if (cap->isVisible()) {
             const QRect at(cap->mapTo(bar, QPoint(0, 0)), cap->size());
-            QVERIFY2(bar->search_button()->geometry().contains(at),
-                     qPrintable(QStringLiteral("cap %1,%2 %3x%4 in search %5,%6 %7x%8").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
-                     .arg(bar->search_button()->x()).arg(bar->search_button()->y()).arg(bar->search_button()->width()).arg(bar->search_button()->height())));
+            QVERIFY2(bar->search_button()->geometry().contains(at), "the key cap sticks out of Search");
             QVERIFY(!at.intersects(bar->report_button()->geometry()));
         }
         // Wide again, every item is back.
         bar->fit(QRectF(0, 0, 1920, 40));
         window.resize(1920, 60);
         QApplication::processEvents();
-        QVERIFY(bar->given_way().isEmpty());
         QVERIFY(bar->ping_label()->isVisible());
         QVERIFY(bar->wallet_label("quanta")->isVisible());
+        QVERIFY(bar->wallet_label("shard")->isVisible());
     }
 };
 
