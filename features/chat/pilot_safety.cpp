@@ -448,6 +448,8 @@ void PilotSafety::_set_keys_layout(bool on)
 
 void PilotSafety::fit_phone(const QRectF& view, double dock_top)
 {
+    // The form's text takes the phone sizes now, before it is measured.
+    Kit::phone_fit(this, Kit::phone_sizes());
     const bool focus = details_->hasFocus();
     double band_top = view.top(), band_foot = view.bottom();
     bool keys = false;
@@ -472,13 +474,20 @@ void PilotSafety::fit_phone(const QRectF& view, double dock_top)
     if (actions_->isVisibleTo(this)) fixed += actions_->sizeHint().height() + SECTION_GAP;
     const double body_room = std::max(Kit::TAP_PX, room - fixed);
     body_->adjustSize();
-    const double natural = body_->layout()->minimumSize().height();
+    const int natural_w = body_->layout()->minimumSize().width();
+    // Wrapped lines (the quote) count at the width they get.
+    QLayout* lay = body_->layout();
+    const double natural = std::max(lay->minimumSize().height(),
+                                    lay->hasHeightForWidth() ? lay->heightForWidth(std::max(natural_w, int(BOX_W))) : 0);
     if (natural > body_room) {
         body_scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         body_scroll_->setFixedHeight(int(body_room));
+        // The bar takes its width beside the body, not out of it.
+        body_scroll_->setMinimumWidth(natural_w + body_scroll_->verticalScrollBar()->sizeHint().width());
     } else {
         body_scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         body_scroll_->setFixedHeight(int(std::ceil(natural)));
+        body_scroll_->setMinimumWidth(0);
     }
     adjustSize();
     const QSize s = minimumSizeHint().expandedTo(sizeHint());

@@ -5,9 +5,12 @@
 #include "kit/kit_box_label.h"
 #include "kit/palette.h"
 #include "kit/tip_button.h"
+#include "kit/tip_card_host.h"
 #include "kit/tip_label.h"
 
 #include <QEvent>
+#include <QHash>
+#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -188,6 +191,7 @@ KitBoxLabel* TopBar::make_chip(const QString& name, const QColor& tone)
     chip->setProperty("hud_tone", tone);
     chip->setProperty("hud_filled", false);
     chip->hide();
+    chip->installEventFilter(this);
     row_->addWidget(chip);
     return chip;
 }
@@ -278,6 +282,14 @@ QString TopBar::chat_tip(qint64 unread)
     return Kit::tip(QStringLiteral("Chat"), effect, QStringLiteral("Enter"));
 }
 
+QString TopBar::key_cap(const QString& label)
+{
+    // A mark too small to read alone in a cap is shown by its key's name.
+    static const QHash<QString, QString> NAMES{{".", "Period"}, {",", "Comma"},     {"'", "Apostrophe"}, {"`", "Backtick"},
+                                               {";", "Semicolon"}, {":", "Colon"}, {"-", "Minus"}};
+    return NAMES.value(label, label);
+}
+
 QString TopBar::search_tip(const QString& key)
 {
     return Kit::tip(QStringLiteral("Search"), QStringLiteral("panels, actions and places."), key);
@@ -352,7 +364,7 @@ void TopBar::sync(const engine::Dict& info)
     put_tip(ping_, ping_tip.isEmpty() ? Kit::tip(QStringLiteral("Ping"), QStringLiteral("the round trip to the server."))
                                       : ping_tip);
 
-    const QString key = info.get_text(QStringLiteral("search_key"));
+    const QString key = key_cap(info.get_text(QStringLiteral("search_key")));
     put_text(search_key_, key);
     put_shown(search_key_, !key.isEmpty());
     put_tip(search_, search_tip(key));
@@ -526,5 +538,17 @@ bool TopBar::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == notice_ && event->type() == QEvent::Resize) update();
     if (watched == search_ && event->type() == QEvent::Resize) fit_search();
+    // A place chip's tooltip stands below whatever hangs under the bar (the capsule, which the
+    // same hover opens), not over it.
+    if (event->type() == QEvent::ToolTip && tip_floor &&
+        (watched == tier_ || watched == state_ || watched == shield_ || watched == risk_ || watched == storm_)) {
+        auto* chip = static_cast<QWidget*>(watched);
+        if (chip->toolTip().isEmpty()) return false;
+        QPoint at = static_cast<QHelpEvent*>(event)->globalPos();
+        // The tooltip's window opens 16 px below the point it is given.
+        at.setY(std::max(at.y(), tip_floor() - 12));
+        TipCardHost::show_tip(chip, chip->toolTip(), at);
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }

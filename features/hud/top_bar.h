@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class KitBoxLabel;
 class QHBoxLayout;
 class QLabel;
@@ -43,6 +45,9 @@ public:
     static QString chat_text(qint64 unread);
     static QString chat_tip(qint64 unread);
     static QString search_tip(const QString& key);
+    // The key cap's text for a key map label: the label, or the key's name for a lone mark
+    // (".", ",", ...) that would read as a speck.
+    static QString key_cap(const QString& label);
 
     TipButton* search_button() const { return search_; }
     TipButton* report_button() const { return report_; }
@@ -55,6 +60,9 @@ public:
     QLabel* name_label() const { return name_; }
     QLabel* cell_label() const { return cell_; }
     QLabel* wallet_label(const QString& unit) const;
+    // The lowest global y of what hangs under the bar now (the open capsule); the place chips'
+    // tooltips stand below it. Unset: they stand where the toolkit puts them.
+    std::function<int()> tip_floor;
     // Syncs applied (records that differed from the last one).
     int applied() const { return applied_; }
 

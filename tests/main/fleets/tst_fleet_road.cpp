@@ -274,6 +274,12 @@ private Q_SLOTS:
         qApp->installEventFilter(&stray);
         auto drop_spy = qScopeGuard([&stray] { qApp->removeEventFilter(&stray); });
         Hud* hud = c.hud();
+        // The new pilot's welcome card waits for a word: Later puts it away.
+        c.pump([] { return false; }, 10);
+        if (QWidget* later = c.window.findChild<QWidget*>("WelcomeLater"); later && later->isVisible()) {
+            click_at(&c.window, centre_in(later, &c.window));
+            c.pump([] { return false; }, 20);
+        }
         FleetScreens* screens = hud->fleets->screens();
         hud->screens().open(QStringLiteral("fleets"), {});
         QVERIFY(c.pump([&] { return screens->panel() && screens->panel()->findChild<QWidget*>("Fleet_1"); }));

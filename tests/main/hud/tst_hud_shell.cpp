@@ -252,7 +252,12 @@ private Q_SLOTS:
         QVERIFY(menu->isVisible());
         const QRect placed = hud->_place_game_menu();
         const QRect shown(hud->shell().hud_layer->mapFromGlobal(menu->geometry().topLeft()), menu->size());
-        QCOMPARE(shown.x(), placed.x());
+        // The menu stands where the rule placed it, unless the test screen (smaller than some
+        // windows here) keeps it on itself.
+        const QRect screen = menu->screen()->geometry();
+        const QRect placed_global(hud->shell().hud_layer->mapToGlobal(placed.topLeft()), menu->size());
+        if (screen.contains(placed_global)) QCOMPARE(shown.x(), placed.x());
+        else QCOMPARE(menu->geometry().right(), std::min(placed_global.right(), screen.right()));
         QVERIFY2(shown.left() >= 8 && shown.right() <= size.width() - 8, qPrintable(QStringLiteral("%1..%2").arg(shown.left()).arg(shown.right())));
         QVERIFY(shown.width() >= button->width());
         if (phone) {
