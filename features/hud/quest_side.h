@@ -3,7 +3,7 @@
 // this base is the stand-in of the running client until then: a sheet with no board and no
 // chip, so that the chip is never wanted and nothing shows.
 
-#include "hud/goal_chip.h"
+#include "hud/hud_goal_chip.h"
 #include "hud/quest_sheet.h"
 
 #include <memory>
@@ -19,7 +19,7 @@ public:
         return std::make_unique<QuestSheet>();
     }
     // The chip, a child of the layer; none for the stand-in.
-    virtual GoalChip* make_chip(QWidget* layer)
+    virtual HudGoalChip* make_chip(QWidget* layer)
     {
         (void)layer;
         return nullptr;

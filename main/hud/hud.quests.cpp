@@ -356,7 +356,7 @@ void Hud::_place_goal_chip(bool from_toggle)
     w.own_hex = in_space ? _own_hex_screen() : QRectF();
     w.hangar_w = in_hangar ? dock_.hangar->phone_tracker_width() : 0.0;
     w.panel = quests_.goal_chip->panel_mode();
-    w.panel_w = GoalChip::PANEL_W;
+    w.panel_w = HudGoalChip::PANEL_W;
     w.rest_w = caps_.goal_rest_w;
     const double max_w = GoalChipPlace::width_limit(w);
     // 5. The top: under the capsule and a ticker of its own, or under the spool while it shows.

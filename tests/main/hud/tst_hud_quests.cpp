@@ -4,7 +4,7 @@
 
 #include "engine/settings.h"
 #include "hud/fleet_corner.h"
-#include "hud/goal_chip.h"
+#include "hud/hud_goal_chip.h"
 #include "hud/hangar_view.h"
 #include "hud/hud_layer.h"
 #include "hud/online_list.h"
@@ -31,9 +31,9 @@ using engine::Var;
 namespace {
 
 // A chip of a fixed compact and expanded size that records what it was asked.
-class RecordingChip : public GoalChip {
+class RecordingChip : public HudGoalChip {
 public:
-    using GoalChip::GoalChip;
+    using HudGoalChip::HudGoalChip;
     bool open = false;
     bool panel = false;
     Dict shown_item{{"id", "q7"}, {"tab", "active"}};
@@ -93,7 +93,7 @@ public:
         sheet = s.get();
         return s;
     }
-    GoalChip* make_chip(QWidget* layer) override { return chip = new RecordingChip(layer); }
+    HudGoalChip* make_chip(QWidget* layer) override { return chip = new RecordingChip(layer); }
 };
 
 }  // namespace
