@@ -169,12 +169,14 @@ private Q_SLOTS:
         Kit::_reset_phone();
     }
 
-    // The running client's stand-in has no chip, so nothing shows and nothing is placed.
-    void the_stand_in_shows_nothing()
+    // The null maker has no chip, so nothing shows and nothing is placed.
+    void the_null_maker_shows_nothing()
     {
         HudScene s;
         s.enter_game();
         Hud* hud = s.hud();
+        hud->quests().quest_side = std::make_unique<QuestSide>();
+        hud->_build_quests(hud->shell().hud_layer);
         QVERIFY(hud->quests().quest_panel);
         QVERIFY(!hud->quests().goal_chip);
         QVERIFY(!hud->_goal_chip_wanted());

@@ -84,7 +84,7 @@ private Q_SLOTS:
             "Hangar", "FleetDrawer", "ContactDrawer", "DrawerScrim", "AvatarPicker", "LayerBadge", "PingLabel",
             "OnlinePopover", "TitanPanel", "CapsuleDock", "PowersRow", "CommandBar", "ShipStrip", "StatusCapsule",
             "FleetTab", "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TeamStrip", "TopBar", "HintOverlay",
-            "WelcomeScrim", "WelcomeCard", "QlineToasts",
+            "WelcomeScrim", "WelcomeCard", "QuestPanel", "GoalChip", "QlineToasts",
         };
         QCOMPARE(child_names(hud->shell().hud_layer), golden);
         // The status texts, the notice, the banner and the HUD buttons stand in the capsule's rows.
