@@ -104,6 +104,7 @@ void GoalChip::_build()
     line->setSpacing(ROW_GAP);
     text_ = passive(new ElideLabel());
     text_->setObjectName(QStringLiteral("GoalText"));
+    text_->setProperty("may_elide", true);
     text_->setFont(Kit::sized(Kit::body_font(), Kit::text_px(Pal::BODY_PX)));
     tone(text_, Pal::INK_100);
     line->addWidget(text_, 1);
@@ -129,6 +130,7 @@ void GoalChip::_build()
     head_row->setSpacing(8);
     head_ = passive(new ElideLabel());
     head_->setObjectName(QStringLiteral("TrackerHead"));
+    head_->setProperty("may_elide", true);
     head_->setFont(Kit::sized(Kit::section_font(), Kit::text_px(Pal::LABEL_PX)));
     tone(head_, Pal::INK_300);
     head_row->addWidget(head_, 1);
@@ -139,6 +141,7 @@ void GoalChip::_build()
     col->addWidget(head);
     step_ = passive(new ElideLabel());
     step_->setObjectName(QStringLiteral("TrackerStep"));
+    step_->setProperty("may_elide", true);
     step_->setFont(Kit::sized(Kit::body_font(), Kit::text_px(Pal::BODY_PX)));
     tone(step_, Pal::INK_100);
     col->addWidget(step_);

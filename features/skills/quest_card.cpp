@@ -304,7 +304,13 @@ void QuestCard::_wide_card(QuestPanel& p, QWidget* card, const Dict& e)
     // Board style: a fixed-width progress row and the count under it.
     if (!column_style)
         if (QWidget* progress = card->findChild<QWidget*>(QStringLiteral("Progress"))) {
-            if (QWidget* meter = progress->findChild<QWidget*>(QStringLiteral("ObjectiveProgress"))) meter->setFixedWidth(WIDE_FIXED_W);
+            if (QWidget* meter = progress->findChild<QWidget*>(QStringLiteral("ObjectiveProgress"))) {
+                meter->setFixedWidth(WIDE_FIXED_W);
+                if (auto* row = qobject_cast<QHBoxLayout*>(progress->layout())) {
+                    row->setStretchFactor(meter, 0);
+                    row->addStretch(1);
+                }
+            }
             if (auto* count = progress->findChild<TipLabel*>(QStringLiteral("Count"))) {
                 progress->layout()->removeWidget(count);
                 count->setFont(Kit::sized(Kit::body_font(), Kit::text_px(Pal::LABEL_PX)));

@@ -141,7 +141,7 @@ void QuestPanel::_build_frame()
     // The pinned strip, the journal picker and the phone's weekly notice.
     pinned_ = new QWidget();
     pinned_->setObjectName(QStringLiteral("PinnedStrip"));
-    KitBoxes::column(pinned_, 4, QMargins(), QStringLiteral("Pinned"));
+    KitBoxes::column(pinned_, 4, QMargins());
     pinned_->hide();
     root_->addWidget(pinned_);
     picker_ = new KitPicker();
@@ -150,6 +150,7 @@ void QuestPanel::_build_frame()
                                  QStringLiteral("selects a quest to read its objectives, rewards and actions.")));
     picker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     picker_->setMinimumContentsLength(12);
+    picker_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     picker_->hide();
     connect(picker_, &QComboBox::activated, this, [this](int index) { select(picker_->itemData(index).toString(), true); });
     root_->addWidget(picker_);
@@ -163,11 +164,11 @@ void QuestPanel::_build_frame()
     // The workspace row: the journal column and the card list.
     work_ = new QWidget();
     work_->setObjectName(QStringLiteral("QuestWork"));
-    auto* work = KitBoxes::row(work_, 12, QMargins(), QStringLiteral("Work"));
+    auto* work = KitBoxes::row(work_, 12, QMargins());
     auto* jcol = new KitPanel();
     jcol->setObjectName(QStringLiteral("JournalColumn"));
     journal_col_ = jcol;
-    KitBoxes::column(journal_col_, 0, QMargins(), QStringLiteral("JournalBox"));
+    KitBoxes::column(journal_col_, 0, QMargins());
     journal_list_ = Kit::scroll_body(journal_col_);
     journal_list_->setObjectName(QStringLiteral("JournalList"));
     if (auto* box = qobject_cast<QVBoxLayout*>(journal_list_->layout())) {
@@ -336,6 +337,7 @@ void QuestPanel::_set_phone(bool on)
 {
     phone_set_ = on ? 1 : 0;
     root_->setSpacing(on ? PHONE_GAP : GAP);
+    picker_->setMinimumHeight(on ? int(Kit::TAP_PX) : 28);
     Kit::_phone_head(this, head_, on);
     Kit::_queue_tab_fit(tabs_);
 }
@@ -540,10 +542,10 @@ QVBoxLayout* QuestPanel::section(const QString& key, const QString& title, qint6
     order_ << key;
     auto* holder = new QWidget();
     holder->setObjectName(QStringLiteral("Section_") + key);
-    auto* col = KitBoxes::column(holder, GAP, QMargins(), QStringLiteral("SectionBox"));
+    auto* col = KitBoxes::column(holder, GAP, QMargins());
     auto* body = new QWidget();
     body->setObjectName(QStringLiteral("SectionBody_") + key);
-    auto* into = KitBoxes::column(body, 6, QMargins(), QStringLiteral("SectionCards"));
+    auto* into = KitBoxes::column(body, 6, QMargins());
     QWidget* head = nullptr;
     const bool fixed = key == u"current" || (key == u"story" && title == u"First Flight");
     if (phone_layout() && !fixed) {
@@ -568,7 +570,7 @@ QVBoxLayout* QuestPanel::section(const QString& key, const QString& title, qint6
         head = Kit::caps(title);
     } else {
         head = new QWidget();
-        auto* row = KitBoxes::row(head, 8, QMargins(), QStringLiteral("SectionHead"));
+        auto* row = KitBoxes::row(head, 8, QMargins());
         TipLabel* t = Kit::label(title, Pal::LABEL_PX);
         t->setTextFormat(Qt::PlainText);
         row->addWidget(t);
