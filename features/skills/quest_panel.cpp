@@ -152,7 +152,15 @@ void QuestPanel::_build_frame()
     picker_->setMinimumContentsLength(12);
     picker_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     picker_->hide();
-    connect(picker_, &QComboBox::activated, this, [this](int index) { select(picker_->itemData(index).toString(), true); });
+    connect(picker_, &QComboBox::activated, this, [this](int index) {
+        const QString id = picker_->itemData(index).toString();
+        reveal_ = id;
+        select(id, true);
+        QPointer<QuestPanel> self(this);
+        engine::FrameLoop::instance().next_frame([self] {
+            if (self) self->_reveal();
+        });
+    });
     root_->addWidget(picker_);
     notice_ = Kit::label(QString(), Pal::BODY_PX);
     notice_->setObjectName(QStringLiteral("WeeklyNotice"));
@@ -517,8 +525,29 @@ void QuestPanel::_rebuild()
     }
     QPointer<QuestPanel> self(this);
     engine::defer([self] {
-        if (self) self->_fit_journal_height();
+        if (!self) return;
+        self->_fit_journal_height();
+        self->_reveal();
     });
+}
+
+void QuestPanel::_reveal()
+{
+    if (reveal_.isEmpty() || !list_scroll_) return;
+    const Card* c = card_of(reveal_);
+    QWidget* content = list_scroll_->widget();
+    if (!c || !c->card || !content || !c->card->isVisible()) return;
+    reveal_.clear();
+    if (content->layout()) content->layout()->activate();
+    // The picked entry's card comes into view, its top at least, with as much of its section's
+    // head above it as the room holds.
+    QWidget* part = c->card;
+    while (part && part != content && !part->objectName().startsWith(QLatin1String("Section_"))) part = part->parentWidget();
+    if (!part || part == content) part = c->card;
+    const int card_top = c->card->mapTo(content, QPoint(0, 0)).y();
+    const int head_top = part->mapTo(content, QPoint(0, 0)).y();
+    const int view_h = list_scroll_->viewport()->height();
+    list_scroll_->verticalScrollBar()->setValue(std::min(card_top, std::max(head_top, card_top - view_h + 16)));
 }
 
 void QuestPanel::_tint_focus(const QStringList& listed_before, bool kept_scroll)
@@ -530,7 +559,13 @@ void QuestPanel::_tint_focus(const QStringList& listed_before, bool kept_scroll)
     QPointer<QWidget> card = c->card;
     QPointer<QScrollArea> scroll = list_scroll_;
     engine::FrameLoop::instance().next_frame([card, scroll] {
-        if (card && scroll && card->isVisible()) scroll->ensureWidgetVisible(card, 0, 0);
+        if (!card || !scroll || !card->isVisible()) return;
+        // The list takes its phone sizes and its places first, so the card is found where it ends up.
+        if (QWidget* content = scroll->widget()) {
+            Kit::phone_fit(content, Kit::phone_sizes());
+            if (content->layout()) content->layout()->activate();
+        }
+        scroll->ensureWidgetVisible(card, 0, 0);
     });
 }
 

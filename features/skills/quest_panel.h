@@ -153,6 +153,9 @@ private:
     bool _inputs_same() const;
     QString _stamp_text() const;
     void _clear_built();
+    // Brings the card picked in the phone picker into view (reveal_), once the list has its places.
+    void _reveal();
+    QString reveal_;
     void _tint_focus(const QStringList& listed_before, bool kept_scroll);
     void _style_journal_box();
     void _fit_journal_height();

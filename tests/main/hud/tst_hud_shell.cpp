@@ -152,8 +152,12 @@ private Q_SLOTS:
             // A screen brought to the front stands at the top of the screens.
             QStringList want = named;
             if (pass > 0) want.move(want.indexOf("PlaceholderMarket"), want.indexOf("ShipInspect"));
-            // The goal chip, once placed, is raised to the very front.
+            // The goal chip, once placed, is raised to the front (only the hint overlay may
+            // stand above it).
             if (top.last() == QLatin1String("GoalChip")) top.removeLast();
+            else if (top.size() > 1 && top.at(top.size() - 2) == QLatin1String("GoalChip") &&
+                     top.last() == QLatin1String("HintOverlay"))
+                top.removeAt(top.size() - 2);
             // The drawers' sync brings the hint overlay to the very front.
             if (top.last() == QLatin1String("HintOverlay")) {
                 want.removeAll("HintOverlay");
