@@ -648,7 +648,15 @@ void Hud::call(const QString& handler, const Dict& args)
         if (!n.text.isEmpty()) _show_notice(n);
     }
     else if (handler == QLatin1String("quit")) QApplication::quit();
-    // Other handlers belong to parts that are not built yet.
+    else if (handler == QLatin1String("_send_fit_preview"))
+        _send_fit_preview(args.get_text(QStringLiteral("ship_id")), args.get_text(QStringLiteral("item_id")),
+                          args.get_text(QStringLiteral("swaps_id")));
+    else if (handler == QLatin1String("_send_fit_swap"))
+        _send_fit_swap(args.get_text(QStringLiteral("item_id")), args.get_text(QStringLiteral("ship_id")),
+                       args.get_text(QStringLiteral("swaps_id")));
+    // Then the parts that answer this call (their registered handlers).
+    for (const HudSlots::Handler& h : slots_.handlers())
+        if (h.name == handler && h.run) h.run(args);
 }
 
 bool Hud::wire(const QString& panel, const QString& signal, const Dict& args)

@@ -4,6 +4,7 @@
 #include "fleets/ship_inspect.h"
 #include "main/fleets/fleet_hud.h"
 #include "main/fleets/fleet_screens.h"
+#include "main/hud/hud_fitting.h"
 #include "kit/palette.h"
 #include "main/workspace/root_workspace.h"
 
@@ -27,6 +28,8 @@ void Hud::_plug_own_parts()
                          [this](const QString& reason) {
                              if (fleets && fleets->screens()) fleets->screens()->refuse(reason);
                          }});
+    // The fitting sheet: its screen row, snapshot step, refusals and wiring handlers.
+    HudFitting::plug(*this);
     if (!workspace_) return;
     ScreenTable& t = s.screens();
     // The stored fleets sheet and the inspect sheet of the fleets family.

@@ -2,8 +2,8 @@
 // The HUD's registration points: where a part plugs into the HUD without new members on it.
 // A part adds a snapshot fan-out step, a screen row, a game-menu entry, an Escape step, the
 // sheet that takes its refusals, a counter or chip of the top bar, or a dock bar button;
-// the HUD runs each at its place. Parts register while the scene is built, before the HUD's
-// interface is built.
+// the HUD runs each at its place. A part may also answer a named call of the panel wiring
+// (a handler). Parts register while the scene is built, before the HUD's interface is built.
 
 #include "hud/escape_ladder.h"
 #include "main/core/root_hooks.h"
@@ -65,6 +65,13 @@ public:
         std::function<void()> pressed;
     };
 
+    // A named call of the panel wiring (PanelWiring::Sink::call): the HUD runs its own handler of
+    // that name first, when it has one, then every registered one in the order they were added.
+    struct Handler {
+        QString name;
+        std::function<void(const engine::Dict& args)> run;
+    };
+
     void add_step(Step step) { steps_ << std::move(step); }
     // False when the table refused the row (an unknown or duplicate id).
     bool add_screen(ScreenRow row) { return table_.add(std::move(row)); }
@@ -73,6 +80,7 @@ public:
     void add_refusal_sheet(RefusalSheet sheet) { refusals_ << std::move(sheet); }
     void add_chip(Chip chip) { chips_ << std::move(chip); }
     void add_button(Button button) { buttons_ << std::move(button); }
+    void add_handler(Handler handler) { handlers_ << std::move(handler); }
 
     const QList<Step>& steps() const { return steps_; }
     ScreenTable& screens() { return table_; }
@@ -81,6 +89,7 @@ public:
     const QList<RefusalSheet>& refusal_sheets() const { return refusals_; }
     const QList<Chip>& chips() const { return chips_; }
     const QList<Button>& buttons() const { return buttons_; }
+    const QList<Handler>& handlers() const { return handlers_; }
 
 private:
     QList<Step> steps_;
@@ -90,4 +99,5 @@ private:
     QList<RefusalSheet> refusals_;
     QList<Chip> chips_;
     QList<Button> buttons_;
+    QList<Handler> handlers_;
 };
