@@ -91,7 +91,10 @@ void FitResetNotice::build(const Dict& snap, bool phone)
     box->set_content_margins(QMarginsF(12, phone ? 2 : 10, 12, phone ? 2 : 10));
     set_box(box);
 
-    auto* text = new QVBoxLayout();
+    auto* column = new QWidget(this);
+    column->setObjectName(QStringLiteral("NoticeText"));
+    auto* text = new QVBoxLayout(column);
+    text->setContentsMargins(0, 0, 0, 0);
     text->setSpacing(2);
     auto* head = new ElideLabel(HEAD);
     head->setObjectName(QStringLiteral("NoticeHead"));
@@ -110,9 +113,9 @@ void FitResetNotice::build(const Dict& snap, bool phone)
     QPalette bp = line->palette();
     bp.setColor(QPalette::WindowText, Pal::NEW_MID);
     line->setPalette(bp);
-    line->setVisible(!phone);
     text->addWidget(line);
-    static_cast<QHBoxLayout*>(row)->addLayout(text, 1);
+    line->setVisible(!phone);
+    static_cast<QHBoxLayout*>(row)->addWidget(column, 1);
 
     TipButton* got = Kit::button(QStringLiteral("Close"),
                                  Kit::tip(QStringLiteral("Close"), QStringLiteral("closes this notice; it does not show again")),

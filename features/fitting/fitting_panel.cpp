@@ -527,7 +527,11 @@ void FittingPanel::_note_offsets(int* page, int* stats, int* list) const
 
 void FittingPanel::hide_panel()
 {
-    hide();
+    // A shown sheet suspends and says so as it hides (hideEvent); a hidden one does it here.
+    if (!isHidden()) {
+        hide();
+        if (_workspace_suspended) return;
+    }
     workspace_suspend();
     Q_EMIT closed();
 }

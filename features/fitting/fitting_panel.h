@@ -264,6 +264,7 @@ private:
     bool _mode_due = false;
     bool _workspace_mode_due = false;
     bool _stacked = false;
+    qint64 _mode_frame = -1;
     int _columns = 1;
     // Workspace.
     bool _workspace_suspended = false;

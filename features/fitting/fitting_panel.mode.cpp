@@ -30,11 +30,14 @@ void FittingPanel::_mode_soon()
     if (_mode_due) return;
     _mode_due = true;
     QPointer<FittingPanel> guard(this);
-    engine::defer([guard] {
+    auto run = [guard] {
         if (!guard) return;
         guard->_mode_due = false;
         guard->_apply_mode();
-    });
+    };
+    // At most one pass a frame: an ask after this frame's pass waits for the next frame.
+    if (_mode_frame == engine::frame_count()) engine::FrameLoop::instance().next_frame(run);
+    else engine::defer(run);
 }
 
 double FittingPanel::_inner_w() const
@@ -108,6 +111,7 @@ void FittingPanel::_apply_mode()
         return;
     }
     ++mode_passes_;
+    _mode_frame = engine::frame_count();
     const bool phone = Kit::phone();
     const bool paired = _paired();
     const double inner = _inner_w();

@@ -8,6 +8,7 @@
 #include "kit/kit.h"
 #include "kit/platform.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QWidget>
