@@ -498,6 +498,7 @@ void FittingPanel::open_panel(bool resume, const QString& ship_id)
         _hover.clear();
     }
     _workspace_suspended = false;
+    _closed_told = false;
     int page = 0, stats = 0, list = 0;
     _note_offsets(&page, &stats, &list);
     show();
@@ -528,22 +529,23 @@ void FittingPanel::_note_offsets(int* page, int* stats, int* list) const
 void FittingPanel::hide_panel()
 {
     // A shown sheet suspends and says so as it hides (hideEvent); a hidden one does it here.
-    if (!isHidden()) {
-        hide();
-        if (_workspace_suspended) return;
-    }
+    if (!isHidden()) hide();
+    _closing();
+}
+
+void FittingPanel::_closing()
+{
     workspace_suspend();
+    if (_closed_told) return;
+    _closed_told = true;
     Q_EMIT closed();
 }
 
 void FittingPanel::hideEvent(QHideEvent* event)
 {
     KitPanel::hideEvent(event);
-    // Hidden by the workspace (Escape, another screen): the same as hiding it here.
-    if (!_workspace_suspended && isHidden()) {
-        workspace_suspend();
-        Q_EMIT closed();
-    }
+    // Hidden by the workspace (Escape, another screen) as by its own Close.
+    if (isHidden()) _closing();
 }
 
 void FittingPanel::workspace_suspend()

@@ -170,6 +170,7 @@ private:
     void _reset_picks();
     void _note_offsets(int* page, int* stats, int* list) const;
     void _let_go();
+    void _closing();
     static QRectF _screen_rect(const QWidget* w);
 
     // ---- modes (fitting_panel.mode.cpp) ----
@@ -269,6 +270,7 @@ private:
     // Workspace.
     bool _workspace_suspended = false;
     bool _workspace_cached = false;
+    bool _closed_told = false;
     // Other regions' fields.
     QString _ship_name_baseline;
     QStringList _fit_ids;

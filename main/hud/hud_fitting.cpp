@@ -3,6 +3,7 @@
 #include "engine/frame_loop.h"
 #include "fitting/fitting_panel.h"
 #include "fitting/item_card.h"
+#include "fitting/well_rules.h"
 #include "kit/kit.h"
 #include "main/core/root_core.h"
 #include "main/hud/hud.h"
@@ -45,7 +46,7 @@ void HudFitting::plug(Hud& hud)
                    }});
     // The root node took another ship: a sheet that shows a different one follows it.
     s.add_handler({QStringLiteral("_on_select"), [fit](const Dict& args) {
-                       if (fit->panel()) fit->panel()->take_ship(engine::Var(args.value(QStringLiteral("id"))).to_text());
+                       if (fit->panel()) fit->panel()->take_ship(WellRules::id_text(args.value(QStringLiteral("id"))));
                    }});
     if (!hud.workspace()) return;
     s.screens().add({QStringLiteral("fitting"),
@@ -55,7 +56,7 @@ void HudFitting::plug(Hud& hud)
                      },
                      [fit](const Dict& route, QWidget* from) {
                          fit->open_inventory(from, route.get_bool(QStringLiteral("resume")),
-                                             engine::Var(route.value(QStringLiteral("ship"))).to_text());
+                                             WellRules::id_text(route.value(QStringLiteral("ship"))));
                      },
                      [fit]() -> Dict {
                          return fit->panel() ? Dict{{"ship", fit->panel()->current_ship()}} : Dict();
