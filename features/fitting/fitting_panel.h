@@ -125,6 +125,10 @@ public:
     QList<SlotWell*> wells() const;
     QList<StashCell*> cells() const;
 
+    // The subject a stash cell offers the workspace peek for its token; empty when the cell no
+    // longer shows that module in that well (filtered away, moved, gone, too large with Fits on).
+    engine::Dict peek_candidate(const QWidget* source, const QString& token) const;
+
     // ---- module and well texts ----
     QString module_tip(const engine::Dict& item, bool fitted) const;
     QString slot_tip(const QString& key) const;

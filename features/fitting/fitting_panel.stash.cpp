@@ -173,3 +173,27 @@ void FittingPanel::_drag_from(StashCell* cell)
     _stamp.clear();
     refresh(_snap);
 }
+
+Dict FittingPanel::peek_candidate(const QWidget* source, const QString& token) const
+{
+    if (!isVisible() || !source || token.isEmpty()) return Dict();
+    const StashCell* from = nullptr;
+    for (const QPointer<StashCell>& c : _cell_list)
+        if (c && c == source) from = c;
+    if (!from || from->token() != token) return Dict();
+    const Dict ship = _ship();
+    const Dict item = _find_stash(token.section(QLatin1Char('|'), 0, 0));
+    if (ship.empty() || item.empty() || !WellRules::fittable(Var(item))) return Dict();
+    const Dict layout = WellRules::layout_of(Var(ship));
+    if (token.section(QLatin1Char('|'), 1) != _home(item, layout)) return Dict();
+    if (_tab_filter != QLatin1String("all") && WellRules::id_text(item.value(QStringLiteral("tab"))) != _tab_filter) return Dict();
+    if (!StashSort::keep(Var(item), _slot_filter, _search)) return Dict();
+    const bool too_big = StashView::class_of(Var(item)) > StashView::class_of(Var(ship));
+    if (_fits_only && too_big) return Dict();
+    return Dict{{"token", token},
+                {"kind", "item"},
+                {"item", item},
+                {"against", ItemTip::fitted_like(Var(ship), Var(item))},
+                {"note", module_need(item, false)},
+                {"note_tone", (too_big || !_refusal(item).isEmpty()) ? QStringLiteral("warn") : QStringLiteral("dim")}};
+}

@@ -283,6 +283,36 @@ private Q_SLOTS:
         QVERIFY(!rig.panel->findChild<TipButton*>("Tempo"));
     }
 
+    void outside_text_is_plain()
+    {
+        // Names from the server and other players show as written, markup and all.
+        FittingRig rig(QSize(1600, 900));
+        Dict snap = with_ship(berthed_snap(), 101, [](Dict& s) {
+            s.insert("custom_name", "<b>Wasp</b>");
+            Array fitted = s.get_array("fitted");
+            Dict first = fitted[5].dict();
+            first.insert("name", "<i>Hard</i>ener");
+            fitted[5] = Var(first);
+            s.insert("fitted", Var(fitted));
+            Dict stats = s.get_dict("stats");
+            stats.insert("traits", Var(Array{Var("<u>Keel</u>: &amp; sturdy.")}));
+            s.insert("stats", Var(stats));
+        });
+        snap.insert("fittings", Var(Array{Var(Dict{{"id", "f9"}, {"name", "<a href='x'>Fit</a>"}, {"count", 2}})}));
+        rig.open(snap);
+        auto* title = rig.panel->findChild<QLabel*>("ShipTitle");
+        QCOMPARE(title->text(), QStringLiteral("<B>WASP</B>"));
+        QCOMPARE(title->textFormat(), Qt::PlainText);
+        QCOMPARE(rig.panel->findChild<TipButton*>("ShipTab_101")->text(), QStringLiteral("1  <b>Wasp</b>"));
+        QCOMPARE(rig.panel->findChild<KitPicker*>("FitPick")->itemText(0), QStringLiteral("<a href='x'>Fit</a> (2)"));
+        bool orphan = false, trait = false;
+        for (QLabel* l : rig.panel->findChildren<QLabel*>()) {
+            if (l->text() == QStringLiteral("<i>Hard</i>ener")) orphan = l->textFormat() == Qt::PlainText;
+            if (l->text() == QStringLiteral("&amp; sturdy")) trait = l->textFormat() == Qt::PlainText;
+        }
+        QVERIFY(orphan && trait);
+    }
+
     // ---- drops ----
     void drops()
     {
@@ -372,6 +402,13 @@ private Q_SLOTS:
         press(rig, reverse);
         QCOMPARE(rig.panel->cells().first()->item_id(), QStringLiteral("m01"));
         QVERIFY(reverse->toolTip().contains("runs the other way"));
+        // A cell offers the peek its module while it shows it; a filtered one offers nothing.
+        StashCell* first = rig.panel->cells().first();
+        const Dict subject = rig.panel->peek_candidate(first, first->token());
+        QCOMPARE(subject.get_text("kind"), QStringLiteral("item"));
+        QCOMPARE(subject.get_dict("item").get_text("id"), first->item_id());
+        QVERIFY(rig.panel->peek_candidate(first, first->item_id() + "|weapon").empty() || first->token().endsWith("|weapon"));
+        QVERIFY(rig.panel->peek_candidate(nullptr, first->token()).empty());
         // A picked cell is edged pearl; the wells it goes in glow.
         StashCell* c = cell(rig.panel, "m04");
         QSignalSpy inspect(rig.panel, &FittingPanel::inspect_asked);

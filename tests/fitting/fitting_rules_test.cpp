@@ -8,6 +8,7 @@
 #include "fitting/stash_view.h"
 #include "fitting/tray_shape.h"
 #include "fitting/well_rules.h"
+#include "kit/kit.h"
 
 #include <QMimeData>
 #include <QtTest>
@@ -151,6 +152,15 @@ private Q_SLOTS:
         QStringList got;
         for (const Var& o : WellRules::orphan_modules(Var(obj(ship.toUtf8().constData())))) got << o.get_text("id");
         QCOMPARE(got, orphans);
+    }
+
+    void slot_icons()
+    {
+        // Every kind the strip offers has its slot icon, shipped with the client.
+        QCOMPARE(WellRules::SLOT_ICON().size(), 32);
+        for (const auto& row : WellRules::SLOT_ICON()) QVERIFY2(!Kit::icon(row.second).isNull(), qPrintable(row.second));
+        QVERIFY(WellRules::fittable(Var(Dict{{"slot", "spool_damper"}})));
+        QVERIFY(!WellRules::fittable(Var(Dict{{"slot", "material"}})));
     }
 
     void tray_shape()
