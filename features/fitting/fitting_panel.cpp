@@ -192,6 +192,8 @@ void FittingPanel::_build_page()
     _slots_grid->setVerticalSpacing(7);
     _tray_col_lay->addWidget(_slots_box, 0, Qt::AlignLeft);
     _stage->tray_lay->addWidget(_tray_col);
+    // The body keeps to its least height; the spare height of the page goes to the stash list.
+    _body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     _page_lay->addWidget(_body);
 
     // The item strip: filled by the pick's builder; hidden while nothing is picked.
@@ -215,6 +217,7 @@ void FittingPanel::_build_page()
     _stash_row->setAutoFillBackground(false);
     _page_lay->addWidget(_stash_scroll, 1);
     _build_stash_hint(_page_lay);
+    _page_lay->addStretch(0);
 
     auto accepts = [this](const QString& id) { return _can_unfit(id); };
     auto unfit = [this](const QString& id) { _unfit(id); };

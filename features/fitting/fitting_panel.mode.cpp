@@ -98,7 +98,7 @@ bool FittingPanel::_sync_panes(bool is_wide)
     _stats_scroll->setParent(home);
     if (home == _panes) _panes_lay->addWidget(_stats_scroll, 0, Qt::AlignTop);
     else if (home == _body) _body_lay->addWidget(_stats_scroll);
-    else _page_lay->addWidget(_stats_scroll);
+    else _page_lay->insertWidget(_page_lay->count() - 1, _stats_scroll);  // before the page's closing spacer
     _stats_scroll->show();
     return true;
 }
@@ -239,9 +239,9 @@ bool FittingPanel::_phone_stack(bool changed)
                                : _stash_row->sizeHint().height();
         _stash_scroll->setMinimumHeight(std::max(int(CELL + 4), list_h));
         _stash_scroll->setMaximumHeight(std::max(int(CELL + 4), list_h));
-        if (_page_lay->indexOf(_stats_scroll) >= 0 && _page_lay->indexOf(_stats_scroll) != _page_lay->count() - 1) {
+        if (_page_lay->indexOf(_stats_scroll) >= 0 && _page_lay->indexOf(_stats_scroll) != _page_lay->count() - 2) {
             _page_lay->removeWidget(_stats_scroll);
-            _page_lay->addWidget(_stats_scroll);
+            _page_lay->insertWidget(_page_lay->count() - 1, _stats_scroll);
         }
     } else if (property("phone_stacked").toBool()) {
         _stash_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

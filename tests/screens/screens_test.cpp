@@ -15,6 +15,7 @@
 
 #include "tests/screens/kit_gallery.h"
 #include "tests/screens/screen_check.h"
+#include "tests/screens/screens_client.h"
 
 #include "engine/settings.h"
 #include "engine/frame_loop.h"
@@ -94,96 +95,6 @@ using engine::Var;
 
 namespace {
 
-constexpr QSize DESKTOP{1280, 720};
-constexpr QSize PHONE{800, 480};
-
-QString out_dir()
-{
-    const QString dir = QStringLiteral(CORVAN_TEST_OUT);
-    QDir().mkpath(dir);
-    return dir;
-}
-
-QString contrast() { return Pal::high_contrast() ? QStringLiteral("high") : QStringLiteral("standard"); }
-
-QString picture_path(const QString& name, const QString& which = contrast())
-{
-    return QStringLiteral("%1/%2_%3.png").arg(out_dir(), name, which);
-}
-
-Dict fixture(const QString& file)
-{
-    QFile f(QStringLiteral(CORVAN_SOURCE_DIR "/tests/fixtures/") + file);
-    if (!f.open(QIODevice::ReadOnly)) return Dict();
-    auto d = engine::json::parse_object(f.readAll());
-    return d ? *d : Dict();
-}
-
-// The run's own arguments (the contrast), kept when a screen sets its view.
-QStringList& run_args()
-{
-    static QStringList args;
-    return args;
-}
-
-// The whole client as main() builds it, against the scripted peer serving the test world. A
-// phone screen forces the phone view the way "--view=" does.
-struct Client {
-    ScriptedPeer peer;
-    QMainWindow window;
-    std::unique_ptr<SceneHost> scene;
-
-    // script adjusts the world before the peer serves it; reachable false leaves no server there.
-    Client(bool phone, const std::function<void(Dict&)>& script, bool reachable, QSize size = QSize(), bool hud = false)
-    {
-        auto& loop = engine::FrameLoop::instance();
-        loop.reset();
-        loop.set_manual(true);
-        Dict world = fixture(QStringLiteral("world.json"));
-        // Pictures are stills: the world's timed fight would change them between frames.
-        world.erase(QStringLiteral("loops"));
-        // The newcomer's welcome card would stand over every in-game picture: the world's
-        // quest line stays out unless a script puts it back.
-        Dict snap = world.get_dict(QStringLiteral("snap"));
-        snap.erase(QStringLiteral("qline"));
-        world.insert(QStringLiteral("snap"), Var(snap));
-        if (script) script(world);
-        QString error;
-        if (!peer.apply_world(world, &error)) qWarning("world: %s", qPrintable(error));
-        peer.listen(ScriptedPeer::Mode::Plain);
-        const quint16 port = peer.port();
-        if (!reachable) peer.close();
-        QStringList args = run_args();
-        const QSize view = size.isValid() ? size : (phone ? PHONE : DESKTOP);
-        if (phone) args << QStringLiteral("--view=%1x%2").arg(view.width()).arg(view.height());
-        Platform::set_user_args(args);
-        args << QStringLiteral("--server=127.0.0.1:%1").arg(port) << QStringLiteral("--plain");
-        window.resize(view);
-        scene = std::make_unique<SceneHost>(&window, args, [hud](Root& root) {
-            bind_root(root);
-            if (hud) root.hooks.hud = std::make_unique<Hud>(root);
-            else root.hooks.hud = std::make_unique<LoginHud>();
-        });
-        window.show();
-        scene->build();
-    }
-    ~Client()
-    {
-        scene.reset();
-        engine::FrameLoop::instance().reset();
-        Platform::set_user_args(run_args());
-    }
-
-    Landing* landing() const
-    {
-        auto* hud = scene->root() ? dynamic_cast<LoginHud*>(scene->root()->hooks.hud.get()) : nullptr;
-        return hud ? hud->landing() : nullptr;
-    }
-    bool pump(const std::function<bool()>& done, int frames = 600) { return pump_frames(done, frames); }
-    void settle(int frames) { pump([] { return false; }, frames); }
-    Hud* hud() const { return scene->root() ? dynamic_cast<Hud*>(scene->root()->hooks.hud.get()) : nullptr; }
-    RootWorkspace* workspace() const { return hud() ? hud()->workspace() : nullptr; }
-};
 
 // The login screen leaves most of its parts unnamed; the checks know them by these names.
 void name_parts(Landing* l)
@@ -461,46 +372,6 @@ const QList<CheckCase>& check_cases()
     return cases;
 }
 
-QString joined(const QStringList& faults) { return QStringLiteral("\n  ") + faults.join(QStringLiteral("\n  ")); }
-
-// Logs in to the scripted world through the login card, as a player would; true once the
-// HUD shows.
-bool log_in_world(Client& c)
-{
-    if (!log_in_by_card(*c.scene, c.landing())) return false;
-    Root* root = c.scene->root();
-    // The login fields left with the screen: keys reach the game.
-    if (root->hooks.input->typing()) {
-        qWarning("a login field kept the keys after login");
-        return false;
-    }
-    return true;
-}
-
-bool save(const QImage& picture, const QString& name)
-{
-    const QString path = picture_path(name);
-    const bool ok = picture.save(path);
-    if (ok) qInfo("screen %s", qPrintable(path));
-    return ok;
-}
-
-// The window's picture once the posted events are delivered, saved under the name and, when
-// saved, checked for the named parts.
-struct Shot {
-    QImage picture;
-    bool saved = false;
-    QStringList faults;
-};
-Shot shoot(Client& c, const QString& name, const QStringList& named)
-{
-    QCoreApplication::sendPostedEvents();
-    Shot shot;
-    shot.picture = c.window.grab().toImage();
-    shot.saved = save(shot.picture, name);
-    if (shot.saved) shot.faults = check_screen(&c.window, named, shot.picture);
-    return shot;
-}
 
 // A slot's rows: desktop and phone.
 void phone_rows()
