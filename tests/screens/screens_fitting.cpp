@@ -14,14 +14,14 @@
 #include "fitting/slot_well.h"
 #include "fitting/stash_cell.h"
 #include "hud/hud_layer.h"
+#include "main/hud/hud.h"
+#include "main/root.h"
+#include "main/workspace/root_workspace.h"
 #include "kit/kit.h"
 #include "kit/kit_picker.h"
-#include "kit/kit_style.h"
-#include "kit/kit_tip_route.h"
 #include "kit/palette.h"
 #include "kit/tip_button.h"
 #include "tests/support/click_at.h"
-#include "tests/support/test_user.h"
 
 #include <QDropEvent>
 #include <QLabel>
@@ -124,21 +124,13 @@ QStringList faults_of(Client& c, const QString& name, const QStringList& named)
 
 }  // namespace
 
-class ScreensFitting : public QObject {
+class ScreensFitting : public ScreensCase {
     Q_OBJECT
-    TestUser user_;
+
+public:
+    ScreensFitting() : ScreensCase("the fitting pictures are taken in the standard contrast") {}
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(user_.point_client_here());
-        Platform::set_user_args(run_args());
-        KitStyle::install();
-        KitTipRoute::install();
-    }
-    void init() { user_.open_settings(QStringLiteral("corvan_settings.cfg"), true); }
-    void cleanup() { user_.close_settings(); }
-
     // The newcomer's road through the sheet, each step answered by the scripted world.
     void newcomer_road()
     {
@@ -217,7 +209,6 @@ private Q_SLOTS:
     }
     void pictures()
     {
-        if (Pal::high_contrast()) QSKIP("the fitting pictures are taken in the standard contrast");
         QFETCH(QString, part);
         QFETCH(QSize, size);
         QFETCH(bool, phone);
@@ -273,5 +264,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ScreensFitting)
+int main(int argc, char** argv) { return screens_main<ScreensFitting>(argc, argv); }
+
 #include "screens_fitting.moc"
