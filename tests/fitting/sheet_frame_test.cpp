@@ -359,6 +359,17 @@ private Q_SLOTS:
         ++epoch_now;
         settle();
         QVERIFY(!stage->uses_3d());
+        // A hidden stage checks nothing per frame; shown again, the next frame catches up.
+        stage->hide();
+        three_d = true;
+        ++epoch_now;
+        settle();
+        QVERIFY(!stage->uses_3d());
+        QVERIFY(stage->view_epoch() != epoch_now);
+        stage->show();
+        settle();
+        QVERIFY(stage->uses_3d());
+        QCOMPARE(stage->view_epoch(), epoch_now);
         // Released and resumed: a resume rebuilds at once, only after a release.
         three_d = true;
         stage->show_ship(ship);
