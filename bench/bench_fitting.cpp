@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 using engine::Array;
@@ -73,7 +74,7 @@ double stamp_floor(const Dict& snap)
     std::vector<double> runs;
     for (int i = 0; i < 31; ++i) {
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(FittingPanel::stamp_of(snap, ship, QString(), Dict()).size());
+        benchmark::DoNotOptimize(engine::json::write_text(Var(FittingPanel::stamp_of(snap, ship, QString(), Dict()))).size());
         runs.push_back(seconds(Clock::now() - t0));
     }
     std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
@@ -115,46 +116,54 @@ void BM_fitting_refresh(benchmark::State& state)
     const double floor = stamp_floor(a);
     state.counters["refresh_us"] = seconds(spent) / n * 1e6;
     state.counters["floor_us"] = floor * 1e6;
-    state.counters["vs_floor"] = seconds(spent) / n / floor;
+    state.counters[rebuild ? "rebuild_vs_stamp" : "unchanged_vs_stamp"] = seconds(spent) / n / floor;
     state.counters["rebuilds"] = double(panel->rebuilds() - before) / n;
     delete panel;
     Kit::set_tree(nullptr);
 }
 
-// The bar of 1,000 whole cells in 300 px (too narrow for gaps: drawn as spans) beside filling
-// its rectangle.
+// The bar of 1,000 whole cells in 300 px (too narrow for gaps: drawn as spans, so its cost does
+// not grow with its cells), eight modules using 640 and a change to 700, beside filling its
+// rectangle.
 void BM_grid_bar(benchmark::State& state)
 {
     bench::ensure_app();
     const Dict grid{{"used", 640}, {"pool", 1000}, {"free", 360}, {"after_used", 700}};
     QList<double> costs;
-    for (int i = 0; i < 20; ++i) costs << 32;
-    GridMeter meter;
-    meter.setup(grid, costs, false);
-    QWidget* cells = meter.findChild<QWidget*>(QStringLiteral("Cells"));
-    cells->resize(300, int(GridMeter::BAR_H + 4));
-    QImage target(cells->size(), QImage::Format_ARGB32_Premultiplied);
-    Clock::duration spent{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        cells->render(&target);
-        spent += Clock::now() - t0;
-    }
-    std::vector<double> runs;
-    for (int i = 0; i < 101; ++i) {
-        const auto t0 = Clock::now();
+    for (int i = 0; i < 8; ++i) costs << 80;
+    const QSize size(300, int(GridMeter::BAR_H + 4));
+    QImage target(size, QImage::Format_ARGB32_Premultiplied);
+    // What the bar's paint does: work out the bar for its width and draw it; and the floor,
+    // filling the same rectangle. Both timed the same way: the median of batches.
+    auto paint_bar = [&] {
         QPainter p(&target);
-        p.fillRect(QRect(QPoint(0, 0), cells->size()), QColor(10, 10, 18 + i % 8));
-        p.end();
-        runs.push_back(seconds(Clock::now() - t0));
+        GridMeter::paint(p, GridMeter::bar(grid, costs, size.width()), 1.0, 2);
+    };
+    int shade = 0;
+    auto fill = [&] {
+        QPainter p(&target);
+        p.fillRect(QRect(QPoint(0, 0), size), QColor(10, 10, 18 + ++shade % 8));
+    };
+    auto median_of = [](const std::function<void()>& run) {
+        constexpr int BATCH = 50;
+        std::vector<double> batches;
+        for (int k = 0; k < 41; ++k) {
+            const auto t0 = Clock::now();
+            for (int i = 0; i < BATCH; ++i) run();
+            batches.push_back(seconds(Clock::now() - t0) / BATCH);
+        }
+        std::nth_element(batches.begin(), batches.begin() + batches.size() / 2, batches.end());
+        return batches[batches.size() / 2];
+    };
+    double bar = 0, floor = 0;
+    for (auto _ : state) {
+        bar = median_of(paint_bar);
+        floor = median_of(fill);
     }
-    std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
-    const double floor = runs[runs.size() / 2];
-    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["bar_us"] = seconds(spent) / n * 1e6;
+    state.counters["bar_us"] = bar * 1e6;
     state.counters["floor_us"] = floor * 1e6;
-    state.counters["vs_floor"] = seconds(spent) / n / floor;
-    state.counters["pieces"] = double(GridMeter::bar(grid, costs, 300).pieces.size());
+    state.counters["bar_vs_fill"] = bar / floor;
+    state.counters["pieces"] = double(GridMeter::bar(grid, costs, size.width()).pieces.size());
 }
 
 }  // namespace

@@ -456,7 +456,7 @@ void FittingPanel::take_ship(const QString& ship_id)
 
 // ---------------------------------------------------------------- refresh
 
-QString FittingPanel::stamp_of(const Dict& snap, const Dict& ship, const QString& picked, const Dict& preview)
+Array FittingPanel::stamp_of(const Dict& snap, const Dict& ship, const QString& picked, const Dict& preview)
 {
     auto or_value = [](const Var& v, const Var& fallback) { return v.is_null() ? fallback : v; };
     const Dict region = snap.get_dict(QStringLiteral("region"));
@@ -477,7 +477,7 @@ QString FittingPanel::stamp_of(const Dict& snap, const Dict& ship, const QString
           << region.value(QStringLiteral("free_port")) << ship.value(QStringLiteral("insure_minutes"))
           << ship.value(QStringLiteral("insure_pays")) << ship.value(QStringLiteral("reinsure_pays"))
           << snap.value(QStringLiteral("stat_meta"));
-    return engine::json::write_text(Var(parts));
+    return parts;
 }
 
 void FittingPanel::refresh(const Dict& snap)
@@ -491,7 +491,7 @@ void FittingPanel::refresh(const Dict& snap)
         if (!_pins[i].isEmpty() && _find_stash(_pins[i]).empty()) _pins[i].clear();
     if (_pins[0].isEmpty() && !_pins[1].isEmpty()) _pins = QStringList{_pins[1], QString()};
     if (UiGuard::editing(this)) return;
-    const QString stamp = stamp_of(snap, ship, _picked, _preview);
+    const Array stamp = stamp_of(snap, ship, _picked, _preview);
     if (stamp == _stamp) return;
     _stamp = stamp;
     _rebuild(ship);

@@ -100,7 +100,7 @@ public:
     engine::Dict shown_ship() const { return _ship(); }
     QString picked() const { return _picked; }
     bool picked_fitted() const { return _picked_fitted; }
-    QString stamp() const { return _stamp; }
+    const engine::Array& stamp() const { return _stamp; }
     int rebuilds() const { return rebuilds_; }
     int mode_passes() const { return mode_passes_; }
     bool wide() const { return _wide; }
@@ -113,8 +113,10 @@ public:
     QString search_text() const { return _search; }
     int stat_columns() const;
     bool bar_stacked() const;
-    // The stamp of the inputs for a snapshot and a ship (the same as refresh works out).
-    static QString stamp_of(const engine::Dict& snap, const engine::Dict& ship, const QString& picked,
+    // The stamp of the inputs for a snapshot and a ship: the list whose JSON text tells one
+    // rebuild's inputs from another's. refresh compares the lists themselves, which costs far
+    // less than writing the text (parts the snapshot kept unchanged compare by identity).
+    static engine::Array stamp_of(const engine::Dict& snap, const engine::Dict& ship, const QString& picked,
                             const engine::Dict& preview);
     FittingStage* stage() const { return _stage; }
     ThumbBar* thumb_bar() const { return _thumb; }
@@ -246,8 +248,8 @@ private:
     // Preview state (the preview machine fills it).
     engine::Dict _preview;
     QString _hover;
-    // Rebuild stamp.
-    QString _stamp;
+    // Rebuild stamp; empty forces the next refresh to rebuild.
+    engine::Array _stamp;
     // Stash view.
     QString _slot_filter = QStringLiteral("all");
     bool _well_open = false;

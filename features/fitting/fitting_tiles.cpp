@@ -7,6 +7,7 @@
 #include "kit/palette.h"
 #include "kit/surface_box.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -91,26 +92,33 @@ QImage FittingTiles::picture(const Dict& module)
 
 QWidget* FittingTiles::place_notches(QWidget* tile, const QString& grade, double scale)
 {
-    QWidget* source = ModuleCard::notch_glyph(grade);
-    const QSize full = source->size();
-    const QSize small(std::max(1, int(std::round(full.width() * scale))), std::max(1, int(std::round(full.height() * scale))));
+    // One picture per grade, scale and pixel ratio, drawn by the card's own notch glyph.
+    static QHash<QString, QPair<QPixmap, int>> made;
     const qreal dpr = tile ? tile->devicePixelRatioF() : 1.0;
-    QPixmap pm(small * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    {
-        QPainter p(&pm);
-        p.scale(scale, scale);
-        source->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QString key = QStringLiteral("%1|%2|%3").arg(grade).arg(scale).arg(dpr);
+    auto it = made.find(key);
+    if (it == made.end()) {
+        QWidget* source = ModuleCard::notch_glyph(grade);
+        const QSize full = source->size();
+        const QSize small(std::max(1, int(std::round(full.width() * scale))), std::max(1, int(std::round(full.height() * scale))));
+        QPixmap pm(small * dpr);
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        {
+            QPainter p(&pm);
+            p.scale(scale, scale);
+            source->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
+        it = made.insert(key, {pm, source->property("notch_tier").toInt()});
+        delete source;
     }
     auto* l = new QLabel(tile);
     l->setObjectName(QStringLiteral("Notches"));
-    l->setProperty("notch_tier", source->property("notch_tier"));
+    l->setProperty("notch_tier", it->second);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    l->setPixmap(pm);
-    l->setFixedSize(small);
+    l->setPixmap(it->first);
+    l->setFixedSize(it->first.size() / it->first.devicePixelRatio());
     l->move(3, 3);
-    delete source;
     return l;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QVarLengthArray>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -141,6 +142,7 @@ QString GridMeter::tip(const Dict& grid)
 GridMeter::Bar GridMeter::bar(const Dict& grid, const QList<double>& costs, double width, double edge)
 {
     Bar out;
+    out.pieces.reserve(8);
     const Values v = values_of(grid);
     width = std::max(0.0, width);
     bool all_whole = whole(v.after_pool) && whole(v.used) && whole(v.after_used);
@@ -153,11 +155,11 @@ GridMeter::Bar GridMeter::bar(const Dict& grid, const QList<double>& costs, doub
         const double w = width / cells;
         const double gap = w >= MIN_CELL ? CELL_GAP : 0.0;
         // Module ends, in cells.
-        QList<double> ends;
+        QVarLengthArray<double, 32> ends;
         double run = 0.0;
         for (double cost : costs) {
             run += std::max(0.0, std::round(cost));
-            if (run > 0.0 && run < u) ends << run;
+            if (run > 0.0 && run < u) ends.append(run);
         }
         if (gap > 0.0) {
             // Cells wide enough for gaps are at most width / MIN_CELL in number.
@@ -172,10 +174,9 @@ GridMeter::Bar GridMeter::bar(const Dict& grid, const QList<double>& costs, doub
         } else {
             // Cells too narrow for gaps: runs of one look drawn as one span, module ends as marks.
             out.cells = cells > 1e7 ? 0 : int(cells);
-            QList<double> points{0.0, c, u, a, cells};
-            std::sort(points.begin(), points.end());
-            points.erase(std::unique(points.begin(), points.end()), points.end());
-            for (int i = 0; i + 1 < points.size(); ++i) {
+            double points[5] = {0.0, c, u, a, cells};
+            std::sort(points, points + 5);
+            for (int i = 0; i + 1 < 5; ++i) {
                 const double lo = points[i], hi = points[i + 1];
                 if (hi <= lo) continue;
                 out.pieces << Piece{QRectF(lo * w, 0, std::max(1.0, (hi - lo) * w), BAR_H), look_at(lo, c, u, a)};
@@ -188,11 +189,9 @@ GridMeter::Bar GridMeter::bar(const Dict& grid, const QList<double>& costs, doub
 
     const double top = std::max({1.0, c, u, a});
     const double scale = width / top;
-    QList<double> points{0.0, c, u, a};
-    if (std::max({c, u, a}) >= 1.0) points << top;
-    std::sort(points.begin(), points.end());
-    points.erase(std::unique(points.begin(), points.end()), points.end());
-    for (int i = 0; i + 1 < points.size(); ++i) {
+    double points[5] = {0.0, c, u, a, std::max({c, u, a}) >= 1.0 ? top : 0.0};
+    std::sort(points, points + 5);
+    for (int i = 0; i + 1 < 5; ++i) {
         const double lo = points[i], hi = points[i + 1];
         if (hi <= lo) continue;
         out.pieces << Piece{QRectF(lo * scale, 0, (hi - lo) * scale, BAR_H), look_at(lo, c, u, a)};
@@ -317,25 +316,52 @@ void GridCells::paintEvent(QPaintEvent*)
     QPainter p(this);
     const double edge = SurfaceBox::edge_px_at(p);
     // The bar stands 2 px below the top so the capacity mark reaches above it.
-    p.translate(0, 2);
-    const GridMeter::Bar b = GridMeter::bar(meter_->grid(), meter_->costs(), width(), edge);
-    for (const GridMeter::Piece& piece : b.pieces) {
-        const QRectF r = piece.rect;
-        p.fillRect(r, look_fill(piece.look));
+    GridMeter::paint(p, GridMeter::bar(meter_->grid(), meter_->costs(), width(), edge), edge, 2);
+}
+
+void GridMeter::paint(QPainter& p, const Bar& b, double edge, int top)
+{
+    // Whole pixels: fills of aligned rectangles are plain blits, however many cells the bar has.
+    auto near = [](double v) { return int(std::floor(v + 0.5)); };
+    auto snap = [&near, top](const QRectF& r) {
+        const int x0 = near(r.left()), x1 = std::max(x0 + 1, near(r.right()));
+        const int y0 = near(r.top()), y1 = std::max(y0 + 1, near(r.bottom()));
+        return QRect(x0, y0 + top, x1 - x0, y1 - y0);
+    };
+    const int line = std::max(1, near(edge));
+    for (const Piece& piece : b.pieces) {
+        const QRect r = snap(piece.rect);
+        const QColor fill = look_fill(piece.look);
         const QColor e = look_edge(piece.look);
-        if (e.isValid()) {
-            p.setPen(QPen(e, edge));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(r.adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2));
+        if (e.isValid() && fill.alpha() == 255 && r.width() > 2 * line && r.height() > 2 * line) {
+            // An opaque cell with an outline: the edge, then the fill inside it.
+            p.fillRect(r, e);
+            p.fillRect(r.adjusted(line, line, -line, -line), fill);
+            continue;
         }
-        if (piece.look == GridMeter::Look::Over) {
+        p.fillRect(r, fill);
+        if (e.isValid()) {
+            // The outline as fills of the edge's width.
+            const QRect sides[4] = {QRect(r.left(), r.top(), r.width(), line), QRect(r.left(), r.bottom() - line + 1, r.width(), line),
+                                    QRect(r.left(), r.top(), line, r.height()), QRect(r.right() - line + 1, r.top(), line, r.height())};
+            p.setPen(Qt::NoPen);
+            p.setBrush(e);
+            p.drawRects(sides, 4);
+        }
+        if (piece.look == Look::Over) {
             p.save();
             p.setClipRect(r);
             p.setPen(QPen(QColor(Pal::FLARE), 1.0));
-            for (const QLineF& l : GridMeter::hatch(r)) p.drawLine(l);
+            for (const QLineF& l : hatch(QRectF(r))) p.drawLine(l);
             p.restore();
         }
     }
-    for (const QRectF& m : b.marks) p.fillRect(m, QColor(Pal::NEW_900));
-    if (!b.capacity.isEmpty()) p.fillRect(b.capacity, QColor(Pal::NEW_TEXT));
+    if (!b.marks.isEmpty()) {
+        QVarLengthArray<QRect, 64> marks;
+        for (const QRectF& m : b.marks) marks.append(snap(m));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(Pal::NEW_900));
+        p.drawRects(marks.constData(), int(marks.size()));
+    }
+    if (!b.capacity.isEmpty()) p.fillRect(snap(b.capacity), QColor(Pal::NEW_TEXT));
 }

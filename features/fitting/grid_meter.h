@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPainter;
 
 class GridMeter : public QWidget {
     Q_OBJECT
@@ -44,6 +45,8 @@ public:
         QRectF capacity;           // the capacity mark; empty when none
     };
     static Bar bar(const engine::Dict& grid, const QList<double>& costs, double width, double edge = 1.0);
+    // Paints a worked-out bar with its top at y top, with edges of the given width.
+    static void paint(QPainter& painter, const Bar& bar, double edge, int top = 0);
     // Hatch lines over a rectangle: 45 degrees rising to the right, HATCH apart.
     static QList<QLineF> hatch(const QRectF& rect);
 
