@@ -155,6 +155,8 @@ struct ScriptedPeer::Session {
     bool cut = false;
     // Sent a login, signup or guest request: the loops reach it.
     bool logged = false;
+    // The pilot named by the session's login (its replies come first).
+    QString pilot;
 
     ~Session() {
         if (z_init)
@@ -386,20 +388,27 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
     if (faults_.stall)
         return;
     const QString op = request.get_text(QStringLiteral("op"));
-    if (LOGIN_OPS.contains(op)) s.logged = true;
-    // "op.field=value" answers a request of that op whose text field holds the value.
-    QString key = op;
-    for (const auto& [field, value] : request) {
-        if (!value.is_text() || field == QLatin1String("op")) continue;
-        const QString keyed = op + u'.' + field + u'=' + value.text();
-        if (replies_.contains(keyed)) {
-            key = keyed;
-            break;
-        }
+    if (LOGIN_OPS.contains(op)) {
+        s.logged = true;
+        s.pilot = request.get_text(QStringLiteral("name"));
     }
+    // The session's pilot's own replies come first, then the world's; in each,
+    // "op.field=value" answers a request of that op whose text field holds the value.
+    const auto found = [&](const QHash<QString, QList<Dict>>& table) -> const QList<Dict>* {
+        for (const auto& [field, value] : request) {
+            if (!value.is_text() || field == QLatin1String("op")) continue;
+            const auto it = table.constFind(op + u'.' + field + u'=' + value.text());
+            if (it != table.constEnd()) return &it.value();
+        }
+        const auto it = table.constFind(op);
+        return it != table.constEnd() ? &it.value() : nullptr;
+    };
+    const QList<Dict>* reply = nullptr;
+    if (const auto pilot = pilots_.constFind(s.pilot); pilot != pilots_.constEnd()) reply = found(pilot.value());
+    if (!reply) reply = found(replies_);
     QList<Dict> lines;
-    if (replies_.contains(key)) {
-        for (const Dict& d : replies_.value(key))
+    if (reply) {
+        for (const Dict& d : *reply)
             lines.append(fill(Var(d), request).dict());
     } else if (default_reply_ == DefaultReply::Ack) {
         lines.append(Dict{{"type", "ack"}, {"op", op}});
@@ -756,6 +765,37 @@ bool ScriptedPeer::apply_world(const Dict& world, QString* error) {
     set_reply(QStringLiteral("latency"), {Dict{{"type", "latency"}, {"t", "$t"}, {"now", "$now"}}});
     if (!world.contains(QStringLiteral("default")))
         default_reply_ = DefaultReply::Ack;
+    // Pilots of their own: a login by that name gets the world's snapshot with the pilot's
+    // keys in place of the world's, and the pilot's replies before the world's.
+    const Var& pilots = world.value(QStringLiteral("pilots"));
+    if (!pilots.is_null() && !pilots.is_dict()) {
+        if (error)
+            *error = QStringLiteral("pilots must be an object");
+        return false;
+    }
+    pilots_.clear();
+    for (auto it = pilots.dict().begin(); it != pilots.dict().end(); ++it) {
+        if (!it->second.is_dict()) {
+            if (error)
+                *error = QStringLiteral("pilots.%1 must be an object").arg(it->first);
+            return false;
+        }
+        QHash<QString, QList<Dict>>& own = pilots_[it->first];
+        Dict own_snap = sn;
+        for (const auto& [key, value] : it->second.dict().get_dict(QStringLiteral("snap")))
+            own_snap.insert(key, value);
+        for (const char* op : {"login", "signup", "guest", "full"})
+            own.insert(QString::fromLatin1(op), {own_snap});
+        for (const auto& [op, value] : it->second.dict().get_dict(QStringLiteral("replies"))) {
+            QList<Dict> lines;
+            if (!dict_list(value, lines)) {
+                if (error)
+                    *error = QStringLiteral("pilots.%1.replies.%2 must be a list of objects").arg(it->first, op);
+                return false;
+            }
+            own.insert(op, lines);
+        }
+    }
     return apply_script(world, error);
 }
 
