@@ -393,12 +393,29 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
         s.pilot = request.get_text(QStringLiteral("name"));
     }
     // The session's pilot's own replies come first, then the world's; in each,
-    // "op.field=value" answers a request of that op whose text field holds the value.
+    // "op.field=value" answers a request of that op whose text or whole-number field holds the
+    // value, and "op.field=$other-N" (or +N, or no N) one whose whole-number field equals
+    // another whole-number field moved by N (the last of a series of parts: "report_shot.part=$of-1").
+    static const QRegularExpression ref(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)([+-][0-9]+)?$"));
     const auto found = [&](const QHash<QString, QList<Dict>>& table) -> const QList<Dict>* {
         for (const auto& [field, value] : request) {
-            if (!value.is_text() || field == QLatin1String("op")) continue;
-            const auto it = table.constFind(op + u'.' + field + u'=' + value.text());
+            if (field == QLatin1String("op")) continue;
+            QString text;
+            if (value.is_text()) text = value.text();
+            else if (value.is_int()) text = QString::number(value.to_int());
+            else continue;
+            const auto it = table.constFind(op + u'.' + field + u'=' + text);
             if (it != table.constEnd()) return &it.value();
+            if (!value.is_int()) continue;
+            const QString head = op + u'.' + field + QStringLiteral("=$");
+            for (auto r = table.cbegin(); r != table.cend(); ++r) {
+                if (!r.key().startsWith(head)) continue;
+                const auto m = ref.match(r.key().mid(head.size()));
+                if (!m.hasMatch() || !request.value(m.captured(1)).is_int()) continue;
+                const qint64 want =
+                    request.value(m.captured(1)).to_int() + (m.capturedLength(2) ? m.captured(2).toLongLong() : 0);
+                if (value.to_int() == want) return &r.value();
+            }
         }
         const auto it = table.constFind(op);
         return it != table.constEnd() ? &it.value() : nullptr;

@@ -6,7 +6,8 @@
 // Script file (JSON object, every key optional):
 //   "greeting": [line, ...]            lines sent to every new session
 //   "replies":  {"op": [line, ...]}    lines sent when a request with that op arrives
-//               {"op.field=value": [line, ...]}  the same for a request whose text field holds value
+//               {"op.field=value": [line, ...]}  the same for a request whose text or whole-number
+//               field holds value; "op.field=$other-1" for one whose field is another field less 1
 //               {"op": "other_op"}     the lines of another op (known by then, e.g. "full")
 //   "default":  "none" | "ack" | "error"   what an op without a reply gets
 //   "loops":    [{"every": seconds, "lines": [[line, ...], ...]}]   timed sends: every so
