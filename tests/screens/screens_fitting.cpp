@@ -112,7 +112,8 @@ bool fitted_has(const Dict& ship, const QString& id)
 // Scrolls the page so that a part shows (the phone's page scrolls as one).
 void bring(FittingPanel* p, QWidget* part)
 {
-    if (part) p->page_scroll()->ensureWidgetVisible(part, 0, 40);
+    QScrollArea* page = p->page_scroll();
+    if (part && page->widget() && page->widget()->isAncestorOf(part)) page->ensureWidgetVisible(part, 0, 40);
 }
 
 QStringList faults_of(Client& c, const QString& name, const QStringList& named)
@@ -131,19 +132,47 @@ public:
     ScreensFitting() : ScreensCase("the fitting pictures are taken in the standard contrast") {}
 
 private Q_SLOTS:
-    // The newcomer's road through the sheet, each step answered by the scripted world.
+    // The newcomer's road through the sheet, each step answered by the scripted world, on a
+    // desktop and on a phone (where the page scrolls as one and each control is brought up).
+    void newcomer_road_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("desktop") << false << QSize(1920, 1080);
+        QTest::newRow("phone") << true << PHONE;
+    }
     void newcomer_road()
     {
+        QFETCH(bool, phone);
+        QFETCH(QSize, size);
         Kit::_reset_phone();
-        Client c(false, {}, true, QSize(1920, 1080), true);
+        Client c(phone, {}, true, size, true);
         QVERIFY(log_in_world(c));
         FittingPanel* p = open_fitting(c);
         QVERIFY(p);
+        QCOMPARE(p->phone_panes(), phone);
         QCOMPARE(p->current_ship(), QStringLiteral("101"));
         QVERIFY(p->findChild<QLabel*>("InSpace") == nullptr);
         const QStringList sent_before = ops_of(c);
         QVERIFY(sent_before.contains("card"));
+        // Presses a control where it stands, brought into the page's view first.
+        auto press = [&](QWidget* w) {
+            if (!w) return static_cast<QWidget*>(nullptr);
+            bring(p, w);
+            c.settle(2);
+            return click_at(&c.window, centre_in(w, &c.window));
+        };
+        // Types into a field as a player does: a click on it, then the keys.
+        auto type_into = [&](const char* field, const QString& text) {
+            auto* edit = p->findChild<QLineEdit*>(field);
+            QWidget* hit = press(edit);
+            if (hit != edit) return false;
+            QTest::keyClicks(hit, text);
+            return edit->text() == text;
+        };
         // Fit: the Rail Driver onto Kestrel's empty weapon well.
+        bring(p, well(p, "weapon", false));
+        c.settle(2);
         QVERIFY(drop_at(c, well(p, "weapon", false), FitDrag::mime(FitDrag::STASH, "m01")));
         QVERIFY(c.pump([&] { return fitted_has(ship_row(c, 101), "m01"); }));
         c.settle(6);
@@ -153,40 +182,40 @@ private Q_SLOTS:
         for (SlotWell* w : p->wells())
             if (w->module_id() == "k_se1") sensor = w;
         QVERIFY(sensor);
-        bring(p, p->stash_scroll());
+        bring(p, phone ? static_cast<QWidget*>(p->cells().first()) : p->stash_scroll());
         c.settle(2);
-        QVERIFY(drop_at(c, p->stash_scroll()->viewport(), FitDrag::mime(FitDrag::FITTED, "k_se1")));
+        QVERIFY(drop_at(c, phone ? static_cast<QWidget*>(p->cells().first()) : p->stash_scroll()->viewport(),
+                        FitDrag::mime(FitDrag::FITTED, "k_se1")));
         QVERIFY(c.pump([&] { return !fitted_has(ship_row(c, 101), "k_se1"); }));
         c.settle(6);
         // Rename.
         p->page_scroll()->verticalScrollBar()->setValue(0);
         c.settle(2);
-        auto* name = p->findChild<QLineEdit*>("ShipName");
-        name->setText(QStringLiteral("Wasp"));
-        click_at(&c.window, centre_in(p->findChild<TipButton*>("NameShip"), &c.window));
+        QVERIFY(type_into("ShipName", QStringLiteral("Wasp")));
+        press(p->findChild<TipButton*>("NameShip"));
         QVERIFY(c.pump([&] { return ship_row(c, 101).get_text("custom_name") == QLatin1String("Wasp"); }));
         c.settle(6);
         QCOMPARE(p->findChild<QLabel*>("ShipTitle")->text(), QStringLiteral("WASP"));
         // Save a fitting under a name.
-        p->findChild<QLineEdit*>("FitName")->setText(QStringLiteral("Raider bait"));
-        click_at(&c.window, centre_in(p->findChild<TipButton*>("SaveFit"), &c.window));
+        QVERIFY(type_into("FitName", QStringLiteral("Raider bait")));
+        press(p->findChild<TipButton*>("SaveFit"));
         QVERIFY(c.pump([&] { return c.scene->root()->snap.get_array("fittings").size() == 3; }));
         c.settle(6);
         QCOMPARE(p->findChild<KitPicker*>("FitPick")->itemText(2), QStringLiteral("Raider bait (7)"));
         // Apply the first saved fitting.
         auto* pick = p->findChild<KitPicker*>("FitPick");
         pick->setCurrentIndex(0);
-        click_at(&c.window, centre_in(p->findChild<TipButton*>("ApplyFit"), &c.window));
+        press(p->findChild<TipButton*>("ApplyFit"));
         QVERIFY(c.pump([&] { return fitted_has(ship_row(c, 101), "m01") && !fitted_has(ship_row(c, 101), "k_hd1"); }));
         c.settle(6);
         QVERIFY(!p->findChild<QWidget*>("NoSlotRow"));
         // Insure Marrow from its tab.
-        click_at(&c.window, centre_in(p->findChild<TipButton*>("ShipTab_102"), &c.window));
+        press(p->findChild<TipButton*>("ShipTab_102"));
         c.settle(10);
         QCOMPARE(p->current_ship(), QStringLiteral("102"));
         auto* insure = p->findChild<TipButton*>("Insure");
         QVERIFY(insure && insure->isEnabled());
-        click_at(&c.window, centre_in(insure, &c.window));
+        press(insure);
         QVERIFY(c.pump([&] { return ship_row(c, 102).get_bool("insured"); }));
         c.settle(6);
         QCOMPARE(p->findChild<TipButton*>("Insure")->text(), QStringLiteral("Insured 4h 00m"));
