@@ -195,6 +195,10 @@ const QList<QPair<QString, QString>>& hud_overlaps_allowed()
         // it (at rest the panel stands below the capsule).
         {"StatusCapsule", "TitanPanel"},
         {"NewsTicker", "TitanPanel"},
+        // The wreck chip stands in the contact column's head, beside the sort button.
+        {"ContactColumn", "WreckChip"},
+        // The open chat dock is up like a sheet, over the map's panels.
+        {"ChatDock", "TitanPanel"},
         // The welcome card stands over everything, on its own scrim.
         {"WelcomeCard", "*"},
     };
@@ -218,9 +222,6 @@ const QList<OpenOverlap>& hud_overlaps_open()
         {"hud_follow/duel_offer", "NewsTicker", "DuelStrip"},
         {"hud_follow/duel_offer", "NewsTicker", "TeamStrip"},
         {"hud_follow/duel_offer", "TitanPanel", "TeamStrip"},
-        // The wreck chip over the contact column's head.
-        {"hud_counters/desktop", "ContactColumn", "WreckChip"},
-        {"hud_counters/phone", "ContactColumn", "WreckChip"},
         // The phone's split dock bar two pixels into the Titan panel; its tray over the hold.
         {"dock_bar/combat_split_phone", "CapsuleDock", "TitanPanel"},
         {"fleets/fleet_cards_phone", "CapsuleDock", "HoldFigures"},
