@@ -20,6 +20,7 @@
 #include "main/hud/hud.h"
 #include "main/report/report_box.h"
 #include "main/report/root_report.h"
+#include "main/core/root_hooks.h"
 #include "main/root.h"
 #include "tests/screens/screens_client.h"
 #include "tests/support/click_at.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using engine::Array;
@@ -99,6 +101,13 @@ private:
     QString path_;
 };
 
+// The sound seam's stand-in: counts the chat cues it is asked for.
+class HeardSound : public SoundHooks {
+public:
+    int heard = 0;
+    void chat_heard(const engine::Dict&) override { ++heard; }
+};
+
 // While alive, the kit answers as it does with a display.
 struct Displayed {
     Displayed() { Platform::set_headless_override(false); }
@@ -126,6 +135,10 @@ private Q_SLOTS:
         ChatDock* dock = dock_of(c);
         QVERIFY(dock);
         QSignalSpy heard(dock, &ChatDock::message_heard);
+        // The chat sound's seam: what the snapshot audio watchers are handed.
+        auto sound = std::make_unique<HeardSound>();
+        HeardSound* cue = sound.get();
+        c.scene->root()->hooks.sound = std::move(sound);
         c.settle(10);
         QCOMPARE(dock->unread().total(), 0);
         QVERIFY(!dock->is_open());
@@ -139,6 +152,7 @@ private Q_SLOTS:
         QVERIFY(c.pump([&] { return dock->unread().total() >= 1; }));
         c.settle(4);
         QCOMPARE(heard.size(), 1);
+        QCOMPARE(cue->heard, 1);
         QCOMPARE(dock->unread().count("layer"), 1);
         // The market channel was seen empty before: its new line counts too.
         QCOMPARE(dock->unread().count("market"), 1);
@@ -151,6 +165,7 @@ private Q_SLOTS:
         }));
         c.settle(4);
         QCOMPARE(heard.size(), 1);
+        QCOMPARE(cue->heard, 1);
         QCOMPARE(dock->unread().total(), 2);
         // The top bar's Chat button opens the dock and clears only the Region count.
         TopBar* bar = c.window.findChild<TopBar*>();
@@ -206,6 +221,53 @@ private Q_SLOTS:
         click_at(&c.window, at(c, system), Qt::RightButton);
         c.settle(2);
         QVERIFY(!safety->menu()->isVisible());
+    }
+
+    // Scrolled up in a busy channel, new lines leave the list where the player put it; back at
+    // the end, they pull it along.
+    void following_the_newest_line()
+    {
+        Array busy;
+        for (int i = 1; i <= 30; ++i)
+            busy << Var(row(i, i % 2 ? "Orrin Vale" : "Tamsin Roe",
+                            QStringLiteral("line %1: a longer line of chat that wraps onto a second row in the dock").arg(i)));
+        auto script = [&](Dict& world) {
+            Dict snap = world.get_dict("snap");
+            snap.insert("chat", chat_block(busy));
+            world.insert("snap", Var(snap));
+        };
+        Client c(false, script, true, DESKTOP, true);
+        QVERIFY(log_in_world(c));
+        ChatDock* dock = dock_of(c);
+        dock->open_panel();
+        c.settle(10);
+        QScrollBar* bar = dock->list_scroll()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        // The player scrolls up: a click on the scroll bar's track above its handle.
+        const auto page = [&](bool up) {
+            const QPoint at = up ? QPoint(bar->width() / 2, 3) : QPoint(bar->width() / 2, bar->height() - 4);
+            click_at(&c.window, bar->mapTo(&c.window, at));
+        };
+        QVERIFY(bar->isVisible());
+        page(true);
+        c.settle(2);
+        const int up = bar->value();
+        QVERIFY(up < bar->maximum());
+        busy << Var(row(31, "Orrin Vale", "a new line while scrolled up"));
+        c.peer.send_all(Dict{{"type", "snap"}, {"chat", chat_block(busy)}});
+        QVERIFY(c.pump([&] { return line_of(dock, "Orrin Vale") && dock->shown_lines().last()->para().menu.get_int("id") == 31; }));
+        c.settle(4);
+        QCOMPARE(bar->value(), up);
+        // Back at the end, the next line pulls the list along.
+        for (int i = 0; i < 40 && bar->value() < bar->maximum(); ++i) page(false);
+        c.settle(2);
+        QCOMPARE(bar->value(), bar->maximum());
+        busy << Var(row(32, "Tamsin Roe", "and one more at the end"));
+        c.peer.send_all(Dict{{"type", "snap"}, {"chat", chat_block(busy)}});
+        QVERIFY(c.pump([&] { return dock->shown_lines().last()->para().menu.get_int("id") == 32; }));
+        c.settle(4);
+        QCOMPARE(bar->value(), bar->maximum());
     }
 
     // Typing a line and pressing Enter sends it to the open channel; blanks are not sent and
