@@ -1,6 +1,7 @@
 #include "tests/screens/screen_check.h"
 
 #include "kit/elide_label.h"
+#include "kit/painted_text.h"
 
 #include <QAbstractScrollArea>
 #include <QGraphicsOpacityEffect>
@@ -266,9 +267,32 @@ QString label_fault(QWidget* view, QLabel* label)
     return QString();
 }
 
+QString painted_fault(QWidget* view, QWidget* control, const PaintedText::Box& box)
+{
+    if ((control != view && !control->isVisibleTo(view)) || box.text.trimmed().isEmpty() || marked_elide(control, view))
+        return QString();
+    const QString text = box.text.simplified();
+    const QString what = QStringLiteral("%1 paints \"%2\"").arg(who(control), text.size() > 60 ? text.left(57) + "..." : text);
+    if (box.need > box.room.width() + SLACK)
+        return QStringLiteral("%1, which needs %2 px of width and has %3").arg(what).arg(std::ceil(box.need)).arg(std::floor(box.room.width()));
+    const QRect room = box.room.toAlignedRect();
+    if (!control->rect().adjusted(-SLACK, -SLACK, SLACK, SLACK).contains(room))
+        return QStringLiteral("%1 past its own edge %2").arg(what, rect_text(room));
+    if (const QWidget* cut = cutting_parent(control, room, view))
+        return QStringLiteral("%1 %2, cut by %3").arg(what, rect_text(room.translated(control->mapTo(view, QPoint(0, 0)))), who(cut));
+    return QString();
+}
+
 QStringList check_labels(QWidget* view)
 {
     QStringList faults;
+    QList<QWidget*> painters = view->findChildren<QWidget*>();
+    painters.prepend(view);
+    for (QWidget* w : painters)
+        for (const PaintedText::Box& box : PaintedText::boxes(w)) {
+            const QString fault = painted_fault(view, w, box);
+            if (!fault.isEmpty()) faults << fault;
+        }
     QList<QLabel*> labels = view->findChildren<QLabel*>();
     if (auto* self = qobject_cast<QLabel*>(view)) labels.prepend(self);
     for (QLabel* label : labels) {

@@ -32,6 +32,8 @@ QStringList check_named(QWidget* view, const QStringList& named);
 // The picture has colour: its most common colour covers at most 90 % of it and it holds at
 // least 32 colours.
 QStringList check_not_flat(const QImage& picture);
+// Labels, and the texts controls paint themselves (PaintedText): each fits its room, whole and
+// uncut.
 QStringList check_labels(QWidget* view);
 // Why one label's text does not fit (elided, wider or taller than its room, or cut by a
 // parent); empty when it fits or does not show.

@@ -7,7 +7,9 @@
 
 #include "tests/screens/kit_gallery.h"
 
+#include "fleets/command_chip.h"
 #include "kit/elide_label.h"
+#include "kit/painted_text.h"
 #include "kit/kit.h"
 #include "kit/kit_theme.h"
 #include "kit/palette.h"
@@ -99,6 +101,25 @@ const QList<CheckCase>& check_cases()
              area->show();
              return check_labels(&v);
          }, ""},
+        {"a painted text that fits", [](QWidget& v) {
+             PaintedText::note(&v, "name", "Reinforce", QRectF(10, 10, 120, 20), 80);
+             return check_labels(&v);
+         }, ""},
+        {"a painted text too wide", [](QWidget& v) {
+             PaintedText::note(&v, "name", "Reinforce", QRectF(10, 10, 40, 20), 80);
+             return check_labels(&v);
+         }, "needs 80 px of width and has 40"},
+        {"a painted text past the control", [](QWidget& v) {
+             PaintedText::note(&v, "name", "Reinforce", QRectF(360, 10, 120, 20), 80);
+             return check_labels(&v);
+         }, "past its own edge"},
+        {"a command chip squeezed under its words", [](QWidget& v) {
+             auto* chip = new CommandChip("Regroup the wing", false, &v);
+             chip->setFixedSize(40, 28);
+             chip->show();
+             chip->grab();
+             return check_labels(&v);
+         }, "CommandChip"},
         {"a named widget in the view", [](QWidget& v) {
              label_in(v, new QLabel, "Here", {10, 10}, {80, 24})->setObjectName("Here");
              return check_named(&v, {"Here"});
