@@ -697,7 +697,14 @@ void Hud::_place_capsule()
         double room_l = r.view.left() + Kit::EDGE;
         if (Kit::rail_w > 0.0) room_l = std::max(room_l, r["rail"].right() + Kit::EDGE);
         room_l = std::max(room_l, left_limit);
-        const double room_r = std::min(r.view.right() - Kit::EDGE, right_limit);
+        double room_r = std::min(r.view.right() - Kit::EDGE, right_limit);
+        // A drawer tab reaching below the capsule's top keeps it clear.
+        const TipButton* fleet_tab = shell_.drawer_tabs.value(DrawerMode::FLEET);
+        if (fleet_tab && fleet_tab->isVisible() && fleet_tab->geometry().bottom() >= band.top())
+            room_l = std::max(room_l, double(fleet_tab->geometry().right() + 1) + Kit::EDGE);
+        const TipButton* contact_tab = shell_.drawer_tabs.value(DrawerMode::CONTACT);
+        if (contact_tab && contact_tab->isVisible() && contact_tab->geometry().bottom() >= band.top())
+            room_r = std::min(room_r, double(contact_tab->geometry().left()) - Kit::EDGE);
         const double anchor = place.isEmpty() ? band.x() : place.left() + Kit::EDGE;
         x = std::max(room_l, std::min(anchor, room_r - size.width()));
     }
@@ -713,7 +720,9 @@ void Hud::_place_capsule()
     if (caps_.cap->isVisible() && caps_.online_popup && caps_.online_popup->isVisible()) caps_.online_popup->raise();
     // The Titan panel stands at the frame's top left, below the capsule where the two meet.
     if (caps_.titan_hud && caps_.titan_hud->isVisible()) {
-        const QRectF f = r["frame"];
+        QRectF f = r["frame"];
+        // Beside an open phone fleet drawer (and its tab), as the capsule's band is.
+        if (r.phone && drawer_open_ == DrawerMode::FLEET) f.setLeft(std::max(f.left(), _drawer_band(r["capsule"]).left()));
         int y = int(f.y() + 2);
         // The capsule's card opening on hover lies over the panel and does not move it.
         const QRect c = caps_.cap->geometry();

@@ -96,8 +96,22 @@ const Kit::Rects& Hud::rects()
 QRectF Hud::_drawer_band(const QRectF& band)
 {
     const Kit::Rects& r = rects();
+    if (r.phone && drawer_open_ == DrawerMode::CONTACT) {
+        // Mirrored beside the open contact drawer and its tab.
+        double right = r["contact_col"].left() - Kit::EDGE;
+        const TipButton* tab = shell_.drawer_tabs.value(DrawerMode::CONTACT);
+        if (tab && tab->isVisible() && tab->geometry().left() - Kit::EDGE - band.left() >= DRAWER_BAND_MIN)
+            right = std::min(right, double(tab->geometry().left()) - Kit::EDGE);
+        if (right - band.left() < DRAWER_BAND_MIN) return band;
+        return QRectF(band.left(), band.y(), right - band.left(), band.height());
+    }
     if (!r.phone || drawer_open_ != DrawerMode::FLEET) return band;
-    const double left = r["fleet_col"].right() + Kit::EDGE;
+    double left = r["fleet_col"].right() + Kit::EDGE;
+    // The open drawer's tab stands at its edge: the band keeps clear of it too, where the room
+    // allows.
+    const TipButton* tab = shell_.drawer_tabs.value(DrawerMode::FLEET);
+    if (tab && tab->isVisible() && band.right() - (tab->geometry().right() + 1 + Kit::EDGE) >= DRAWER_BAND_MIN)
+        left = std::max(left, double(tab->geometry().right() + 1) + Kit::EDGE);
     if (band.right() - left < DRAWER_BAND_MIN) return band;
     return QRectF(left, band.y(), band.right() - left, band.height());
 }

@@ -52,10 +52,10 @@ private Q_SLOTS:
         QTest::newRow("search_desktop") << "search" << false << QStringList{"WorkspaceSearch", "Results", "Close"};
         QTest::newRow("search_phone") << "search" << true << QStringList{"WorkspaceSearch", "Results", "Close"};
         QTest::newRow("pair_desktop") << "pair" << false
-                                      << QStringList{"PlaceholderFitting", "PlaceholderMarket", "WorkspaceDivider",
+                                      << QStringList{"FittingPanel", "PlaceholderMarket", "WorkspaceDivider",
                                                      "WorkspaceBar", "WorkspaceTray", "ParkedSummary"};
         QTest::newRow("pair_phone") << "pair" << true
-                                    << QStringList{"PlaceholderFitting", "WorkspaceBar", "WorkspaceTray",
+                                    << QStringList{"FittingPanel", "WorkspaceBar", "WorkspaceTray",
                                                    "ParkedSummary"};
     }
     void workspace()
@@ -90,7 +90,7 @@ private Q_SLOTS:
         QCOMPARE(hud->rects().phone, phone);
         const QImage picture = c.window.grab().toImage();
         QVERIFY(save(picture, QStringLiteral("workspace_%1_%2").arg(state, phone ? "phone" : "desktop")));
-        const QStringList faults = check_screen(&c.window, named, picture);
+        const QStringList faults = check_client(c, named, picture);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
