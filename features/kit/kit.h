@@ -386,7 +386,7 @@ public:
     // A desktop view whose centre between two columns of the least width would be narrower than
     // this is cramped: the columns become drawers, as in the docked workspace, so that the
     // capsule, the panels and the bars of the centre keep their room.
-    static constexpr double CRAMPED_W = 360.0;
+    static constexpr double CRAMPED_W = 300.0;
     static constexpr double COMMAND_H = 60.0;
     static constexpr double SHELL_HEAD = 106.0;
     static constexpr int SHELL_RADIUS = 3;

@@ -163,10 +163,10 @@ private Q_SLOTS:
         QTest::addColumn<double>("w");
         QTest::addColumn<double>("rail");
         QTest::addColumn<bool>("cramped");
-        QTest::newRow("920, no rail") << 920.0 << 0.0 << false;
-        QTest::newRow("919, no rail") << 919.0 << 0.0 << true;
-        QTest::newRow("1024 in the shell") << 1024.0 << 76.0 << false;
-        QTest::newRow("995 in the shell") << 995.0 << 76.0 << true;
+        QTest::newRow("860, no rail") << 860.0 << 0.0 << false;
+        QTest::newRow("859, no rail") << 859.0 << 0.0 << true;
+        QTest::newRow("936 in the shell") << 936.0 << 76.0 << false;
+        QTest::newRow("935 in the shell") << 935.0 << 76.0 << true;
         QTest::newRow("800 in the shell") << 800.0 << 76.0 << true;
     }
     void a_cramped_view_takes_the_columns_as_drawers()
