@@ -11,6 +11,7 @@
 #include "hud/hangar_handoff.h"
 #include "hud/hud_layer.h"
 #include "hud/hud_tac.h"
+#include "main/hud/hud_tactical.h"
 #include "hud/key_pick.h"
 #include "hud/skill_polls.h"
 #include "hud/top_bar.h"
@@ -258,7 +259,13 @@ void Hud::_build_ui()
     contacts_.npc_scroll->setObjectName(QStringLiteral("ContactList"));
     contacts_.others_head = Kit::caps(QStringLiteral("Others"), contacts_.npc_box);
     contacts_.others_head->hide();
-    _pin(contacts_.npc_scroll, [](const Kit::Rects& rr) { return rr["contact_box"]; }, true);
+    // The list ends above the sector card while the card stands in its column.
+    _pin(contacts_.npc_scroll, [this](const Kit::Rects& rr) {
+        QRectF box = rr["contact_box"];
+        const QRectF card = sheets_.tac_map ? sheets_.tac_map->sector_card() : QRectF();
+        if (!card.isEmpty() && card.intersects(box)) box.setBottom(std::max(box.top(), card.top() - Kit::GLASS_PAD));
+        return box;
+    }, true);
 
     // 13. The friendly column, outside the contact column on its left.
     contacts_.friendly_col = new QWidget(layer);
@@ -444,6 +451,8 @@ void Hud::_build_ui()
     _build_capsule(layer);
     // 27. The drawers (the touch strip, waypoint and layout chooser come with theirs).
     _build_drawers(layer);
+    // The spool bar, the sector card in the contact drawer and the trace panel.
+    HudTactical::build(*this, layer);
     // 28. The sheet scrim, the stacking, and the HUD's pointer following the login screen.
     _stack_hud(layer);
     _bind_login_hud_hover();
@@ -647,6 +656,8 @@ void Hud::call(const QString& handler, const Dict& args)
         n.seconds = args.get_float(QStringLiteral("seconds"), AlertNotices::SHOW_S);
         if (!n.text.isEmpty()) _show_notice(n);
     }
+    else if (handler == QLatin1String("trace_start")) _trace_start(args.get_text(QStringLiteral("row_id")));
+    else if (handler == QLatin1String("_toggle_tac_map")) _toggle_tac_map();
     else if (handler == QLatin1String("quit")) QApplication::quit();
     // Other handlers belong to parts that are not built yet.
 }
