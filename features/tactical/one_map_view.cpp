@@ -408,7 +408,7 @@ QStringList OneMap::tier_line(const Dict& snap, bool short_form)
                                  "here costs no standing. No faction owns it, so a charter may claim it.")
                       .arg(space, faction_plural(npc));
     const QString item = r.get_text(K_NAME).isEmpty() ? QStringLiteral("This region") : plain(r.get_text(K_NAME));
-    return {text, Kit::tip(item, effect.trimmed()), band};
+    return {plain(text), Kit::tip(item, effect.trimmed()), band};
 }
 
 OneMap::LawLine OneMap::law_line(const Dict& snap, double now)

@@ -259,13 +259,7 @@ void Hud::_build_ui()
     contacts_.npc_scroll->setObjectName(QStringLiteral("ContactList"));
     contacts_.others_head = Kit::caps(QStringLiteral("Others"), contacts_.npc_box);
     contacts_.others_head->hide();
-    // The list ends above the sector card while the card stands in its column.
-    _pin(contacts_.npc_scroll, [this](const Kit::Rects& rr) {
-        QRectF box = rr["contact_box"];
-        const QRectF card = sheets_.tac_map ? sheets_.tac_map->sector_card() : QRectF();
-        if (!card.isEmpty() && card.intersects(box)) box.setBottom(std::max(box.top(), card.top() - Kit::GLASS_PAD));
-        return box;
-    }, true);
+    _pin(contacts_.npc_scroll, [](const Kit::Rects& rr) { return rr["contact_box"]; }, true);
 
     // 13. The friendly column, outside the contact column on its left.
     contacts_.friendly_col = new QWidget(layer);

@@ -14,7 +14,6 @@
 #include "tactical/trace_panel.h"
 
 #include <QPointer>
-#include <QScrollArea>
 
 #include <cmath>
 
@@ -138,10 +137,7 @@ void wire_card(Hud& hud, SectorCard* card)
         wire("cross_asked", Dict{{"layer", region}, {"goal", Var(Array{Var(cell.x()), Var(cell.y())})}});
     });
     QObject::connect(card, &SectorCard::port_attack_asked, card, [wire](const QString& t) { wire("port_attack_asked", Dict{{"target", t}}); });
-    QObject::connect(card, &SectorCard::geometry_changed, card, [&hud, wire] {
-        if (hud.contacts().npc_scroll) hud._repin(hud.contacts().npc_scroll);
-        wire("geometry_changed");
-    });
+    QObject::connect(card, &SectorCard::geometry_changed, card, [wire] { wire("geometry_changed"); });
 }
 
 void wire_trace(Hud& hud, TracePanel* panel)

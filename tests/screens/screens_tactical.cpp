@@ -168,8 +168,10 @@ private Q_SLOTS:
         if (part == QLatin1String("sector")) named << "RegionName" << "TacMapButton" << "RegionStation" << "RegionLaw" << "FlagPill";
         if (part == QLatin1String("docked")) named << "RegionName" << "RegionClaim" << "RegionStation" << "RegionLaw";
         if (part == QLatin1String("station")) named << "SectorMerchant";
+        // The card stands on the foot of the contact column and may reach over the contact list's
+        // lower part (the shell's glass ends above it); it keeps clear of the capsule and top bar.
         const Shot shot = shoot_part(c, QStringLiteral("tactical_card_%1_%2").arg(part, size_text(size)), card, named,
-                                     {"ContactList", "StatusCapsule", "TopBar"});
+                                     {"StatusCapsule", "TopBar"});
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
     }

@@ -83,7 +83,7 @@ private Q_SLOTS:
         const QStringList golden{
             "Hangar", "FleetDrawer", "ContactDrawer", "DrawerScrim", "AvatarPicker", "LayerBadge", "PingLabel",
             "OnlinePopover", "TitanPanel", "CapsuleDock", "PowersRow", "CommandBar", "ShipStrip", "StatusCapsule",
-            "FleetTab", "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TeamStrip", "TopBar", "HintOverlay",
+            "FleetTab", "ContactTab", "HudJumpSpool", "TracePanel", "EdgeGlow", "SheetScrim", "DuelStrip", "TeamStrip", "TopBar", "HintOverlay",
             "WelcomeScrim", "WelcomeCard", "QlineToasts",
         };
         QCOMPARE(child_names(hud->shell().hud_layer), golden);
@@ -100,7 +100,7 @@ private Q_SLOTS:
                                      "Hold", "ClockUtc"}));
         QCOMPARE(child_names(hud->shell().drawers.value("contact_col")),
                  (QStringList{"ContactColumn", "ContactFoot", "ContactsHead", "ThreatHead", "SortButton", "WreckChip",
-                              "ContactList", "FriendlyColumn", "PoliceColumn", "ContactsEmpty", "Nav", "ContactFootLine"}));
+                              "ContactList", "FriendlyColumn", "PoliceColumn", "ContactsEmpty", "Nav", "SectorCard", "ContactFootLine"}));
         // The nav row: the recent-screens button first, then the four screens in order.
         QStringList nav;
         QLayout* row = hud->shell().nav_row->layout();
