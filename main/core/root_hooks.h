@@ -116,6 +116,9 @@ public:
     virtual void create_sfx(RootCore& root) {}
     virtual void create_music(RootCore& root) {}
     virtual void sync_music() {}
+    // A chat line from another pilot arrived: the snapshot audio watchers pick "chat" or
+    // "chat_mention" for it.
+    virtual void chat_heard(const engine::Dict& snap) {}
 };
 
 // Sheets that take refusals by the refused op's prefix.
@@ -154,11 +157,18 @@ public:
     virtual void skill_poll_sent() {}
     virtual void skill_poll_refused(const QString& op) {}
     virtual void reset_skill_polls() {}
+    // A `skills` reply (the skills sheet, then the tier card), a `tier` reply (the tier card),
+    // and whether the skills sheet runs skills by doing.
+    virtual void skills_reply(const engine::Dict& msg) {}
+    virtual void tier_reply(const engine::Dict& msg) {}
+    virtual bool skills_by_doing() { return false; }
     // A balance block of a new generation arrived.
     virtual void balance_changed() {}
     // The sheet that takes the refusals of its own requests, while it shows.
     virtual bool sheet_visible(Sheet sheet) { return false; }
     virtual void sheet_refuse(Sheet sheet, const QString& reason) {}
+    // A `blocks` message (the blocked pilots' names and the list's capacity).
+    virtual void apply_blocks(const engine::Dict& msg) {}
 };
 
 class TelemetryHooks {
@@ -177,6 +187,9 @@ public:
     virtual void tick(double delta) {}
     // A new server log line, while a report's screenshot waits for its number.
     virtual void server_line(const QString& line) {}
+    // The `report` and `report_shot` replies, taken before any error handling.
+    virtual void reply(const engine::Dict& msg) {}
+    virtual void shot_reply(const engine::Dict& msg) {}
 };
 
 // The graphics preparation waited for at start-up.

@@ -56,7 +56,7 @@ class HudTracePanel;
 class KeyPick;
 class SkillPolls;
 class SkillSheet;
-class TierCard;
+class HudTierCard;
 class ElideLabel;
 class QComboBox;
 class QPainter;
@@ -107,6 +107,8 @@ public:
     void hide_alert_banner() override;
     void tick_shell(double delta) override;
     void back_to_login() override;
+    // A `blocks` message: the pilot safety box and a shown identity card follow it.
+    void apply_blocks(const engine::Dict& msg) override;
 
     RootCore& root() const { return root_; }
     HudScreens& screens() const { return *screens_; }
@@ -307,6 +309,9 @@ public:
     void skill_poll_sent() override;
     void skill_poll_refused(const QString& op) override;
     void reset_skill_polls() override;
+    void skills_reply(const engine::Dict& msg) override;
+    void tier_reply(const engine::Dict& msg) override;
+    bool skills_by_doing() override;
     // The fan-out: its steps in their fixed order, each writing widgets only when its input
     // changed. step_seen (tests) hears each step's name as it runs.
     void _refresh();

@@ -4,6 +4,7 @@
 #include "fleets/ship_inspect.h"
 #include "main/fleets/fleet_hud.h"
 #include "main/fleets/fleet_screens.h"
+#include "main/hud/hud_skills.h"
 #include "kit/palette.h"
 #include "main/workspace/root_workspace.h"
 
@@ -27,6 +28,8 @@ void Hud::_plug_own_parts()
                          [this](const QString& reason) {
                              if (fleets && fleets->screens()) fleets->screens()->refuse(reason);
                          }});
+    // The skills sheet and the test tier card of the skills family.
+    HudSkills::plug(*this);
     if (!workspace_) return;
     ScreenTable& t = s.screens();
     // The stored fleets sheet and the inspect sheet of the fleets family.
@@ -48,15 +51,18 @@ void Hud::_plug_own_parts()
                if (fleets && fleets->screens() && fleets->screens()->open_inspect_route(route))
                    workspace_->_show_centre(QStringLiteral("inspect"), route);
            }});
-    // Screens whose sheets are later subsystems: the placeholder stands in for the panel, and
-    // the HUD's opener asks first.
+    // Screens whose sheets are later subsystems (the journal, the stash): the placeholder stands
+    // in for the panel, and the HUD's opener asks first.
     t.add({QStringLiteral("journal"), {}, [this](const Dict& route, QWidget*) { _open_journal(route); }});
     t.add({QStringLiteral("stash"), {}, [this](const Dict& route, QWidget*) {
                const Dict asked = workspace_->_workspace_layout_context(QStringLiteral("stash"), route);
                _open_stash(route.get_bool(QStringLiteral("resume")), asked.get_text(QStringLiteral("tab")),
                            asked.get_text(QStringLiteral("group")));
            }});
-    t.add({QStringLiteral("loot"), {}, [this](const Dict&, QWidget*) { _open_loot(); }});
+    // The Wrecks window.
+    t.add({QStringLiteral("loot"),
+           [this](QWidget* layer) -> ScreenPanel { return {sheets_.wrecks->make_window(layer), nullptr}; },
+           [this](const Dict&, QWidget*) { _open_loot(); }});
 }
 
 bool Hud::sheet_visible(Sheet sheet)

@@ -33,10 +33,17 @@ public:
     bool sheet_visible(Sheet sheet) const override;
     void sheet_refuse(Sheet sheet, const QString& reason) override;
     void reset_skill_polls() override;
+    void skills_apply_reply(const engine::Dict& msg) override;
+    void tier_apply_view(const engine::Dict& msg) override;
+    bool skills_by_doing() const override;
     // The first snapshot of a login session clears the fight effects.
     void fight_session_start(bool first) override;
 
     void set_picker(AvatarPicker* picker) override;
+    // The report box's replies and the blocked list go to the parts that own them.
+    void report_reply(const engine::Dict& msg) override;
+    void report_shot_reply(const engine::Dict& msg) override;
+    void apply_blocks(const engine::Dict& msg) override;
     AvatarPicker* picker() const { return picker_.data(); }
 
 private:

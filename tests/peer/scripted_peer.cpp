@@ -159,6 +159,8 @@ struct ScriptedPeer::Session {
     bool logged = false;
     // Reply lines with "$count" sent so far, by op.
     QHash<QString, int> counts;
+    // The pilot named by the session's login (its replies come first).
+    QString pilot;
 
     ~Session() {
         if (z_init)
@@ -390,33 +392,55 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
     if (faults_.stall)
         return;
     const QString op = request.get_text(QStringLiteral("op"));
-    if (LOGIN_OPS.contains(op)) s.logged = true;
-    // "op.field=value" answers a request of that op whose text field holds the value, or whose
-    // list of whole numbers reads as the value with commas ("cell=1,-2").
-    QString key = op;
-    for (const auto& [field, value] : request) {
-        if (field == QLatin1String("op")) continue;
-        QString text;
-        if (value.is_text()) {
-            text = value.text();
-        } else if (value.is_array() && !value.array().isEmpty()) {
-            QStringList parts;
-            for (const Var& n : value.array())
-                if (n.is_number() && n.to_float() == double(n.to_int())) parts << QString::number(n.to_int());
-            if (parts.size() != value.array().size()) continue;
-            text = parts.join(u',');
-        } else {
-            continue;
-        }
-        const QString keyed = op + u'.' + field + u'=' + text;
-        if (replies_.contains(keyed)) {
-            key = keyed;
-            break;
-        }
+    if (LOGIN_OPS.contains(op)) {
+        s.logged = true;
+        s.pilot = request.get_text(QStringLiteral("name"));
     }
+    // The session's pilot's own replies come first, then the world's; in each,
+    // "op.field=value" answers a request of that op whose text or whole-number field holds the
+    // value, or whose list of whole numbers reads as the value with commas ("cell=1,-2"), and
+    // "op.field=$other-N" (or +N, or no N) one whose whole-number field equals another
+    // whole-number field moved by N (the last of a series of parts: "report_shot.part=$of-1").
+    static const QRegularExpression ref(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)([+-][0-9]+)?$"));
+    const auto found = [&](const QHash<QString, QList<Dict>>& table) -> const QList<Dict>* {
+        for (const auto& [field, value] : request) {
+            if (field == QLatin1String("op")) continue;
+            QString text;
+            if (value.is_text()) {
+                text = value.text();
+            } else if (value.is_int()) {
+                text = QString::number(value.to_int());
+            } else if (value.is_array() && !value.array().isEmpty()) {
+                QStringList parts;
+                for (const Var& n : value.array())
+                    if (n.is_number() && n.to_float() == double(n.to_int())) parts << QString::number(n.to_int());
+                if (parts.size() != value.array().size()) continue;
+                text = parts.join(u',');
+            } else {
+                continue;
+            }
+            const auto it = table.constFind(op + u'.' + field + u'=' + text);
+            if (it != table.constEnd()) return &it.value();
+            if (!value.is_int()) continue;
+            const QString head = op + u'.' + field + QStringLiteral("=$");
+            for (auto r = table.cbegin(); r != table.cend(); ++r) {
+                if (!r.key().startsWith(head)) continue;
+                const auto m = ref.match(r.key().mid(head.size()));
+                if (!m.hasMatch() || !request.value(m.captured(1)).is_int()) continue;
+                const qint64 want =
+                    request.value(m.captured(1)).to_int() + (m.capturedLength(2) ? m.captured(2).toLongLong() : 0);
+                if (value.to_int() == want) return &r.value();
+            }
+        }
+        const auto it = table.constFind(op);
+        return it != table.constEnd() ? &it.value() : nullptr;
+    };
+    const QList<Dict>* reply = nullptr;
+    if (const auto pilot = pilots_.constFind(s.pilot); pilot != pilots_.constEnd()) reply = found(pilot.value());
+    if (!reply) reply = found(replies_);
     QList<Dict> lines;
-    if (replies_.contains(key)) {
-        for (const Dict& d : replies_.value(key)) {
+    if (reply) {
+        for (const Dict& d : *reply) {
             // A "peer_count" line starts the count of that op again and is not sent.
             if (d.contains(QStringLiteral("peer_count"))) {
                 s.counts.remove(d.get_text(QStringLiteral("peer_count")));
@@ -781,6 +805,37 @@ bool ScriptedPeer::apply_world(const Dict& world, QString* error) {
     set_reply(QStringLiteral("latency"), {Dict{{"type", "latency"}, {"t", "$t"}, {"now", "$now"}}});
     if (!world.contains(QStringLiteral("default")))
         default_reply_ = DefaultReply::Ack;
+    // Pilots of their own: a login by that name gets the world's snapshot with the pilot's
+    // keys in place of the world's, and the pilot's replies before the world's.
+    const Var& pilots = world.value(QStringLiteral("pilots"));
+    if (!pilots.is_null() && !pilots.is_dict()) {
+        if (error)
+            *error = QStringLiteral("pilots must be an object");
+        return false;
+    }
+    pilots_.clear();
+    for (auto it = pilots.dict().begin(); it != pilots.dict().end(); ++it) {
+        if (!it->second.is_dict()) {
+            if (error)
+                *error = QStringLiteral("pilots.%1 must be an object").arg(it->first);
+            return false;
+        }
+        QHash<QString, QList<Dict>>& own = pilots_[it->first];
+        Dict own_snap = sn;
+        for (const auto& [key, value] : it->second.dict().get_dict(QStringLiteral("snap")))
+            own_snap.insert(key, value);
+        for (const char* op : {"login", "signup", "guest", "full"})
+            own.insert(QString::fromLatin1(op), {own_snap});
+        for (const auto& [op, value] : it->second.dict().get_dict(QStringLiteral("replies"))) {
+            QList<Dict> lines;
+            if (!dict_list(value, lines)) {
+                if (error)
+                    *error = QStringLiteral("pilots.%1.replies.%2 must be a list of objects").arg(it->first, op);
+                return false;
+            }
+            own.insert(op, lines);
+        }
+    }
     return apply_script(world, error);
 }
 

@@ -6,8 +6,9 @@
 // Script file (JSON object, every key optional):
 //   "greeting": [line, ...]            lines sent to every new session
 //   "replies":  {"op": [line, ...]}    lines sent when a request with that op arrives
-//               {"op.field=value": [line, ...]}  the same for a request whose text field holds value,
-//                                   or whose list of whole numbers is value ("cell=1,-2")
+//               {"op.field=value": [line, ...]}  the same for a request whose text or whole-number
+//               field holds value, or whose list of whole numbers is value ("cell=1,-2");
+//               "op.field=$other-1" for one whose field is another field less 1
 //               {"op": "other_op"}     the lines of another op (known by then, e.g. "full")
 //   "default":  "none" | "ack" | "error"   what an op without a reply gets
 //   "loops":    [{"every": seconds, "lines": [[line, ...], ...]}]   timed sends: every so
@@ -18,9 +19,11 @@
 // "$count" is how many lines with "$count" the session was sent for that op, this one included;
 // a line {"peer_count": "op"} in a reply starts that op's count again and is not sent.
 //
-// World file: {"hello": {...}, "snap": {...}, "replies": {...}, "default": ...}; it answers
-// hello with the hello message, login/signup/guest/full with the snapshot, and latency by
-// echoing `t` with the peer's clock.
+// World file: {"hello": {...}, "snap": {...}, "replies": {...}, "default": ..., "pilots": {...}};
+// it answers hello with the hello message, login/signup/guest/full with the snapshot, and
+// latency by echoing `t` with the peer's clock. "pilots": {"name": {"snap": {...}, "replies":
+// {...}}} gives a pilot of its own: a session logged in by that name gets the snapshot with the
+// pilot's keys in place of the world's, and the pilot's replies before the world's.
 
 #include "engine/var.h"
 
@@ -76,6 +79,12 @@ public:
     void set_greeting(const QList<engine::Dict>& lines) { greeting_ = lines; }
     void set_reply(const QString& op, const QList<engine::Dict>& lines) { replies_.insert(op, lines); }
     void clear_reply(const QString& op) { replies_.remove(op); }
+    // A reply of one pilot of the world, before the world's own.
+    void set_pilot_reply(const QString& pilot, const QString& op, const QList<engine::Dict>& lines)
+    {
+        pilots_[pilot].insert(op, lines);
+    }
+    QList<engine::Dict> pilot_reply(const QString& pilot, const QString& op) const { return pilots_.value(pilot).value(op); }
     void set_default_reply(DefaultReply kind) { default_reply_ = kind; }
     bool load_script(const QString& path, QString* error = nullptr);
     bool load_world(const QString& path, QString* error = nullptr);
@@ -146,6 +155,8 @@ private:
 
     QList<engine::Dict> greeting_;
     QHash<QString, QList<engine::Dict>> replies_;
+    // Pilot name -> that pilot's replies (its login snapshot among them).
+    QHash<QString, QHash<QString, QList<engine::Dict>>> pilots_;
     DefaultReply default_reply_ = DefaultReply::None;
     Faults faults_;
     bool verbose_ = false;

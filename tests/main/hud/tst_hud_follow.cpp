@@ -15,6 +15,8 @@
 #include "kit/platform.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
+#include "main/map/root_clicks.h"
+#include "main/map/root_map.h"
 #include "main/session/connection.h"
 
 #include <QLayout>
@@ -180,7 +182,7 @@ public:
     int refreshed = 0;
 };
 
-class Tier : public TierCard {
+class Tier : public HudTierCard {
 public:
     bool visible() const override { return shown; }
     void apply_snapshot(const Dict&) override { ++snaps; }
@@ -536,7 +538,10 @@ private Q_SLOTS:
     void the_tier_entry_follows_skills()
     {
         HudScene s;
-        s.enter_game();
+        // The world's pilot has skills: this pilot starts without them.
+        Dict snap = HudScene::world_snap();
+        snap.erase("skills");
+        s.enter_game(snap);
         Hud* hud = s.hud();
         auto entries = [hud] {
             int n = 0;
@@ -620,9 +625,9 @@ private Q_SLOTS:
         hud->_arm_call("spool");
         QCOMPARE(s.root()->connection()->game_log.history.last(), QStringLiteral("Click a sector to call Spool to. Esc drops it."));
         feed(s, {snap_line({{"calls", Array{Dict{{"kind", "fire"}}}}})});
-        QCOMPARE(hud->strips().call_armed, QStringLiteral("spool"));
+        QCOMPARE(s.root()->map()->clicks.call_armed, QStringLiteral("spool"));
         feed(s, {snap_line({{"calls", Array{}}})});
-        QVERIFY(hud->strips().call_armed.isEmpty());
+        QVERIFY(s.root()->map()->clicks.call_armed.isEmpty());
     }
 
     void the_shard_button_and_fight_busy()
@@ -762,7 +767,7 @@ private Q_SLOTS:
         // The tier card from the game menu's entry: the snapshot, a `tier` request, the skills
         // view, and the sheet rectangle.
         auto* card = new Tier;
-        hud->sheets().make_tier_card = [card] { return std::unique_ptr<TierCard>(card); };
+        hud->sheets().make_tier_card = [card] { return std::unique_ptr<HudTierCard>(card); };
         hud->_on_menu(Hud::TIER_MENU_ID);
         QVERIFY(card->shown);
         QCOMPARE(card->snaps, 1);
