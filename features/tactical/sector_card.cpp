@@ -14,7 +14,7 @@
 #include "kit/palette.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 #include "tactical/one_map_view.h"
 #include "tactical/region_rows.h"
 #include "tactical/sector_glyph.h"
@@ -165,7 +165,7 @@ QList<QPolygonF> SectorCard::hex_outlines(const QRectF& box) { return SectorGlyp
 
 double SectorCard::now() const { return clock ? clock() : Kit::server_time(); }
 bool SectorCard::phone_now() const { return phone ? phone() : Kit::phone(); }
-QString SectorCard::binding_now() const { return tac_binding ? tac_binding() : KeyMap::binding(TAC_MAP); }
+QString SectorCard::binding_now() const { return tac_binding ? tac_binding() : Keymap::binding(TAC_MAP); }
 
 int SectorCard::card_w() const
 {
@@ -497,7 +497,7 @@ bool SectorCard::region_rows(const Dict& snap)
     name_row->addWidget(name, 1);
     if (!OneMap::tac(snap).empty()) {
         const QString bound = binding_now();
-        const QString key = bound.isEmpty() || bound == KeyMap::NONE ? QString() : (tac_key ? tac_key() : KeyMap::label(TAC_MAP));
+        const QString key = bound.isEmpty() || bound == Keymap::NONE ? QString() : (tac_key ? tac_key() : Keymap::label(TAC_MAP));
         TipButton* tac = button(QStringLiteral("Tac-map"),
                                 Kit::tip(QStringLiteral("Tac-map"), QStringLiteral("the whole map: owners, bands, storm fronts and routes."), key));
         tac->setObjectName(QStringLiteral("TacMapButton"));
