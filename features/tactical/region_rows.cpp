@@ -3,7 +3,7 @@
 #include "art/dread_view.h"
 #include "engine/json.h"
 #include "engine/printable.h"
-#include "hud/active_ship.h"
+#include "art/active_ship.h"
 #include "kit/palette.h"
 #include "tactical/one_map_view.h"
 

@@ -5,7 +5,7 @@
 #include "engine/frame_loop.h"
 #include "engine/json.h"
 #include "engine/printable.h"
-#include "hud/active_ship.h"
+#include "art/active_ship.h"
 #include "kit/elide_label.h"
 #include "kit/kit.h"
 #include "kit/kit_boxes.h"
