@@ -4,6 +4,8 @@
 #include "fleets/ship_inspect.h"
 #include "main/fleets/fleet_hud.h"
 #include "main/fleets/fleet_screens.h"
+#include "main/hud/hud_fitting.h"
+#include "main/hud/hud_quests.h"
 #include "main/hud/hud_skills.h"
 #include "kit/palette.h"
 #include "main/workspace/root_workspace.h"
@@ -28,8 +30,12 @@ void Hud::_plug_own_parts()
                          [this](const QString& reason) {
                              if (fleets && fleets->screens()) fleets->screens()->refuse(reason);
                          }});
+    // The fitting sheet: its screen row, snapshot step, refusals and wiring handlers.
+    HudFitting::plug(*this);
     // The skills sheet and the test tier card of the skills family.
     HudSkills::plug(*this);
+    // The quest sheet and the goal chip of the quests family.
+    HudQuests::plug(*this);
     if (!workspace_) return;
     ScreenTable& t = s.screens();
     // The stored fleets sheet and the inspect sheet of the fleets family.

@@ -20,6 +20,7 @@
 #include "main/hud/hud.h"
 #include "main/report/report_box.h"
 #include "main/report/root_report.h"
+#include "main/core/root_hooks.h"
 #include "main/root.h"
 #include "tests/screens/screens_client.h"
 #include "tests/support/click_at.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using engine::Array;
@@ -80,6 +82,13 @@ Dict row(qint64 id, const QString& from, const QString& text)
     return Dict{{"id", id}, {"from", from}, {"text", text}, {"at", "12:0" + QString::number(id % 10)}};
 }
 
+// A key as the player presses it: to the widget with the cursor, else the window.
+void press(Client& c, Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &c.window, key);
+}
+
 // A point of the header that is no control: the tab strip right of its last tab.
 QPoint grab_point(Client& c, ChatDock* dock)
 {
@@ -97,6 +106,13 @@ public:
 
 private:
     QString path_;
+};
+
+// The sound seam's stand-in: counts the chat cues it is asked for.
+class HeardSound : public SoundHooks {
+public:
+    int heard = 0;
+    void chat_heard(const engine::Dict&) override { ++heard; }
 };
 
 // While alive, the kit answers as it does with a display.
@@ -126,6 +142,10 @@ private Q_SLOTS:
         ChatDock* dock = dock_of(c);
         QVERIFY(dock);
         QSignalSpy heard(dock, &ChatDock::message_heard);
+        // The chat sound's seam: what the snapshot audio watchers are handed.
+        auto sound = std::make_unique<HeardSound>();
+        HeardSound* cue = sound.get();
+        c.scene->root()->hooks.sound = std::move(sound);
         c.settle(10);
         QCOMPARE(dock->unread().total(), 0);
         QVERIFY(!dock->is_open());
@@ -139,6 +159,7 @@ private Q_SLOTS:
         QVERIFY(c.pump([&] { return dock->unread().total() >= 1; }));
         c.settle(4);
         QCOMPARE(heard.size(), 1);
+        QCOMPARE(cue->heard, 1);
         QCOMPARE(dock->unread().count("layer"), 1);
         // The market channel was seen empty before: its new line counts too.
         QCOMPARE(dock->unread().count("market"), 1);
@@ -151,6 +172,7 @@ private Q_SLOTS:
         }));
         c.settle(4);
         QCOMPARE(heard.size(), 1);
+        QCOMPARE(cue->heard, 1);
         QCOMPARE(dock->unread().total(), 2);
         // The top bar's Chat button opens the dock and clears only the Region count.
         TopBar* bar = c.window.findChild<TopBar*>();
@@ -206,6 +228,53 @@ private Q_SLOTS:
         click_at(&c.window, at(c, system), Qt::RightButton);
         c.settle(2);
         QVERIFY(!safety->menu()->isVisible());
+    }
+
+    // Scrolled up in a busy channel, new lines leave the list where the player put it; back at
+    // the end, they pull it along.
+    void following_the_newest_line()
+    {
+        Array busy;
+        for (int i = 1; i <= 30; ++i)
+            busy << Var(row(i, i % 2 ? "Orrin Vale" : "Tamsin Roe",
+                            QStringLiteral("line %1: a longer line of chat that wraps onto a second row in the dock").arg(i)));
+        auto script = [&](Dict& world) {
+            Dict snap = world.get_dict("snap");
+            snap.insert("chat", chat_block(busy));
+            world.insert("snap", Var(snap));
+        };
+        Client c(false, script, true, DESKTOP, true);
+        QVERIFY(log_in_world(c));
+        ChatDock* dock = dock_of(c);
+        dock->open_panel();
+        c.settle(10);
+        QScrollBar* bar = dock->list_scroll()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        // The player scrolls up: a click on the scroll bar's track above its handle.
+        const auto page = [&](bool up) {
+            const QPoint at = up ? QPoint(bar->width() / 2, 3) : QPoint(bar->width() / 2, bar->height() - 4);
+            click_at(&c.window, bar->mapTo(&c.window, at));
+        };
+        QVERIFY(bar->isVisible());
+        page(true);
+        c.settle(2);
+        const int up = bar->value();
+        QVERIFY(up < bar->maximum());
+        busy << Var(row(31, "Orrin Vale", "a new line while scrolled up"));
+        c.peer.send_all(Dict{{"type", "snap"}, {"chat", chat_block(busy)}});
+        QVERIFY(c.pump([&] { return line_of(dock, "Orrin Vale") && dock->shown_lines().last()->para().menu.get_int("id") == 31; }));
+        c.settle(4);
+        QCOMPARE(bar->value(), up);
+        // Back at the end, the next line pulls the list along.
+        for (int i = 0; i < 40 && bar->value() < bar->maximum(); ++i) page(false);
+        c.settle(2);
+        QCOMPARE(bar->value(), bar->maximum());
+        busy << Var(row(32, "Tamsin Roe", "and one more at the end"));
+        c.peer.send_all(Dict{{"type", "snap"}, {"chat", chat_block(busy)}});
+        QVERIFY(c.pump([&] { return dock->shown_lines().last()->para().menu.get_int("id") == 32; }));
+        c.settle(4);
+        QCOMPARE(bar->value(), bar->maximum());
     }
 
     // Typing a line and pressing Enter sends it to the open channel; blanks are not sent and
@@ -335,6 +404,71 @@ private Q_SLOTS:
         QVERIFY(roster->leave_button()->isVisible());
         click_at(&c.window, at(c, roster->leave_button()));
         QVERIFY(c.pump([&] { return asked(c, "fireteam_leave") == 1; }));
+    }
+
+    // Escape folds the open dock; in the report form it first takes the cursor out of the
+    // details, and a second press closes the form.
+    void escape_folds_the_dock_and_the_form()
+    {
+        Client c(false, {}, true, DESKTOP, true);
+        QVERIFY(log_in_world(c));
+        ChatDock* dock = dock_of(c);
+        TopBar* bar = c.window.findChild<TopBar*>();
+        QVERIFY(bar);
+        click_at(&c.window, at(c, bar->chat_button()));
+        c.settle(4);
+        QVERIFY(dock->is_open());
+        press(c, Qt::Key_Escape);
+        c.settle(4);
+        QVERIFY(!dock->is_open());
+        QVERIFY(!dock->isVisible());
+        // The report form from another pilot's line.
+        click_at(&c.window, at(c, bar->chat_button()));
+        c.settle(4);
+        PilotSafety* safety = c.window.findChild<PilotSafety*>();
+        ChatLine* other = nullptr;
+        for (ChatLine* l : dock->shown_lines())
+            if (!l->para().menu.empty()) other = l;
+        QVERIFY(safety && other);
+        click_at(&c.window, at(c, other), Qt::RightButton);
+        c.settle(2);
+        choose(safety->menu(), "MenuReport");
+        c.settle(6);
+        QVERIFY(safety->isVisible());
+        click_at(&c.window, at(c, safety->details()));
+        QVERIFY(safety->details()->hasFocus());
+        press(c, Qt::Key_Escape);
+        c.settle(2);
+        QVERIFY(safety->isVisible());
+        QVERIFY(!safety->details()->hasFocus());
+        press(c, Qt::Key_Escape);
+        c.settle(2);
+        QVERIFY(!safety->isVisible());
+    }
+
+    // The leader's member menu: Make leader sends `fireteam_lead` with that member's name.
+    void the_member_menu()
+    {
+        Client c(false, {}, true, DESKTOP, true);
+        QVERIFY(log_in_world(c));
+        ChatDock* dock = dock_of(c);
+        dock->open_panel();
+        c.settle(6);
+        QTest::mouseClick(dock->tabs(), Qt::LeftButton, {}, dock->tabs()->tabRect(2).center());
+        c.settle(8);
+        FireteamRoster* roster = dock->roster();
+        TipButton* manage = nullptr;
+        for (QWidget* row : roster->findChildren<QWidget*>("MemberRow")) {
+            auto* name = row->findChild<QLabel*>("MemberName");
+            if (name && name->text() == QStringLiteral("Tamsin Lark")) manage = row->findChild<TipButton*>("Manage");
+        }
+        QVERIFY(manage && manage->isVisible());
+        click_at(&c.window, at(c, manage));
+        c.settle(2);
+        QVERIFY(roster->member_menu()->isVisible());
+        choose(roster->member_menu(), "MakeLeader");
+        QVERIFY(c.pump([&] { return asked(c, "fireteam_lead") == 1; }));
+        QCOMPARE(c.peer.requests("fireteam_lead").last().get_text("name"), QStringLiteral("Tamsin Lark"));
     }
 
     // The wreck chip opens the Wrecks window; Take sends `harvest` and the world's answer

@@ -135,9 +135,9 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         HudScene s(size, true, true);
         const QStringList named{
-            "EdgeGlow", "SheetScrim", "PlaceholderJournal", "PlaceholderMarket", "PlaceholderFitting",
+            "EdgeGlow", "SheetScrim", "PlaceholderJournal", "PlaceholderMarket", "FittingPanel",
             "PlaceholderHelp", "FleetsPanel", "PlaceholderCharter", "PlaceholderIndustry", "PlaceholderSettings",
-            "PlaceholderStash", "PlaceholderMerchant", "SkillsPanel", "PlaceholderQuests", "LootWindow",
+            "PlaceholderStash", "PlaceholderMerchant", "SkillsPanel", "QuestPanel", "LootWindow",
             "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",
             "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceBar", "WorkspacePaneRing",
             "WorkspaceDivider"};
@@ -151,6 +151,8 @@ private Q_SLOTS:
             // A screen brought to the front stands at the top of the screens.
             QStringList want = named;
             if (pass > 0) want.move(want.indexOf("PlaceholderMarket"), want.indexOf("ShipInspect"));
+            // The goal chip, once placed, is raised to the very front.
+            if (top.last() == QLatin1String("GoalChip")) top.removeLast();
             // The drawers' sync brings the hint overlay to the very front.
             if (top.last() == QLatin1String("HintOverlay")) {
                 want.removeAll("HintOverlay");
