@@ -7,6 +7,7 @@
 #include "hud/dock_bar_tray.h"
 #include "hud/fleet_corner.h"
 #include "hud/hangar_handoff.h"
+#include "hud/hud_tac.h"
 #include "hud/hud_entrance.h"
 #include "hud/hud_layer.h"
 #include "hud/visual_fade.h"
@@ -45,6 +46,7 @@ void Hud::_sync_hangar()
     st.snap = root_.snap;
     st.active = _active_ship();
     st.centre_open = screens().centre_open();
+    st.dock_hidden = sheets_.trace_panel && sheets_.trace_panel->hides_dock();
     st.still = _motion_reduced() || Kit::_still_ui();
     st.view = rects().view;
     dock_.handoff->sync(st);

@@ -39,7 +39,7 @@ protected:
 
 const QStringList LOGIN_OPS = {"login", "signup", "guest"};
 
-Var fill(const Var& v, const Dict& request) {
+Var fill(const Var& v, const Dict& request, int count) {
     static const QRegularExpression field(QStringLiteral("^\\$([A-Za-z_][A-Za-z0-9_]*)(?:\\|(.*))?$"),
                                           QRegularExpression::DotMatchesEverythingOption);
     switch (v.kind()) {
@@ -49,6 +49,8 @@ Var fill(const Var& v, const Dict& request) {
             return v;
         if (t == QLatin1String("$now"))
             return Var(qint64(QDateTime::currentSecsSinceEpoch()));
+        if (t == QLatin1String("$count"))
+            return Var(count);
         // "$now+N" and "$now-N": the peer's clock moved by N seconds.
         if (t.startsWith(QLatin1String("$now+")) || t.startsWith(QLatin1String("$now-"))) {
             bool whole = false;
@@ -69,13 +71,13 @@ Var fill(const Var& v, const Dict& request) {
     case Var::Kind::Array: {
         Array out;
         for (const Var& e : v.array())
-            out.append(fill(e, request));
+            out.append(fill(e, request, count));
         return Var(std::move(out));
     }
     case Var::Kind::Dict: {
         Dict out;
         for (auto it = v.dict().begin(); it != v.dict().end(); ++it)
-            out.insert(it->first, fill(it->second, request));
+            out.insert(it->first, fill(it->second, request, count));
         return Var(std::move(out));
     }
     default:
@@ -155,6 +157,8 @@ struct ScriptedPeer::Session {
     bool cut = false;
     // Sent a login, signup or guest request: the loops reach it.
     bool logged = false;
+    // Reply lines with "$count" sent so far, by op.
+    QHash<QString, int> counts;
     // The pilot named by the session's login (its replies come first).
     QString pilot;
 
@@ -394,16 +398,27 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
     }
     // The session's pilot's own replies come first, then the world's; in each,
     // "op.field=value" answers a request of that op whose text or whole-number field holds the
-    // value, and "op.field=$other-N" (or +N, or no N) one whose whole-number field equals
-    // another whole-number field moved by N (the last of a series of parts: "report_shot.part=$of-1").
+    // value, or whose list of whole numbers reads as the value with commas ("cell=1,-2"), and
+    // "op.field=$other-N" (or +N, or no N) one whose whole-number field equals another
+    // whole-number field moved by N (the last of a series of parts: "report_shot.part=$of-1").
     static const QRegularExpression ref(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)([+-][0-9]+)?$"));
     const auto found = [&](const QHash<QString, QList<Dict>>& table) -> const QList<Dict>* {
         for (const auto& [field, value] : request) {
             if (field == QLatin1String("op")) continue;
             QString text;
-            if (value.is_text()) text = value.text();
-            else if (value.is_int()) text = QString::number(value.to_int());
-            else continue;
+            if (value.is_text()) {
+                text = value.text();
+            } else if (value.is_int()) {
+                text = QString::number(value.to_int());
+            } else if (value.is_array() && !value.array().isEmpty()) {
+                QStringList parts;
+                for (const Var& n : value.array())
+                    if (n.is_number() && n.to_float() == double(n.to_int())) parts << QString::number(n.to_int());
+                if (parts.size() != value.array().size()) continue;
+                text = parts.join(u',');
+            } else {
+                continue;
+            }
             const auto it = table.constFind(op + u'.' + field + u'=' + text);
             if (it != table.constEnd()) return &it.value();
             if (!value.is_int()) continue;
@@ -425,8 +440,16 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
     if (!reply) reply = found(replies_);
     QList<Dict> lines;
     if (reply) {
-        for (const Dict& d : *reply)
-            lines.append(fill(Var(d), request).dict());
+        for (const Dict& d : *reply) {
+            // A "peer_count" line starts the count of that op again and is not sent.
+            if (d.contains(QStringLiteral("peer_count"))) {
+                s.counts.remove(d.get_text(QStringLiteral("peer_count")));
+                continue;
+            }
+            int count = s.counts.value(op);
+            if (engine::json::write(Var(d)).contains("\"$count\"")) s.counts.insert(op, ++count);
+            lines.append(fill(Var(d), request, count).dict());
+        }
     } else if (default_reply_ == DefaultReply::Ack) {
         lines.append(Dict{{"type", "ack"}, {"op", op}});
     } else if (default_reply_ == DefaultReply::Error) {
