@@ -73,6 +73,23 @@ private Q_SLOTS:
         QVERIFY(!bar.spooling());
     }
 
+    void share_done_data()
+    {
+        QTest::addColumn<QString>("spool");
+        QTest::addColumn<double>("share");
+        QTest::newRow("no total") << R"({"done":1800000030})" << -1.0;
+        QTest::newRow("zero total") << R"({"done":1800000030,"total":0})" << -1.0;
+        QTest::newRow("a quarter") << R"({"done":1800000030,"total":40})" << 0.25;
+        QTest::newRow("done passed") << R"({"done":1799999990,"total":40})" << 1.0;
+        QTest::newRow("longer than total") << R"({"done":1800000100,"total":40})" << 0.0;
+    }
+    void share_done()
+    {
+        QFETCH(QString, spool);
+        QFETCH(double, share);
+        QCOMPARE(JumpSpool::share_done(obj(spool), NOW), share);
+    }
+
     void the_count_runs_out()
     {
         Rig r;

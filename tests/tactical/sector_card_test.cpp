@@ -384,6 +384,38 @@ private Q_SLOTS:
         QCOMPARE(RegionRows::port_attack_target(snap), target);
     }
 
+    // What the region stamp leaves to the live rewrite, and what builds the rows again.
+    void region_stamp_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("port hull") << "region.free_port_hull" << "10" << true;
+        QTest::newRow("influence") << "region.influence" << "[1,2]" << true;
+        QTest::newRow("wave countdown") << "region.rift_encounter" << R"({"id":"e","status":"warning","warning_at":1800000500})" << true;
+        QTest::newRow("region name") << "region.name" << R"("Ash")" << false;
+        QTest::newRow("flags") << "flags" << R"({"Ann":["war"]})" << false;
+        QTest::newRow("sector") << "ship.cell" << "[6,5]" << false;
+        QTest::newRow("pocket") << "layer" << R"("belt-r-1")" << false;
+        QTest::newRow("outlaw") << "law.outlaw" << "true" << false;
+    }
+    void region_stamp()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, value);
+        QFETCH(bool, same);
+        Dict before = base();
+        Dict region = before.get_dict("region");
+        region.insert("rift_encounter", obj(R"({"id":"e","status":"warning","warning_at":1800000100})"));
+        before.insert("region", Var(region));
+        const Dict after = with(before, path, obj(QStringLiteral(R"({"v":%1})").arg(value)).value("v"));
+        QCOMPARE(RegionRows::stamp(after, NOW, "B") == RegionRows::stamp(before, NOW, "B"), same);
+        // The criminal countdown moves the clock only; its end changes the stamp.
+        QCOMPARE(RegionRows::stamp(before, NOW + 30, "B"), RegionRows::stamp(before, NOW, "B"));
+        QVERIFY(RegionRows::stamp(before, NOW + 95, "B") != RegionRows::stamp(before, NOW, "B"));
+        QVERIFY(RegionRows::stamp(before, NOW, "M") != RegionRows::stamp(before, NOW, "B"));
+    }
+
     void station_and_rift_words()
     {
         QCOMPARE(RegionRows::station_name("humans"), QStringLiteral("Haven station"));
