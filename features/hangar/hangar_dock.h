@@ -8,6 +8,7 @@
 #include "hangar/hangar_ships.h"
 #include "kit/kit_panel.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 
@@ -16,7 +17,6 @@
 class KitListFilter;
 class PowerButton;
 class QHBoxLayout;
-#include <QMenu>
 class TipButton;
 
 class HangarDock : public KitPanel {

@@ -150,8 +150,11 @@ void HangarStage::pick_art()
         art_ = turned_;
         return;
     }
+    // A portrait stands on the pad only as a cut-out; a framed one (its pixels reaching every
+    // edge) would show its own backdrop there, so the hull's picture stands instead.
     const QImage portrait = Art::portrait(faction, class_id, line);
-    art_ = portrait.isNull() ? Art::hero(faction, class_id) : portrait;
+    const bool cut_out = !portrait.isNull() && art_bounds(portrait) != portrait.rect();
+    art_ = cut_out ? portrait : Art::hero(faction, class_id);
 }
 
 QRect HangarStage::art_bounds(const QImage& texture)
@@ -195,7 +198,7 @@ QRectF HangarStage::hero_rect() const
     if (phone_) return HangarStageShape::hero_on_ring(cradle_, bounds);
     const QPointF centre =
         pad_on_ ? pad().centre : QPointF(cradle_.center().x(), cradle_.top() + 0.6 * cradle_.height());
-    return HangarStageShape::hero_on_pad(cradle_, bounds, centre);
+    return HangarStageShape::hero_on_pad(cradle_, bounds, centre, ruler_.bottom());
 }
 
 QPolygonF HangarStage::pad_ellipse(const QPointF& centre, const QSizeF& radii, int points)

@@ -42,10 +42,11 @@ QRectF HangarStageShape::hero_on_ring(const QRectF& cradle, const QSizeF& bounds
     return QRectF(r.centre.x() - s.width() / 2.0, feet - s.height(), s.width(), s.height());
 }
 
-QRectF HangarStageShape::hero_on_pad(const QRectF& cradle, const QSizeF& bounds, const QPointF& centre)
+QRectF HangarStageShape::hero_on_pad(const QRectF& cradle, const QSizeF& bounds, const QPointF& centre, double ceiling)
 {
     if (!drawn(cradle) || bounds.width() <= 0.0 || bounds.height() <= 0.0) return {};
-    const double scale = std::min(0.94 * cradle.width() / bounds.width(), 0.86 * cradle.height() / bounds.height());
+    double scale = std::min(0.94 * cradle.width() / bounds.width(), 0.86 * cradle.height() / bounds.height());
+    if (centre.y() > ceiling) scale = std::min(scale, (centre.y() - ceiling) / (0.62 * bounds.height()));
     const QSizeF s = bounds * scale;
     return QRectF(centre.x() - s.width() / 2.0, centre.y() - 0.62 * s.height(), s.width(), s.height());
 }

@@ -41,7 +41,10 @@ public:
     // Where art of the given bounds stands: on the phone ring, or over the pad (or, without
     // the pad, at 60 % of the cradle). Empty for empty bounds or an undrawn cradle.
     static QRectF hero_on_ring(const QRectF& cradle, const QSizeF& bounds);
-    static QRectF hero_on_pad(const QRectF& cradle, const QSizeF& bounds, const QPointF& centre);
+    // ceiling: the art's top stays at or below it (the ruler's bottom), so that a tall cradle's
+    // art never covers the ship's name.
+    static QRectF hero_on_pad(const QRectF& cradle, const QSizeF& bounds, const QPointF& centre,
+                              double ceiling = -1.0e9);
 
     // The 3D view's rectangle: from the ruler's bottom to the lower of the cradle's bottom and
     // the floor, the cradle's width plus VIEW_SIDE either side, at least 8 tall.

@@ -10,6 +10,7 @@
 #include "hangar/hangar_room.h"
 #include "hangar/hangar_stage.h"
 #include "hangar/hangar_status.h"
+#include "hangar/hangar_views.h"
 #include "hud/hangar_seam.h"
 #include "kit/box_style.h"
 
@@ -20,7 +21,6 @@ class BackdropSeam;
 class HangarDock;
 class KitRuler;
 class ServiceCard;
-class ShipViewSeam;
 
 class HangarView : public HangarSeam {
 public:

@@ -124,11 +124,13 @@ TipLabel* tinted(TipLabel* l, const QColor& tone)
     return l;
 }
 
-TipLabel* wrapped(const QString& text, int px, const QColor& tone, int least_w)
+// A wrapping text that takes the width the card has (the card is narrower than the least
+// widths its texts would ask for beside its buttons).
+TipLabel* wrapped(const QString& text, int px, const QColor& tone)
 {
     TipLabel* l = tinted(Kit::label(text, px), tone);
     l->setWordWrap(true);
-    l->setMinimumWidth(least_w);
+    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return l;
 }
 
@@ -240,7 +242,6 @@ void ItemInspector::open_item(const Var& item_id, const Var& ship_id, const Dict
     offer_market_ = offer_market && Pal::new_look();
     take_room(std::move(room_of));
     show();
-    raise();
     refresh(snap);
     QPointer<ItemInspector> self(this);
     engine::defer([self] {
@@ -445,7 +446,7 @@ void ItemInspector::build_well(QVBoxLayout* body, bool phone_short)
     col->addWidget(well_row(QStringLiteral("Where"), where, Pal::INK_300));
     const QString words = ItemCardRules::card_words(item);
     if (!words.isEmpty()) {
-        TipLabel* l = wrapped(keep_last_word(words), Pal::BODY_PX, Pal::INK_200, 280);
+        TipLabel* l = wrapped(keep_last_word(words), Pal::BODY_PX, Pal::INK_200);
         l->setObjectName(QStringLiteral("Words"));
         col->addWidget(l);
     }
@@ -507,7 +508,7 @@ void ItemInspector::build_sections(QVBoxLayout* body, const ItemCardRules::Card&
     // Upgrade.
     if (card.upgrade == ItemCardRules::Upgrade::Rarity) {
         body->addWidget(Kit::caps(QStringLiteral("Rarity")));
-        body->addWidget(wrapped(QStringLiteral("Improve rarity at the Workbench in Industry."), Pal::BODY_PX, Pal::INK_300, 280));
+        body->addWidget(wrapped(QStringLiteral("Improve rarity at the Workbench in Industry."), Pal::BODY_PX, Pal::INK_300));
     } else if (card.upgrade != ItemCardRules::Upgrade::None) {
         body->addWidget(Kit::caps(QStringLiteral("Upgrade")));
         TipButton* raise = Kit::button(card.raise.text, card.raise.tip,
@@ -535,7 +536,7 @@ void ItemInspector::build_sections(QVBoxLayout* body, const ItemCardRules::Card&
     // Rank.
     if (card.rank_shown) {
         body->addWidget(Kit::caps(QStringLiteral("Rank")));
-        body->addWidget(wrapped(card.rank_line, Pal::LABEL_PX, Pal::INK_300, 280));
+        body->addWidget(wrapped(card.rank_line, Pal::LABEL_PX, Pal::INK_300));
         const Var owner = card.owner;
         foot_button(card.rank_down, [this, id, owner] { Q_EMIT rank_asked(id, owner, QStringLiteral("down")); })
             ->setObjectName(QStringLiteral("RankDown"));
@@ -571,13 +572,13 @@ void ItemInspector::build_sections(QVBoxLayout* body, const ItemCardRules::Card&
         TipButton* rs = confirm_button(card.research, [this, id] { Q_EMIT research_asked(id); });
         rs->setObjectName(QStringLiteral("Research"));
         grid->addWidget(bd, 0, 0, Qt::AlignTop);
-        grid->addWidget(wrapped(card.break_note, Pal::LABEL_PX, Pal::INK_300, 220), 0, 1);
+        grid->addWidget(wrapped(card.break_note, Pal::LABEL_PX, Pal::INK_300), 0, 1);
         grid->addWidget(rs, 1, 0, Qt::AlignTop);
-        grid->addWidget(wrapped(card.research_text, Pal::LABEL_PX, Pal::INK_300, 220), 1, 1);
+        grid->addWidget(wrapped(card.research_text, Pal::LABEL_PX, Pal::INK_300), 1, 1);
         grid->setColumnStretch(1, 1);
         body->addWidget(grid_box);
         if (card.dock_note) {
-            TipLabel* note = wrapped(QStringLiteral("Dock at Haven to break down or research."), Pal::LABEL_PX, Pal::INK_300, 220);
+            TipLabel* note = wrapped(QStringLiteral("Dock at Haven to break down or research."), Pal::LABEL_PX, Pal::INK_300);
             note->setObjectName(QStringLiteral("DockNote"));
             body->addWidget(note);
         }

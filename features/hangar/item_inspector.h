@@ -60,6 +60,8 @@ public:
     void refresh(const engine::Dict& snap);
     // The order book key of a module, "" when it has none; unset: no Market link.
     std::function<QString(const engine::Dict& item)> market_book_of;
+    // Asked each frame while the card shows; false hides it (another full screen came in front).
+    std::function<bool()> may_show;
 
     static double card_w(const Kit::Rects& rects = Kit::layout());
     static QWidget* notch_glyph(const QString& grade);

@@ -143,6 +143,10 @@ void ItemInspector::watch_frames(bool on)
 void ItemInspector::frame_check()
 {
     if (isHidden()) return;
+    if (may_show && !may_show()) {
+        hide();
+        return;
+    }
     if (lifted_ != Kit::dock_lifted) {
         fit_height();
         if (dragged_) place_dragged();

@@ -7,6 +7,7 @@
 #include "engine/var.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,6 +26,9 @@ public:
     virtual void refresh(const engine::Dict& snap) { (void)snap; }
     virtual engine::Dict board() const { return {}; }
     virtual engine::Dict qline() const { return {}; }
+    // The Haven board's status line and its short form for the hangar's board card; empty
+    // while there is no board to speak of.
+    virtual QStringList board_status() const { return {}; }
 
     // The goals done since the previous board, oldest first.
     virtual engine::Array completions(const engine::Dict& before, const engine::Dict& now) const

@@ -9,6 +9,7 @@
 #include "hud/hud_cards.h"
 #include "hud/fleet_corner.h"
 #include "hud/hangar_handoff.h"
+#include "main/hud/hud_item_card.h"
 #include "hud/hud_layer.h"
 #include "hud/hud_tac.h"
 #include "hud/key_pick.h"
@@ -387,7 +388,8 @@ void Hud::_build_ui()
     // 20. The workspace rail comes with the workspace; the top bar; the dock bar with its share.
     _build_top_bar(layer);
     _build_dock(layer);
-    // 21. The panels come with their subsystems; their signals go through wire().
+    // 21. The panels come with their subsystems; their signals go through wire(). The item card.
+    HudItemCard::build(*this, layer);
     // 22. The notice banner.
     sheets_.alert_banner = new QWidget(layer);
     sheets_.alert_banner->setObjectName(QStringLiteral("Notice"));
@@ -648,6 +650,7 @@ void Hud::call(const QString& handler, const Dict& args)
         if (!n.text.isEmpty()) _show_notice(n);
     }
     else if (handler == QLatin1String("quit")) QApplication::quit();
+    else if (HudItemCard::call(*this, handler, args)) return;
     // Other handlers belong to parts that are not built yet.
 }
 

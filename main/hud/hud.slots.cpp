@@ -5,6 +5,7 @@
 #include "main/fleets/fleet_hud.h"
 #include "main/fleets/fleet_screens.h"
 #include "kit/palette.h"
+#include "main/hud/hud_item_card.h"
 #include "main/workspace/root_workspace.h"
 
 using engine::Dict;
@@ -27,6 +28,8 @@ void Hud::_plug_own_parts()
                          [this](const QString& reason) {
                              if (fleets && fleets->screens()) fleets->screens()->refuse(reason);
                          }});
+    // The item card follows every snapshot the fan-out spreads.
+    s.add_step({QStringLiteral("item_card"), QString(), [this] { HudItemCard::refresh(*this); }});
     if (!workspace_) return;
     ScreenTable& t = s.screens();
     // The stored fleets sheet and the inspect sheet of the fleets family.

@@ -155,6 +155,8 @@ struct ScriptedPeer::Session {
     bool cut = false;
     // Sent a login, signup or guest request: the loops reach it.
     bool logged = false;
+    // The script's phase the session is in (a login starts it afresh).
+    QString phase;
 
     ~Session() {
         if (z_init)
@@ -386,21 +388,42 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
     if (faults_.stall)
         return;
     const QString op = request.get_text(QStringLiteral("op"));
-    if (LOGIN_OPS.contains(op)) s.logged = true;
-    // "op.field=value" answers a request of that op whose text field holds the value.
-    QString key = op;
+    if (LOGIN_OPS.contains(op)) {
+        s.logged = true;
+        s.phase.clear();
+    }
+    // "op.field=value" answers a request of that op whose text or whole-number field holds the
+    // value; a key ending in "@phase" answers only while the session is in that phase.
+    QStringList keys;
     for (const auto& [field, value] : request) {
-        if (!value.is_text() || field == QLatin1String("op")) continue;
-        const QString keyed = op + u'.' + field + u'=' + value.text();
-        if (replies_.contains(keyed)) {
-            key = keyed;
+        if (field == QLatin1String("op")) continue;
+        QString text;
+        if (value.is_text()) text = value.text();
+        else if (value.is_int()) text = QString::number(value.to_int());
+        else continue;
+        keys << op + u'.' + field + u'=' + text;
+    }
+    keys << op;
+    QStringList tries;
+    if (!s.phase.isEmpty())
+        for (const QString& k : keys) tries << k + u'@' + s.phase;
+    tries << keys;
+    QString key = op;
+    for (const QString& k : tries)
+        if (replies_.contains(k)) {
+            key = k;
             break;
         }
-    }
     QList<Dict> lines;
     if (replies_.contains(key)) {
-        for (const Dict& d : replies_.value(key))
+        for (const Dict& d : replies_.value(key)) {
+            // A "peer_phase" line moves the session to that phase and is not sent.
+            if (d.contains(QStringLiteral("peer_phase"))) {
+                s.phase = d.get_text(QStringLiteral("peer_phase"));
+                continue;
+            }
             lines.append(fill(Var(d), request).dict());
+        }
     } else if (default_reply_ == DefaultReply::Ack) {
         lines.append(Dict{{"type", "ack"}, {"op", op}});
     } else if (default_reply_ == DefaultReply::Error) {
