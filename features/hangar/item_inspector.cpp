@@ -37,6 +37,9 @@ using engine::Var;
 
 namespace {
 
+// Marks a part of an earlier build that waits for its deletion.
+constexpr const char* GONE = "item_card_gone";
+
 // The grip: six dots in two columns, a handle for dragging the card.
 class Grip : public QWidget {
 public:
@@ -278,17 +281,16 @@ void ItemInspector::refresh(const Dict& snap)
 
 void ItemInspector::clear_parts()
 {
+    auto drop = [](QWidget* w) {
+        w->setProperty(GONE, true);
+        w->hide();
+        w->deleteLater();
+    };
     for (QWidget* part : {head_, body_})
         for (QObject* child : part->children())
-            if (auto* w = qobject_cast<QWidget*>(child)) {
-                w->hide();
-                w->deleteLater();
-            }
+            if (auto* w = qobject_cast<QWidget*>(child)) drop(w);
     while (QLayoutItem* it = foot_flow_->takeAt(0)) {
-        if (QWidget* w = it->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
+        if (QWidget* w = it->widget()) drop(w);
         delete it;
     }
     for (QWidget* part : {head_, body_}) {
@@ -336,6 +338,11 @@ void ItemInspector::rebuild(const ItemCardRules::Found& found)
     build_sections(body, card);
     body->addStretch(1);
     build_market();
+    // The new parts show now, not at the next turn of the event loop, so that the height fit
+    // measures them.
+    for (QWidget* part : {head_, body_, foot_})
+        for (QObject* child : part->children())
+            if (auto* w = qobject_cast<QWidget*>(child); w && !w->property(GONE).toBool() && w != shade_) w->show();
     foot_->setVisible(foot_flow_->count() > 0);
     shade_->setVisible(foot_flow_->count() > 0);
     place_shade();

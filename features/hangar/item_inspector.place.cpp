@@ -27,7 +27,7 @@ QRectF from_window(const QWidget* w, const QRectF& r)
 QRectF from_global(const QWidget* w, const QRectF& r)
 {
     if (!w || r.width() <= 0.0) return QRectF();
-    return QRectF(QPointF(w->mapFromGlobal(r.topLeft().toPoint())), r.size());
+    return r.translated(QPointF(w->mapFromGlobal(QPoint(0, 0))));
 }
 
 // The room a group member gives, through its invokable inspector_room().

@@ -82,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(hud->shell().hud_layer->geometry(), s.root()->rect());
         const QStringList golden{
             "Hangar", "FleetDrawer", "ContactDrawer", "DrawerScrim", "AvatarPicker", "LayerBadge", "PingLabel",
-            "OnlinePopover", "TitanPanel", "CapsuleDock", "PowersRow", "CommandBar", "ShipStrip", "StatusCapsule",
+            "OnlinePopover", "TitanPanel", "CapsuleDock", "PowersRow", "ItemCard", "CommandBar", "ShipStrip", "StatusCapsule",
             "FleetTab", "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TeamStrip", "TopBar", "HintOverlay",
             "WelcomeScrim", "WelcomeCard", "QlineToasts",
         };
