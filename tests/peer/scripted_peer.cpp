@@ -399,7 +399,7 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
         if (field == QLatin1String("op")) continue;
         QString text;
         if (value.is_text()) text = value.text();
-        else if (value.is_int()) text = QString::number(value.to_int());
+        else if (value.is_number() && value.to_float() == double(value.to_int())) text = QString::number(value.to_int());
         else continue;
         keys << op + u'.' + field + u'=' + text;
     }
