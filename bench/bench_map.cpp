@@ -10,6 +10,7 @@
 
 #include "engine/json.h"
 #include "map/map_drawer.h"
+#include "map/map_view.h"
 
 #include <QFile>
 #include <QImage>
@@ -98,11 +99,13 @@ void report(benchmark::State& state, const std::vector<double>& times) {
     state.counters["p95_vs_floor"] = p.p95 / floor;
 }
 
-// One frame as the map's widget paints it: cleared, then drawn.
+// One frame as the map's raster widget paints it: cleared, then drawn, on a worker of Qt's
+// pool while this thread waits.
 void frame(MapDrawer& d, QImage& target, const MapDrawer::Scene& s) {
-    QPainter p(&target);
-    p.fillRect(target.rect(), s.clear);
-    d.paint(p, s);
+    MapView::paint_aside(target, [&](QPainter& p) {
+        p.fillRect(target.rect(), s.clear);
+        d.paint(p, s);
+    });
 }
 
 void BM_map_floor_fill_copy_1080p(benchmark::State& state) {
@@ -152,9 +155,9 @@ void BM_map_back_repaint_28x28(benchmark::State& state) {
 }
 BENCHMARK(BM_map_back_repaint_28x28)->Unit(benchmark::kMicrosecond)->Iterations(60);
 
-// A frame after a snapshot that moves an own ship on the 28x28 layout: its cell leaves the
-// back layer and the old one returns, so the faces picture is painted again (the wash under
-// it is kept).
+// A frame after a snapshot that moves an own ship on the 28x28 layout, the camera still: its
+// cell leaves the faces picture and the old one returns, so the picture is painted again
+// around those two cells only (the wash under it and the rest of the faces are kept).
 void BM_map_ship_move_frame_28x28(benchmark::State& state) {
     ensure_app();
     floor_seconds();
@@ -172,11 +175,17 @@ void BM_map_ship_move_frame_28x28(benchmark::State& state) {
     MapDrawer d;
     MapDrawer::Scene s = scene_of(moved[0], d);
     QImage target(HD, QImage::Format_ARGB32_Premultiplied);
-    frame(d, target, s);
+    // The camera has held still for a while: the layers are composed.
+    for (int i = 0; i < 30; ++i) {
+        s.clock += 1.0 / 60.0;
+        frame(d, target, s);
+    }
     std::vector<double> times;
     int k = 0;
     for (auto _ : state) {
         s.snap = moved[++k % 2];
+        s.clock += 1.0 / 60.0;
+        s.anim_t += 1.0 / 60.0;
         const auto t0 = std::chrono::steady_clock::now();
         frame(d, target, s);
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
@@ -184,7 +193,9 @@ void BM_map_ship_move_frame_28x28(benchmark::State& state) {
     }
     report(state, times);
     state.counters["back_repaints"] = double(d.back().repaints());
+    state.counters["patches"] = double(d.back().patches());
     state.counters["washes"] = double(d.back().washes());
+    state.counters["limit_us"] = 4000.0;
 }
 BENCHMARK(BM_map_ship_move_frame_28x28)->Unit(benchmark::kMicrosecond)->Iterations(60);
 
@@ -253,5 +264,84 @@ void BM_map_busy_frame_1080p(benchmark::State& state) {
     state.counters["live_cells"] = double(danger.size());
 }
 BENCHMARK(BM_map_busy_frame_1080p)->Unit(benchmark::kMicrosecond)->Iterations(FRAMES);
+
+// Resident memory of this process in bytes.
+double rss_bytes() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly)) return 0.0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * 4096.0 : 0.0;
+}
+
+// A wheel gesture at 1080p over the 28x28 layout: from the fitted zoom in to the closest zoom,
+// out to the farthest and back, a wheel step every third frame (20 a second) (zoom toward a point right of
+// the middle, as the wheel zooms toward the pointer), each limit held until the zoom settles.
+// Every frame is timed (the whole frame: while the camera moves all of it is repainted); the
+// counters give the cached layers' renders after each settle, the largest size of the caches,
+// and the resident memory after the gesture less before it.
+void BM_map_zoom_gesture_1080p(benchmark::State& state) {
+    ensure_app();
+    floor_seconds();
+    Dict snap = world_snap();
+    snap.insert("size", Var(28));
+    snap.insert("layout", Var(layout_28()));
+    MapDrawer d;
+    MapDrawer::Scene s = scene_of(snap, d);
+    QImage target(HD, QImage::Format_ARGB32_Premultiplied);
+    const double fit = s.zoom;
+    constexpr double STEP = 1.1, ZOOM_MIN = 0.35, ZOOM_MAX = 4.0;
+    const QPointF anchor(HD.width() / 2.0 + 300.0, HD.height() / 2.0 - 100.0);
+    auto tick = [&] {
+        s.clock += 1.0 / 60.0;
+        s.anim_t += 1.0 / 60.0;
+    };
+    auto zoom_to = [&](double z) {
+        const QPointF world = s.camera_pos + (anchor - QPointF(HD.width() / 2.0, HD.height() / 2.0)) / s.zoom;
+        s.zoom = z;
+        s.camera_pos = world - (anchor - QPointF(HD.width() / 2.0, HD.height() / 2.0)) / s.zoom;
+    };
+    std::vector<double> times;
+    double most_bytes = 0.0;
+    int settle_renders = 0;
+    double rss_before = 0.0, rss_after = 0.0;
+    auto timed = [&] {
+        tick();
+        const auto t0 = std::chrono::steady_clock::now();
+        frame(d, target, s);
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        most_bytes = std::max(most_bytes, double(d.bytes()));
+    };
+    auto hold = [&] {
+        const int before = d.back().renders();
+        for (int i = 0; i < 30; ++i) timed();
+        settle_renders = std::max(settle_renders, d.back().renders() - before);
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < 30; ++i) {
+            tick();
+            frame(d, target, s);
+        }
+        rss_before = rss_bytes();
+        for (const double limit : {ZOOM_MAX, ZOOM_MIN, fit}) {
+            while (std::abs(s.zoom - limit) > 1e-9) {
+                const double next = limit > s.zoom ? std::min(limit, s.zoom * STEP) : std::max(limit, s.zoom / STEP);
+                zoom_to(next);
+                timed();
+                timed();
+                timed();
+            }
+            hold();
+        }
+        rss_after = rss_bytes();
+    }
+    report(state, times);
+    state.counters["frames"] = double(times.size());
+    state.counters["limit_us"] = 16700.0;
+    state.counters["renders_after_settle"] = double(settle_renders);
+    state.counters["renders"] = double(d.back().renders());
+    state.counters["cache_mb_max"] = most_bytes / 1048576.0;
+    state.counters["rss_grow_mb"] = (rss_after - rss_before) / 1048576.0;
+}
+BENCHMARK(BM_map_zoom_gesture_1080p)->Unit(benchmark::kMicrosecond)->Iterations(1);
 
 }  // namespace

@@ -292,6 +292,21 @@ int startup_child(int argc, char** argv) {
         window.show();
         return app.exec();
     }
+    if (mode == "idle-window") {
+        // The real-window measure's floor: a bare window of the client's size whose loop
+        // ticks at the frame rate and draws nothing; it runs until it is stopped.
+        QApplication app(argc, argv);
+        QMainWindow window;
+        window.resize(1280, 720);
+        window.setCentralWidget(new QWidget);
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        quint64 ticks = 0;
+        QObject::connect(&tick, &QTimer::timeout, &app, [&ticks] { ++ticks; });
+        tick.start(16);
+        window.show();
+        return app.exec();
+    }
     if (mode == "client") {
         Kit::prime_scale(argc, argv);
         QApplication app(argc, argv);

@@ -240,8 +240,8 @@ void Root::tick(double delta) {
         _tick_login();
         _read();
     }
-    // 17. The map is redrawn every frame (only the map's widget).
-    map_->view()->update();
+    // 17. The map repaints what moved since its last frame (only the map's widget).
+    map_->_request_frame();
     // 18. Alert banner: its time runs only where it can be seen.
     if (alert_left > 0.0 && (!h.hud->centre_open() || !h.hud->notice_rect().isEmpty())) {
         alert_left -= delta;
@@ -250,8 +250,8 @@ void Root::tick(double delta) {
             h.hud->hide_alert_banner();
         }
     }
-    // 19-21. Shell tick, waypoint, hint overlay.
-    h.hud->tick_shell(delta);
+    // 19-21. Shell tick (not while the login screen hides the shell), waypoint, hint overlay.
+    if (!session_->landing().visible()) h.hud->tick_shell(delta);
     h.waypoint->tick();
     if (h.hud->hint_overlay()) h.hud->redraw_hint();
 }

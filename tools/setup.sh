@@ -15,6 +15,7 @@ PACKAGES=(
   libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri
   zlib1g-dev libisal-dev libsimdjson-dev libtsl-ordered-map-dev libbenchmark-dev
   xvfb xauth openssl python3 python3-websockets
+  xdotool x11-apps imagemagick
   python3-fonttools fonts-noto-core fonts-inter-variable
   qt6-shadertools-dev
 )

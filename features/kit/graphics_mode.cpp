@@ -57,6 +57,12 @@ void GraphicsMode::launch(const QString& path)
     }
 }
 
+QString GraphicsMode::map_surface()
+{
+    const QString v = engine::settings().get(MAP_SURFACE);
+    return MAP_SURFACES.contains(v) ? v : MAP_SURFACES[0];
+}
+
 void GraphicsMode::_reset()
 {
     _launch_choice.clear();

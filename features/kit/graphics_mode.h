@@ -1,6 +1,10 @@
 #pragma once
 // The renderer choice of desktop builds, kept for the next start in graphics_override.cfg
 // (section "rendering"): the platform's modern renderer ("auto") or the compatibility one.
+// Beside it, the map's surface: chosen by the renderer ("auto"), or forced to the raster
+// widget or to OpenGL.
+
+#include "engine/settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +48,12 @@ public:
     // Reads the saved choice once for this run and, for "compatibility", selects the
     // compatibility renderer. Call before the first 3D view or Quick window is made.
     static void launch(const QString& path = PATH());
+
+    // The map's surface: "auto" (OpenGL on a hardware renderer, else raster), "raster" or
+    // "opengl"; any other stored value reads as "auto".
+    static inline const QStringList MAP_SURFACES{"auto", "raster", "opengl"};
+    static inline const engine::Setting<QString> MAP_SURFACE{"graphics", "map_surface", QStringLiteral("auto")};
+    static QString map_surface();
 
     // Tests: forget the launch choice.
     static void _reset();

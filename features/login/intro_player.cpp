@@ -19,6 +19,9 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <cmath>
+#include <utility>
+
 #ifdef Q_OS_LINUX
 #include <dlfcn.h>
 #endif
@@ -27,6 +30,61 @@
 #endif
 
 namespace {
+
+// A frame as a picture, converted here for the formats decoders hand out: Qt's own
+// conversion makes an OpenGL context for it (the whole software renderer on a machine without
+// a graphics card), for a screen that draws no OpenGL. Other formats take Qt's conversion.
+QImage picture_of(const QVideoFrame& frame) {
+    QVideoFrame f = frame;
+    const QVideoFrameFormat::PixelFormat format = f.pixelFormat();
+    const bool planar = format == QVideoFrameFormat::Format_YUV420P || format == QVideoFrameFormat::Format_YV12 ||
+                        format == QVideoFrameFormat::Format_NV12 || format == QVideoFrameFormat::Format_NV21;
+    const bool packed = format == QVideoFrameFormat::Format_BGRA8888 || format == QVideoFrameFormat::Format_BGRX8888 ||
+                        format == QVideoFrameFormat::Format_RGBA8888 || format == QVideoFrameFormat::Format_RGBX8888;
+    if ((!planar && !packed) || !f.map(QVideoFrame::ReadOnly)) return frame.toImage();
+    const int w = f.width(), h = f.height();
+    QImage out;
+    if (packed) {
+        const QImage::Format as = format == QVideoFrameFormat::Format_BGRA8888   ? QImage::Format_ARGB32
+                                  : format == QVideoFrameFormat::Format_BGRX8888 ? QImage::Format_RGB32
+                                  : format == QVideoFrameFormat::Format_RGBA8888 ? QImage::Format_RGBA8888
+                                                                                  : QImage::Format_RGBX8888;
+        out = QImage(f.bits(0), w, h, f.bytesPerLine(0), as).convertToFormat(QImage::Format_RGB32);
+    } else {
+        // Y'CbCr to RGB, limited or full range, BT.709 for HD frames and BT.601 below.
+        const QVideoFrameFormat sf = f.surfaceFormat();
+        const bool full = sf.colorRange() == QVideoFrameFormat::ColorRange_Full;
+        const bool hd = sf.colorSpace() == QVideoFrameFormat::ColorSpace_BT709 ||
+                        (sf.colorSpace() == QVideoFrameFormat::ColorSpace_Undefined && h >= 720);
+        const double ky = full ? 1.0 : 255.0 / 219.0, kc = full ? 1.0 : 255.0 / 224.0;
+        const double kr = hd ? 0.2126 : 0.299, kb = hd ? 0.0722 : 0.114, kg = 1.0 - kr - kb;
+        const int cy = int(std::lround(ky * 1024)), rv = int(std::lround(kc * 2 * (1 - kr) * 1024)),
+                  bu = int(std::lround(kc * 2 * (1 - kb) * 1024)),
+                  gu = int(std::lround(kc * 2 * (1 - kb) * kb / kg * 1024)),
+                  gv = int(std::lround(kc * 2 * (1 - kr) * kr / kg * 1024));
+        const int y0 = full ? 0 : 16;
+        out = QImage(w, h, QImage::Format_RGB32);
+        const bool nv = format == QVideoFrameFormat::Format_NV12 || format == QVideoFrameFormat::Format_NV21;
+        const bool swap = format == QVideoFrameFormat::Format_YV12 || format == QVideoFrameFormat::Format_NV21;
+        auto clamp8 = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+        for (int y = 0; y < h; ++y) {
+            const uchar* yl = f.bits(0) + y * f.bytesPerLine(0);
+            const uchar* c1 = f.bits(1) + (y / 2) * f.bytesPerLine(1);
+            const uchar* c2 = nv ? c1 + 1 : f.bits(2) + (y / 2) * f.bytesPerLine(2);
+            auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const int ci = nv ? (x / 2) * 2 : x / 2;
+                int u = c1[ci] - 128, v = c2[ci] - 128;
+                if (swap) std::swap(u, v);
+                const int l = (yl[x] - y0) * cy;
+                dst[x] = qRgb(clamp8((l + rv * v + 512) >> 10), clamp8((l - gu * u - gv * v + 512) >> 10),
+                              clamp8((l + bu * u + 512) >> 10));
+            }
+        }
+    }
+    f.unmap();
+    return out;
+}
 
 #ifdef Q_OS_LINUX
 // GStreamer, Qt's default media backend here, reports no decodable formats through
@@ -164,7 +222,7 @@ void IntroPlayer::make_media(const QString& path) {
     sink_ = new QVideoSink(this);
     player_->setVideoSink(sink_);
     connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        frame_ = frame.toImage();
+        frame_ = picture_of(frame);
         update();
     });
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {

@@ -20,21 +20,6 @@ using engine::Var;
 
 namespace {
 
-QString cells_text(const QVector<QPoint>& cells) {
-    QStringList out;
-    out.reserve(cells.size());
-    for (const QPoint c : cells) out << DrawLayout::key_of(c);
-    return out.join(u';');
-}
-
-QPoint active_cell(const Dict& snap) {
-    const Array ships = snap.get_array(QStringLiteral("ships"));
-    for (const Var& s : ships)
-        if (s.is_dict() && s.get_bool(QStringLiteral("selected"))) return DrawLayout::cell_of(s.get(QStringLiteral("cell")), {8, 8});
-    if (!ships.isEmpty() && ships.first().is_dict()) return DrawLayout::cell_of(ships.first().get(QStringLiteral("cell")), {8, 8});
-    return {-1, -1};
-}
-
 // A pen for many thin lines: below one device pixel wide, a hairline whose alpha carries the
 // width (the raster engine draws hairlines on a fast path and covers the same ink).
 QPen thin_pen(const QPainter& p, const QColor& colour, double width) {
@@ -49,22 +34,16 @@ QPen thin_pen(const QPainter& p, const QColor& colour, double width) {
 
 }  // namespace
 
-QString DrawBack::key(const Dict& snap, const QVector<QPoint>& danger, const QVector<QPoint>& contact,
-                      const QVector<QPoint>& mine, bool storm_soon, const QString& sector_key) {
+QString DrawBack::key(const Dict& snap, bool storm_soon, const QString& sector_key) {
     const Dict layout = snap.get_dict(QStringLiteral("layout"));
-    const QPoint active = active_cell(snap);
     const Var haven = snap.value(QStringLiteral("haven"));
     return QStringList{snap.get_text(QStringLiteral("layer"), QStringLiteral("tier-1")),
                        layout.get_text(QStringLiteral("tag")),
                        QString::number(layout.get_dict(QStringLiteral("cells")).size()),
                        QString::number(snap.get_array(QStringLiteral("mapped_here")).size()),
                        QString::number(DrawLayout::box_side(snap)),
-                       cells_text(danger),
-                       cells_text(contact),
-                       cells_text(mine),
                        storm_soon ? QStringLiteral("1") : QStringLiteral("0"),
                        haven.is_null() || (haven.is_array() && haven.array().isEmpty()) ? QStringLiteral("0") : QStringLiteral("1"),
-                       DrawLayout::key_of(active),
                        sector_key}
         .join(u'|');
 }
@@ -78,17 +57,56 @@ bool DrawBack::note_key(const QString& key) {
 
 QPoint DrawBack::margin(QSize size) { return {size.width() / 8, size.height() / 8}; }
 
-bool DrawBack::Sheet::due(const QTransform& to_screen, QSize view) const {
-    if (dirty || picture.isNull() || view != size) return true;
-    if (to_screen.type() > QTransform::TxScale || to_screen.m11() != shown.m11() || to_screen.m22() != shown.m22())
-        return true;
-    const QPoint m = margin(view);
-    return std::abs(to_screen.dx() - shown.dx()) > m.x() || std::abs(to_screen.dy() - shown.dy()) > m.y();
+QPoint DrawBack::focus_of(const Dict& snap) {
+    const QString layer = snap.get_text(QStringLiteral("layer"), QStringLiteral("tier-1"));
+    const Array ships = snap.get_array(QStringLiteral("ships"));
+    Var active;
+    for (const Var& s : ships)
+        if (s.is_dict() && s.get_bool(QStringLiteral("selected"))) {
+            active = s;
+            break;
+        }
+    if (active.is_null() && !ships.isEmpty()) active = ships.first();
+    if (active.is_dict() && active.get_bool(QStringLiteral("in_space"), true) &&
+        active.get_text(QStringLiteral("layer"), layer) == layer)
+        return DrawLayout::cell_of(active.get(QStringLiteral("cell")), {8, 8});
+    return {8, 8};
 }
 
-QPoint DrawBack::Sheet::offset(const QTransform& to_screen) const {
+bool DrawBack::Sheet::same_zoom(const QTransform& to_screen) const {
+    return to_screen.type() <= QTransform::TxScale && to_screen.m11() == shown.m11() && to_screen.m22() == shown.m22();
+}
+
+QRectF DrawBack::Sheet::placed(const QTransform& to_screen) const {
     const QPoint m = margin(size);
-    return QPoint(int(std::lround(to_screen.dx() - shown.dx())), int(std::lround(to_screen.dy() - shown.dy()))) - m;
+    const QRectF area(QPointF(-m.x(), -m.y()), QSizeF(size.width() + 2 * m.x(), size.height() + 2 * m.y()));
+    return to_screen.mapRect(shown.inverted().mapRect(area));
+}
+
+bool DrawBack::Sheet::covers(const QTransform& to_screen, QSize view) const {
+    return placed(to_screen).adjusted(-0.5, -0.5, 0.5, 0.5).contains(QRectF(QPointF(0, 0), QSizeF(view)));
+}
+
+bool DrawBack::Sheet::due(const QTransform& to_screen, QSize view, bool settled) const {
+    if (dirty || picture.isNull() || view != size) return true;
+    if (to_screen.type() > QTransform::TxScale) return true;
+    if (same_zoom(to_screen)) {
+        const QPoint m = margin(view);
+        return std::abs(to_screen.dx() - shown.dx()) > m.x() || std::abs(to_screen.dy() - shown.dy()) > m.y();
+    }
+    if (settled) return true;
+    return to_screen.m11() / shown.m11() > MAX_STRETCH || !covers(to_screen, view);
+}
+
+void DrawBack::Sheet::draw(QPainter& p, const QTransform& to_screen) const {
+    if (picture.isNull()) return;
+    if (same_zoom(to_screen)) {
+        const QPoint m = margin(size);
+        const QPoint at = QPoint(int(std::lround(to_screen.dx() - shown.dx())), int(std::lround(to_screen.dy() - shown.dy()))) - m;
+        p.drawImage(QPointF(at), picture);
+        return;
+    }
+    p.drawImage(placed(to_screen), picture, QRectF(picture.rect()));
 }
 
 void DrawBack::Sheet::begin(QPainter& p, const QTransform& to_screen, QSize view, qreal dpr) {
@@ -99,20 +117,34 @@ void DrawBack::Sheet::begin(QPainter& p, const QTransform& to_screen, QSize view
     // only moves the picture.
     const QPoint m = margin(view);
     const QSize full = view + QSize(2 * m.x(), 2 * m.y());
-    const QSize px(qMax(1, int(std::ceil(full.width() * dpr))), qMax(1, int(std::ceil(full.height() * dpr))));
+    const double area = double(std::max(1, full.width())) * std::max(1, full.height());
+    const double scale = std::min(double(dpr), std::sqrt(double(BUDGET_PX) / area));
+    const QSize px(qMax(1, int(std::ceil(full.width() * scale))), qMax(1, int(std::ceil(full.height() * scale))));
     if (picture.size() != px) picture = QImage(px, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(dpr);
+    picture.setDevicePixelRatio(scale);
     picture.fill(Qt::transparent);
     p.begin(&picture);
     p.translate(m.x(), m.y());
     p.setTransform(to_screen, true);
 }
 
-bool DrawBack::due(const QTransform& to_screen, QSize size) const {
-    return faces_.due(to_screen, size) || wash_.due(to_screen, size);
+QTransform DrawBack::painted_at(const Sheet& sheet, const QTransform& to_screen, QSize view, bool settled) {
+    if (settled || sheet.picture.isNull() || sheet.dirty || to_screen.type() > QTransform::TxScale ||
+        to_screen.m11() >= sheet.shown.m11())
+        return to_screen;
+    const QPointF mid(view.width() / 2.0, view.height() / 2.0);
+    QTransform out;
+    out.translate(mid.x(), mid.y());
+    out.scale(ZOOM_OUT_STEP, ZOOM_OUT_STEP);
+    out.translate(-mid.x(), -mid.y());
+    return to_screen * out;
 }
 
-QPoint DrawBack::offset(const QTransform& to_screen) const { return faces_.offset(to_screen); }
+bool DrawBack::due(const QTransform& to_screen, QSize size, bool settled) const { return faces_.due(to_screen, size, settled); }
+
+bool DrawBack::at_zoom(const QTransform& to_screen) const { return faces_.same_zoom(to_screen); }
+
+qint64 DrawBack::bytes() const { return faces_.picture.sizeInBytes(); }
 
 QString DrawBack::wash_key(const Input& in) {
     return QStringLiteral("%1|%2|%3|%4|%5|%6")
@@ -124,30 +156,103 @@ QString DrawBack::wash_key(const Input& in) {
         .arg(DrawLayout::box_side(*in.snap));
 }
 
-void DrawBack::render(const Input& in, const QTransform& to_screen, QSize size, qreal dpr) {
+void DrawBack::render(const Input& in, const QTransform& to_screen, QSize size, qreal dpr, bool settled) {
     const QString wk = wash_key(in);
     if (wk != wash_key_) {
         wash_key_ = wk;
-        wash_.dirty = true;
-    }
-    if (wash_.due(to_screen, size)) {
+        faces_.dirty = true;
         ++washes_;
-        QPainter p;
-        wash_.begin(p, to_screen, size, dpr);
-        paint_wash(p, in);
     }
-    if (faces_.due(to_screen, size)) {
+    if (faces_.due(to_screen, size, settled)) {
         if (faces_.dirty) ++repaints_;
         ++renders_;
         QPainter p;
-        faces_.begin(p, to_screen, size, dpr);
+        faces_.begin(p, painted_at(faces_, to_screen, size, settled), size, dpr);
+        paint_wash(p, in);
         paint_faces(p, in);
+        faces_live_ = in.live;
+    } else if (in.live != faces_live_) {
+        const QSet<QPoint> changed = (in.live - faces_live_) | (faces_live_ - in.live);
+        faces_live_ = in.live;
+        patch(in, changed);
     }
 }
 
-void DrawBack::draw(QPainter& p, const QTransform& to_screen) const {
-    if (!wash_.picture.isNull()) p.drawImage(QPointF(wash_.offset(to_screen)), wash_.picture);
-    if (!faces_.picture.isNull()) p.drawImage(QPointF(faces_.offset(to_screen)), faces_.picture);
+void DrawBack::patch(const Input& in, const QSet<QPoint>& cells) {
+    patched_.clear();
+    const double r = HexGrid::HEX_R * (in.phone_faces ? DrawLayout::PHONE_FACE : 1.0) + 6.0;
+    const qreal scale = faces_.picture.devicePixelRatio();
+    const QPoint m = margin(faces_.size);
+    // World to device pixels of the picture.
+    const QTransform to_px = faces_.shown * QTransform::fromTranslate(m.x(), m.y()) * QTransform::fromScale(scale, scale);
+    const QTransform from_px = to_px.inverted();
+    QPainterPath clip;
+    for (const QPoint c : cells) {
+        if (!in.layout->sector(c)) continue;
+        const QPointF at = in.grid->center(c);
+        const QRect px = to_px.mapRect(QRectF(at - QPointF(r, r), QSizeF(2 * r, 2 * r))).toAlignedRect().adjusted(-1, -1, 1, 1) &
+                         faces_.picture.rect();
+        if (px.isEmpty()) continue;
+        clip.addRect(QRectF(px));
+        patched_ << from_px.mapRect(QRectF(px));
+    }
+    if (patched_.isEmpty()) return;
+    ++patches_;
+    QPainter p(&faces_.picture);
+    // The clip and the clearing in whole device pixels, then the content over them.
+    p.scale(1.0 / scale, 1.0 / scale);
+    p.setClipPath(clip);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.fillRect(clip.boundingRect(), Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setWorldTransform(to_px * QTransform::fromScale(1.0 / scale, 1.0 / scale));
+    paint_wash(p, in);
+    paint_faces(p, in, &patched_);
+}
+
+void DrawBack::draw(QPainter& p, const QTransform& to_screen) const { faces_.draw(p, to_screen); }
+
+void DrawBack::paint_focus(QPainter& p, const Input& in) {
+    const QPoint focus = focus_of(*in.snap);
+    const int built = repaints_ * 100003 + patches_;
+    if (focus != focus_at_ || built != focus_built_) {
+        focus_at_ = focus;
+        focus_built_ = built;
+        focus_lines_.clear();
+        const DrawLayout& layout = *in.layout;
+        const QSet<QPoint>& mapped = layout.mapped();
+        const QSet<QPoint> edges(edges_.begin(), edges_.end());
+        for (const QPoint c : layout.sector_order()) {
+            const int d = DrawLayout::distance(c, focus);
+            const double fade = std::clamp(1.08 - 0.07 * d, FADE_FAR, 1.0);
+            if (fade <= FADE_FAR || in.live.contains(c) || edges.contains(c)) continue;
+            const QString kind = layout.drawn_kind(c);
+            if (kind == QLatin1String("missing") || kind == QLatin1String("debris") || layout.state(c) == DrawLayout::HOLLOW)
+                continue;
+            DrawStyle::Marks marks;
+            marks.charting = !mapped.isEmpty();
+            marks.mapped = mapped.contains(c);
+            const QColor rim = DrawStyle::cell_style(c, kind, marks, 0.0, 0.0).rim;
+            // Over the far fade already in the picture, the stroke that brings it to this fade.
+            const double a = rim.alphaF();
+            const double under = FADE_FAR * a;
+            if (under >= 1.0) continue;
+            QColor over = rim;
+            over.setAlphaF(float(std::clamp((fade * a - under) / (1.0 - under), 0.0, 1.0)));
+            const auto corners = DrawLayout::corners_inset(*in.grid, c, DrawLayout::NODE_SCALE, in.phone_faces);
+            QVector<QLineF>& lines = focus_lines_[over.rgba()];
+            for (size_t i = 0; i < corners.size(); ++i) lines.append(QLineF(corners[i], corners[(i + 1) % corners.size()]));
+        }
+    }
+    if (focus_lines_.empty()) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setBrush(Qt::NoBrush);
+    for (const auto& [rgba, lines] : focus_lines_) {
+        p.setPen(thin_pen(p, QColor::fromRgba(rgba), 1.0));
+        p.drawLines(lines);
+    }
+    p.restore();
 }
 
 void DrawBack::paint_content(QPainter& p, const Input& in) {
@@ -199,30 +304,27 @@ void DrawBack::paint_wash(QPainter& p, const Input& in) {
 
 }
 
-void DrawBack::paint_faces(QPainter& p, const Input& in) {
-    const Dict& snap = *in.snap;
+void DrawBack::paint_faces(QPainter& p, const Input& in, const QVector<QRectF>* only) {
     const DrawLayout& layout = *in.layout;
     const HexGrid& grid = *in.grid;
     p.setRenderHint(QPainter::Antialiasing, true);
-    // Focus cell for the fade by distance.
-    QPoint focus(8, 8);
-    const QString layer = snap.get_text(QStringLiteral("layer"), QStringLiteral("tier-1"));
-    const Array ships = snap.get_array(QStringLiteral("ships"));
-    {
-        Var active;
-        for (const Var& s : ships)
-            if (s.is_dict() && s.get_bool(QStringLiteral("selected"))) {
-                active = s;
-                break;
-            }
-        if (active.is_null() && !ships.isEmpty()) active = ships.first();
-        if (active.is_dict() && active.get_bool(QStringLiteral("in_space"), true) &&
-            active.get_text(QStringLiteral("layer"), layer) == layer)
-            focus = DrawLayout::cell_of(active.get(QStringLiteral("cell")), {8, 8});
-    }
     const QSet<QPoint>& mapped = layout.mapped();
-    anim_.clear();
-    edges_.clear();
+    // A patch paints only what touches its rectangles; a full paint lists the animated and
+    // storm-edge sectors again.
+    auto touches = [only](const QRectF& r) {
+        if (!only) return true;
+        for (const QRectF& o : *only)
+            if (o.intersects(r)) return true;
+        return false;
+    };
+    const double reach = HexGrid::HEX_R * (in.phone_faces ? DrawLayout::PHONE_FACE : 1.0) + 6.0;
+    auto cell_touches = [&](QPoint c) {
+        return !only || touches(QRectF(grid.center(c) - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)));
+    };
+    if (!only) {
+        anim_.clear();
+        edges_.clear();
+    }
 
     // Links: one set of lines per colour.
     {
@@ -230,7 +332,10 @@ void DrawBack::paint_faces(QPainter& p, const Input& in) {
         QVector<QLineF> full, half;
         const auto& segs = layout.link_segments();
         const auto& fulls = layout.link_full();
-        for (qsizetype i = 0; i < segs.size(); ++i) (fulls[i] ? full : half).append(segs[i]);
+        for (qsizetype i = 0; i < segs.size(); ++i) {
+            if (only && !touches(QRectF(segs[i].p1(), segs[i].p2()).normalized().adjusted(-2, -2, 2, 2))) continue;
+            (fulls[i] ? full : half).append(segs[i]);
+        }
         if (!full.isEmpty()) {
             p.setPen(thin_pen(p, Pal::alpha(hue, DrawLayout::LINK_ALPHA), 1.3));
             p.drawLines(full);
@@ -260,19 +365,19 @@ void DrawBack::paint_faces(QPainter& p, const Input& in) {
         const QString kind = layout.drawn_kind(c);
         if (kind == QLatin1String("missing")) continue;
         const bool edge = in.storm_soon && shaped && layout.map_edge(c);
-        if (edge) edges_.append(c);
-        if (DrawStyle::animated(kind)) anim_.append(c);
-        if (in.live.contains(c) || edge) continue;
-        DrawStyle::Marks m;
-        m.charting = !mapped.isEmpty();
-        m.mapped = mapped.contains(c);
-        const DrawStyle::Style st = DrawStyle::cell_style(c, kind, m, 0.0, 0.0);
-        const int d = DrawLayout::distance(c, focus);
-        const double fade = std::clamp(1.08 - 0.07 * d, 0.6, 1.0);
+        if (!only) {
+            if (edge) edges_.append(c);
+            if (DrawStyle::animated(kind)) anim_.append(c);
+        }
+        if (in.live.contains(c) || edge || !cell_touches(c)) continue;
         if (kind == QLatin1String("debris")) {
             marks.append(c);
             continue;
         }
+        DrawStyle::Marks m;
+        m.charting = !mapped.isEmpty();
+        m.mapped = mapped.contains(c);
+        const DrawStyle::Style st = DrawStyle::cell_style(c, kind, m, 0.0, 0.0);
         const auto corners = DrawLayout::corners_inset(grid, c, DrawLayout::NODE_SCALE, in.phone_faces);
         const QPolygonF face(QVector<QPointF>(corners.begin(), corners.end()));
         if (kind == QLatin1String("narrows")) marks.append(c);
@@ -284,8 +389,9 @@ void DrawBack::paint_faces(QPainter& p, const Input& in) {
         g.top = st.top;
         g.bottom = st.bottom;
         g.rows[(c.y() & 1)].append(face);
+        // Rims at the far fade; those near the focus are brought up over the picture.
         QColor rim = st.rim;
-        rim.setAlphaF(float(rim.alphaF() * fade));
+        rim.setAlphaF(float(rim.alphaF() * FADE_FAR));
         ring(rims[rim.rgba()], face);
     }
     p.setPen(Qt::NoPen);

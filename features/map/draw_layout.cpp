@@ -115,12 +115,13 @@ QString DrawLayout::sync(const Dict& snap, const HexGrid& grid, bool phone_faces
     const Var border = layout.value(QStringLiteral("border_links"));
     const Dict region = snap.get_dict(QStringLiteral("region"));
     const Var edges = region.value(QStringLiteral("edges"));
-    // Anchors outside the shape change the sector set.
-    QStringList off;
+    // Anchors outside the shape change the sector set (a layer without a shape has none):
+    // the set of their cells, whatever the order or count of the rows that name them.
+    QVector<QPoint> off_cells;
     auto anchor = [&](const Var& cell) {
-        if (!cell_array(cell)) return;
-        const QString k = key_of(cell_of(cell, {}));
-        if (!cells.contains(k)) off << k;
+        if (cells.empty() || !cell_array(cell)) return;
+        const QPoint c = cell_of(cell, {});
+        if (!cells.contains(key_of(c))) off_cells << c;
     };
     for (const Var& b : snap.get_array(QStringLiteral("blips"))) anchor(b.is_dict() ? b.get(QStringLiteral("cell")) : Var());
     const QString layer = snap.get_text(QStringLiteral("layer"), QStringLiteral("tier-1"));
@@ -130,6 +131,11 @@ QString DrawLayout::sync(const Dict& snap, const HexGrid& grid, bool phone_faces
         if (n.is_dict() && n.get_float(QStringLiteral("units")) > 0) anchor(n.get(QStringLiteral("cell")));
     for (const Var& h : snap.get_array(QStringLiteral("wormholes"))) anchor(h.is_dict() ? h.get(QStringLiteral("cell")) : Var());
     anchor(snap.value(QStringLiteral("haven")));
+    std::sort(off_cells.begin(), off_cells.end(), [](QPoint a, QPoint b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
+    off_cells.erase(std::unique(off_cells.begin(), off_cells.end()), off_cells.end());
+    QStringList off;
+    off.reserve(off_cells.size());
+    for (const QPoint c : off_cells) off << key_of(c);
     QString border_key = QString::number(border.is_array() ? border.array().size() : -1);
     QStringList ghost_cells;
     for (const GhostCell& g : ghosts) ghost_cells << key_of(g.first);

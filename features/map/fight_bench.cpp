@@ -4,6 +4,7 @@
 #include "map/fight_paint.h"
 #include "map/hex_grid.h"
 #include "map/map_drawer.h"
+#include "map/map_view.h"
 
 #include <QImage>
 #include <QPainter>
@@ -173,9 +174,7 @@ FightBench::Result FightBench::measure(int contacts, double zoom, int frames, QS
         s.anim_t = t;
         s.server_now = 1.0e6 + t;
         const auto t0 = std::chrono::steady_clock::now();
-        QPainter p(&screen);
-        md.paint(p, s);
-        p.end();
+        MapView::paint_aside(screen, [&](QPainter& p) { md.paint(p, s); });
         const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (f >= WARM) times.push_back(spent);
     }

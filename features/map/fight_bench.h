@@ -35,7 +35,7 @@ public:
     // Seconds of one fill and copy of a frame (median of 61 runs).
     static double floor_seconds(QSize view = {1920, 1080});
     // The limit of a contact count for the OK/SLOW verdict.
-    static double limit_ms(int contacts) { return contacts <= 200 ? 16.7 : 33.3; }
+    static double limit_ms(int contacts) { return contacts <= 200 ? 8.0 : 16.7; }
     static QString line(const Result& r);
     // The development flag: every line, then FIGHT_BENCH_OK or FIGHT_BENCH_SLOW with the
     // worst line. Gives the process's exit code.

@@ -534,3 +534,28 @@ double FightPaint::site_side(QPoint cell, double today) {
     if (!s_) return today;
     return FightLayout::site_side(s_->snap, zoom_, md_ && md_->grid().phone_faces, cell, today);
 }
+
+QRectF FightPaint::busy() const {
+    if (!md_) return {};
+    // Beams move every frame; cues (bolts, flares, numbers, rings) while they last, over the
+    // fight cells and their formations. Stacks at rest do not move.
+    QRectF out;
+    for (const FightFire::Shot& s : shots_) out |= QRectF(s.spot, s.aim).normalized().adjusted(-24, -24, 24, 24);
+    const FightFx::Memory& m = FightFx::memo();
+    const double clock = FightFx::now();
+    const double life = std::max({NUMBER_S + NUMBER_HOLD, CALM_HOLD, BOLT_HOLD, FLARE_S}) + 0.1;
+    bool alive = false;
+    for (const FightFx::Cue& c : m.cues) alive = alive || clock - c.at < life;
+    for (const FightFx::Ring& r : m.rings) alive = alive || clock - r.at < RING_S * CALM_RING + 0.1;
+    if (!alive) return out;
+    const double r = 2.5 * hex_r_ * DrawStyle::grow(zoom_);
+    auto add_cell = [&](QPoint c) {
+        const QPointF at = md_->grid().center(c);
+        out |= QRectF(at - QPointF(r, r), QSizeF(2 * r, 2 * r));
+    };
+    if (pass_.on)
+        for (int i = 0; i < pass_.used && i < pass_.cells.size(); ++i) add_cell(pass_.cells[i].cell);
+    for (const FightLayout::Cell& c : plan_.cells)
+        if (c.lit) add_cell(c.cell);
+    return out;
+}

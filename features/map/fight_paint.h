@@ -44,6 +44,7 @@ public:
     std::optional<QPointF> track_at(QPointF centre) override;
     void placed(const QString& id, QPointF spot, double radius) override;
     double site_side(QPoint cell, double today) override;
+    QRectF busy() const override;
 
     // ---- the curves and steps of the effects, open for tests ----
     static double text_scale(double zoom) { return 1.0 / std::max(zoom, 0.05); }

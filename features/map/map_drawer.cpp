@@ -12,6 +12,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QStringList>
 
 #include <algorithm>
@@ -268,7 +269,7 @@ void MapDrawer::sync(const Scene& s) {
     mine_ = QSet<QPoint>(mine_list_.begin(), mine_list_.end());
     danger_ = QSet<QPoint>(s.danger.begin(), s.danger.end());
     contact_ = QSet<QPoint>(s.contact.begin(), s.contact.end());
-    back_.note_key(DrawBack::key(s.snap, s.danger, s.contact, mine_list_, s.storm_soon, sector_key));
+    back_.note_key(DrawBack::key(s.snap, s.storm_soon, sector_key));
     live_ = danger_ | contact_ | mine_;
 }
 
@@ -292,8 +293,14 @@ void MapDrawer::paint_back(QPainter& p, const Scene& s) {
     still_ = s.reduced_flash || s.ui_still;
     const QTransform T = to_screen(s);
     const StarLayers::Level level = StarLayers::level(s.background_detail);
+    // The zoom has settled once it held for SETTLE_S: only then are the cached pictures
+    // painted again at its scale.
+    if (s.zoom != zoom_seen_) {
+        zoom_seen_ = s.zoom;
+        zoom_moved_ = s.clock;
+    }
+    settled_ = s.clock - zoom_moved_ >= SETTLE_S;
 
-    // Stars and back layer: cached pictures, composed again only when one of them moved.
     const QSize size = s.view.toSize();
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     DrawBack::Input in;
@@ -307,40 +314,93 @@ void MapDrawer::paint_back(QPainter& p, const Scene& s) {
     in.phone_faces = s.phone;
     in.blobs = s.blobs;
     const int before = back_.version();
-    back_.render(in, T, size, dpr);
+    back_.render(in, T, size, dpr, settled_);
     const bool stars_still = still_ || !s.camera;
     const QPointF pan = s.camera_pos - grid_.center({8, 8});
-    const QPointF near = StarLayers::near_offset(pan, s.anim_t, stars_still) * s.zoom;
+    // The drift catches up whenever the camera moves (the whole view is drawn anyway);
+    // otherwise take_damage moves it on.
+    if (T != last_at_) drift_t_ = StarLayers::drift_t(s.anim_t);
+    const double drift = drift_t_;
+    const QPointF near = StarLayers::near_offset(pan, drift, stars_still) * s.zoom;
     const QPoint near_px(int(std::lround(near.x())), int(std::lround(near.y())));
-    const QSize px(qMax(1, int(std::ceil(size.width() * dpr))), qMax(1, int(std::ceil(size.height() * dpr))));
-    const QPoint back_at = back_.offset(T);
-    if (composed_.size() != px || composed_at_ != T || composed_near_ != near_px || composed_back_ != back_.version() ||
-        back_.version() != before || composed_offset_ != back_at) {
-        composed_offset_ = back_at;
-        ++composes_;
-        composed_at_ = T;
-        composed_near_ = near_px;
-        composed_back_ = back_.version();
-        if (composed_.size() != px) composed_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
-        composed_.setDevicePixelRatio(dpr);
-        composed_.fill(s.clear);
-        QPainter cp(&composed_);
+    // The composed picture at the view's pixel ratio, within the same bound as the back
+    // layer's picture.
+    const double view_area = double(std::max(1, size.width())) * std::max(1, size.height());
+    const qreal compose_dpr = std::min(double(dpr), std::sqrt(double(DrawBack::BUDGET_PX) / view_area));
+    const QSize px(qMax(1, int(std::ceil(size.width() * compose_dpr))), qMax(1, int(std::ceil(size.height() * compose_dpr))));
+    // While the camera moves the layers go straight to the view; once it holds still (and
+    // the zoom has settled) they are composed into one picture that the frames copy.
+    const bool holding = T == last_at_ && size == last_size_ && settled_;
+    last_at_ = T;
+    last_size_ = size;
+    auto layers = [&](QPainter& cp) {
         cp.setRenderHint(QPainter::SmoothPixmapTransform);
-        stars_.paint(cp, T, grid_, s.stars, level, pan, s.anim_t, stars_still);
+        stars_.paint(cp, T, grid_, s.stars, level, pan, drift, stars_still, settled_);
         cp.resetTransform();
+        // While the zoom moves, the back layer's picture is drawn scaled without filtering: a
+        // few frames of motion, at half the cost.
+        cp.setRenderHint(QPainter::SmoothPixmapTransform, settled_);
         back_.draw(cp, T);
+    };
+    if (!holding) {
+        composed_valid_ = false;
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(QRectF(QPointF(0, 0), s.view), s.clear);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        layers(p);
+        p.restore();
+    } else {
+        if (!composed_valid_ || composed_.size() != px || composed_at_ != T || composed_near_ != near_px ||
+            composed_back_ != back_.version() || back_.version() != before ) {
+            composed_valid_ = true;
+            ++composes_;
+            composed_at_ = T;
+            composed_near_ = near_px;
+            composed_back_ = back_.version();
+            composed_patches_ = back_.patches();
+            if (composed_.size() != px) composed_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
+            composed_.setDevicePixelRatio(compose_dpr);
+            composed_.fill(s.clear);
+            QPainter cp(&composed_);
+            layers(cp);
+        } else if (composed_patches_ != back_.patches()) {
+            // Only the faces around changed live cells were painted again.
+            composed_patches_ = back_.patches();
+            QRegion region;
+            for (const QRectF& w : back_.patched()) region += T.mapRect(w).toAlignedRect().adjusted(-1, -1, 1, 1);
+            QPainter cp(&composed_);
+            cp.setClipRegion(region);
+            cp.setCompositionMode(QPainter::CompositionMode_Source);
+            cp.fillRect(region.boundingRect(), s.clear);
+            cp.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            layers(cp);
+        }
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPointF(0, 0), composed_);
+        p.restore();
     }
     p.save();
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPointF(0, 0), composed_);
+    p.setTransform(T, true);
+    back_.paint_focus(p, in);
     p.restore();
 }
+
+std::optional<double> MapDrawer::settle_at() const {
+    if (settled_) return std::nullopt;
+    return zoom_moved_ + SETTLE_S;
+}
+
+qint64 MapDrawer::bytes() const { return composed_.sizeInBytes() + back_.bytes() + stars_.bytes(); }
 
 void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
     if (!synced_ || !s.snap.same(held_) || s.phone != held_phone_) sync(s);
     if (fights) fights->begin(*this, s);
     still_ = s.reduced_flash || s.ui_still;
     at_ = DrawStyle::held_t(s.anim_t, still_);
+    zoom_now_ = s.camera ? s.zoom : 1.0;
+    damage_.begin();
     const double pulse = still_ ? 0.5 : DrawStyle::pulse_at(at_);
     const double flicker = still_ ? 0.35 : DrawStyle::flicker_at(at_);
     const QTransform T = to_screen(s);
@@ -357,7 +417,10 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
     // 1-2. Live cells, then the animated kinds left off the back layer.
     paint_live(p, s, pulse, flicker);
     for (const QPoint c : back_.anim())
-        if (!live_.contains(c)) DrawStyle::paint_kind(p, grid_.center(c), layout_.drawn_kind(c), pulse, at_, c.x());
+        if (!live_.contains(c)) {
+            DrawStyle::paint_kind(p, grid_.center(c), layout_.drawn_kind(c), pulse, at_, c.x());
+            animates_cell(c);
+        }
 
     // 3. Hover face.
     const QPoint hover = s.hover;
@@ -384,6 +447,7 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(Pal::alpha(accent, 0.55 + 0.45 * pulse), 2.4));
             p.drawPolygon(outline(*goal, NODE_SCALE));
+            animates_cell(*goal);
         }
     }
     // 5. Wormholes.
@@ -393,6 +457,7 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
             DrawMarks::belt_entrance(p, grid_.center(c), hole, inside_belt, at_);
         else
             DrawMarks::wormhole(p, grid_.center(c), hole, at_);
+        animates_cell(c);
     }
     // 6. Region edges.
     paint_edges(p, s);
@@ -413,6 +478,7 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
         if (!active.empty()) line << grid_.center(cell_or(active.value(QStringLiteral("cell")), {8, 8}));
         for (const QPoint c : path) line << grid_.center(c);
         DrawMarks::dashed(p, line, Pal::alpha(accent, 0.9), at_);
+        for (qsizetype i = 1; i < line.size(); ++i) animates_line(line[i - 1], line[i]);
         p.setPen(Qt::NoPen);
         p.setBrush(Pal::alpha(accent, 0.95));
         for (qsizetype i = 1; i < line.size(); ++i) p.drawEllipse(line[i], 3.0, 3.0);
@@ -437,6 +503,7 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
         p.setBrush(QColor(Pal::PEARL));
         p.drawPolygon(QPolygonF{spot + QPointF(0, -6), spot + QPointF(5, 0), spot + QPointF(0, 6), spot + QPointF(-5, 0)});
         wreck_spots_ << spot;
+        animates(QRectF(spot - QPointF(12, 12), QSizeF(24, 24)));
     }
     // 14. Nodes, caches, the hunt, warrants.
     paint_nodes(p, s, pulse);
@@ -444,6 +511,8 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
     paint_warrants(p, s);
     // 15. Dreadnought markers.
     DreadView::paint(p, DreadHex::of(grid_, s.phone), p.font(), snap, pulse);
+    for (const Var& row : DreadView::markers(snap))
+        if (DrawLayout::cell_array(row.get(QStringLiteral("cell")))) animates_cell(DrawLayout::cell_of(row.get(QStringLiteral("cell")), {}));
     // 16. (The development label painter loaded from a folder is not built.)
     // 17. Tutorial target.
     {
@@ -452,6 +521,7 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(Pal::alpha(Pal::SEA, 0.5 + 0.5 * pulse), 2.5));
             p.drawPolyline(ring(grid_.center(DrawLayout::cell_of(tut.get(QStringLiteral("cell")), {})), 26 + 4 * pulse, 32));
+            animates_cell(DrawLayout::cell_of(tut.get(QStringLiteral("cell")), {}));
         }
     }
     // 18. (The waypoint marker paints itself over the map.)
@@ -461,15 +531,21 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
     paint_contacts(p, s);
     paint_own(p, s);
     // 22. Fight effects.
-    if (fights) fights->paint_effects(p, wreck_spots_);
+    if (fights) {
+        fights->paint_effects(p, wreck_spots_);
+        const QRectF busy = fights->busy();
+        if (!busy.isEmpty()) animates(busy, true);
+    }
     // 23. Track brackets.
     {
         const Var track = snap.value(QStringLiteral("track"));
         if (track.is_dict() && DrawLayout::cell_array(track.get(QStringLiteral("cell")))) {
             const QPointF centre = grid_.center(DrawLayout::cell_of(track.get(QStringLiteral("cell")), {}));
             const std::optional<QPointF> at = fights ? fights->track_at(centre) : std::optional<QPointF>(centre);
-            if (at && std::isfinite(at->x()))
+            if (at && std::isfinite(at->x())) {
                 DrawMarks::track(p, *at, DrawMarks::lock_share(snap, text_of(track.get(QStringLiteral("id"))), s.server_now));
+                animates(QRectF(*at - QPointF(40, 40), QSizeF(80, 80)));
+            }
         }
     }
     // 24. Shell dimming.
@@ -481,6 +557,83 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
     // 25. Storm flash.
     if (s.storm_flash > 0) p.fillRect(backdrop, Pal::alpha(Pal::PEARL, 0.45 * std::min(s.storm_flash, 1.0)));
     p.restore();
+
+    // What animates, and what the frame was painted from.
+    damage_.painted(look_of(s, drift_t_), hover_area(s));
+}
+
+MapDamage::Look MapDrawer::look_of(const Scene& s, double drift) const {
+    MapDamage::Look w;
+    w.snap = s.snap;
+    w.view = s.view;
+    w.at = to_screen(s);
+    w.still = s.reduced_flash || s.ui_still;
+    w.phone = s.phone;
+    w.detail = s.background_detail;
+    w.epoch = s.background_epoch;
+    w.storm_flash = s.storm_flash;
+    w.marker_keepouts = s.marker_keepouts;
+    w.label_keepouts = s.label_keepouts;
+    w.shell_dims = s.shell_dims;
+    w.label_room = s.label_room;
+    w.view_wing = s.view_wing;
+    w.clear = s.clear;
+    w.stars = s.stars.size();
+    w.blobs = s.blobs.size();
+    w.route = s.route;
+    w.near_px = near_px(s, drift);
+    return w;
+}
+
+QRectF MapDrawer::hover_area(const Scene& s) const {
+    if (s.hover.x() <= 0) return {};
+    // The hover face, its rim on a live cell and its label under the cell.
+    const double r = 1.5 * HexGrid::HEX_R * DrawStyle::grow(s.camera ? s.zoom : 1.0);
+    return QRectF(grid_.center(s.hover) - QPointF(r, r), QSizeF(2 * r, 2 * r));
+}
+
+void MapDrawer::animates(const QRectF& world, bool moving) { damage_.note(world, moving); }
+
+void MapDrawer::animates_cell(QPoint cell, bool moving) {
+    const double r = 1.5 * HexGrid::HEX_R * DrawStyle::grow(zoom_now_);
+    animates(QRectF(grid_.center(cell) - QPointF(r, r), QSizeF(2 * r, 2 * r)), moving);
+}
+
+void MapDrawer::animates_line(QPointF a, QPointF b, bool moving) {
+    // Long lines in short stretches, so that a diagonal does not ask for its whole box.
+    const double step = 2.0 * HexGrid::HEX_R;
+    const int stretches = std::max(1, int(std::ceil(QLineF(a, b).length() / step)));
+    for (int i = 0; i < stretches; ++i) {
+        const QPointF from = a + (b - a) * (double(i) / stretches);
+        const QPointF to = a + (b - a) * (double(i + 1) / stretches);
+        animates(QRectF(from, to).normalized().adjusted(-8, -8, 8, 8), moving);
+    }
+}
+
+QPoint MapDrawer::near_px(const Scene& s, double drift) const {
+    // Without a near layer, or while it holds still, the drift shows nothing.
+    if (StarLayers::level(s.background_detail).near <= 0.0 || s.reduced_flash || s.ui_still || !s.camera) return {};
+    const QPointF pan = s.camera_pos - grid_.center({8, 8});
+    const QPointF near = StarLayers::near_offset(pan, drift, false) * s.zoom;
+    return {int(std::lround(near.x())), int(std::lround(near.y()))};
+}
+
+MapDamage::Damage MapDrawer::take_damage(const Scene& s, const QRegion& hidden) {
+    const std::optional<double> settle = settle_at();
+    if (!damage_.valid() || !damage_.look().same(look_of(s, drift_t_)) || (settle && s.clock >= *settle)) {
+        // The near stars' drift catches up with a whole repaint.
+        drift_t_ = StarLayers::drift_t(s.anim_t);
+        return {true, {}};
+    }
+    // Between whole repaints the drift moves on at most once every DRIFT_HOLD seconds.
+    if (s.anim_t - drift_t_ >= DRIFT_HOLD || s.anim_t < drift_t_) {
+        const double want = StarLayers::drift_t(s.anim_t);
+        if (near_px(s, want) != damage_.look().near_px) {
+            drift_t_ = want;
+            return {true, {}};
+        }
+    }
+    return damage_.partial(hover_area(s), s.clock, hidden);
 }
 
 QPolygonF MapDrawer::outline(QPoint cell, double scale) const {
@@ -550,6 +703,7 @@ void MapDrawer::paint_live(QPainter& p, const Scene& s, double pulse, double fli
         p.setPen(QPen(st.rim, st.width));
         p.drawPolygon(poly);
         if (kind != QLatin1String("open")) DrawStyle::paint_kind(p, grid_.center(c), kind, pulse, at_, c.x());
+        animates_cell(c);
     }
 }
 
@@ -581,6 +735,7 @@ void MapDrawer::paint_raids(QPainter& p, const Scene& s, double pulse) {
             const QPolygonF inner = outline(c, NODE_SCALE * INNER_SCALE);
             if (!DrawRaid::marker_clear(QVector<QPointF>(inner.begin(), inner.end()), markers)) continue;
             raid_marks_ << c;
+            animates_cell(c);
             p.setBrush(Pal::alpha(tint, 0.1 + 0.05 * pulse));
             p.setPen(QPen(Pal::alpha(tint, 0.75), 1.4));
             p.drawPolygon(inner);
@@ -597,6 +752,7 @@ void MapDrawer::paint_raids(QPainter& p, const Scene& s, double pulse) {
             const QRectF place = DrawRaid::label_rect(above, below, room, labels);
             if (place.isEmpty()) continue;
             raid_labels_ << place;
+            animates(back_to_map.mapRect(place));
             const QPointF corner = back_to_map.map(place.topLeft());
             DrawMarks::text(p, corner + QPointF(0, ascent), width, QStringLiteral("INCURSION"), tint, px);
             break;
@@ -610,7 +766,11 @@ void MapDrawer::paint_warnings(QPainter& p, const Scene& s, double pulse) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(Pal::alpha(tint, 0.55 + 0.4 * pulse), 2.0));
         for (const QPoint c : w.cells)
-            if (HexGrid::on_grid(c)) p.drawPolygon(outline(c, NODE_SCALE));
+            if (HexGrid::on_grid(c)) {
+                p.drawPolygon(outline(c, NODE_SCALE));
+                animates_cell(c);
+            }
+        if (!w.cells.isEmpty()) animates(QRectF(grid_.center(w.cells.first()) + QPointF(-44, -44), QSizeF(88, 30)));
         if (!w.cells.isEmpty())
             DrawMarks::text(p, grid_.center(w.cells.first()) + QPointF(-40, -26), 80,
                             QStringLiteral("%1 s").arg(int(std::ceil(w.left))), tint, Pal::LABEL_PX);
@@ -622,6 +782,7 @@ void MapDrawer::paint_edges(QPainter& p, const Scene& s) {
     for (const DrawLayout::Ghost& g : layout_.demarcations()) {
         const QColor band = Pal::band(g.edge.get_text(QStringLiteral("band")));
         DrawMarks::dashed(p, QPolygonF{g.side.p1(), g.side.p2()}, Pal::alpha(band, 0.85), at_);
+        animates_line(g.side.p1(), g.side.p2());
         if (!g.link) continue;
         if (!g.link->isNull()) {
             p.setPen(QPen(Pal::alpha(band, 0.7), 1.3));
@@ -672,6 +833,7 @@ void MapDrawer::paint_structures(QPainter& p, const Scene& s, double pulse) {
                                                 {"berth", "B"}, {"outpost", "O"},  {"drill", "D"},    {"bastion", "K"}};
     for (auto& [cell, rows] : cells) {
         std::stable_sort(rows.begin(), rows.end(), [&](const Dict& a, const Dict& b) { return big(a) && !big(b); });
+        animates_cell(cell);
         const QPointF mid = grid_.center(cell);
         double reach = 0.0;
         QVector<QPair<QPointF, double>> slots;
@@ -689,7 +851,9 @@ void MapDrawer::paint_structures(QPainter& p, const Scene& s, double pulse) {
             if (r.get_bool(QStringLiteral("mine")) && type == QLatin1String("outpost") && state == QLatin1String("online")) {
                 p.setBrush(Qt::NoBrush);
                 p.setPen(QPen(Pal::alpha(hue, 0.18 + 0.06 * pulse), 1.5));
-                p.drawPolyline(ring(mid, step * (r.get_float(QStringLiteral("level"), 1) + 0.5), 64));
+                const double reach_r = step * (r.get_float(QStringLiteral("level"), 1) + 0.5) + 2.0;
+                p.drawPolyline(ring(mid, reach_r - 2.0, 64));
+                animates(QRectF(mid - QPointF(reach_r, reach_r), QSizeF(2 * reach_r, 2 * reach_r)));
             }
             double side = big(r) ? STRUCTURE_BIG_PX : std::min(STRUCTURE_PX * grow, STRUCTURE_BIG_PX);
             if (fights) side = fights->site_side(cell, side);
@@ -773,6 +937,7 @@ void MapDrawer::paint_nodes(QPainter& p, const Scene& s, double pulse) {
         if (!n.is_dict() || n.get_float(QStringLiteral("units")) <= 0) continue;
         const QPoint cell = cell_or(n.get(QStringLiteral("cell")), {0, 0});
         const QPointF mid = grid_.center(cell) + QPointF(-13, -12);
+        animates(QRectF(mid - QPointF(20, 20), QSizeF(40, 40)));
         const QString resource = n.get_text(QStringLiteral("resource"));
         const QColor hue = Pal::material(resource);
         p.setPen(Qt::NoPen);
@@ -827,6 +992,7 @@ void MapDrawer::paint_events(QPainter& p, const Scene& s, double pulse) {
         if (!c.is_dict()) continue;
         const QPointF at = grid_.center(cell_or(c.get(QStringLiteral("cell")), {0, 0}));
         const double d = 11 + 3 * pulse;
+        animates(QRectF(at - QPointF(16, 16), QSizeF(32, 32)));
         p.setBrush(Pal::alpha(Pal::MOSS, 0.35 + 0.25 * pulse));
         p.setPen(QPen(QColor(Pal::MOSS), 2));
         p.drawPolygon(QPolygonF{at + QPointF(0, -d), at + QPointF(d, 0), at + QPointF(0, d), at + QPointF(-d, 0)});
@@ -836,6 +1002,7 @@ void MapDrawer::paint_events(QPainter& p, const Scene& s, double pulse) {
     const double grow = DrawStyle::grow(s.camera ? s.zoom : 1.0);
     const QPointF at = grid_.center(cell_or(hunt.value(QStringLiteral("cell")), {0, 0}));
     const double r = (18 + 4 * pulse) * grow;
+    animates_cell(cell_or(hunt.value(QStringLiteral("cell")), {0, 0}));
     p.setPen(Qt::NoPen);
     p.setBrush(Pal::alpha(Pal::FLARE, 0.1 + 0.1 * pulse));
     p.drawEllipse(at, r, r);
@@ -902,7 +1069,10 @@ void MapDrawer::paint_fleet(QPainter& p, const Scene& s, double pulse, const QVe
         for (int x = std::max(1, home.x() - reach - 1); x <= std::min(HexGrid::BOX_MAX, home.x() + reach + 1); ++x) {
             const QPoint c(x, y);
             const int d = DrawLayout::distance(c, home);
-            if (d >= 1 && d <= reach && layout_.sector(c)) p.drawPolygon(outline(c, NODE_SCALE));
+            if (d >= 1 && d <= reach && layout_.sector(c)) {
+                p.drawPolygon(outline(c, NODE_SCALE));
+                animates_cell(c);
+            }
         }
     const Var wings_v = fleet.value(QStringLiteral("wings"));
     if (!wings_v.is_dict()) return;
@@ -926,6 +1096,7 @@ void MapDrawer::paint_fleet(QPainter& p, const Scene& s, double pulse, const QVe
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(Pal::alpha(Pal::SEA, 0.8), 2));
             p.drawPolyline(ring(from, 30 + 3 * pulse, 36));
+            animates(QRectF(from - QPointF(36, 36), QSizeF(72, 72)));
         }
         const QString letter = DrawMarks::wing_letter(slot).isEmpty() ? QStringLiteral("?") : DrawMarks::wing_letter(slot);
         DrawMarks::text(p, from + QPointF(-5, -24), 12, letter, is_picked ? QColor(Pal::SEA) : QColor(Pal::INK_300), 12);
@@ -936,7 +1107,10 @@ void MapDrawer::paint_fleet(QPainter& p, const Scene& s, double pulse, const QVe
             if (shown.x() >= 0) {
                 const QPointF to = grid_.center(shown);
                 if (QLineF(from, to).length() >= 4) {
-                    if (!route_covers(s.snap, slot, goal, path)) DrawMarks::dashed(p, QPolygonF{from, to}, Pal::alpha(Pal::SEA, alpha), at_);
+                    if (!route_covers(s.snap, slot, goal, path)) {
+                        DrawMarks::dashed(p, QPolygonF{from, to}, Pal::alpha(Pal::SEA, alpha), at_);
+                        animates_line(from, to);
+                    }
                     p.setPen(Qt::NoPen);
                     p.setBrush(Pal::alpha(Pal::SEA, alpha));
                     p.drawEllipse(to, 3.5, 3.5);
@@ -947,7 +1121,10 @@ void MapDrawer::paint_fleet(QPainter& p, const Scene& s, double pulse, const QVe
             const Var other = wings.value(text_of(row.get(QStringLiteral("to"))));
             if (other.is_dict() && other.get(QStringLiteral("cell")).is_array() && other.get(QStringLiteral("cell")).array().size() >= 2) {
                 const QPointF to = grid_.center(DrawLayout::cell_of(other.get(QStringLiteral("cell")), {}));
-                if (QLineF(from, to).length() >= 4) DrawMarks::dashed(p, QPolygonF{from, to}, Pal::alpha(Pal::INK_200, alpha), at_);
+                if (QLineF(from, to).length() >= 4) {
+                    DrawMarks::dashed(p, QPolygonF{from, to}, Pal::alpha(Pal::INK_200, alpha), at_);
+                    animates_line(from, to);
+                }
             }
         }
         if (is_picked) {
@@ -955,7 +1132,10 @@ void MapDrawer::paint_fleet(QPainter& p, const Scene& s, double pulse, const QVe
             const std::optional<QPoint> target = focus.isEmpty() ? std::nullopt : contact_at(s.snap, focus);
             if (target) {
                 const QPointF to = grid_.center(*target);
-                if (QLineF(from, to).length() >= 4) DrawMarks::dashed(p, QPolygonF{from, to}, Pal::alpha(Pal::LANTERN, 0.85), at_);
+                if (QLineF(from, to).length() >= 4) {
+                    DrawMarks::dashed(p, QPolygonF{from, to}, Pal::alpha(Pal::LANTERN, 0.85), at_);
+                    animates_line(from, to);
+                }
             }
         }
     }
@@ -1020,6 +1200,11 @@ void MapDrawer::paint_contacts(QPainter& p, const Scene& s) {
     for (const Bucket& b : buckets) {
         const QColor hue = Pal::relation(b.relation);
         const double R = std::max(0.75 * b.radius, 5.0);
+        // A gliding contact, or the sonar's ring, moves every frame.
+        if (b.cell.x() < 0 || sonar > 0.02) {
+            const double reach = R + 24.0 + GLIDE_PAD;
+            animates(QRectF(b.spot - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)), true);
+        }
         DrawMarks::soft_ring(p, b.spot, R + 11, hue, 0.26, 0.6);
         if (sonar > 0.02) {
             p.setBrush(Qt::NoBrush);
@@ -1071,6 +1256,11 @@ void MapDrawer::paint_own(QPainter& p, const Scene& s) {
         const Dict shown = hop_row(sh);
         const std::optional<QPointF> entry = id.isEmpty() ? std::nullopt : entry_spot(motion.left_layer(id, layer_of(s.snap), s.clock), at);
         QPointF spot = motion.spot(grid_, id, Var(shown), s.clock, s.server_now, still_, entry);
+        // A gliding ship moves every frame.
+        if (QLineF(spot, grid_.center(at)).length() > 0.01) {
+            const double reach = 44.0 * DrawStyle::grow(zoom_now_) + GLIDE_PAD;
+            animates(QRectF(spot - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)), true);
+        }
         double scale = 1.0;
         const bool row = count == 2 || count == 3;
         if (row) spot.rx() += (n - (count - 1) / 2.0) * DrawMarks::SHARE_PITCH * h;

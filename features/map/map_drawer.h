@@ -10,6 +10,7 @@
 #include "map/draw_style.h"
 #include "map/hex_grid.h"
 #include "map/layer_layout.h"
+#include "map/map_damage.h"
 #include "map/move_tween.h"
 #include "map/star_layers.h"
 
@@ -18,6 +19,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QSet>
 #include <QSizeF>
 #include <QStringList>
@@ -57,6 +59,9 @@ public:
         virtual void paint_chips(QPainter& p) {}
         virtual void paint_effects(QPainter& p, const QVector<QPointF>& wreck_spots) {}
         virtual std::optional<QPointF> track_at(QPointF centre) { return centre; }
+        // The world area whose drawing moved in the last frame (beams, cues, stacks); empty
+        // while nothing of the fights animates.
+        virtual QRectF busy() const { return {}; }
     };
 
     // What one frame is drawn from.
@@ -99,6 +104,12 @@ public:
     // The border ghosts of a layer layout as the drawer takes them.
     static QList<DrawLayout::GhostCell> ghost_cells(const LayerLayout& layout);
 
+    // Seconds the zoom must hold before the cached layers are painted again at its scale.
+    static constexpr double SETTLE_S = 0.15;
+    // How far a glide may move between two frames (world pixels): the rectangle a moving
+    // thing asks to repaint reaches this far around it.
+    static constexpr double GLIDE_PAD = 24.0;
+
     MapDrawer();
 
     // Paints the frame on a painter whose device is the view: the kept star and back layer
@@ -117,6 +128,20 @@ public:
     const StarLayers& stars() const { return stars_; }
     // Pictures of the stars and back layer composed so far (tests).
     int composes() const { return composes_; }
+    // What the next frame must repaint, in view pixels: everything (the look changed, the
+    // zoom settled, or the star drift stepped), or only the rectangles of what animates.
+    // Ambient animation under other widgets (hidden, view pixels) waits for a whole repaint.
+    // The near stars' drift moves the whole view: between whole repaints for other reasons
+    // (the camera, a snapshot), it steps at most once in DRIFT_HOLD seconds.
+    static constexpr double DRIFT_HOLD = 2.0;
+    MapDamage::Damage take_damage(const Scene& next, const QRegion& hidden = QRegion());
+    // When a frame is wanted to paint the cached layers at a zoom that has come to rest (the
+    // scene's clock); none when they are.
+    std::optional<double> settle_at() const;
+    // Bytes the cached pictures hold, and the most they may hold at any zoom, view size and
+    // pixel ratio.
+    qint64 bytes() const;
+    static constexpr qint64 BYTES_MAX = 2 * 4 * DrawBack::BUDGET_PX + StarLayers::BYTES_MAX;
 
     // ---- rules the frame uses, open for tests ----
     // Incursion and warning rows.
@@ -187,6 +212,14 @@ private:
     void face(QPainter& p, QPoint cell, double scale, const QColor& top, const QColor& bottom) const;
     QPolygonF outline(QPoint cell, double scale) const;
     QVector<QPoint> route(const Scene& s) const;
+    // Notes a world area that animates this frame: moving (every frame) or ambient.
+    void animates(const QRectF& world, bool moving = false);
+    void animates_cell(QPoint cell, bool moving = false);
+    void animates_line(QPointF a, QPointF b, bool moving = false);
+    MapDamage::Look look_of(const Scene& s, double drift) const;
+    QRectF hover_area(const Scene& s) const;
+    // The near stars' offset in view pixels for a drift time; (0, 0) when it does not show.
+    QPoint near_px(const Scene& s, double drift) const;
 
     HexGrid grid_;
     DrawLayout layout_;
@@ -202,10 +235,16 @@ private:
     QSet<QPoint> danger_, contact_, mine_;
     QVector<QPoint> mine_list_;
     QImage composed_;
+    bool composed_valid_ = false;
+    int composed_patches_ = 0;
+    QTransform last_at_{0, 0, 0, 0, 0, 0};
+    QSize last_size_;
+    double zoom_seen_ = -1.0;
+    double zoom_moved_ = 0.0;
+    bool settled_ = false;
     QTransform composed_at_;
     QPoint composed_near_{INT_MIN, INT_MIN};
     int composed_back_ = -1;
-    QPoint composed_offset_;
     int composes_ = 0;
     double at_ = 0.0;
     bool still_ = false;
@@ -213,4 +252,7 @@ private:
     QVector<QRectF> raid_labels_;
     QVector<QPoint> raid_marks_;
     QVector<Place> places_;
+    MapDamage damage_;
+    double zoom_now_ = 1.0;
+    double drift_t_ = 0.0;
 };

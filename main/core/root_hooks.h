@@ -8,6 +8,7 @@
 
 #include "engine/var.h"
 
+#include <QRegion>
 #include <QColor>
 #include <QList>
 #include <QPointF>
@@ -54,6 +55,12 @@ public:
     virtual void draw_back(QPainter& painter) {}
     virtual void mount_stars() {}
     virtual void drift_stars() {}
+    // On the main thread before each paint of the map: what the drawing reads of the root.
+    virtual void prepare() {}
+    // What the next frame must repaint, in the root node's coordinates: none for all of it,
+    // an empty region for nothing (asked once a tick). Ambient animation under hidden (the
+    // parts of the map under other widgets) may wait.
+    virtual std::optional<QRegion> damage(const QRegion& hidden) { return std::nullopt; }
 };
 
 class DockBarHooks {

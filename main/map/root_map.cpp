@@ -5,6 +5,7 @@
 #include "engine/paths.h"
 #include "engine/picture.h"
 #include "art/art.h"
+#include "kit/graphics_mode.h"
 #include "kit/palette.h"
 #include "main/core/root_core.h"
 
@@ -94,7 +95,9 @@ RootMap::RootMap(RootCore& root)
       waypoint(root),
       focus(root),
       root_(root),
-      view_(std::make_unique<MapView>(&root, static_cast<MapView::Drawer&>(*this))) {}
+      view_(std::make_unique<MapView>(&root, static_cast<MapView::Drawer&>(*this),
+                                      MapView::surface_of(GraphicsMode::map_surface()),
+                                      [&root](const QString& line) { root._note_local(line); })) {}
 
 RootMap::~RootMap() = default;
 
@@ -104,7 +107,26 @@ QColor RootMap::clear_colour() const {
     return state.clear_colour.isValid() ? state.clear_colour : QColor(Pal::VOID);
 }
 
+void RootMap::prepare() {
+    if (root_.logged()) root_.hooks.map_draw->prepare();
+}
+
+void RootMap::_request_frame() {
+    // The map shows once it has a camera; until then the view is its clear colour.
+    if (!view_ || !state.camera || view_->covered()) return;
+    // The surface is chosen once the player is in: never under the login screen.
+    if (root_.logged()) view_->allow_choice();
+    // The layer cross-fade moves the whole view.
+    const std::optional<QRegion> region =
+        travel.fading() ? std::nullopt : root_.hooks.map_draw->damage(view_->overlaid());
+    if (!region) view_->update();
+    else view_->update(*region);
+}
+
 void RootMap::draw(QPainter& painter) {
+    // Before the player is in, the map under the login screen is its clear colour: its
+    // cached pictures are made only for a map that shows.
+    if (!root_.logged()) return;
     if (state.map_back) {
         root_.hooks.map_draw->draw_back(painter);
         travel._draw_layer_fade(painter);

@@ -54,6 +54,8 @@ public:
 
     // The map's widget under the root node's other children.
     MapView* view() const { return view_.get(); }
+    // Asks the map's widget to repaint what changed since its last frame (once a tick).
+    void _request_frame();
 
     void _load_ship();
     void _load_station();
@@ -80,6 +82,7 @@ public:
 
 private:
     QColor clear_colour() const override;
+    void prepare() override;
     void draw(QPainter& painter) override;
 
     RootCore& root_;

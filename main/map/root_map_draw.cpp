@@ -119,13 +119,36 @@ void RootMapDraw::fill_scene() {
     }
 }
 
-void RootMapDraw::draw_back(QPainter& painter) {
+void RootMapDraw::prepare() {
     // Nothing to show before the camera is built.
     if (!root_ || !root_->camera) return;
     if (scene_.stars.isEmpty() && !root_->star_field.isEmpty()) mount_stars();
-    fill_scene();
+    const qint64 frame = engine::frame_count();
+    if (frame != filled_frame_ || scene_.view != QSizeF(root_->size())) {
+        filled_frame_ = frame;
+        fill_scene();
+    }
     // The map's geometry draws phone faces while the kit is in phone mode (map clicks too).
     if (root_->hex) root_->hex->phone_faces = scene_.phone;
+    prepared_ = true;
+}
+
+std::optional<QRegion> RootMapDraw::damage(const QRegion& hidden) {
+    if (!root_ || !root_->camera) return QRegion();
+    if (scene_.stars.isEmpty() && !root_->star_field.isEmpty()) mount_stars();
+    filled_frame_ = engine::frame_count();
+    fill_scene();
+    const MapDamage::Damage d = drawer.take_damage(scene_, hidden);
+    if (d.full) return std::nullopt;
+    QRegion out;
+    for (const QRect& r : d.rects) out += r;
+    return out;
+}
+
+void RootMapDraw::draw_back(QPainter& painter) {
+    if (!root_ || !root_->camera) return;
+    // Painted outside a prepared pass (a grab): the scene as it is now.
+    if (!prepared_) prepare();
     drawer.paint_back(painter, scene_);
     back_drawn_ = true;
 }
@@ -134,5 +157,6 @@ void RootMapDraw::draw_map(QPainter& painter) {
     if (!root_ || !root_->camera) return;
     if (!back_drawn_) draw_back(painter);
     back_drawn_ = false;
+    prepared_ = false;
     drawer.paint_frame(painter, scene_);
 }

@@ -14,6 +14,8 @@ public:
     void draw_back(QPainter& painter) override;
     void mount_stars() override;
     void drift_stars() override {}
+    void prepare() override;
+    std::optional<QRegion> damage(const QRegion& hidden) override;
 
     MapDrawer drawer;
     // Formations, stacks and fight effects, plugged into the drawer.
@@ -26,6 +28,9 @@ public:
 
 private:
     void fill_scene();
+    // The scene is filled once a frame of the loop, for the tick's question and the paint.
+    qint64 filled_frame_ = -1;
+    bool prepared_ = false;
 
     RootCore* root_ = nullptr;
     bool back_drawn_ = false;

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class IdleScene {
@@ -29,16 +30,17 @@ public:
     static constexpr double FRAME = 1.0 / 60.0;
 
     // still: the player's reduced motion, so that the title scene does not drift.
-    explicit IdleScene(QSize size = QSize(1280, 720), bool still = true) {
+    explicit IdleScene(QSize size = QSize(1280, 720), bool still = true,
+                       std::function<std::unique_ptr<LoginHud>()> make_hud = {}) {
         auto& loop = engine::FrameLoop::instance();
         loop.reset();
         loop.set_manual(true);
         Kit::set_reduce_motion(still);
         window.resize(size);
         scene = std::make_unique<SceneHost>(&window, QStringList{QStringLiteral("--server=127.0.0.1:9770")},
-                                            [this](Root& root) {
+                                            [this, make_hud](Root& root) {
                                                 bind_root(root);
-                                                root.hooks.hud = std::make_unique<LoginHud>();
+                                                root.hooks.hud = make_hud ? make_hud() : std::make_unique<LoginHud>();
                                                 root.transport_factory = Transport::Fake::factory(fake);
                                             });
         window.show();

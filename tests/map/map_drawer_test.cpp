@@ -1,6 +1,8 @@
 // The map drawer's frame: the cached back layer is painted again only when its key changes
-// (a new layout tag, a live cell, phone faces, the background level), wormholes once per
-// cell, incursion marks and labels clear of the HUD, and what a frame shows.
+// (a new layout tag, phone faces, the background level) and around live cells that changed,
+// a zoom paints the cached layers again once it settles, the caches stay bounded, what the
+// next frame must repaint, wormholes once per cell, incursion marks and labels clear of the
+// HUD, and what a frame shows.
 #include "engine/json.h"
 #include "kit/palette.h"
 #include "map/draw_marks.h"
@@ -46,12 +48,36 @@ MapDrawer::Scene scene_of(const Dict& snap) {
     return s;
 }
 
-void frames(MapDrawer& d, const MapDrawer::Scene& s, int n) {
-    QImage img(s.view.toSize(), QImage::Format_ARGB32_Premultiplied);
+// n frames, the scene's clock running at 60 frames a second.
+void frames(MapDrawer& d, MapDrawer::Scene& s, int n, QImage* out = nullptr, qreal dpr = 1.0) {
+    QImage img((s.view * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
     for (int i = 0; i < n; ++i) {
+        s.clock += 1.0 / 60.0;
         QPainter p(&img);
         d.paint(p, s);
     }
+    if (out) *out = img;
+}
+void frames(MapDrawer& d, const MapDrawer::Scene& s, int n) {
+    MapDrawer::Scene copy = s;
+    frames(d, copy, n);
+}
+
+// Why two pictures differ, or empty when they match within a level of blending.
+QString mismatch(const QImage& a, const QImage& b) {
+    int differ = 0, worst = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                if (!differ) first = QPoint(x, y);
+                ++differ;
+                const QColor ca = a.pixelColor(x, y), cb = b.pixelColor(x, y);
+                worst = std::max({worst, std::abs(ca.red() - cb.red()), std::abs(ca.green() - cb.green()), std::abs(ca.blue() - cb.blue())});
+            }
+    if (worst <= 2 && differ < a.width() * a.height() / 100) return {};
+    return QStringLiteral("%1 pixels differ, by up to %2, first at %3,%4").arg(differ).arg(worst).arg(first.x()).arg(first.y());
 }
 
 }  // namespace
@@ -64,8 +90,9 @@ private Q_SLOTS:
     {
         MapDrawer d;
         MapDrawer::Scene s = scene_of(big_layer("a"));
-        frames(d, s, 1);
+        frames(d, s, 20);
         QCOMPARE(d.back().repaints(), 1);
+        QCOMPARE(d.composes(), 1);
         // A hundred frames without a change: no repaint, not even a render or a compose.
         const int composes = d.composes();
         s.anim_t = 3.0;
@@ -82,8 +109,8 @@ private Q_SLOTS:
         s.snap = big_layer("b");
         frames(d, s, 50);
         QCOMPARE(d.back().repaints(), 2);
-        // A pan within the picture's margin only moves it; a zoom renders it again. Neither
-        // is a repaint by key.
+        // A pan within the picture's margin only moves it (composed once the camera holds);
+        // a zoom renders it again once the zoom has settled. Neither is a repaint by key.
         const int before_pan = d.composes();
         s.camera_pos += QPointF(40, 0);
         frames(d, s, 3);
@@ -91,8 +118,127 @@ private Q_SLOTS:
         QCOMPARE(d.composes(), before_pan + 1);
         s.zoom = 0.6;
         frames(d, s, 3);
+        QCOMPARE(d.back().renders(), 2);
+        frames(d, s, 30);
         QCOMPARE(d.back().repaints(), 2);
         QCOMPARE(d.back().renders(), 3);
+    }
+
+    // What the next frame asks to repaint: the rectangles of what animates, ambient ones at
+    // their own rate and not under other widgets; all of it once the look changes.
+    void repaint_asks()
+    {
+        MapDrawer d;
+        MapDrawer::Scene s = scene_of(big_layer("a"));
+        s.reduced_flash = false;  // the own ship's cell pulses
+        s.background_detail = QStringLiteral("off");
+        frames(d, s, 20);
+        const QRect view(QPoint(0, 0), s.view.toSize());
+        s.clock += 1.0 / 60.0;
+        MapDamage::Damage a = d.take_damage(s);
+        QVERIFY(!a.full);
+        QVERIFY(!a.rects.isEmpty());
+        QRegion asked;
+        for (const QRect& r : a.rects) asked += r;
+        const QPoint ship = MapDrawer::to_screen(s).map(d.grid().center({10, 10})).toPoint();
+        QVERIFY(asked.contains(ship));
+        QVERIFY(asked.boundingRect().width() < view.width() / 2);
+        // A frame later the ambient rate holds it back; 50 ms later it asks again, but not
+        // where other widgets cover the view.
+        s.clock += 1.0 / 60.0;
+        QVERIFY(d.take_damage(s).rects.isEmpty());
+        s.clock += 0.05;
+        QVERIFY(d.take_damage(s, QRegion(view)).rects.isEmpty());
+        s.clock += 0.05;
+        QVERIFY(!d.take_damage(s).rects.isEmpty());
+        // Held still, nothing animates.
+        MapDrawer::Scene still = s;
+        still.reduced_flash = true;
+        frames(d, still, 2);
+        still.clock += 0.1;
+        QVERIFY(!d.take_damage(still).any());
+        // A camera move or a new snapshot repaints it all.
+        MapDrawer::Scene moved = still;
+        moved.camera_pos += QPointF(10, 0);
+        QVERIFY(d.take_damage(moved).full);
+        MapDrawer::Scene fresh = still;
+        fresh.snap = big_layer("a");
+        QVERIFY(d.take_damage(fresh).full);
+    }
+
+    // A wheel gesture in and out: while it moves the cached layers are drawn scaled (painted
+    // again only where a picture stops covering the view), and once it settles they are
+    // painted again once, showing what a fresh drawer shows at that zoom.
+    void zoom_gesture_settles_once_data()
+    {
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("in to the closest zoom") << 1.1 << 23;
+        QTest::newRow("out to the farthest zoom") << 1.0 / 1.1 << 4;
+    }
+    void zoom_gesture_settles_once()
+    {
+        QFETCH(double, factor);
+        QFETCH(int, steps);
+        MapDrawer d;
+        MapDrawer::Scene s = scene_of(big_layer("a"));
+        s.background_detail = QStringLiteral("calm");
+        s.view = QSizeF(960, 540);
+        frames(d, s, 20);
+        const int before = d.back().renders();
+        const int rescales = d.stars().rescales();
+        for (int i = 0; i < steps; ++i) {
+            s.zoom = std::clamp(s.zoom * factor, 0.35, 4.0);
+            frames(d, s, 2);
+        }
+        const int during = d.back().renders() - before;
+        QVERIFY2(during <= steps / 3 + 1, qPrintable(QStringLiteral("%1 renders in %2 steps").arg(during).arg(steps)));
+        QCOMPARE(d.stars().rescales(), rescales);
+        QVERIFY(d.settle_at());
+        QImage settled;
+        frames(d, s, 30, &settled);
+        QCOMPARE(d.back().renders() - before, during + 1);
+        QCOMPARE(d.stars().rescales(), rescales + 1);
+        QVERIFY(!d.settle_at());
+        MapDrawer fresh;
+        MapDrawer::Scene again = s;
+        QImage direct;
+        frames(fresh, again, 30, &direct);
+        const QString why = mismatch(settled, direct);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+
+    // At the zoom limits, at pixel ratio 2 on a 1080p view, the caches stay under a bound that
+    // holds for every zoom, view and pixel ratio.
+    void caches_bounded_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("closest") << 4.0;
+        QTest::newRow("farthest") << 0.35;
+    }
+    void caches_bounded()
+    {
+        QFETCH(double, zoom);
+        MapDrawer d;
+        MapDrawer::Scene s = scene_of(big_layer("a"));
+        s.background_detail = QStringLiteral("full");
+        s.view = QSizeF(1920, 1080);
+        s.zoom = zoom;
+        frames(d, s, 20, nullptr, 2.0);
+        QVERIFY(!d.settle_at());
+        QVERIFY2(d.bytes() <= MapDrawer::BYTES_MAX, qPrintable(QString::number(d.bytes())));
+        QVERIFY(MapDrawer::BYTES_MAX < 160LL << 20);
+        // Zooming there and back leaves them no larger than at the start.
+        MapDrawer back;
+        MapDrawer::Scene t = scene_of(big_layer("a"));
+        t.view = QSizeF(1920, 1080);
+        frames(back, t, 20);
+        const qint64 start = back.bytes();
+        t.zoom = zoom;
+        frames(back, t, 20);
+        t.zoom = 0.5;
+        frames(back, t, 20);
+        QVERIFY2(back.bytes() <= start + (1 << 20), qPrintable(QStringLiteral("%1 then %2").arg(start).arg(back.bytes())));
     }
 
     // A frame after a pan within the margin shows what a fresh drawer shows for that camera.
@@ -102,51 +248,35 @@ private Q_SLOTS:
         MapDrawer::Scene s = scene_of(big_layer("a"));
         s.background_detail = QStringLiteral("off");
         QImage a(s.view.toSize(), QImage::Format_ARGB32_Premultiplied), b = a;
-        {
-            QPainter p(&a);
-            moved.paint(p, s);
-        }
+        frames(moved, s, 1, &a);
         s.camera_pos += QPointF(60, -30);  // 30 and 15 px at zoom 0.5
-        {
-            QPainter p(&a);
-            moved.paint(p, s);
-        }
-        {
-            QPainter p(&b);
-            fresh.paint(p, s);
-        }
+        frames(moved, s, 1, &a);
+        frames(fresh, s, 1, &b);
         QCOMPARE(moved.back().renders(), 1);
-        int differ = 0, worst = 0;
-        QPoint first(-1, -1);  // for the message
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y)) {
-                    if (!differ) first = QPoint(x, y);
-                    ++differ;
-                    const QColor ca = a.pixelColor(x, y), cb = b.pixelColor(x, y);
-                    worst = std::max({worst, std::abs(ca.red() - cb.red()), std::abs(ca.green() - cb.green()), std::abs(ca.blue() - cb.blue())});
-                }
         // Blending rounds a level apart in a few pixels; a misplaced picture differs widely.
-        QVERIFY2(worst <= 2 && differ < a.width() * a.height() / 100,
-                 qPrintable(QStringLiteral("%1 pixels differ, by up to %2, first at %3,%4").arg(differ).arg(worst).arg(first.x()).arg(first.y())));
+        const QString why = mismatch(a, b);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     void back_layer_keys_data()
     {
         QTest::addColumn<int>("change");
         QTest::addColumn<int>("repaints");
-        QTest::newRow("own ship moves (a live cell)") << 0 << 2;
-        QTest::newRow("phone faces toggle") << 1 << 2;
-        QTest::newRow("background level changes") << 2 << 2;
-        QTest::newRow("background epoch stays") << 3 << 1;
+        QTest::addColumn<int>("patches");
+        QTest::newRow("own ship moves (a live cell)") << 0 << 1 << 1;
+        QTest::newRow("phone faces toggle") << 1 << 2 << 0;
+        QTest::newRow("background level changes") << 2 << 2 << 0;
+        QTest::newRow("background epoch stays") << 3 << 1 << 0;
     }
     void back_layer_keys()
     {
         QFETCH(int, change);
         QFETCH(int, repaints);
+        QFETCH(int, patches);
         MapDrawer d;
         MapDrawer::Scene s = scene_of(big_layer("a"));
-        frames(d, s, 2);
+        s.zoom = 0.9;
+        frames(d, s, 20);
         if (change == 0) {
             Dict snap = big_layer("a");
             snap.insert("ships", *engine::json::parse(R"([{"id":1,"cell":[11,10],"selected":true,"layer":"tier-2"}])"));
@@ -157,10 +287,19 @@ private Q_SLOTS:
             s.background_epoch += 1;
             s.background_detail = QStringLiteral("off");
         }
-        frames(d, s, 5);
+        QImage shown;
+        frames(d, s, 5, &shown);
         QCOMPARE(d.back().repaints(), repaints);
-        // The live cell is left off the back layer.
-        if (change == 0) QVERIFY(!d.back().anim().contains(QPoint(11, 10)));
+        QCOMPARE(d.back().patches(), patches);
+        // The faces picture painted again around the two cells shows what a fresh drawer
+        // shows: the live cell left off it, the one it left put back.
+        if (change == 0) {
+            MapDrawer fresh;
+            QImage direct;
+            frames(fresh, s, 5, &direct);
+            const QString why = mismatch(shown, direct);
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+        }
     }
 
     void wormholes_once_per_cell()

@@ -1,12 +1,17 @@
 // Idle frames of the client's window on a realized window: the map's widget is the one part
-// repainted each frame; the root node, the login screen and the HUD layer are not. The same
-// program runs headless (raster map) and on a display with OpenGL (MAP_FRAMES_GL).
+// repainted, and only when something on it changed; the root node, the login screen and the
+// HUD layer are not. The map's surface is chosen when the map first shows: raster headless and
+// on a software renderer, OpenGL when the setting forces it. The same program runs headless
+// and on a display with Mesa's software OpenGL (MAP_FRAMES_GL).
 
+#include "kit/graphics_mode.h"
 #include "login/title_scene.h"
+#include "main/session/connection.h"
 #include "tests/map/idle_scene.h"
 
 #include <QHash>
 #include <QImage>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -51,6 +56,12 @@ private:
     QHash<QObject*, int> counts_;
 };
 
+// The login screen's HUD stand-in, counting the shell's ticks.
+struct CountingHud : LoginHud {
+    int shell_ticks = 0;
+    void tick_shell(double) override { ++shell_ticks; }
+};
+
 // A map drawer that marks one square, to see the seam's drawing in the window.
 struct MarkDrawer : MapDrawHooks {
     int backs = 0;
@@ -76,11 +87,66 @@ private Q_SLOTS:
         qputenv("CORVAN_USER_DATA", user_.path().toUtf8());
     }
 
-    // The map's widget takes OpenGL on a display that has it, and is raster headless.
-    void surface_follows_the_platform() {
+    // Under the login screen no surface is chosen and no OpenGL widget exists. Once the map
+    // shows: raster headless and on the software renderer, unless the setting forces OpenGL
+    // (taken on a display); the choice and its reason reach the game log once.
+    void surface_chosen_when_the_map_shows_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("opengl");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("automatic") << "auto" << false << (MAP_FRAMES_GL ? "software OpenGL renderer" : "no display");
+        QTest::newRow("raster forced") << "raster" << false << "set in the graphics settings";
+        QTest::newRow("opengl forced") << "opengl" << bool(MAP_FRAMES_GL)
+                                       << (MAP_FRAMES_GL ? "set in the graphics settings" : "no display");
+    }
+    void surface_chosen_when_the_map_shows() {
+        QFETCH(QString, setting);
+        QFETCH(bool, opengl);
+        QFETCH(QString, reason);
+        engine::settings().set(GraphicsMode::MAP_SURFACE, setting);
         IdleScene s;
-        QCOMPARE(s.map_view()->opengl(), bool(MAP_FRAMES_GL));
-        QCOMPARE(s.map_view()->widget()->inherits("QOpenGLWidget"), bool(MAP_FRAMES_GL));
+        engine::settings().set(GraphicsMode::MAP_SURFACE, QStringLiteral("auto"));
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        for (int i = 0; i < FRAMES; ++i) s.frame();
+        QVERIFY(!s.map_view()->chosen());
+        QVERIFY(s.window.findChildren<QOpenGLWidget*>().isEmpty());
+        s.enter_map();
+        s.root()->_build_camera();
+        for (int i = 0; i < FRAMES; ++i) s.frame();
+        QVERIFY(s.map_view()->chosen());
+        QCOMPARE(s.map_view()->opengl(), opengl);
+        QCOMPARE(s.window.findChildren<QOpenGLWidget*>().size(), opengl ? 1 : 0);
+        const QString line = s.map_view()->choice()->line();
+        QVERIFY2(line.contains(reason), qPrintable(line));
+        QCOMPARE(s.root()->connection()->game_log.history.filter(QStringLiteral("Map drawing:")), QStringList{line});
+    }
+
+    // The choice itself: a forced surface wins, AUTO takes OpenGL only on a hardware renderer.
+    void surface_choice_data() {
+        QTest::addColumn<int>("wanted");
+        QTest::addColumn<bool>("display");
+        QTest::addColumn<QString>("renderer");
+        QTest::addColumn<bool>("opengl");
+        const int AUTO = int(MapView::Surface::AUTO), RASTER = int(MapView::Surface::RASTER), GL = int(MapView::Surface::OPENGL);
+        QTest::newRow("hardware") << AUTO << true << "Mesa Intel(R) UHD Graphics 620 (KBL GT2)" << true;
+        QTest::newRow("llvmpipe") << AUTO << true << "llvmpipe (LLVM 15.0.6, 256 bits)" << false;
+        QTest::newRow("softpipe") << AUTO << true << "softpipe" << false;
+        QTest::newRow("swrast") << AUTO << true << "Software Rasterizer" << false;
+        QTest::newRow("no context") << AUTO << true << "" << false;
+        QTest::newRow("no display") << AUTO << false << "NVIDIA GeForce RTX 3060" << false;
+        QTest::newRow("raster wins on hardware") << RASTER << true << "NVIDIA GeForce RTX 3060" << false;
+        QTest::newRow("opengl wins on software") << GL << true << "llvmpipe (LLVM 15.0.6, 256 bits)" << true;
+        QTest::newRow("opengl needs a context") << GL << true << "" << false;
+    }
+    void surface_choice() {
+        QFETCH(int, wanted);
+        QFETCH(bool, display);
+        QFETCH(QString, renderer);
+        QFETCH(bool, opengl);
+        const std::optional<QString> found = renderer.isEmpty() ? std::nullopt : std::optional<QString>(renderer);
+        const MapView::Choice c = MapView::decide(MapView::Surface(wanted), display, found);
+        QCOMPARE(c.opengl, opengl);
+        QVERIFY(!c.reason.isEmpty());
     }
 
     void login_screen_data() {
@@ -107,26 +173,43 @@ private Q_SLOTS:
         else if (!MAP_FRAMES_GL) QVERIFY(count.of(s.landing()->scene()) > 0);
     }
 
+    // The HUD shell is not ticked while the login screen hides it; once the player is in, it
+    // ticks every frame.
+    void shell_rests_behind_the_login_screen() {
+        CountingHud* hud = nullptr;
+        IdleScene s(QSize(1280, 720), true, [&hud] {
+            auto h = std::make_unique<CountingHud>();
+            hud = h.get();
+            return h;
+        });
+        QVERIFY(hud);
+        QVERIFY(s.landing()->isVisible());
+        const int before = hud->shell_ticks;
+        for (int i = 0; i < FRAMES; ++i) s.frame();
+        QCOMPARE(hud->shell_ticks, before);
+        s.enter_map();
+        const int in = hud->shell_ticks;
+        for (int i = 0; i < FRAMES; ++i) s.frame();
+        QCOMPARE(hud->shell_ticks - in, FRAMES);
+    }
+
+    // An empty map under the HUD layer shows once, then asks for no frame: nothing on it
+    // changes, and nothing else in the window paints.
     void empty_map_under_the_hud() {
         IdleScene s;
         QVERIFY(QTest::qWaitForWindowExposed(&s.window));
-        QWidget* hud = s.enter_map();
+        s.enter_map();
         QVERIFY(!s.landing()->isVisible());
         QVERIFY(!s.map_view()->covered());
+        // The first frames show the map once.
+        int before = s.map_view()->frames();
+        for (int i = 0; i < FRAMES; ++i) s.frame();
+        QVERIFY(s.map_view()->frames() - before <= 1);
         PaintCount count;
         count.watch_tree(&s.window);
-        const int before = s.map_view()->frames();
+        before = s.map_view()->frames();
         for (int i = 0; i < FRAMES; ++i) s.frame();
-        QCOMPARE(s.map_view()->frames() - before, FRAMES);
-        QCOMPARE(count.of(s.map_view()->widget()), FRAMES);
-        QCOMPARE(count.of(s.root()), 0);
-        QCOMPARE(count.painted_in(s.landing()), QStringList());
-        // Raster must recompose a layer that lies over a redrawn area; OpenGL composes the
-        // map's frame under the layer's kept picture.
-        if (MAP_FRAMES_GL) QCOMPARE(count.of(hud), 0);
-        // Between frames nothing asks for a paint.
-        count.clear();
-        QCoreApplication::processEvents();
+        QCOMPARE(s.map_view()->frames() - before, 0);
         QCOMPARE(count.painted_in(&s.window), QStringList());
     }
 

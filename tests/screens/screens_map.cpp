@@ -1,10 +1,12 @@
 // The map of the scripted world after a login, one picture per kind of layer; fights in the
-// cell of the own ships, zoomed in and out; the touch strip; and the keys tab that binds the
-// map's keys.
+// cell of the own ships, zoomed in and out; the touch strip; the keys tab that binds the
+// map's keys; the map at its zoom limits; and a map at rest that drags no HUD part into
+// repainting.
 
 #include "tests/screens/screens_client.h"
 #include "tests/screens/screen_check.h"
 
+#include "engine/frame_loop.h"
 #include "engine/json.h"
 #include "kit/kit.h"
 #include "kit/kit_theme.h"
@@ -18,7 +20,9 @@
 #include "map/touch_strip.h"
 
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QScrollArea>
+#include <QWheelEvent>
 
 using engine::Array;
 using engine::Dict;
@@ -313,6 +317,130 @@ private Q_SLOTS:
                 seen = std::abs(px.red() - flare.red()) + std::abs(px.green() - flare.green()) + std::abs(px.blue() - flare.blue()) < 70;
             }
         QVERIFY2(seen, "no flare colour near the fight cell");
+    }
+
+    // ---------------------------------------------------------------- the map at its zoom limits
+
+    // The map of the scripted world wheeled in to the closest zoom and out to the farthest
+    // (map_zoom_*.png): once the zoom settles its cached layers are painted at that zoom, and
+    // the frame shows what a fresh drawer shows for the same scene.
+    void map_zoom_limits_data()
+    {
+        QTest::addColumn<bool>("in");
+        QTest::newRow("closest") << true;
+        QTest::newRow("farthest") << false;
+    }
+    void map_zoom_limits()
+    {
+        if (Pal::high_contrast()) QSKIP("the map pictures are taken in the standard contrast");
+        QFETCH(bool, in);
+        Kit::_reset_phone();
+        Client c(false, nullptr, true, QSize(1920, 1080), true);
+        QVERIFY(log_in_world(c));
+        Root* root = c.scene->root();
+        QVERIFY(root->camera);
+        c.settle(10);
+        QWidget* view = root->map()->view()->widget();
+        const QPointF at(view->width() / 2.0, view->height() / 2.0);
+        const double limit = in ? RootCore::ZOOM_MAX : RootCore::ZOOM_MIN;
+        for (int i = 0; i < 80 && root->camera->zoom.x() != limit; ++i) {
+            QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, in ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view, &wheel);
+            c.settle(1);
+        }
+        QCOMPARE(root->camera->zoom.x(), limit);
+        c.settle(10);
+        auto* draw = dynamic_cast<RootMapDraw*>(root->hooks.map_draw.get());
+        QVERIFY(draw);
+        QVERIFY(!draw->drawer.settle_at());
+        QVERIFY(draw->drawer.bytes() <= MapDrawer::BYTES_MAX);
+        const QString name = in ? QStringLiteral("map_zoom_closest") : QStringLiteral("map_zoom_farthest");
+        const Shot shot = shoot(c, name, {});
+        QVERIFY(shot.saved);
+        QVERIFY2(check_not_flat(shot.picture).isEmpty(), qPrintable(joined(check_not_flat(shot.picture))));
+        // The kept layers against a fresh drawer's, for the scene of the last frame with the
+        // stars held still (the near layer's drift steps at its own pace).
+        MapDrawer::Scene scene = draw->scene();
+        scene.reduced_flash = true;
+        QImage kept(scene.view.toSize(), QImage::Format_ARGB32_Premultiplied), fresh_picture(scene.view.toSize(), QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&kept);
+            draw->drawer.paint_back(p, scene);
+        }
+        MapDrawer fresh;
+        {
+            QPainter p(&fresh_picture);
+            fresh.paint_back(p, scene);
+        }
+        int differ = 0, worst = 0;
+        for (int y = 0; y < kept.height(); y += 2)
+            for (int x = 0; x < kept.width(); x += 2) {
+                const QColor a = kept.pixelColor(x, y), b = fresh_picture.pixelColor(x, y);
+                const int d = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+                if (d > 2) ++differ;
+                worst = std::max(worst, d);
+            }
+        QVERIFY2(differ < kept.width() * kept.height() / 400,
+                 qPrintable(QStringLiteral("%1 sampled pixels differ, by up to %2").arg(differ).arg(worst)));
+    }
+
+    // ---------------------------------------------------------------- the map at rest
+
+    // After a login, with the camera still, ten frames repaint no HUD widget: the map asks to
+    // repaint only the rectangles of what animates, and those under the HUD wait.
+    void map_idle_paints()
+    {
+        if (Pal::high_contrast()) QSKIP("taken in the standard contrast");
+        Kit::_reset_phone();
+        Client c(false, nullptr, true, QSize(1920, 1080), true);
+        QVERIFY(log_in_world(c));
+        Root* root = c.scene->root();
+        QVERIFY(root->camera);
+        c.settle(40);
+        // A small pan repaints the whole view once (the stars' drift with it); then the
+        // camera holds still.
+        root->camera->position += QPointF(0.5, 0.0);
+        c.settle(6);
+        QWidget* view = root->map()->view()->widget();
+        // Every paint, with its region in the window's coordinates.
+        struct Paints : QObject {
+            QHash<QWidget*, QRegion> regions;
+            QWidget* top = nullptr;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                auto* w = qobject_cast<QWidget*>(o);
+                if (e->type() == QEvent::Paint && w)
+                    regions[w] += static_cast<QPaintEvent*>(e)->region().translated(w->mapTo(top, QPoint(0, 0)));
+                return false;
+            }
+        } paints;
+        paints.top = &c.window;
+        for (QWidget* w : c.window.findChildren<QWidget*>()) w->installEventFilter(&paints);
+        const int frames_before = root->map()->view()->frames();
+        root->map()->view()->take_asked();
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            engine::FrameLoop::instance().run_frame(1.0 / 60.0);
+            QCoreApplication::processEvents();
+        }
+        // No HUD widget painted where the map asked to repaint: the layers that span the
+        // window hold the HUD's parts and paint nothing of their own; a part whose value
+        // changed (a cooldown) repaints its own rectangle, apart from the map's.
+        const QRegion map_region = root->map()->view()->take_asked().translated(view->mapTo(&c.window, QPoint(0, 0)));
+        const double whole = double(c.window.width()) * c.window.height();
+        QStringList painted;
+        for (auto it = paints.regions.begin(); it != paints.regions.end(); ++it) {
+            QWidget* w = it.key();
+            if (w == view || w->isAncestorOf(view) || double(w->width()) * w->height() >= 0.9 * whole) continue;
+            if (!it.value().intersects(map_region)) continue;
+            painted << QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+        }
+        QVERIFY2(painted.isEmpty(), qPrintable(painted.join(QStringLiteral(", "))));
+        // The map asked for its animated rectangles only, a small share of the view.
+        QVERIFY(root->map()->view()->frames() > frames_before);
+        qint64 area = 0;
+        for (const QRect& r : map_region) area += qint64(r.width()) * r.height();
+        QVERIFY2(area < qint64(view->width()) * view->height() / 4, qPrintable(QString::number(area)));
     }
 };
 
