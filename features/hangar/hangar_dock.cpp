@@ -7,10 +7,12 @@
 #include "kit/kit_list_filter.h"
 #include "kit/palette.h"
 #include "kit/tip_button.h"
+#include "kit/tip_card_host.h"
 #include "map/key_map.h"
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -120,6 +122,7 @@ HangarDock::HangarDock(QWidget* guard, QWidget* parent) : KitPanel(parent), hang
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("HangarMoreMenu"));
     menu_->setToolTipsVisible(true);
+    menu_->installEventFilter(this);
     QAction* deploy = menu_->addAction(tinted_icon(QStringLiteral("rocket-launch")), QStringLiteral("Deploy"));
     deploy->setData(HangarShips::DEPLOY_ID);
     connect(menu_, &QMenu::triggered, this, [this](QAction* a) {
@@ -271,4 +274,16 @@ void HangarDock::set_filter_in_row(bool in)
         filter_->setParent(hangar_);
     }
     filter_->show();
+}
+
+bool HangarDock::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == menu_ && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QAction* a = menu_->actionAt(help->pos());
+        if (a && !a->toolTip().isEmpty() && a->toolTip() != a->text()) TipCardHost::show_tip(menu_, a->toolTip(), help->globalPos());
+        else TipCardHost::hide_card();
+        return true;
+    }
+    return KitPanel::eventFilter(watched, event);
 }

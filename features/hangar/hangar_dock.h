@@ -65,6 +65,10 @@ public:
     // Deposit hold's text changed, so the row's width did.
     std::function<void()> row_changed;
 
+protected:
+    // The menu's entry tooltips go through the kit's tooltip window as plain text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void sync_deposit();
     void sync_menu();

@@ -73,9 +73,11 @@ void HangarStage::set_frame(const QRectF& cradle, const QRectF& ruler, bool phon
 
 void HangarStage::set_ship(const Dict& ship)
 {
+    if (ship.same(ship_)) return;
     ship_ = ship;
+    const qint64 was = art_.cacheKey();
     pick_art();
-    update();
+    if (art_.cacheKey() != was) update();
 }
 
 void HangarStage::set_hide_hero(bool on)

@@ -143,7 +143,6 @@ void HangarView::redraw_stage()
         if (view_->isVisible() != show) view_->setVisible(show);
     }
     stage_->set_view_shown(view_ && !hide_hero_);
-    stage_->update();
 }
 
 QRectF HangarView::caption_rect() const
