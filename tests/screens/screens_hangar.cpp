@@ -11,6 +11,7 @@
 #include "engine/node.h"
 #include "hangar/hangar_dock.h"
 #include "hangar/hangar_stage.h"
+#include "hangar/hangar_status.h"
 #include "hangar/hangar_view.h"
 #include "hangar/item_inspector.h"
 #include "hangar/service_card.h"
@@ -23,6 +24,8 @@
 #include "main/root.h"
 #include "tests/support/click_at.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTransform>
@@ -140,6 +143,47 @@ private Q_SLOTS:
         QStringList faults = check_screen(hangar, named, picture);
         faults << overlaps(hangar);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
+    // A newcomer on the scripted world: docks, steps ships with the arrows and Tab, deposits the
+    // hold, uses the More menu and undocks; each press reaches the peer as its request and the
+    // peer's scripted answer shows.
+    void a_newcomer_plays_the_hangar()
+    {
+        Client c(false, no_titan, true, DESKTOP, true);
+        QVERIFY(log_in_world(c));
+        QVERIFY(dock(c));
+        Root* root = c.scene->root();
+        auto* hangar = dynamic_cast<HangarView*>(c.hud()->dock().hangar.data());
+        QVERIFY(hangar);
+        HangarDock* dock = hangar->dock();
+        QCOMPARE(hangar->room()->caption_text(), QStringLiteral("KESTREL"));
+        auto flown = [root] { return HangarStatus::flown_ship(root->snap).get_int("id"); };
+        click_at(&c.window, centre_in(dock->next_button(), &c.window));
+        QVERIFY(c.pump([&] { return flown() == 102; }));
+        QCOMPARE(c.peer.requests(QStringLiteral("take")).last(), (Dict{{"op", "take"}, {"ship", 102}}));
+        c.settle(5);
+        QCOMPARE(hangar->room()->caption_text(), QStringLiteral("MARROW"));
+        if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+        QTest::keyClick(c.window.windowHandle(), Qt::Key_Tab);
+        QVERIFY(c.pump([&] { return flown() == 103; }));
+        // Deposit hold empties the holds into the stash.
+        QVERIFY(dock->deposit_button()->isEnabled());
+        click_at(&c.window, centre_in(dock->deposit_button(), &c.window));
+        QVERIFY(c.pump([&] { return !dock->deposit_button()->isEnabled(); }));
+        QCOMPARE(c.peer.requests(QStringLiteral("deposit")).size(), 1);
+        QCOMPARE(root->snap.get_dict("materials").get_int("ferrite"), 24);
+        // The More menu travels to a found Enclave.
+        for (QAction* a : dock->menu()->actions())
+            if (a->text() == QLatin1String("Travel to Glasswater Enclave")) a->trigger();
+        QVERIFY(c.pump([&] { return !c.peer.requests(QStringLiteral("enclave_travel")).isEmpty(); }));
+        QCOMPARE(c.peer.requests(QStringLiteral("enclave_travel")).last().get_text("faction"), QStringLiteral("sentries"));
+        // Undock: the hangar leaves for the map, the ships in space again.
+        click_at(&c.window, centre_in(dock->undock_button(), &c.window));
+        QVERIFY(c.pump([&] { return !root->snap.get_bool("docked"); }));
+        c.settle(20);
+        QVERIFY(hangar->isHidden());
+        QVERIFY(root->snap.get_array("ships").first().get_bool("in_space"));
     }
 
     // The item card in a stand-in room, on a module whose content outgrows it: the body
