@@ -6,8 +6,9 @@
 // grows with its content up to that room's bottom, and can be dragged by its header
 // (item_inspector.place.cpp).
 //
-// Rooms are rectangles in global (screen) coordinates. A panel that gives the card a room
-// joins the node group ROOM_GROUP and has an invokable `QRectF inspector_room()`.
+// Rooms are rectangles in the window's coordinates (where the HUD rectangles are). A panel that
+// gives the card a room joins the node group ROOM_GROUP and has an invokable
+// `QRectF inspector_room()`.
 
 #include "engine/var.h"
 #include "hangar/item_card_place.h"

@@ -24,12 +24,6 @@ QRectF from_window(const QWidget* w, const QRectF& r)
     return r.translated(QPointF(origin));
 }
 
-QRectF from_global(const QWidget* w, const QRectF& r)
-{
-    if (!w || r.width() <= 0.0) return QRectF();
-    return r.translated(QPointF(w->mapFromGlobal(QPoint(0, 0))));
-}
-
 // The room a group member gives, through its invokable inspector_room().
 bool asks_room(const QObject* node)
 {
@@ -74,11 +68,12 @@ void ItemInspector::take_room(RoomOf room_of)
 QRectF ItemInspector::room_now() const
 {
     if (dragged_ || isHidden()) return {};
-    QRectF global;
+    QRectF global;  // the window's coordinates
     if (given_room_) global = given_room_();
     else if (group_room_) global = room_of(group_room_);
     else return {};
-    return from_global(parentWidget(), global);
+    if (global.width() <= 0.0) return {};
+    return from_window(parentWidget(), global);
 }
 
 void ItemInspector::keep_in_room()

@@ -123,7 +123,7 @@ struct Rig : PanelWiring::Sink {
     // A room in the window's coordinates, given as the card's room giver gives it.
     ItemInspector::RoomOf room_of(QRectF* room)
     {
-        return [this, room] { return room->translated(QPointF(window.mapToGlobal(QPoint(0, 0)))); };
+        return [room] { return *room; };
     }
 };
 
@@ -141,7 +141,7 @@ public:
     Q_INVOKABLE QRectF inspector_room() const
     {
         if (!isVisible()) return {};
-        return room.translated(QPointF(mapToGlobal(QPoint(0, 0))));
+        return room.translated(QPointF(mapTo(window(), QPoint(0, 0))));
     }
 };
 

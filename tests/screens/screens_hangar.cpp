@@ -47,7 +47,7 @@ public:
     Q_INVOKABLE QRectF inspector_room() const
     {
         if (!isVisible()) return {};
-        return QRectF(QPointF(mapToGlobal(room.topLeft().toPoint())), room.size());
+        return room.translated(QPointF(mapTo(window(), QPoint(0, 0))));
     }
 };
 
