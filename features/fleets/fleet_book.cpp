@@ -1,6 +1,7 @@
 #include "fleets/fleet_book.h"
 
 #include "art/balance_values.h"
+#include "engine/log_lines.h"
 
 #include <algorithm>
 
@@ -101,9 +102,7 @@ QStringList FleetBook::dock_needs(const Dict& row, int fleet_count)
 
 QStringList FleetBook::new_log_lines(const QStringList& seen, const QStringList& now)
 {
-    for (qsizetype k = std::min(seen.size(), now.size()); k >= 1; --k)
-        if (seen.mid(seen.size() - k) == now.mid(0, k)) return now.mid(k);
-    return now;
+    return engine::new_log_lines(seen, now);
 }
 
 QStringList FleetBook::log_lines(const Dict& snap)

@@ -11,32 +11,38 @@
 
 #include <functional>
 
-// The skills sheet as the polls see it.
+// The skills sheet as the HUD sees it: its polls, its replies and refusals, opening it.
 class SkillSheet {
 public:
     virtual ~SkillSheet() = default;
     virtual bool visible() const { return false; }
     virtual bool cache_only() const { return false; }
     virtual bool by_doing() const { return false; }
+    // The waiting press's kind; empty when none waits.
     virtual QString pending() const { return QString(); }
     virtual QString sheet_hash() const { return QString(); }
     virtual void poll_sent() {}
     virtual void poll_refused(const QString& op) {}
     virtual void reset_polls() {}
+    virtual void apply_reply(const engine::Dict& reply) {}
     virtual void apply_snapshot(const engine::Dict& snap) {}
+    // A refusal of one of its requests while it shows skills by doing.
+    virtual void refuse(const QString& reason) {}
     virtual void open_panel(bool resume) {}
     virtual void close_panel() {}
     virtual engine::Dict skills_view() const { return {}; }
 };
 
 // The test tier card (made on first use by the skills family).
-class TierCard {
+class HudTierCard {
 public:
-    virtual ~TierCard() = default;
+    virtual ~HudTierCard() = default;
     virtual bool visible() const { return false; }
+    virtual void apply_view(const engine::Dict& view) {}
     virtual void apply_snapshot(const engine::Dict& snap) {}
     virtual void apply_skills_view(const engine::Dict& view) {}
     virtual void open(const QRectF& rect) {}
+    virtual void place(const QRectF& rect) {}
     virtual void close() {}
 };
 

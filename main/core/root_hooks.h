@@ -154,6 +154,11 @@ public:
     virtual void skill_poll_sent() {}
     virtual void skill_poll_refused(const QString& op) {}
     virtual void reset_skill_polls() {}
+    // A `skills` reply (the skills sheet, then the tier card), a `tier` reply (the tier card),
+    // and whether the skills sheet runs skills by doing.
+    virtual void skills_reply(const engine::Dict& msg) {}
+    virtual void tier_reply(const engine::Dict& msg) {}
+    virtual bool skills_by_doing() { return false; }
     // A balance block of a new generation arrived.
     virtual void balance_changed() {}
     // The sheet that takes the refusals of its own requests, while it shows.

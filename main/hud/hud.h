@@ -56,7 +56,7 @@ class HudTracePanel;
 class KeyPick;
 class SkillPolls;
 class SkillSheet;
-class TierCard;
+class HudTierCard;
 class ElideLabel;
 class QComboBox;
 class QPainter;
@@ -307,6 +307,9 @@ public:
     void skill_poll_sent() override;
     void skill_poll_refused(const QString& op) override;
     void reset_skill_polls() override;
+    void skills_reply(const engine::Dict& msg) override;
+    void tier_reply(const engine::Dict& msg) override;
+    bool skills_by_doing() override;
     // The fan-out: its steps in their fixed order, each writing widgets only when its input
     // changed. step_seen (tests) hears each step's name as it runs.
     void _refresh();

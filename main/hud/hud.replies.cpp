@@ -23,6 +23,7 @@
 #include "main/map/root_map.h"
 #include "main/session/connection.h"
 #include "main/session/session.h"
+#include "main/workspace/root_workspace.h"
 
 using engine::Array;
 using engine::Dict;
@@ -71,6 +72,19 @@ void Hud::reset_skill_polls()
     if (!sheets_.skill_polls) sheets_.skill_polls = std::make_unique<SkillPolls>();
     sheets_.skill_polls->reset(sheets_.skill_sheet);
 }
+
+void Hud::skills_reply(const Dict& msg)
+{
+    if (sheets_.skill_sheet) sheets_.skill_sheet->apply_reply(msg);
+    if (sheets_.tier_card) sheets_.tier_card->apply_skills_view(sheets_.skill_sheet ? sheets_.skill_sheet->skills_view() : msg);
+}
+
+void Hud::tier_reply(const Dict& msg)
+{
+    if (sheets_.tier_card) sheets_.tier_card->apply_view(msg);
+}
+
+bool Hud::skills_by_doing() { return sheets_.skill_sheet && sheets_.skill_sheet->by_doing(); }
 
 // ---------------------------------------------------------------- picking by key
 
@@ -214,7 +228,9 @@ void Hud::_open_skills(bool resume)
         sheets_.skill_sheet->close_panel();
         return;
     }
-    screens_->close_centre();
+    // In the workspace the sheet takes its pane; without one the centre is only cleared.
+    if (workspace_) workspace_->_show_centre(QStringLiteral("skills"), Dict{{"resume", resume}});
+    else screens_->close_centre();
     sheets_.skill_sheet->apply_snapshot(root_.snap);
     sheets_.skill_sheet->open_panel(resume);
     if (!sheets_.skill_polls) sheets_.skill_polls = std::make_unique<SkillPolls>();

@@ -7,6 +7,7 @@
 #include "hud/hud_layer.h"
 #include "hud/shell_fade.h"
 #include "hud/shell_glass.h"
+#include "hud/skill_polls.h"
 #include "hud/top_bar.h"
 #include "kit/kit_motion.h"
 #include "kit/kit_panel.h"
@@ -170,6 +171,7 @@ void Hud::_layout_hud()
     _solid_phone_fleet(r);
     _sync_camera_phone();
     _place_goal_chip();
+    if (sheets_.tier_card && sheets_.tier_card->visible()) sheets_.tier_card->place(r["sheet"]);
 }
 
 void Hud::_set_docked_workspace(bool on)

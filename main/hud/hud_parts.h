@@ -63,7 +63,7 @@ class QScrollArea;
 class SkillPolls;
 class SkillSheet;
 class StatusCapsule;
-class TierCard;
+class HudTierCard;
 class TipButton;
 class TipLabel;
 class TitanPanel;
@@ -319,9 +319,9 @@ struct HudSheetsPart {
     int shard_shown = -1;
     QPointer<QWidget> skill_xp_toast;
     std::unique_ptr<HudInspect> inspect;
-    std::unique_ptr<TierCard> tier_card;
+    std::unique_ptr<HudTierCard> tier_card;
     // Makes the tier card on first use (the skills family sets it).
-    std::function<std::unique_ptr<TierCard>()> make_tier_card;
+    std::function<std::unique_ptr<HudTierCard>()> make_tier_card;
     std::unique_ptr<HudTacticalMap> tac_map;
     std::unique_ptr<HudTracePanel> trace_panel;
     SkillSheet* skill_sheet = nullptr;

@@ -1,6 +1,7 @@
 #include "main/session/connection.h"
 
 #include "engine/frame_loop.h"
+#include "engine/log_lines.h"
 #include "engine/printable.h"
 #include "engine/paths.h"
 #include "engine/server_address.h"
@@ -28,28 +29,6 @@ namespace {
 bool is_ip(const QString& host) {
     QHostAddress address;
     return address.setAddress(host);
-}
-
-// The longest k for which the last k lines seen equal, in order, the first k lines now: the
-// prefix function of `now`, then the lines seen run through it, so linear in both lengths.
-qsizetype log_overlap(const QStringList& seen, const QStringList& now) {
-    const qsizetype m = now.size();
-    if (m == 0 || seen.isEmpty()) return 0;
-    std::vector<qsizetype> back(size_t(m), 0);
-    for (qsizetype i = 1, k = 0; i < m; ++i) {
-        while (k > 0 && now.at(i) != now.at(k)) k = back[size_t(k - 1)];
-        if (now.at(i) == now.at(k)) ++k;
-        back[size_t(i)] = k;
-    }
-    // Only the last m lines seen can take part in the overlap.
-    qsizetype k = 0;
-    for (qsizetype i = std::max<qsizetype>(0, seen.size() - m); i < seen.size(); ++i) {
-        const QString& line = seen.at(i);
-        if (k == m) k = back[size_t(k - 1)];
-        while (k > 0 && line != now.at(k)) k = back[size_t(k - 1)];
-        if (line == now.at(k)) ++k;
-    }
-    return k;
 }
 
 }  // namespace
@@ -590,7 +569,7 @@ void Connection::_log_take_server() {
     for (qsizetype i = std::max<qsizetype>(0, log.size() - LOG_SERVER_MAX); i < log.size(); ++i) {
         if (log.at(i).is_text()) now.append(log.at(i).to_text());
     }
-    const qsizetype overlap = log_overlap(game_log.server_seen, now);
+    const qsizetype overlap = engine::log_overlap(game_log.server_seen, now);
     for (qsizetype i = overlap; i < now.size(); ++i) {
         const QString& line = now.at(i);
         _log_add(line);

@@ -58,6 +58,12 @@ void RootSessionHooks::skill_poll_refused(const QString& op) { root_.hooks.hud->
 
 void RootSessionHooks::reset_skill_polls() { root_.hooks.hud->reset_skill_polls(); }
 
+void RootSessionHooks::skills_apply_reply(const Dict& msg) { root_.hooks.hud->skills_reply(msg); }
+
+void RootSessionHooks::tier_apply_view(const Dict& msg) { root_.hooks.hud->tier_reply(msg); }
+
+bool RootSessionHooks::skills_by_doing() const { return root_.hooks.hud->skills_by_doing(); }
+
 void RootSessionHooks::set_picker(AvatarPicker* picker) {
     picker_ = picker;
     if (!picker) return;

@@ -33,6 +33,9 @@ public:
     bool sheet_visible(Sheet sheet) const override;
     void sheet_refuse(Sheet sheet, const QString& reason) override;
     void reset_skill_polls() override;
+    void skills_apply_reply(const engine::Dict& msg) override;
+    void tier_apply_view(const engine::Dict& msg) override;
+    bool skills_by_doing() const override;
     // The first snapshot of a login session clears the fight effects.
     void fight_session_start(bool first) override;
 

@@ -157,6 +157,8 @@ struct ScriptedPeer::Session {
     bool logged = false;
     // The script's phase the session is in (a login starts it afresh).
     QString phase;
+    // The pilot named by the session's login (its replies come first).
+    QString pilot;
 
     ~Session() {
         if (z_init)
@@ -391,9 +393,11 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
     if (LOGIN_OPS.contains(op)) {
         s.logged = true;
         s.phase.clear();
+        s.pilot = request.get_text(QStringLiteral("name"));
     }
-    // "op.field=value" answers a request of that op whose text or whole-number field holds the
-    // value; a key ending in "@phase" answers only while the session is in that phase.
+    // The session's pilot's own replies come first, then the world's; in each, "op.field=value"
+    // answers a request of that op whose text or whole-number field holds the value, and a key
+    // ending in "@phase" answers only while the session is in that phase.
     QStringList keys;
     for (const auto& [field, value] : request) {
         if (field == QLatin1String("op")) continue;
@@ -408,15 +412,17 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
     if (!s.phase.isEmpty())
         for (const QString& k : keys) tries << k + u'@' + s.phase;
     tries << keys;
-    QString key = op;
-    for (const QString& k : tries)
-        if (replies_.contains(k)) {
-            key = k;
-            break;
-        }
+    const auto found = [&](const QHash<QString, QList<Dict>>& table) -> const QList<Dict>* {
+        for (const QString& k : tries)
+            if (const auto it = table.constFind(k); it != table.constEnd()) return &it.value();
+        return nullptr;
+    };
+    const QList<Dict>* reply = nullptr;
+    if (const auto pilot = pilots_.constFind(s.pilot); pilot != pilots_.constEnd()) reply = found(pilot.value());
+    if (!reply) reply = found(replies_);
     QList<Dict> lines;
-    if (replies_.contains(key)) {
-        for (const Dict& d : replies_.value(key)) {
+    if (reply) {
+        for (const Dict& d : *reply) {
             // A "peer_phase" line moves the session to that phase and is not sent.
             if (d.contains(QStringLiteral("peer_phase"))) {
                 s.phase = d.get_text(QStringLiteral("peer_phase"));
@@ -779,6 +785,37 @@ bool ScriptedPeer::apply_world(const Dict& world, QString* error) {
     set_reply(QStringLiteral("latency"), {Dict{{"type", "latency"}, {"t", "$t"}, {"now", "$now"}}});
     if (!world.contains(QStringLiteral("default")))
         default_reply_ = DefaultReply::Ack;
+    // Pilots of their own: a login by that name gets the world's snapshot with the pilot's
+    // keys in place of the world's, and the pilot's replies before the world's.
+    const Var& pilots = world.value(QStringLiteral("pilots"));
+    if (!pilots.is_null() && !pilots.is_dict()) {
+        if (error)
+            *error = QStringLiteral("pilots must be an object");
+        return false;
+    }
+    pilots_.clear();
+    for (auto it = pilots.dict().begin(); it != pilots.dict().end(); ++it) {
+        if (!it->second.is_dict()) {
+            if (error)
+                *error = QStringLiteral("pilots.%1 must be an object").arg(it->first);
+            return false;
+        }
+        QHash<QString, QList<Dict>>& own = pilots_[it->first];
+        Dict own_snap = sn;
+        for (const auto& [key, value] : it->second.dict().get_dict(QStringLiteral("snap")))
+            own_snap.insert(key, value);
+        for (const char* op : {"login", "signup", "guest", "full"})
+            own.insert(QString::fromLatin1(op), {own_snap});
+        for (const auto& [op, value] : it->second.dict().get_dict(QStringLiteral("replies"))) {
+            QList<Dict> lines;
+            if (!dict_list(value, lines)) {
+                if (error)
+                    *error = QStringLiteral("pilots.%1.replies.%2 must be a list of objects").arg(it->first, op);
+                return false;
+            }
+            own.insert(op, lines);
+        }
+    }
     return apply_script(world, error);
 }
 

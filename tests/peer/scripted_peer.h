@@ -20,9 +20,11 @@
 // A text value "$key" in a reply line is replaced by the request's value at key (null when
 // missing); "$key|text" falls back to text; "$now" is the peer's clock in unix seconds ("$now+N" and "$now-N" move it by N).
 //
-// World file: {"hello": {...}, "snap": {...}, "replies": {...}, "default": ...}; it answers
-// hello with the hello message, login/signup/guest/full with the snapshot, and latency by
-// echoing `t` with the peer's clock.
+// World file: {"hello": {...}, "snap": {...}, "replies": {...}, "default": ..., "pilots": {...}};
+// it answers hello with the hello message, login/signup/guest/full with the snapshot, and
+// latency by echoing `t` with the peer's clock. "pilots": {"name": {"snap": {...}, "replies":
+// {...}}} gives a pilot of its own: a session logged in by that name gets the snapshot with the
+// pilot's keys in place of the world's, and the pilot's replies before the world's.
 
 #include "engine/var.h"
 
@@ -78,6 +80,12 @@ public:
     void set_greeting(const QList<engine::Dict>& lines) { greeting_ = lines; }
     void set_reply(const QString& op, const QList<engine::Dict>& lines) { replies_.insert(op, lines); }
     void clear_reply(const QString& op) { replies_.remove(op); }
+    // A reply of one pilot of the world, before the world's own.
+    void set_pilot_reply(const QString& pilot, const QString& op, const QList<engine::Dict>& lines)
+    {
+        pilots_[pilot].insert(op, lines);
+    }
+    QList<engine::Dict> pilot_reply(const QString& pilot, const QString& op) const { return pilots_.value(pilot).value(op); }
     void set_default_reply(DefaultReply kind) { default_reply_ = kind; }
     bool load_script(const QString& path, QString* error = nullptr);
     bool load_world(const QString& path, QString* error = nullptr);
@@ -148,6 +156,8 @@ private:
 
     QList<engine::Dict> greeting_;
     QHash<QString, QList<engine::Dict>> replies_;
+    // Pilot name -> that pilot's replies (its login snapshot among them).
+    QHash<QString, QHash<QString, QList<engine::Dict>>> pilots_;
     DefaultReply default_reply_ = DefaultReply::None;
     Faults faults_;
     bool verbose_ = false;

@@ -129,9 +129,9 @@ bool open_card(Client& c)
     return true;
 }
 
-bool log_in_world(Client& c)
+bool log_in_world(Client& c, const QString& pilot)
 {
-    if (!log_in_by_card(*c.scene, c.landing())) return false;
+    if (!log_in_by_card(*c.scene, c.landing(), pilot)) return false;
     Root* root = c.scene->root();
     // The login fields left with the screen: keys reach the game.
     if (root->hooks.input->typing()) {

@@ -65,9 +65,9 @@ struct Client {
 
 // Opens the login card with the world's pilot name filled in.
 bool open_card(Client& c);
-// Logs in to the scripted world through the login card, as a player would; true once the
-// HUD shows.
-bool log_in_world(Client& c);
+// Logs in to the scripted world through the login card, as a player would (as the world's
+// pilot, or another of its pilots); true once the HUD shows.
+bool log_in_world(Client& c, const QString& pilot = QStringLiteral("Vessa Kade"));
 
 // Saves the picture as the named screen in the run's contrast.
 bool save(const QImage& picture, const QString& name);

@@ -11,14 +11,14 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 
-// Waits for the link, skips the entrance, fills in the world's pilot and presses Log in; true
-// once the root is logged in and the landing has gone.
-inline bool log_in_by_card(SceneHost& scene, Landing* landing)
+// Waits for the link, skips the entrance, fills in the world's pilot (or another) and presses
+// Log in; true once the root is logged in and the landing has gone.
+inline bool log_in_by_card(SceneHost& scene, Landing* landing, const QString& pilot = QStringLiteral("Vessa Kade"))
 {
     if (!landing || !pump_frames([&] { return landing->online(); }, 600)) return false;
     landing->skip_entrance();
     landing->open_card(true);
-    landing->name_edit->setText(QStringLiteral("Vessa Kade"));
+    landing->name_edit->setText(pilot);
     landing->pass_edit->setText(QStringLiteral("secret pw"));
     landing->card()->primary_button()->click();
     return pump_frames([&] { return scene.root()->logged() && !landing->isVisible(); }, 600);

@@ -180,7 +180,7 @@ public:
     int refreshed = 0;
 };
 
-class Tier : public TierCard {
+class Tier : public HudTierCard {
 public:
     bool visible() const override { return shown; }
     void apply_snapshot(const Dict&) override { ++snaps; }
@@ -536,7 +536,10 @@ private Q_SLOTS:
     void the_tier_entry_follows_skills()
     {
         HudScene s;
-        s.enter_game();
+        // The world's pilot has skills: this pilot starts without them.
+        Dict snap = HudScene::world_snap();
+        snap.erase("skills");
+        s.enter_game(snap);
         Hud* hud = s.hud();
         auto entries = [hud] {
             int n = 0;
@@ -762,7 +765,7 @@ private Q_SLOTS:
         // The tier card from the game menu's entry: the snapshot, a `tier` request, the skills
         // view, and the sheet rectangle.
         auto* card = new Tier;
-        hud->sheets().make_tier_card = [card] { return std::unique_ptr<TierCard>(card); };
+        hud->sheets().make_tier_card = [card] { return std::unique_ptr<HudTierCard>(card); };
         hud->_on_menu(Hud::TIER_MENU_ID);
         QVERIFY(card->shown);
         QCOMPARE(card->snaps, 1);
