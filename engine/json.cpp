@@ -13,6 +13,52 @@
 #include <string>
 #include <unordered_map>
 
+namespace engine {
+
+// The reader's access to the blocks of the values it makes: each container in one block of
+// its exact size, written in place into a null value.
+struct detail::Building {
+    static Dict::Data* data_of(Dict& d) { return d.d_; }
+    static Dict::Data* dict(Var* out, qsizetype n)
+    {
+        Dict::Data* d = Dict::Data::allocate(n);
+        out->dict_.d_ = d;
+        out->kind_ = Var::Kind::Dict;
+        return d;
+    }
+    static Dict& dict_of(Var* out) { return out->dict_; }
+    static Array::Data* array(Var* out, qsizetype n)
+    {
+        Array::Data* d = Array::allocate(n);
+        out->array_.d_ = d;
+        out->kind_ = Var::Kind::Array;
+        return d;
+    }
+    static void text(Var* out, detail::TextBox* box)
+    {
+        out->t_ = box;
+        out->kind_ = Var::Kind::Text;
+    }
+    static void integer(Var* out, qint64 v)
+    {
+        out->i_ = v;
+        out->kind_ = Var::Kind::Int;
+    }
+    static void real(Var* out, double v)
+    {
+        out->f_ = v;
+        out->kind_ = Var::Kind::Float;
+    }
+    static void boolean(Var* out, bool v)
+    {
+        out->i_ = 0;
+        out->b_ = v;
+        out->kind_ = Var::Kind::Bool;
+    }
+};
+
+}  // namespace engine
+
 namespace engine::json {
 
 namespace dom = simdjson::dom;
@@ -75,14 +121,26 @@ bool same_short(const char* p, const char* padded, size_t n)
     return ((load8(p) ^ load8(padded)) & lo) == 0 && ((load8(p + 8) ^ load8(padded + 8)) & hi) == 0;
 }
 
+// A text box for the bytes of a parsed string.
+detail::TextBox* make_text(std::string_view s)
+{
+    quint8 bits = 0;  // every byte or-ed together: a branch-free pass
+    for (const char c : s)
+        bits |= quint8(c);
+    if (bits >= 0x80)
+        return detail::TextBox::make(to_qstring(s));
+    return detail::TextBox::make_ascii(s.data(), qsizetype(s.size()));
+}
+
 // One interned string: made once per run and never freed, so its text is a QString over raw
 // data that copies and drops without any reference count. Its id is small and dense.
 struct Interned {
-    QString text;
+    detail::TextBox box;  // the text, never counted
     quint32 id;
     quint32 length;  // UTF-8 bytes
     char bytes[8];   // the UTF-8 bytes, zero-padded to at least 16 (the record runs on)
 
+    const QString& text() const { return box.text; }
     bool is(const char* p, size_t n) const { return length == n && same_short(p, bytes, n); }
 };
 
@@ -125,8 +183,9 @@ public:
         }
         std::memcpy(chunk_, text.constData(), size_t(text.size()) * 2);
         void* block = ::operator new(sizeof(Interned) + std::max<size_t>(s.size(), 16));
-        auto* rec = new (block) Interned{QString::fromRawData(reinterpret_cast<const QChar*>(chunk_), text.size()),
-                                         quint32(count_++), quint32(s.size()), {}};
+        auto* rec = new (block) Interned{
+            {QAtomicInt(1), 1, QString::fromRawData(reinterpret_cast<const QChar*>(chunk_), text.size())},
+            quint32(count_++), quint32(s.size()), {}};
         std::memset(rec->bytes, 0, std::max<size_t>(s.size(), 16));
         std::memcpy(rec->bytes, s.data(), s.size());
         chunk_ += text.size();
@@ -155,36 +214,32 @@ public:
     static constexpr size_t MAX_LENGTH = 22;
     static constexpr size_t SLOTS = 2048;
 
-    QString get(std::string_view s)
+    detail::TextBox* get(std::string_view s)
     {
         if (s.size() > MAX_LENGTH)
-            return to_qstring(s);
+            return make_text(s);
         Slot& slot = slots_[short_hash(s.data(), s.size()) & (SLOTS - 1)];
         if (slot.length == s.size() && same_short(s.data(), slot.bytes, s.size())) {
-            if (slot.text)
-                return QString::fromRawData(slot.text, slot.units);
+            if (slot.box)
+                return slot.box;
             if (const Interned* rec = Pool::texts().intern(s)) {
-                slot.text = rec->text.constData();
-                slot.units = quint8(rec->text.size());
-                return rec->text;
+                slot.box = const_cast<detail::TextBox*>(&rec->box);
+                return slot.box;
             }
-            return to_qstring(s);  // the pool is full
+            return make_text(s);  // the pool is full
         }
         slot.length = quint8(s.size());
-        slot.text = nullptr;
+        slot.box = nullptr;
         std::memset(slot.bytes, 0, sizeof slot.bytes);
         std::memcpy(slot.bytes, s.data(), s.size());
-        return to_qstring(s);
+        return make_text(s);
     }
 
 private:
-    // The interned text is kept as its characters alone: a QString over them is made in
-    // place, without reading the record.
     struct Slot {
-        quint8 length = 0xff;  // empty slot
-        quint8 units = 0;      // UTF-16 units of text
+        quint8 length = 0xff;    // empty slot
         char bytes[MAX_LENGTH];  // zero-padded past the length
-        const QChar* text = nullptr;  // interned, once met again
+        detail::TextBox* box = nullptr;  // interned, once met again
     };
     static_assert(sizeof(Slot::bytes) >= 16 && sizeof(Slot) == 32);
     std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(SLOTS);
@@ -249,6 +304,8 @@ ParseState& parse_state()
     return state;
 }
 
+using detail::Building;
+
 // Builds Var from the parsed document, in document order.
 class Reader {
 public:
@@ -256,7 +313,7 @@ public:
     bool too_deep = false;
 
     // depth is the nesting of the container holding e; context is the id + 1 of the key the
-    // value sits under (the list's, for a row of a list), 0 for none.
+    // value sits under (the list's, for a row of a list), 0 for none. out is null.
     bool read(dom::element e, int depth, Var* out, quint32 context)
     {
         switch (e.type()) {
@@ -264,25 +321,33 @@ public:
             if (depth >= MAX_DEPTH)
                 return too_deep = true, false;
             dom::object object = e.get_object().value_unsafe();
-            Dict& dict = out->dict_ref();
-            dict.reserve(qsizetype(object.size()));  // also data of its own when empty
+            auto* d = Building::dict(out, qsizetype(object.size()));  // data of its own when empty
             const quint32 stamp = state_.next_object();
             size_t i = 0;
             for (dom::key_value_pair field : object) {
                 const KeyRec* rec = state_.key(field.key, context, i++);
                 Var* slot;
-                if (!rec) {
-                    slot = &dict.ref(to_qstring(field.key));
-                    if (!slot->is_null())
-                        *slot = Var();  // a repeated key: the last one wins whole
-                } else if (state_.stamps[rec->id] >= stamp) {
-                    // This object or one inside it had the key: search, as it may be repeated.
+                if (rec && state_.stamps[rec->id] < stamp && d->size < Dict::SMALL) {
+                    // The common case: a key not yet in this object, no index to keep.
                     state_.stamps[rec->id] = stamp;
-                    slot = &dict.ref(rec->text);
-                    *slot = Var();
+                    slot = &(new (d->entries() + d->size) Dict::Entry(rec->text(), Var()))->second;
+                    d->size += 1;
                 } else {
-                    state_.stamps[rec->id] = stamp;
-                    slot = &dict.append_new(rec->text);
+                    Dict& dict = Building::dict_of(out);
+                    if (!rec) {
+                        slot = &dict.ref(to_qstring(field.key));
+                        if (!slot->is_null())
+                            *slot = Var();  // a repeated key: the last one wins whole
+                    } else if (state_.stamps[rec->id] >= stamp) {
+                        // This object or one inside it had the key: search, as it may be repeated.
+                        state_.stamps[rec->id] = stamp;
+                        slot = &dict.ref(rec->text());
+                        *slot = Var();
+                    } else {
+                        state_.stamps[rec->id] = stamp;
+                        slot = &dict.append_new(rec->text());
+                    }
+                    d = Building::data_of(dict);
                 }
                 if (!read(field.value, depth + 1, slot, rec ? rec->id + 1 : 0))
                     return false;
@@ -293,37 +358,32 @@ public:
             if (depth >= MAX_DEPTH)
                 return too_deep = true, false;
             dom::array array = e.get_array().value_unsafe();
-            Array& list = out->array_ref();
-            const qsizetype n = qsizetype(array.size());
-            if (n == 0) {
-                list.reserve(1);  // data of its own when empty
-                return true;
-            }
-            list.resize(n);
-            Var* slot = list.data();
+            auto* d = Building::array(out, qsizetype(array.size()));  // data of its own when empty
+            Var* slot = d->items();
             for (dom::element item : array) {
+                new (slot) Var();
+                d->size += 1;
                 if (!read(item, depth + 1, slot++, context))
                     return false;
             }
             return true;
         }
         case dom::element_type::STRING:
-            *out = Var(state_.texts.get(e.get_string().value_unsafe()));
+            Building::text(out, state_.texts.get(e.get_string().value_unsafe()));
             return true;
         case dom::element_type::INT64:
-            *out = Var(qint64(e.get_int64().value_unsafe()));
+            Building::integer(out, qint64(e.get_int64().value_unsafe()));
             return true;
         case dom::element_type::UINT64:  // above the qint64 range
-            *out = Var(double(e.get_uint64().value_unsafe()));
+            Building::real(out, double(e.get_uint64().value_unsafe()));
             return true;
         case dom::element_type::DOUBLE:
-            *out = Var(e.get_double().value_unsafe());
+            Building::real(out, e.get_double().value_unsafe());
             return true;
         case dom::element_type::BOOL:
-            *out = Var(e.get_bool().value_unsafe());
+            Building::boolean(out, e.get_bool().value_unsafe());
             return true;
         case dom::element_type::NULL_VALUE:
-            *out = Var();
             return true;
         }
         return true;
@@ -597,7 +657,7 @@ QString pooled_key(QByteArrayView utf8)
 {
     const std::string_view s(utf8.data(), size_t(utf8.size()));
     const KeyRec* rec = Pool::keys().intern(s);
-    return rec ? rec->text : to_qstring(s);
+    return rec ? rec->text() : to_qstring(s);
 }
 
 std::optional<Var> parse(QByteArrayView text, QString* error)

@@ -39,41 +39,46 @@ const int registered = [] {
 
 }  // namespace
 
-// ---- Dict blocks
-// Dictionaries come and go by the thousand with every parsed message, so their blocks are kept
-// on free lists of this thread by size class instead of going back to malloc, where a burst of
-// frees followed by a burst of allocations walks the allocator's slow paths. A block freed on
-// another thread than the one that made it simply joins that thread's lists.
+// ---- Blocks
+// Dictionaries, lists and texts come and go by the thousand with every parsed message, so their
+// blocks are kept on free lists of this thread by size class instead of going back to malloc,
+// where a burst of frees followed by a burst of allocations walks the allocator's slow paths.
+// A block freed on another thread than the one that made it simply joins that thread's lists.
 
 namespace {
 
-// Capacities of the pooled classes; larger blocks go to malloc.
-constexpr qint32 CLASS_CAPACITY[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 56, 64};
-constexpr int CLASSES = int(sizeof CLASS_CAPACITY / sizeof CLASS_CAPACITY[0]);
-constexpr qint32 POOLED_MAX = CLASS_CAPACITY[CLASSES - 1];
+// Bytes of the pooled classes; larger blocks go to malloc.
+constexpr quint32 CLASS_BYTES[] = {32,  48,  64,  80,  96,   112,  128,  144,  160,  192,  224,  256,  320,  384,
+                                   448, 512, 640, 768, 896,  1024, 1280, 1536, 1792, 2048, 2560, 3072, 3584, 4096};
+constexpr int CLASSES = int(sizeof CLASS_BYTES / sizeof CLASS_BYTES[0]);
+constexpr size_t POOLED_MAX = CLASS_BYTES[CLASSES - 1];
 // Bytes of free blocks one thread keeps at most.
-constexpr size_t CACHE_BYTES = size_t(8) << 20;
+constexpr size_t CACHE_BYTES = size_t(32) << 20;
 
 struct ClassTable {
-    qint8 of[POOLED_MAX + 1] = {};  // the smallest class that holds a capacity
+    qint8 of[POOLED_MAX / 16 + 1] = {};  // the smallest class that holds 16 * i bytes
     constexpr ClassTable()
     {
         int c = 0;
-        for (int n = 0; n <= POOLED_MAX; ++n) {
-            while (CLASS_CAPACITY[c] < n)
+        for (size_t i = 0; i <= POOLED_MAX / 16; ++i) {
+            while (CLASS_BYTES[c] < i * 16)
                 ++c;
-            of[n] = qint8(c);
+            of[i] = qint8(c);
         }
     }
 };
 constexpr ClassTable CLASS_OF;
 
-struct FreeBlock {
-    FreeBlock* next;
+// The free blocks of each class on a stack of their addresses: taking one reads the stack, not
+// the block, so a run of takes is not a chain of cache misses through cold blocks.
+struct FreeStack {
+    void** items = nullptr;
+    qsizetype size = 0;
+    qsizetype capacity = 0;
 };
 
 struct BlockCache {
-    FreeBlock* heads[CLASSES] = {};
+    FreeStack stacks[CLASSES];
     size_t bytes = 0;
     ~BlockCache();
 };
@@ -83,14 +88,121 @@ thread_local BlockCache cache;
 
 BlockCache::~BlockCache()
 {
-    for (FreeBlock*& head : heads) {
-        while (head)
-            std::free(std::exchange(head, head->next));
+    for (FreeStack& stack : stacks) {
+        for (qsizetype i = 0; i < stack.size; ++i)
+            std::free(stack.items[i]);
+        std::free(stack.items);
     }
     cache_gone = true;
 }
 
+// Room on the stack for one more address; false when none can be had.
+bool stack_room(FreeStack& stack) noexcept
+{
+    if (stack.size < stack.capacity)
+        return true;
+    const qsizetype grown = std::max<qsizetype>(stack.capacity * 2, 256);
+    void* items = std::realloc(stack.items, size_t(grown) * sizeof(void*));
+    if (!items)
+        return false;
+    stack.items = static_cast<void**>(items);
+    stack.capacity = grown;
+    return true;
+}
+
 }  // namespace
+
+namespace detail {
+
+void* block_take(size_t* room)
+{
+    if (*room <= POOLED_MAX) {
+        const int c = CLASS_OF.of[(*room + 15) / 16];
+        *room = CLASS_BYTES[c];
+        if (!cache_gone) {
+            FreeStack& stack = cache.stacks[c];
+            if (stack.size > 0) {
+                cache.bytes -= *room;
+                return stack.items[--stack.size];
+            }
+        }
+    }
+    void* block = std::malloc(*room);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void block_give(void* block, size_t room) noexcept
+{
+    if (room <= POOLED_MAX && !cache_gone && cache.bytes + room <= CACHE_BYTES) {
+        // The block is of the smallest class that holds room (what block_take gave for it).
+        const int c = CLASS_OF.of[(room + 15) / 16];
+        room = CLASS_BYTES[c];
+        FreeStack& stack = cache.stacks[c];
+        if (stack_room(stack)) {
+            stack.items[stack.size++] = block;
+            cache.bytes += room;
+            return;
+        }
+    }
+    std::free(block);
+}
+
+TextBox* TextBox::make(QString&& text)
+{
+    size_t room = sizeof(TextBox);
+    auto* box = static_cast<TextBox*>(block_take(&room));
+    new (box) TextBox{QAtomicInt(1), 0, std::move(text)};
+    return box;
+}
+
+namespace {
+// The string's header as Qt lays it out: the characters start right after it.
+constexpr size_t TEXT_HEADER = 16;
+static_assert(sizeof(QArrayData) <= TEXT_HEADER);
+}  // namespace
+
+TextBox* TextBox::make_ascii(const char* bytes, qsizetype n)
+{
+    // [string header][n characters and a terminator][the box], in one block.
+    const size_t at = (TEXT_HEADER + size_t(n + 1) * sizeof(char16_t) + 7) & ~size_t(7);
+    size_t room = at + sizeof(TextBox);
+    char* block = static_cast<char*>(block_take(&room));
+    auto* header = reinterpret_cast<QArrayData*>(block);
+    header->ref_.storeRelaxed(1);
+    header->flags = QArrayData::ArrayOptions();
+    header->alloc = n;
+    auto* chars = reinterpret_cast<char16_t*>(block + TEXT_HEADER);
+    for (qsizetype i = 0; i < n; ++i)
+        chars[i] = char16_t(quint8(bytes[i]));
+    chars[n] = 0;
+    auto* box = reinterpret_cast<TextBox*>(block + at);
+    new (box) TextBox{QAtomicInt(1), quint32(room),
+                      QString(QString::DataPointer(static_cast<QTypedArrayData<char16_t>*>(header), chars, n))};
+    return box;
+}
+
+void TextBox::destroy() noexcept
+{
+    if (tag == 0) {
+        text.~QString();
+        block_give(this, sizeof(TextBox));
+        return;
+    }
+    // An own block: back to the pool when no string outside holds the characters; else the
+    // last of those frees it, as any string's data.
+    QArrayData* header = text.data_ptr().d_ptr();
+    if (header->ref_.loadAcquire() == 1)
+        block_give(header, tag);
+    else
+        text.~QString();
+}
+
+}  // namespace detail
+
+using detail::block_give;
+using detail::block_take;
 
 // ---- Dict
 
@@ -98,117 +210,70 @@ BlockCache::~BlockCache()
 // open-addressed cells, each the key's hash (high half) and its position + 1 (low half, 0 for
 // an empty slot); every key is hashed once when it goes in, and the stored hashes serve
 // every later growth of the index.
-struct Dict::Data {
-    QAtomicInt ref;
-    qint32 size;
-    qint32 capacity;
-    quint32 mask;     // index cells - 1, when there is an index
-    quint64* index;   // null while small
-
-    Entry* entries() { return reinterpret_cast<Entry*>(this + 1); }
-    const Entry* entries() const { return reinterpret_cast<const Entry*>(this + 1); }
-
-    // Room for at least capacity entries (pooled blocks round up to their class).
-    static Data* allocate(qsizetype capacity)
-    {
-        qsizetype room = capacity;
-        Data* d = static_cast<Data*>(block_take(&room));
-        d->ref.storeRelaxed(1);
-        d->size = 0;
-        d->capacity = qint32(room);
-        d->mask = 0;
-        d->index = nullptr;
-        return d;
-    }
-    // Gives the block back; its entries are already gone (or moved out).
-    static void deallocate(Data* d) noexcept { block_give(d, d->capacity); }
-
-    // The index from the keys, with room for twice the entries; none while small.
-    void rebuild_index()
-    {
-        std::free(std::exchange(index, nullptr));
-        mask = 0;
-        if (size <= SMALL)
-            return;
-        quint32 count = 32;
-        while (count < quint32(size) * 2)
-            count *= 2;
-        quint64* fresh = new_index(count);
-        const Entry* e = entries();
-        for (qint32 i = 0; i < size; ++i)
-            index_put(fresh, count - 1, key_hash(e[i].first), i);
-        index = fresh;
-        mask = count - 1;
-    }
-
-    // Twice the cells; the stored hashes carry over.
-    void grow_index()
-    {
-        const quint32 count = (mask + 1) * 2;
-        quint64* fresh = new_index(count);
-        for (quint32 s = 0; s <= mask; ++s) {
-            if (index[s])
-                index_put(fresh, count - 1, quint32(index[s] >> 32), qsizetype(quint32(index[s])) - 1);
-        }
-        std::free(index);
-        index = fresh;
-        mask = count - 1;
-    }
-
-    static quint64* new_index(quint32 count)
-    {
-        auto* out = static_cast<quint64*>(std::calloc(count, sizeof(quint64)));
-        if (!out)
-            throw std::bad_alloc();
-        return out;
-    }
-    static quint32 key_hash(QStringView key) { return quint32(qHash(key, 0)); }
-    static void index_put(quint64* index, quint32 mask, quint32 hash, qsizetype pos)
-    {
-        quint32 slot = hash & mask;
-        while (index[slot])
-            slot = (slot + 1) & mask;
-        index[slot] = (quint64(hash) << 32) | quint64(pos + 1);
-    }
-};
-static_assert(sizeof(Dict::Entry) % alignof(Dict::Entry) == 0);
-
-void* Dict::block_take(qsizetype* capacity)
+Dict::Data* Dict::Data::allocate(qsizetype capacity)
 {
-    int c = -1;
-    if (*capacity <= POOLED_MAX) {
-        c = CLASS_OF.of[std::max<qsizetype>(*capacity, 1)];
-        *capacity = CLASS_CAPACITY[c];
+    size_t room = bytes_for(capacity);
+    Data* d = static_cast<Data*>(block_take(&room));
+    d->ref.storeRelaxed(1);
+    d->size = 0;
+    d->capacity = qint32((room - sizeof(Data)) / sizeof(Entry));
+    d->mask = 0;
+    d->index = nullptr;
+    return d;
+}
+
+void Dict::Data::deallocate(Data* d) noexcept { block_give(d, bytes_for(d->capacity)); }
+
+// The index from the keys, with room for twice the entries; none while small.
+void Dict::Data::rebuild_index()
+{
+    std::free(std::exchange(index, nullptr));
+    mask = 0;
+    if (size <= SMALL)
+        return;
+    quint32 count = 32;
+    while (count < quint32(size) * 2)
+        count *= 2;
+    quint64* fresh = new_index(count);
+    const Entry* e = entries();
+    for (qint32 i = 0; i < size; ++i)
+        index_put(fresh, count - 1, key_hash(e[i].first), i);
+    index = fresh;
+    mask = count - 1;
+}
+
+// Twice the cells; the stored hashes carry over.
+void Dict::Data::grow_index()
+{
+    const quint32 count = (mask + 1) * 2;
+    quint64* fresh = new_index(count);
+    for (quint32 s = 0; s <= mask; ++s) {
+        if (index[s])
+            index_put(fresh, count - 1, quint32(index[s] >> 32), qsizetype(quint32(index[s])) - 1);
     }
-    const size_t bytes = sizeof(Data) + size_t(*capacity) * sizeof(Entry);
-    if (c >= 0 && !cache_gone) {
-        if (FreeBlock* b = cache.heads[c]) {
-            cache.heads[c] = b->next;
-            cache.bytes -= bytes;
-            return b;
-        }
-    }
-    void* block = std::malloc(bytes);
-    if (!block)
+    std::free(index);
+    index = fresh;
+    mask = count - 1;
+}
+
+quint64* Dict::Data::new_index(quint32 count)
+{
+    auto* out = static_cast<quint64*>(std::calloc(count, sizeof(quint64)));
+    if (!out)
         throw std::bad_alloc();
-    return block;
+    return out;
 }
 
-void Dict::block_give(void* block, qsizetype capacity) noexcept
+quint32 Dict::Data::key_hash(QStringView key) { return quint32(qHash(key, 0)); }
+
+void Dict::Data::index_put(quint64* index, quint32 mask, quint32 hash, qsizetype pos)
 {
-    if (capacity <= POOLED_MAX && !cache_gone) {
-        const int c = CLASS_OF.of[capacity];
-        const size_t bytes = sizeof(Data) + size_t(capacity) * sizeof(Entry);
-        if (CLASS_CAPACITY[c] == capacity && cache.bytes + bytes <= CACHE_BYTES) {
-            auto* b = static_cast<FreeBlock*>(block);
-            b->next = cache.heads[c];
-            cache.heads[c] = b;
-            cache.bytes += bytes;
-            return;
-        }
-    }
-    std::free(block);
+    quint32 slot = hash & mask;
+    while (index[slot])
+        slot = (slot + 1) & mask;
+    index[slot] = (quint64(hash) << 32) | quint64(pos + 1);
 }
+static_assert(sizeof(Dict::Entry) % alignof(Dict::Entry) == 0);
 
 namespace {
 
@@ -256,7 +321,11 @@ void Dict::release(Data* d) noexcept
     Data::deallocate(d);
 }
 
-Dict::Dict() = default;
+Dict::Dict(const Dict& other) noexcept : d_(other.d_)
+{
+    if (d_)
+        d_->ref.ref();
+}
 
 Dict::Dict(std::initializer_list<std::pair<QString, Var>> items)
 {
@@ -264,14 +333,6 @@ Dict::Dict(std::initializer_list<std::pair<QString, Var>> items)
     for (const auto& item : items)
         insert(item.first, item.second);
 }
-
-Dict::Dict(const Dict& other) noexcept : d_(other.d_)
-{
-    if (d_)
-        d_->ref.ref();
-}
-
-Dict::Dict(Dict&& other) noexcept : d_(std::exchange(other.d_, nullptr)) {}
 
 Dict& Dict::operator=(const Dict& other) noexcept
 {
@@ -296,12 +357,6 @@ Dict& Dict::operator=(Dict&& other) noexcept
     return *this;
 }
 
-Dict::~Dict()
-{
-    if (d_)
-        release(d_);
-}
-
 void Dict::detach(qsizetype need)
 {
     if (!d_) {
@@ -313,10 +368,11 @@ void Dict::detach(qsizetype need)
         if (need <= d_->capacity)
             return;
         // Entries are relocatable: header and entries move as they are.
-        qsizetype capacity = std::max<qsizetype>({need, qsizetype(d_->capacity) * 2, 4});
-        Data* grown = static_cast<Data*>(block_take(&capacity));
+        const qsizetype capacity = std::max<qsizetype>({need, qsizetype(d_->capacity) * 2, 4});
+        size_t room = Data::bytes_for(capacity);
+        Data* grown = static_cast<Data*>(block_take(&room));
         std::memcpy(static_cast<void*>(grown), d_, sizeof(Data) + size_t(size) * sizeof(Entry));
-        grown->capacity = qint32(capacity);
+        grown->capacity = qint32((room - sizeof(Data)) / sizeof(Entry));
         Data::deallocate(std::exchange(d_, grown));
         return;
     }
@@ -511,45 +567,354 @@ bool Dict::operator==(const Dict& other) const
     return true;
 }
 
-// ---- Var
+// ---- Array
 
-Var::Var(const char* utf8) : kind_(Kind::Text), text_(QString::fromUtf8(utf8)) {}
-Var::Var(const Array& v) : kind_(Kind::Array), array_(v) {}
-Var::Var(Array&& v) noexcept : kind_(Kind::Array), array_(std::move(v)) {}
-Var::Var(const engine::Dict& v) : kind_(Kind::Dict), dict_(v) {}
-Var::Var(engine::Dict&& v) noexcept : kind_(Kind::Dict), dict_(std::move(v)) {}
-
-Var& Var::operator=(const Var& other)
+Array::Data* Array::allocate(qsizetype capacity)
 {
-    if (this != &other) {
-        Var copy(other);  // other may live inside this value's container
-        destroy();
-        take(copy);
+    size_t room = sizeof(Data) + size_t(capacity) * sizeof(Var);
+    Data* d = static_cast<Data*>(block_take(&room));
+    d->ref.storeRelaxed(1);
+    d->size = 0;
+    d->capacity = qint32((room - sizeof(Data)) / sizeof(Var));
+    d->spare = 0;
+    return d;
+}
+
+void Array::release(Data* d) noexcept
+{
+    // A sole owner needs no atomic step: nobody else can take a reference meanwhile.
+    if (d->ref.loadAcquire() != 1 && d->ref.deref())
+        return;
+    Var* v = d->items();
+    for (qint32 i = 0; i < d->size; ++i)
+        v[i].~Var();
+    block_give(d, sizeof(Data) + size_t(d->capacity) * sizeof(Var));
+}
+
+void Array::detach_to(qsizetype need)
+{
+    if (!d_) {
+        d_ = allocate(need);
+        return;
+    }
+    const qsizetype n = d_->size;
+    if (d_->ref.loadRelaxed() == 1) {
+        if (need <= d_->capacity)
+            return;
+        // Values are relocatable: header and values move as they are.
+        Data* grown = allocate(std::max<qsizetype>({need, qsizetype(d_->capacity) * 2, 4}));
+        std::memcpy(static_cast<void*>(grown->items()), d_->items(), size_t(n) * sizeof(Var));
+        grown->size = qint32(n);
+        const size_t old_room = sizeof(Data) + size_t(d_->capacity) * sizeof(Var);
+        block_give(std::exchange(d_, grown), old_room);
+        return;
+    }
+    Data* copy = allocate(std::max(need, n));
+    const Var* from = d_->items();
+    Var* to = copy->items();
+    for (qsizetype i = 0; i < n; ++i)
+        new (to + i) Var(from[i]);
+    copy->size = qint32(n);
+    release(std::exchange(d_, copy));
+}
+
+Array::Array(std::initializer_list<Var> items)
+{
+    reserve(qsizetype(items.size()));
+    for (const Var& item : items)
+        append(item);
+}
+
+Array::Array(qsizetype n) { resize(n); }
+
+Array::Array(qsizetype n, const Var& value)
+{
+    reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        append(value);
+}
+
+Array::Array(const QList<Var>& list)
+{
+    reserve(list.size());
+    for (const Var& item : list)
+        append(item);
+}
+
+Array& Array::operator=(const Array& other) noexcept
+{
+    if (d_ != other.d_) {
+        Data* old = d_;
+        d_ = other.d_;
+        if (d_)
+            d_->ref.ref();
+        if (old)
+            release(old);
     }
     return *this;
 }
 
+Array& Array::operator=(Array&& other) noexcept
+{
+    if (this != &other) {
+        Data* old = std::exchange(d_, std::exchange(other.d_, nullptr));
+        if (old)
+            release(old);
+    }
+    return *this;
+}
+
+Array& Array::operator=(std::initializer_list<Var> items)
+{
+    *this = Array(items);
+    return *this;
+}
+
+Var& Array::operator[](qsizetype i)
+{
+    detach_to(size());
+    return d_->items()[i];
+}
+
+Var Array::value(qsizetype i) const { return i >= 0 && i < size() ? at(i) : Var(); }
+Var Array::value(qsizetype i, const Var& fallback) const { return i >= 0 && i < size() ? at(i) : fallback; }
+
+Var& Array::first() { return (*this)[0]; }
+Var& Array::last() { return (*this)[size() - 1]; }
+
+Array Array::mid(qsizetype pos, qsizetype n) const
+{
+    const qsizetype total = size();
+    if (pos < 0) {
+        if (n >= 0)
+            n += pos;
+        pos = 0;
+    }
+    if (pos >= total)
+        return Array();
+    if (n < 0 || n > total - pos)
+        n = total - pos;
+    if (pos == 0 && n == total)
+        return *this;
+    Array out;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        out.append(at(pos + i));
+    return out;
+}
+
+Var* Array::data()
+{
+    if (!d_)
+        return nullptr;
+    detach_to(size());
+    return d_->items();
+}
+
+Array::iterator Array::begin() { return data(); }
+Array::iterator Array::end() { return data() + size(); }
+
+void Array::append(const Array& other)
+{
+    if (other.isEmpty())
+        return;
+    if (isEmpty() && !d_) {
+        *this = other;
+        return;
+    }
+    const Array keep(other);  // other may be this list
+    reserve(size() + keep.size());
+    for (const Var& item : keep)
+        append(item);
+}
+
+void Array::insert(qsizetype i, const Var& value)
+{
+    Var copy(value);
+    insert(i, std::move(copy));
+}
+
+void Array::insert(qsizetype i, Var&& value)
+{
+    Var moved(std::move(value));
+    grow_one();
+    Var* v = d_->items();
+    std::memmove(static_cast<void*>(v + i + 1), static_cast<const void*>(v + i), size_t(d_->size - i) * sizeof(Var));
+    new (v + i) Var(std::move(moved));
+    d_->size += 1;
+}
+
+void Array::replace(qsizetype i, const Var& value)
+{
+    Var copy(value);
+    (*this)[i] = std::move(copy);
+}
+
+void Array::remove(qsizetype i, qsizetype n)
+{
+    if (n <= 0)
+        return;
+    detach_to(size());
+    Var* v = d_->items();
+    for (qsizetype k = i; k < i + n; ++k)
+        v[k].~Var();
+    std::memmove(static_cast<void*>(v + i), static_cast<const void*>(v + i + n), size_t(d_->size - i - n) * sizeof(Var));
+    d_->size -= qint32(n);
+}
+
+Var Array::takeAt(qsizetype i)
+{
+    detach_to(size());
+    Var out(std::move(d_->items()[i]));
+    remove(i, 1);
+    return out;
+}
+
+bool Array::removeOne(const Var& value)
+{
+    const qsizetype i = indexOf(value);
+    if (i < 0)
+        return false;
+    removeAt(i);
+    return true;
+}
+
+qsizetype Array::removeAll(const Var& value)
+{
+    const Var keep(value);  // value may live in this list
+    return removeIf([&keep](const Var& v) { return v == keep; });
+}
+
+Array::iterator Array::erase(const_iterator pos) { return erase(pos, pos + 1); }
+
+Array::iterator Array::erase(const_iterator first, const_iterator last)
+{
+    const qsizetype i = first - constData();
+    remove(i, last - first);
+    return d_ ? d_->items() + i : nullptr;
+}
+
+void Array::move(qsizetype from, qsizetype to)
+{
+    if (from == to)
+        return;
+    Var v = takeAt(from);
+    insert(to, std::move(v));
+}
+
+void Array::swapItemsAt(qsizetype i, qsizetype j)
+{
+    detach_to(size());
+    Var* v = d_->items();
+    std::swap(v[i], v[j]);
+}
+
+void Array::clear()
+{
+    if (!d_)
+        return;
+    if (d_->ref.loadRelaxed() == 1) {
+        Var* v = d_->items();
+        for (qint32 i = 0; i < d_->size; ++i)
+            v[i].~Var();
+        d_->size = 0;
+    } else {
+        *this = Array();
+    }
+}
+
+void Array::reserve(qsizetype n) { detach_to(std::max(n, size())); }
+
+void Array::resize(qsizetype n)
+{
+    if (n < size()) {
+        remove(n, size() - n);
+        return;
+    }
+    detach_to(n);
+    Var* v = d_->items();
+    for (qsizetype i = d_->size; i < n; ++i)
+        new (v + i) Var();
+    d_->size = qint32(n);
+}
+
+void Array::fill(const Var& value, qsizetype n)
+{
+    const Var keep(value);
+    if (n >= 0)
+        resize(n);
+    for (qsizetype i = 0; i < size(); ++i)
+        (*this)[i] = keep;
+}
+
+qsizetype Array::indexOf(const Var& value, qsizetype from) const
+{
+    if (from < 0)
+        from = std::max<qsizetype>(from + size(), 0);
+    for (qsizetype i = from; i < size(); ++i)
+        if (at(i) == value)
+            return i;
+    return -1;
+}
+
+qsizetype Array::lastIndexOf(const Var& value, qsizetype from) const
+{
+    if (from < 0)
+        from += size();
+    else if (from >= size())
+        from = size() - 1;
+    for (qsizetype i = from; i >= 0; --i)
+        if (at(i) == value)
+            return i;
+    return -1;
+}
+
+qsizetype Array::count(const Var& value) const
+{
+    qsizetype n = 0;
+    for (const Var& item : *this)
+        n += item == value ? 1 : 0;
+    return n;
+}
+
+bool Array::startsWith(const Var& value) const { return !isEmpty() && first() == value; }
+bool Array::endsWith(const Var& value) const { return !isEmpty() && last() == value; }
+
+bool Array::operator==(const Array& other) const
+{
+    if (d_ == other.d_)
+        return true;
+    if (size() != other.size())
+        return false;
+    for (qsizetype i = 0; i < size(); ++i)
+        if (at(i) != other.at(i))
+            return false;
+    return true;
+}
+
+QList<Var> Array::toList() const
+{
+    QList<Var> out;
+    out.reserve(size());
+    for (const Var& item : *this)
+        out.append(item);
+    return out;
+}
+
+// ---- Var
+
+Var::Var(const char* utf8) : t_(detail::TextBox::make(QString::fromUtf8(utf8))), kind_(Kind::Text) {}
+
 void Var::destroy() noexcept
 {
     switch (kind_) {
-    case Kind::Text: text_.~QString(); break;
+    case Kind::Text: t_->release(); break;
     case Kind::Array: array_.~Array(); break;
     case Kind::Dict: dict_.~Dict(); break;
     default: break;
     }
     kind_ = Kind::Null;
     i_ = 0;
-}
-
-void Var::copy_container(const Var& other)
-{
-    switch (other.kind_) {
-    case Kind::Text: new (&text_) QString(other.text_); break;
-    case Kind::Array: new (&array_) Array(other.array_); break;
-    case Kind::Dict: new (&dict_) engine::Dict(other.dict_); break;
-    default: break;
-    }
-    kind_ = other.kind_;
 }
 
 bool Var::to_bool(bool fallback) const { return kind_ == Kind::Bool ? b_ : fallback; }
@@ -573,7 +938,7 @@ double Var::to_float(double fallback) const
     return fallback;
 }
 
-QString Var::to_text(const QString& fallback) const { return kind_ == Kind::Text ? text_ : fallback; }
+QString Var::to_text(const QString& fallback) const { return kind_ == Kind::Text ? t_->text : fallback; }
 Array Var::to_array() const { return kind_ == Kind::Array ? array_ : Array(); }
 engine::Dict Var::to_dict() const { return kind_ == Kind::Dict ? dict_ : engine::Dict(); }
 
@@ -631,7 +996,7 @@ bool Var::operator==(const Var& other) const
     case Kind::Bool: return b_ == other.b_;
     case Kind::Int: return i_ == other.i_;
     case Kind::Float: return f_ == other.f_;
-    case Kind::Text: return text_ == other.text_;
+    case Kind::Text: return t_ == other.t_ || t_->text == other.t_->text;
     case Kind::Array: return array_ == other.array_;
     case Kind::Dict: return dict_ == other.dict_;
     }

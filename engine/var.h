@@ -1,21 +1,23 @@
 #pragma once
 // The client's one dynamic value: messages, the snapshot, rows and settings values.
-// Dict keeps insertion order in one block: keys and values inline, found by a linear search
-// while small and through a hash index (built only past SMALL entries) when large.
-// Array and Dict are implicitly shared (copy-on-write).
+// A Var is sixteen bytes: its kind and a scalar, or a handle to shared data (a text, an array
+// or a dictionary). Dict keeps insertion order in one block: keys and values inline, found by a
+// linear search while small and through a hash index (built only past SMALL entries) when large.
+// Array is a list of values in one block. Texts, arrays and dictionaries are implicitly shared
+// (copy-on-write).
 // same() tells containers apart by their shared data: a copy is the same container as the
 // original until one side changes; two default-constructed (data-less) empty containers count
 // as the same, while every parsed or built container has data of its own.
 
 #include <QList>
 #include <QMetaType>
-#include <QSharedData>
 #include <QString>
 #include <QStringList>
 
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -23,8 +25,237 @@ namespace engine {
 
 class Var;
 class Dict;
+class Array;
 
-using Array = QList<Var>;
+namespace detail {
+
+// Blocks of the containers come from free lists of this thread by size class instead of going
+// back to malloc: dictionaries, lists and texts come and go by the thousand with every parsed
+// message. room is raised to the block's real size; a block goes back with any room between
+// what was asked for it and that.
+void* block_take(size_t* room);
+void block_give(void* block, size_t room) noexcept;
+
+// A shared text. Made once and never freed when interned (the parser's pools): copies then
+// touch no count. A text the reader makes from ASCII bytes keeps its characters in the box's
+// own block, ahead of the box, as the string's data (the block is a malloc'd one, as the
+// string's data must be), so that it costs one pooled block and no allocation.
+struct TextBox {
+    QAtomicInt ref;
+    quint32 tag;  // INTERNED: lives for the run, never counted; else the bytes of an own block
+    QString text;
+
+    static constexpr quint32 INTERNED = 1;
+    static TextBox* make(QString&& text);
+    // A box for n ASCII bytes, its characters in its block.
+    static TextBox* make_ascii(const char* bytes, qsizetype n);
+    void retain() noexcept
+    {
+        if (tag != INTERNED)
+            ref.ref();
+    }
+    void release() noexcept
+    {
+        if (tag != INTERNED && (ref.loadRelaxed() == 1 || !ref.deref()))
+            destroy();
+    }
+    void destroy() noexcept;
+};
+
+struct Building;  // the reader's access to raw blocks
+
+}  // namespace detail
+
+// A list of values in one shared block.
+class Array {
+public:
+    using value_type = Var;
+    using size_type = qsizetype;
+    using difference_type = qsizetype;
+    using reference = Var&;
+    using const_reference = const Var&;
+    using pointer = Var*;
+    using const_pointer = const Var*;
+    using iterator = Var*;
+    using const_iterator = const Var*;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    Array() noexcept = default;  // no allocation until the first insert
+    Array(std::initializer_list<Var> items);
+    explicit Array(qsizetype n);
+    Array(qsizetype n, const Var& value);
+    template <typename It, typename = typename std::iterator_traits<It>::iterator_category>
+    Array(It first, It last)
+    {
+        for (; first != last; ++first)
+            append(Var(*first));
+    }
+    Array(const QList<Var>& list);
+    Array(const Array& other) noexcept : d_(other.d_)
+    {
+        if (d_)
+            d_->ref.ref();
+    }
+    Array(Array&& other) noexcept : d_(std::exchange(other.d_, nullptr)) {}
+    Array& operator=(const Array& other) noexcept;
+    Array& operator=(Array&& other) noexcept;
+    Array& operator=(std::initializer_list<Var> items);
+    ~Array()
+    {
+        if (d_)
+            release(d_);
+    }
+
+    qsizetype size() const noexcept { return d_ ? d_->size : 0; }
+    qsizetype count() const noexcept { return size(); }
+    qsizetype length() const noexcept { return size(); }
+    bool isEmpty() const noexcept { return size() == 0; }
+    bool empty() const noexcept { return size() == 0; }
+    qsizetype capacity() const noexcept { return d_ ? d_->capacity : 0; }
+
+    const Var& at(qsizetype i) const noexcept;
+    const Var& operator[](qsizetype i) const noexcept;
+    Var& operator[](qsizetype i);
+    Var value(qsizetype i) const;
+    Var value(qsizetype i, const Var& fallback) const;
+    const Var& first() const noexcept;
+    const Var& last() const noexcept;
+    const Var& constFirst() const noexcept { return first(); }
+    const Var& constLast() const noexcept { return last(); }
+    const Var& front() const noexcept { return first(); }
+    const Var& back() const noexcept { return last(); }
+    Var& first();
+    Var& last();
+    Var& front() { return first(); }
+    Var& back() { return last(); }
+    Array first(qsizetype n) const { return mid(0, n); }
+    Array last(qsizetype n) const { return mid(size() - n, n); }
+    Array mid(qsizetype pos, qsizetype n = -1) const;
+    Array sliced(qsizetype pos) const { return mid(pos); }
+    Array sliced(qsizetype pos, qsizetype n) const { return mid(pos, n); }
+
+    const Var* constData() const noexcept;
+    const Var* data() const noexcept { return constData(); }
+    Var* data();
+
+    const_iterator begin() const noexcept { return constData(); }
+    const_iterator end() const noexcept;
+    const_iterator cbegin() const noexcept { return begin(); }
+    const_iterator cend() const noexcept { return end(); }
+    const_iterator constBegin() const noexcept { return begin(); }
+    const_iterator constEnd() const noexcept { return end(); }
+    iterator begin();
+    iterator end();
+    const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const noexcept { return const_reverse_iterator(begin()); }
+    const_reverse_iterator crbegin() const noexcept { return rbegin(); }
+    const_reverse_iterator crend() const noexcept { return rend(); }
+    reverse_iterator rbegin() { return reverse_iterator(end()); }
+    reverse_iterator rend() { return reverse_iterator(begin()); }
+
+    void append(const Var& value);
+    void append(Var&& value);
+    void append(const Array& other);
+    void push_back(const Var& value) { append(value); }
+    void push_back(Var&& value);
+    template <typename... Args>
+    Var& emplace_back(Args&&... args);
+    void prepend(const Var& value) { insert(qsizetype(0), value); }
+    void push_front(const Var& value) { insert(qsizetype(0), value); }
+    void insert(qsizetype i, const Var& value);
+    void insert(qsizetype i, Var&& value);
+    void replace(qsizetype i, const Var& value);
+    void removeAt(qsizetype i) { remove(i, 1); }
+    void remove(qsizetype i, qsizetype n = 1);
+    void removeFirst() { remove(0, 1); }
+    void removeLast() { remove(size() - 1, 1); }
+    void pop_back() { removeLast(); }
+    void pop_front() { removeFirst(); }
+    Var takeAt(qsizetype i);
+    Var takeFirst();
+    Var takeLast();
+    bool removeOne(const Var& value);
+    qsizetype removeAll(const Var& value);
+    template <typename Pred>
+    qsizetype removeIf(Pred pred);
+    iterator erase(const_iterator pos);
+    iterator erase(const_iterator first, const_iterator last);
+    void move(qsizetype from, qsizetype to);
+    void swapItemsAt(qsizetype i, qsizetype j);
+    void clear();
+    void reserve(qsizetype n);
+    void resize(qsizetype n);
+    void squeeze() {}
+    void fill(const Var& value, qsizetype n = -1);
+
+    bool contains(const Var& value) const { return indexOf(value) >= 0; }
+    qsizetype indexOf(const Var& value, qsizetype from = 0) const;
+    qsizetype lastIndexOf(const Var& value, qsizetype from = -1) const;
+    qsizetype count(const Var& value) const;
+    bool startsWith(const Var& value) const;
+    bool endsWith(const Var& value) const;
+
+    Array& operator+=(const Var& value)
+    {
+        append(value);
+        return *this;
+    }
+    Array& operator+=(const Array& other)
+    {
+        append(other);
+        return *this;
+    }
+    Array& operator<<(const Var& value)
+    {
+        append(value);
+        return *this;
+    }
+    Array& operator<<(const Array& other)
+    {
+        append(other);
+        return *this;
+    }
+    Array operator+(const Array& other) const
+    {
+        Array out(*this);
+        out.append(other);
+        return out;
+    }
+
+    // Deep equality, in order.
+    bool operator==(const Array& other) const;
+    bool operator!=(const Array& other) const { return !(*this == other); }
+
+    // True when both share the same data (the same list, not just equal contents).
+    bool isSharedWith(const Array& other) const noexcept { return d_ == other.d_; }
+    // True when nothing else shares the data.
+    bool isDetached() const noexcept { return !d_ || d_->ref.loadRelaxed() == 1; }
+    void detach() { detach_to(size()); }
+    void swap(Array& other) noexcept { std::swap(d_, other.d_); }
+
+    QList<Var> toList() const;
+
+private:
+    friend struct detail::Building;
+    friend class Var;
+    struct Data {
+        QAtomicInt ref;
+        qint32 size;
+        qint32 capacity;
+        qint32 spare;
+        Var* items() { return reinterpret_cast<Var*>(this + 1); }
+        const Var* items() const { return reinterpret_cast<const Var*>(this + 1); }
+    };
+    Data* d_ = nullptr;
+
+    static Data* allocate(qsizetype capacity);
+    static void release(Data* d) noexcept;
+    // Own, unshared data with room for at least need values.
+    void detach_to(qsizetype need);
+    // Room for one more at the end; the slot, not yet constructed.
+    Var* grow_one();
+};
 
 class Dict {
 public:
@@ -33,13 +264,17 @@ public:
     // Up to this many entries a look-up is a linear search; past it an index is kept.
     static constexpr qsizetype SMALL = 16;
 
-    Dict();  // no allocation until the first insert
+    Dict() noexcept = default;  // no allocation until the first insert
     Dict(std::initializer_list<std::pair<QString, Var>> items);
     Dict(const Dict& other) noexcept;
-    Dict(Dict&& other) noexcept;
+    Dict(Dict&& other) noexcept : d_(std::exchange(other.d_, nullptr)) {}
     Dict& operator=(const Dict& other) noexcept;
     Dict& operator=(Dict&& other) noexcept;
-    ~Dict();
+    ~Dict()
+    {
+        if (d_)
+            release(d_);
+    }
 
     qsizetype size() const;
     bool empty() const;
@@ -87,14 +322,13 @@ public:
     bool indexed() const;
 
 private:
+    friend struct detail::Building;
+    friend class Var;
     struct Data;
     Data* d_ = nullptr;
     // Own, unshared data with room for at least need entries.
     void detach(qsizetype need);
     static void release(Data* d) noexcept;
-    // A block for a header and *capacity entries (raised to the block's real room), and back.
-    static void* block_take(qsizetype* capacity);
-    static void block_give(void* block, qsizetype capacity) noexcept;
     qsizetype find(QStringView key) const;  // -1 when missing
     qsizetype find_hashed(QStringView key, quint32 hash) const;  // indexed only
     Var& append(QString&& key, quint32 hash);
@@ -104,29 +338,40 @@ class Var {
 public:
     enum class Kind : quint8 { Null, Bool, Int, Float, Text, Array, Dict };
 
-    Var() noexcept : kind_(Kind::Null), i_(0) {}
-    Var(std::nullptr_t) noexcept : kind_(Kind::Null), i_(0) {}
-    Var(bool v) noexcept : kind_(Kind::Bool), i_(0) { b_ = v; }
-    Var(int v) noexcept : kind_(Kind::Int), i_(v) {}
-    Var(qint64 v) noexcept : kind_(Kind::Int), i_(v) {}
-    Var(long v) noexcept : kind_(Kind::Int), i_(v) {}
-    Var(double v) noexcept : kind_(Kind::Float), f_(v) {}
-    Var(const QString& v) : kind_(Kind::Text), text_(v) {}
-    Var(QString&& v) noexcept : kind_(Kind::Text), text_(std::move(v)) {}
+    Var() noexcept : i_(0), kind_(Kind::Null) {}
+    Var(std::nullptr_t) noexcept : i_(0), kind_(Kind::Null) {}
+    Var(bool v) noexcept : i_(0), kind_(Kind::Bool) { b_ = v; }
+    Var(int v) noexcept : i_(v), kind_(Kind::Int) {}
+    Var(qint64 v) noexcept : i_(v), kind_(Kind::Int) {}
+    Var(long v) noexcept : i_(v), kind_(Kind::Int) {}
+    Var(double v) noexcept : f_(v), kind_(Kind::Float) {}
+    Var(const QString& v) : t_(detail::TextBox::make(QString(v))), kind_(Kind::Text) {}
+    Var(QString&& v) : t_(detail::TextBox::make(std::move(v))), kind_(Kind::Text) {}
     Var(const char* utf8);
-    Var(const Array& v);
-    Var(Array&& v) noexcept;
-    Var(const engine::Dict& v);
-    Var(engine::Dict&& v) noexcept;
-    Var(const Var& other) : kind_(other.kind_), i_(0)
+    Var(const engine::Array& v) noexcept : array_(v), kind_(Kind::Array) {}
+    Var(engine::Array&& v) noexcept : array_(std::move(v)), kind_(Kind::Array) {}
+    Var(const engine::Dict& v) noexcept : dict_(v), kind_(Kind::Dict) {}
+    Var(engine::Dict&& v) noexcept : dict_(std::move(v)), kind_(Kind::Dict) {}
+    Var(const Var& other) noexcept : i_(other.i_), kind_(other.kind_)
     {
-        if (kind_ < Kind::Text)
-            i_ = other.i_;
-        else
-            copy_container(other);
+        if (kind_ >= Kind::Text)
+            retain();
     }
-    Var(Var&& other) noexcept : kind_(Kind::Null), i_(0) { take(other); }
-    Var& operator=(const Var& other);
+    Var(Var&& other) noexcept : i_(other.i_), kind_(other.kind_)
+    {
+        other.kind_ = Kind::Null;
+        other.i_ = 0;
+    }
+    Var& operator=(const Var& other) noexcept
+    {
+        if (this != &other) {
+            Var copy(other);  // other may live inside this value's container
+            if (kind_ >= Kind::Text)
+                destroy();
+            take(copy);
+        }
+        return *this;
+    }
     Var& operator=(Var&& other) noexcept
     {
         if (this == &other)
@@ -162,15 +407,15 @@ public:
     qint64 to_int(qint64 fallback = 0) const;
     double to_float(double fallback = 0.0) const;
     QString to_text(const QString& fallback = QString()) const;
-    Array to_array() const;          // empty when not an array
+    engine::Array to_array() const;  // empty when not an array
     engine::Dict to_dict() const;    // empty when not a dictionary
 
     // Borrowed views of the text and containers; a shared empty one when the kind differs.
     const QString& text() const;
-    const Array& array() const;
+    const engine::Array& array() const;
     const engine::Dict& dict() const;
     // Mutable access; turns a value of another kind into an empty container first.
-    Array& array_ref();
+    engine::Array& array_ref();
     engine::Dict& dict_ref();
 
     // Dictionary shortcuts (a non-dictionary behaves as an empty one).
@@ -181,7 +426,7 @@ public:
     qint64 get_int(const QString& key, qint64 fallback = 0) const { return dict().get_int(key, fallback); }
     double get_float(const QString& key, double fallback = 0.0) const { return dict().get_float(key, fallback); }
     QString get_text(const QString& key, const QString& fallback = QString()) const { return dict().get_text(key, fallback); }
-    Array get_array(const QString& key) const { return dict().get_array(key); }
+    engine::Array get_array(const QString& key) const { return dict().get_array(key); }
     engine::Dict get_dict(const QString& key) const { return dict().get_dict(key); }
 
     // Array length or dictionary size; 0 for scalars.
@@ -195,30 +440,83 @@ public:
     bool operator==(const Var& other) const;
     bool operator!=(const Var& other) const { return !(*this == other); }
 
+    // Asks for the shared data of a text or container to be brought into the cache, for a
+    // loop that will copy or read the value a little later.
+    void prefetch() const noexcept
+    {
+        if (kind_ >= Kind::Text && i_)
+            __builtin_prefetch(reinterpret_cast<const void*>(i_), 1);
+    }
+
 private:
+    friend struct detail::Building;
     void destroy() noexcept;
-    // Both expect *this to hold no container.
-    void copy_container(const Var& other);
+    void retain() noexcept;
     // Moves other's value here and leaves other null. Every kind is relocatable (a text, an
     // array and a dictionary are handles), so the value moves as its bytes, and other, left
     // null, has nothing to free.
     void take(Var& other) noexcept
     {
-        std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Var));
+        i_ = other.i_;
+        kind_ = other.kind_;
         other.kind_ = Kind::Null;
         other.i_ = 0;
     }
 
-    Kind kind_ = Kind::Null;
     union {
         bool b_;
         qint64 i_;
         double f_;
-        QString text_;
-        Array array_;
+        detail::TextBox* t_;
+        engine::Array array_;
         engine::Dict dict_;
     };
+    Kind kind_ = Kind::Null;
 };
+static_assert(sizeof(Var) == 16);
+
+// One block: this header, then capacity entries. Large dictionaries also own an index of
+// open-addressed cells, each the key's hash (high half) and its position + 1 (low half, 0 for
+// an empty slot); every key is hashed once when it goes in, and the stored hashes serve
+// every later growth of the index.
+struct Dict::Data {
+    QAtomicInt ref;
+    qint32 size;
+    qint32 capacity;
+    quint32 mask;    // index cells - 1, when there is an index
+    quint64* index;  // null while small
+
+    Entry* entries() { return reinterpret_cast<Entry*>(this + 1); }
+    const Entry* entries() const { return reinterpret_cast<const Entry*>(this + 1); }
+
+    static size_t bytes_for(qsizetype capacity) { return sizeof(Data) + size_t(capacity) * sizeof(Entry); }
+    // Room for at least capacity entries (pooled blocks round up to their class).
+    static Data* allocate(qsizetype capacity);
+    // Gives the block back; its entries are already gone (or moved out).
+    static void deallocate(Data* d) noexcept;
+    void rebuild_index();
+    void grow_index();
+    static quint64* new_index(quint32 count);
+    static quint32 key_hash(QStringView key);
+    static void index_put(quint64* index, quint32 mask, quint32 hash, qsizetype pos);
+};
+static_assert(sizeof(Dict::Entry) == 40);
+
+inline void Var::retain() noexcept
+{
+    switch (kind_) {
+    case Kind::Text: t_->retain(); break;
+    case Kind::Array:
+        if (array_.d_)
+            array_.d_->ref.ref();
+        break;
+    case Kind::Dict:
+        if (dict_.d_)
+            dict_.d_->ref.ref();
+        break;
+    default: break;
+    }
+}
 
 namespace detail {
 inline const QString& empty_text()
@@ -244,13 +542,72 @@ inline const Var& null_var()
     return null;
 }
 
-inline const QString& Var::text() const { return kind_ == Kind::Text ? text_ : detail::empty_text(); }
+inline const QString& Var::text() const { return kind_ == Kind::Text ? t_->text : detail::empty_text(); }
 inline const Array& Var::array() const { return kind_ == Kind::Array ? array_ : detail::empty_array(); }
 inline const engine::Dict& Var::dict() const { return kind_ == Kind::Dict ? dict_ : detail::empty_dict(); }
 
+inline const Var& Array::at(qsizetype i) const noexcept { return d_->items()[i]; }
+inline const Var& Array::operator[](qsizetype i) const noexcept { return d_->items()[i]; }
+inline const Var& Array::first() const noexcept { return d_->items()[0]; }
+inline const Var& Array::last() const noexcept { return d_->items()[d_->size - 1]; }
+inline const Var* Array::constData() const noexcept { return d_ ? d_->items() : nullptr; }
+inline Array::const_iterator Array::end() const noexcept { return d_ ? d_->items() + d_->size : nullptr; }
+inline Var Array::takeFirst() { return takeAt(0); }
+inline Var Array::takeLast() { return takeAt(size() - 1); }
+
+inline Var* Array::grow_one()
+{
+    if (!d_ || d_->ref.loadRelaxed() != 1 || d_->size == d_->capacity)
+        detach_to(size() + 1);
+    return d_->items() + d_->size;
+}
+
+inline void Array::append(Var&& value)
+{
+    Var moved(std::move(value));  // value may live inside this list
+    Var* slot = grow_one();
+    new (slot) Var(std::move(moved));
+    d_->size += 1;
+}
+
+inline void Array::append(const Var& value)
+{
+    Var copy(value);  // value may live inside this list
+    Var* slot = grow_one();
+    new (slot) Var(std::move(copy));
+    d_->size += 1;
+}
+
+inline void Array::push_back(Var&& value) { append(std::move(value)); }
+
+template <typename... Args>
+Var& Array::emplace_back(Args&&... args)
+{
+    Var made(std::forward<Args>(args)...);
+    Var* slot = grow_one();
+    new (slot) Var(std::move(made));
+    d_->size += 1;
+    return *slot;
+}
+
+template <typename Pred>
+qsizetype Array::removeIf(Pred pred)
+{
+    qsizetype removed = 0;
+    for (qsizetype i = size() - 1; i >= 0; --i) {
+        if (pred(at(i))) {
+            removeAt(i);
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 }  // namespace engine
 
+Q_DECLARE_TYPEINFO(engine::Array, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(engine::Dict, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(engine::Var, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(engine::Var)
 Q_DECLARE_METATYPE(engine::Dict)
+Q_DECLARE_METATYPE(engine::Array)

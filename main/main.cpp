@@ -12,6 +12,7 @@
 #include "login/title_scene.h"
 #include "main/session/kit_binding.h"
 #include "main/hud/hud.h"
+#include "main/report/root_report.h"
 #include "main/map/root_input.h"
 #include "main/root.h"
 #include "main/scene_host.h"
@@ -56,7 +57,9 @@ int main(int argc, char** argv) {
     // Logout and account deletion replace the root node with a fresh one in this window.
     SceneHost scene(&window, Platform::user_args(), [](Root& root) {
         bind_root(root);
-        root.hooks.hud = std::make_unique<Hud>(root);
+        auto hud = std::make_unique<Hud>(root);
+        bind_root_report(root, *hud);
+        root.hooks.hud = std::move(hud);
     });
     // The first frame is the title scene's, shown before the rest is built; the root node
     // (the interface, the login screen, the intro) comes once that frame is on the screen.

@@ -1,10 +1,12 @@
 #pragma once
-// What the HUD needs of the wrecks window (the loot family): how many wrecks lie where own
-// ships are, whether none of them is in space any more, and the window's show, close and
-// refresh. The base class stands in (no wrecks, a window that never shows) until the family
-// connects the real window.
+// What the HUD needs of the Wrecks window: how many wrecks lie where own ships are, whether
+// none of them is in space any more, and the window's show, close and refresh, and making it
+// for the `loot` screen. The answers here are the neutral ones (no wrecks, a window that never
+// shows) that a window without data gives.
 
 #include "engine/var.h"
+
+class QWidget;
 
 class HudWrecks {
 public:
@@ -17,4 +19,6 @@ public:
     virtual void open(const engine::Dict& snap) {}
     virtual void close() {}
     virtual void refresh(const engine::Dict& snap) {}
+    // The window in the HUD layer, made once; none when there is none.
+    virtual QWidget* make_window(QWidget* layer) { return nullptr; }
 };

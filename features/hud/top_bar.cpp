@@ -141,7 +141,7 @@ TopBar::TopBar(QWidget* parent) : QWidget(parent)
                           Kit::tip(QStringLiteral("Report"),
                                    QStringLiteral("sends Vesk a bug or a suggestion; your location and recent log go to "
                                                   "Vesk only, and the text and your pilot name are posted publicly in "
-                                                  "Corvan's Discord.")),
+                                                  "the community chat.")),
                           QStringLiteral("quiet"), this, QStringLiteral("flag"));
     report_->setObjectName(QStringLiteral("TopReport"));
     chat_ = Kit::button(chat_text(0), chat_tip(0), QStringLiteral("quiet"), this, QStringLiteral("chat-circle"));

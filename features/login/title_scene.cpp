@@ -21,6 +21,10 @@
 #include <unordered_map>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 struct StarLayer {
@@ -64,15 +68,50 @@ QColor darken(QColor c, double by) {
 
 QString art_path(const QString& name) { return QStringLiteral("assets/login/") + name; }
 
-// The scene's pictures, read once per run and shared by every scene (the start-up's first
-// frame and the login screen's own).
-QImage load_art(const QString& name) {
+std::array<QImage, 2> make_tiles();
+
+// The scene's pictures as read, shared by every scene (the start-up's first frame and the
+// login screen's own) until the scenes have scaled them; dropped then, and read again only
+// when a view changes its size.
+QHash<QString, QImage>& art_read() {
     static QHash<QString, QImage> read;
-    auto it = read.constFind(name);
-    if (it != read.constEnd()) return *it;
+    return read;
+}
+
+QImage load_art(const QString& name) {
+    auto it = art_read().constFind(name);
+    if (it != art_read().constEnd()) return *it;
     const QImage img = engine::load_picture(art_path(name));
-    read.insert(name, img);
+    art_read().insert(name, img);
     return img;
+}
+
+// How long the pictures as read are kept after a scene last scaled them: a window being
+// resized scales them again and again.
+constexpr int KEEP_SOURCES_MS = 4000;
+
+// The lit pixels of a star tile (x, y, premultiplied colour), made once per run: a tile is a
+// few thousand of them over a mostly clear picture.
+struct TileDots {
+    int side = 0;
+    std::vector<std::array<quint32, 3>> dots;
+};
+const std::array<TileDots, 2>& tile_dots() {
+    static const std::array<TileDots, 2> dots = [] {
+        std::array<TileDots, 2> out;
+        const std::array<QImage, 2> tiles = make_tiles();
+        for (size_t i = 0; i < 2; ++i) {
+            const QImage& tile = tiles[i];
+            out[i].side = tile.width();
+            for (int y = 0; y < tile.height(); ++y) {
+                const QRgb* line = reinterpret_cast<const QRgb*>(tile.constScanLine(y));
+                for (int x = 0; x < tile.width(); ++x)
+                    if (line[x]) out[i].dots.push_back({quint32(x), quint32(y), line[x]});
+            }
+        }
+        return out;
+    }();
+    return dots;
 }
 
 // Both tiles from one generator, layer 1 first. A star touches a 5x5 patch only, so the tile
@@ -133,6 +172,8 @@ TitleScene::TitleScene(QWidget* parent) : QWidget(parent) {
     setObjectName("TitleScene");
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    release_timer_.setSingleShot(true);
+    connect(&release_timer_, &QTimer::timeout, this, &TitleScene::release_sources);
 }
 
 // ---------------------------------------------------------------- pure parts
@@ -381,36 +422,60 @@ void TitleScene::load_pictures() {
     tall_ = tall;
     plate_src_ = load_art(plate_name(tall));
     title_src_ = load_art(title_name(tall));
-    if (mark_src_.isNull()) mark_src_ = load_art(MARK_NAME);
+    mark_src_ = load_art(MARK_NAME);
     scaled_for_ = QSize();
+}
+
+void TitleScene::keep_sources() {
+    if (!plate_src_.isNull() || !title_src_.isNull() || !mark_src_.isNull()) return;
+    plate_src_ = load_art(plate_name(tall_));
+    title_src_ = load_art(title_name(tall_));
+    mark_src_ = load_art(MARK_NAME);
+}
+
+void TitleScene::release_sources() {
+    plate_src_ = QImage();
+    title_src_ = QImage();
+    mark_src_ = QImage();
+    art_read().clear();
+#ifdef __GLIBC__
+    // The pictures were freed into the allocator's arenas: hand the free pages back.
+    malloc_trim(0);
+#endif
 }
 
 void TitleScene::scale_pictures() {
     if (scaled_for_ == size() && scaled_dpr_ == devicePixelRatioF()) return;
+    keep_sources();
     scaled_for_ = size();
     layer_ = QImage();
     scaled_dpr_ = devicePixelRatioF();
     drawn_valid_ = false;
     const QRectF clip = clip_rect();
     const double dpr = devicePixelRatioF();
-    plate_ = plate_src_.isNull() ? QImage()
-                                 : plate_src_.scaled((clip.size() * dpr).toSize(), Qt::IgnoreAspectRatio,
-                                                     Qt::SmoothTransformation)
-                                       .convertToFormat(QImage::Format_RGB32);
-    plate_.setDevicePixelRatio(dpr);
+    const QImage plate = plate_src_.isNull() ? QImage()
+                                             : plate_src_.scaled((clip.size() * dpr).toSize(), Qt::IgnoreAspectRatio,
+                                                                 Qt::SmoothTransformation)
+                                                   .convertToFormat(QImage::Format_RGB32);
     // The plate and the bands beside a view wider than the clip (the plate's outermost
-    // columns, stretched), made once per view size.
+    // columns, stretched), made once per view size; the breathing light brightens the plate's
+    // part of it, so the plate itself is not kept.
     backdrop_ = QImage();
-    if (!plate_.isNull() && !size().isEmpty()) {
+    plate_part_ = QRect();
+    if (!plate.isNull() && !size().isEmpty()) {
         backdrop_ = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_RGB32);
-        backdrop_.setDevicePixelRatio(dpr);
         backdrop_.fill(QColor(Pal::VOID));
+        const QPoint at = (clip.topLeft() * dpr).toPoint();
+        const int w = plate.width(), h = plate.height();
         QPainter bp(&backdrop_);
-        const int w = plate_.width(), h = plate_.height();
-        bp.drawImage(clip.topLeft(), plate_);
-        if (clip.left() > 0.0) bp.drawImage(QRectF(0, 0, clip.left(), height()), plate_, QRectF(0, 0, 1, h));
-        if (clip.right() < width())
-            bp.drawImage(QRectF(clip.right(), 0, width() - clip.right(), height()), plate_, QRectF(w - 1, 0, 1, h));
+        bp.drawImage(at, plate);
+        if (at.x() > 0) bp.drawImage(QRect(0, 0, at.x(), backdrop_.height()), plate, QRect(0, 0, 1, h));
+        if (at.x() + w < backdrop_.width())
+            bp.drawImage(QRect(at.x() + w, 0, backdrop_.width() - at.x() - w, backdrop_.height()), plate,
+                         QRect(w - 1, 0, 1, h));
+        bp.end();
+        backdrop_.setDevicePixelRatio(dpr);
+        plate_part_ = QRect(at, plate.size()) & QRect(QPoint(0, 0), backdrop_.size());
     }
     const QSizeF title_size = QSizeF(516.0, 114.0) * k();
     title_ = title_src_.isNull() ? QImage()
@@ -429,16 +494,24 @@ void TitleScene::scale_pictures() {
                                                   Qt::SmoothTransformation)
                                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     mark_.setDevicePixelRatio(dpr);
-    // The star tiles at the device's pixel size, kept as their lit pixels alone: a star layer
-    // is a few thousand of them over a mostly dark field.
+    // The star tiles at the device's pixel size, kept as their lit pixels alone. At another
+    // size than the tile's own, the tile is drawn from its pixels for the scaling and let go.
     for (int i = 0; i < 2; ++i) {
-        const QImage& tile = star_tile(i);
-        const int side = int(std::lround(tile.width() * dpr));
-        const QImage at_size = (side == tile.width() ? tile
-                                                     : tile.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation))
-                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const TileDots& tile = tile_dots()[size_t(i)];
+        const int side = int(std::lround(tile.side * dpr));
         tile_side_[i] = side;
         dots_[i].clear();
+        if (side == tile.side) {
+            dots_[i].reserve(tile.dots.size());
+            for (const auto& d : tile.dots) dots_[i].push_back({int(d[0]), int(d[1]), QRgb(d[2])});
+            continue;
+        }
+        if (side <= 0) continue;
+        QImage whole(tile.side, tile.side, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        for (const auto& d : tile.dots) reinterpret_cast<QRgb*>(whole.scanLine(int(d[1])))[d[0]] = QRgb(d[2]);
+        const QImage at_size = whole.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < at_size.height(); ++y) {
             const QRgb* line = reinterpret_cast<const QRgb*>(at_size.constScanLine(y));
             for (int x = 0; x < at_size.width(); ++x)
@@ -449,6 +522,8 @@ void TitleScene::scale_pictures() {
     glow_ = QImage();
     field_ = QImage();
     field_valid_ = false;
+    // The pictures as read go a while after the last scaling (a resize scales them again).
+    release_timer_.start(KEEP_SOURCES_MS);
 }
 
 void TitleScene::lay_out() {
@@ -504,19 +579,23 @@ void TitleScene::make_field(const Pose& pose) {
     const double dpr = devicePixelRatioF();
     if (glow_.isNull() || glow_.size() != device || glow_level_ != pose.breath) {
         // Breathing: a slow grey brightening every 16 s of the drift clock.
+        if (glow_.size() != device) glow_ = QImage(device, QImage::Format_RGB32);
+        glow_.setDevicePixelRatio(1.0);
         if (!backdrop_.isNull() && backdrop_.size() == device) {
-            glow_ = backdrop_.copy();
+            std::memcpy(glow_.bits(), backdrop_.constBits(), size_t(glow_.sizeInBytes()));
+            if (pose.breath > 0.0 && !plate_part_.isEmpty()) {
+                // The plate's part brightened by itself (the backdrop holds the plate there).
+                const QImage plate(backdrop_.constBits(), backdrop_.width(), backdrop_.height(),
+                                   backdrop_.bytesPerLine(), backdrop_.format());
+                QPainter gp(&glow_);
+                gp.setCompositionMode(QPainter::CompositionMode_Plus);
+                gp.setOpacity(pose.breath);
+                gp.drawImage(plate_part_.topLeft(), plate, plate_part_);
+            }
         } else {
-            glow_ = QImage(device, QImage::Format_RGB32);
             glow_.fill(QColor(Pal::VOID));
         }
         glow_.setDevicePixelRatio(dpr);
-        if (pose.breath > 0.0 && !plate_.isNull() && !backdrop_.isNull()) {
-            QPainter gp(&glow_);
-            gp.setCompositionMode(QPainter::CompositionMode_Plus);
-            gp.setOpacity(pose.breath);
-            gp.drawImage(clip_rect().topLeft(), plate_);
-        }
         glow_level_ = pose.breath;
     }
     if (field_.size() != device) {

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QRectF>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -69,7 +70,8 @@ public:
     static double ease_out(double f);
     // The vignette factor at a clip point.
     static double vignette(QPointF clip_point);
-    // The two star tiles (grey stars in INK_100 on transparency), made once per run.
+    // The two star tiles (grey stars in INK_100 on transparency), made once per run when asked
+    // for (the scene itself keeps their lit pixels alone).
     static const QImage& star_tile(int layer);
     // Both tiles made afresh (what star_tile keeps), layer 1 first.
     static std::array<QImage, 2> make_star_tiles();
@@ -115,6 +117,9 @@ private:
     bool still() const;
     bool pictures_pending() const;
     void load_pictures();
+    // The pictures as read, read again when they were let go; and letting them go.
+    void keep_sources();
+    void release_sources();
     void scale_pictures();
     void make_field(const Pose& pose);
     void add_stars(const Pose& pose);
@@ -140,9 +145,12 @@ private:
     bool pictures_loaded_ = false;
     bool waiting_ = false;  // for pictures still being read
 
+    // The pictures as read, kept only a while after the last scaling.
     QImage plate_src_, title_src_, mark_src_;
-    QImage plate_, title_, mark_;  // scaled to the view (title tinted)
-    QImage backdrop_;              // the plate with its side bands, the size of the view
+    QTimer release_timer_;
+    QImage title_, mark_;  // scaled to the view (title tinted)
+    QImage backdrop_;      // the plate with its side bands, the size of the view
+    QRect plate_part_;     // where the plate stands in it, in device pixels
     QImage layer_;                 // the mark turned and placed for the pose below
     QPoint layer_origin_;
     QPointF layer_at_;

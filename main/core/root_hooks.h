@@ -116,6 +116,9 @@ public:
     virtual void create_sfx(RootCore& root) {}
     virtual void create_music(RootCore& root) {}
     virtual void sync_music() {}
+    // A chat line from another pilot arrived: the snapshot audio watchers pick "chat" or
+    // "chat_mention" for it.
+    virtual void chat_heard(const engine::Dict& snap) {}
 };
 
 // Sheets that take refusals by the refused op's prefix.
@@ -164,6 +167,8 @@ public:
     // The sheet that takes the refusals of its own requests, while it shows.
     virtual bool sheet_visible(Sheet sheet) { return false; }
     virtual void sheet_refuse(Sheet sheet, const QString& reason) {}
+    // A `blocks` message (the blocked pilots' names and the list's capacity).
+    virtual void apply_blocks(const engine::Dict& msg) {}
 };
 
 class TelemetryHooks {
@@ -182,6 +187,9 @@ public:
     virtual void tick(double delta) {}
     // A new server log line, while a report's screenshot waits for its number.
     virtual void server_line(const QString& line) {}
+    // The `report` and `report_shot` replies, taken before any error handling.
+    virtual void reply(const engine::Dict& msg) {}
+    virtual void shot_reply(const engine::Dict& msg) {}
 };
 
 // The graphics preparation waited for at start-up.

@@ -153,9 +153,13 @@ void Hud::_build_capsule(QWidget* layer)
     caps_.cap->adopt(top_.drill_label, StatusCapsule::Slot::Line2, 1);
     caps_.cap->adopt(caps_.online_button, StatusCapsule::Slot::Line2);
     caps_.cap->adopt(caps_.online_lag, StatusCapsule::Slot::Line2);
-    caps_.report_button = Kit::button(QStringLiteral("Report"),
-                                Kit::tip(QStringLiteral("Report"), QStringLiteral("send a bug report or an idea.")),
-                                QStringLiteral("quiet"), nullptr, QStringLiteral("bug"));
+    caps_.report_button = Kit::button(
+        QStringLiteral("Report"),
+        Kit::tip(QStringLiteral("Report"),
+                 QStringLiteral("sends Vesk a bug or a suggestion; your location and recent log go to Vesk only, and the "
+                                "text and your pilot name are posted publicly in the community chat.")),
+        QStringLiteral("quiet"), nullptr, QStringLiteral("flag"));
+    Kit::slim(caps_.report_button);
     caps_.report_button->setObjectName(QStringLiteral("ReportButton"));
     caps_.report_button->setFocusPolicy(Qt::NoFocus);
     QObject::connect(caps_.report_button, &QAbstractButton::clicked, layer, [this] { call(QStringLiteral("_toggle_report"), {}); });

@@ -23,6 +23,8 @@
 #include "main/fleets/fleet_cards.h"
 #include "main/fleets/fleet_hud.h"
 #include "main/hud/dock_bar_seam.h"
+#include "main/hud/hud_chat_share.h"
+#include "main/hud/hud_loot.h"
 #include "main/hud/hud_dock_camera.h"
 #include "main/hud/null_screens.h"
 #include "main/map/root_map.h"
@@ -63,8 +65,11 @@ TipButton* slim_button(const QString& text, const QString& tip, QWidget* parent,
 
 Hud::Hud(RootCore& root, std::unique_ptr<HudScreens> screens, std::unique_ptr<HudChat> chat,
          std::unique_ptr<HudCards> card_maker)
-    : root_(root), chat_(chat ? std::move(chat) : std::make_unique<HudChat>())
+    : root_(root), chat_(std::move(chat))
 {
+    // The chat share and the Wrecks window, unless a test hands in its own chat.
+    if (!chat_) chat_ = std::make_unique<HudChatShare>(*this);
+    sheets_.wrecks = std::make_unique<HudLoot>(*this);
     if (screens) {
         screens_ = std::move(screens);
     } else {
@@ -117,6 +122,8 @@ void Hud::hide_alert_banner()
 {
     if (sheets_.alert_banner && !sheets_.alert_banner->isHidden()) sheets_.alert_banner->hide();
 }
+
+void Hud::apply_blocks(const Dict& msg) { chat_->apply_blocks(msg); }
 
 void Hud::back_to_login()
 {
@@ -189,8 +196,10 @@ void Hud::_build_ui()
         if (strips_.duel_label) strips_.duel_label->setMinimumWidth(rr.phone ? 0 : DUEL_LABEL_W);
         return QRectF(f.x(), f.y(), rr.phone ? f.width() : std::min(520.0, f.width()), 36);
     }, true);
-    // 8. The fireteam strip and the police column (built after the friendly column, below; the
-    // loot prompt and call row come with the fireteam family), 9. the stash screen: its own share.
+    // 8. The fireteam strip and the police column (built after the friendly column, below), the
+    // chat dock with the pilot safety box, the loot prompt and the calls row; 9. the stash
+    // screen: its own share.
+    chat_->build(layer);
     // 10. The fleet column.
     strips_.fleet_head = _header(layer, QPointF(), QStringLiteral("Fleet"));
     strips_.fleet_head->setObjectName(QStringLiteral("FleetHead"));
@@ -442,7 +451,9 @@ void Hud::_build_ui()
 
     // 24. The login screen, level 5, over the HUD layer.
     build_login(r);
-    // 25. The report box comes with its own share; 26. the capsule.
+    // 25. The parts registered with the interface (the report box); 26. the capsule.
+    for (const HudSlots::Part& part : slots_.parts())
+        if (part.build) part.build(layer);
     _build_capsule(layer);
     // 27. The drawers (the touch strip, waypoint and layout chooser come with theirs).
     _build_drawers(layer);
@@ -606,7 +617,8 @@ void Hud::_stack_hud(QWidget* layer)
     shell_.sheet_scrim->setGeometry(layer->rect());
     shell_.sheet_scrim->hide();
     // Brought to the front in this order, the last topmost; missing ones are skipped.
-    const QList<QWidget*> order{shell_.edge_glow, shell_.sheet_scrim, strips_.duel_strip, strips_.team_strip, top_.top_bar, shell_.hint_overlay_};
+    const QList<QWidget*> order{shell_.edge_glow,    shell_.sheet_scrim, chat_->dock_widget(), strips_.duel_strip,
+                                strips_.team_strip,  top_.top_bar,       sheets_.report_box,   shell_.hint_overlay_};
     for (QWidget* w : order)
         if (w && w->parentWidget() == layer) w->raise();
 }
@@ -650,8 +662,17 @@ void Hud::call(const QString& handler, const Dict& args)
         if (!n.text.isEmpty()) _show_notice(n);
     }
     else if (handler == QLatin1String("quit")) QApplication::quit();
+    // A chat line from another pilot: the cue watchers pick its sound.
+    else if (handler == QLatin1String("play_chat_cue")) root_.hooks.sound->chat_heard(root_.snap);
     else if (HudItemCard::call(*this, handler, args)) return;
-    // Other handlers belong to parts that are not built yet.
+    else {
+        // Handlers of the parts that registered them; others belong to parts not built yet.
+        for (const HudSlots::Handler& h : slots_.handlers())
+            if (h.name == handler && h.run) {
+                h.run(args);
+                return;
+            }
+    }
 }
 
 bool Hud::wire(const QString& panel, const QString& signal, const Dict& args)

@@ -107,6 +107,8 @@ public:
     void hide_alert_banner() override;
     void tick_shell(double delta) override;
     void back_to_login() override;
+    // A `blocks` message: the pilot safety box and a shown identity card follow it.
+    void apply_blocks(const engine::Dict& msg) override;
 
     RootCore& root() const { return root_; }
     HudScreens& screens() const { return *screens_; }

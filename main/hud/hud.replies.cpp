@@ -145,7 +145,7 @@ bool Hud::_send_fit_swap(const QString& item, const QString& ship, const QString
 
 void Hud::_arm_call(const QString& kind)
 {
-    strips_.call_armed = kind;
+    root_.map()->clicks.call_armed = kind;
     root_._note_local(QStringLiteral("Click a sector to call %1. Esc drops it.")
                           .arg(kind == QLatin1String("spool") ? QStringLiteral("Spool to") : QStringLiteral("Fire here")));
 }

@@ -8,6 +8,7 @@
 #include "hud/shell_fade.h"
 #include "hud/shell_glass.h"
 #include "hud/skill_polls.h"
+#include "hud/status_capsule.h"
 #include "hud/top_bar.h"
 #include "kit/kit_motion.h"
 #include "kit/kit_panel.h"
@@ -170,6 +171,7 @@ void Hud::_layout_hud()
     _sync_drawers();
     _solid_phone_fleet(r);
     _sync_camera_phone();
+    chat_->layout();
     _place_goal_chip();
     if (sheets_.tier_card && sheets_.tier_card->visible()) sheets_.tier_card->place(r["sheet"]);
 }
@@ -652,8 +654,17 @@ QString Hud::chat_pill_tip(qint64 count)
 
 void Hud::_on_chat_unread(qint64 count)
 {
-    top_.chat_pill = chat_pill_text(count);
+    const QString text = chat_pill_text(count);
+    const bool changed = text != top_.chat_pill;
+    top_.chat_pill = text;
     top_.chat_pill_tooltip = chat_pill_tip(count);
+    if (caps_.cap && caps_.cap->chat_pill) {
+        TipButton* pill = caps_.cap->chat_pill;
+        if (pill->text() != text) pill->setText(text);
+        if (pill->toolTip() != top_.chat_pill_tooltip) pill->setToolTip(top_.chat_pill_tooltip);
+        pill->set_text_colour(QStringLiteral("normal"), count > 0 ? QColor(Pal::PEARL) : Pal::INK_300);
+    }
+    if (changed) _sync_top_bar(true);
 }
 
 void Hud::_open_chat(bool on, bool focus)
@@ -785,6 +796,7 @@ void Hud::tick_shell(double delta)
     if (fleets) fleets->tick();
     _draw_hint();
     _fit_chat_room();
+    chat_->tick(delta);
     if (layout_due_) {
         layout_due_ = false;
         _layout_hud();

@@ -54,15 +54,18 @@ void Hud::_plug_own_parts()
                if (fleets && fleets->screens() && fleets->screens()->open_inspect_route(route))
                    workspace_->_show_centre(QStringLiteral("inspect"), route);
            }});
-    // Screens whose sheets are later subsystems: the placeholder stands in for the panel, and
-    // the HUD's opener asks first.
+    // Screens whose sheets are later subsystems (the journal, the stash): the placeholder stands
+    // in for the panel, and the HUD's opener asks first.
     t.add({QStringLiteral("journal"), {}, [this](const Dict& route, QWidget*) { _open_journal(route); }});
     t.add({QStringLiteral("stash"), {}, [this](const Dict& route, QWidget*) {
                const Dict asked = workspace_->_workspace_layout_context(QStringLiteral("stash"), route);
                _open_stash(route.get_bool(QStringLiteral("resume")), asked.get_text(QStringLiteral("tab")),
                            asked.get_text(QStringLiteral("group")));
            }});
-    t.add({QStringLiteral("loot"), {}, [this](const Dict&, QWidget*) { _open_loot(); }});
+    // The Wrecks window.
+    t.add({QStringLiteral("loot"),
+           [this](QWidget* layer) -> ScreenPanel { return {sheets_.wrecks->make_window(layer), nullptr}; },
+           [this](const Dict&, QWidget*) { _open_loot(); }});
 }
 
 bool Hud::sheet_visible(Sheet sheet)

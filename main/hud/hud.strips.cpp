@@ -12,6 +12,8 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "main/core/root_core.h"
+#include "main/map/root_clicks.h"
+#include "main/map/root_map.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -128,12 +130,12 @@ void Hud::_sync_duel()
 
 void Hud::_sync_team_invite()
 {
-    // The loot prompt and the call row come with the fireteam family; with no calls left an
-    // armed call is dropped.
+    // The loot prompt and the calls row follow in the chat share's step after this one; with no
+    // calls left an armed call is dropped without a note.
     const Dict& s = root_.snap;
-    const bool calls = !s.get_array(QStringLiteral("calls")).isEmpty() ||
+    const bool calls = !s.get_dict(QStringLiteral("calls")).empty() || !s.get_array(QStringLiteral("calls")).isEmpty() ||
                        !s.get_dict(QStringLiteral("fireteam")).get_array(QStringLiteral("calls")).isEmpty();
-    if (!calls) strips_.call_armed.clear();
+    if (!calls) root_.map()->clicks.call_armed.clear();
     if (!strips_.team_strip) return;
     const DuelStrip::View v = DuelStrip::invite(root_.snap);
     put_text(strips_.team_label, v.text);

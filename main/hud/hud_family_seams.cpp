@@ -43,6 +43,7 @@ bool HudWorkspaceSide::in_combat() const { return hud_.top().in_combat; }
 bool HudWorkspaceSide::modal_up() const { return hud_.shell().modal_scrim && hud_.shell().modal_scrim->isVisible(); }
 
 bool HudWorkspaceSide::chat_open() const { return hud_.chat().is_open(); }
+bool HudWorkspaceSide::report_open() const { return hud_.sheets().report_box && hud_.sheets().report_box->isVisible(); }
 
 HudTacticalMap* HudWorkspaceSide::tac_map() const { return hud_.sheets().tac_map.get(); }
 

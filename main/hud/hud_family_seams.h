@@ -19,6 +19,7 @@ public:
     bool in_combat() const override;
     bool modal_up() const override;
     bool chat_open() const override;
+    bool report_open() const override;
     HudTacticalMap* tac_map() const override;
     QString drawer_open() const override;
     QWidget* drawer(const QString& key) const override;

@@ -112,7 +112,8 @@ struct HudShellPart {
     QList<QPointer<QWidget>> lifted;
     // The panel behind a screen id, once the workspace knows its panels; none until then.
     std::function<QWidget*(const QString& id)> panel_of;
-    // The pilot safety box (made by the chat share) and the scrim that dims the HUD behind it.
+    // The pilot safety box's report form (made by the chat share) and the scrim that dims the
+    // HUD behind it.
     QPointer<QWidget> pilot_safety;
     QPointer<QWidget> modal_scrim;
 };
@@ -285,7 +286,6 @@ struct HudStripsPart {
     QWidget* wing_foot = nullptr;
     QString trade_seen;
     QString view_wing;
-    QString call_armed;
     QWidget* team_strip = nullptr;
     TipLabel* team_label = nullptr;
 };
@@ -304,7 +304,7 @@ struct HudSheetsPart {
     bool journal_errors_new = false;
     bool journal_dot_on = false;
     std::unique_ptr<HudStash> stash = std::make_unique<HudStash>();
-    std::unique_ptr<HudWrecks> wrecks = std::make_unique<HudWrecks>();
+    std::unique_ptr<HudWrecks> wrecks;
     std::unique_ptr<HudHelp> help_panel = std::make_unique<HudHelp>();
     QMenu* card_menu = nullptr;
     QString card_menu_ship;

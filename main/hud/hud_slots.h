@@ -1,7 +1,8 @@
 #pragma once
 // The HUD's registration points: where a part plugs into the HUD without new members on it.
 // A part adds a snapshot fan-out step, a screen row, a game-menu entry, an Escape step, the
-// sheet that takes its refusals, a counter or chip of the top bar, or a dock bar button;
+// sheet that takes its refusals, a counter or chip of the top bar, a dock bar button, widgets
+// built with the interface, or a handler of the panel wiring's calls;
 // the HUD runs each at its place. Parts register while the scene is built, before the HUD's
 // interface is built.
 
@@ -11,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -65,7 +67,21 @@ public:
         std::function<void()> pressed;
     };
 
+    // A part built with the HUD's interface, after the login screen and before the status
+    // capsule, in the order the parts were added.
+    struct Part {
+        QString name;
+        std::function<void(QWidget* layer)> build;
+    };
+    // A handler of the panel wiring's calls that a part answers (the HUD's own come first).
+    struct Handler {
+        QString name;
+        std::function<void(const engine::Dict& args)> run;
+    };
+
     void add_step(Step step) { steps_ << std::move(step); }
+    void add_part(Part part) { parts_ << std::move(part); }
+    void add_handler(Handler handler) { handlers_ << std::move(handler); }
     // False when the table refused the row (an unknown or duplicate id).
     bool add_screen(ScreenRow row) { return table_.add(std::move(row)); }
     void add_menu_entry(MenuEntry entry) { menu_ << std::move(entry); }
@@ -75,6 +91,8 @@ public:
     void add_button(Button button) { buttons_ << std::move(button); }
 
     const QList<Step>& steps() const { return steps_; }
+    const QList<Part>& parts() const { return parts_; }
+    const QList<Handler>& handlers() const { return handlers_; }
     ScreenTable& screens() { return table_; }
     const QList<MenuEntry>& menu_entries() const { return menu_; }
     const QList<EscapeStep>& escape_steps() const { return escape_; }
@@ -84,6 +102,8 @@ public:
 
 private:
     QList<Step> steps_;
+    QList<Part> parts_;
+    QList<Handler> handlers_;
     ScreenTable table_;
     QList<MenuEntry> menu_;
     QList<EscapeStep> escape_;

@@ -71,6 +71,10 @@ void RootSessionHooks::set_picker(AvatarPicker* picker) {
     picker->sender = [root](const Dict& op) { return root && root->_send(op); };
 }
 
+void RootSessionHooks::report_reply(const Dict& msg) { root_.hooks.report->reply(msg); }
+void RootSessionHooks::report_shot_reply(const Dict& msg) { root_.hooks.report->shot_reply(msg); }
+void RootSessionHooks::apply_blocks(const Dict& msg) { root_.hooks.hud->apply_blocks(msg); }
+
 void bind_root_session(RootCore& root) { root.session()->set_hooks(std::make_unique<RootSessionHooks>(root)); }
 
 

@@ -40,6 +40,10 @@ public:
     void fight_session_start(bool first) override;
 
     void set_picker(AvatarPicker* picker) override;
+    // The report box's replies and the blocked list go to the parts that own them.
+    void report_reply(const engine::Dict& msg) override;
+    void report_shot_reply(const engine::Dict& msg) override;
+    void apply_blocks(const engine::Dict& msg) override;
     AvatarPicker* picker() const { return picker_.data(); }
 
 private:

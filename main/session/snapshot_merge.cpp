@@ -366,6 +366,7 @@ Var with_kept(const Var& row, const Var& prev) {
     if (!gives) return row;
     Var out = row;
     Dict& w = out.dict_ref();
+    w.reserve(w.size() + kept.size());  // one copy, with room for what it is given
     for (const QString& k : kept) {
         if (!w.contains(k) && p.contains(k)) w.insert(k, p.value(k));
     }
@@ -382,6 +383,8 @@ public:
     // The row at pos, put at the end of out.
     void take(qsizetype pos, Array& out) {
         if (!own_) {
+            // Copying a row counts a reference in its block: ask for the rows a little ahead.
+            if (pos + AHEAD < rows_.size()) rows_.at(pos + AHEAD).prefetch();
             out.append(rows_.at(pos));
         } else if (moved_to_[size_t(pos)] >= 0) {
             out.append(Var(out.at(moved_to_[size_t(pos)])));  // a second stub for it
@@ -396,6 +399,7 @@ public:
     }
 
 private:
+    static constexpr qsizetype AHEAD = 8;
     const Array& rows_;
     Var* own_;
     std::vector<qint32> moved_to_;

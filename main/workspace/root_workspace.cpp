@@ -1025,8 +1025,8 @@ bool RootWorkspace::_run_workspace_search_result(const Dict& row, QWidget* trigg
 
 void RootWorkspace::_sync_shell_sheet()
 {
-    // An open centre screen leaves room for the own-ship strip beside the rail.
-    const bool sheet = _shell_on() && centre_open();
+    // An open centre screen, or the report box, leaves room for the own-ship strip beside the rail.
+    const bool sheet = _shell_on() && (centre_open() || hud_->report_open());
     if (Kit::set_shell(Kit::shell_top, Kit::rail_w, sheet ? ShipStrip::STRIP_W : 0.0, sheet)) {
         hud_->layout_hud();
     }

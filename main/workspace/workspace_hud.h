@@ -27,6 +27,8 @@ public:
     virtual bool in_combat() const { return false; }
     virtual bool modal_up() const { return false; }
     virtual bool chat_open() const { return false; }
+    // The report box shows (it counts as an open sheet in the desktop shell).
+    virtual bool report_open() const { return false; }
     virtual HudTacticalMap* tac_map() const { return nullptr; }
     // The drawer that is open ("" for none), the drawers and their tabs by key.
     virtual QString drawer_open() const { return {}; }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using engine::Array;
 using engine::Dict;
@@ -432,6 +433,88 @@ private Q_SLOTS:
                 QVERIFY(a[2 * i] == a[2 * i + 1]);
             }
         }
+    }
+
+    // Every change through a list's own calls leaves a copy taken before it as it was.
+    void array_changes_leave_copies_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("append") << 0 << QByteArray(R"([1,"b",[3],4])");
+        QTest::newRow("insert front") << 1 << QByteArray(R"([0,1,"b",[3]])");
+        QTest::newRow("remove middle") << 2 << QByteArray(R"([1,[3]])");
+        QTest::newRow("take last") << 3 << QByteArray(R"([1,"b"])");
+        QTest::newRow("write at") << 4 << QByteArray(R"([1,"x",[3]])");
+        QTest::newRow("resize up") << 5 << QByteArray(R"([1,"b",[3],null,null])");
+        QTest::newRow("clear") << 6 << QByteArray("[]");
+        QTest::newRow("append self") << 7 << QByteArray(R"([1,"b",[3],1,"b",[3]])");
+        QTest::newRow("move") << 8 << QByteArray(R"(["b",[3],1])");
+    }
+    void array_changes_leave_copies()
+    {
+        QFETCH(int, change);
+        QFETCH(QByteArray, after);
+        const Var parsed = *json::parse(R"([1,"b",[3]])");
+        Array list = parsed.array();
+        const Array before = list;
+        QVERIFY(list.isSharedWith(before) && !list.isDetached());
+        switch (change) {
+        case 0: list.append(Var(4)); break;
+        case 1: list.prepend(Var(0)); break;
+        case 2: list.removeAt(1); break;
+        case 3: QCOMPARE(list.takeLast(), Var(Array{Var(3)})); break;
+        case 4: list[1] = Var("x"); break;
+        case 5: list.resize(5); break;
+        case 6: list.clear(); break;
+        case 7: list.append(list); break;
+        case 8: list.move(0, 2); break;
+        }
+        QCOMPARE(json::write(Var(list)), after);
+        QCOMPARE(json::write(Var(before)), QByteArray(R"([1,"b",[3]])"));
+        QVERIFY(!list.isSharedWith(before));
+        QVERIFY(before.isSharedWith(parsed.array()));
+        QVERIFY(before.at(2).same(parsed.array().at(2)));
+    }
+
+    // A parsed text handed out as a string outlives the value and the message it came in,
+    // and can be changed as any string; texts with and without non-ASCII characters alike.
+    void parsed_texts_outlive_their_values_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ascii") << QByteArray(R"({"id":"ship-ab12-long-enough-to-skip-the-cache"})")
+                               << QString("ship-ab12-long-enough-to-skip-the-cache");
+        QTest::newRow("short ascii") << QByteArray(R"({"id":"c17"})") << QString("c17");
+        QTest::newRow("escaped") << QByteArray("{\"id\":\"a\\\"b\\\\c\\n\"}") << QString("a\"b\\c\n");
+        QTest::newRow("non-ascii") << QByteArray("{\"id\":\"Aurora \xC3\xA9\"}") << QString::fromUtf8("Aurora \xC3\xA9");
+        QTest::newRow("empty") << QByteArray(R"({"id":""})") << QString("");
+    }
+    void parsed_texts_outlive_their_values()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, text);
+        QString kept, shared;
+        {
+            std::optional<Dict> msg = json::parse_object(line);
+            QVERIFY(msg);
+            kept = msg->get_text("id");
+            shared = msg->value("id").text();
+            QCOMPARE(kept, text);
+            QVERIFY(!kept.isNull());
+            const Var copy = msg->value("id");
+            msg.reset();
+            QCOMPARE(copy.text(), text);
+        }
+        // The message and every value of it are gone: the strings still read, and change.
+        for (int i = 0; i < 64; ++i)
+            (void)json::parse_object(line);  // reuses the freed blocks
+        QCOMPARE(kept, text);
+        kept.append(QStringLiteral("-more"));
+        QCOMPARE(kept, text + "-more");
+        QCOMPARE(shared, text);
+        shared.prepend(QLatin1Char('>'));
+        QCOMPARE(shared, ">" + text);
+        QVERIFY(Var(QString()).to_text().isNull());
     }
 
     void meta_type_carries_var()

@@ -396,25 +396,49 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
         s.pilot = request.get_text(QStringLiteral("name"));
     }
     // The session's pilot's own replies come first, then the world's; in each, "op.field=value"
-    // answers a request of that op whose text or whole-number field holds the value, and a key
-    // ending in "@phase" answers only while the session is in that phase.
-    QStringList keys;
-    for (const auto& [field, value] : request) {
-        if (field == QLatin1String("op")) continue;
-        QString text;
-        if (value.is_text()) text = value.text();
-        else if (value.is_number() && value.to_float() == double(value.to_int())) text = QString::number(value.to_int());
-        else continue;
-        keys << op + u'.' + field + u'=' + text;
-    }
-    keys << op;
-    QStringList tries;
-    if (!s.phase.isEmpty())
-        for (const QString& k : keys) tries << k + u'@' + s.phase;
-    tries << keys;
+    // answers a request of that op whose text or whole-number field holds the value, and
+    // "op.field=$other-N" (or +N, or no N) one whose whole-number field equals another
+    // whole-number field moved by N (the last of a series of parts: "report_shot.part=$of-1").
+    // A key ending in "@phase" answers only while the session is in that phase (tried first).
+    static const QRegularExpression ref(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)([+-][0-9]+)?$"));
+    // A whole number, given as an integer or as a real without a fraction.
+    const auto whole = [](const Var& v, qint64& out) {
+        if (v.is_int() || (v.is_number() && v.to_float() == double(v.to_int()))) {
+            out = v.to_int();
+            return true;
+        }
+        return false;
+    };
+    QStringList suffixes;
+    if (!s.phase.isEmpty()) suffixes << u'@' + s.phase;
+    suffixes << QString();
     const auto found = [&](const QHash<QString, QList<Dict>>& table) -> const QList<Dict>* {
-        for (const QString& k : tries)
-            if (const auto it = table.constFind(k); it != table.constEnd()) return &it.value();
+        for (const QString& at : suffixes) {
+            for (const auto& [field, value] : request) {
+                if (field == QLatin1String("op")) continue;
+                qint64 n = 0;
+                const bool is_whole = whole(value, n);
+                QString text;
+                if (value.is_text()) text = value.text();
+                else if (is_whole) text = QString::number(n);
+                else continue;
+                const auto it = table.constFind(op + u'.' + field + u'=' + text + at);
+                if (it != table.constEnd()) return &it.value();
+                if (!is_whole) continue;
+                const QString head = op + u'.' + field + QStringLiteral("=$");
+                for (auto r = table.cbegin(); r != table.cend(); ++r) {
+                    if (!r.key().startsWith(head) || !r.key().endsWith(at)) continue;
+                    const QString rest = r.key().mid(head.size(), r.key().size() - head.size() - at.size());
+                    const auto m = ref.match(rest);
+                    qint64 other = 0;
+                    if (!m.hasMatch() || !whole(request.value(m.captured(1)), other)) continue;
+                    const qint64 want = other + (m.capturedLength(2) ? m.captured(2).toLongLong() : 0);
+                    if (n == want) return &r.value();
+                }
+            }
+            const auto it = table.constFind(op + at);
+            if (it != table.constEnd()) return &it.value();
+        }
         return nullptr;
     };
     const QList<Dict>* reply = nullptr;

@@ -6,8 +6,8 @@
 // Script file (JSON object, every key optional):
 //   "greeting": [line, ...]            lines sent to every new session
 //   "replies":  {"op": [line, ...]}    lines sent when a request with that op arrives
-//               {"op.field=value": [line, ...]}  the same for a request whose text or
-//                                   whole-number field holds value
+//               {"op.field=value": [line, ...]}  the same for a request whose text or whole-number
+//               field holds value; "op.field=$other-1" for one whose field is another field less 1
 //               {"op@phase": [line, ...]}, {"op.field=value@phase": ...}  the same while the
 //                                   session is in that phase (tried first)
 //               a line {"peer_phase": "name"} in a reply moves the session to that phase ("" the

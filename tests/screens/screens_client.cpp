@@ -11,6 +11,7 @@
 #include "kit/platform.h"
 #include "login/landing.h"
 #include "main/hud/hud.h"
+#include "main/report/root_report.h"
 #include "main/root.h"
 #include "main/session/kit_binding.h"
 #include "main/session/login_binding.h"
@@ -96,8 +97,13 @@ Client::Client(bool phone, const std::function<void(Dict&)>& script, bool reacha
     window.resize(view);
     scene = std::make_unique<SceneHost>(&window, args, [hud](Root& root) {
         bind_root(root);
-        if (hud) root.hooks.hud = std::make_unique<Hud>(root);
-        else root.hooks.hud = std::make_unique<LoginHud>();
+        if (hud) {
+            auto made = std::make_unique<Hud>(root);
+            bind_root_report(root, *made);
+            root.hooks.hud = std::move(made);
+        } else {
+            root.hooks.hud = std::make_unique<LoginHud>();
+        }
     });
     window.show();
     scene->build();

@@ -15,6 +15,8 @@
 #include "kit/platform.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
+#include "main/map/root_clicks.h"
+#include "main/map/root_map.h"
 #include "main/session/connection.h"
 
 #include <QLayout>
@@ -623,9 +625,9 @@ private Q_SLOTS:
         hud->_arm_call("spool");
         QCOMPARE(s.root()->connection()->game_log.history.last(), QStringLiteral("Click a sector to call Spool to. Esc drops it."));
         feed(s, {snap_line({{"calls", Array{Dict{{"kind", "fire"}}}}})});
-        QCOMPARE(hud->strips().call_armed, QStringLiteral("spool"));
+        QCOMPARE(s.root()->map()->clicks.call_armed, QStringLiteral("spool"));
         feed(s, {snap_line({{"calls", Array{}}})});
-        QVERIFY(hud->strips().call_armed.isEmpty());
+        QVERIFY(s.root()->map()->clicks.call_armed.isEmpty());
     }
 
     void the_shard_button_and_fight_busy()
