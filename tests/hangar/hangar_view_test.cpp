@@ -13,6 +13,7 @@
 #include "kit/kit_picker.h"
 #include "kit/tip_button.h"
 #include "tests/support/click_at.h"
+#include "tests/support/menu_at.h"
 #include "tests/support/test_user.h"
 
 #include <QAction>
@@ -235,17 +236,18 @@ private Q_SLOTS:
         QCOMPARE(menu->actions().size(), 3);
         QCOMPARE(menu->actions().last()->text(), QStringLiteral("Travel to Haven"));
         QCOMPARE(dock->more_button()->toolTip(), Kit::tip("More", "Deploy a spare hull, or travel back to Haven."));
-        // The entries ask their services.
-        menu->actions().first()->trigger();
-        menu->actions().last()->trigger();
-        rig.sync(docked());
-        menu->actions().last()->trigger();
-        QCOMPARE(rig.asked, (QStringList{"service deploy", "service enclave:home", "service enclave:raiders"}));
         // A press of More opens the menu over its button.
         rig.click(dock->more_button());
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(menu->geometry().bottom() < dock->more_button()->mapToGlobal(QPoint(0, 0)).y());
         menu->hide();
+        QTRY_VERIFY(!menu->isVisible());
+        // The entries, chosen in the open menu, ask their services.
+        QVERIFY(choose_in_menu(&rig.window, dock->more_button(), menu, QStringLiteral("Deploy")));
+        QVERIFY(choose_in_menu(&rig.window, dock->more_button(), menu, QStringLiteral("Travel to Haven")));
+        rig.sync(docked());
+        QVERIFY(choose_in_menu(&rig.window, dock->more_button(), menu, QStringLiteral("Travel to Raider Enclave")));
+        QCOMPARE(rig.asked, (QStringList{"service deploy", "service enclave:home", "service enclave:raiders"}));
     }
 
     void undock_and_fleet()

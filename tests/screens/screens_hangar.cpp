@@ -23,6 +23,7 @@
 #include "main/hud/hud_item_card.h"
 #include "main/root.h"
 #include "tests/support/click_at.h"
+#include "tests/support/menu_at.h"
 
 #include <QAction>
 #include <QMenu>
@@ -174,8 +175,7 @@ private Q_SLOTS:
         QCOMPARE(c.peer.requests(QStringLiteral("deposit")).size(), 1);
         QCOMPARE(root->snap.get_dict("materials").get_int("ferrite"), 24);
         // The More menu travels to a found Enclave.
-        for (QAction* a : dock->menu()->actions())
-            if (a->text() == QLatin1String("Travel to Glasswater Enclave")) a->trigger();
+        QVERIFY(choose_in_menu(&c.window, dock->more_button(), dock->menu(), QStringLiteral("Travel to Glasswater Enclave")));
         QVERIFY(c.pump([&] { return !c.peer.requests(QStringLiteral("enclave_travel")).isEmpty(); }));
         QCOMPARE(c.peer.requests(QStringLiteral("enclave_travel")).last().get_text("faction"), QStringLiteral("sentries"));
         // Undock: the hangar leaves for the map, the ships in space again.

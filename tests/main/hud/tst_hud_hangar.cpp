@@ -17,6 +17,7 @@
 #include "kit/tip_button.h"
 #include "main/hud/hud_item_card.h"
 #include "tests/support/click_at.h"
+#include "tests/support/menu_at.h"
 #include "tests/support/test_user.h"
 
 #include <QAction>
@@ -103,9 +104,10 @@ private Q_SLOTS:
         QCOMPARE(sent_since(s.fake, from), (QList<Dict>{Dict{{"op", "take"}, {"ship", 103}}, Dict{{"op", "take"}, {"ship", 104}}}));
         from = s.fake->sent().size();
         press(s, dock->deposit_button());
-        for (QAction* a : dock->menu()->actions())
-            if (!a->isSeparator()) a->trigger();
-        s.settle(2);
+        for (const char* entry : {"Deploy", "Travel to Raider Enclave", "Travel to Glasswater Enclave"}) {
+            QVERIFY2(choose_in_menu(&s.window, dock->more_button(), dock->menu(), QString::fromLatin1(entry)), entry);
+            s.settle(2);
+        }
         QCOMPARE(sent_since(s.fake, from),
                  (QList<Dict>{Dict{{"op", "deposit"}}, Dict{{"op", "deploy"}}, Dict{{"op", "enclave_travel"}, {"faction", "raiders"}},
                               Dict{{"op", "enclave_travel"}, {"faction", "sentries"}}}));
