@@ -5,6 +5,7 @@
 #include "engine/paths.h"
 
 #include <QCoreApplication>
+#include <QList>
 
 namespace engine {
 
@@ -12,6 +13,19 @@ namespace {
 
 Settings* g_installed = nullptr;
 Settings* g_fallback = nullptr;
+// Every live instance, so that no second copy is made over a file one already holds.
+QList<Settings*>& live()
+{
+    static QList<Settings*> all;
+    return all;
+}
+
+Settings* holder_of(const QString& path, const Settings* other_than = nullptr)
+{
+    for (Settings* s : live())
+        if (s != other_than && s->path() == path) return s;
+    return nullptr;
+}
 
 void flush_fallback()
 {
@@ -31,10 +45,15 @@ Settings::Settings(const QString& path, ConfigFile::Mode mode, QObject* parent) 
     QString why;
     if (!file_.load(&why))
         qWarning("Settings: %s; nothing will be saved this session", qUtf8Printable(printable(why)));
+    // Two copies over one file would overwrite each other's changes.
+    if (holder_of(path, this))
+        qCritical("Settings: a second copy of %s was made while another holds it", qUtf8Printable(printable(path)));
+    live().append(this);
 }
 
 Settings::~Settings()
 {
+    live().removeAll(this);
     flush();
     if (g_installed == this)
         g_installed = nullptr;
@@ -150,6 +169,13 @@ Settings& settings()
     if (g_installed)
         return *g_installed;
     if (!g_fallback) {
+        // A copy over the run's file that was made but never installed is the run's: asking
+        // for the settings before installing it is a fault, and no second copy is made.
+        if (Settings* held = holder_of(Settings::default_path())) {
+            qCritical("Settings: asked for before the instance over %s was installed",
+                      qUtf8Printable(printable(held->path())));
+            return *held;
+        }
         g_fallback = new Settings(Settings::default_path());
         if (QCoreApplication::instance())
             qAddPostRoutine(flush_fallback);

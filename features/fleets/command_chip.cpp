@@ -1,5 +1,7 @@
 #include "fleets/command_chip.h"
 
+#include "map/touch_input.h"
+
 #include "kit/kit.h"
 #include "kit/palette.h"
 #include "kit/surface_box.h"
@@ -75,8 +77,18 @@ QSize CommandChip::sizeHint() const
 
 void CommandChip::mousePressEvent(QMouseEvent* event)
 {
+    // With touch input a finger's press waits: the lift is the press (and the click), a hold
+    // the right button's (a wing chip assigns).
+    if (TouchInput::defer(event, [this](QMouseEvent* e) { _replay(e); }, this)) return;
     Q_EMIT pressed_with(event->button(), event->modifiers(), false);
     KitButton::mousePressEvent(event);
+}
+
+void CommandChip::_replay(QMouseEvent* event)
+{
+    Q_EMIT pressed_with(event->button(), event->modifiers(), false);
+    // The finger has lifted already: a left press is a whole click.
+    if (event->button() == Qt::LeftButton && isEnabled()) click();
 }
 
 void CommandChip::mouseDoubleClickEvent(QMouseEvent* event)

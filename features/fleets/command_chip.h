@@ -38,6 +38,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // A deferred finger press, played back once it is a tap or a hold.
+    void _replay(QMouseEvent* event);
     QColor tint_{255, 255, 255};
     double scale_ = 1.0, opacity_ = 1.0;
 };

@@ -1,5 +1,7 @@
 #include "fleets/ship_tile.h"
 
+#include "map/touch_input.h"
+
 #include "fleets/contact_peek.h"
 
 #include "fleets/constabulary.h"
@@ -524,6 +526,8 @@ void ShipTile::_start_drag()
 void ShipTile::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
+    // With touch input a finger's press waits: its lift is this press, a hold the right button's.
+    if (TouchInput::defer(event, [this](QMouseEvent* e) { mousePressEvent(e); }, this)) return;
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
     const QPointF at = event->position();
     if (_hit_badge(at)) {
@@ -606,6 +610,8 @@ bool ShipTile::eventFilter(QObject* o, QEvent* e)
     if (o == attack_ && e->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(e);
         if (!attack_->isEnabled()) return true;
+        // A finger's tap attacks, its hold attacks solo.
+        if (TouchInput::defer(m, [this](QMouseEvent* r) { eventFilter(attack_, r); }, attack_)) return true;
         if (m->button() == Qt::LeftButton) Q_EMIT attack_asked(false);
         else if (m->button() == Qt::RightButton) Q_EMIT attack_asked(true);
         return true;

@@ -18,7 +18,8 @@ BuyAllRoute::Outcome BuyAllRoute::route(const Dict& msg, BuyAllAsker* industry, 
 {
     Outcome o;
     if (msg.get_text(QStringLiteral("op")) == QLatin1String(OP) && msg.contains(QStringLiteral("error"))) {
-        if (BuyAllAsker* p = first(msg, industry, charter)) p->refuse_buy_all();
+        for (BuyAllAsker* p : {industry, charter})
+            if (p) p->refuse_buy_all();
         return o;
     }
     if (msg.get_text(QStringLiteral("type")) != QLatin1String("buy_all")) return o;

@@ -31,6 +31,7 @@ public:
     // The asker a reply or refusal answers: of those that match, the oldest ask; on equal
     // times the industry panel. Null when none matches.
     static BuyAllAsker* first(const engine::Dict& reply, BuyAllAsker* industry, BuyAllAsker* charter);
-    // A buy-all refusal ends the one ask it answers and goes on down the error road.
+    // A buy-all refusal (its op and error, nothing else) ends the buy-all ask of each panel,
+    // the industry panel first, and goes on down the error road.
     static Outcome route(const engine::Dict& msg, BuyAllAsker* industry, BuyAllAsker* charter);
 };

@@ -61,6 +61,8 @@ public:
 
     void apply_view();
     void fit();
+    // fit at the end of this frame.
+    void fit_later();
     QRectF gap() const;
     // Once per fresh snapshot with the active ship.
     void sync(const engine::Dict& active);
@@ -106,7 +108,6 @@ private:
     QPointF pad(bool phone, bool lifted) const;
     void overflow();
     void set_split(bool on);
-    void fit_later();
     void cool_fixed(const engine::Dict& active);
 
     Host& host_;

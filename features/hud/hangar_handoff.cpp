@@ -177,11 +177,13 @@ void HangarHandoff::sync(const State& state)
         if (camera_.exists()) camera_.ease_zoom(std::clamp(dock_zoom_, ZOOM_MIN, ZOOM_MAX), ZOOM_RATE);
         dock_zoom_ = 0.0;
     }
+    // A hangar without its own dock row never takes the dock bar's place.
+    const bool covers_dock = want && hangar_->has_dock_row();
     if (state.still) {
         settle();
         if (hangar_->isHidden() == want) hangar_->setVisible(want);
         if (want) hangar_->sync(state.snap, state.active);
-        const bool powers = !want && !state.dock_hidden;
+        const bool powers = !covers_dock && !state.dock_hidden;
         for (QWidget* w : {bar_.data(), row_.data()})
             if (w && w->isHidden() == powers) w->setVisible(powers);
         return;
@@ -197,5 +199,5 @@ void HangarHandoff::sync(const State& state)
     } else if (shown) {
         hangar_out(docking, state);
     }
-    fade_dock(!want && !state.dock_hidden);
+    fade_dock(!covers_dock && !state.dock_hidden);
 }

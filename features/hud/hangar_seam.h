@@ -40,6 +40,9 @@ public:
         update();
     }
     bool hide_hero() const { return hide_hero_; }
+    // Whether the hangar brings its own dock row (Undock and the services); while it shows,
+    // the dock bar's powers step aside for it. The stand-in has none, so the bar stays.
+    virtual bool has_dock_row() const { return false; }
     // The ship name caption, in the window's coordinates; empty when none.
     virtual QRectF caption_rect() const { return {}; }
     // How wide the goal tracker may be over the hangar on a phone.

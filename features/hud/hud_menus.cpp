@@ -42,33 +42,41 @@ QRect HudMenus::anchor_popup(const QRectF& view, const QRectF& anchor, const QSi
     return QRect(int(std::floor(cx)), int(std::floor(cy)), int(std::floor(at.width())), int(std::floor(at.height())));
 }
 
-QRect HudMenus::phone_menu(QWidget* menu, const QRectF& view, const QRectF& anchor, bool phone, double floor,
-                           int min_width)
+void HudMenus::fit_rows(QWidget* menu, bool phone)
 {
-    if (!menu) return {};
+    if (!menu) return;
     const bool was = menu->property("hud_phone_fit").toBool();
     auto* list = qobject_cast<QAbstractItemView*>(menu);
     const QString item = list ? QStringLiteral("QAbstractItemView::item") : QStringLiteral("QMenu::item");
     if (phone) {
+        if (was) return;
         menu->setProperty("hud_phone_fit", true);
         QFont f = menu->font();
         f.setPixelSize(Kit::PHONE_BODY_PX);
         menu->setFont(f);
-        // Rows of a tap target, MENU_GAP more apart.
+        // Rows of a tap target: the least height and the padding above and below make ROW_H.
         menu->setStyleSheet(QStringLiteral("%1 { min-height: %2px; padding: %3px 0px; }")
                                 .arg(item)
-                                .arg(int(ROW_H) - 2 * MENU_GAP)
+                                .arg(int(ROW_H) - MENU_GAP)
                                 .arg(MENU_GAP / 2));
-    } else {
-        menu->setProperty("hud_phone_fit", QVariant());
-        if (was) {
-            menu->setStyleSheet(QString());
-            menu->setFont(QFont());
-            menu->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            menu->adjustSize();
-        }
-        return {};
+        return;
     }
+    menu->setProperty("hud_phone_fit", QVariant());
+    if (was) {
+        menu->setStyleSheet(QString());
+        menu->setFont(QFont());
+        menu->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        menu->adjustSize();
+    }
+}
+
+QRect HudMenus::phone_menu(QWidget* menu, const QRectF& view, const QRectF& anchor, bool phone, double floor,
+                           int min_width)
+{
+    if (!menu) return {};
+    fit_rows(menu, phone);
+    if (!phone) return {};
+    auto* list = qobject_cast<QAbstractItemView*>(menu);
     menu->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     QSizeF want = menu->sizeHint();
     if (list && list->model()) {

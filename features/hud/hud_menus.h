@@ -32,6 +32,9 @@ public:
     // before loses its limits.
     static QRect phone_menu(QWidget* menu, const QRectF& view, const QRectF& anchor, bool phone, double floor,
                             int min_width = 0);
+    // A drop-down's rows for the layout: the phone font and rows of a tap target on a phone;
+    // on a desktop the limits a phone fit set are dropped.
+    static void fit_rows(QWidget* menu, bool phone);
     // The goal chip's top: below the docked hangar's caption (plus 6 px) while it shows on a
     // phone, else the top given.
     static double goal_top(double top, bool phone, bool hangar_shows, const QRectF& caption);

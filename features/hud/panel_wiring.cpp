@@ -224,11 +224,13 @@ Dict PanelWiring::request(const Row& row, const Dict& args)
     return out;
 }
 
-bool PanelWiring::route(const QString& panel, const QString& signal, const Dict& args, Sink& sink)
+bool PanelWiring::route(const QString& panel, const QString& signal, const Dict& args, Sink& sink, bool* done)
 {
     const Row* row = find(panel, signal, args);
+    if (done) *done = false;
     if (!row) return false;
-    for (const QString& h : row->before) sink.call(h, args);
+    bool ok = true;
+    for (const QString& h : row->before) ok = sink.call(h, args) && ok;
     auto params = [&] {
         Dict p;
         for (const QString& k : row->params.keys()) {
@@ -241,7 +243,7 @@ bool PanelWiring::route(const QString& panel, const QString& signal, const Dict&
     };
     switch (row->kind) {
     case Kind::Plain:
-        sink.send(request(*row, args));
+        ok = sink.send(request(*row, args)) && ok;
         break;
     case Kind::Cued: {
         const Dict op = request(*row, args);
@@ -249,6 +251,7 @@ bool PanelWiring::route(const QString& panel, const QString& signal, const Dict&
         const bool sent = sink.send_cued(op, cue, row->by);
         // A charter trade opens the journal's trade tab once the request went out.
         if (sent && !row->screen.isEmpty() && op_of(op) == QLatin1String("trade_open")) sink.open(row->screen, params());
+        ok = sent && ok;
         break;
     }
     case Kind::Open:
@@ -257,10 +260,11 @@ bool PanelWiring::route(const QString& panel, const QString& signal, const Dict&
     case Kind::Call: {
         Dict a = args;
         for (const QString& k : row->params.keys()) a.insert(k, row->params.value(k));
-        sink.call(row->handler, a);
+        ok = sink.call(row->handler, a) && ok;
         break;
     }
     }
-    for (const QString& h : row->after) sink.call(h, args);
+    for (const QString& h : row->after) ok = sink.call(h, args) && ok;
+    if (done) *done = ok;
     return true;
 }

@@ -23,7 +23,8 @@ public:
         virtual bool send(const engine::Dict& op) = 0;
         virtual bool send_cued(const engine::Dict& op, const QString& cue, const QString& by) = 0;
         virtual void open(const QString& screen, const engine::Dict& params) = 0;
-        virtual void call(const QString& handler, const engine::Dict& args) = 0;
+        // Whether the handler is known (and ran).
+        virtual bool call(const QString& handler, const engine::Dict& args) = 0;
         // Whether the new sound mix is on (one merchant cue depends on it).
         virtual bool new_mix() const { return true; }
     };
@@ -54,8 +55,10 @@ public:
     static const QList<Row>& rows();
     // The row that applies to (panel, signal) for these arguments; null when none.
     static const Row* find(const QString& panel, const QString& signal, const engine::Dict& args);
-    // Runs the action; false when no row applies.
-    static bool route(const QString& panel, const QString& signal, const engine::Dict& args, Sink& sink);
+    // Runs the action; false when no row applies. done, when given, tells whether every send of
+    // the row went out and every handler it names was known to the sink.
+    static bool route(const QString& panel, const QString& signal, const engine::Dict& args, Sink& sink,
+                      bool* done = nullptr);
     // The wire field name's argument: item from item_id, ship from ship_id, wreck from wreck_id.
     static QString arg_of(const QString& field);
     // The request a row sends for these arguments.

@@ -1,5 +1,7 @@
 #include "hud/power_button.h"
 
+#include "map/touch_input.h"
+
 #include "art/gear_icons.h"
 #include "engine/frame_loop.h"
 #include "kit/kit.h"
@@ -286,51 +288,16 @@ bool PowerButton::lit_outline() const { return lit_ && (isEnabled() || in_effect
 
 QColor PowerButton::outline_tone() const { return lit_outline() ? Pal::alpha(key_hue(), 0.9) : QColor(0, 0, 0, 0); }
 
-void PowerButton::end_touch()
-{
-    touch_held_ = false;
-    if (touch_tick_) QObject::disconnect(touch_tick_);
-}
-
-void PowerButton::mouseMoveEvent(QMouseEvent* event)
-{
-    if (touch_held_ && (event->position() - touch_at_).manhattanLength() > DRAG_AWAY) end_touch();
-    TipButton::mouseMoveEvent(event);
-}
-
-void PowerButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (touch_held_) {
-        end_touch();
-        if (isEnabled()) Q_EMIT power_pressed(false);
-        event->accept();
-        return;
-    }
-    TipButton::mouseReleaseEvent(event);
-}
 
 void PowerButton::mousePressEvent(QMouseEvent* event)
 {
-    const bool finger = event->source() != Qt::MouseEventNotSynthesized ||
-                        (event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen);
-    if (acts_on_press && finger && event->button() == Qt::LeftButton) {
-        // Deferred: the lift runs the left action, a hold of LONG_PRESS the right one.
-        if (isEnabled()) {
-            end_touch();
-            touch_held_ = true;
-            touch_left_ = LONG_PRESS;
-            touch_at_ = event->position();
-            touch_tick_ = connect(&engine::FrameLoop::instance(), &engine::FrameLoop::tick, this, [this](double delta) {
-                touch_left_ -= delta;
-                if (touch_left_ > 0.0) return;
-                end_touch();
-                if (isEnabled()) Q_EMIT power_pressed(true);
-            });
-        }
-        event->accept();
-        return;
-    }
     if (acts_on_press) {
+        // With touch input a finger's press waits for the lift (the left action) or a hold (the
+        // right one); a drag away drops it.
+        if (TouchInput::defer(event, [guard = QPointer<PowerButton>(this)](QMouseEvent* e) {
+                if (guard) guard->mousePressEvent(e);
+            }, this))
+            return;
         if (isEnabled() && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
             KitMotion::note_press(this);
             Q_EMIT power_pressed(event->button() == Qt::RightButton);

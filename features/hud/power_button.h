@@ -34,9 +34,6 @@ public:
     static constexpr int BOX_GAP = 1;
     static constexpr const char* BOX_SECS_ROOM = "88s";
     static constexpr int MORE_SIDE = 36;
-    // A finger held this long on a power is its right-click action.
-    static constexpr double LONG_PRESS = 0.45;
-    static constexpr int DRAG_AWAY = 12;
 
     explicit PowerButton(QWidget* parent = nullptr);
 
@@ -99,8 +96,6 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -127,11 +122,5 @@ private:
     bool hovered_ = false;
     int redraws_ = 0;
     QString fitted_name_;
-    // A finger's press waits: a lift is the left action, a long hold the right one.
-    void end_touch();
-    bool touch_held_ = false;
-    double touch_left_ = 0.0;
-    QPointF touch_at_;
-    QMetaObject::Connection touch_tick_;
     bool refitting_ = false;
 };

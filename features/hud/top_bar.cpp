@@ -11,7 +11,9 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,6 +31,22 @@ void put_tip(QWidget* w, const QString& tip)
 void put_shown(QWidget* w, bool on)
 {
     if (w && w->isVisibleTo(w->parentWidget()) != on) w->setVisible(on);
+}
+
+// Whether an item of the row is wanted; fit_row decides whether it has the room to show.
+const char* const WANTED = "top_wanted";
+
+void want(QWidget* w, bool on)
+{
+    if (w) w->setProperty(WANTED, on);
+}
+
+bool wanted(const QWidget* w) { return w && w->property(WANTED).toBool(); }
+
+// The least width an item needs to show whole.
+int need_of(const QWidget* w)
+{
+    return std::max({w->sizeHint().width(), w->minimumSizeHint().width(), w->minimumWidth()});
 }
 
 void put_colour(QLabel* l, const QColor& c)
@@ -151,6 +169,8 @@ TopBar::TopBar(QWidget* parent) : QWidget(parent)
         row_->addWidget(b);
     }
     fit_search();
+    for (QWidget* w : QList<QWidget*>{search_, report_, ping_, state_}) want(w, w == state_ ? false : true);
+    for (QLabel* l : wallet_all_) want(l, l != shard_ && l != shard_unit_);
     connect(search_, &QAbstractButton::clicked, this, &TopBar::search_pressed);
     connect(report_, &QAbstractButton::clicked, this, &TopBar::report_pressed);
     connect(chat_, &QAbstractButton::clicked, this, &TopBar::chat_pressed);
@@ -180,7 +200,7 @@ void TopBar::set_chip(KitBoxLabel* chip, const QString& text, const QString& tip
         chip->set_box(box);
         chip->set_tone(filled ? QColor(Pal::NEW_TEXT) : tone);
     }
-    put_shown(chip, !text.isEmpty());
+    want(chip, !text.isEmpty());
 }
 
 void TopBar::set_extra_chip(const QString& name, const QString& text, const QString& tip)
@@ -199,7 +219,7 @@ void TopBar::set_extra_chip(const QString& name, const QString& text, const QStr
         extra_ << c;
     }
     set_chip(c, text, tip, Pal::NEW_MID, false);
-    if (c->isHidden() != text.isEmpty()) c->setVisible(!text.isEmpty());
+    fit_row();
 }
 
 KitBoxLabel* TopBar::chip(const QString& name) const
@@ -270,10 +290,10 @@ void TopBar::sync(const engine::Dict& info)
     const QString name = info.get_text(QStringLiteral("name"));
     put_text(name_, name);
     put_tip(name_, place_tip);
-    put_shown(name_, !name.isEmpty());
+    want(name_, !name.isEmpty());
     put_text(cell_, info.get_text(QStringLiteral("cell")));
     put_tip(cell_, place_tip);
-    put_shown(cell_, !cell_->text().isEmpty());
+    want(cell_, !cell_->text().isEmpty());
 
     const engine::Var& tier = info.value(QStringLiteral("tier"));
     if (is_list(tier, 3)) {
@@ -315,8 +335,8 @@ void TopBar::sync(const engine::Dict& info)
     put_text(quanta_, info.get_text(QStringLiteral("quanta"), QStringLiteral("0")));
     put_text(renown_, info.get_text(QStringLiteral("renown"), QStringLiteral("0")));
     const qint64 shard = info.get_int(QStringLiteral("shard"), -1);
-    put_shown(shard_unit_, shard >= 0);
-    put_shown(shard_, shard >= 0);
+    want(shard_unit_, shard >= 0);
+    want(shard_, shard >= 0);
     put_text(shard_, QString::number(std::max<qint64>(shard, 0)));
     const QString wallet_tip = info.get_text(QStringLiteral("wallet_tip"));
     for (QLabel* l : wallet_all_) put_tip(l, wallet_tip);
@@ -337,6 +357,57 @@ void TopBar::sync(const engine::Dict& info)
     const qint64 unread = info.get_int(QStringLiteral("chat_unread"));
     if (chat_->text() != chat_text(unread)) chat_->setText(chat_text(unread));
     put_tip(chat_, chat_tip(unread));
+    fit_row();
+}
+
+QList<QList<QWidget*>> TopBar::overflow_order() const
+{
+    QList<QList<QWidget*>> order;
+    auto pair = [this](QLabel* value) {
+        const int at = int(wallet_all_.indexOf(value));
+        return QList<QWidget*>{wallet_all_.value(at), wallet_all_.value(at + 1)};
+    };
+    order << QList<QWidget*>{shard_unit_, shard_} << pair(renown_) << pair(quanta_) << QList<QWidget*>{ping_};
+    for (KitBoxLabel* c : extra_) order << QList<QWidget*>{c};
+    order << QList<QWidget*>{shield_} << QList<QWidget*>{tier_} << QList<QWidget*>{storm_} << pair(scrip_)
+          << QList<QWidget*>{name_} << QList<QWidget*>{risk_} << QList<QWidget*>{report_} << QList<QWidget*>{search_};
+    return order;
+}
+
+void TopBar::fit_row()
+{
+    const QList<QList<QWidget*>> order = overflow_order();
+    QSet<QWidget*> managed;
+    for (const QList<QWidget*>& group : order)
+        for (QWidget* w : group) managed.insert(w);
+    for (QWidget* w : {static_cast<QWidget*>(cell_), static_cast<QWidget*>(state_)}) managed.insert(w);
+    QSet<QWidget*> cut;
+    // The row's need: the items that show, whole, with the gaps between them; the notice
+    // takes what is left and may have none.
+    auto need = [&] {
+        const QMargins m = row_->contentsMargins();
+        int total = m.left() + m.right();
+        int items = 0;
+        for (int i = 0; i < row_->count(); ++i) {
+            QWidget* w = row_->itemAt(i)->widget();
+            if (!w) continue;
+            const bool shows = managed.contains(w) ? wanted(w) && !cut.contains(w) : w->isVisibleTo(this);
+            if (!shows) continue;
+            ++items;
+            if (w != notice_) total += need_of(w);
+        }
+        return total + std::max(0, items - 1) * row_->spacing();
+    };
+    // Whole items go, in their order, until the rest fits: a word is never cut. A bar that was
+    // never given its room hides nothing.
+    for (const QList<QWidget*>& group : order) {
+        if (!testAttribute(Qt::WA_Resized) || need() <= width()) break;
+        bool any = false;
+        for (QWidget* w : group) any = any || (wanted(w) && !cut.contains(w));
+        if (!any) continue;
+        for (QWidget* w : group) cut.insert(w);
+    }
+    for (QWidget* w : managed) put_shown(w, wanted(w) && !cut.contains(w));
 }
 
 void TopBar::fit_search()
@@ -396,6 +467,13 @@ void TopBar::fit(const QRectF& rect)
     const QRect r = rect.toRect();
     if (minimumHeight() != r.height()) setMinimumHeight(r.height());
     if (geometry() != r) setGeometry(r);
+    fit_row();
+}
+
+void TopBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fit_row();
 }
 
 void TopBar::paintEvent(QPaintEvent*)

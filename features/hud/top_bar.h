@@ -68,6 +68,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -75,6 +76,12 @@ private:
     KitBoxLabel* make_chip(const QString& name, const QColor& tone);
     void set_chip(KitBoxLabel* chip, const QString& text, const QString& tip, const QColor& tone, bool filled);
     void fit_search();
+    // The overflow rule: when the row's items do not fit the bar whole, they are hidden whole,
+    // a group at a time in this order (Shard, Renown, Quanta, the ping, other parts' chips, the
+    // Shield, Tier and Storm chips, Scrip, the region name, the Risk chip, Report, Search), until
+    // the rest fits. The mark, the cell, the State chip and Chat always stay.
+    QList<QList<QWidget*>> overflow_order() const;
+    void fit_row();
 
     engine::Dict last_;
     bool has_last_ = false;

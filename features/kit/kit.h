@@ -117,7 +117,8 @@ public:
     static void density(KitTheme* theme, bool tight);
     static void retext(const QList<QWidget*>& nodes, bool tight);
 
-    // Theme: a new one per call; also sets the default font and starts the frame watch.
+    // Theme: a new one per call, that lives as long as the widgets that wear it (KitTheme::use);
+    // also sets the default font and starts the frame watch.
     static KitTheme* theme();
     // The theme controls use when no widget up their parents wears one.
     static KitTheme* _own_theme();

@@ -391,7 +391,11 @@ void Kit::retext(const QList<QWidget*>& nodes, bool tight)
 KitTheme* Kit::_own_theme()
 {
     FontState& s = st();
-    if (!s.own) s.own = theme();
+    if (!s.own) {
+        // The kit's own theme serves controls that wear none, for the whole run.
+        s.own = theme();
+        s.own->setParent(qApp);
+    }
     return s.own;
 }
 
@@ -407,7 +411,8 @@ QList<KitTheme*> Kit::themes()
 KitTheme* Kit::theme()
 {
     _set_default_font();
-    auto* t = new KitTheme(qApp);
+    // No owner: the theme lives as long as the widgets that wear it (use()).
+    auto* t = new KitTheme;
     t->default_font = body_font();
 
     const QColor text = Pal::NEW_TEXT, mid = Pal::NEW_MID, dim = Pal::NEW_DIM, pearl = Pal::PEARL;

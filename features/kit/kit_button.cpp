@@ -1,5 +1,7 @@
 #include "kit/kit_button.h"
 
+#include "engine/scroll_notice.h"
+
 #include "kit/kit_theme.h"
 #include "kit/palette.h"
 #include "kit/tip_card_host.h"
@@ -209,6 +211,8 @@ bool KitButton::event(QEvent* event)
         update();
         break;
     default:
+        // A finger began to scroll what holds the button: the press lets go, no click follows.
+        if (event->type() == engine::scroll_begin_notice() && isDown()) setDown(false);
         break;
     }
     return QAbstractButton::event(event);

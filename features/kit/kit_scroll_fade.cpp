@@ -69,8 +69,22 @@ void KitScrollFade::place()
 {
     if (!layer_ || !scroll_) return;
     layer_->setGeometry(scroll_->rect());
-    layer_->raise();
+    restack();
     layer_->show();
+}
+
+void KitScrollFade::restack()
+{
+    if (!layer_ || !scroll_) return;
+    // The fade draws above the area's children, except those of a higher draw order (kit_z),
+    // which stand above it in their order.
+    layer_->raise();
+    QList<QWidget*> over;
+    for (QObject* o : scroll_->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != layer_ && w->property("kit_z").toInt() > ON_TOP) over << w;
+    std::stable_sort(over.begin(), over.end(),
+                     [](QWidget* a, QWidget* b) { return a->property("kit_z").toInt() < b->property("kit_z").toInt(); });
+    for (QWidget* w : over) w->raise();
 }
 
 bool KitScrollFade::eventFilter(QObject* watched, QEvent* event)
@@ -84,8 +98,9 @@ bool KitScrollFade::eventFilter(QObject* watched, QEvent* event)
         paint();
         break;
     case QEvent::ChildAdded:
-        // A child added later must not cover the fade.
-        if (watched == scroll_ && layer_) layer_->raise();
+        // A child added later must not cover the fade, unless its draw order is higher (read
+        // once the child is made).
+        if (watched == scroll_ && layer_) QMetaObject::invokeMethod(this, &KitScrollFade::restack, Qt::QueuedConnection);
         break;
     default:
         break;

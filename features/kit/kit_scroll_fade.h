@@ -51,6 +51,7 @@ private:
     explicit KitScrollFade(QAbstractScrollArea* target);
     void draw(QPainter& p);
     void place();
+    void restack();
 
     class Layer;
     QPointer<QAbstractScrollArea> scroll_;

@@ -78,6 +78,13 @@ void KitTheme::use(QWidget* root)
 {
     if (!root) return;
     root->setProperty("kit_theme", QVariant::fromValue<QObject*>(this));
+    if (!users_.contains(root)) {
+        users_ << root;
+        connect(root, &QObject::destroyed, this, [this](QObject* gone) {
+            users_.removeAll(gone);
+            if (users_.isEmpty() && !parent()) deleteLater();
+        });
+    }
     QFont f = default_font;
     f.setPixelSize(default_font_size);
     root->setFont(f);

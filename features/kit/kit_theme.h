@@ -47,12 +47,15 @@ public:
     QString base_of(const QString& type) const;
 
     // Makes the widget and its children wear this theme (font, palette and the kit_theme mark).
+    // A theme without a parent lives as long as the widgets that wear it: it goes with the last.
     void use(QWidget* root);
+    int users() const { return int(users_.size()); }
     // The theme a widget wears: the nearest kit_theme mark up its parents, else the kit's own.
     static KitTheme* of(const QWidget* widget);
 
 private:
     static QString key(const QString& type, const QString& name) { return type + QLatin1Char('/') + name; }
+    QList<const QObject*> users_;
     QHash<QString, BoxRef> boxes_;
     QHash<QString, QColor> colours_;
     QHash<QString, int> constants_;

@@ -400,6 +400,10 @@ void Landing::sync_card_visibility(bool animate) {
 void Landing::apply_fade() {
     const bool on = fade_ > 0.0;
     if (card_->isVisible() != on) card_->setVisible(on);
+    // The card's glass blur follows the fade's ease (the cubic ease-out of the opacity) and is
+    // the glass's own at rest.
+    const double e = fade_ >= 1.0 ? 1.0 : 1.0 - std::pow(1.0 - fade_, 3.0);
+    card_->set_blur(LoginCard::BLUR_LEVEL * e, LoginCard::BLUR_SPREAD * e);
     if (fade_ >= 1.0) {
         card_->setGraphicsEffect(nullptr);
     } else if (on) {

@@ -79,8 +79,6 @@ LoginCapsule::LoginCapsule(bool web, QWidget* parent) : QWidget(parent) {
     row->addWidget(settings_);
     if (!web) {
         quit_ = Kit::button(QString(), Kit::tip("Quit", "closes Corvan."), "quiet", this, "sign-out");
-        // Without its icon the button says what it does.
-        if (Kit::icon(QStringLiteral("sign-out")).isNull()) quit_->setText(QStringLiteral("Quit"));
         row->addWidget(quit_);
     }
     for (TipButton* b : {notes_, help_, settings_, quit_}) {

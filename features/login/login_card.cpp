@@ -19,8 +19,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -118,6 +121,10 @@ LoginCard::LoginCard(QWidget* parent) : QWidget(parent) {
     new_pass_label_ = make_label(QStringLiteral("Password"));
     new_pass_edit = make_field(QStringLiteral("New password"),
                                Kit::tip("New password", "the password you log in with from now on; it is hidden as you type and never saved."), true);
+    // The on-screen keyboard each field asks for: a web address, an e-mail, a number.
+    server_edit->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    email_edit->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    code_edit->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(server_edit, &QLineEdit::textEdited, this, &LoginCard::server_edited);
     connect(name_edit, &QLineEdit::textEdited, this, &LoginCard::name_edited);
 
@@ -607,10 +614,32 @@ void LoginCard::rebuild() {
     col->activate();
 }
 
+void LoginCard::set_blur(double level, double spread) {
+    if (std::abs(level - blur_level_) < 1e-6 && std::abs(spread - blur_spread_) < 1e-6) return;
+    blur_level_ = level;
+    blur_spread_ = spread;
+    update();
+}
+
 void LoginCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     glass_->draw(p, QRectF(rect()));
+    // The glass's frost: a soft band along the inner edge, as deep as the spread and as strong
+    // as the level.
+    if (blur_level_ > 0.0 && blur_spread_ >= 1.0) {
+        const QRectF r(rect());
+        const double depth = std::min(blur_spread_, std::min(r.width(), r.height()) / 2.0);
+        const QColor frost = Pal::alpha(Pal::PEARL, 0.05 * blur_level_ / BLUR_LEVEL);
+        auto band = [&](QPointF from, QPointF to, const QRectF& area) {
+            QLinearGradient g(from, to);
+            g.setColorAt(0.0, frost);
+            g.setColorAt(1.0, Pal::alpha(Pal::PEARL, 0.0));
+            p.fillRect(area, g);
+        };
+        band(r.topLeft(), r.topLeft() + QPointF(0, depth), QRectF(r.left(), r.top(), r.width(), depth));
+        band(r.bottomLeft(), r.bottomLeft() - QPointF(0, depth), QRectF(r.left(), r.bottom() - depth, r.width(), depth));
+    }
     // Four corner brackets, 16 px in, arms 12 px, one device pixel thick.
     if (width() < 56 || height() < 56) return;
     const double px = 1.0 / std::max(devicePixelRatioF(), 0.01);

@@ -69,6 +69,13 @@ public:
     bool reset_pending() const { return reset_pending_; }
     bool signup() const;
     void set_signup(bool on);
+    // The card glass's blur: its level and its spread in pixels (the glass's own at rest; the
+    // fade scales them). Drawn as the frost along the card's inner edge.
+    static constexpr double BLUR_LEVEL = 3.5;
+    static constexpr double BLUR_SPREAD = 7.0;
+    void set_blur(double level, double spread);
+    double blur_level() const { return blur_level_; }
+    double blur_spread() const { return blur_spread_; }
     void set_forgot(const QString& step);
     void apply_reset(const engine::Dict& reply);
     void reset_refused(const QString& text);
@@ -121,6 +128,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    double blur_level_ = BLUR_LEVEL;
+    double blur_spread_ = BLUR_SPREAD;
     void sync_mode();
     void rebuild();
     void sync_tab_order();

@@ -80,7 +80,7 @@ BindingsTab::BindingsTab(QWidget* parent) : QWidget(parent)
 
 BindingsTab::~BindingsTab()
 {
-    if (capturing()) KeyMap::capturing = false;
+    if (capturing()) Keymap::capturing = false;
     if (filtering_) qApp->removeEventFilter(this);
 }
 
@@ -156,9 +156,9 @@ void BindingsTab::build()
     // One section per group, in table order.
     RuledColumn* section = nullptr;
     QString group;
-    for (const QString& id : KeyMap::ids()) {
-        if (KeyMap::group_of(id) != group || !section) {
-            group = KeyMap::group_of(id);
+    for (const QString& id : Keymap::ids()) {
+        if (Keymap::group_of(id) != group || !section) {
+            group = Keymap::group_of(id);
             QVBoxLayout* col = nullptr;
             QWidget* box = column_widget(&col, 4, "KeySection");
             Rows::head(group, box);
@@ -169,19 +169,19 @@ void BindingsTab::build()
         row.section = section;
         row.line = Rows::row(section);
         row.line->setObjectName(QStringLiteral("KeyRow_") + id);
-        auto* name = new ElideLabel(KeyMap::action_label(id));
+        auto* name = new ElideLabel(Keymap::action_label(id));
         name->setFont(Kit::sized(Kit::body_font(), Kit::text_px(Pal::BODY_PX)));
         name->setProperty("may_elide", true);
-        name->setToolTip(Kit::tip(KeyMap::action_label(id), QStringLiteral("the key or button bound to this action.")));
+        name->setToolTip(Kit::tip(Keymap::action_label(id), QStringLiteral("the key or button bound to this action.")));
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row.line->layout()->addWidget(name);
         static_cast<QHBoxLayout*>(row.line->layout())->setStretchFactor(name, 1);
         row.reset = small_button(QStringLiteral("Reset"), QStringLiteral("Reset"),
                                  QStringLiteral("puts %1 back on its default, %2.")
-                                     .arg(KeyMap::action_label(id), KeyMap::token_text(KeyMap::default_of(id))),
+                                     .arg(Keymap::action_label(id), Keymap::token_text(Keymap::default_of(id))),
                                  row.line);
         row.clear = small_button(QStringLiteral("Clear"), QStringLiteral("Clear"), QString(), row.line);
-        row.key = Rows::key_button(KeyMap::label(id), QString(), row.line);
+        row.key = Rows::key_button(Keymap::label(id), QString(), row.line);
         row.key->setObjectName(QStringLiteral("KeyBox"));
         connect(row.key, &QAbstractButton::clicked, this, [this, id] { begin_capture(id); });
         connect(row.clear, &QAbstractButton::clicked, this, [this, id] { _clear(id); });
@@ -253,42 +253,42 @@ void BindingsTab::refresh()
         const QString& id = it.key();
         Row& row = it.value();
         const bool waits = capture_id_ == id;
-        const QString label = KeyMap::label(id);
+        const QString label = Keymap::label(id);
         row.key->setText(waits ? QStringLiteral("Press a key...") : label);
-        row.key->setToolTip(Kit::tip(QStringLiteral("Rebind ") + KeyMap::action_label(id), KEY_TIP.arg(label)));
-        const bool unbound = KeyMap::binding(id) == KeyMap::NONE;
+        row.key->setToolTip(Kit::tip(QStringLiteral("Rebind ") + Keymap::action_label(id), KEY_TIP.arg(label)));
+        const bool unbound = Keymap::binding(id) == Keymap::NONE;
         QColor tone = Pal::NEW_TEXT;
         if (waits) tone = Pal::PEARL;
-        else if (KeyMap::warned.contains(id)) tone = Pal::WARN;
+        else if (Keymap::warned.contains(id)) tone = Pal::WARN;
         else if (unbound) tone = Pal::NEW_DIM;
         for (const char* s : {"normal", "pressed", "hover_pressed", "focus", "disabled"}) row.key->set_text_colour(s, tone);
         row.key->set_text_colour("hover", tone == QColor(Pal::NEW_TEXT) ? QColor(Pal::PEARL) : tone);
         row.key->update();
 
-        const bool required = KeyMap::REQUIRED.contains(id);
+        const bool required = Keymap::REQUIRED.contains(id);
         row.clear->setEnabled(!required && !unbound);
-        const QString name = KeyMap::action_label(id);
+        const QString name = Keymap::action_label(id);
         const QString clear_effect = required ? QStringLiteral("%1 cannot be left unbound.").arg(name)
                                      : unbound ? QStringLiteral("%1 is already unbound.").arg(name)
                                                : QStringLiteral("unbinds %1.").arg(name);
         row.clear->setToolTip(Kit::tip(QStringLiteral("Clear"), clear_effect));
-        row.reset->setVisible(!KeyMap::is_default(id));
+        row.reset->setVisible(!Keymap::is_default(id));
     }
     if (chain_tail_) _chain_focus(chain_tail_);
     quiet_ = true;
-    const int speed = SPEEDS.indexOf(KeyMap::zoom_speed);
+    const int speed = SPEEDS.indexOf(Keymap::zoom_speed);
     speed_->setCurrentIndex(speed < 0 ? 0 : speed);
-    invert_->setChecked(KeyMap::invert_wheel);
-    smooth_->setChecked(KeyMap::smooth_zoom);
+    invert_->setChecked(Keymap::invert_wheel);
+    smooth_->setChecked(Keymap::smooth_zoom);
     quiet_ = false;
 }
 
 void BindingsTab::wheel_changed()
 {
     if (quiet_) return;
-    KeyMap::zoom_speed = SPEEDS.value(speed_->currentIndex(), QStringLiteral("normal"));
-    KeyMap::invert_wheel = invert_->isChecked();
-    KeyMap::smooth_zoom = smooth_->isChecked();
+    Keymap::zoom_speed = SPEEDS.value(speed_->currentIndex(), QStringLiteral("normal"));
+    Keymap::invert_wheel = invert_->isChecked();
+    Keymap::smooth_zoom = smooth_->isChecked();
     const QString saved = save();
     // Only a save that did not go through is worth a line here.
     if (!saved.startsWith(QLatin1String(" Saved"))) say(saved.trimmed(), true);
@@ -297,7 +297,7 @@ void BindingsTab::wheel_changed()
 QString BindingsTab::save()
 {
     engine::Settings& s = settings ? *settings : engine::settings();
-    if (KeyMap::save_to(s)) return QStringLiteral(" Saved.");
+    if (Keymap::save_to(s)) return QStringLiteral(" Saved.");
     if (s.load_failed())
         return QStringLiteral(" Not saved: the settings file could not be read, so it was left as it was.");
     return QStringLiteral(" Not saved: the settings file could not be written.");
@@ -349,14 +349,14 @@ void BindingsTab::begin_capture(const QString& id)
     capture_id_ = id;
     capture_left_ = CAPTURE_SECONDS;
     armed_at_ = now() + ARM_MSEC;
-    KeyMap::capturing = true;
+    Keymap::capturing = true;
     if (!filtering_) {
         qApp->installEventFilter(this);
         filtering_ = true;
     }
     place_box(id);
     dim_rows(id);
-    say(QStringLiteral("Press a key or click a mouse button for %1. Esc cancels.").arg(KeyMap::action_label(id)), false);
+    say(QStringLiteral("Press a key or click a mouse button for %1. Esc cancels.").arg(Keymap::action_label(id)), false);
     refresh();
     QPointer<BindingsTab> self(this);
     QTimer::singleShot(0, this, [self, id] {
@@ -372,7 +372,7 @@ void BindingsTab::cancel_capture(const QString& note)
 void BindingsTab::end_capture(const QString& note, bool warn)
 {
     capture_id_.clear();
-    KeyMap::capturing = false;
+    Keymap::capturing = false;
     if (filtering_) {
         qApp->removeEventFilter(this);
         filtering_ = false;
@@ -387,7 +387,7 @@ QString BindingsTab::feed(const QEvent* event)
 {
     if (!capturing() || now() < armed_at_) return QStringLiteral("ignored");
     const QString id = capture_id_;
-    const KeyMap::Result r = KeyMap::capture(id, event);
+    const Keymap::Result r = Keymap::capture(id, event);
     if (r.result == QLatin1String("ignored")) return r.result;
     if (r.result == QLatin1String("refused")) {
         say(r.note, true);
@@ -427,12 +427,12 @@ void BindingsTab::tick(double delta)
 
 // ---------------------------------------------------------------- results
 
-void BindingsTab::after(const QString& id, const KeyMap::Result& result, const QString& done)
+void BindingsTab::after(const QString& id, const Keymap::Result& result, const QString& done)
 {
     place_box(id);
-    const QString name = KeyMap::action_label(id);
+    const QString name = Keymap::action_label(id);
     if (result.result == QLatin1String("bound")) {
-        QString text = done.isEmpty() ? QStringLiteral("%1 is now %2.").arg(name, KeyMap::label(id)) : done;
+        QString text = done.isEmpty() ? QStringLiteral("%1 is now %2.").arg(name, Keymap::label(id)) : done;
         const QString saved = save();
         text += saved;
         if (!result.note.isEmpty()) text += QLatin1Char(' ') + result.note;
@@ -440,17 +440,17 @@ void BindingsTab::after(const QString& id, const KeyMap::Result& result, const Q
     } else if (result.result == QLatin1String("refused")) {
         say(result.note, true);
     } else if (result.result == QLatin1String("conflict")) {
-        pending_ = Pending{id, result.token, result.other, result.others, KeyMap::binding(id)};
-        const bool unbound = KeyMap::binding(id) == KeyMap::NONE;
+        pending_ = Pending{id, result.token, result.other, result.others, Keymap::binding(id)};
+        const bool unbound = Keymap::binding(id) == Keymap::NONE;
         swap_->setEnabled(!unbound);
         swap_->setToolTip(Kit::tip(QStringLiteral("Swap"),
                                    unbound ? QStringLiteral("%1 has no key to give; Replace or Cancel.").arg(name) : SWAP_TIP));
         const bool required = std::any_of(result.others.begin(), result.others.end(),
-                                          [](const QString& h) { return KeyMap::REQUIRED.contains(h); });
+                                          [](const QString& h) { return Keymap::REQUIRED.contains(h); });
         replace_->setEnabled(!required);
         replace_->setToolTip(Kit::tip(
             QStringLiteral("Replace"),
-            required ? QStringLiteral("%1 cannot be left unbound; Swap or Cancel.").arg(KeyMap::holders_text(result.others))
+            required ? QStringLiteral("%1 cannot be left unbound; Swap or Cancel.").arg(Keymap::holders_text(result.others))
                      : REPLACE_TIP));
         choice_row_->setVisible(true);
         say(conflict_text(id, result.token, result.others), true);
@@ -460,16 +460,16 @@ void BindingsTab::after(const QString& id, const KeyMap::Result& result, const Q
 
 QString BindingsTab::conflict_text(const QString& id, const QString& token, const QStringList& others)
 {
-    const QString names = KeyMap::holders_text(others);
+    const QString names = Keymap::holders_text(others);
     QStringList lines;
-    lines << QStringLiteral("%1 is %2.").arg(KeyMap::token_text(token), names);
-    if (KeyMap::binding(id) == KeyMap::NONE)
-        lines << QStringLiteral("Swap: %1 has no key to give, so Swap is off.").arg(KeyMap::action_label(id));
+    lines << QStringLiteral("%1 is %2.").arg(Keymap::token_text(token), names);
+    if (Keymap::binding(id) == Keymap::NONE)
+        lines << QStringLiteral("Swap: %1 has no key to give, so Swap is off.").arg(Keymap::action_label(id));
     else
         lines << QStringLiteral("Swap: %1 %2 %3.")
-                     .arg(names, others.size() > 1 ? QStringLiteral("take") : QStringLiteral("takes"), KeyMap::label(id));
+                     .arg(names, others.size() > 1 ? QStringLiteral("take") : QStringLiteral("takes"), Keymap::label(id));
     const bool required =
-        std::any_of(others.begin(), others.end(), [](const QString& h) { return KeyMap::REQUIRED.contains(h); });
+        std::any_of(others.begin(), others.end(), [](const QString& h) { return Keymap::REQUIRED.contains(h); });
     if (required) lines << QStringLiteral("Replace: %1 cannot be left unbound, so Replace is off.").arg(names);
     else lines << QStringLiteral("Replace: %1 %2 left unbound.").arg(names, holders_are(others));
     return lines.join(QLatin1Char('\n'));
@@ -481,14 +481,14 @@ void BindingsTab::resolve(const QString& mode)
     const Pending p = *pending_;
     pending_.reset();
     choice_row_->setVisible(false);
-    const KeyMap::Result r = KeyMap::resolve(p.id, p.token, p.other, mode);
+    const Keymap::Result r = Keymap::resolve(p.id, p.token, p.other, mode);
     if (r.result == QLatin1String("cancel")) {
         place_box(p.id);
         say(CANCELED, false);
     } else {
-        const QString names = KeyMap::holders_text(p.others);
-        QString line = QStringLiteral("%1 is now %2; ").arg(KeyMap::action_label(p.id), KeyMap::token_text(p.token));
-        if (mode == QLatin1String("swap")) line += QStringLiteral("%1 took %2").arg(names, KeyMap::token_text(p.old));
+        const QString names = Keymap::holders_text(p.others);
+        QString line = QStringLiteral("%1 is now %2; ").arg(Keymap::action_label(p.id), Keymap::token_text(p.token));
+        if (mode == QLatin1String("swap")) line += QStringLiteral("%1 took %2").arg(names, Keymap::token_text(p.old));
         else line += QStringLiteral("%1 %2 unbound").arg(names, holders_are(p.others));
         line += QLatin1Char('.');
         after(p.id, r, line);
@@ -502,10 +502,10 @@ void BindingsTab::_clear(const QString& id)
     pending_.reset();
     choice_row_->setVisible(false);
     say(QString(), false);
-    if (KeyMap::clear(id)) {
+    if (Keymap::clear(id)) {
         const QString saved = save();
         place_box(id);
-        say(QStringLiteral("%1 is unbound.").arg(KeyMap::action_label(id)) + saved, !saved.startsWith(QLatin1String(" Saved")));
+        say(QStringLiteral("%1 is unbound.").arg(Keymap::action_label(id)) + saved, !saved.startsWith(QLatin1String(" Saved")));
     }
     refresh();
 }
@@ -514,7 +514,7 @@ void BindingsTab::_reset(const QString& id)
 {
     pending_.reset();
     choice_row_->setVisible(false);
-    after(id, KeyMap::attempt(id, KeyMap::default_of(id)));
+    after(id, Keymap::attempt(id, Keymap::default_of(id)));
     focus_row_later(id);
 }
 
@@ -523,7 +523,7 @@ void BindingsTab::_reset_all()
     if (capturing()) end_capture(QString(), false);
     pending_.reset();
     choice_row_->setVisible(false);
-    KeyMap::reset_all();
+    Keymap::reset_all();
     const QString saved = save();
     const bool ok = saved.startsWith(QLatin1String(" Saved"));
     const QString text = QStringLiteral("Every key and the wheel options are back on the defaults.") + saved;
@@ -588,7 +588,7 @@ void BindingsTab::_chain_focus(QWidget* after)
 {
     chain_tail_ = after;
     QList<QWidget*> order;
-    for (const QString& id : KeyMap::ids()) {
+    for (const QString& id : Keymap::ids()) {
         const Row& row = rows_[id];
         order << row.key;
         if (box_row_ == id && choices_shown()) order << swap_ << replace_ << cancel_;

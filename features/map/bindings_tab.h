@@ -7,7 +7,7 @@
 // Every change is saved at once through the settings service; a save that did not go through
 // says so instead of "Saved.".
 
-#include "map/key_map.h"
+#include "map/keymap.h"
 
 #include <QHash>
 #include <QImage>
@@ -123,7 +123,7 @@ private:
     void place_box(const QString& id);
     void show_choices(bool on);
     void end_capture(const QString& note, bool warn);
-    void after(const QString& id, const KeyMap::Result& result, const QString& done = QString());
+    void after(const QString& id, const Keymap::Result& result, const QString& done = QString());
     void focus_row(const QString& id);
     void focus_row_later(const QString& id);
     void dim_rows(const QString& id);

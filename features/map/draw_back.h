@@ -63,6 +63,7 @@ public:
     static QString key(const engine::Dict& snap, bool storm_soon, const QString& sector_key);
     // Stores the key; true (and a repaint is due) when it differs from the last one.
     bool note_key(const QString& key);
+    const QString& current_key() const { return key_; }
     // The picture is painted again on the next render (phone faces, background level).
     void invalidate() { faces_.dirty = true; }
 

@@ -115,6 +115,8 @@ public:
     // Paints the frame on a painter whose device is the view: the kept star and back layer
     // pictures, then the per-frame layer over them (the layer cross-fade goes between).
     void paint(QPainter& p, const Scene& scene);
+    // Takes a new snapshot's layout, cells and back layer key (paint_back does it when due).
+    void sync(const Scene& s);
     void paint_back(QPainter& p, const Scene& scene);
     void paint_frame(QPainter& p, const Scene& scene);
     // The world-to-screen transform of a scene.
@@ -197,7 +199,6 @@ public:
     const QVector<QPoint>& raid_marks() const { return raid_marks_; }
 
 private:
-    void sync(const Scene& s);
     void paint_live(QPainter& p, const Scene& s, double pulse, double flicker);
     void paint_raids(QPainter& p, const Scene& s, double pulse);
     void paint_warnings(QPainter& p, const Scene& s, double pulse);

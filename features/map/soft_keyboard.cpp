@@ -120,6 +120,18 @@ bool SoftKeyboard::touch()
     return Platform::is_phone() || Kit::phone();
 }
 
+SoftKeyboard::Type SoftKeyboard::type_of(const QWidget* field)
+{
+    if (!field) return Type::Default;
+    if (const auto* line = qobject_cast<const QLineEdit*>(field); line && line->echoMode() != QLineEdit::Normal)
+        return Type::Password;
+    const Qt::InputMethodHints h = field->inputMethodHints();
+    if (h & Qt::ImhEmailCharactersOnly) return Type::Email;
+    if (h & (Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly)) return Type::Number;
+    if (h & Qt::ImhUrlCharactersOnly) return Type::Url;
+    return Type::Default;
+}
+
 void SoftKeyboard::wire(QWidget* field, Type type)
 {
     if (!field) return;

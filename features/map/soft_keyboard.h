@@ -67,6 +67,9 @@ public:
 
     // The input hints a field of the type hands the platform.
     static Qt::InputMethodHints hints_for(Type type);
+    // The keyboard a field asks for: a masked field's is the password keyboard, else the kind
+    // its owner gave it in its input hints (e-mail, number, web address), else the default.
+    static Type type_of(const QWidget* field);
 
     // ---- state ----
     static inline bool up = false;

@@ -1,6 +1,9 @@
 #include "map/touch_scroll.h"
 
+#include "kit/platform.h"
+
 #include "engine/frame_loop.h"
+#include "engine/scroll_notice.h"
 #include "map/touch_input.h"
 
 #include <QAbstractButton>
@@ -8,6 +11,8 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QScroller>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -51,6 +56,22 @@ QScrollBar* TouchScroll::bar(QAbstractScrollArea* area, int axis)
 }
 
 bool TouchScroll::scrolls(QScrollBar* bar) { return bar && bar->maximum() - bar->minimum() > 0.5; }
+
+namespace {
+
+void notice(QWidget* to, QEvent::Type type, bool whole_tree)
+{
+    if (!to) return;
+    QEvent e(type);
+    QCoreApplication::sendEvent(to, &e);
+    if (!whole_tree) return;
+    for (QWidget* w : to->findChildren<QWidget*>()) {
+        QEvent each(type);
+        QCoreApplication::sendEvent(w, &each);
+    }
+}
+
+}  // namespace
 
 bool TouchScroll::observe(QEvent* event)
 {
@@ -138,6 +159,12 @@ void TouchScroll::move(const QMouseEvent* event)
                 t.axis = axis;
                 t.from = b->value();
                 t.start = axis == 0 ? at.x() : at.y();
+                // On a touch screen a container with its own scroller follows the finger by
+                // itself, unless a control between the finger and it keeps the events.
+                const bool screen = touchscreen >= 0 ? touchscreen > 0 : Platform::touch_available();
+                t.assist = press_->hit && screen && QScroller::hasScroller(area->viewport());
+                for (QWidget* w = press_->hit; t.assist && w && w != area && w != area->viewport(); w = w->parentWidget())
+                    if (w->property(DRAGS_META).toBool() || qobject_cast<QAbstractButton*>(w)) t.assist = false;
                 taken_ = t;
                 glide_.begin_samples(t.start, now());
                 // The drag never clicks the button it started on.
@@ -147,6 +174,7 @@ void TouchScroll::move(const QMouseEvent* event)
                         break;
                     }
                 }
+                if (!t.assist) notice(area, engine::scroll_begin_notice(), true);
                 break;
             }
             if (taken_) break;
@@ -160,6 +188,7 @@ void TouchScroll::move(const QMouseEvent* event)
     }
     const double coord = taken_->axis == 0 ? at.x() : at.y();
     glide_.sample(coord, now());
+    if (taken_->assist) return;
     bar(taken_->area, taken_->axis)->setValue(int(std::lround(taken_->from - (coord - taken_->start))));
 }
 
@@ -168,7 +197,8 @@ void TouchScroll::end()
     press_.reset();
     const std::optional<Taken> t = taken_;
     taken_.reset();
-    if (!t || !t->area) return;
+    if (!t || !t->area || t->assist) return;
+    notice(t->area, engine::scroll_end_notice(), false);
     if (glide_.flick_at(now())) {
         glide_bar_ = bar(t->area, t->axis);
         glide_.start(glide_bar_->value(), glide_.finger_speed());

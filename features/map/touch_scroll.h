@@ -28,6 +28,9 @@ public:
     // root: the tree the finger's point is looked up in.
     explicit TouchScroll(QWidget* root, QObject* parent = nullptr);
 
+    // Whether the device has a touch screen; -1: ask the platform (tests set it).
+    static inline int touchscreen = -1;
+
     // When 0 or more, the clock in milliseconds.
     qint64 now_ms = -1;
     // Presses count as owned by the touch input without asking it (tests, --touch).
@@ -41,6 +44,9 @@ public:
     void reset();
 
     bool dragging() const { return bool(taken_); }
+    // The taken container follows the finger by itself (its own scroller on a touch screen):
+    // this node only helps then.
+    bool assisting() const { return taken_ && taken_->assist; }
     bool gliding() const { return glide_.gliding() && glide_bar_; }
     const FlingGlide& glide() const { return glide_; }
 
@@ -55,6 +61,7 @@ private:
         int axis = 1;
         int from = 0;
         double start = 0.0;
+        bool assist = false;
     };
     struct ListDrag {
         QPointer<QAbstractItemView> list;

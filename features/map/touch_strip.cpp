@@ -2,7 +2,7 @@
 
 #include "kit/kit.h"
 #include "kit/tip_button.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 #include "map/touch_input.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@ namespace {
 
 QString tip_of(const TouchStrip::Button& b)
 {
-    const QString key = *b.key ? QString::fromLatin1(b.key) : KeyMap::label(QString::fromLatin1(b.id));
+    const QString key = *b.key ? QString::fromLatin1(b.key) : Keymap::label(QString::fromLatin1(b.id));
     return Kit::tip(QString::fromLatin1(b.item), QString::fromLatin1(b.effect), key);
 }
 

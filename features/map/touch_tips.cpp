@@ -5,7 +5,10 @@
 #include "kit/kit_panel.h"
 #include "kit/palette.h"
 #include "kit/surface_box.h"
+#include "kit/tip_button.h"
+#include "kit/tip_card_host.h"
 #include "kit/tip_label.h"
+#include "kit/tip_tabs.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -122,7 +125,8 @@ QWidget* TouchTips::long_tip(QPointF at)
     }
     for (QWidget* w : {start, owner})
         if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setDown(false);
-    show_tip(owner, owner->toolTip().trimmed(), at);
+    const QString text = owner->toolTip().trimmed();
+    show_tip(owner, text, at, makes_custom_tips(owner) ? TipCardHost::custom_tip(text) : nullptr);
     return owner;
 }
 
@@ -150,20 +154,48 @@ void TouchTips::make_layer()
     panel_->hide();
 }
 
-void TouchTips::show_tip(QWidget* owner, const QString& text, QPointF at)
+bool TouchTips::makes_custom_tips(const QWidget* control)
 {
-    if (!root_ || text.trimmed().isEmpty()) return;
+    return qobject_cast<const TipButton*>(control) || qobject_cast<const TipLabel*>(control) ||
+           qobject_cast<const TipTabs*>(control);
+}
+
+void TouchTips::show_tip(QWidget* owner, const QString& text, QPointF at, QWidget* custom)
+{
+    if (!root_ || text.trimmed().isEmpty()) {
+        delete custom;
+        return;
+    }
     make_layer();
+    if (custom_ && custom_ != custom) custom_->deleteLater();
+    custom_ = custom;
     QFont font = Kit::body_font();
     font.setPixelSize(Kit::phone_sizes() ? Kit::PHONE_BODY_PX : Pal::BODY_PX);
     label_->setFont(font);
     label_->setText(text);
+    label_->setVisible(!custom);
     const QRectF view = QRectF(root_->rect());
-    const double room = std::min<double>(TIP_W, view.width() - 16) - 20;
-    const QFontMetricsF fm(font);
-    const double width = std::min(std::ceil(fm.horizontalAdvance(text)) + 1, room);
-    const int text_h = fm.boundingRect(QRectF(0, 0, width, 100000), Qt::TextWordWrap, text).toAlignedRect().height();
-    const QSizeF size(width + 20, text_h + 12);
+    QSizeF content;
+    if (custom) {
+        // The card wears the theme of the owner's nearest ancestor that has one.
+        for (QWidget* w = owner; w; w = w->parentWidget())
+            if (!w->styleSheet().isEmpty()) {
+                custom->setStyleSheet(w->styleSheet());
+                break;
+            }
+        custom->setParent(panel_);
+        custom->setAttribute(Qt::WA_TransparentForMouseEvents);
+        panel_->layout()->addWidget(custom);
+        custom->show();
+        content = QSizeF(custom->minimumSizeHint().expandedTo(custom->sizeHint()));
+    } else {
+        const double room = std::min<double>(TIP_W, view.width() - 16) - 20;
+        const QFontMetricsF fm(font);
+        const double width = std::min(std::ceil(fm.horizontalAdvance(text)) + 1, room);
+        const int text_h = fm.boundingRect(QRectF(0, 0, width, 100000), Qt::TextWordWrap, text).toAlignedRect().height();
+        content = QSizeF(width, text_h);
+    }
+    const QSizeF size(content.width() + 20, content.height() + 12);
 
     double above = at.y() - TIP_FINGER;
     double below = at.y() + TIP_FINGER;
@@ -188,6 +220,11 @@ void TouchTips::hide_tip()
 {
     expiry_ = -1;
     owner_ = nullptr;
+    if (custom_) {
+        custom_->hide();
+        custom_->deleteLater();
+        custom_ = nullptr;
+    }
     if (panel_) panel_->hide();
 }
 
@@ -199,7 +236,10 @@ void TouchTips::poll()
 
 QRectF TouchTips::tip_rect() const { return panel_ && panel_->isVisible() ? QRectF(panel_->geometry()) : QRectF(); }
 
-QString TouchTips::tip_text() const { return panel_ && panel_->isVisible() ? label_->text() : QString(); }
+QString TouchTips::tip_text() const
+{
+    return panel_ && panel_->isVisible() && !custom_ ? label_->text() : QString();
+}
 
 QWidget* TouchTips::ring(QWidget* parent, QPointF at)
 {

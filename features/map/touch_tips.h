@@ -34,15 +34,21 @@ public:
     static QWidget* control_at(QWidget* root, QPointF at);
     static bool popup_open();
 
-    // Shows the tooltip of what lies under at; its owner, or null when none shows.
+    // Shows the tooltip of what lies under at; its owner, or null when none shows. An owner
+    // whose class makes custom tooltips (the kit's tip controls) shows its card when it has one.
     QWidget* long_tip(QPointF at);
-    void show_tip(QWidget* owner, const QString& text, QPointF at);
+    // custom: a control shown in the box in place of the text (the box takes it over).
+    void show_tip(QWidget* owner, const QString& text, QPointF at, QWidget* custom = nullptr);
     void hide_tip();
     // The expiry step, once a frame.
     void poll();
 
     QRectF tip_rect() const;
     QString tip_text() const;
+    // The custom control shown now, or null.
+    QWidget* tip_custom() const { return custom_; }
+    // Whether a control's class makes custom tooltips.
+    static bool makes_custom_tips(const QWidget* control);
     QWidget* tip_owner() const { return owner_; }
 
     // Adds the press ring at a point of parent; it removes itself after 0.4 s.
@@ -56,5 +62,6 @@ private:
     QPointer<KitPanel> panel_;
     QLabel* label_ = nullptr;
     QPointer<QWidget> owner_;
+    QPointer<QWidget> custom_;
     qint64 expiry_ = -1;
 };

@@ -127,10 +127,11 @@ QList<QWidget*> WorkspaceEditGeometry::outside_view(QWidget* part, const QRectF&
         if (!w->isVisibleTo(part) || !part->isVisible() || w->isWindow())
             continue;
         QRectF r(w->mapToGlobal(QPoint(0, 0)), QSizeF(w->size()));
-        // Every widget clips its children, so each ancestor up to the part cuts the rectangle.
+        // Every widget clips its children, so each ancestor, the part's own ones too, cuts the
+        // rectangle, up to the window.
         for (QWidget* up = w->parentWidget(); up && r.width() > 0 && r.height() > 0; up = up->parentWidget()) {
             r = r.intersected(QRectF(up->mapToGlobal(QPoint(0, 0)), QSizeF(up->size())));
-            if (up == part)
+            if (up->isWindow())
                 break;
         }
         if (r.width() <= 0 || r.height() <= 0)

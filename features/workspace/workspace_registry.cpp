@@ -141,13 +141,6 @@ QString WorkspaceRegistry::id_of_key(const QString& action)
     return {};
 }
 
-QString WorkspaceRegistry::drawn_icon(const QString& name)
-{
-    static const QHash<QString, QString> near{{"factory", "sliders-horizontal"}, {"users-three", "users"}};
-    if (name.isEmpty() || !Kit::icon(name).isNull()) return name;
-    return near.value(name, name);
-}
-
 Dict WorkspaceRegistry::context_of(const Dict& params)
 {
     Dict out;

@@ -49,9 +49,6 @@ public:
     static QString menu_id(int index);
     static QStringList workspace_keys();
     static QString id_of_key(const QString& action);
-    // The icon drawn for a record's icon name: the name itself, or a near one from the icon set
-    // while the set lacks it.
-    static QString drawn_icon(const QString& name);
     // The screen context of a parameter dictionary (the CONTEXT_KEYS that hold something).
     static engine::Dict context_of(const engine::Dict& params);
 

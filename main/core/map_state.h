@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
+#include <QString>
 #include <QVector>
 
 #include <memory>
@@ -49,4 +50,11 @@ struct MapState {
     QColor clear_colour;
     // The current layer's layout, read once per snapshot.
     LayerLayout layout;
+    // The wing whose sector the camera and the contacts follow, "" for the active ship's.
+    QString view_wing;
+    // The danger and contact cells of the last snapshot, as the HUD's danger scan found them
+    // (the map draws these), and the last key of the map's back layer.
+    QVector<QPoint> danger_cells;
+    QVector<QPoint> contact_cells;
+    QString back_key;
 };

@@ -121,6 +121,7 @@ public:
     QImage& station_tex = map_state.station_tex;
     // The colour the map is cleared with (invalid until start-up sets it).
     QColor& clear_colour = map_state.clear_colour;
+    QString& view_wing = map_state.view_wing;
     // Whether the touch input was built.
     bool touch_built = false;
 

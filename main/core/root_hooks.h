@@ -55,6 +55,8 @@ public:
     virtual void draw_back(QPainter& painter) {}
     virtual void mount_stars() {}
     virtual void drift_stars() {}
+    // The snapshot's share of the back layer: its key, asking for a repaint when it changed.
+    virtual QString sync_back() { return {}; }
     // On the main thread before each paint of the map: what the drawing reads of the root.
     virtual void prepare() {}
     // What the next frame must repaint, in the root node's coordinates: none for all of it,

@@ -9,6 +9,7 @@
 #include "fleets/ship_rows.h"
 #include "fleets/ship_strip.h"
 #include "fleets/ship_tile.h"
+#include "engine/event_watch.h"
 #include "engine/frame_loop.h"
 #include "kit/kit.h"
 #include "kit/palette.h"
@@ -18,6 +19,7 @@
 #include "login/landing.h"
 #include "main/core/root_core.h"
 
+#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -46,7 +48,7 @@ FleetHud::~FleetHud()
 void FleetHud::build(QWidget* layer)
 {
     RootCore& root = hud_.root();
-    ShipTile::view_wing_of = [this] { return view_wing_; };
+    ShipTile::view_wing_of = [this] { return view_wing(); };
     ShipTile::active_cell_of = [&root](QPoint* out) {
         const Array c = ShipRows::active_ship(root.snap).get_array(QStringLiteral("cell"));
         if (c.size() < 2 || !c[0].is_number() || !c[1].is_number()) return false;
@@ -67,18 +69,22 @@ void FleetHud::build(QWidget* layer)
     bar_ = new CommandBar(layer);
     hud_.set_command_bar(bar_);
     hud_.add_hint_target(QStringLiteral("command_bar"), bar_);
+    // The bar's signals go through the HUD's panel wiring.
     QObject::connect(bar_, &CommandBar::order_asked, layer, [this](const Dict& op) {
-        if (hud_.root().touch_built) hud_.hold_command(3.0);
-        _send(op);
+        hud_.wire(QStringLiteral("command_bar"), QStringLiteral("order_asked"), Dict{{"op", Var(op)}});
     });
     QObject::connect(bar_, &CommandBar::wing_asked, layer, [this](const QString& slot, const QString& mode) {
-        if (hud_.root().touch_built) hud_.hold_command(3.0);
-        on_wing(slot, mode);
+        hud_.wire(QStringLiteral("command_bar"), QStringLiteral("wing_asked"), Dict{{"slot", slot}, {"mode", mode}});
     });
     QObject::connect(bar_, &CommandBar::more_toggled, layer, [this](bool) {
-        hud_.chat_or_more(false);
+        hud_.wire(QStringLiteral("command_bar"), QStringLiteral("more_toggled"), {});
         hud_.repin(bar_);
     });
+    bar_->installEventFilter(new engine::EventWatch(bar_, [this](QObject* o, QEvent* e) {
+        if (o == bar_ && e->type() == QEvent::Resize)
+            hud_.wire(QStringLiteral("command_bar"), QStringLiteral("min_size_changed"), {});
+        return false;
+    }));
     bar_->set_compact(hud_.rects().phone);
     hud_.pin(bar_, [this](const Kit::Rects& r) {
         if (bar_) bar_->set_compact(r.phone);
@@ -95,6 +101,11 @@ void FleetHud::build(QWidget* layer)
     button->setParent(hud_.ship_box());
     if (column) column->insertWidget(column->count() - 1, button);
     hud_.add_hint_target(QStringLiteral("new_wing"), button);
+    button->installEventFilter(new engine::EventWatch(button, [this](QObject*, QEvent* e) {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
+            hud_.wire(QStringLiteral("command_bar"), QStringLiteral("new_wing_visibility"), {});
+        return false;
+    }));
     // The own-ship strip beside the rail.
     strip_ = ShipStrip::make(layer);
     QObject::connect(strip_, &ShipStrip::picked, layer, [this](const QString& id) { on_select(id); });
@@ -231,7 +242,6 @@ void FleetHud::tick()
     QRectF at = r["strip"];
     if (at.width() <= 0) at.setWidth(ShipStrip::STRIP_W);
     strip_->fit(at);
-    strip_->raise();
     strip_->sync(root.snap.get_array(QStringLiteral("ships")));
 }
 
@@ -284,26 +294,46 @@ void FleetHud::on_wing_key(int number, bool shift, bool ctrl)
     last_wing_key_ms_ = now;
 }
 
+QString FleetHud::view_wing() const { return hud_.root().view_wing; }
+
+void FleetHud::_jump_camera(const Var& cell)
+{
+    RootCore& root = hud_.root();
+    if (!root.camera || !root.hex) return;
+    const Array c = cell.is_array() ? cell.array() : Array{};
+    const QPoint at = c.size() >= 2 ? QPoint(int(c[0].to_int()), int(c[1].to_int())) : QPoint(8, 8);
+    root.camera->position = root.hex->center(at);
+}
+
 void FleetHud::view_wing_of(const QString& slot)
 {
-    view_wing_.clear();
-    const Dict& snap = hud_.root().snap;
+    RootCore& root = hud_.root();
+    root.view_wing.clear();
+    const Dict& snap = root.snap;
     const Dict wing = snap.get_dict(QStringLiteral("fleet")).get_dict(QStringLiteral("wings")).get_dict(slot);
     const Var cell = wing.value(QStringLiteral("cell"));
-    const Var mine = ShipRows::active_ship(snap).value(QStringLiteral("cell"));
-    if (!wing.empty() && cell.is_array() &&
-        wing.get_int(QStringLiteral("present")) > wing.get_int(QStringLiteral("away")) && !(cell == mine))
-        view_wing_ = slot;
-    if (bar_) bar_->set_view(view_wing_);
-    sync();
+    const Dict active = ShipRows::active_ship(snap);
+    const Var mine = active.contains(QStringLiteral("cell")) ? active.value(QStringLiteral("cell")) : Var(Array{8, 8});
+    if (!wing.empty() && cell.is_array() && cell.array().size() >= 2 &&
+        wing.get_int(QStringLiteral("present")) > wing.get_int(QStringLiteral("away")) && !active.empty() &&
+        !(cell == mine)) {
+        root.view_wing = slot;
+        _jump_camera(cell);
+    }
+    if (bar_) bar_->set_view(root.view_wing);
+    if (root.hooks.hud) root.hooks.hud->refresh();
 }
 
 void FleetHud::return_view()
 {
-    const bool had = !view_wing_.isEmpty();
-    view_wing_.clear();
+    RootCore& root = hud_.root();
+    const bool had = !root.view_wing.isEmpty();
+    root.view_wing.clear();
     if (bar_) bar_->set_view(QString());
-    if (had) sync();
+    if (!had) return;
+    const Dict active = ShipRows::active_ship(root.snap);
+    if (!active.empty()) _jump_camera(active.value(QStringLiteral("cell")));
+    if (root.hooks.hud) root.hooks.hud->refresh();
 }
 
 // ---------------------------------------------------------------- attacks on contacts
@@ -312,7 +342,7 @@ ContactAttack::Context FleetHud::_attack_context()
 {
     ContactAttack::Context c;
     c.snap = hud_.root().snap;
-    c.view_wing = view_wing_;
+    c.view_wing = view_wing();
     c.send = [this](const Dict& op) { return _send(op); };
     c.note_error = [this](const QString& text) { hud_.root()._note_error(text); };
     QPointer<QWidget> layer(hud_.layer());

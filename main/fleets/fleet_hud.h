@@ -46,7 +46,7 @@ public:
     // shell with a centre screen open).
     std::function<bool()> strip_wanted;
     // The wing whose sector the camera shows away from the active ship; "" for none.
-    QString view_wing() const { return view_wing_; }
+    QString view_wing() const;
 
     // The handlers of the cards' and the bar's signals.
     void on_select(const QString& id);
@@ -54,6 +54,8 @@ public:
     void on_beacon(const QString& id);
     void on_wing(const QString& slot, const QString& mode);
     void on_wing_key(int number, bool shift, bool ctrl);
+    // The camera and the contacts follow the wing's sector, when it has one away from the
+    // active ship; return_view brings them back to the active ship.
     void view_wing_of(const QString& slot);
     // A contact card's Attack (asks first before a police ship) and a context order's focus.
     void on_attack_asked(const QString& id, bool solo);
@@ -71,13 +73,14 @@ private:
     bool _send(const engine::Dict& op);
     ContactAttack::Context _attack_context();
     ShipTile* _make_card(const QString& id);
+    // Jumps the camera (no glide) to a cell's centre; (8, 8) for a missing cell.
+    void _jump_camera(const engine::Var& cell);
 
     FleetSide& hud_;
     QPointer<CommandBar> bar_;
     QPointer<ShipStrip> strip_;
     QPointer<ShipTile> station_;
     QHash<QString, QPointer<ShipTile>> cards_;
-    QString view_wing_;
     QPointer<QWidget> police_ask_;
     qint64 last_wing_key_ms_ = -100000;
     int last_wing_key_ = 0;

@@ -59,7 +59,9 @@ void FleetScreens::_ensure()
 {
     if (panel_ || !layer_) return;
     panel_ = new FleetsPanel(layer_);
-    panel_->send_order = [this](const Dict& op) { return hud_.send(op); };
+    panel_->send_order = [this](const Dict& op) {
+        return hud_.wire(QStringLiteral("fleets_panel"), QStringLiteral("order_asked"), Dict{{"op", Var(op)}});
+    };
     inspect_ = new ShipInspect(layer_);
     inspect_->scene = [this] {
         InspectWords::Scene s;

@@ -38,6 +38,8 @@ public:
     virtual void repin(QWidget* node) = 0;
 
     virtual bool send(const engine::Dict& op) = 0;
+    // A panel's signal, through the HUD's panel wiring: whether its sends went out.
+    virtual bool wire(const QString& panel, const QString& signal, const engine::Dict& args) = 0;
     // Opens a screen through the HUD's screen registry.
     virtual void open(const QString& id, const engine::Dict& params) = 0;
     // Whether that registry is the workspace's (a stand-in registry opens nothing).

@@ -39,6 +39,13 @@
 
 using engine::Array;
 using engine::Dict;
+
+namespace {
+
+// The game menu was opened from the Menu button: it keeps hanging from it while it shows.
+const char* const ANCHORED = "hud_anchored";
+
+}  // namespace
 using engine::Var;
 
 namespace {
@@ -338,7 +345,18 @@ void Hud::_open_game_menu()
         caps_.cap_hover_left = CapsuleRules::HOVER_LINGER;
         _place_capsule();
     }
+    if (!menus_.menu_button->isVisible()) {
+        // The button is not on screen: the list opens in the middle of the view.
+        HudMenus::fit_rows(menus_.menu_node, rects().phone);
+        menus_.menu_node->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        menus_.menu_node->adjustSize();
+        const QSize s = menus_.menu_node->size();
+        const QPointF c = rects().view.center();
+        menus_.menu_node->popup(shell_.hud_layer->mapToGlobal(QPoint(int(c.x() - s.width() / 2.0), int(c.y() - s.height() / 2.0))));
+        return;
+    }
     const QRect at = _place_game_menu();
+    menus_.menu_node->setProperty(ANCHORED, true);
     menus_.menu_node->popup(shell_.hud_layer->mapToGlobal(at.topLeft()));
 }
 
@@ -346,9 +364,38 @@ QRect Hud::_place_game_menu()
 {
     if (!menus_.menu_node || !menus_.menu_button || !shell_.hud_layer) return {};
     const QRectF anchor(menus_.menu_button->mapTo(shell_.hud_layer, QPoint(0, 0)), menus_.menu_button->size());
-    const QRect at = _anchor_popup(anchor, QSizeF(menus_.menu_node->sizeHint()), anchor.bottom(), true);
-    if (menus_.menu_node->maximumSize() != at.size()) menus_.menu_node->setMaximumSize(at.size());
+    return _place_popup(menus_.menu_node, anchor, _capsule_row_foot(anchor.bottom()), menus_.menu_button->width());
+}
+
+double Hud::_capsule_row_foot(double foot) const
+{
+    if (caps_.cap && caps_.report_button && caps_.report_button->isVisible() && caps_.cap->isAncestorOf(caps_.report_button))
+        return std::max(foot, double(caps_.report_button->mapTo(shell_.hud_layer, QPoint(0, caps_.report_button->height())).y()));
+    return foot;
+}
+
+QRect Hud::_place_popup(QWidget* popup, const QRectF& anchor, double below, int min_width)
+{
+    if (!popup) return {};
+    const bool phone = rects().phone;
+    HudMenus::fit_rows(popup, phone);
+    popup->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QSizeF want = popup->sizeHint();
+    want.setWidth(std::max<double>(want.width(), min_width));
+    // On a phone a popup keeps above the dock bar and its powers.
+    const double floor = phone ? _dock_foot() - Kit::EDGE : 0.0;
+    const QRect at = _anchor_popup(anchor, want, below, true, floor);
+    if (popup->maximumSize() != at.size()) popup->setMaximumSize(at.size());
+    if (popup->size() != at.size()) popup->resize(at.size());
     return at;
+}
+
+void Hud::_popup_menu(QMenu* menu, QWidget* from)
+{
+    if (!menu || !from || !shell_.hud_layer) return;
+    const QRectF anchor(from->mapTo(shell_.hud_layer, QPoint(0, 0)), from->size());
+    const QRect at = _place_popup(menu, anchor, -1.0, 0);
+    menu->popup(shell_.hud_layer->mapToGlobal(at.topLeft()));
 }
 
 QRect Hud::_anchor_popup(const QRectF& anchor, const QSizeF& want, double lower, bool scrolls, double floor)
@@ -443,7 +490,8 @@ void Hud::_tick_capsule(double delta)
     caps_.banner_timers.run(delta);
     const std::optional<QPointF> mouse = shell_.pointer_at ? shell_.pointer_at() : std::nullopt;
     const bool down = top_.pointer_down ? top_.pointer_down() : bool(QApplication::mouseButtons() & Qt::LeftButton);
-    const bool pointed = _cap_pointer(mouse, down);
+    // While a layout is edited its overlay takes the pointer: nothing beneath opens.
+    const bool pointed = !_editing_layout() && _cap_pointer(mouse, down);
     const bool menu_open = (menus_.menu_node && menus_.menu_node->isVisible()) || (caps_.online_popup && caps_.online_popup->isVisible());
     CapsuleRules::Hover hover{caps_.cap_hover, caps_.cap_hover_left};
     hover.step(pointed || menu_open, _fingers_first() && down, delta);
@@ -451,6 +499,12 @@ void Hud::_tick_capsule(double delta)
     caps_.cap_hover_left = hover.left;
     if (root_.latency_ms() != caps_.lag_synced_) _sync_online();
     _place_capsule();
+    // The open game menu follows the Menu button it hangs from.
+    if (menus_.menu_node && menus_.menu_node->isVisible() && menus_.menu_node->property(ANCHORED).toBool() &&
+        menus_.menu_button && menus_.menu_button->isVisible()) {
+        const QPoint at = shell_.hud_layer->mapToGlobal(_place_game_menu().topLeft());
+        if (menus_.menu_node->pos() != at) menus_.menu_node->move(at);
+    }
     caps_.cap_step_ = 0.0;
 }
 

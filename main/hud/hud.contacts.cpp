@@ -73,11 +73,13 @@ Array Hud::_view_contacts()
             if (row.is_dict() && same_cell(row.dict().value(QStringLiteral("cell")), cell)) out.append(row);
         return out;
     };
-    if (!strips_.view_wing.isEmpty()) {
-        const Dict wing = fleet.get_dict(QStringLiteral("wings")).get_dict(strips_.view_wing);
+    if (!root_.view_wing.isEmpty()) {
+        const Dict wing = fleet.get_dict(QStringLiteral("wings")).get_dict(root_.view_wing);
         const Var& cell = wing.value(QStringLiteral("cell"));
         if (wing.get_int(QStringLiteral("present")) > 0 && cell.is_array() && cell.array().size() >= 2) return rows_at(cell);
-        strips_.view_wing.clear();
+        // A viewed wing with no one present or no cell is dropped, on the command bar too.
+        root_.view_wing.clear();
+        if (fleets && fleets->bar()) fleets->bar()->set_view(QString());
     }
     const Dict ship = StationCard::active_ship(s);
     if (ship.empty() || !ship.get_bool(QStringLiteral("in_space"), true)) return npcs;
@@ -92,7 +94,7 @@ void Hud::_sync_contacts_share()
     // combat, the view wing, the look, the danger cells and the docked flag.
     if (!contacts_.contacts_stamp.changed({s.value(QStringLiteral("npcs")), s.value(QStringLiteral("ships")),
                                  s.value(QStringLiteral("fleet")), s.value(QStringLiteral("track")),
-                                 s.value(QStringLiteral("docked")), Var(contacts_.contact_sort), Var(top_.in_combat), Var(strips_.view_wing),
+                                 s.value(QStringLiteral("docked")), Var(contacts_.contact_sort), Var(top_.in_combat), Var(root_.view_wing),
                                  Var(rects().phone), Var(root_.reduced_flash), Var(contacts_.danger_cells.isEmpty()),
                                  Var(root_.logged())}))
         return;
@@ -107,9 +109,9 @@ void Hud::_sync_contacts_virtual(const Array& rows)
     const Dict ship = StationCard::active_ship(s);
     ContactSort::Context c;
     c.tracked = ContactSort::id_text(s.get_dict(QStringLiteral("track")).value(QStringLiteral("id")));
-    if (!strips_.view_wing.isEmpty())
+    if (!root_.view_wing.isEmpty())
         c.tracked = ContactSort::id_text(s.get_dict(QStringLiteral("fleet")).get_dict(QStringLiteral("wings"))
-                                             .get_dict(strips_.view_wing).value(QStringLiteral("focus")));
+                                             .get_dict(root_.view_wing).value(QStringLiteral("focus")));
     c.lock = ContactSort::id_text(ship.value(QStringLiteral("lock_target")));
     c.lock_at = ship.value(QStringLiteral("lock_at"));
     c.lock_total = ContactSort::lock_total_of(ship);
@@ -248,7 +250,7 @@ void Hud::_sync_contacts_virtual(const Array& rows)
         put_shown(contacts_.contacts_empty, root_.logged() && rows.isEmpty());
     }
     if (contacts_.contacts_head) {
-        const QString head = ContactSort::contacts_head(int(rows.size()), strips_.view_wing);
+        const QString head = ContactSort::contacts_head(int(rows.size()), root_.view_wing);
         if (contacts_.contacts_head->text() != head) {
             contacts_.contacts_head->setText(head);
             contacts_.contacts_head->adjustSize();

@@ -5,6 +5,7 @@
 #include "engine/frame_loop.h"
 #include "hud/combat_state.h"
 #include "hud/contact_column.h"
+#include "hud/dock_bar.h"
 #include "hud/drawer_mode.h"
 #include "hud/hud_cards.h"
 #include "hud/fleet_corner.h"
@@ -14,7 +15,9 @@
 #include "hud/hud_tac.h"
 #include "hud/key_pick.h"
 #include "hud/skill_polls.h"
+#include "hud/status_capsule.h"
 #include "hud/top_bar.h"
+#include "hud/welcome_card.h"
 #include "kit/kit_panel.h"
 #include "kit/palette.h"
 #include "kit/tip_button.h"
@@ -102,6 +105,10 @@ void Hud::build_interface(RootCore& root)
     _build_input();
     _build_screens_share();
     _build_quests(shell_.hud_layer);
+    // The workspace's screens, rail and history row exist from here; the whole HUD is stacked
+    // once more with them and the parts built after the first pass.
+    screens_->build_widgets();
+    _restack();
 }
 
 void Hud::set_status(const QString& text)
@@ -387,9 +394,8 @@ void Hud::_build_ui()
         }
     });
     QObject::connect(menus_.menu_node, &QMenu::triggered, layer, [this](QAction* a) { _on_menu(a->data().toInt()); });
-    QObject::connect(menus_.menu_button, &QAbstractButton::clicked, layer, [this] {
-        menus_.menu_node->popup(menus_.menu_button->mapToGlobal(QPoint(0, menus_.menu_button->height() + 4)));
-    });
+    QObject::connect(menus_.menu_node, &QMenu::aboutToHide, layer, [this] { menus_.menu_node->setProperty("hud_anchored", false); });
+    QObject::connect(menus_.menu_button, &QAbstractButton::clicked, layer, [this] { _open_game_menu(); });
     for (QWidget* w : {static_cast<QWidget*>(menus_.help_button), static_cast<QWidget*>(menus_.journal_button),
                        static_cast<QWidget*>(menus_.menu_button)})
         w->hide();  // shown in the capsule's rows
@@ -500,7 +506,6 @@ void Hud::_build_top_bar(QWidget* layer)
     top_.top_bar = TopBar::make(layer);
     QObject::connect(top_.top_bar, &TopBar::chat_pressed, layer, [this] { call(QStringLiteral("_chat_pill_pressed"), {}); });
     QObject::connect(top_.top_bar, &TopBar::report_pressed, layer, [this] { call(QStringLiteral("_toggle_report"), {}); });
-    QObject::connect(top_.top_bar, &TopBar::search_pressed, layer, [this] { call(QStringLiteral("_open_palette"), {}); });
     QObject::connect(top_.top_bar, &TopBar::place_pressed, layer, [this] { _on_place_pressed(); });
     QObject::connect(top_.top_bar, &TopBar::notice_pressed, layer, [this] { _on_notice_pressed(); });
     QObject::connect(top_.top_bar, &TopBar::extra_chip_pressed, layer, [this](const QString& id) {
@@ -616,11 +621,37 @@ void Hud::_stack_hud(QWidget* layer)
     shell_.sheet_scrim->setPalette(p);
     shell_.sheet_scrim->setGeometry(layer->rect());
     shell_.sheet_scrim->hide();
-    // Brought to the front in this order, the last topmost; missing ones are skipped.
-    const QList<QWidget*> order{shell_.edge_glow,    shell_.sheet_scrim, chat_->dock_widget(), strips_.duel_strip,
-                                strips_.team_strip,  top_.top_bar,       sheets_.report_box,   shell_.hint_overlay_};
-    for (QWidget* w : order)
+    _restack();
+}
+
+QList<QWidget*> Hud::stack_order() const
+{
+    // Brought to the front in this order, the last topmost; everything else stays beneath the
+    // edge glow in the order it was added.
+    QList<QWidget*> order{shell_.edge_glow, shell_.sheet_scrim};
+    const HudScreens::Stack ws = screens_->stack();
+    order << ws.panels;
+    order << ws.rail << (fleets ? static_cast<QWidget*>(fleets->strip()) : nullptr);
+    if (DockBar* bar = dock_bar()) order << bar->tray() << bar->row();
+    order << chat_->dock_widget() << strips_.duel_strip << strips_.team_strip << top_.top_bar << caps_.cap;
+    if (sheets_.welcome) order << sheets_.welcome->scrim() << sheets_.welcome->panel();
+    order << sheets_.report_box << shell_.hint_overlay_;
+    // Then the workspace's history row, pair controls and trackers, the topmost of all.
+    order << ws.top;
+    return order;
+}
+
+void Hud::_restack()
+{
+    QWidget* layer = shell_.hud_layer;
+    if (!layer) return;
+    for (QWidget* w : stack_order())
         if (w && w->parentWidget() == layer) w->raise();
+    // In drawer mode the open drawer and its tabs stand over all of it again.
+    if (drawer_stack_ != QLatin1String("desk")) {
+        drawer_stack_.clear();
+        _stack_drawers(true);
+    }
 }
 
 // ---------------------------------------------------------------- panel wiring
@@ -637,7 +668,7 @@ bool Hud::send_cued(const Dict& op, const QString& cue, const QString& by)
 
 void Hud::open(const QString& screen, const Dict& params) { screens_->open(screen, params); }
 
-void Hud::call(const QString& handler, const Dict& args)
+bool Hud::call(const QString& handler, const Dict& args)
 {
     if (handler == QLatin1String("_on_chat_unread")) _on_chat_unread(args.get_int(QStringLiteral("count")));
     else if (handler == QLatin1String("_chat_pill_pressed")) _chat_pill_pressed();
@@ -645,6 +676,38 @@ void Hud::call(const QString& handler, const Dict& args)
     else if (handler == QLatin1String("_sync_shell_glass")) _sync_shell_glass();
     else if (handler == QLatin1String("_open_tier_card")) _open_tier_card();
     else if (handler == QLatin1String("_sync_banner")) _sync_banner();
+    else if (handler == QLatin1String("press_sound")) Kit::ui_sound(QStringLiteral("press"));
+    else if (handler == QLatin1String("_touch_keep_bar")) {
+        if (root_.touch_built) strips_.command_left = 3.0;
+    }
+    else if (handler == QLatin1String("_on_wing")) {
+        if (fleets) fleets->on_wing(args.get_text(QStringLiteral("slot")), args.get_text(QStringLiteral("mode")));
+    }
+    else if (handler == QLatin1String("dock_bar_fit_deferred")) {
+        if (DockBar* bar = dock_bar()) bar->fit_later();
+    }
+    else if (handler == QLatin1String("repin_fleet_list_deferred")) {
+        QPointer<QWidget> list = strips_.fleet_scroll;
+        engine::FrameLoop::instance().defer([this, list] {
+            if (list) _repin(list);
+        });
+    }
+    else if (handler == QLatin1String("_send_fit_preview"))
+        _send_fit_preview(args.get_text(QStringLiteral("ship_id")), args.get_text(QStringLiteral("item_id")),
+                          args.get_text(QStringLiteral("swaps_id")));
+    else if (handler == QLatin1String("_send_fit_swap"))
+        _send_fit_swap(args.get_text(QStringLiteral("item_id")), args.get_text(QStringLiteral("ship_id")),
+                       args.get_text(QStringLiteral("swaps_id")));
+    else if (handler == QLatin1String("trace_start")) _trace_start(args.get_text(QStringLiteral("row_id")));
+    else if (handler == QLatin1String("_open_guest_save")) {
+        if (Session* s = root_.session()) s->_open_guest_save();
+    }
+    else if (handler == QLatin1String("_log_out_asked")) {
+        if (Session* s = root_.session()) s->_log_out_asked();
+    }
+    else if (handler == QLatin1String("_sync_workspace_timeline")) {
+        if (workspace_) workspace_->_sync_workspace_timeline();
+    }
     else if (handler == QLatin1String("_on_select")) send(Dict{{"op", "take"}, {"ship", args.value(QStringLiteral("id"))}});
     else if (handler == QLatin1String("_glide_to_cell")) {
         const engine::Array cell = args.get_array(QStringLiteral("cell"));
@@ -654,7 +717,7 @@ void Hud::call(const QString& handler, const Dict& args)
         }
     }
     else if (handler == QLatin1String("_show_region_notice")) {
-        if (root_.shot) return;
+        if (root_.shot) return true;
         AlertNotices::Notice n;
         n.target = QStringLiteral("region");
         n.text = args.get_text(QStringLiteral("text"));
@@ -666,16 +729,22 @@ void Hud::call(const QString& handler, const Dict& args)
     else if (handler == QLatin1String("play_chat_cue")) root_.hooks.sound->chat_heard(root_.snap);
     else if (HudItemCard::call(*this, handler, args)) return;
     else {
-        // Handlers of the parts that registered them; others belong to parts not built yet.
+        // Handlers of the parts that registered them.
         for (const HudSlots::Handler& h : slots_.handlers())
             if (h.name == handler && h.run) {
                 h.run(args);
-                return;
+                return true;
             }
+        // A handler of a part that is not built: said, and the signal goes nowhere.
+        qWarning("HUD no handler %s", qPrintable(handler));
+        return false;
     }
+    return true;
 }
 
 bool Hud::wire(const QString& panel, const QString& signal, const Dict& args)
 {
-    return PanelWiring::route(panel, signal, args, *this);
+    bool done = false;
+    if (!PanelWiring::route(panel, signal, args, *this, &done)) qWarning("HUD no wiring for %s.%s", qPrintable(panel), qPrintable(signal));
+    return done;
 }

@@ -147,6 +147,9 @@ public:
     void _build_top_bar(QWidget* layer);
     void _build_drawers(QWidget* layer);
     void _stack_hud(QWidget* layer);
+    // The HUD's stacking, bottom to top, of the parts it names; _restack applies it.
+    QList<QWidget*> stack_order() const;
+    void _restack();
     void _bind_login_hud_hover();
 
     // ---- layout, pins and rectangles ----
@@ -224,8 +227,9 @@ public:
     bool send(const engine::Dict& op) override;
     bool send_cued(const engine::Dict& op, const QString& cue, const QString& by) override;
     void open(const QString& screen, const engine::Dict& params) override;
-    void call(const QString& handler, const engine::Dict& args) override;
-    // A panel's signal, routed through the wiring table.
+    bool call(const QString& handler, const engine::Dict& args) override;
+    // A panel's signal, routed through the wiring table: whether its sends went out and its
+    // handlers were known. A signal with no row, or a handler the HUD does not have, is said.
     bool wire(const QString& panel, const QString& signal, const engine::Dict& args = {});
 
     // ---- text helpers ----
@@ -334,6 +338,7 @@ public:
     void _sync_power_cools();
     void _sync_combat_danger();
     void _sync_docked();
+    void _sync_back();
     void _sync_layer_badge();
     void _on_structure_card(const QString& id);
     // Step 30: the skill progress poll and the Shard button.
@@ -424,6 +429,13 @@ public:
     void _open_game_menu();
     // The open game menu's rectangle under the Menu button, inside the view.
     QRect _place_game_menu();
+    // The lower of foot and the Report button's bottom while that shows in the capsule.
+    double _capsule_row_foot(double foot) const;
+    // The one rule of every popup of the HUD: anchored under (or beside) its control, cut to
+    // the view, tap-sized rows and above the dock on a phone. Sizes the popup; its rectangle on
+    // the HUD layer. _popup_menu pops a menu up there.
+    QRect _place_popup(QWidget* popup, const QRectF& anchor, double below = -1.0, int min_width = 0);
+    void _popup_menu(QMenu* menu, QWidget* from);
     QRect _anchor_popup(const QRectF& anchor, const QSizeF& want, double lower, bool scrolls, double floor = 0.0);
     QRect _phone_haven_menu(QWidget* menu, const QRectF& anchor, int min_width = 0);
     // Fits a picker's list with _phone_haven_menu each time it opens (on a phone).

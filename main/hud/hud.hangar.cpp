@@ -96,7 +96,7 @@ void Hud::_form_hud(const QPixmap& frame, const QRectF& rect)
     const bool docked = s.get_bool(QStringLiteral("docked"));
     // The camera goes to the active ship: a jump under the still interface, else a glide.
     if (dock_.dock_camera && dock_.dock_camera->exists() && !active.empty() && !docked &&
-        s.get_text(QStringLiteral("view_wing")).isEmpty()) {
+        root_.view_wing.isEmpty()) {
         const QPoint cell = HangarHandoff::ship_cell(active);
         if (still && root_.hex) root_.camera->position = root_.hex->center(cell);
         else dock_.dock_camera->glide_to(cell);
@@ -109,6 +109,8 @@ void Hud::_form_hud(const QPixmap& frame, const QRectF& rect)
     leave.hangar = dock_.hangar;
     if (DockBar* bar = dock_bar()) leave.powers = {bar->tray(), bar->row()};
     for (QWidget* d : shell_.drawers) leave.layers << d;
-    leave.powers_too = !docked && !(leave.powers.size() == 2 && VisualFade::running(leave.powers.first()));
+    // The powers come in with the HUD unless a docked hangar's own dock row stands for them.
+    const bool hangar_row = docked && dock_.hangar && dock_.hangar->has_dock_row();
+    leave.powers_too = !hangar_row && !(leave.powers.size() == 2 && VisualFade::running(leave.powers.first()));
     HudEntrance::form(shell_.hud_layer, r.view, r["fleet_col"], r["contact_col"], leave);
 }

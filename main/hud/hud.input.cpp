@@ -40,7 +40,7 @@ void Hud::_build_input()
                 [this] { _open_chat(true, true); },
                 [this](const QKeyEvent& key) {
                     auto* ws = workspace_;
-                    return ws && (ws->_workspace_edit_key(key) || ws->_run_workspace_key(key));
+                    return ws && ws->_run_workspace_key(key);
                 },
                 [this] { strips_.command_left = std::max(strips_.command_left, UnclaimedInput::COMMAND_HOLD_S); }});
 }
@@ -117,7 +117,7 @@ bool Hud::_escape_steps(bool use_history)
         break;
     case Step::DisarmCommandBar: fleets->bar()->disarm(); break;
     case Step::ReturnView:
-        if (fleets) fleets->view_wing_of(QStringLiteral("0"));
+        if (fleets) fleets->return_view();
         break;
     case Step::ClearWingSelection: send(EscapeLadder::request(step)); break;
     }

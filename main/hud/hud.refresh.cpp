@@ -97,6 +97,7 @@ void Hud::_refresh()
         {"power_cools", &Hud::_sync_power_cools},
         {"danger", &Hud::_sync_combat_danger},
         {"docked", &Hud::_sync_docked},
+        {"back", &Hud::_sync_back},
         {"layer_badge", &Hud::_sync_layer_badge},
         {"notices", &Hud::_sync_notices},
         {"quests", &Hud::_sync_quests},
@@ -302,6 +303,14 @@ void Hud::_sync_combat_danger()
     contacts_.danger_cells = scan.danger;
     contacts_.contact_cells = scan.contacts;
     contacts_.contact_at = scan.at;
+    // The map draws the same cells (sorted, so that its back layer's key is steady).
+    auto sorted = [](const QSet<QPoint>& cells) {
+        QVector<QPoint> out(cells.begin(), cells.end());
+        std::sort(out.begin(), out.end(), [](QPoint a, QPoint b) { return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y(); });
+        return out;
+    };
+    root_.map_state.danger_cells = sorted(scan.danger);
+    root_.map_state.contact_cells = sorted(scan.contacts);
     contacts_.combat->in_combat = top_.in_combat;
     const qint64 now = clock_ms ? clock_ms() : engine::now_msec();
     if (contacts_.combat->test(s, !scan.contacts.isEmpty(), now, CombatState::linger_ms())) {
@@ -318,6 +327,12 @@ void Hud::_sync_docked()
 {
     if (!contacts_.docked) contacts_.docked = std::make_unique<DockedState>();
     if (contacts_.docked->sync(root_.snap)) Q_EMIT root_.docked_changed(contacts_.docked->is_docked, contacts_.docked->station);
+}
+
+// Step 39: the map's back layer takes this pass's cells; a new key repaints it.
+void Hud::_sync_back()
+{
+    if (root_.hooks.map_draw) root_.map_state.back_key = root_.hooks.map_draw->sync_back();
 }
 
 // Step 41.

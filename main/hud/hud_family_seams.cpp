@@ -65,6 +65,18 @@ void HudWorkspaceSide::hold_command(double seconds) { hud_.strips().command_left
 
 void HudWorkspaceSide::on_placed(std::function<void(QWidget* node)> placed) { hud_.shell().placed_part = std::move(placed); }
 
+void HudWorkspaceSide::popup_menu(QMenu* menu, QWidget* from) { hud_._popup_menu(menu, from); }
+
+QRect HudWorkspaceSide::popup_rect(const QRectF& anchor, const QSizeF& want)
+{
+    QWidget* layer = hud_.shell().hud_layer;
+    if (!layer) return WorkspaceHud::popup_rect(anchor, want);
+    const QPointF origin = layer->mapToGlobal(QPoint(0, 0));
+    const bool phone = hud_.rects().phone;
+    const QRect at = hud_._anchor_popup(anchor.translated(-origin), want, -1.0, true, phone ? hud_._dock_foot() - Kit::EDGE : 0.0);
+    return at.translated(origin.toPoint());
+}
+
 void HudWorkspaceSide::on_search_pressed(std::function<void()> pressed) {
     if (hud_.top().top_bar) QObject::connect(hud_.top().top_bar, &TopBar::search_pressed, hud_.top().top_bar, std::move(pressed));
 }
@@ -92,6 +104,11 @@ void HudFleetSide::pin(QWidget* node, HudPins::Place place) { hud_._pin(node, st
 void HudFleetSide::repin(QWidget* node) { hud_._repin(node); }
 
 bool HudFleetSide::send(const engine::Dict& op) { return hud_.send(op); }
+
+bool HudFleetSide::wire(const QString& panel, const QString& signal, const engine::Dict& args)
+{
+    return hud_.wire(panel, signal, args);
+}
 
 void HudFleetSide::open(const QString& id, const engine::Dict& params) { hud_.open(id, params); }
 

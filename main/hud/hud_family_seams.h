@@ -31,6 +31,8 @@ public:
     void hold_command(double seconds) override;
     void on_placed(std::function<void(QWidget* node)> placed) override;
     void on_search_pressed(std::function<void()> pressed) override;
+    void popup_menu(QMenu* menu, QWidget* from) override;
+    QRect popup_rect(const QRectF& anchor, const QSizeF& want) override;
 
 private:
     Hud& hud_;
@@ -50,6 +52,7 @@ public:
     void pin(QWidget* node, HudPins::Place place) override;
     void repin(QWidget* node) override;
     bool send(const engine::Dict& op) override;
+    bool wire(const QString& panel, const QString& signal, const engine::Dict& args) override;
     void open(const QString& id, const engine::Dict& params) override;
     bool workspace_built() const override;
     bool centre_open() override;

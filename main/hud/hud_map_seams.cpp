@@ -41,6 +41,12 @@ bool HudMapShell::centre_open() { return hud_.screens().centre_open(); }
 bool HudMapShell::drawer_open() { return !hud_.drawer_open().isEmpty(); }
 bool HudMapShell::chat_open() { return hud_.chat().is_open(); }
 void HudMapShell::go_back() { hud_._go_back(); }
+
+QRectF HudMapShell::back_swipe_sheet()
+{
+    if (!hud_.screens().history_moves() || !hud_.drawer_open().isEmpty() || hud_.root().map()->_typing()) return {};
+    return hud_.screens().front_sheet();
+}
 void HudMapShell::escape_step() { hud_._escape_step(false); }
 void HudMapShell::raise_command(double seconds) { hud_.strips().command_left = std::max(hud_.strips().command_left, seconds); }
 

@@ -20,6 +20,7 @@ public:
     bool drawer_open() override;
     bool chat_open() override;
     void go_back() override;
+    QRectF back_swipe_sheet() override;
     void escape_step() override;
     void raise_command(double seconds) override;
 

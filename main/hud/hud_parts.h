@@ -285,7 +285,6 @@ struct HudStripsPart {
     QWidget* ship_box = nullptr;
     QWidget* wing_foot = nullptr;
     QString trade_seen;
-    QString view_wing;
     QWidget* team_strip = nullptr;
     TipLabel* team_label = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "main/map/root_map.h"
 #include "main/core/root_core.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 
 #include <QKeyEvent>
 
@@ -20,7 +20,7 @@ bool UnclaimedInput::holds_command_bar(const QString& action) {
 
 bool UnclaimedInput::key(const QKeyEvent& event) {
     if (calls_.editing_layout && calls_.editing_layout()) return true;
-    if (KeyMap::capturing) return false;
+    if (Keymap::capturing) return false;
     if (event.type() != QEvent::KeyPress || event.isAutoRepeat()) return false;
     if (event.key() == Qt::Key_Escape) {
         if (calls_.escape_step) calls_.escape_step(true);
@@ -32,7 +32,7 @@ bool UnclaimedInput::key(const QKeyEvent& event) {
         return true;
     }
     if (calls_.workspace_key && calls_.workspace_key(event)) return true;
-    const QString action = KeyMap::action_of(&event);
+    const QString action = Keymap::action_of(&event);
     if (action.isEmpty()) return false;
     if (holds_command_bar(action) && calls_.hold_command_bar) calls_.hold_command_bar();
     if (action == QLatin1String("ship_next")) return false;

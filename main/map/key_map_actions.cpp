@@ -1,6 +1,6 @@
 #include "main/map/key_map_actions.h"
 
-#include "map/key_map.h"
+#include "map/keymap.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -11,9 +11,9 @@ namespace {
 
 // The key held for an action: any of its keyboard tokens is down.
 bool held(const QString& action) {
-    for (const QString& token : KeyMap::tokens_of(action)) {
-        const KeyMap::Input input = KeyMap::input_of(token);
-        if (input.key > 0 && KeyMap::key_down(input.key)) return true;
+    for (const QString& token : Keymap::tokens_of(action)) {
+        const Keymap::Input input = Keymap::input_of(token);
+        if (input.key > 0 && Keymap::key_down(input.key)) return true;
     }
     return false;
 }
@@ -23,28 +23,28 @@ bool held(const QString& action) {
 QString KeyMapActions::action_of_button(int button, Qt::KeyboardModifiers mods) {
     const QMouseEvent press(QEvent::MouseButtonPress, QPointF(), QPointF(), QPointF(), Qt::MouseButton(button),
                             Qt::MouseButtons(button), mods);
-    return KeyMap::action_of(&press);
+    return Keymap::action_of(&press);
 }
 
 QString KeyMapActions::action_of_wheel(bool up) {
     const QWheelEvent notch(QPointF(), QPointF(), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton,
                             QGuiApplication::keyboardModifiers(), Qt::NoScrollPhase, false);
-    return KeyMap::action_of(&notch);
+    return Keymap::action_of(&notch);
 }
 
-int KeyMapActions::drag_button() { return int(KeyMap::drag_button()); }
+int KeyMapActions::drag_button() { return int(Keymap::drag_button()); }
 
-bool KeyMapActions::drag_key_down() { return KeyMap::drag_key_down(); }
+bool KeyMapActions::drag_key_down() { return Keymap::drag_key_down(); }
 
 double KeyMapActions::zoom_multiplier(bool zoom_in, double factor, bool wheel) {
-    return KeyMap::zoom_multiplier(zoom_in, factor, wheel);
+    return Keymap::zoom_multiplier(zoom_in, factor, wheel);
 }
 
-bool KeyMapActions::smooth_zoom() { return KeyMap::smooth_zoom; }
+bool KeyMapActions::smooth_zoom() { return Keymap::smooth_zoom; }
 
 QPointF KeyMapActions::pan_push() {
     return {double(held(QStringLiteral("pan_right"))) - double(held(QStringLiteral("pan_left"))),
             double(held(QStringLiteral("pan_down"))) - double(held(QStringLiteral("pan_up")))};
 }
 
-bool KeyMapActions::capturing() { return KeyMap::capturing; }
+bool KeyMapActions::capturing() { return Keymap::capturing; }

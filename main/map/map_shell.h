@@ -55,6 +55,10 @@ public:
     // The workspace is in its phone form and the player's layout is loaded and custom.
     virtual bool custom_phone_layout() { return false; }
     virtual void go_back() {}
+    // Where a back swipe may run, in the root's coordinates: the front workspace sheet while
+    // there is a screen to go back to, no drawer is open and the player is not typing; empty
+    // otherwise.
+    virtual QRectF back_swipe_sheet() { return {}; }
     virtual void escape_step() {}
     // Keeps the command bar raised for seconds.
     virtual void raise_command(double seconds) {}

@@ -9,7 +9,7 @@
 #include "main/map/root_map.h"
 #include "main/core/root_core.h"
 #include "map/bindings_tab.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 #include "map/map_view.h"
 #include "map/soft_keyboard.h"
 #include "map/touch_input.h"
@@ -32,15 +32,15 @@
 void RootKeyMap::setup(const QString& settings_path)
 {
     // An empty path (self-check runs) keeps the defaults; otherwise the run's settings.
-    KeyMap::setup(settings_path.isEmpty() ? nullptr : &engine::settings());
+    Keymap::setup(settings_path.isEmpty() ? nullptr : &engine::settings());
     KeyLabels::install([](const QString& action) {
-        return KeyMap::binding(action) == KeyMap::NONE ? QString() : KeyMap::label(action);
+        return Keymap::binding(action) == Keymap::NONE ? QString() : Keymap::label(action);
     });
 }
 
-int RootKeyMap::version() { return KeyMap::version; }
+int RootKeyMap::version() { return Keymap::version; }
 
-bool RootKeyMap::drag_key_down() { return KeyMap::drag_key_down(); }
+bool RootKeyMap::drag_key_down() { return Keymap::drag_key_down(); }
 
 void RootKeyMap::refresh_key_labels()
 {
@@ -50,7 +50,7 @@ void RootKeyMap::refresh_key_labels()
 
 QString RootKeyMap::label(const QString& action)
 {
-    return KeyMap::binding(action) == KeyMap::NONE ? QString() : KeyMap::label(action);
+    return Keymap::binding(action) == Keymap::NONE ? QString() : Keymap::label(action);
 }
 
 // ---------------------------------------------------------------- input
@@ -65,7 +65,7 @@ RootInput::~RootInput()
 {
     if (qApp) qApp->removeEventFilter(this);
     if (touch_ && TouchInput::current() == touch_) TouchInput::set_current(nullptr);
-    KeyMap::release_keys();
+    Keymap::release_keys();
 }
 
 void RootInput::create_pointer(RootCore& root) { pointer_->create_pointer(root); }
@@ -147,6 +147,26 @@ void RootInput::sync_touch_strip()
     pointer_->sync_touch_strip();
 }
 
+bool RootInput::_back_swipe(const QTouchEvent& event)
+{
+    MapShell* shell = root_.map() ? root_.map()->shell.get() : nullptr;
+    if (!shell || !touch_) return false;
+    const QRectF view(QPointF(0, 0), QSizeF(root_.size()));
+    const QRectF sheet = shell->back_swipe_sheet();
+    // Two fingers swipe back on a tablet; a phone's one-finger edge swipe is the iOS build's.
+    const bool tablet = !shell->rects(view).phone;
+    bool matched = false;
+    for (const QEventPoint& p : event.points()) {
+        TouchInput::Swipe s{TouchInput::Swipe::Drag, p.id(), root_.mapFromGlobal(p.globalPosition())};
+        if (event.type() == QEvent::TouchCancel) s.kind = TouchInput::Swipe::Cancel;
+        else if (p.state() == QEventPoint::Pressed) s.kind = TouchInput::Swipe::Press;
+        else if (p.state() == QEventPoint::Released) s.kind = TouchInput::Swipe::Lift;
+        matched = touch_->workspace_back_swipe(s, sheet, view, tablet, false) || matched;
+    }
+    if (matched) shell->go_back();
+    return matched;
+}
+
 bool RootInput::on_map(const QObject* watched) const
 {
     const MapView* view = root_.map() ? root_.map()->view() : nullptr;
@@ -155,7 +175,7 @@ bool RootInput::on_map(const QObject* watched) const
 
 void RootInput::lost_focus()
 {
-    KeyMap::release_keys();
+    Keymap::release_keys();
     if (touch_) touch_->reset();
     if (scroll_) scroll_->reset();
 }
@@ -168,7 +188,8 @@ bool RootInput::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     // Text fields of a touch client go through the soft keyboard; a field met the first time it
-    // takes the focus is wired then (a password with the hidden, no-prediction hints).
+    // takes the focus is wired then, with the keyboard its kind asks for (a password's hidden,
+    // no-prediction hints; the e-mail, number and web address keyboards).
     if (type == QEvent::FocusIn && SoftKeyboard::touch()) {
         auto* field = qobject_cast<QWidget*>(watched);
         const auto* line = qobject_cast<QLineEdit*>(watched);
@@ -176,8 +197,7 @@ bool RootInput::eventFilter(QObject* watched, QEvent* event)
         const auto* rich = qobject_cast<QTextEdit*>(watched);
         const bool text = (line && !line->isReadOnly()) || (plain && !plain->isReadOnly()) || (rich && !rich->isReadOnly());
         if (text && !field->property(SoftKeyboard::META).toBool() && root_.isAncestorOf(field)) {
-            const bool secret = line && line->echoMode() != QLineEdit::Normal;
-            SoftKeyboard::wire(field, secret ? SoftKeyboard::Type::Password : SoftKeyboard::Type::Default);
+            SoftKeyboard::wire(field, SoftKeyboard::type_of(field));
             SoftKeyboard::show_for(field);
         }
         return false;
@@ -191,12 +211,12 @@ bool RootInput::eventFilter(QObject* watched, QEvent* event)
     }
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
-        KeyMap::note_key(key);
+        Keymap::note_key(key);
         // Tab runs its action before Qt's focus chain takes it, while no control holds the focus.
         if (type == QEvent::KeyPress && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-            run_key_action && !KeyMap::capturing) {
+            run_key_action && !Keymap::capturing) {
             const QWidget* focus = QApplication::focusWidget();
-            const QString action = KeyMap::action_of(key);
+            const QString action = Keymap::action_of(key);
             if ((!focus || on_map(focus)) && !action.isEmpty()) {
                 run_key_action(action, *key);
                 return true;
@@ -207,7 +227,10 @@ bool RootInput::eventFilter(QObject* watched, QEvent* event)
     if (!touch_) return false;
     if (type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd ||
         type == QEvent::TouchCancel) {
-        touch_->screen(static_cast<QTouchEvent*>(event));
+        auto* t = static_cast<QTouchEvent*>(event);
+        // A back swipe on the front sheet steps back and goes no further.
+        if (_back_swipe(*t)) return true;
+        touch_->screen(t);
         return false;
     }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {

@@ -16,6 +16,7 @@
 #include <memory>
 
 class QKeyEvent;
+class QTouchEvent;
 class TouchInput;
 class TouchScroll;
 class TouchStrip;
@@ -77,6 +78,8 @@ protected:
 
 private:
     bool on_map(const QObject* watched) const;
+    // Feeds the touch points to the back swipe; true when they completed one (stepped back).
+    bool _back_swipe(const QTouchEvent& event);
     void lost_focus();
 
     RootCore& root_;

@@ -33,36 +33,16 @@ void RootMapDraw::mount_stars() {
     for (const RootCore::Nebula& n : root_->nebula) scene_.blobs.append({n.pos, n.radius, n.kind});
 }
 
-void RootMapDraw::danger_cells(const Dict& snap, QVector<QPoint>& danger, QVector<QPoint>& contact) {
-    danger.clear();
-    contact.clear();
-    const QString layer = snap.get_text(QStringLiteral("layer"), QStringLiteral("tier-1"));
-    QSet<QPoint> own;
-    for (const Var& s : snap.get_array(QStringLiteral("ships")))
-        if (s.is_dict() && s.get_bool(QStringLiteral("in_space"), true) && s.get_text(QStringLiteral("layer"), layer) == layer)
-            own.insert(DrawLayout::cell_of(s.get(QStringLiteral("cell")), {8, 8}));
-    auto scan = [&](const QString& key) {
-        for (const Var& b : snap.get_array(key)) {
-            if (!b.is_dict() || !DrawLayout::cell_array(b.get(QStringLiteral("cell")))) continue;
-            const QString rel = b.get_text(QStringLiteral("relation"), QStringLiteral("npc"));
-            if (rel != QLatin1String("hostile") && rel != QLatin1String("kos")) continue;
-            const QPoint c = DrawLayout::cell_of(b.get(QStringLiteral("cell")), {});
-            if (!danger.contains(c)) danger << c;
-            if (own.contains(c) && !contact.contains(c)) contact << c;
-        }
-    };
-    scan(QStringLiteral("blips"));
-    scan(QStringLiteral("npcs"));
-}
-
 void RootMapDraw::fill_scene() {
     RootCore& r = *root_;
     MapDrawer::Scene& s = scene_;
     if (!s.snap.same(r.snap)) {
         s.snap = r.snap;
         drawer.motion.note_snapshot(double(engine::FrameLoop::instance().msec()) / 1000.0);
-        danger_cells(s.snap, s.danger, s.contact);
     }
+    // The HUD's danger scan of this snapshot: one rule for the HUD and the map.
+    s.danger = r.map_state.danger_cells;
+    s.contact = r.map_state.contact_cells;
     s.view = QSizeF(r.size());
     s.camera = r.camera != nullptr;
     if (r.camera) {
@@ -117,6 +97,13 @@ void RootMapDraw::fill_scene() {
     } else {
         s.label_room = QRectF(QPointF(0, 0), s.view);
     }
+}
+
+QString RootMapDraw::sync_back() {
+    if (!root_) return {};
+    fill_scene();
+    drawer.sync(scene_);
+    return drawer.back().current_key();
 }
 
 void RootMapDraw::prepare() {

@@ -14,6 +14,7 @@ public:
     void draw_back(QPainter& painter) override;
     void mount_stars() override;
     void drift_stars() override {}
+    QString sync_back() override;
     void prepare() override;
     std::optional<QRegion> damage(const QRegion& hidden) override;
 
@@ -22,9 +23,6 @@ public:
     FightPaint fights;
     // The scene of the last frame.
     const MapDrawer::Scene& scene() const { return scene_; }
-    // Danger and contact cells of a snapshot: cells of hostile contacts, and those of them
-    // that share a cell with an own ship.
-    static void danger_cells(const engine::Dict& snap, QVector<QPoint>& danger, QVector<QPoint>& contact);
 
 private:
     void fill_scene();

@@ -72,7 +72,7 @@ void RootTravel::_sync_travel() {
     const bool new_layer = layer != seen.layer;
     const bool moved = cell != seen.cell;
     const bool landed = new_layer || (seen.transit && !_transit_on() && moved);
-    const bool free_view = view_wing.isEmpty() && !docked && !dragging;
+    const bool free_view = root_.view_wing.isEmpty() && !docked && !dragging;
     const bool meet = landed && valid && free_view;
     const bool follow = !new_layer && !landed && moved && valid && seen.cell != QPoint(-1, -1) && free_view &&
                         centre_on_jump();
@@ -108,7 +108,7 @@ void RootTravel::_sync_travel() {
         cam._glide_camera(cam._fleet_focus_at(cell));
         return;
     }
-    if (!moved || !valid || seen.cell == QPoint(-1, -1) || !view_wing.isEmpty() || docked) return;
+    if (!moved || !valid || seen.cell == QPoint(-1, -1) || !root_.view_wing.isEmpty() || docked) return;
     // Centre-on-jump off or a drag: follow only a camera that was looking at the old cell.
     const HexGrid& hex = map.state.layout.hex();
     const double reach = 0.75 * QLineF(hex.center({8, 8}), hex.center({9, 8})).length();

@@ -37,8 +37,6 @@ public:
     QString layer_fade_key;
     double layer_fade_t = -1.0;
     bool layer_fade_shown = false;
-    // The wing whose cell the player views, "" when the fleet is viewed (the HUD sets it).
-    QString view_wing;
 
     double _transit_left() const;
     bool _transit_on() const;

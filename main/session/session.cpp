@@ -1,5 +1,7 @@
 #include "main/session/session.h"
 
+#include "engine/settings.h"
+
 #include "engine/frame_loop.h"
 #include "engine/printable.h"
 #include "engine/json.h"
@@ -53,6 +55,8 @@ Session::Session(RootCore& root)
       sign_in_(std::make_unique<RememberFile>()),
       hooks_(std::make_unique<SessionHooks>()) {
     root_.hooks.telemetry = std::make_unique<SessionTelemetry>(*this);
+    // Usage events follow the player's saved "Share usage data", on unless switched off.
+    tel.set_enabled(engine::settings().get(SHARE_USAGE));
     static_cast<RememberFile*>(sign_in_.get())->guest_changed = [this](const QString& name) { landing_->set_guest(name); };
 }
 

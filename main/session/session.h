@@ -2,6 +2,7 @@
 // Session family of the root node: reading and routing server lines, the snapshot merge of
 // each `snap`, the send gate, and the login, sign-up, guest and re-login steps.
 
+#include "engine/settings.h"
 #include "engine/var.h"
 #include "login/guest_save.h"
 #include "main/session/session_hooks.h"
@@ -173,6 +174,8 @@ public:
 
     // ---- telemetry (session_telemetry.cpp) ----
     Telemetry tel;
+    // The settings panel's "Share usage data", read once at start.
+    static inline const engine::Setting<bool> SHARE_USAGE{"settings", "share_usage", true};
     static inline const QStringList TEL_PANELS{"journal", "market", "fitting", "help", "fleets", "charter",
                                                "industry", "settings", "menu", "merchant", "skills"};
     void _tel_tick(double delta);

@@ -6,6 +6,7 @@
 #include "engine/var.h"
 
 #include <QList>
+#include <QRectF>
 #include <QString>
 
 class QWidget;
@@ -36,5 +37,18 @@ public:
     virtual bool walk_back() { return false; }
     // A pair that one pane had filled can be restored; restoring it.
     virtual bool pair_restorable() const { return false; }
+    // The front screen's rectangle on the HUD layer; empty when none is open.
+    virtual QRectF front_sheet() const { return {}; }
     virtual bool restore_pair() { return false; }
+
+    // The registry's own widgets on the HUD layer, for the HUD's stacking: the screen panels in
+    // the registry's order, the rail, and the topmost group (the history row, the pair
+    // controls, the trackers). build_widgets makes them now, while the HUD is built.
+    struct Stack {
+        QList<QWidget*> panels;
+        QWidget* rail = nullptr;
+        QList<QWidget*> top;
+    };
+    virtual void build_widgets() {}
+    virtual Stack stack() const { return {}; }
 };

@@ -92,7 +92,7 @@ RootWorkspace::RootWorkspace(RootCore& root, std::unique_ptr<PageHistoryPort> pa
         if (WorkspaceScreen* s = screen_hooks_of(panel)) s->workspace_resume_layout();
         _place_single(panel);
         panel->show();
-        panel->raise();
+        _raise_panel(panel);
     };
     screens.protect_retained = [this](const QString& id) { return workspace_pair.contains(id); };
     screens.history_enabled = [this] { return _history_enabled(); };
@@ -128,7 +128,7 @@ QList<HudScreens::Record> RootWorkspace::records() const
 {
     QList<Record> out;
     for (const WorkspaceRegistry::Record& r : WorkspaceRegistry::table())
-        out.append({r.id, r.title, WorkspaceRegistry::drawn_icon(r.icon), r.effect, r.nav_effect, r.nav + 1, r.menu + 1});
+        out.append({r.id, r.title, r.icon, r.effect, r.nav_effect, r.nav + 1, r.menu + 1});
     return out;
 }
 
@@ -136,6 +136,49 @@ void RootWorkspace::open(const QString& id, const Dict& params, QWidget* from)
 {
     if (!built_) _build();
     screens.open(id, params, from);
+}
+
+void WorkspaceHud::popup_menu(QMenu* menu, QWidget* from)
+{
+    if (menu && from) menu->popup(from->mapToGlobal(QPoint(0, from->height())));
+}
+
+QRect WorkspaceHud::popup_rect(const QRectF& anchor, const QSizeF& want)
+{
+    return QRectF(anchor.left(), anchor.bottom(), want.width(), want.height()).toAlignedRect();
+}
+
+QRectF RootWorkspace::front_sheet() const
+{
+    QWidget* p = panels_.value(_front_workspace_id());
+    QWidget* layer = _layer();
+    if (!p || !layer || !p->isVisible()) return {};
+    return QRectF(p->mapTo(layer, QPoint(0, 0)), QSizeF(p->size()));
+}
+
+HudScreens::Stack RootWorkspace::stack() const
+{
+    Stack out;
+    for (const WorkspaceRegistry::Record& r : WorkspaceRegistry::table())
+        if (QWidget* p = panels_.value(r.id)) out.panels << p;
+    out.rail = rail_;
+    for (QWidget* w : {bar_.data(), ring_.data(), static_cast<QWidget*>(divider_.data())})
+        if (w) out.top << w;
+    return out;
+}
+
+void RootWorkspace::_raise_top_group()
+{
+    // The history row, then the pair controls: the topmost of the HUD.
+    for (QWidget* w : {bar_.data(), ring_.data(), static_cast<QWidget*>(divider_.data())})
+        if (w) w->raise();
+}
+
+void RootWorkspace::_raise_panel(QWidget* panel)
+{
+    // A screen comes to the front of the screens, still under the rail and the HUD's chrome.
+    if (rail_ && rail_->parentWidget() == panel->parentWidget()) panel->stackUnder(rail_);
+    else panel->raise();
 }
 
 bool RootWorkspace::centre_open() const
@@ -292,7 +335,7 @@ void RootWorkspace::_build()
         const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(id);
         QPointer<WorkspaceRail> rail = rail_;
         rail_->add_item(
-            id, r->title, WorkspaceRegistry::drawn_icon(r->icon), r->effect, r->key,
+            id, r->title, r->icon, r->effect, r->key,
             [this, id, rail] {
                 TipButton* b = rail ? rail->item_button(id) : nullptr;
                 screens.open(id, Dict{{"toggle", true}}, b, b ? KitMotion::visual_source(b) : QRectF());
@@ -309,17 +352,14 @@ void RootWorkspace::_build()
             if (!r) continue;
             recent_menu_->addAction(r->title, this, [this, id] { screens.open_recent(id); });
         }
-        if (TipButton* b = rail_->recents_button()) recent_menu_->popup(b->mapToGlobal(QPoint(b->width(), 0)));
+        if (TipButton* b = rail_->recents_button()) hud_->popup_menu(recent_menu_, b);
     });
     rail_->add_search([this] { _open_workspace_search(); });
 
     tray_ = new WorkspaceTrayStrip(rail_->workspace_tray_host());
     rail_->workspace_tray_host()->layout()->addWidget(tray_);
     tray_->hide();
-    tray_->menu_bounds = [](const QRectF& anchor, const QSizeF& desired) {
-        return QRect(anchor.right() + 4, std::max(0.0, anchor.bottom() - desired.height()), desired.width(),
-                     desired.height());
-    };
+    tray_->menu_bounds = [this](const QRectF& anchor, const QSizeF& desired) { return hud_->popup_rect(anchor, desired); };
     tray_->menu_source = [](QWidget* b) { return QRectF(b->mapToGlobal(QPoint(0, 0)), QSizeF(b->size())); };
     connect(tray_, &WorkspaceTrayStrip::restore_asked, this,
             [this](const QString& id, const QRectF& source) { _restore_parked_workspace(id, source); });
@@ -369,11 +409,11 @@ void RootWorkspace::_build_bar(QWidget* layer)
     search_button_->hide();
     connect(pair_button_, &QAbstractButton::clicked, this, [this] {
         _fill_pair_menu();
-        pair_menu_->popup(pair_button_->mapToGlobal(QPoint(0, pair_button_->height())));
+        hud_->popup_menu(pair_menu_, pair_button_);
     });
     connect(layout_button_, &QAbstractButton::clicked, this, [this] {
         _fill_layout_menu();
-        layout_menu_->popup(layout_button_->mapToGlobal(QPoint(0, layout_button_->height())));
+        hud_->popup_menu(layout_menu_, layout_button_);
     });
     bar->hide();
     bar_ = bar;
@@ -545,12 +585,12 @@ void RootWorkspace::_show_centre(const QString& id, const Dict& route)
     panel->show();
     _sync_shell_sheet();
     _place_single(panel);
-    panel->raise();
+    _raise_panel(panel);
     if (workspace_pair.contains(id) && !workspace_pair_transition) {
         workspace_pair.focus(id);
         _reflow_workspace_pair(true);
     }
-    if (bar_) bar_->raise();
+    _raise_top_group();
 }
 
 void RootWorkspace::_workspace_visibility(QWidget* panel, const QString& id)
@@ -707,7 +747,7 @@ void RootWorkspace::_reflow_workspace_pair(bool reveal)
         if (reveal) {
             if (rooms.panes.contains(id)) {
                 p->show();
-                p->raise();
+                _raise_panel(p);
             } else {
                 p->hide();
             }
@@ -720,11 +760,10 @@ void RootWorkspace::_reflow_workspace_pair(bool reveal)
         const bool on = !rooms.divider.isEmpty() && !focused.isEmpty();
         if (on) {
             ring_->setGeometry(focused.toAlignedRect());
-            ring_->raise();
         }
         if (ring_->isHidden() == on) ring_->setVisible(on);
     }
-    if (bar_) bar_->raise();
+    _raise_top_group();
 }
 
 bool RootWorkspace::_focus_arranged_workspace(const QString& id)
@@ -1051,7 +1090,7 @@ void RootWorkspace::_fit_workspace_bar()
     }
     if (bar_->isHidden() == want) {
         bar_->setVisible(want);
-        if (want) bar_->raise();
+        if (want) _raise_top_group();
     }
 }
 
@@ -1106,7 +1145,6 @@ void RootWorkspace::_tick(double)
         }
         if (rail_->isHidden() == rail_on) {
             rail_->setVisible(rail_on);
-            if (rail_on) rail_->raise();
         }
     }
     screens.trim_retained();

@@ -68,6 +68,9 @@ public:
     bool close_centre() override;
     bool history_moves() const override { return !screens.history_target(-1).isEmpty(); }
     bool walk_back() override { return screens.walk_history(-1); }
+    void build_widgets() override { _build(); }
+    QRectF front_sheet() const override;
+    Stack stack() const override;
 
     // ---- the registry and its panels ----
     WorkspaceRegistry screens;
@@ -83,6 +86,9 @@ public:
     WorkspaceScreen* screen_hooks_of(const QWidget* panel) const;
     // Builds the panels, the rail, the tray and the bar once the HUD layer exists.
     void _build();
+    // Brings a screen panel to the front of the screens (beneath the rail).
+    void _raise_panel(QWidget* panel);
+    void _raise_top_group();
     bool built() const { return built_; }
     void _bind_screens();
     void _watch_workspace_mounts();
@@ -222,8 +228,6 @@ public:
     // The screen stands where the layout editor placed it: its room does not hold it.
     bool _workspace_sheet_placed(const QWidget* panel) const;
     void _workspace_edit_from_key();
-    // The "layout_edit" key action; true when the key was that action.
-    bool _workspace_edit_key(const QKeyEvent& key);
     void _workspace_edit_from_settings(QWidget* source);
     void _open_workspace_edit_chooser(const QRectF& anchor);
     bool _begin_workspace_edit(const QString& part);
@@ -274,9 +278,13 @@ public:
     // Applies a slot the player asked for and logs what stops it; owns_submit: the ask came from
     // the search field's own submit, which passes the typing test.
     bool _workspace_layout_apply_from_input(const QString& slot, bool owns_submit = false);
-    // A key of the layout actions, read while logged in with the login screen away; true when
-    // it was one.
+    // The workspace action a key press names (the screen keys, the search, the layout editor
+    // and the saved layouts, tried in that order), or "" while logged out, behind the login
+    // screen or typing.
+    QString _workspace_key(const QKeyEvent& event) const;
+    // Runs the action that the press names; whether it named one.
     bool _run_workspace_key(const QKeyEvent& event);
+    void _run_workspace_action(const QString& action);
     engine::Array _workspace_layout_search_rows() const;
     // A settings request's outcome: caption on success, else the save warning; then the controls
     // are shown again (renamed: the slot whose rename box closes).

@@ -15,7 +15,7 @@
 #include "kit/tip_label.h"
 #include "main/core/root_core.h"
 #include "main/map/root_map.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 #include "map/map_view.h"
 #include "workspace/workspace_edit_geometry.h"
 #include "workspace/workspace_edit_gate.h"
@@ -214,13 +214,6 @@ void RootWorkspace::_workspace_edit_from_key()
     _workspace_edit_capture_sheet();
     const QPointF c = _workspace_edit_room(QString()).center();
     _open_workspace_edit_chooser(QRectF(c, QSizeF(1, 1)));
-}
-
-bool RootWorkspace::_workspace_edit_key(const QKeyEvent& key)
-{
-    if (KeyMap::action_of(&key) != QLatin1String("layout_edit")) return false;
-    _workspace_edit_from_key();
-    return true;
 }
 
 void RootWorkspace::_workspace_edit_from_settings(QWidget* source)

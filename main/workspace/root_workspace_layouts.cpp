@@ -14,7 +14,7 @@
 #include "main/map/root_map.h"
 #include "main/map/strip_seat.h"
 #include "main/core/root_core.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 #include "workspace/workspace_layout_state.h"
 #include "workspace/workspace_timeline_model.h"
 
@@ -248,15 +248,43 @@ bool RootWorkspace::_workspace_layout_apply_from_input(const QString& slot, bool
     return true;
 }
 
+QString RootWorkspace::_workspace_key(const QKeyEvent& event) const
+{
+    if (!_history_enabled() || (root_.hooks.input && root_.hooks.input->typing())) return {};
+    QStringList actions = WorkspaceRegistry::workspace_keys();
+    actions << QStringLiteral("palette") << QStringLiteral("layout_edit");
+    for (const auto& [action, slot] : WORKSPACE_LAYOUT_KEYS) actions << action;
+    for (const QString& action : actions)
+        if (Keymap::pressed(action, &event)) return action;
+    return {};
+}
+
 bool RootWorkspace::_run_workspace_key(const QKeyEvent& event)
 {
-    if (!_history_enabled() || root_.hooks.input->typing()) return false;
-    for (const auto& [action, slot] : WORKSPACE_LAYOUT_KEYS) {
-        if (!KeyMap::pressed(action, &event)) continue;
-        _workspace_layout_apply_from_input(slot);
-        return true;
+    const QString action = _workspace_key(event);
+    if (action.isEmpty()) return false;
+    _run_workspace_action(action);
+    return true;
+}
+
+void RootWorkspace::_run_workspace_action(const QString& action)
+{
+    if (action == QLatin1String("layout_edit")) {
+        _workspace_edit_from_key();
+        return;
     }
-    return false;
+    for (const auto& [key, slot] : WORKSPACE_LAYOUT_KEYS) {
+        if (key != action) continue;
+        _workspace_layout_apply_from_input(slot);
+        return;
+    }
+    if (action == QLatin1String("palette")) {
+        _open_workspace_search();
+        return;
+    }
+    // A screen key: the screen in front closes, any other opens.
+    const QString id = WorkspaceRegistry::id_of_key(action);
+    if (!id.isEmpty()) open(id, Dict{{"toggle", true}});
 }
 
 Array RootWorkspace::_workspace_layout_search_rows() const

@@ -4,12 +4,15 @@
 // tactical map, and the HUD's re-layout, pins and command bar hold. The stock side (no HUD)
 // answers "nothing is built"; the HUD fills it when it makes the workspace.
 
+#include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
 class HudTacticalMap;
+class QMenu;
 class WorkspaceEditable;
 
 class WorkspaceHud {
@@ -44,4 +47,9 @@ public:
     virtual void on_placed(std::function<void(QWidget* node)> placed) {}
     // The top bar's Search button.
     virtual void on_search_pressed(std::function<void()> pressed) {}
+    // Pops a menu up from its control by the HUD's one popup rule (the stock side: under it).
+    virtual void popup_menu(QMenu* menu, QWidget* from);
+    // Where a popup of the wanted size opened from anchor stands by that rule, both in global
+    // coordinates (the stock side: right under the anchor).
+    virtual QRect popup_rect(const QRectF& anchor, const QSizeF& want);
 };

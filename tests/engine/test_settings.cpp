@@ -395,6 +395,25 @@ private Q_SLOTS:
             QFile::remove(dir_.filePath(f));
     }
 
+    // Asking for the run's settings before the copy over the run's file was installed is said
+    // as a fault and reaches that copy: no second copy is made over the same file; a second
+    // copy made by hand is said too.
+    void no_second_copy_over_one_file()
+    {
+        qputenv("CORVAN_USER_DATA", dir_.path().toUtf8());
+        Settings* was = Settings::install(nullptr);
+        {
+            Settings run(Settings::default_path());
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("asked for before the instance over .* was installed"));
+            QCOMPARE(&engine::settings(), &run);
+            engine::settings().set(MOTD, QStringLiteral("once"));
+            QCOMPARE(run.get(MOTD), QStringLiteral("once"));
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("a second copy of .* was made"));
+            Settings twin(Settings::default_path());
+        }
+        Settings::install(was);
+    }
+
     void the_installed_instance_is_the_one_every_part_reaches()
     {
         Settings outer(path("outer.cfg"));

@@ -10,6 +10,7 @@
 #include "engine/frame_loop.h"
 #include "engine/json.h"
 #include "kit/tip_label.h"
+#include "map/touch_input.h"
 
 #include <QAction>
 #include <QLabel>
@@ -171,6 +172,46 @@ private Q_SLOTS:
         QVERIFY(chip);
         QTest::mouseClick(chip, Qt::MouseButton(button), Qt::KeyboardModifiers(mods));
         QTEST(log.lines, "sent");
+    }
+
+    // With touch input a finger held on a wing chip assigns the picked ships to that wing; a
+    // quick tap picks it; an order chip tapped sends its order once the finger lifts.
+    void a_finger_holds_a_wing_chip_to_assign()
+    {
+        TouchInput touch;
+        TouchInput::set_current(&touch);
+        touch.instant = true;
+        touch.now_ms = 1000;
+        CommandBar bar;
+        bar.sync(snap_of(Array{Var(ship("a", "1"))}, Dict{{"1", Var(wing({"a"}, 1))}}));
+        bar.show();
+        Log log(bar);
+        // As the client does: the touch input sees each event before the chip.
+        auto send = [&](QWidget* w, QEvent::Type type) {
+            const QPointF at(w->width() / 2.0, w->height() / 2.0);
+            QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            touch.observe(&e);
+            QCoreApplication::sendEvent(w, &e);
+        };
+        send(bar.wing_chip("3"), QEvent::MouseButtonPress);
+        QVERIFY(log.lines.isEmpty());
+        touch.now_ms += TouchInput::LONG_MS + 10;
+        touch.poll();
+        send(bar.wing_chip("3"), QEvent::MouseButtonRelease);
+        QCOMPARE(log.lines, QStringList{"wing 3 assign"});
+        log.lines.clear();
+        send(bar.wing_chip("2"), QEvent::MouseButtonPress);
+        touch.now_ms += 100;
+        send(bar.wing_chip("2"), QEvent::MouseButtonRelease);
+        QCOMPARE(log.lines, QStringList{"wing 2 select"});
+        log.lines.clear();
+        auto* follow = bar.findChild<CommandChip*>("Order_follow");
+        send(follow, QEvent::MouseButtonPress);
+        touch.now_ms += 100;
+        send(follow, QEvent::MouseButtonRelease);
+        QCOMPARE(log.lines, QStringList{R"({"op":"order","kind":"follow"})"});
+        TouchInput::set_current(nullptr);
     }
 
     void a_double_click_views_the_wing()

@@ -8,6 +8,7 @@
 #include "kit/kit.h"
 
 #include <QMenu>
+#include <QPainter>
 #include <QtTest>
 
 using engine::Array;
@@ -169,6 +170,26 @@ private Q_SLOTS:
         const PowerButton::Look lifted = rig.bar.button("reinforce")->look();
         QCOMPARE(lifted, combat ? PowerButton::Look::Lifted : PowerButton::Look::Item);
         if (world.get_bool("docked")) QCOMPARE(rig.bar.button("undock")->look(), PowerButton::Look::Primary);
+    }
+
+    // Every button of the row draws a picture: an icon of the set, a gear glyph or one the
+    // widget draws itself; an icon name the set lacks draws nothing.
+    void every_button_draws_its_icon()
+    {
+        Rig rig;
+        for (const QString& id : PowerRules::ORDER) {
+            PowerButton* b = rig.bar.button(id);
+            QVERIFY2(b, qPrintable(id));
+            QImage canvas(32, 32, QImage::Format_ARGB32_Premultiplied);
+            canvas.fill(Qt::transparent);
+            QPainter p(&canvas);
+            PowerButton::draw_glyph(p, b->glyph(), QRectF(4, 4, 24, 24), Qt::white);
+            p.end();
+            int inked = 0;
+            for (int y = 0; y < canvas.height(); ++y)
+                for (int x = 0; x < canvas.width(); ++x) inked += qAlpha(canvas.pixel(x, y)) > 0;
+            QVERIFY2(inked > 20, qPrintable(id + QStringLiteral(" draws no icon: ") + b->glyph()));
+        }
     }
 
     void the_overflow_hides_from_the_end_but_never_dock_or_undock()

@@ -24,24 +24,37 @@ using engine::Var;
 
 namespace {
 
-// A panel that asked for a bill: matches replies with that bill until 8 s after its ask.
+// A panel that asked for a bill: matches replies whose lines are that bill (one key, as
+// "key:want") until its ask ends.
+QString bill_of(const Dict& reply)
+{
+    QStringList keys;
+    for (const Var& line : reply.get_array("lines"))
+        keys << line.dict().get_text("key") + ":" + QString::number(line.dict().get_int("want"));
+    return keys.join(',');
+}
+
+Array lines(const QString& key, int want) { return Array{Var(Dict{{"key", key}, {"want", want}})}; }
+
 class Asker : public BuyAllAsker {
 public:
     Asker(QString bill, qint64 at, bool quote = false) : bill_(std::move(bill)), at_(at), quote_(quote) {}
     bool visible() const override { return shown; }
     bool buy_matches(const Dict& reply) const override
     {
-        return at_ >= 0 && reply.get_text("bill") == bill_ && reply.get_bool("quote") == quote_;
+        return at_ >= 0 && bill_of(reply) == bill_ && reply.get_bool("quote") == quote_;
     }
     qint64 buy_asked_at() const override { return at_; }
     bool apply_buy_all(const Dict& reply) override
     {
-        log << "apply " + reply.get_text("bill");
+        log << "apply " + bill_of(reply);
         at_ = -1;
         return takes;
     }
     void refuse_buy_all() override
     {
+        // Only a pending ask ends.
+        if (at_ < 0) return;
         log << "refuse";
         at_ = -1;
     }
@@ -227,16 +240,16 @@ private Q_SLOTS:
         // Both asked for the same bill: the older ask takes the reply, the other keeps waiting.
         Asker industry("ore:5", 2000), charter("ore:5", 1000);
         BuyAllRoute::Outcome o =
-            BuyAllRoute::route(Dict{{"type", "buy_all"}, {"bill", "ore:5"}, {"bought", Array{1}}, {"note", "Bought 5."}},
+            BuyAllRoute::route(Dict{{"type", "buy_all"}, {"lines", lines("ore", 5)}, {"bought", Array{1}}, {"note", "Bought 5."}},
                                &industry, &charter);
         QVERIFY(o.consumed && o.fill);
         QVERIFY(o.note.isEmpty());
         QCOMPARE(charter.log, QStringList{"apply ore:5"});
         QVERIFY(industry.log.isEmpty());
         // Equal times: the industry panel, checked first.
-        Asker i2("x", 500), c2("x", 500);
-        BuyAllRoute::route(Dict{{"type", "buy_all"}, {"bill", "x"}}, &i2, &c2);
-        QCOMPARE(i2.log, QStringList{"apply x"});
+        Asker i2("x:1", 500), c2("x:1", 500);
+        BuyAllRoute::route(Dict{{"type", "buy_all"}, {"lines", lines("x", 1)}}, &i2, &c2);
+        QCOMPARE(i2.log, QStringList{"apply x:1"});
         QVERIFY(c2.log.isEmpty());
     }
 
@@ -247,7 +260,7 @@ private Q_SLOTS:
         charter.shown = false;
         // A purchase nobody waits for: the visible panels refresh, the fill plays, the note logs.
         BuyAllRoute::Outcome o = BuyAllRoute::route(
-            Dict{{"type", "buy_all"}, {"bill", "ore:5"}, {"bought", Array{1}}, {"note", "Bought 5 ore."}}, &industry, &charter);
+            Dict{{"type", "buy_all"}, {"lines", lines("ore", 5)}, {"bought", Array{1}}, {"note", "Bought 5 ore."}}, &industry, &charter);
         QVERIFY(o.consumed && o.fill);
         QCOMPARE(o.note, QStringLiteral("Bought 5 ore."));
         QCOMPARE(industry.log, QStringList{"refresh"});
@@ -265,7 +278,7 @@ private Q_SLOTS:
         // A panel that does not take its reply leaves the note to the log.
         Asker lazy("b", 10);
         lazy.takes = false;
-        o = BuyAllRoute::route(Dict{{"type", "buy_all"}, {"bill", "b"}, {"bought", Array{}}, {"note", "Nothing bought."}},
+        o = BuyAllRoute::route(Dict{{"type", "buy_all"}, {"lines", lines("b", 1)}, {"bought", Array{}}, {"note", "Nothing bought."}},
                                &lazy, nullptr);
         QVERIFY(!o.fill);
         QCOMPARE(o.note, QStringLiteral("Nothing bought."));
@@ -273,19 +286,26 @@ private Q_SLOTS:
         QVERIFY(!BuyAllRoute::route(Dict{{"type", "market"}}, &industry, &charter).consumed);
     }
 
-    void a_buy_all_refusal_ends_only_its_own_ask()
+    // A refusal carries its op and error only: it ends the buy-all asks at once (no 8 s wait)
+    // and goes on down the error road; a panel with no ask is left as it is.
+    void a_buy_all_refusal_ends_the_buy_all_asks()
     {
         Asker industry("ore:5", 100), charter("gas:1", 200);
-        const BuyAllRoute::Outcome o = BuyAllRoute::route(
-            Dict{{"type", "error"}, {"op", "market_buy_all"}, {"error", "Market closed."}, {"bill", "gas:1"}}, &industry,
-            &charter);
+        const BuyAllRoute::Outcome o =
+            BuyAllRoute::route(Dict{{"type", "error"}, {"op", "market_buy_all"}, {"error", "Market closed."}}, &industry,
+                               &charter);
         QVERIFY(!o.consumed);  // the error road goes on
+        QCOMPARE(industry.log, QStringList{"refuse"});
         QCOMPARE(charter.log, QStringList{"refuse"});
-        QVERIFY(industry.log.isEmpty());
-        QCOMPARE(industry.buy_asked_at(), qint64(100));
-        // One that answers no ask ends none.
-        BuyAllRoute::route(Dict{{"op", "market_buy_all"}, {"error", "No."}, {"bill", "salt:2"}}, &industry, nullptr);
-        QVERIFY(industry.log.isEmpty());
+        QCOMPARE(industry.buy_asked_at(), qint64(-1));
+        QCOMPARE(charter.buy_asked_at(), qint64(-1));
+        // One panel asked, the other did not; another op's error ends nothing.
+        Asker asked("salt:2", 300), idle("salt:2", -1);
+        BuyAllRoute::route(Dict{{"op", "market_buy"}, {"error", "No."}}, &asked, &idle);
+        QVERIFY(asked.log.isEmpty());
+        BuyAllRoute::route(Dict{{"op", "market_buy_all"}, {"error", "No."}}, &asked, &idle);
+        QCOMPARE(asked.log, QStringList{"refuse"});
+        QVERIFY(idle.log.isEmpty());
     }
 
     void skill_polls()

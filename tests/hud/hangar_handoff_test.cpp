@@ -23,6 +23,8 @@ public:
     using HangarSeam::HangarSeam;
     QRectF hero{540, 300, 200, 100};
     int syncs = 0;
+    bool dock_row = true;
+    bool has_dock_row() const override { return dock_row; }
     QRectF hero_rect() const override { return hero; }
     QPixmap hero_texture() const override
     {
@@ -218,6 +220,28 @@ private Q_SLOTS:
         rig.sync(false, false, true);
         QVERIFY(rig.stage->isHidden());
         QVERIFY(!rig.bar->isHidden());
+    }
+
+    // A hangar without its own dock row (the stand-in) leaves the dock bar up while docked,
+    // so that Undock stays in reach; still or in motion.
+    void a_hangar_without_a_dock_row_keeps_the_powers_data()
+    {
+        QTest::addColumn<bool>("still");
+        QTest::newRow("motion") << false;
+        QTest::newRow("still") << true;
+    }
+    void a_hangar_without_a_dock_row_keeps_the_powers()
+    {
+        QFETCH(bool, still);
+        Rig rig;
+        rig.stage->dock_row = false;
+        rig.sync(false, false, still);
+        rig.sync(true, false, still);
+        rig.run(1.0);
+        QVERIFY(!rig.stage->isHidden());
+        QVERIFY(!rig.bar->isHidden() && !rig.row->isHidden());
+        QVERIFY(!HangarHandoff::leaving(rig.bar));
+        QCOMPARE(VisualFade::pose(rig.bar).alpha, 1.0);
     }
 
     void an_entrance_takes_over_from_an_interrupted_exit()

@@ -20,6 +20,7 @@
 #include "hud/top_bar.h"
 #include "login/landing.h"
 #include "main/hud/dock_bar_seam.h"
+#include "tests/support/click_at.h"
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -174,10 +175,21 @@ private Q_SLOTS:
         snap.insert("docked", true);
         s.root()->snap = snap;
         s.settle(3);
-        // Reduced motion: the hangar and the docked workspace switch at once.
+        // Reduced motion: the hangar and the docked workspace switch at once. The hangar's
+        // stand-in has no dock row of its own, so the bar stays with Undock in reach.
         QVERIFY(!hud->dock().hangar->isHidden());
-        QVERIFY(bar->tray()->isHidden() && bar->row()->isHidden());
+        QVERIFY(!bar->tray()->isHidden() && !bar->row()->isHidden());
         QVERIFY(Kit::docked_workspace);
+        {
+            PowerButton* undock = bar->button("undock");
+            QVERIFY(!undock->isHidden() && undock->isEnabled());
+            const qsizetype from = s.fake->sent().size();
+            QCOMPARE(click_at(&s.window, centre_in(undock, &s.window)), undock);
+            s.settle(2);
+            const QList<Dict> sent = sent_since(s.fake, from);
+            QVERIFY(!sent.isEmpty());
+            QCOMPARE(sent.last().get_text("op"), QStringLiteral("undock"));
+        }
         // A screen over the station: the docked buttons show instead.
         s.screens->front = QStringLiteral("market");
         snap.insert("docked", true);

@@ -25,7 +25,12 @@ struct Recorder : PanelWiring::Sink {
         return accept;
     }
     void open(const QString& screen, const Dict& params) override { log << "open " + screen + " " + describe(params); }
-    void call(const QString& handler, const Dict&) override { log << "call " + handler; }
+    bool known = true;
+    bool call(const QString& handler, const Dict&) override
+    {
+        log << "call " + handler;
+        return known;
+    }
     bool new_mix() const override { return mix; }
     static QString describe(const Dict& d)
     {
@@ -162,6 +167,24 @@ private Q_SLOTS:
         rec.log.clear();
         PanelWiring::route("charter_panel", "order_asked", order("charter_leave"), rec);
         QCOMPARE(rec.log, QStringList{"cued op=charter_leave cue=charter by=charter"});
+    }
+
+    // done tells whether the sends went out and the handlers were known.
+    void done_tells_what_happened()
+    {
+        Recorder rec;
+        bool done = false;
+        QVERIFY(PanelWiring::route("fleets_panel", "order_asked", order("fleets_new"), rec, &done));
+        QVERIFY(done);
+        rec.accept = false;
+        QVERIFY(PanelWiring::route("fleets_panel", "order_asked", order("fleets_new"), rec, &done));
+        QVERIFY(!done);
+        rec.accept = true;
+        rec.known = false;
+        QVERIFY(PanelWiring::route("command_bar", "order_asked", order("order"), rec, &done));
+        QVERIFY(!done);
+        QVERIFY(!PanelWiring::route("fitting_panel", "no_such_signal", Dict{}, rec, &done));
+        QVERIFY(!done);
     }
 
     void an_unknown_signal_does_nothing()

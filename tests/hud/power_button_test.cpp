@@ -4,6 +4,7 @@
 
 #include "engine/frame_loop.h"
 #include "hud/power_button.h"
+#include "map/touch_input.h"
 #include "kit/kit.h"
 #include "kit/palette.h"
 
@@ -194,11 +195,14 @@ private Q_SLOTS:
         QCOMPARE(beacon.key_hue().rgb(), QColor(Pal::PEARL).rgb());
     }
 
+    // With touch input a finger's press waits in the touch input's deferral: the lift runs the
+    // left action, a hold the right one, a drag away neither.
     void a_finger_lifts_for_the_left_action_and_holds_for_the_right()
     {
-        auto& loop = engine::FrameLoop::instance();
-        loop.reset();
-        loop.set_manual(true);
+        TouchInput touch;
+        TouchInput::set_current(&touch);
+        touch.instant = true;
+        touch.now_ms = 1000;
         const QPointingDevice finger(QStringLiteral("finger"), 7, QInputDevice::DeviceType::TouchScreen,
                                      QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 1, 0);
         PowerButton b;
@@ -206,21 +210,25 @@ private Q_SLOTS:
         b.acts_on_press = true;
         b.resize(64, 46);
         QSignalSpy spy(&b, &PowerButton::power_pressed);
+        // As the client does: the touch input sees each event before the button.
         auto send = [&](QEvent::Type type, const QPointF& at) {
-            QMouseEvent e(type, at, b.mapToGlobal(at), Qt::LeftButton,
+            QMouseEvent e(type, at, b.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier, &finger);
+            touch.observe(&e);
             QCoreApplication::sendEvent(&b, &e);
         };
         // A quick tap: nothing on the press, the left action on the lift.
         send(QEvent::MouseButtonPress, QPointF(20, 20));
         QCOMPARE(spy.size(), 0);
-        loop.run_frame(0.1);
+        touch.now_ms += 100;
+        touch.poll();
         send(QEvent::MouseButtonRelease, QPointF(20, 20));
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.last().at(0).toBool(), false);
         // A long hold: the right action once the hold passes, nothing more on the lift.
         send(QEvent::MouseButtonPress, QPointF(20, 20));
-        for (int i = 0; i < 5; ++i) loop.run_frame(0.1);
+        touch.now_ms += TouchInput::LONG_MS + 10;
+        touch.poll();
         QCOMPARE(spy.size(), 2);
         QCOMPARE(spy.last().at(0).toBool(), true);
         send(QEvent::MouseButtonRelease, QPointF(20, 20));
@@ -228,10 +236,11 @@ private Q_SLOTS:
         // Dragged away: dropped.
         send(QEvent::MouseButtonPress, QPointF(20, 20));
         send(QEvent::MouseMove, QPointF(50, 20));
-        for (int i = 0; i < 6; ++i) loop.run_frame(0.1);
+        touch.now_ms += TouchInput::LONG_MS + 100;
+        touch.poll();
         send(QEvent::MouseButtonRelease, QPointF(50, 20));
         QCOMPARE(spy.size(), 2);
-        loop.reset();
+        TouchInput::set_current(nullptr);
     }
 
     void presses_pass_solo_on_the_right_button()

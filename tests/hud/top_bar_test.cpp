@@ -138,6 +138,64 @@ private Q_SLOTS:
         QCOMPARE(bar.chat_button()->text(), QStringLiteral("Chat"));
     }
 
+    // A busy world at the default window width: whole items go in the overflow order (Shard,
+    // Renown, Quanta, the ping, ...) and what shows is never cut; a wide bar shows them all.
+    void the_row_hides_whole_items_when_it_runs_out_of_room_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("least_hidden");
+        QTest::newRow("1920") << 1920 << 0;
+        QTest::newRow("1280") << 1280 << 1;
+        QTest::newRow("800") << 800 << 6;
+    }
+    void the_row_hides_whole_items_when_it_runs_out_of_room()
+    {
+        QFETCH(int, width);
+        QFETCH(int, least_hidden);
+        // On the HUD layer, as in the client: the bar is a child and keeps the width it is given.
+        QWidget layer;
+        layer.resize(width, 200);
+        TopBar& bar = *new TopBar(&layer);
+        bar.fit(QRectF(0, 0, width, 40));
+        layer.show();
+        bar.show();
+        Dict info = sample();
+        info.insert("tier", Var(Array{Var("Tier 3 · Disputed"), Var("tier 3 of 6."), Var("disputed")}));
+        info.insert("fight", true);
+        info.insert("fight_text", "Under attack · 4 hostile");
+        info.insert("near", 4);
+        info.insert("incursions", 1);
+        info.insert("storm", Var(Array{Var("Incursion 240 s"), Var("Warning: an incursion.")}));
+        info.insert("shield", Var(Array{Var("New-pilot shield"), Var("Shielded.")}));
+        info.insert("ping_ms", 50.0);
+        bar.sync(info);
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        // The overflow order, then what always stays.
+        const QStringList order{"TopShard", "TopRenown", "TopQuanta", "TopPing", "ShieldChip", "TierChip", "StormChip",
+                                "TopScrip", "TopPlace", "RiskChip", "TopReport", "TopSearch"};
+        QStringList gone;
+        for (const QString& name : order + QStringList{"StateChip", "TopCell", "TopChat"}) {
+            auto* w = bar.findChild<QWidget*>(name);
+            QVERIFY2(w, qPrintable(name));
+            if (!w->isVisibleTo(&bar)) {
+                gone << name;
+                continue;
+            }
+            // What shows, shows whole.
+            QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(QStringLiteral("%1 cut at %2 of %3").arg(name)
+                                                                           .arg(w->width()).arg(w->sizeHint().width())));
+        }
+        // The first items of the order went, and nothing after one that stayed.
+        QCOMPARE(gone, order.mid(0, gone.size()));
+        QVERIFY2(gone.size() >= least_hidden, qPrintable(gone.join(' ')));
+        if (least_hidden == 0) QVERIFY(gone.isEmpty());
+        QCOMPARE(bar.width(), width);
+        // Nothing runs past the bar's right edge.
+        for (QWidget* w : bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(&bar)) QVERIFY2(w->geometry().right() < width, qPrintable(w->objectName()));
+    }
+
     void the_state_chip_in_a_fight()
     {
         TopBar bar;

@@ -11,6 +11,7 @@
 #include "kit/tip_card_host.h"
 #include "kit/tip_label.h"
 #include "kit/kit.h"
+#include "kit/kit_theme.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,6 +22,8 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolTip>
+#include <QPointer>
+#include <memory>
 #include <QtTest>
 
 class KitControlsTest : public QObject {
@@ -127,6 +130,27 @@ private Q_SLOTS:
         QCOMPARE(Kit::ink(Pal::INK_500), Pal::INK_500);
         QCOMPARE(Kit::card_box()->edge(), QColor(Pal::NEW_LINE));
         QCOMPARE(Kit::card_box(Pal::SEA)->edge(), QColor(Pal::SEA));
+    }
+
+    // A theme lives as long as the widgets that wear it: it goes with the last of them; the
+    // kit's own theme stays.
+    void a_theme_goes_with_its_last_wearer()
+    {
+        QPointer<KitTheme> t = Kit::theme();
+        {
+            auto a = std::make_unique<QWidget>();
+            auto b = std::make_unique<QWidget>();
+            t->use(a.get());
+            t->use(b.get());
+            a.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(t);
+            QCOMPARE(t->users(), 1);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!t);
+        QPointer<KitTheme> own = Kit::_own_theme();
+        QVERIFY(own && own->parent() == qApp);
     }
 
     void theme_density()
@@ -314,6 +338,27 @@ private Q_SLOTS:
         QCOMPARE(fade->depth(), 36.0);
         QCOMPARE(KitScrollFade::edge_alpha(QColor(0, 0, 0, 77)), 0.55);
         QCOMPARE(KitScrollFade::edge_alpha(QColor(0, 0, 0)), 0.8);
+    }
+
+    // The fade draws above the area's children, a child of a higher draw order (the fitting
+    // panel's own bar, ON_TOP + 1) above the fade, whenever either was added.
+    void the_fade_keeps_its_draw_order()
+    {
+        QScrollArea area;
+        area.resize(120, 100);
+        area.show();
+        auto* early = new QWidget(&area);
+        early->setProperty("kit_z", KitScrollFade::ON_TOP + 1);
+        KitScrollFade* fade = Kit::edge_fade(&area);
+        auto* plain = new QWidget(&area);
+        auto* bar = new QWidget(&area);
+        bar->setProperty("kit_z", KitScrollFade::ON_TOP + 1);
+        QCoreApplication::processEvents();
+        const QObjectList& kids = area.children();
+        const qsizetype layer = kids.indexOf(fade->layer());
+        QVERIFY(kids.indexOf(plain) < layer);
+        QVERIFY(kids.indexOf(bar) > layer);
+        QVERIFY(kids.indexOf(early) > layer);
     }
 
     void focus_ring_follows_keys()

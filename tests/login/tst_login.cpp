@@ -160,6 +160,27 @@ private Q_SLOTS:
         Platform::set_user_args(QStringList());
     }
 
+    // The card's fields ask for their on-screen keyboards: a web address, an e-mail, a number.
+    void fields_ask_for_their_keyboards()
+    {
+        Screen s;
+        QVERIFY(s.card()->server_edit->inputMethodHints().testFlag(Qt::ImhUrlCharactersOnly));
+        QVERIFY(s.card()->email_edit->inputMethodHints().testFlag(Qt::ImhEmailCharactersOnly));
+        QVERIFY(s.card()->code_edit->inputMethodHints().testFlag(Qt::ImhDigitsOnly));
+        QCOMPARE(s.card()->name_edit->inputMethodHints(), Qt::InputMethodHints(Qt::ImhNone));
+    }
+
+    // The capsule's Quit is the set's sign-out icon alone, with its tooltip.
+    void quit_shows_the_sign_out_icon()
+    {
+        Screen s;
+        TipButton* quit = s.landing->capsule()->quit_button();
+        QVERIFY(quit);
+        QVERIFY(!quit->icon_image().isNull());
+        QVERIFY(quit->text().isEmpty());
+        QVERIFY(quit->toolTip().startsWith(QStringLiteral("Quit")));
+    }
+
     void warning_waits_until_asked() {
         Screen s;
         s.landing->set_status(NO_SERVER, true);
@@ -752,6 +773,21 @@ private Q_SLOTS:
         l->close_card();
         screen.frames(Landing::FADE_SECONDS * 1.01, Landing::FADE_SECONDS / 8.0);
         QVERIFY(!l->card()->isVisible());
+    }
+
+    // The card's glass blur scales with the fade's ease and is the glass's own at rest.
+    void the_card_blur_follows_the_fade() {
+        Kit::set_reduce_motion(false);
+        Screen screen;
+        Landing* l = screen.landing;
+        l->open_card(true);
+        screen.frames(Landing::FADE_SECONDS / 2.0, Landing::FADE_SECONDS / 8.0);
+        const double e = 1.0 - std::pow(1.0 - 0.5, 3.0);
+        QVERIFY(std::abs(l->card()->blur_level() - LoginCard::BLUR_LEVEL * e) < 0.05);
+        QVERIFY(std::abs(l->card()->blur_spread() - LoginCard::BLUR_SPREAD * e) < 0.1);
+        screen.frames(Landing::FADE_SECONDS / 2.0, Landing::FADE_SECONDS / 8.0);
+        QCOMPARE(l->card()->blur_level(), LoginCard::BLUR_LEVEL);
+        QCOMPARE(l->card()->blur_spread(), LoginCard::BLUR_SPREAD);
     }
 
     // In every view and card mode each control stands inside the card's corner brackets (16 px

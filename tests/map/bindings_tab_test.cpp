@@ -8,7 +8,7 @@
 #include "kit/kit.h"
 #include "kit/tip_button.h"
 #include "map/bindings_tab.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,7 +66,7 @@ private Q_SLOTS:
         f.write("[login]\nname=\"Vela\"\n");
         f.close();
         settings_ = std::make_unique<engine::Settings>(file());
-        KeyMap::setup(settings_.get());
+        Keymap::setup(settings_.get());
         tab_ = std::make_unique<BindingsTab>();
         tab().settings = settings_.get();
         posted_.clear();
@@ -79,7 +79,7 @@ private Q_SLOTS:
     {
         tab_.reset();
         settings_.reset();
-        KeyMap::reset_all();
+        Keymap::reset_all();
     }
 
     void rows()
@@ -98,7 +98,7 @@ private Q_SLOTS:
     {
         QTest::mouseClick(tab().key_box("follow"), Qt::LeftButton);
         QVERIFY(tab().capturing());
-        QVERIFY(KeyMap::capturing);
+        QVERIFY(Keymap::capturing);
         QCOMPARE(tab().key_box("follow")->text(), QStringLiteral("Press a key..."));
         tab().now_ms = engine::now_msec();
         QCOMPARE(give(Qt::Key_J), QStringLiteral("ignored"));
@@ -106,7 +106,7 @@ private Q_SLOTS:
         // Through the application, as the player presses it: the tab takes it first.
         QTest::keyClick(tab().key_box("reinforce"), Qt::Key_J);
         QVERIFY(!tab().capturing());
-        QVERIFY(!KeyMap::capturing);
+        QVERIFY(!Keymap::capturing);
         QCOMPARE(tab().key_box("follow")->text(), QStringLiteral("J"));
         QVERIFY(!tab().reset_button("follow")->isHidden());
         QCOMPARE(tab().notice(), QStringLiteral("Follow is now J. Saved."));
@@ -124,7 +124,7 @@ private Q_SLOTS:
                          Qt::XButton1, Qt::NoModifier);
         QApplication::sendEvent(tab().clear_button("reinforce"), &side);
         QCOMPARE(clicked.size(), 0);
-        QCOMPARE(KeyMap::binding("jam"), QStringLiteral("Mouse:X1"));
+        QCOMPARE(Keymap::binding("jam"), QStringLiteral("Mouse:X1"));
         QCOMPARE(tab().key_box("jam")->text(), QStringLiteral("Mouse 4"));
     }
 
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(give(Qt::Key_Escape), QStringLiteral("cancel"));
         QVERIFY(!tab().capturing());
         QCOMPARE(tab().notice(), QStringLiteral("Canceled. Nothing changed."));
-        QCOMPARE(KeyMap::binding("stand"), QStringLiteral("Key:H"));
+        QCOMPARE(Keymap::binding("stand"), QStringLiteral("Key:H"));
     }
 
     void time_out()
@@ -148,7 +148,7 @@ private Q_SLOTS:
         tab().tick(0.2);
         QVERIFY(!tab().capturing());
         QVERIFY(tab().notice().startsWith("Timed out"));
-        QVERIFY(!KeyMap::capturing);
+        QVERIFY(!Keymap::capturing);
     }
 
     // The tab names the holder before anything changes; Cancel, Swap and Reset settle it.
@@ -160,30 +160,30 @@ private Q_SLOTS:
         QCOMPARE(tab().notice(), QStringLiteral("R is Retreat to Haven.\nSwap: Retreat to Haven takes H.\n"
                                                 "Replace: Retreat to Haven is left unbound."));
         QCOMPARE(tab().box_row(), QStringLiteral("stand"));
-        QCOMPARE(KeyMap::binding("stand"), QStringLiteral("Key:H"));
+        QCOMPARE(Keymap::binding("stand"), QStringLiteral("Key:H"));
         tab().resolve("cancel");
         QVERIFY(!tab().choices_shown());
-        QCOMPARE(KeyMap::binding("stand"), QStringLiteral("Key:H"));
+        QCOMPARE(Keymap::binding("stand"), QStringLiteral("Key:H"));
 
         press_box("stand");
         give(Qt::Key_R);
         tab().swap_button()->click();
-        QCOMPARE(KeyMap::binding("stand"), QStringLiteral("Key:R"));
-        QCOMPARE(KeyMap::binding("retreat"), QStringLiteral("Key:H"));
+        QCOMPARE(Keymap::binding("stand"), QStringLiteral("Key:R"));
+        QCOMPARE(Keymap::binding("retreat"), QStringLiteral("Key:H"));
         QCOMPARE(tab().key_box("retreat")->text(), QStringLiteral("H"));
         QCOMPARE(tab().notice(), QStringLiteral("Hold position is now R; Retreat to Haven took H. Saved."));
 
         tab().reset_button("retreat")->click();
         QVERIFY(tab().choices_shown());
-        QCOMPARE(KeyMap::binding("retreat"), QStringLiteral("Key:H"));
+        QCOMPARE(Keymap::binding("retreat"), QStringLiteral("Key:H"));
         tab().swap_button()->click();
-        QCOMPARE(KeyMap::binding("retreat"), QStringLiteral("Key:R"));
-        QCOMPARE(KeyMap::binding("stand"), QStringLiteral("Key:H"));
+        QCOMPARE(Keymap::binding("retreat"), QStringLiteral("Key:R"));
+        QCOMPARE(Keymap::binding("stand"), QStringLiteral("Key:H"));
     }
 
     void conflict_replace()
     {
-        KeyMap::set_binding("follow", "Key:J");
+        Keymap::set_binding("follow", "Key:J");
         tab().refresh();
         press_box("follow");
         give(Qt::Key_G);
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(tab().note_box()->y() > row->y());
         QVERIFY(tab().notice().contains("Swap: Gather, then pick the wing takes J."));
         tab().replace_button()->click();
-        QCOMPARE(KeyMap::binding("follow"), QStringLiteral("Key:G"));
+        QCOMPARE(Keymap::binding("follow"), QStringLiteral("Key:G"));
         QCOMPARE(tab().key_box("regroup")->text(), QStringLiteral("Unbound"));
         QVERIFY(!tab().choices_shown());
         QVERIFY(tab().notice().startsWith("Follow is now G; Gather, then pick the wing is unbound."));
@@ -214,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(!tab().clear_button("siege")->isEnabled());
         tab()._clear("siege");
         QVERIFY(!tab().choices_shown());
-        QCOMPARE(KeyMap::binding("siege"), KeyMap::NONE);
+        QCOMPARE(Keymap::binding("siege"), Keymap::NONE);
         // Replacing a required holder is off too.
         press_box("siege");
         QMouseEvent left(QEvent::MouseButtonPress, QPointF(), QPointF(), QPointF(), Qt::LeftButton, Qt::LeftButton,
@@ -228,15 +228,15 @@ private Q_SLOTS:
     {
         tab().smooth_box()->setChecked(true);
         tab().speed_list()->setCurrentIndex(2);
-        QVERIFY(KeyMap::smooth_zoom);
-        QCOMPARE(KeyMap::zoom_speed, QStringLiteral("fast"));
+        QVERIFY(Keymap::smooth_zoom);
+        QCOMPARE(Keymap::zoom_speed, QStringLiteral("fast"));
         QVERIFY(read(file()).contains("smooth_zoom=true"));
         press_box("follow");
         give(Qt::Key_K);
         QVERIFY(!tab().reset_button("follow")->isHidden());
 
         tab()._reset_all();
-        QCOMPARE(KeyMap::binding("follow"), QStringLiteral("Key:F"));
+        QCOMPARE(Keymap::binding("follow"), QStringLiteral("Key:F"));
         QVERIFY(!tab().smooth_box()->isChecked());
         QCOMPARE(tab().speed_list()->currentIndex(), 1);
         QVERIFY(tab().reset_button("follow")->isHidden());
@@ -262,7 +262,7 @@ private Q_SLOTS:
         f.write(broken);
         f.close();
         settings_ = std::make_unique<engine::Settings>(file());
-        KeyMap::setup(settings_.get());
+        Keymap::setup(settings_.get());
         tab_ = std::make_unique<BindingsTab>();
         tab().settings = settings_.get();
         tab().status = [this](const QString& text, const QString& kind) { posted_ << kind + ": " + text; };
@@ -281,7 +281,7 @@ private Q_SLOTS:
         press_box("follow");
         tab().hide();
         QVERIFY(!tab().capturing());
-        QVERIFY(!KeyMap::capturing);
+        QVERIFY(!Keymap::capturing);
     }
 };
 

@@ -1,6 +1,9 @@
 // Finger scrolling with fling: the glide's decay and stop speeds, a flick that is too old, a
 // finger drag over a button in a scroll area (no click), list taps and list drags, and the
 // controls a finger never scrolls.
+#include "engine/scroll_notice.h"
+#include "kit/kit.h"
+#include "kit/tip_button.h"
 #include "map/fling_glide.h"
 #include "map/touch_input.h"
 #include "map/touch_scroll.h"
@@ -12,6 +15,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <QLabel>
+#include <QScroller>
 #include <QtTest>
 
 namespace {
@@ -129,6 +134,70 @@ private Q_SLOTS:
         QMouseEvent again = finger(&root, QEvent::MouseButtonPress, {50, 120});
         scroll.observe(&again);
         QVERIFY(!scroll.gliding());
+    }
+
+    // A finger that takes a container tells it and everything in it (a kit button held in it
+    // lets go of its press) and tells it again at the lift; a container with its own scroller
+    // on a touch screen follows the finger by itself: the node leaves it, and tells nothing.
+    void notices_and_the_assist_mode()
+    {
+        struct Heard : QObject {
+            QStringList seen;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == engine::scroll_begin_notice()) seen << o->objectName() + " begin";
+                if (e->type() == engine::scroll_end_notice()) seen << o->objectName() + " end";
+                return false;
+            }
+        };
+        for (const bool assist : {false, true}) {
+            QWidget root;
+            root.resize(300, 300);
+            auto* area = new QScrollArea(&root);
+            area->setObjectName("Area");
+            area->setGeometry(0, 0, 300, 300);
+            auto* content = new QWidget;
+            content->setObjectName("Content");
+            content->resize(280, 3000);
+            auto* label = new QLabel("rows", content);
+            label->setObjectName("Label");
+            label->setGeometry(10, 200, 200, 40);
+            auto* button = Kit::button("Hold", "Hold: waits.", "quiet", content);
+            button->setObjectName("Held");
+            button->setGeometry(10, 100, 200, 60);
+            area->setWidget(content);
+            if (assist) QScroller::grabGesture(area->viewport(), QScroller::TouchGesture);
+            root.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&root));
+            Heard heard;
+            for (QObject* o : QList<QObject*>{area, content, label, button}) o->installEventFilter(&heard);
+            TouchScroll::touchscreen = 1;
+            TouchScroll scroll(&root);
+            scroll.own_every_press = true;
+            scroll.now_ms = 0;
+            QMouseEvent press = finger(&root, QEvent::MouseButtonPress, {50, 210});
+            scroll.observe(&press);
+            button->setDown(true);
+            for (int i = 1; i <= 3; ++i) {
+                scroll.now_ms = 16 * i;
+                QMouseEvent m = finger(&root, QEvent::MouseMove, {50, 210.0 - 20 * i});
+                scroll.observe(&m);
+            }
+            QVERIFY(scroll.dragging());
+            QCOMPARE(scroll.assisting(), assist);
+            QMouseEvent release = finger(&root, QEvent::MouseButtonRelease, {50, 150});
+            scroll.observe(&release);
+            TouchScroll::touchscreen = -1;
+            if (assist) {
+                QVERIFY(heard.seen.isEmpty());
+                QCOMPARE(area->verticalScrollBar()->value(), 0);
+                QVERIFY(button->isDown());
+            } else {
+                QCOMPARE(heard.seen, (QStringList{"Area begin", "Content begin", "Label begin", "Held begin", "Area end"}));
+                QVERIFY(area->verticalScrollBar()->value() > 0);
+                QVERIFY(!button->isDown());
+            }
+        }
     }
 
     // A tap on a list row selects it on the next frame; a drag scrolls and selects nothing.

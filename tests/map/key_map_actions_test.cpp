@@ -2,7 +2,7 @@
 // held pan keys and capture.
 
 #include "main/map/key_map_actions.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 
 #include <QKeyEvent>
 #include <QtTest>
@@ -10,11 +10,11 @@
 class KeyMapActionsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { KeyMap::reset_all(); }
+    void init() { Keymap::reset_all(); }
     void cleanup() {
-        KeyMap::release_keys();
-        KeyMap::capturing = false;
-        KeyMap::reset_all();
+        Keymap::release_keys();
+        Keymap::capturing = false;
+        Keymap::reset_all();
     }
 
     void defaults() {
@@ -28,11 +28,11 @@ private Q_SLOTS:
 
     void rebound() {
         KeyMapActions a;
-        KeyMap::set_binding(QStringLiteral("zoom_in"), QStringLiteral("Mouse:WheelDown"));
-        KeyMap::set_binding(QStringLiteral("zoom_out"), QStringLiteral("Mouse:WheelUp"));
+        Keymap::set_binding(QStringLiteral("zoom_in"), QStringLiteral("Mouse:WheelDown"));
+        Keymap::set_binding(QStringLiteral("zoom_out"), QStringLiteral("Mouse:WheelUp"));
         QCOMPARE(a.action_of_wheel(true), QStringLiteral("zoom_out"));
         QCOMPARE(a.action_of_wheel(false), QStringLiteral("zoom_in"));
-        KeyMap::set_binding(QStringLiteral("pan_drag"), QStringLiteral("Mouse:Right"));
+        Keymap::set_binding(QStringLiteral("pan_drag"), QStringLiteral("Mouse:Right"));
         QCOMPARE(a.drag_button(), int(Qt::RightButton));
     }
 
@@ -41,14 +41,14 @@ private Q_SLOTS:
         QCOMPARE(a.pan_push(), QPointF());
         const QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
         const QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-        KeyMap::note_key(&left);
-        KeyMap::note_key(&down);
+        Keymap::note_key(&left);
+        Keymap::note_key(&down);
         QCOMPARE(a.pan_push(), QPointF(-1, 1));
         const QKeyEvent left_up(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
-        KeyMap::note_key(&left_up);
+        Keymap::note_key(&left_up);
         QCOMPARE(a.pan_push(), QPointF(0, 1));
         QVERIFY(!a.capturing());
-        KeyMap::capturing = true;
+        Keymap::capturing = true;
         QVERIFY(a.capturing());
     }
 };

@@ -12,7 +12,7 @@
 #include "main/scene_host.h"
 #include "main/session/login_binding.h"
 #include "map/bindings_tab.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 #include "map/soft_keyboard.h"
 #include "map/touch_input.h"
 #include "map/touch_strip.h"
@@ -78,7 +78,7 @@ private Q_SLOTS:
             engine::Settings settings(file);
             engine::Settings::Use use(settings);
             Client c;
-            QCOMPARE(KeyMap::binding("follow"), QStringLiteral("Key:F"));
+            QCOMPARE(Keymap::binding("follow"), QStringLiteral("Key:F"));
             const int seen = c.root().hooks.keymap->version();
             BindingsTab tab;
             tab.show();
@@ -89,13 +89,13 @@ private Q_SLOTS:
             QCOMPARE(tab.feed(&j), QStringLiteral("bound"));
             QVERIFY(c.root().hooks.keymap->version() != seen);
             QCOMPARE(c.root().hooks.keymap->label("follow"), QStringLiteral("J"));
-            QCOMPARE(KeyMap::action_of(&j), QStringLiteral("follow"));
+            QCOMPARE(Keymap::action_of(&j), QStringLiteral("follow"));
         }
-        KeyMap::reset_all();
+        Keymap::reset_all();
         engine::Settings settings(file);
         engine::Settings::Use use(settings);
         Client again;
-        QCOMPARE(KeyMap::binding("follow"), QStringLiteral("Key:J"));
+        QCOMPARE(Keymap::binding("follow"), QStringLiteral("Key:J"));
         QCOMPARE(again.root().hooks.keymap->label("layout_edit"), QString());
     }
 
@@ -106,7 +106,7 @@ private Q_SLOTS:
         engine::Settings settings(user_.filePath("keys.cfg"));
         engine::Settings::Use use(settings);
         Client c;
-        KeyMap::set_binding("pan_drag", "Key:Space");
+        Keymap::set_binding("pan_drag", "Key:Space");
         QVERIFY(!c.root().hooks.keymap->drag_key_down());
         QTest::keyPress(c.handle(), Qt::Key_Space);
         QVERIFY(c.root().hooks.keymap->drag_key_down());
@@ -118,11 +118,11 @@ private Q_SLOTS:
         if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
         QTest::keyClick(c.handle(), Qt::Key_Tab);
         QCOMPARE(ran, QStringList{"ship_next"});
-        KeyMap::capturing = true;
+        Keymap::capturing = true;
         QTest::keyClick(c.handle(), Qt::Key_Tab);
-        KeyMap::capturing = false;
+        Keymap::capturing = false;
         QCOMPARE(ran.size(), 1);
-        KeyMap::reset_all();
+        Keymap::reset_all();
     }
 
     void touch_built_with_the_flag()
@@ -141,10 +141,10 @@ private Q_SLOTS:
         TouchStrip* strip = c.input().strip();
         QVERIFY(strip);
         QVERIFY(strip->button("center")->toolTip().contains("(C)"));
-        KeyMap::set_binding("center", "Key:V");
+        Keymap::set_binding("center", "Key:V");
         engine::FrameLoop::instance().advance(0.05);
         QVERIFY(strip->button("center")->toolTip().contains("(V)"));
-        KeyMap::reset_all();
+        Keymap::reset_all();
 
         // A password field that takes the focus on a touch client hands the platform the
         // hidden, no-prediction hints.
@@ -161,6 +161,22 @@ private Q_SLOTS:
         QVERIFY(SoftKeyboard::up);
         pass->clearFocus();
         QVERIFY(!SoftKeyboard::up);
+        // A field that asks for the e-mail, number or web address keyboard gets it.
+        const QList<std::pair<Qt::InputMethodHints, SoftKeyboard::Type>> kinds{
+            {Qt::ImhEmailCharactersOnly, SoftKeyboard::Type::Email},
+            {Qt::ImhDigitsOnly, SoftKeyboard::Type::Number},
+            {Qt::ImhUrlCharactersOnly, SoftKeyboard::Type::Url},
+            {Qt::ImhNone, SoftKeyboard::Type::Default}};
+        for (const auto& [hints, type] : kinds) {
+            auto* field = new QLineEdit(&c.root());
+            field->setInputMethodHints(hints);
+            field->show();
+            field->setFocus(Qt::MouseFocusReason);
+            QVERIFY(field->property(SoftKeyboard::META).toBool());
+            QCOMPARE(field->property("soft_keyboard_type").toInt(), int(type));
+            QCOMPARE(SoftKeyboard::type_of(field), type);
+            field->clearFocus();
+        }
         Platform::set_user_args(std::nullopt);
     }
 };

@@ -3,7 +3,7 @@
 // the bindings in the settings file (round trip, old ids, doubled inputs, a corrupt file).
 #include "engine/config_file.h"
 #include "engine/settings.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -48,37 +48,37 @@ class KeyMapTest : public QObject {
     QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
 private Q_SLOTS:
-    void init() { KeyMap::reset_all(); }
+    void init() { Keymap::reset_all(); }
 
     // Every default turns into an input and back; only passives and pin share one; the layout
     // actions have none; the table has its 62 rows in eight groups.
     void defaults()
     {
-        QCOMPARE(KeyMap::ids().size(), 62);
+        QCOMPARE(Keymap::ids().size(), 62);
         QStringList groups;
         QHash<QString, QString> seen;
-        for (const QString& id : KeyMap::ids()) {
-            if (!groups.contains(KeyMap::group_of(id))) groups << KeyMap::group_of(id);
-            const QString token = KeyMap::default_of(id);
-            QCOMPARE(KeyMap::binding(id), token);
+        for (const QString& id : Keymap::ids()) {
+            if (!groups.contains(Keymap::group_of(id))) groups << Keymap::group_of(id);
+            const QString token = Keymap::default_of(id);
+            QCOMPARE(Keymap::binding(id), token);
             if (id.startsWith("layout_")) {
-                QCOMPARE(token, KeyMap::NONE);
-                QVERIFY(!KeyMap::event_of(token));
+                QCOMPARE(token, Keymap::NONE);
+                QVERIFY(!Keymap::event_of(token));
                 continue;
             }
-            auto event = KeyMap::event_of(token);
+            auto event = Keymap::event_of(token);
             QVERIFY2(event, qPrintable(id));
-            QCOMPARE(KeyMap::token_of(event.get()), token);
-            QVERIFY2(KeyMap::pressed(id, event.get()), qPrintable(id));
+            QCOMPARE(Keymap::token_of(event.get()), token);
+            QVERIFY2(Keymap::pressed(id, event.get()), qPrintable(id));
             if (seen.contains(token))
-                QVERIFY2(KeyMap::shares(seen[token], id), qPrintable(id + " doubles " + seen[token]));
+                QVERIFY2(Keymap::shares(seen[token], id), qPrintable(id + " doubles " + seen[token]));
             seen[token] = id;
         }
-        QCOMPARE(groups, KeyMap::GROUPS);
-        QCOMPARE(KeyMap::group_of("ws_settings"), QStringLiteral("Workspaces"));
-        QCOMPARE(KeyMap::label("ws_market"), QStringLiteral("F8"));
-        QCOMPARE(KeyMap::default_of("nonsense"), KeyMap::NONE);
-        QCOMPARE(KeyMap::action_label("nonsense"), QStringLiteral("nonsense"));
+        QCOMPARE(groups, Keymap::GROUPS);
+        QCOMPARE(Keymap::group_of("ws_settings"), QStringLiteral("Workspaces"));
+        QCOMPARE(Keymap::label("ws_market"), QStringLiteral("F8"));
+        QCOMPARE(Keymap::default_of("nonsense"), Keymap::NONE);
+        QCOMPARE(Keymap::action_label("nonsense"), QStringLiteral("nonsense"));
     }
 
     void action_of_data()
@@ -109,31 +109,31 @@ private Q_SLOTS:
         QFETCH(int, mods);
         QFETCH(QString, action);
         const QKeyEvent e = key(code, Qt::KeyboardModifiers(mods));
-        QCOMPARE(KeyMap::action_of(&e), action);
+        QCOMPARE(Keymap::action_of(&e), action);
     }
 
     // pressed() wants exactly the registered modifiers; neither counts a key repeat.
     void modifiers_and_repeats()
     {
         const QKeyEvent shift_1 = key(Qt::Key_1, Qt::ShiftModifier);
-        QVERIFY(!KeyMap::pressed("ship_1", &shift_1));
+        QVERIFY(!Keymap::pressed("ship_1", &shift_1));
         const QKeyEvent shift_slash = key(Qt::Key_Slash, Qt::ShiftModifier);
-        QVERIFY(KeyMap::pressed("help", &shift_slash));
+        QVERIFY(Keymap::pressed("help", &shift_slash));
         const QKeyEvent repeat = key(Qt::Key_F, Qt::NoModifier, true);
-        QVERIFY(KeyMap::action_of(&repeat).isEmpty());
-        QVERIFY(!KeyMap::pressed("follow", &repeat));
+        QVERIFY(Keymap::action_of(&repeat).isEmpty());
+        QVERIFY(!Keymap::pressed("follow", &repeat));
         const QKeyEvent p = key(Qt::Key_P);
-        QVERIFY(KeyMap::pressed("pin", &p));
+        QVERIFY(Keymap::pressed("pin", &p));
         const QMouseEvent left = click(Qt::LeftButton);
-        QCOMPARE(KeyMap::action_of(&left), QStringLiteral("move"));
+        QCOMPARE(Keymap::action_of(&left), QStringLiteral("move"));
         const QMouseEvent left_up = click(Qt::LeftButton, QEvent::MouseButtonRelease);
-        QVERIFY(KeyMap::action_of(&left_up).isEmpty());
+        QVERIFY(Keymap::action_of(&left_up).isEmpty());
         const QWheelEvent down(QPointF(), QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                                Qt::NoScrollPhase, false);
-        QCOMPARE(KeyMap::action_of(&down), QStringLiteral("zoom_out"));
+        QCOMPARE(Keymap::action_of(&down), QStringLiteral("zoom_out"));
         const QWheelEvent sideways(QPointF(), QPointF(), QPoint(), QPoint(120, 0), Qt::NoButton, Qt::NoModifier,
                                    Qt::NoScrollPhase, false);
-        QVERIFY(KeyMap::token_of(&sideways).isEmpty());
+        QVERIFY(Keymap::token_of(&sideways).isEmpty());
     }
 
     void texts_data()
@@ -163,10 +163,10 @@ private Q_SLOTS:
         QFETCH(QString, token);
         QFETCH(QString, text);
         QFETCH(QString, short_text);
-        QCOMPARE(KeyMap::token_text(token), text);
-        KeyMap::set_binding("jam", token);
-        QCOMPARE(KeyMap::label("jam"), text);
-        QCOMPARE(KeyMap::short_text("jam"), short_text);
+        QCOMPARE(Keymap::token_text(token), text);
+        Keymap::set_binding("jam", token);
+        QCOMPARE(Keymap::label("jam"), text);
+        QCOMPARE(Keymap::short_text("jam"), short_text);
     }
 
     void refuse_reason_data()
@@ -191,128 +191,128 @@ private Q_SLOTS:
         QFETCH(QString, id);
         QFETCH(QString, token);
         QFETCH(QString, note);
-        QCOMPARE(KeyMap::refuse_reason(id, token), note);
+        QCOMPARE(Keymap::refuse_reason(id, token), note);
     }
 
     // Capture: Escape cancels, reserved keys are refused, a key with modifiers binds the bare key.
     void capture()
     {
         const QKeyEvent esc = key(Qt::Key_Escape);
-        QCOMPARE(KeyMap::capture("stand", &esc).result, QStringLiteral("cancel"));
+        QCOMPARE(Keymap::capture("stand", &esc).result, QStringLiteral("cancel"));
         const QKeyEvent enter = key(Qt::Key_Return);
-        QCOMPARE(KeyMap::capture("stand", &enter).result, QStringLiteral("refused"));
+        QCOMPARE(Keymap::capture("stand", &enter).result, QStringLiteral("refused"));
         const QKeyEvent shift = key(Qt::Key_Shift, Qt::ShiftModifier);
-        QCOMPARE(KeyMap::capture("stand", &shift).result, QStringLiteral("refused"));
+        QCOMPARE(Keymap::capture("stand", &shift).result, QStringLiteral("refused"));
         const QKeyEvent up(QEvent::KeyRelease, Qt::Key_J, Qt::NoModifier);
-        QCOMPARE(KeyMap::capture("stand", &up).result, QStringLiteral("ignored"));
-        QCOMPARE(KeyMap::binding("stand"), QStringLiteral("Key:H"));
+        QCOMPARE(Keymap::capture("stand", &up).result, QStringLiteral("ignored"));
+        QCOMPARE(Keymap::binding("stand"), QStringLiteral("Key:H"));
 
-        const int before = KeyMap::version;
+        const int before = Keymap::version;
         const QKeyEvent ctrl_j = key(Qt::Key_J, Qt::ControlModifier);
-        const KeyMap::Result r = KeyMap::capture("follow", &ctrl_j);
+        const Keymap::Result r = Keymap::capture("follow", &ctrl_j);
         QCOMPARE(r.result, QStringLiteral("bound"));
-        QCOMPARE(KeyMap::binding("follow"), QStringLiteral("Key:J"));
-        QVERIFY(KeyMap::version > before);
+        QCOMPARE(Keymap::binding("follow"), QStringLiteral("Key:J"));
+        QVERIFY(Keymap::version > before);
         const QKeyEvent j = key(Qt::Key_J), f = key(Qt::Key_F);
-        QCOMPARE(KeyMap::action_of(&j), QStringLiteral("follow"));
-        QVERIFY(KeyMap::action_of(&f).isEmpty());
+        QCOMPARE(Keymap::action_of(&j), QStringLiteral("follow"));
+        QVERIFY(Keymap::action_of(&f).isEmpty());
     }
 
     // Conflicts, then Swap and Replace, as a player walks through them.
     void conflicts()
     {
-        KeyMap::Result r = KeyMap::attempt("stand", "Key:R");
+        Keymap::Result r = Keymap::attempt("stand", "Key:R");
         QCOMPARE(r.result, QStringLiteral("conflict"));
         QCOMPARE(r.other, QStringLiteral("retreat"));
-        QCOMPARE(KeyMap::binding("stand"), QStringLiteral("Key:H"));
-        QCOMPARE(KeyMap::resolve("stand", "Key:R", r.other, "swap").result, QStringLiteral("bound"));
-        QCOMPARE(KeyMap::binding("stand"), QStringLiteral("Key:R"));
-        QCOMPARE(KeyMap::binding("retreat"), QStringLiteral("Key:H"));
+        QCOMPARE(Keymap::binding("stand"), QStringLiteral("Key:H"));
+        QCOMPARE(Keymap::resolve("stand", "Key:R", r.other, "swap").result, QStringLiteral("bound"));
+        QCOMPARE(Keymap::binding("stand"), QStringLiteral("Key:R"));
+        QCOMPARE(Keymap::binding("retreat"), QStringLiteral("Key:H"));
 
-        r = KeyMap::attempt("follow", "Key:H");
+        r = Keymap::attempt("follow", "Key:H");
         QCOMPARE(r.other, QStringLiteral("retreat"));
-        QCOMPARE(KeyMap::resolve("follow", "Key:H", r.other, "replace").result, QStringLiteral("bound"));
-        QCOMPARE(KeyMap::binding("retreat"), KeyMap::NONE);
-        QCOMPARE(KeyMap::binding("follow"), QStringLiteral("Key:H"));
-        QCOMPARE(KeyMap::resolve("follow", "Key:F", QString(), "maybe").result, QStringLiteral("cancel"));
+        QCOMPARE(Keymap::resolve("follow", "Key:H", r.other, "replace").result, QStringLiteral("bound"));
+        QCOMPARE(Keymap::binding("retreat"), Keymap::NONE);
+        QCOMPARE(Keymap::binding("follow"), QStringLiteral("Key:H"));
+        QCOMPARE(Keymap::resolve("follow", "Key:F", QString(), "maybe").result, QStringLiteral("cancel"));
 
         // The required actions: never cleared, never left unbound by a replace.
-        QVERIFY(!KeyMap::clear("move"));
-        QCOMPARE(KeyMap::binding("move"), QStringLiteral("Mouse:Left"));
-        KeyMap::set_binding("jam", "Mouse:Left");
-        r = KeyMap::resolve("jam", "Mouse:Left", "move", "replace");
+        QVERIFY(!Keymap::clear("move"));
+        QCOMPARE(Keymap::binding("move"), QStringLiteral("Mouse:Left"));
+        Keymap::set_binding("jam", "Mouse:Left");
+        r = Keymap::resolve("jam", "Mouse:Left", "move", "replace");
         QCOMPARE(r.result, QStringLiteral("refused"));
         QCOMPARE(r.note, QStringLiteral("Move the picked wing cannot be left unbound. Swap instead."));
 
         // An unbound action has nothing to give in a swap.
-        QVERIFY(KeyMap::clear("siege"));
-        r = KeyMap::attempt("siege", "Key:Q");
+        QVERIFY(Keymap::clear("siege"));
+        r = Keymap::attempt("siege", "Key:Q");
         QCOMPARE(r.other, QStringLiteral("reinforce"));
-        r = KeyMap::resolve("siege", "Key:Q", r.other, "swap");
+        r = Keymap::resolve("siege", "Key:Q", r.other, "swap");
         QCOMPARE(r.note, QStringLiteral("Reinforce cannot take that."));
-        QCOMPARE(KeyMap::binding("reinforce"), QStringLiteral("Key:Q"));
+        QCOMPARE(Keymap::binding("reinforce"), QStringLiteral("Key:Q"));
     }
 
     // passives and pin hold P together and move together.
     void shared_pair()
     {
-        QVERIFY(KeyMap::holders_of("Key:P", "pin").isEmpty());
-        QCOMPARE(KeyMap::attempt("pin", "Key:F").other, QStringLiteral("follow"));
-        KeyMap::Result r = KeyMap::attempt("follow", "Key:P");
+        QVERIFY(Keymap::holders_of("Key:P", "pin").isEmpty());
+        QCOMPARE(Keymap::attempt("pin", "Key:F").other, QStringLiteral("follow"));
+        Keymap::Result r = Keymap::attempt("follow", "Key:P");
         QCOMPARE(r.others, (QStringList{"passives", "pin"}));
-        QCOMPARE(KeyMap::holders_text(r.others), QStringLiteral("Open the skill sheet and Pin a module in Fitting"));
+        QCOMPARE(Keymap::holders_text(r.others), QStringLiteral("Open the skill sheet and Pin a module in Fitting"));
 
-        r = KeyMap::resolve("pin", "Key:F", "follow", "swap");
+        r = Keymap::resolve("pin", "Key:F", "follow", "swap");
         QCOMPARE(r.result, QStringLiteral("refused"));
         QCOMPARE(r.note, QStringLiteral("Open the skill sheet also holds P: Swap would put two actions on it. Replace instead."));
-        QCOMPARE(KeyMap::resolve("passives", "Key:F", "follow", "swap").result, QStringLiteral("refused"));
-        QCOMPARE(KeyMap::binding("follow"), QStringLiteral("Key:F"));
+        QCOMPARE(Keymap::resolve("passives", "Key:F", "follow", "swap").result, QStringLiteral("refused"));
+        QCOMPARE(Keymap::binding("follow"), QStringLiteral("Key:F"));
 
-        QCOMPARE(KeyMap::resolve("follow", "Key:P", "passives", "swap").result, QStringLiteral("bound"));
-        QCOMPARE(KeyMap::binding("passives"), QStringLiteral("Key:F"));
-        QCOMPARE(KeyMap::binding("pin"), QStringLiteral("Key:F"));
+        QCOMPARE(Keymap::resolve("follow", "Key:P", "passives", "swap").result, QStringLiteral("bound"));
+        QCOMPARE(Keymap::binding("passives"), QStringLiteral("Key:F"));
+        QCOMPARE(Keymap::binding("pin"), QStringLiteral("Key:F"));
 
-        KeyMap::reset_all();
-        QCOMPARE(KeyMap::resolve("move", "Key:P", "passives", "replace").result, QStringLiteral("bound"));
-        QCOMPARE(KeyMap::binding("passives"), KeyMap::NONE);
-        QCOMPARE(KeyMap::binding("pin"), KeyMap::NONE);
+        Keymap::reset_all();
+        QCOMPARE(Keymap::resolve("move", "Key:P", "passives", "replace").result, QStringLiteral("bound"));
+        QCOMPARE(Keymap::binding("passives"), Keymap::NONE);
+        QCOMPARE(Keymap::binding("pin"), Keymap::NONE);
 
-        KeyMap::reset_all();
-        KeyMap::set_binding("pin", "Key:J");
-        QCOMPARE(KeyMap::resolve("follow", "Key:P", "passives", "swap").result, QStringLiteral("bound"));
-        QCOMPARE(KeyMap::binding("passives"), QStringLiteral("Key:F"));
-        QCOMPARE(KeyMap::binding("pin"), QStringLiteral("Key:J"));
+        Keymap::reset_all();
+        Keymap::set_binding("pin", "Key:J");
+        QCOMPARE(Keymap::resolve("follow", "Key:P", "passives", "swap").result, QStringLiteral("bound"));
+        QCOMPARE(Keymap::binding("passives"), QStringLiteral("Key:F"));
+        QCOMPARE(Keymap::binding("pin"), QStringLiteral("Key:J"));
     }
 
     // The map drag may lie on another action's mouse button, never on its key or the wheel.
     void map_drag()
     {
-        QCOMPARE(KeyMap::drag_button(), Qt::MiddleButton);
-        KeyMap::Result r = KeyMap::attempt("pan_drag", "Mouse:Left");
+        QCOMPARE(Keymap::drag_button(), Qt::MiddleButton);
+        Keymap::Result r = Keymap::attempt("pan_drag", "Mouse:Left");
         QCOMPARE(r.result, QStringLiteral("bound"));
         QCOMPARE(r.note, QStringLiteral("Left click is also Move the picked wing: a quick click still acts, a drag pans."));
-        QCOMPARE(KeyMap::drag_button(), Qt::LeftButton);
-        QCOMPARE(KeyMap::binding("move"), QStringLiteral("Mouse:Left"));
+        QCOMPARE(Keymap::drag_button(), Qt::LeftButton);
+        QCOMPARE(Keymap::binding("move"), QStringLiteral("Mouse:Left"));
         const QMouseEvent left = click(Qt::LeftButton);
-        QCOMPARE(KeyMap::action_of(&left), QStringLiteral("move"));
-        QVERIFY(KeyMap::is_drag(&left));
+        QCOMPARE(Keymap::action_of(&left), QStringLiteral("move"));
+        QVERIFY(Keymap::is_drag(&left));
         const QMouseEvent left_up = click(Qt::LeftButton, QEvent::MouseButtonRelease);
-        QVERIFY(KeyMap::is_drag(&left_up));
-        QCOMPARE(KeyMap::attempt("move", "Mouse:Left").note,
+        QVERIFY(Keymap::is_drag(&left_up));
+        QCOMPARE(Keymap::attempt("move", "Mouse:Left").note,
                  QStringLiteral("Left click is also the map drag: a quick click still acts, a drag pans."));
-        QCOMPARE(KeyMap::attempt("pan_drag", "Mouse:WheelDown").result, QStringLiteral("refused"));
-        QCOMPARE(KeyMap::attempt("pan_drag", "Key:G").other, QStringLiteral("regroup"));
+        QCOMPARE(Keymap::attempt("pan_drag", "Mouse:WheelDown").result, QStringLiteral("refused"));
+        QCOMPARE(Keymap::attempt("pan_drag", "Key:G").other, QStringLiteral("regroup"));
 
         // On a key, the drag is held while that key is down.
-        QCOMPARE(KeyMap::attempt("pan_drag", "Key:Space").result, QStringLiteral("bound"));
-        QCOMPARE(KeyMap::drag_button(), Qt::NoButton);
-        QVERIFY(!KeyMap::drag_key_down());
+        QCOMPARE(Keymap::attempt("pan_drag", "Key:Space").result, QStringLiteral("bound"));
+        QCOMPARE(Keymap::drag_button(), Qt::NoButton);
+        QVERIFY(!Keymap::drag_key_down());
         const QKeyEvent space = key(Qt::Key_Space);
-        KeyMap::note_key(&space);
-        QVERIFY(KeyMap::drag_key_down());
+        Keymap::note_key(&space);
+        QVERIFY(Keymap::drag_key_down());
         const QKeyEvent space_up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
-        KeyMap::note_key(&space_up);
-        QVERIFY(!KeyMap::drag_key_down());
+        Keymap::note_key(&space_up);
+        QVERIFY(!Keymap::drag_key_down());
     }
 
     void zoom_data()
@@ -342,9 +342,9 @@ private Q_SLOTS:
         QFETCH(double, factor);
         QFETCH(bool, wheel);
         QFETCH(double, expected);
-        KeyMap::zoom_speed = speed;
-        KeyMap::invert_wheel = invert;
-        QVERIFY(std::abs(KeyMap::zoom_multiplier(zoom_in, factor, wheel) - expected) < 1e-9);
+        Keymap::zoom_speed = speed;
+        Keymap::invert_wheel = invert;
+        QVERIFY(std::abs(Keymap::zoom_multiplier(zoom_in, factor, wheel) - expected) < 1e-9);
     }
 
     // Only bindings off their default are written; other sections stay as they were.
@@ -354,25 +354,25 @@ private Q_SLOTS:
         write(file, "[login]\nname=\"Vela\"\n[keys]\nlegacy=\"Key:K\"\n[ui]\nfilter=\"all\"\n");
         {
             engine::Settings s(file);
-            KeyMap::set_binding("reinforce", "Key:V");
-            KeyMap::set_binding("pan_drag", "Mouse:Right");
-            QVERIFY(KeyMap::clear("follow") && KeyMap::attempt("follow", "Key:F").result == "bound");
-            KeyMap::zoom_speed = "fast";
-            KeyMap::invert_wheel = true;
-            KeyMap::smooth_zoom = true;
-            QVERIFY(KeyMap::save_to(s));
+            Keymap::set_binding("reinforce", "Key:V");
+            Keymap::set_binding("pan_drag", "Mouse:Right");
+            QVERIFY(Keymap::clear("follow") && Keymap::attempt("follow", "Key:F").result == "bound");
+            Keymap::zoom_speed = "fast";
+            Keymap::invert_wheel = true;
+            Keymap::smooth_zoom = true;
+            QVERIFY(Keymap::save_to(s));
         }
         engine::Settings s(file);
         QCOMPARE(s.keys("keys"), (QStringList{"reinforce", "pan_drag"}));
         QCOMPARE(s.value("login", "name").to_text(), QStringLiteral("Vela"));
         QCOMPARE(s.value("ui", "filter").to_text(), QStringLiteral("all"));
-        KeyMap::setup(&s);
-        QCOMPARE(KeyMap::binding("reinforce"), QStringLiteral("Key:V"));
-        QCOMPARE(KeyMap::drag_button(), Qt::RightButton);
-        QCOMPARE(KeyMap::zoom_speed, QStringLiteral("fast"));
-        QVERIFY(KeyMap::invert_wheel && KeyMap::smooth_zoom);
+        Keymap::setup(&s);
+        QCOMPARE(Keymap::binding("reinforce"), QStringLiteral("Key:V"));
+        QCOMPARE(Keymap::drag_button(), Qt::RightButton);
+        QCOMPARE(Keymap::zoom_speed, QStringLiteral("fast"));
+        QVERIFY(Keymap::invert_wheel && Keymap::smooth_zoom);
         const QKeyEvent v = key(Qt::Key_V);
-        QCOMPARE(KeyMap::action_of(&v), QStringLiteral("reinforce"));
+        QCOMPARE(Keymap::action_of(&v), QStringLiteral("reinforce"));
     }
 
     // Bad entries are ignored, an old id is read where the new one is missing, and a doubled
@@ -383,22 +383,22 @@ private Q_SLOTS:
         write(file, "[keys]\njam=\"Key:Nonsense\"\nmove=\"none\"\ncut_free=\"Key:W\"\nbrace=\"Key:V\"\n"
                     "pan_drag=\"Mouse:Right\"\nhelp=\"Key:Return\"\n[map]\nzoom_speed=\"warp\"\n");
         engine::Settings s(file);
-        KeyMap::setup(&s);
-        QCOMPARE(KeyMap::binding("reinforce"), QStringLiteral("Key:V"));
-        QCOMPARE(KeyMap::binding("jam"), QStringLiteral("Key:E"));
-        QCOMPARE(KeyMap::binding("move"), QStringLiteral("Mouse:Left"));
-        QCOMPARE(KeyMap::binding("help"), QStringLiteral("Key:Question"));
-        QCOMPARE(KeyMap::binding("grapple"), QStringLiteral("Key:W"));
-        QCOMPARE(KeyMap::binding("cut_free"), KeyMap::NONE);
-        QCOMPARE(KeyMap::warned, (QSet<QString>{"cut_free"}));
-        QCOMPARE(KeyMap::drag_button(), Qt::RightButton);
-        QCOMPARE(KeyMap::zoom_speed, QStringLiteral("normal"));
-        QCOMPARE(KeyMap::binding("pin"), QStringLiteral("Key:P"));
-        QVERIFY(!KeyMap::warned.contains("pin"));
+        Keymap::setup(&s);
+        QCOMPARE(Keymap::binding("reinforce"), QStringLiteral("Key:V"));
+        QCOMPARE(Keymap::binding("jam"), QStringLiteral("Key:E"));
+        QCOMPARE(Keymap::binding("move"), QStringLiteral("Mouse:Left"));
+        QCOMPARE(Keymap::binding("help"), QStringLiteral("Key:Question"));
+        QCOMPARE(Keymap::binding("grapple"), QStringLiteral("Key:W"));
+        QCOMPARE(Keymap::binding("cut_free"), Keymap::NONE);
+        QCOMPARE(Keymap::warned, (QSet<QString>{"cut_free"}));
+        QCOMPARE(Keymap::drag_button(), Qt::RightButton);
+        QCOMPARE(Keymap::zoom_speed, QStringLiteral("normal"));
+        QCOMPARE(Keymap::binding("pin"), QStringLiteral("Key:P"));
+        QVERIFY(!Keymap::warned.contains("pin"));
         // Binding a flagged action takes the flag off; the next save drops the old id.
-        KeyMap::set_binding("cut_free", "Key:J");
-        QVERIFY(KeyMap::warned.isEmpty());
-        QVERIFY(KeyMap::save_to(s));
+        Keymap::set_binding("cut_free", "Key:J");
+        QVERIFY(Keymap::warned.isEmpty());
+        QVERIFY(Keymap::save_to(s));
         QVERIFY(!s.has("keys", "brace"));
         QCOMPARE(s.value("keys", "reinforce").to_text(), QStringLiteral("Key:V"));
     }
@@ -412,10 +412,10 @@ private Q_SLOTS:
         {
             engine::Settings s(file);
             QVERIFY(s.load_failed());
-            KeyMap::setup(&s);
-            QCOMPARE(KeyMap::binding("follow"), QStringLiteral("Key:F"));
-            KeyMap::set_binding("follow", "Key:K");
-            QVERIFY(!KeyMap::save_to(s));
+            Keymap::setup(&s);
+            QCOMPARE(Keymap::binding("follow"), QStringLiteral("Key:F"));
+            Keymap::set_binding("follow", "Key:K");
+            QVERIFY(!Keymap::save_to(s));
         }
         QCOMPARE(read(file), broken);
 
@@ -423,7 +423,7 @@ private Q_SLOTS:
         write(good, "[ui]\nfilter=\"all\"\n");
         engine::Settings s(good);
         engine::ConfigFile::set_fail_before_replace(true);
-        const bool saved = KeyMap::save_to(s);
+        const bool saved = Keymap::save_to(s);
         engine::ConfigFile::set_fail_before_replace(false);
         QVERIFY(!saved);
         QCOMPARE(read(good), QByteArray("[ui]\nfilter=\"all\"\n"));

@@ -115,7 +115,7 @@ void MapTravelTest::follow() {
     const QPoint from(12, 9), to(14, 9);
     cam._jump_camera(camera == "fleet" ? m.root().hex->center(from) : m.root().hex->center({4, 16}));
     if (state == "docked") m.set("docked", true);
-    if (state == "wing") m.map().travel.view_wing = "2";
+    if (state == "wing") m.root().view_wing = "2";
     if (state == "drag") {
         m.map().pointer.drag_button = Qt::MiddleButton;
         m.map().pointer.press(Qt::MiddleButton, {10, 10}, QString());

@@ -5,7 +5,7 @@
 #include "engine/frame_loop.h"
 #include "kit/kit.h"
 #include "kit/tip_button.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 #include "map/touch_input.h"
 #include "map/touch_strip.h"
 #include "map/touch_tips.h"
@@ -17,13 +17,15 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTreeWidget>
+#include "kit/tip_card_host.h"
+#include <QPointer>
 #include <QtTest>
 
 class TouchStripTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { KeyMap::reset_all(); }
+    void init() { Keymap::reset_all(); }
 
     void faces()
     {
@@ -103,7 +105,7 @@ private Q_SLOTS:
         TouchStrip strip({});
         QVERIFY(strip.button("regroup")->toolTip().contains("(G)"));
         QVERIFY(strip.button("queue")->toolTip().contains("(Shift)"));
-        KeyMap::set_binding("regroup", "Key:K");
+        Keymap::set_binding("regroup", "Key:K");
         strip.refresh_tips();
         QVERIFY(strip.button("regroup")->toolTip().contains("(K)"));
     }
@@ -187,6 +189,41 @@ private Q_SLOTS:
 
         card->setToolTip(QString());
         QCOMPARE(tips.long_tip({30, 210}), nullptr);
+    }
+
+    // A kit control, whose class makes custom tooltips, shows its card in the box; a plain
+    // text does not; hiding frees the card.
+    void a_kit_control_shows_its_card()
+    {
+        TipCardHost::set_card_maker([](const QString& text) -> QWidget* {
+            if (!text.contains(QLatin1Char('\n'))) return nullptr;
+            auto* card = new QLabel(QStringLiteral("card"));
+            card->setObjectName(QStringLiteral("Card"));
+            card->setMinimumSize(150, 80);
+            return card;
+        });
+        QWidget root;
+        root.resize(400, 300);
+        auto* kit = Kit::button(QStringLiteral("Go"), QStringLiteral("Go\nmany lines"), QStringLiteral("quiet"), &root);
+        kit->setGeometry(150, 150, 80, 30);
+        auto* plain = new QPushButton(QStringLiteral("Plain"), &root);
+        plain->setGeometry(20, 150, 80, 30);
+        plain->setToolTip(QStringLiteral("Plain\nmany lines"));
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        TouchTips tips(&root);
+        tips.now_ms = 0;
+        QCOMPARE(tips.long_tip({160, 160}), kit);
+        QPointer<QWidget> card = tips.tip_custom();
+        QVERIFY(card && card->objectName() == QStringLiteral("Card") && card->isVisible());
+        QVERIFY(tips.tip_rect().width() >= 150 + 20 && tips.tip_rect().height() >= 80 + 12);
+        QVERIFY(tips.tip_text().isEmpty());
+        QCOMPARE(tips.long_tip({30, 160}), plain);
+        QVERIFY(!tips.tip_custom());
+        QCOMPARE(tips.tip_text(), QStringLiteral("Plain\nmany lines"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!card);
+        TipCardHost::set_card_maker({});
     }
 
     void ring_expires()

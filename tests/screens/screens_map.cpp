@@ -16,7 +16,7 @@
 #include "main/map/root_map_draw.h"
 #include "main/root.h"
 #include "map/bindings_tab.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 #include "map/touch_strip.h"
 
 #include <QKeyEvent>
@@ -143,7 +143,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, phone);
         QFETCH(QStringList, named);
-        KeyMap::reset_all();
+        Keymap::reset_all();
         Client c(phone, {}, false);
         Root* root = c.scene->root();
         QVERIFY(root);
@@ -152,7 +152,7 @@ private Q_SLOTS:
         c.settle(40);
         auto* tab = root->findChild<BindingsTab*>();
         QVERIFY(tab);
-        QCOMPARE(tab->row_count(), KeyMap::ACTION_COUNT);
+        QCOMPARE(tab->row_count(), Keymap::ACTION_COUNT);
         tab->now_ms = 0;
         tab->begin_capture(QStringLiteral("stand"));
         tab->now_ms = 1000;
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
         tab->resolve(QStringLiteral("cancel"));
-        KeyMap::reset_all();
+        Keymap::reset_all();
     }
 
     // ---------------------------------------------------------------- the touch strip
@@ -173,7 +173,7 @@ private Q_SLOTS:
     // The strip over the map's colour, as a desktop and a phone seat it.
     void touch_strip()
     {
-        KeyMap::reset_all();
+        Keymap::reset_all();
         QWidget view;
         view.setAttribute(Qt::WA_DontShowOnScreen, true);
         Kit::theme()->use(&view);

@@ -262,6 +262,9 @@ private Q_SLOTS:
             c.settle(20);
             QVERIFY(ws->_workspace_edit_offered().contains(part));
             QVERIFY(ws->_begin_workspace_edit(part));
+            // The overlay takes the pointer: a capsule the pointer had opened closes after its
+            // linger, as the player moves to the sheet.
+            c.settle(30);
             WorkspaceEditOverlay* o = ws->edit_overlay();
             o->set_scale_percent(90);
             const QRectF from = o->preview_rect();

@@ -15,7 +15,7 @@
 #include "main/hud/hud.h"
 #include "main/map/root_map.h"
 #include "main/workspace/root_workspace.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 #include "tests/workspace/workspace_client.h"
 
 #include <QFile>
@@ -446,15 +446,15 @@ private Q_SLOTS:
         QVERIFY(window);
         // Not editing: an arrow reaches the map's held keys (the camera pans).
         QTest::keyPress(window, Qt::Key_Right);
-        QVERIFY(KeyMap::key_down(Qt::Key_Right));
+        QVERIFY(Keymap::key_down(Qt::Key_Right));
         QTest::keyRelease(window, Qt::Key_Right);
-        QVERIFY(!KeyMap::key_down(Qt::Key_Right));
+        QVERIFY(!Keymap::key_down(Qt::Key_Right));
         // Editing: the arrow moves the preview and the map never hears it.
         QVERIFY(ws->_begin_workspace_edit("timeline"));
         drag_to(ws->edit_overlay(), QPointF(600, 424));
         const QRectF start_rect = ws->edit_overlay()->preview_rect();
         QTest::keyPress(window, Qt::Key_Right);
-        QVERIFY(!KeyMap::key_down(Qt::Key_Right));
+        QVERIFY(!Keymap::key_down(Qt::Key_Right));
         QTest::keyRelease(window, Qt::Key_Right);
         QCOMPARE(ws->edit_overlay()->preview_rect().left(), start_rect.left() + 16);
         // Escape ends the edit, and the gate lets go.
@@ -463,7 +463,7 @@ private Q_SLOTS:
         c.settle(2);
         QVERIFY(!ws->edit_gate()->armed());
         QTest::keyPress(window, Qt::Key_Right);
-        QVERIFY(KeyMap::key_down(Qt::Key_Right));
+        QVERIFY(Keymap::key_down(Qt::Key_Right));
         QTest::keyRelease(window, Qt::Key_Right);
     }
 
@@ -510,7 +510,7 @@ private Q_SLOTS:
         Client c;
         start(c);
         RootWorkspace* ws = c.ws();
-        KeyMap::set_binding("layout_edit", "Key:K");
+        Keymap::set_binding("layout_edit", "Key:K");
         // A key nothing else takes reaches the root: the bound edit key opens the parts chooser.
         QTest::keyClick(c.window.windowHandle(), Qt::Key_K);
         QVERIFY(ws->edit_chooser()->isVisible());
@@ -522,7 +522,7 @@ private Q_SLOTS:
         c.settle(2);
         QTest::keyClick(c.window.windowHandle(), Qt::Key_K);
         QVERIFY(!ws->edit_chooser()->isVisible());
-        KeyMap::reset_all();
+        Keymap::reset_all();
     }
 };
 

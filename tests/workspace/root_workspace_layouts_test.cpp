@@ -8,7 +8,7 @@
 #include "kit/tip_button.h"
 #include "main/hud/hud.h"
 #include "main/workspace/root_workspace.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 #include "tests/workspace/workspace_client.h"
 #include "workspace/workspace_layout_state.h"
 
@@ -208,9 +208,9 @@ private Q_SLOTS:
         RootWorkspace* ws = c.ws();
         c.save("trade", true);
         c.save("build", false);
-        KeyMap::set_binding("layout_trade", "Key:F11");
-        QCOMPARE(ws->_workspace_search_candidates(QString())[0].get_text("shortcut"), KeyMap::label("layout_trade"));
-        QVERIFY(!KeyMap::label("layout_trade").isEmpty());
+        Keymap::set_binding("layout_trade", "Key:F11");
+        QCOMPARE(ws->_workspace_search_candidates(QString())[0].get_text("shortcut"), Keymap::label("layout_trade"));
+        QVERIFY(!Keymap::label("layout_trade").isEmpty());
         ws->_open_workspace_search();
         ws->search_popup()->field()->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ws->search_popup()->field()));
@@ -222,7 +222,7 @@ private Q_SLOTS:
         c.settle();
         QVERIFY(ws->workspace_pair.has_pair());
         QCOMPARE(ws->_workspace_layout_current_slot(), QString("trade"));
-        KeyMap::set_binding("layout_trade", KeyMap::NONE);
+        Keymap::set_binding("layout_trade", Keymap::NONE);
     }
 
     // Each request of the layout controls answers with its line, or the save warning.

@@ -12,11 +12,20 @@
 #include "main/core/map_camera.h"
 #include "main/workspace/root_workspace.h"
 #include "map/hex_grid.h"
+#include "map/keymap.h"
+#include "workspace/workspace_registry.h"
 #include "map/soft_keyboard.h"
 #include "tests/workspace/workspace_client.h"
 #include "workspace/workspace_search_popup.h"
+#include "workspace/workspace_tray_strip.h"
+#include "workspace/workspace_rail.h"
+#include "hud/hud_layer.h"
+#include "tests/support/click_at.h"
 
 #include <QFile>
+#include <QMenu>
+#include <QKeyEvent>
+#include <QPointingDevice>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -69,6 +78,105 @@ private Q_SLOTS:
         QCOMPARE(Kit::strip_w, 0.0);
         // trace is never opened through the registry.
         QVERIFY(!ws->screens.open(QStringLiteral("trace")));
+    }
+
+    // Every bound screen key, pressed at the window after the login, brings its screen to the
+    // front and closes it again on a second press; the search key opens the search; P (Skills)
+    // stays an ordinary action.
+    void every_screen_key_opens_its_screen()
+    {
+        Client c;
+        c.enter_game();
+        RootWorkspace* ws = c.ws();
+        auto press = [&](const QString& action) {
+            const std::unique_ptr<QEvent> e = Keymap::event_of(Keymap::binding(action));
+            QVERIFY2(e && e->type() == QEvent::KeyPress, qPrintable(action));
+            QTest::keyClick(&c.window, Qt::Key(static_cast<QKeyEvent*>(e.get())->key()));
+            c.settle();
+        };
+        int pressed = 0;
+        for (const QString& action : Keymap::ids()) {
+            if (!action.startsWith(QLatin1String("ws_")) || Keymap::binding(action) == QLatin1String("none")) continue;
+            const QString id = WorkspaceRegistry::id_of_key(action);
+            QVERIFY2(!id.isEmpty(), qPrintable(action));
+            press(action);
+            QVERIFY2(c.shown(id), qPrintable(action + " did not open " + id));
+            press(action);
+            QVERIFY2(!c.shown(id), qPrintable(action + " did not close " + id));
+            ++pressed;
+        }
+        QCOMPARE(pressed, 8);
+        press(QStringLiteral("palette"));
+        QVERIFY(ws->search_popup() && ws->search_popup()->isVisible());
+        QTest::keyClick(ws->search_popup(), Qt::Key_Escape);
+        c.settle();
+        press(QStringLiteral("passives"));
+        QVERIFY(c.shown(QStringLiteral("skills")));
+    }
+
+    // On a touch tablet two fingers swiping right across the front sheet step back to the
+    // screen before it; a swipe that moves too little does nothing.
+    void a_two_finger_swipe_steps_back()
+    {
+        Client c;
+        c.enter_game();
+        c.root()->hooks.input->build_touch(*c.root());
+        RootWorkspace* ws = c.ws();
+        ws->open(QStringLiteral("market"), {});
+        c.settle();
+        ws->open(QStringLiteral("quests"), {});
+        c.settle();
+        QVERIFY(c.shown("quests"));
+        const QRectF sheet = c.hud()->screens().front_sheet();
+        QVERIFY(!sheet.isEmpty());
+        QPointingDevice* device = QTest::createTouchDevice();
+        auto swipe = [&](double by) {
+            const QPoint a = sheet.center().toPoint() - QPoint(120, 30), b = a + QPoint(0, 60);
+            QTest::touchEvent(&c.window, device).press(0, a).press(1, b);
+            QTest::touchEvent(&c.window, device).move(0, a + QPoint(int(by / 2), 0)).move(1, b + QPoint(int(by / 2), 0));
+            QTest::touchEvent(&c.window, device).move(0, a + QPoint(int(by), 0)).move(1, b + QPoint(int(by), 0));
+            QTest::touchEvent(&c.window, device).release(0, a + QPoint(int(by), 0)).release(1, b + QPoint(int(by), 0));
+            c.settle();
+        };
+        swipe(20);
+        QVERIFY(c.shown("quests"));
+        swipe(120);
+        QVERIFY(c.shown("market"));
+    }
+
+    // The workspace's menus open by the HUD's one popup rule: the rail's Recent list and the
+    // Pair menu under their buttons and inside the view, the tray's list from its anchor kept
+    // inside the view too (not a bare rectangle beside it).
+    void the_workspace_menus_open_by_the_popup_rule()
+    {
+        Client c;
+        c.enter_game();
+        RootWorkspace* ws = c.ws();
+        ws->open(QStringLiteral("market"), {});
+        c.settle();
+        ws->open(QStringLiteral("quests"), {});
+        c.settle();
+        QWidget* layer = c.hud()->shell().hud_layer;
+        const QRect view = layer->rect().adjusted(8, 8, -8, -8);
+        auto on_layer = [layer](QWidget* w) { return QRect(layer->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->size()); };
+        TipButton* recent = ws->rail()->recents_button();
+        QVERIFY(recent && recent->isVisible());
+        QCOMPARE(click_at(&c.window, centre_in(recent, &c.window)), recent);
+        auto* list = c.window.findChild<QMenu*>(QStringLiteral("RecentScreensMenu"));
+        QVERIFY(list && list->isVisible());
+        // The list takes the rule's size and place (the test screen may push a tall window's
+        // popup up, so its top is read from the rule).
+        const QRect rule = c.hud()->_place_popup(list, QRectF(on_layer(recent)));
+        QVERIFY(view.contains(rule));
+        QVERIFY(rule.top() >= on_layer(recent).bottom());
+        QCOMPARE(list->size(), rule.size());
+        QCOMPARE(layer->mapFromGlobal(list->geometry().topLeft()).x(), rule.x());
+        list->hide();
+        // The tray's list, asked for a spot right of the view's edge, stays inside it.
+        const QRectF anchor(QPointF(layer->mapToGlobal(QPoint(layer->width() - 30, 100))), QSizeF(20, 20));
+        const QRect tray_at = ws->tray()->menu_bounds(anchor, QSizeF(240, 160)).translated(-layer->mapToGlobal(QPoint(0, 0)));
+        QVERIFY2(view.contains(tray_at), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(tray_at.x()).arg(tray_at.y()).arg(tray_at.width()).arg(tray_at.height())));
+        QCOMPARE(tray_at.top(), 100 + 20 + 4);
     }
 
     void back_drops_the_soft_keyboard_before_the_search()

@@ -309,6 +309,25 @@ private Q_SLOTS:
         const auto list = WorkspaceEditGeometry::outside_view(&part, QRectF(o, QSizeF(260, 200)));
         QCOMPARE(list, QList<QWidget*>{out});
     }
+
+    // An ancestor above the part clips too: what it hides is not outside the room.
+    void edit_outside_view_cut_by_the_parts_ancestors()
+    {
+        QWidget window;
+        window.setGeometry(0, 0, 400, 300);
+        auto* holder = new QWidget(&window);
+        holder->setGeometry(0, 0, 120, 120);
+        auto* part = new QWidget(holder);
+        part->setGeometry(50, 50, 200, 200);
+        auto* cut = new QWidget(part);
+        cut->setGeometry(100, 100, 50, 50);  // wholly outside the holder: never seen
+        auto* seen = new QWidget(part);
+        seen->setGeometry(40, 40, 50, 50);  // the holder shows its corner, outside the room
+        window.show();
+        const QPoint o = window.mapToGlobal(QPoint(0, 0));
+        const auto list = WorkspaceEditGeometry::outside_view(part, QRectF(o, QSizeF(100, 100)));
+        QCOMPARE(list, QList<QWidget*>{seen});
+    }
 };
 
 QTEST_MAIN(WorkspaceModelsTest)

@@ -4,6 +4,7 @@
 
 #include "workspace/workspace_registry.h"
 #include "workspace/workspace_screen.h"
+#include "kit/kit.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -143,6 +144,13 @@ private Q_SLOTS:
         QVERIFY(WorkspaceRegistry::record("nowhere").empty());
         QCOMPARE(WorkspaceRegistry::record("charter").get_text("nav_effect").isEmpty(), false);
         QVERIFY(!WorkspaceRegistry::record("market").contains("nav_effect"));
+    }
+
+    // Every record that names an icon finds it in the kit's set, drawn as named.
+    void every_record_has_its_icon()
+    {
+        for (const WorkspaceRegistry::Record& r : WorkspaceRegistry::table())
+            QVERIFY2(r.icon.isEmpty() || !Kit::icon(r.icon).isNull(), qPrintable(r.id + QStringLiteral(": ") + r.icon));
     }
 
     void context_keeps_only_screen_keys()

@@ -143,6 +143,17 @@ private Q_SLOTS:
             return stow && stow->isEnabled();
         }));
 
+        // The fielded fleet renamed: the reply names that fleet, not another.
+        panel->press_rename(0);
+        auto* first = panel->findChild<QLineEdit*>("RenameField");
+        QVERIFY(first);
+        first->setText(QStringLiteral("Spearhead"));
+        panel->press_rename(0);
+        QVERIFY(c.pump([&] { return fleet_name(root, 0) == QStringLiteral("Spearhead"); }));
+        QVERIFY(fleet_name(root, 1) != QStringLiteral("Spearhead"));
+        QVERIFY(c.pump([&] { return line->text() == QStringLiteral("Fielded fleet renamed."); }));
+        QVERIFY(c.pump([&] { return panel->findChild<QWidget*>("Fleet_1") != nullptr; }));
+
         // Rename the reserve fleet.
         panel->press_rename(1);
         auto* field = panel->findChild<QLineEdit*>("RenameField");

@@ -20,6 +20,7 @@
 #include "tests/support/transport_fake.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFile>
 #include <QMainWindow>
 
@@ -114,6 +115,8 @@ public:
                                                 root.transport_factory = Transport::Fake::factory(fake);
                                             });
         window.show();
+        // The pointer rests outside the window until a test moves it, not on the HUD's corner.
+        QCursor::setPos(window.mapToGlobal(QPoint(-40, -40)));
         scene->build();
         if (fake) fake->set_state(Transport::STATUS_CONNECTED);
         if (Landing* l = hud()->landing()) l->skip_entrance();

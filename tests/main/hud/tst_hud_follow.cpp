@@ -18,6 +18,10 @@
 #include "main/map/root_clicks.h"
 #include "main/map/root_map.h"
 #include "main/session/connection.h"
+#include "main/map/root_map_draw.h"
+#include "main/fleets/fleet_hud.h"
+#include "fleets/command_bar.h"
+#include "fleets/command_chip.h"
 
 #include <QLayout>
 #include <QMenu>
@@ -199,16 +203,23 @@ public:
     QRectF at;
 };
 
+// A panel with a buy-all ask pending (or none): a reply matches on its lines' keys.
 class Asker : public BuyAllAsker {
 public:
-    explicit Asker(QString bill) : bill_(std::move(bill)) {}
-    bool buy_matches(const Dict& reply) const override { return waiting && reply.get_text("bill") == bill_; }
+    explicit Asker(QString key, bool asked = true) : key_(std::move(key)), waiting(asked) {}
+    bool buy_matches(const Dict& reply) const override
+    {
+        const Array lines = reply.get_array("lines");
+        return waiting && lines.size() == 1 && lines[0].dict().get_text("key") == key_;
+    }
     qint64 buy_asked_at() const override { return waiting ? 100 : -1; }
     void refuse_buy_all() override { waiting = false; }
-    bool waiting = true;
 
 private:
-    QString bill_;
+    QString key_;
+
+public:
+    bool waiting = true;
 };
 
 }  // namespace
@@ -258,7 +269,7 @@ private Q_SLOTS:
         QCOMPARE(steps, (QStringList{"one_map", "place", "corner", "duel", "team_invite", "station", "structures",
                                      "tier_entry", "reduced_flash", "contacts", "log", "trade_watch", "inspect", "shard",
                                      "power_cools",
-                                     "danger", "docked", "layer_badge", "notices", "quests", "welcome", "wrecks",
+                                     "danger", "docked", "back", "layer_badge", "notices", "quests", "welcome", "wrecks",
                                      "fleet_strip", "item_card"}));
         // Two snap lines in one frame: one pass over the merged snapshot.
         steps.clear();
@@ -578,18 +589,20 @@ private Q_SLOTS:
         QVERIFY(s.root()->connection()->game_log.history.contains(QStringLiteral("Trace paused for the storm.")));
     }
 
-    void a_buy_all_refusal_reaches_only_its_asker()
+    // The server's refusal of a buy-all carries its op and error only: the panel that asked
+    // stops waiting in the same frame, one that did not ask is left alone, and the refusal still
+    // takes the ordinary error road.
+    void a_buy_all_refusal_ends_the_ask_at_once()
     {
         HudScene s;
         s.enter_game();
         Hud* hud = s.hud();
-        Asker industry("ore"), charter("gas");
+        Asker industry("ore", false), charter("gas");
         hud->sheets().industry_buy = &industry;
         hud->sheets().charter_buy = &charter;
-        feed(s, {Dict{{"type", "error"}, {"op", "market_buy_all"}, {"error", "Market closed."}, {"bill", "gas"}}});
-        QVERIFY(industry.waiting);
+        feed(s, {Dict{{"type", "error"}, {"op", "market_buy_all"}, {"error", "Market closed."}}});
         QVERIFY(!charter.waiting);
-        // The refusal still takes the ordinary error road.
+        QVERIFY(!industry.waiting);
         QVERIFY(s.root()->connection()->game_log.history.contains(QStringLiteral("Market closed.")));
         hud->sheets().industry_buy = hud->sheets().charter_buy = nullptr;
     }
@@ -857,6 +870,77 @@ private Q_SLOTS:
         QVERIFY(s.fake->sent().last().contains(QStringLiteral("\"slot\":\"1\"")));
         hud->_cycle_wing(-1);
         QVERIFY(s.fake->sent().last().contains(QStringLiteral("\"slot\":\"2\"")));
+    }
+
+    // The map draws the HUD's danger cells, worked out once by one rule: a hostile pilot two
+    // cells out is no danger, one cell out is; the back layer takes them in the fan-out's step.
+    void the_map_draws_the_huds_danger_cells()
+    {
+        HudScene s;
+        s.enter_game();
+        Root* root = s.root();
+        Hud* hud = s.hud();
+        hud->_refresh();
+        auto& draw = static_cast<RootMapDraw&>(*root->hooks.map_draw);
+        draw.sync_back();
+        // The world's hostile and kill-on-sight pilots stand two and more cells out.
+        QVERIFY(root->map_state.danger_cells.isEmpty());
+        QVERIFY(draw.scene().danger.isEmpty());
+        const QString quiet_key = root->map_state.back_key;
+        QVERIFY(!quiet_key.isEmpty());
+        Dict snap = root->snap;
+        Array blips = snap.get_array("blips");
+        blips << Var(Dict{{"id", 7101}, {"name", "Vant"}, {"relation", "hostile"}, {"pilot", true}, {"blip", true},
+                          {"cell", Var(Array{Var(14), Var(9)})}});
+        snap.insert("blips", Var(blips));
+        root->snap = snap;
+        hud->_refresh();
+        QCOMPARE(root->map_state.danger_cells, (QVector<QPoint>{QPoint(14, 9)}));
+        QCOMPARE(draw.scene().danger, (QVector<QPoint>{QPoint(14, 9)}));
+        // The cells are live cells over the back layer, not part of its key.
+        QCOMPARE(root->map_state.back_key, quiet_key);
+        QCOMPARE(draw.drawer.back().current_key(), root->map_state.back_key);
+    }
+
+    // A double wing key views that wing's sector: the contacts column and the camera follow it;
+    // Escape returns both to the active ship, even with the unassigned ships standing elsewhere.
+    void a_viewed_wing_moves_the_contacts_and_the_camera()
+    {
+        HudScene s(QSize(1280, 720), false, true);
+        Dict snap = HudScene::world_snap();
+        Array npcs = snap.get_array("npcs");
+        npcs << Var(Dict{{"id", 5201}, {"name", "Raider Lance"}, {"relation", "npc"}, {"faction", "raiders"},
+                         {"class_id", 1}, {"cell", Var(Array{Var(13), Var(10)})}, {"hull", 300}, {"hull_max", 300}});
+        snap.insert("npcs", Var(npcs));
+        Dict fleet = snap.get_dict("fleet");
+        Dict wings = fleet.get_dict("wings");
+        wings.insert("0", Var(Dict{{"present", 1}, {"cell", Var(Array{Var(20), Var(20)})}, {"members", Var(Array{Var(105)})}}));
+        fleet.insert("wings", Var(wings));
+        snap.insert("fleet", Var(fleet));
+        s.enter_game(snap);
+        Root* root = s.root();
+        Hud* hud = s.hud();
+        hud->_refresh();
+        QVERIFY(root->camera && root->hex);
+        const QString head = hud->contacts().contacts_head->text();
+        QCOMPARE(head, QStringLiteral("Contacts  none"));
+        root->camera->position = root->hex->center(QPoint(12, 9));
+        QTest::keyClick(&s.window, Qt::Key_F2);
+        QTest::keyClick(&s.window, Qt::Key_F2);
+        s.settle(3);
+        QCOMPARE(root->view_wing, QStringLiteral("2"));
+        QCOMPARE(hud->contacts().contacts_head->text(), QStringLiteral("Contacts  1  ·  Wing 2"));
+        QCOMPARE(root->camera->position, root->hex->center(QPoint(13, 10)));
+        QVERIFY(hud->fleets->bar()->wing_chip("2")->text().startsWith(QStringLiteral("Viewing ")));
+        // Escape steps back until the view is the active ship's again.
+        for (int i = 0; i < 4 && !root->view_wing.isEmpty(); ++i) {
+            QTest::keyClick(&s.window, Qt::Key_Escape);
+            s.settle(2);
+        }
+        QVERIFY(root->view_wing.isEmpty());
+        QCOMPARE(root->camera->position, root->hex->center(QPoint(12, 9)));
+        QCOMPARE(hud->contacts().contacts_head->text(), QStringLiteral("Contacts  none"));
+        QVERIFY(!hud->fleets->bar()->wing_chip("2")->text().startsWith(QStringLiteral("Viewing ")));
     }
 };
 

@@ -22,6 +22,7 @@
 
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QCursor>
 #include <QtTest>
 
 using engine::Array;
@@ -366,6 +367,8 @@ private Q_SLOTS:
     void the_game_menu_moves_the_chip()
     {
         HudScene s;
+        // The pointer rests on the top bar's place area: the capsule stays open throughout.
+        QCursor::setPos(s.window.mapToGlobal(QPoint(10, 10)));
         RecordingQuests* q = enter_calm(s);
         Hud* hud = s.hud();
         const QRect home = q->chip->geometry();

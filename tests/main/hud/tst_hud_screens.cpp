@@ -13,6 +13,7 @@
 
 #include <QLayout>
 #include <QScrollArea>
+#include <QCursor>
 #include <QtTest>
 
 using engine::Array;
@@ -196,6 +197,8 @@ private Q_SLOTS:
 
     void the_shard_button_draws_its_emblem() {
         HudScene s;
+        // The pointer on the top bar's place area opens the capsule that holds the button.
+        QCursor::setPos(s.window.mapToGlobal(QPoint(10, 10)));
         s.enter_game();
         put(s, "shard", Var(Dict{{"level", 12}, {"xp", 30}}));
         TipButton* b = s.hud()->menus().shard_button;

@@ -17,8 +17,15 @@
 #include <QDateTime>
 #include <QLayout>
 #include <QMenu>
+#include "fleets/command_bar.h"
+#include "fleets/command_chip.h"
+#include "main/fleets/fleet_hud.h"
+#include "kit/sound_sink.h"
+#include "engine/node.h"
+#include "tests/support/click_at.h"
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 using engine::Dict;
@@ -80,13 +87,13 @@ private Q_SLOTS:
         QVERIFY(top.indexOf(map) < top.indexOf(hud->shell().hud_layer));
         QVERIFY(top.indexOf(hud->shell().hud_layer) < top.indexOf(hud->landing()));
         QCOMPARE(hud->shell().hud_layer->geometry(), s.root()->rect());
-        const QStringList golden{
-            "Hangar", "FleetDrawer", "ContactDrawer", "DrawerScrim", "AvatarPicker", "LayerBadge", "PingLabel",
-            "OnlinePopover", "TitanPanel", "CapsuleDock", "PowersRow", "ItemCard", "CommandBar", "ShipStrip", "StatusCapsule",
-            "FleetTab", "ContactTab", "EdgeGlow", "SheetScrim", "DuelStrip", "TeamStrip", "TopBar", "HintOverlay",
-            "WelcomeScrim", "WelcomeCard", "QlineToasts",
-        };
-        QCOMPARE(child_names(hud->shell().hud_layer), golden);
+        // The parts the stacking names, bottom to top; the hangar lowest and everything else
+        // beneath the edge glow in the order it was made.
+        const QStringList named{"EdgeGlow", "SheetScrim", "ShipStrip", "CapsuleDock", "PowersRow", "DuelStrip", "TeamStrip", "TopBar", "StatusCapsule",
+                                "WelcomeScrim", "WelcomeCard", "HintOverlay"};
+        const QStringList kids = child_names(hud->shell().hud_layer);
+        QCOMPARE(kids.first(), QStringLiteral("Hangar"));
+        QCOMPARE(kids.mid(kids.indexOf("EdgeGlow")), named);
         // The status texts, the notice, the banner and the HUD buttons stand in the capsule's rows.
         QCOMPARE(child_names(hud->caps().cap->notice_row), QStringList{"Notice"});
         QCOMPARE(child_names(hud->caps().cap->banner_row), QStringList{"EventBanner"});
@@ -111,6 +118,152 @@ private Q_SLOTS:
             nav << b->objectName();
         }
         QCOMPARE(nav, (QStringList{"RecentScreens", "Fitting", "Industry", "Market", "Charter"}));
+    }
+
+    // The whole client's HUD layer: the stacking's named parts stand on top in its order (the
+    // fifteen screens in the registry's order, the rail and the ship strip, the dock bar's tray
+    // and row, the duel strip, the top bar, the capsule, the welcome card and the hint
+    // overlay; then the history row and the pair controls); the rest lies beneath the glow.
+    void the_client_stacks_its_parts_as_laid_down_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("desktop") << QSize(1280, 720);
+        QTest::newRow("phone") << QSize(800, 480);
+    }
+    void the_client_stacks_its_parts_as_laid_down()
+    {
+        QFETCH(QSize, size);
+        HudScene s(size, true, true);
+        const QStringList named{
+            "EdgeGlow", "SheetScrim", "PlaceholderJournal", "PlaceholderMarket", "PlaceholderFitting",
+            "PlaceholderHelp", "FleetsPanel", "PlaceholderCharter", "PlaceholderIndustry", "PlaceholderSettings",
+            "PlaceholderStash", "PlaceholderMerchant", "SkillsPanel", "PlaceholderQuests", "LootWindow",
+            "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",
+            "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceBar", "WorkspacePaneRing",
+            "WorkspaceDivider"};
+        for (int pass = 0; pass < 2; ++pass) {
+            const QStringList kids = child_names(s.hud()->shell().hud_layer);
+            QCOMPARE(kids.first(), QStringLiteral("Hangar"));
+            QStringList top = kids.mid(kids.indexOf("EdgeGlow"));
+            // The drawers, their scrim and tabs follow the drawer mode by their own sync.
+            for (const char* drawer : {"DrawerScrim", "FleetDrawer", "ContactDrawer", "FleetTab", "ContactTab"})
+                top.removeAll(drawer);
+            // A screen brought to the front stands at the top of the screens.
+            QStringList want = named;
+            if (pass > 0) want.move(want.indexOf("PlaceholderMarket"), want.indexOf("ShipInspect"));
+            // The drawers' sync brings the hint overlay to the very front.
+            if (top.last() == QLatin1String("HintOverlay")) {
+                want.removeAll("HintOverlay");
+                want << "HintOverlay";
+            }
+            QCOMPARE(top, want);
+            // A screen opened and closed keeps its place under the rail and the chrome.
+            s.enter_game();
+            s.hud()->screens().open(QStringLiteral("market"), {});
+            s.settle(3);
+            const QStringList open = child_names(s.hud()->shell().hud_layer);
+            QVERIFY(open.indexOf("PlaceholderMarket") < open.indexOf("WorkspaceRail"));
+            QVERIFY(open.indexOf("PlaceholderMarket") < open.indexOf("StatusCapsule"));
+            s.hud()->screens().close_centre();
+            s.settle(3);
+            if (size.width() < 1000) s.hud()->_open_drawer(QStringLiteral("fleet_col"), true);
+            s.settle(3);
+        }
+    }
+
+    // The client runs the panel wiring: the command bar's chips, pressed at the window, go out
+    // through the table (an order with the press sound, a wing pick), and a handler the HUD
+    // does not have is said, not dropped.
+    void the_client_runs_the_panel_wiring()
+    {
+        struct Sound : QObject, SoundSink {
+            QStringList heard;
+            void ui(const QString& kind) override { heard << kind; }
+            bool workspace_ui(const QString&) override { return true; }
+        };
+        HudScene s(QSize(1280, 720), true, true);
+        s.enter_game();
+        Platform::set_headless_override(false);
+        auto quiet = qScopeGuard([] { Platform::set_headless_override(std::nullopt); });
+        Sound sound;
+        engine::Groups::add(&sound, QStringLiteral("sfx"));
+        Hud* hud = s.hud();
+        CommandBar* bar = hud->fleets->bar();
+        QVERIFY(bar);
+        // The bar stands up while an order was given lately.
+        hud->strips().command_left = 3.0;
+        s.settle(3);
+        QVERIFY(bar->isVisible());
+        auto* follow = bar->findChild<QWidget*>(QStringLiteral("Order_follow"));
+        QVERIFY(follow && follow->isVisible());
+        qsizetype from = s.fake->sent().size();
+        QCOMPARE(click_at(&s.window, centre_in(follow, &s.window)), follow);
+        s.settle(2);
+        QStringList sent = s.fake->sent().mid(from);
+        QVERIFY2(sent.size() == 1 && sent[0].contains(QStringLiteral("\"op\":\"order\"")), qPrintable(sent.join('|')));
+        QVERIFY(sound.heard.contains(QStringLiteral("press")));
+        QWidget* wing = bar->wing_chip(QStringLiteral("2"));
+        QVERIFY(wing && wing->isVisible());
+        from = s.fake->sent().size();
+        QCOMPARE(click_at(&s.window, centre_in(wing, &s.window)), wing);
+        s.settle(2);
+        sent = s.fake->sent().mid(from);
+        QVERIFY2(sent.size() == 1 && sent[0].contains(QStringLiteral("\"wing_select\"")) &&
+                     sent[0].contains(QStringLiteral("\"slot\":\"2\"")),
+                 qPrintable(sent.join('|')));
+        QTest::ignoreMessage(QtWarningMsg, "HUD no handler no_such_handler");
+        QVERIFY(!hud->call(QStringLiteral("no_such_handler"), {}));
+        QTest::ignoreMessage(QtWarningMsg, "HUD no wiring for command_bar.no_such_signal");
+        QVERIFY(!hud->wire(QStringLiteral("command_bar"), QStringLiteral("no_such_signal")));
+    }
+
+    // On a phone a click on Menu opens the list by the popup rule: inside the view, rows of a
+    // tap target, above the dock; on a desktop under the button.
+    void the_game_menu_opens_by_the_popup_rule_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("narrow 390x844") << QSize(390, 844) << false;
+        QTest::newRow("phone 800x480") << QSize(800, 480) << true;
+        QTest::newRow("desktop 1280x720") << QSize(1280, 720) << false;
+    }
+    void the_game_menu_opens_by_the_popup_rule()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, phone);
+        Platform::set_user_args(QStringList{QStringLiteral("--view=%1x%2").arg(size.width()).arg(size.height())});
+        HudScene s(size);
+        s.enter_game();
+        Hud* hud = s.hud();
+        QCOMPARE(hud->rects().phone, phone);
+        // The Menu button stands in the open capsule.
+        hud->caps().cap_hover = true;
+        hud->caps().cap_hover_left = 10.0;
+        s.settle(2);
+        QWidget* button = hud->menus().menu_button;
+        QVERIFY(button->isVisible());
+        // A click on Menu where the window shows it; else Escape opens the same list.
+        if (s.window.rect().contains(centre_in(button, &s.window)))
+            QCOMPARE(click_at(&s.window, centre_in(button, &s.window)), button);
+        else
+            QTest::keyClick(&s.window, Qt::Key_Escape);
+        QMenu* menu = hud->menus().menu_node;
+        QVERIFY(menu->isVisible());
+        const QRect placed = hud->_place_game_menu();
+        const QRect shown(hud->shell().hud_layer->mapFromGlobal(menu->geometry().topLeft()), menu->size());
+        QCOMPARE(shown.x(), placed.x());
+        QVERIFY2(shown.left() >= 8 && shown.right() <= size.width() - 8, qPrintable(QStringLiteral("%1..%2").arg(shown.left()).arg(shown.right())));
+        QVERIFY(shown.width() >= button->width());
+        if (phone) {
+            QVERIFY(placed.bottom() <= hud->_dock_foot() - 8);
+            for (QAction* a : menu->actions())
+                if (a->isVisible() && !a->isSeparator())
+                    QVERIFY2(menu->actionGeometry(a).height() >= 44, qPrintable(a->text()));
+        } else if (placed.bottom() < size.height() - 8) {
+            QVERIFY(placed.top() >= button->mapTo(hud->shell().hud_layer, QPoint(0, button->height())).y());
+        }
+        menu->hide();
+        Platform::set_user_args(QStringList{});
     }
 
     void the_game_menu_keeps_its_ids_and_order()

@@ -2,7 +2,7 @@
 // typing keeps keys in the field, Enter opens the chat, order keys hold the command bar.
 
 #include "main/hud/unclaimed_input.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 #include "tests/main/hud/hud_scene.h"
 
 #include <QLineEdit>
@@ -34,7 +34,7 @@ class TstUnclaimedInput : public QObject {
     };
 
 private Q_SLOTS:
-    void initTestCase() { KeyMap::reset_all(); }
+    void initTestCase() { Keymap::reset_all(); }
 
     void bound_keys_run() {
         Rig r;
@@ -80,9 +80,9 @@ private Q_SLOTS:
 
     void capture_and_repeats_run_nothing() {
         Rig r;
-        KeyMap::capturing = true;
+        Keymap::capturing = true;
         QTest::keyClick(&r.s.window, Qt::Key_H);
-        KeyMap::capturing = false;
+        Keymap::capturing = false;
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_H, Qt::NoModifier, QStringLiteral("h"), true);
         QVERIFY(!r.input->key(repeat));
         r.s.frame();

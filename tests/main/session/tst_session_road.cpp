@@ -104,6 +104,7 @@ private Q_SLOTS:
     void drop_in_login_exchange_logs_in_once_data();
     void drop_in_login_exchange_logs_in_once();
     void login_over_tls_data();
+    void usage_sharing_starts_as_saved();
     void login_over_tls();
 };
 
@@ -141,6 +142,8 @@ void TstSessionRoad::dropped_login_resent_unchanged_or_rebuilt() {
     r.aim();
     QVERIFY(r.pump([&] { return r.root._online() && r.peer.requests("hello").size() == 1; }));
 
+    // Usage sharing off for the first request, so that a rebuilt one differs from it.
+    r.root.session()->tel.enabled = false;
     r.root.session()->_on_login(false);  // the peer does not answer it
     QVERIFY(r.pump([&] { return r.logins().size() == 1; }));
     const Dict first = r.logins().first();
@@ -449,6 +452,21 @@ void TstSessionRoad::login_over_tls() {
         QVERIFY(r.logins().isEmpty());
         QVERIFY(!r.root.session_ok());
     }
+}
+
+// "Share usage data" is on unless the player switched it off: a new session starts with it as
+// saved, and a login then asks to take part.
+void TstSessionRoad::usage_sharing_starts_as_saved() {
+    {
+        Road r;
+        QVERIFY(r.root.session()->tel.enabled);
+    }
+    engine::settings().set(Session::SHARE_USAGE, false);
+    {
+        Road r;
+        QVERIFY(!r.root.session()->tel.enabled);
+    }
+    engine::settings().reset(Session::SHARE_USAGE);
 }
 
 QTEST_MAIN(TstSessionRoad)

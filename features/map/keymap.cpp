@@ -1,4 +1,4 @@
-#include "map/key_map.h"
+#include "map/keymap.h"
 
 #include "engine/settings.h"
 
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-const KeyMap::Action KeyMap::ACTIONS[KeyMap::ACTION_COUNT] = {
+const Keymap::Action Keymap::ACTIONS[Keymap::ACTION_COUNT] = {
     {"move", "Map", "Move the picked wing", "Mouse:Left"},
     {"context_order", "Map", "Lock a hostile there, else move", "Mouse:Right"},
     {"ship_1", "Fleet", "Pick ship 1 for powers", "Key:1"},
@@ -96,8 +96,8 @@ const MouseRow MOUSE[] = {
     {"Left", Qt::LeftButton, "Left click", "LMB"},
     {"Right", Qt::RightButton, "Right click", "RMB"},
     {"Middle", Qt::MiddleButton, "Middle click", "MMB"},
-    {"WheelUp", KeyMap::WHEEL_UP, "Wheel up", "W+"},
-    {"WheelDown", KeyMap::WHEEL_DOWN, "Wheel down", "W-"},
+    {"WheelUp", Keymap::WHEEL_UP, "Wheel up", "W+"},
+    {"WheelDown", Keymap::WHEEL_DOWN, "Wheel down", "W-"},
     {"X1", Qt::XButton1, "Mouse 4", "M4"},
     {"X2", Qt::XButton2, "Mouse 5", "M5"},
 };
@@ -136,65 +136,65 @@ bool is_mouse(const QString& token) { return token.startsWith(MOUSE_PREFIX); }
 // Two actions may hold one token: a shared pair, or a mouse token with the map drag.
 bool may_share(const QString& a, const QString& b, const QString& token)
 {
-    return KeyMap::shares(a, b) || (is_mouse(token) && (a == KeyMap::DRAG || b == KeyMap::DRAG));
+    return Keymap::shares(a, b) || (is_mouse(token) && (a == Keymap::DRAG || b == Keymap::DRAG));
 }
 
-KeyMap::Result refused(const QString& note) { return {QStringLiteral("refused"), QString(), note, QString(), {}}; }
+Keymap::Result refused(const QString& note) { return {QStringLiteral("refused"), QString(), note, QString(), {}}; }
 
 }  // namespace
 
 // ---------------------------------------------------------------- lookups
 
-const KeyMap::Action* KeyMap::row(const QString& id)
+const Keymap::Action* Keymap::row(const QString& id)
 {
     for (const Action& a : ACTIONS)
         if (id == QLatin1String(a.id)) return &a;
     return nullptr;
 }
 
-QStringList KeyMap::ids()
+QStringList Keymap::ids()
 {
     QStringList out;
     for (const Action& a : ACTIONS) out << QString::fromLatin1(a.id);
     return out;
 }
 
-bool KeyMap::has(const QString& id) { return row(id) != nullptr; }
+bool Keymap::has(const QString& id) { return row(id) != nullptr; }
 
-QString KeyMap::default_of(const QString& id)
+QString Keymap::default_of(const QString& id)
 {
     const Action* a = row(id);
     return a ? QString::fromLatin1(a->token) : NONE;
 }
 
-QString KeyMap::group_of(const QString& id)
+QString Keymap::group_of(const QString& id)
 {
     const Action* a = row(id);
     return a ? QString::fromLatin1(a->group) : QString();
 }
 
-QString KeyMap::action_label(const QString& id)
+QString Keymap::action_label(const QString& id)
 {
     const Action* a = row(id);
     return a ? QString::fromLatin1(a->label) : id;
 }
 
-QString KeyMap::binding(const QString& id)
+QString Keymap::binding(const QString& id)
 {
     if (!row(id)) return NONE;
     return _bindings.value(id, default_of(id));
 }
 
-bool KeyMap::is_default(const QString& id) { return binding(id) == default_of(id); }
+bool Keymap::is_default(const QString& id) { return binding(id) == default_of(id); }
 
-QStringList KeyMap::tokens_of(const QString& id)
+QStringList Keymap::tokens_of(const QString& id)
 {
     QStringList out{binding(id)};
     if (id == QLatin1String("help") && is_default(id)) out << QStringLiteral("Key:Slash");
     return out;
 }
 
-int KeyMap::key_code(const QString& name)
+int Keymap::key_code(const QString& name)
 {
     int code = -1;
     if (name.startsWith(QLatin1Char('#'))) {
@@ -213,7 +213,7 @@ int KeyMap::key_code(const QString& name)
     return code;
 }
 
-QString KeyMap::key_name(int code)
+QString Keymap::key_name(int code)
 {
     const char* name = QMetaEnum::fromType<Qt::Key>().valueToKey(code);
     if (name && qstrncmp(name, "Key_", 4) == 0) {
@@ -223,7 +223,7 @@ QString KeyMap::key_name(int code)
     return QStringLiteral("#%1").arg(code);
 }
 
-KeyMap::Input KeyMap::input_of(const QString& token)
+Keymap::Input Keymap::input_of(const QString& token)
 {
     Input in;
     if (token.startsWith(KEY_PREFIX)) {
@@ -235,7 +235,7 @@ KeyMap::Input KeyMap::input_of(const QString& token)
     return in;
 }
 
-std::unique_ptr<QEvent> KeyMap::event_of(const QString& token)
+std::unique_ptr<QEvent> Keymap::event_of(const QString& token)
 {
     const Input in = input_of(token);
     if (in.key > 0) return std::make_unique<QKeyEvent>(QEvent::KeyPress, in.key, Qt::NoModifier);
@@ -252,7 +252,7 @@ std::unique_ptr<QEvent> KeyMap::event_of(const QString& token)
     return nullptr;
 }
 
-QString KeyMap::token_of(const QEvent* event)
+QString Keymap::token_of(const QEvent* event)
 {
     if (!event) return QString();
     switch (event->type()) {
@@ -278,7 +278,7 @@ QString KeyMap::token_of(const QEvent* event)
     }
 }
 
-QString KeyMap::token_text(const QString& token)
+QString Keymap::token_text(const QString& token)
 {
     if (token.startsWith(KEY_PREFIX)) {
         const int code = key_code(token.mid(KEY_PREFIX.size()));
@@ -294,9 +294,9 @@ QString KeyMap::token_text(const QString& token)
     return QStringLiteral("Unbound");
 }
 
-QString KeyMap::label(const QString& id) { return token_text(binding(id)); }
+QString Keymap::label(const QString& id) { return token_text(binding(id)); }
 
-QString KeyMap::short_text(const QString& id)
+QString Keymap::short_text(const QString& id)
 {
     const QString token = binding(id);
     if (is_mouse(token)) {
@@ -313,7 +313,7 @@ QString KeyMap::short_text(const QString& id)
 namespace {
 
 // Whether the event is a press (or, with releases, a release) of the input's key or button.
-bool hits(const KeyMap::Input& in, const QEvent* event, bool exact, bool releases)
+bool hits(const Keymap::Input& in, const QEvent* event, bool exact, bool releases)
 {
     if (!event || !in.valid()) return false;
     Qt::KeyboardModifiers mods;
@@ -338,7 +338,7 @@ bool hits(const KeyMap::Input& in, const QEvent* event, bool exact, bool release
     case QEvent::Wheel: {
         const auto* w = static_cast<const QWheelEvent*>(event);
         const int dy = w->angleDelta().y();
-        const int dir = dy > 0 ? KeyMap::WHEEL_UP : dy < 0 ? KeyMap::WHEEL_DOWN : 0;
+        const int dir = dy > 0 ? Keymap::WHEEL_UP : dy < 0 ? Keymap::WHEEL_DOWN : 0;
         if (dir == 0 || dir != in.button) return false;
         mods = w->modifiers();
         break;
@@ -352,16 +352,16 @@ bool hits(const KeyMap::Input& in, const QEvent* event, bool exact, bool release
 
 }  // namespace
 
-bool KeyMap::matches(const Input& input, const QEvent* event, bool exact) { return hits(input, event, exact, false); }
+bool Keymap::matches(const Input& input, const QEvent* event, bool exact) { return hits(input, event, exact, false); }
 
-bool KeyMap::pressed(const QString& id, const QEvent* event)
+bool Keymap::pressed(const QString& id, const QEvent* event)
 {
     const auto it = _inputs.constFind(id);
     if (it == _inputs.constEnd()) return false;
     return std::any_of(it->begin(), it->end(), [&](const Input& in) { return matches(in, event, true); });
 }
 
-QString KeyMap::action_of(const QEvent* event)
+QString Keymap::action_of(const QEvent* event)
 {
     for (const Action& a : ACTIONS) {
         const QString id = QString::fromLatin1(a.id);
@@ -374,34 +374,34 @@ QString KeyMap::action_of(const QEvent* event)
     return QString();
 }
 
-bool KeyMap::shares(const QString& a, const QString& b)
+bool Keymap::shares(const QString& a, const QString& b)
 {
     if (a == b) return false;
     return (a == QLatin1String("passives") && b == QLatin1String("pin")) ||
            (a == QLatin1String("pin") && b == QLatin1String("passives"));
 }
 
-bool KeyMap::is_drag(const QEvent* event)
+bool Keymap::is_drag(const QEvent* event)
 {
     const auto it = _inputs.constFind(DRAG);
     if (it == _inputs.constEnd()) return false;
     return std::any_of(it->begin(), it->end(), [&](const Input& in) { return hits(in, event, false, true); });
 }
 
-Qt::MouseButton KeyMap::drag_button()
+Qt::MouseButton Keymap::drag_button()
 {
     const Input in = input_of(binding(DRAG));
     if (in.button == 0 || in.button == WHEEL_UP || in.button == WHEEL_DOWN) return Qt::NoButton;
     return Qt::MouseButton(in.button);
 }
 
-bool KeyMap::drag_key_down()
+bool Keymap::drag_key_down()
 {
     const Input in = input_of(binding(DRAG));
     return in.key > 0 && key_down(in.key);
 }
 
-void KeyMap::note_key(const QKeyEvent* event)
+void Keymap::note_key(const QKeyEvent* event)
 {
     if (!event || event->isAutoRepeat()) return;
     const int key = bare_key(event->key());
@@ -409,20 +409,20 @@ void KeyMap::note_key(const QKeyEvent* event)
     else if (event->type() == QEvent::KeyRelease) _held.remove(key);
 }
 
-void KeyMap::release_keys() { _held.clear(); }
+void Keymap::release_keys() { _held.clear(); }
 
-bool KeyMap::key_down(int key) { return _held.contains(key); }
+bool Keymap::key_down(int key) { return _held.contains(key); }
 
 // ---------------------------------------------------------------- zoom
 
-double KeyMap::zoom_step()
+double Keymap::zoom_step()
 {
     if (zoom_speed == QLatin1String("slow")) return 1.05;
     if (zoom_speed == QLatin1String("fast")) return 1.2;
     return 1.1;
 }
 
-double KeyMap::zoom_multiplier(bool zoom_in, double factor, bool wheel)
+double Keymap::zoom_multiplier(bool zoom_in, double factor, bool wheel)
 {
     const double f = std::clamp(factor > 0.0 ? factor : 1.0, 0.05, 3.0);
     const double m = std::pow(zoom_step(), f);
@@ -432,7 +432,7 @@ double KeyMap::zoom_multiplier(bool zoom_in, double factor, bool wheel)
 
 // ---------------------------------------------------------------- binding rules
 
-QString KeyMap::refuse_reason(const QString& id, const QString& token)
+QString Keymap::refuse_reason(const QString& id, const QString& token)
 {
     if (token.isEmpty() || token == NONE) return QString();
     if (is_mouse(token) && LAYOUTS.contains(id)) return QStringLiteral("Layouts use keyboard shortcuts.");
@@ -446,7 +446,7 @@ QString KeyMap::refuse_reason(const QString& id, const QString& token)
     return QString();
 }
 
-QStringList KeyMap::holders_of(const QString& token, const QString& id)
+QStringList Keymap::holders_of(const QString& token, const QString& id)
 {
     QStringList out;
     if (token.isEmpty() || token == NONE) return out;
@@ -458,20 +458,20 @@ QStringList KeyMap::holders_of(const QString& token, const QString& id)
     return out;
 }
 
-QString KeyMap::holder_of(const QString& token, const QString& id)
+QString Keymap::holder_of(const QString& token, const QString& id)
 {
     const QStringList all = holders_of(token, id);
     return all.isEmpty() ? QString() : all.first();
 }
 
-QString KeyMap::holders_text(const QStringList& others)
+QString Keymap::holders_text(const QStringList& others)
 {
     QStringList names;
     for (const QString& id : others) names << action_label(id);
     return names.join(QStringLiteral(" and "));
 }
 
-QString KeyMap::shared_note(const QString& id, const QString& token)
+QString Keymap::shared_note(const QString& id, const QString& token)
 {
     if (!is_mouse(token)) return QString();
     if (id != DRAG) {
@@ -488,7 +488,7 @@ QString KeyMap::shared_note(const QString& id, const QString& token)
     return QString();
 }
 
-KeyMap::Result KeyMap::attempt(const QString& id, const QString& token)
+Keymap::Result Keymap::attempt(const QString& id, const QString& token)
 {
     const QString note = refuse_reason(id, token);
     if (!note.isEmpty()) return refused(note);
@@ -498,7 +498,7 @@ KeyMap::Result KeyMap::attempt(const QString& id, const QString& token)
     return {QStringLiteral("bound"), token, shared_note(id, token), QString(), {}};
 }
 
-KeyMap::Result KeyMap::capture(const QString& id, const QEvent* event)
+Keymap::Result Keymap::capture(const QString& id, const QEvent* event)
 {
     const Result ignored{QStringLiteral("ignored"), {}, {}, {}, {}};
     if (!event) return ignored;
@@ -521,7 +521,7 @@ KeyMap::Result KeyMap::capture(const QString& id, const QEvent* event)
     return attempt(id, token);
 }
 
-KeyMap::Result KeyMap::resolve(const QString& id, const QString& token, const QString& other, const QString& mode)
+Keymap::Result Keymap::resolve(const QString& id, const QString& token, const QString& other, const QString& mode)
 {
     const bool swap = mode == QLatin1String("swap");
     if (!swap && mode != QLatin1String("replace")) return {QStringLiteral("cancel"), {}, {}, {}, {}};
@@ -555,14 +555,14 @@ KeyMap::Result KeyMap::resolve(const QString& id, const QString& token, const QS
     return {QStringLiteral("bound"), token, QString(), QString(), {}};
 }
 
-bool KeyMap::clear(const QString& id)
+bool Keymap::clear(const QString& id)
 {
     if (!has(id) || REQUIRED.contains(id)) return false;
     set_binding(id, NONE);
     return true;
 }
 
-void KeyMap::set_binding(const QString& id, const QString& token)
+void Keymap::set_binding(const QString& id, const QString& token)
 {
     if (!has(id)) return;
     _bindings[id] = token;
@@ -571,7 +571,7 @@ void KeyMap::set_binding(const QString& id, const QString& token)
     ++version;
 }
 
-void KeyMap::_register(const QString& id)
+void Keymap::_register(const QString& id)
 {
     QList<Input>& list = _inputs[id];
     list.clear();
@@ -587,7 +587,7 @@ void KeyMap::_register(const QString& id)
 
 // ---------------------------------------------------------------- set-up and persistence
 
-void KeyMap::setup(const engine::Settings* settings)
+void Keymap::setup(const engine::Settings* settings)
 {
     _bindings.clear();
     _inputs.clear();
@@ -601,7 +601,7 @@ void KeyMap::setup(const engine::Settings* settings)
     ++version;
 }
 
-void KeyMap::load_from(const engine::Settings& settings)
+void Keymap::load_from(const engine::Settings& settings)
 {
     if (settings.load_failed()) return;
     for (const Action& a : ACTIONS) {
@@ -643,7 +643,7 @@ void KeyMap::load_from(const engine::Settings& settings)
     smooth_zoom = settings.get(SMOOTH_ZOOM);
 }
 
-bool KeyMap::save_to(engine::Settings& settings)
+bool Keymap::save_to(engine::Settings& settings)
 {
     settings.erase_section(KEYS);
     for (const Action& a : ACTIONS) {

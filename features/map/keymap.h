@@ -20,9 +20,9 @@ namespace engine {
 class Settings;
 }
 
-class KeyMap {
+class Keymap {
 public:
-    KeyMap() = delete;
+    Keymap() = delete;
 
     struct Action {
         const char* id;
