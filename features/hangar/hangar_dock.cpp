@@ -8,7 +8,7 @@
 #include "kit/palette.h"
 #include "kit/tip_button.h"
 #include "kit/tip_card_host.h"
-#include "map/key_map.h"
+#include "map/keymap.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -41,8 +41,8 @@ QIcon tinted_icon(const QString& name)
 QString key_text()
 {
     const QString id = QStringLiteral("ship_next");
-    if (!KeyMap::has(id) || KeyMap::binding(id) == KeyMap::NONE) return QString();
-    return KeyMap::label(id);
+    if (!Keymap::has(id) || Keymap::binding(id) == Keymap::NONE) return QString();
+    return Keymap::label(id);
 }
 
 void set_tip(QWidget* w, const QString& tip)

@@ -42,6 +42,8 @@ public:
     void set_hide_hero(bool on) override;
     void redraw_stage();
     QRectF caption_rect() const override;
+    // Its dock capsule holds Undock and the ship controls: the dock bar steps aside for it.
+    bool has_dock_row() const override { return true; }
     bool pad_on() const;
     bool holo_wanted() const;
     ShipViewSeam* view_3d() const { return view_; }

@@ -727,7 +727,6 @@ bool Hud::call(const QString& handler, const Dict& args)
     else if (handler == QLatin1String("quit")) QApplication::quit();
     // A chat line from another pilot: the cue watchers pick its sound.
     else if (handler == QLatin1String("play_chat_cue")) root_.hooks.sound->chat_heard(root_.snap);
-    else if (HudItemCard::call(*this, handler, args)) return;
     else {
         // Handlers of the parts that registered them.
         for (const HudSlots::Handler& h : slots_.handlers())
@@ -735,6 +734,8 @@ bool Hud::call(const QString& handler, const Dict& args)
                 h.run(args);
                 return true;
             }
+        // The item card opens, follows and hides by itself while no part answers for it.
+        if (HudItemCard::call(*this, handler, args)) return true;
         // A handler of a part that is not built: said, and the signal goes nowhere.
         qWarning("HUD no handler %s", qPrintable(handler));
         return false;

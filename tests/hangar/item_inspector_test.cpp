@@ -86,7 +86,7 @@ struct Rig : PanelWiring::Sink {
     }
     bool send_cued(const Dict& op, const QString&, const QString&) override { return send(op); }
     void open(const QString&, const Dict&) override {}
-    void call(const QString&, const Dict&) override {}
+    bool call(const QString&, const Dict&) override { return true; }
 
     void frames(int n = 3)
     {
