@@ -2,6 +2,11 @@
 // the snapshot the previous one left, beside the bare parse of the same bytes in the same
 // benchmark, on one repeated message and on a set of varied ones. `vs_parse` is parse and merge
 // over the bare parse.
+// shown:1 is the client's case: panels keep the snapshot they last showed (the HUD, the
+// workspace and the map each hold a copy until the next one), so every list the message
+// replaces is shared and its rows are copied into the new list. shown:0 is a snapshot that
+// nothing else holds, whose rows the merge moves instead; the client does not take that path
+// while a panel holds the snapshot.
 
 #include "engine/json.h"
 #include "engine/var.h"
@@ -29,12 +34,14 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 
 void BM_stub_merge_pair(benchmark::State& state) {
     const bool varied = state.range(0) != 0;
+    const bool shown = state.range(1) != 0;
     std::vector<simdjson::padded_string> lines;
     for (int i = 0; i < (varied ? 8 : 1); ++i) {
         const QByteArray text = stub_message(quint64(i));
         lines.emplace_back(text.constData(), size_t(text.size()));
     }
     Dict snap = full_snapshot();
+    Dict panel;            // the copy a panel keeps of the snapshot it showed last
     SnapshotMerge merger;  // as the session's: one per reader
     constexpr size_t KEEP = 2;
     std::array<std::optional<Dict>, KEEP> bare;
@@ -47,6 +54,10 @@ void BM_stub_merge_pair(benchmark::State& state) {
         ++next;
         const QByteArrayView bytes(line.data(), qsizetype(line.size()));
 
+        // The values this slot kept from a message before are freed untimed on both sides, so
+        // that the floor is the parse alone, as in the reader's own benchmark.
+        bare[slot].reset();
+        sent[slot].reset();
         auto t0 = Clock::now();
         bare[slot] = engine::json::parse_object_padded(bytes);
         auto t1 = Clock::now();
@@ -60,6 +71,8 @@ void BM_stub_merge_pair(benchmark::State& state) {
         t1 = Clock::now();
         whole_time += t1 - t0;
         merge_time += t1 - parsed;
+        if (shown)
+            panel = snap;  // untimed: the panel lets go of the one before as it takes this one
         if (!whole) {
             state.SkipWithError("a stub did not resolve");
             break;
@@ -73,8 +86,13 @@ void BM_stub_merge_pair(benchmark::State& state) {
     state.counters["merge_us"] = seconds(merge_time) / n * 1e6;
     state.counters["rebuilds"] = merger.index_rebuilds();
     if (seconds(bare_time) > 0) state.counters["vs_parse"] = seconds(whole_time) / seconds(bare_time);
-    state.SetLabel(std::string(varied ? "varied" : "repeated") + ", " + std::to_string(lines.front().size()) + " B");
+    state.SetLabel(std::string(varied ? "varied" : "repeated") + ", " + std::to_string(lines.front().size()) + " B, " +
+                   (shown ? "rows shared with a panel (the client's case)" : "snapshot alone, rows moved"));
 }
-BENCHMARK(BM_stub_merge_pair)->ArgName("varied")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_stub_merge_pair)
+    ->ArgNames({"varied", "shown"})
+    ->Args({0, 1})->Args({1, 1})
+    ->Args({0, 0})->Args({1, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -257,6 +257,7 @@ void BM_stub_merge_vs_parse(benchmark::State& state) {
     report_pair(state, bare, full, 1e6);
     state.counters["rebuilds"] = merger.index_rebuilds();
     state.SetBytesProcessed(qint64(state.iterations()) * line.size());
+    state.SetLabel("rows shared with a panel (the client's case)");
 }
 BENCHMARK(BM_stub_merge_vs_parse)->Unit(benchmark::kMicrosecond);
 

@@ -436,6 +436,12 @@ public:
     // Scalars are never the same.
     bool same(const Var& other) const;
 
+    // A text's shared box, to tell texts apart without reading them (null for other kinds):
+    // while both values live, equal boxes are equal texts. An interned box (text_interned())
+    // lives for the whole run, so a box kept from it stays that text.
+    const void* text_box() const noexcept { return kind_ == Kind::Text ? t_ : nullptr; }
+    bool text_interned() const noexcept { return kind_ == Kind::Text && t_->tag == detail::TextBox::INTERNED; }
+
     // Deep equality; an int and a float are equal when their values are.
     bool operator==(const Var& other) const;
     bool operator!=(const Var& other) const { return !(*this == other); }

@@ -228,6 +228,8 @@ void ChatDock::_build()
     column_->addWidget(composer_);
 }
 
+PilotSafety* ChatDock::safety() const { return safety_.data(); }
+
 void ChatDock::set_safety(PilotSafety* safety) { safety_ = safety; }
 
 bool ChatDock::typing() const { return field_ && field_->hasFocus(); }

@@ -45,7 +45,7 @@ public:
 
     // Set by the root node right after both exist; the dock works without it.
     void set_safety(PilotSafety* safety);
-    PilotSafety* safety() const { return safety_; }
+    PilotSafety* safety() const;
     FireteamRoster* roster() const { return roster_; }
 
     void update_from(const engine::Dict& snap);

@@ -161,6 +161,18 @@ void ChatDock::_relayout_later()
     });
 }
 
+namespace {
+
+// The roster's least height at its width now: its wrapped lines included.
+double roster_natural(const QWidget* roster)
+{
+    int h = roster->minimumSizeHint().height();
+    if (roster->hasHeightForWidth()) h = std::max(h, roster->heightForWidth(roster->width()));
+    return h;
+}
+
+}  // namespace
+
 void ChatDock::_layout()
 {
     // 1. The fill, Send and the Team toggle.
@@ -186,7 +198,7 @@ void ChatDock::_layout()
     in.prompt_room = prompt_room_;
     in.keys = keys_;
     roster_->setFixedWidth(std::max(0, int(in.chat.width()) - MARGIN_L - MARGIN_R - 2));
-    in.roster = team ? roster_->minimumSizeHint().height() : 0.0;
+    in.roster = team ? roster_natural(roster_) : 0.0;
     in.chrome = _chrome();
     in.line = _chat_line();
     in.least = _least_for_keys();
@@ -212,8 +224,12 @@ void ChatDock::_layout()
     if (team) {
         roster_->adjustSize();
         const double room = out.rect.height() - in.chrome - in.line - (band > 0 ? band : 0);
-        const ChatPlace::Window w = ChatPlace::roster_window(room, roster_->minimumSizeHint().height(), roster_->cuts());
+        const ChatPlace::Window w = ChatPlace::roster_window(room, roster_natural(roster_), roster_->cuts());
         const int h = int(std::lround(w.height));
+        // The holder keeps the roster's whole height, wrapped lines included, so the window
+        // scrolls over all of it.
+        const int natural = int(std::ceil(roster_natural(roster_)));
+        if (roster_holder_->minimumHeight() != natural) roster_holder_->setMinimumHeight(natural);
         if (roster_scroll_->height() != h || roster_scroll_->minimumHeight() != h) roster_scroll_->setFixedHeight(h);
         roster_scroll_->setVerticalScrollBarPolicy(w.scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     }

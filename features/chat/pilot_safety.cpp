@@ -114,6 +114,7 @@ PilotSafety::PilotSafety(QWidget* parent) : KitPanel(parent)
     for (const Reason& r : reasons()) reason_->addItem(QString::fromLatin1(r.shown), QString::fromLatin1(r.key));
     reason_->setToolTip(Kit::tip(QStringLiteral("Reason"), QStringLiteral("what this pilot did; Vesk reads it with the report.")));
     fit_picks(reason_);
+    reason_->setSizePolicy(QSizePolicy::Expanding, reason_->sizePolicy().verticalPolicy());
     inner->addWidget(reason_);
     quote_ = Kit::label(QString(), Pal::BODY_PX, body_);
     quote_->setObjectName(QStringLiteral("ReportQuote"));
@@ -364,6 +365,12 @@ void PilotSafety::place_centred()
 {
     QWidget* p = parentWidget();
     if (!p) return;
+    // Off the phone fit the body does not scroll: it keeps its whole height.
+    body_->adjustSize();
+    int natural = std::max(body_->sizeHint().height(), body_->minimumSizeHint().height());
+    if (body_->hasHeightForWidth()) natural = std::max(natural, body_->heightForWidth(body_->width()));
+    body_scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (body_scroll_->minimumHeight() != natural || body_scroll_->maximumHeight() != natural) body_scroll_->setFixedHeight(natural);
     adjustSize();
     const QSize s = minimumSizeHint().expandedTo(sizeHint());
     const int x = std::max(0, (p->width() - s.width()) / 2);

@@ -22,7 +22,7 @@ LootSeat::Seat LootSeat::place(const Inputs& in)
     Seat seat{b, Mode::Clear, 0.0};
     if (!c.exists || !c.open || !c.shown || c.low || !c.rect.intersects(b.adjusted(0.5, 0.5, -0.5, -0.5))) return seat;
     if (!in.phone && c.rect.bottom() + 2 * Kit::EDGE + h <= in.dock_top) {
-        seat.rect = QRectF(b.left(), c.rect.bottom() + Kit::EDGE, b.width(), MIN_H);
+        seat.rect = QRectF(b.left(), c.rect.bottom() + Kit::EDGE, b.width(), h);
         seat.mode = Mode::Under;
         return seat;
     }

@@ -220,7 +220,10 @@ QRectF HudChatShare::_prompt_seat(bool apply_room)
     in.dock_top = hud_._dock_foot();
     QWidget* bar = hud_.strips().command_bar;
     in.command_bar_top = bar && bar->isVisible() ? double(bar->y()) : -1.0;
+    // The prompt's line may wrap at the width it has now: its height for that width.
     in.prompt_h = prompt_->minimumSizeHint().height();
+    if (prompt_->width() > 0 && prompt_->hasHeightForWidth())
+        in.prompt_h = std::max(in.prompt_h, double(prompt_->heightForWidth(prompt_->width())));
     const bool shown = prompt_->isVisibleTo(prompt_->parentWidget());
     if (dock_) {
         LootSeat::Chat& c = in.chat;

@@ -381,4 +381,7 @@ bool ReportBox::has_image() const { return !preview_->isHidden(); }
 void ReportBox::set_text_height(int h)
 {
     if (std::abs(text_->minimumHeight() - h) >= 1) text_->setMinimumHeight(h);
+    // The card keeps the area at that height; the sheet lets it fill the column.
+    const int most = sheet_ ? QWIDGETSIZE_MAX : h;
+    if (text_->maximumHeight() != most) text_->setMaximumHeight(most);
 }

@@ -19,6 +19,7 @@
 #include <QFutureWatcher>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -115,7 +116,12 @@ QRectF RootReport::_place(const Kit::Rects& r)
         at = QRectF(x, y, own.width(), h);
     } else {
         const QRectF sh = r["sheet"];
-        const double w = std::min(double(ReportBox::MIN_W), sh.width());
+        // As wide as its lines need (the text area, notice and status lines keep their least
+        // width), within the sheet.
+        const QMargins m = box_->contentsMargins();
+        const double need = box_->column()->minimumSizeHint().width() + m.left() + m.right() + 2 * scroll->frameWidth() +
+                            scroll->verticalScrollBar()->sizeHint().width();
+        const double w = std::min(std::max(double(ReportBox::MIN_W), need), sh.width());
         box_->setMinimumSize(0, 0);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         at = QRectF(sh.x() + std::floor((sh.width() - w) / 2.0), sh.y(), w, sh.height());

@@ -67,6 +67,7 @@ struct IdKey {
     qint64 number = 0;
     QStringView text;          // into the id, or into own
     const QString* source = nullptr;  // the id's own text, when text views it
+    const void* box = nullptr;        // the id's text box, when interned (it lives for the run)
     QString own;               // the text of a fractional or boolean id
     quint64 head[2] = {0, 0};  // a text id's first eight units, zero-padded
 
@@ -74,6 +75,7 @@ struct IdKey {
         switch (id.kind()) {
         case Var::Kind::Int: set_number(id.to_int()); break;
         case Var::Kind::Text:
+            if (id.text_interned()) box = id.text_box();
             if (!plain_digits(id.text(), &number)) {
                 set_text(id.text());
                 source = &id.text();
@@ -196,6 +198,18 @@ public:
         quint32 slot;
         return find_entry(key, -1, &slot);
     }
+    // The entry of the row at expect in the list before when id is plainly that row's: the
+    // same whole number, or the interned text box that entry was noted with; else -1. Reads
+    // neither the id's text nor the row.
+    qint32 find_in_place(const Var& id, qsizetype expect) const {
+        if (expect < 0 || size_t(expect) >= by_pos_.size()) return -1;
+        const qint32 e = by_pos_[size_t(expect)];
+        if (e < 0) return -1;
+        const Entry& c = entries_[size_t(e)];
+        const void* box = id.text_box();
+        const bool same = box ? c.box == box : id.is_int() && c.kind == IdKey::Number && c.number == id.to_int();
+        return same && old_pos(e) == expect ? e : -1;
+    }
     // The position in rows of the entry's row, or -1.
     qsizetype old_pos(qint32 e) const {
         if (e < 0) return -1;
@@ -215,7 +229,10 @@ public:
     void note_next(qint32 e, quint32 slot, const IdKey& key, qsizetype pos) {
         if (e < 0 && slot == NO_SLOT) slot = slot_of(key);
         by_next_[size_t(pos)] = put(slot, e, key, pos, gen_ + 1);
+        if (key.box) entries_[size_t(by_next_[size_t(pos)])].box = key.box;
     }
+    // The same for an entry found (e >= 0).
+    void note_next(qint32 e, qsizetype pos) { by_next_[size_t(pos)] = move_entry(e, pos, gen_ + 1); }
 
     // The list being built is done: it becomes the indexed list. live: the ids noted for it.
     void finish(const Array& list, qsizetype live) {
@@ -233,6 +250,7 @@ private:
         QString text;        // the id's text, for a text id
         qint64 number = 0;   // the id, for a number id
         quint64 head[2] = {0, 0};  // the text's first eight units
+        const void* box = nullptr; // an interned text box of the id, once one was met
         quint32 hash = 0;
         IdKey::Kind kind = IdKey::None;
         qint32 pos = 0, prev_pos = 0;    // positions, in the lists of gen and prev_gen
@@ -304,19 +322,21 @@ private:
     }
     // Notes pos (in the list of gen) for key, in its entry e or, when -1, a new one in slot
     // (a reserve() made room for it). Answers the entry.
-    qint32 put(quint32 slot, qint32 e, const IdKey& key, qsizetype pos, quint32 gen) {
-        if (e >= 0) {
-            Entry& c = entries_[size_t(e)];
-            if (c.gen + 1 == gen) {  // the list before: keep its position beside
-                c.prev_pos = c.pos;
-                c.prev_gen = c.gen;
-            } else if (c.gen != gen) {
-                c.prev_gen = 0;
-            }
-            c.pos = qint32(pos);
-            c.gen = gen;
-            return e;
+    // Notes pos (in the list of gen) in the entry e. Answers e.
+    qint32 move_entry(qint32 e, qsizetype pos, quint32 gen) {
+        Entry& c = entries_[size_t(e)];
+        if (c.gen + 1 == gen) {  // the list before: keep its position beside
+            c.prev_pos = c.pos;
+            c.prev_gen = c.gen;
+        } else if (c.gen != gen) {
+            c.prev_gen = 0;
         }
+        c.pos = qint32(pos);
+        c.gen = gen;
+        return e;
+    }
+    qint32 put(quint32 slot, qint32 e, const IdKey& key, qsizetype pos, quint32 gen) {
+        if (e >= 0) return move_entry(e, pos, gen);
         Entry c;
         c.kind = key.kind;
         c.hash = key.hash();
@@ -326,6 +346,7 @@ private:
             c.head[0] = key.head[0];
             c.head[1] = key.head[1];
         }
+        c.box = key.box;
         c.pos = qint32(pos);
         c.gen = gen;
         entries_.push_back(std::move(c));
@@ -424,6 +445,20 @@ qsizetype resolve(const Array& rows, RowIndex& index, OldRows& old, bool keep, b
         for (const auto& [k, v] : d) {  // one pass for both keys; parsed keys match by address
             if (same_key(k, K_ID)) id = &v;
             else if (same_key(k, K_SAME)) stub = true;
+        }
+        // Most rows come where they were, their ids numbers or the interned texts seen last
+        // time: such a row is found in place, without reading the id's text.
+        const qint32 known = index.find_in_place(*id, expect);
+        if (known >= 0) {
+            if (stub) {
+                old.take(expect, *out);
+            } else {
+                out->append(!keep || !lacks_kept(d) ? row : with_kept(row, old.at(expect, *out)));
+            }
+            index.note_next(known, out->size() - 1);
+            ++ids;
+            ++expect;
+            continue;
         }
         IdKey key(*id);
         const bool named = key.kind != IdKey::None;

@@ -5,6 +5,7 @@
 #include "tests/support/session_rig.h"
 #include "tests/support/json_obj.h"
 
+#include <QHash>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -199,20 +200,26 @@ void TstSnapshotMerge::index_kept_with_the_list() {
 }
 
 void TstSnapshotMerge::stub_messages_in_a_row_data() {
-    QTest::addColumn<bool>("held");    // whether a panel keeps each list it was shown
-    QTest::addColumn<bool>("parsed");  // whether each message comes as a line read (shared texts)
-    QTest::newRow("the snapshot alone holds its lists") << false << false;
-    QTest::newRow("a panel keeps the list it saw") << true << false;
-    QTest::newRow("messages read from lines") << false << true;
-    QTest::newRow("lines read, a panel keeps the list") << true << true;
+    QTest::addColumn<bool>("held");      // whether a panel keeps each list it was shown
+    QTest::addColumn<bool>("parsed");    // whether each message comes as a line read (shared texts)
+    QTest::addColumn<bool>("in_order");  // whether a message names the rows in the list's order
+    QTest::newRow("the snapshot alone holds its lists") << false << false << false;
+    QTest::newRow("a panel keeps the list it saw") << true << false << false;
+    QTest::newRow("messages read from lines") << false << true << false;
+    QTest::newRow("lines read, a panel keeps the list") << true << true << false;
+    QTest::newRow("lines read, rows in place") << false << true << true;
+    QTest::newRow("lines read, rows in place, a panel keeps the list") << true << true << true;
+    QTest::newRow("rows in place") << false << false << true;
 }
 
-// Many stub messages through one merge, each against the same message resolved from scratch:
-// every stub is the previous row itself (`same`), rows sent in full are the message's own, a
-// stub for a row that left the list is lost, and a list a panel keeps is never changed.
+// Many stub messages through one merge, each against the same message resolved from scratch
+// and against the rows of the list before by id: every stub is the previous row itself (`same`;
+// the last one with that id), rows sent in full are the message's own, a stub for a row that
+// left the list is lost, and a list a panel keeps is never changed.
 void TstSnapshotMerge::stub_messages_in_a_row() {
     QFETCH(bool, held);
     QFETCH(bool, parsed);
+    QFETCH(bool, in_order);
     quint64 state = 0x9e3779b97f4a7c15ull;
     auto below = [&state](int n) {
         state = state * 6364136223846793005ull + 1442695040888963407ull;
@@ -228,7 +235,17 @@ void TstSnapshotMerge::stub_messages_in_a_row() {
     for (int round = 0; round < 300; ++round) {
         const Array before = snap.get_array("npcs");
         Array rows;
-        const int count = below(80);
+        const int count = in_order ? 0 : below(80);
+        if (in_order) {  // the list's rows where they were, now and then one changed, gone or added
+            for (const Var& old : before) {
+                const int pick = below(20);
+                if (pick < 16) rows.append(Dict{{"same", 1}, {"id", old.get("id")}});
+                else if (pick < 17) rows.append(Dict{{"id", old.get("id")}, {"hp", 1000 + round}});
+                else if (pick < 18) rows.append(Dict{{"same", 1}, {"id", id_of(next_id + 5 + below(50))}});
+                else if (pick < 19) rows.append(Dict{{"id", id_of(next_id++)}, {"hp", round}});
+            }
+            if (before.size() < 20) rows.append(Dict{{"id", id_of(next_id++)}, {"hp", round}});
+        }
         for (int i = 0; i < count; ++i) {
             const int pick = below(10);
             if (pick < 7 && !before.isEmpty()) {  // a stub for a row there (now and then twice)
@@ -245,13 +262,29 @@ void TstSnapshotMerge::stub_messages_in_a_row() {
         if (parsed) rows = engine::json::parse(engine::json::write(Var(rows)))->array();
         bool broken = false;
         const Array expected = SnapshotMerge::merge_stubs(rows, snap.value("npcs"), &broken);
+        QHash<QString, Var> last_by_id;
+        for (const Var& old : before) last_by_id.insert(SnapshotMerge::id_text(old.get("id")), old);
+        Array by_id;  // the same list made from the rows by id
+        for (const Var& row : rows) {
+            if (!row.has("same")) {
+                by_id.append(row);
+                continue;
+            }
+            const auto it = last_by_id.constFind(SnapshotMerge::id_text(row.get("id")));
+            if (it != last_by_id.constEnd()) by_id.append(*it);
+        }
+        QCOMPARE(broken, by_id.size() != rows.size());
         if (std::none_of(rows.begin(), rows.end(), [](const Var& r) { return r.has("same"); })) ++whole_lists;
         Array kept = held ? before : Array();
         const Dict msg{{"type", "snap"}, {"npcs", rows}};
         QCOMPARE(merge.apply(snap, msg), !broken);
         const Array after = snap.get_array("npcs");
         QCOMPARE(after.size(), expected.size());
-        for (qsizetype i = 0; i < after.size(); ++i) QVERIFY2(after[i].same(expected[i]), qPrintable(QString("round %1 row %2").arg(round).arg(i)));
+        QCOMPARE(after.size(), by_id.size());
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            QVERIFY2(after[i].same(expected[i]), qPrintable(QString("round %1 row %2").arg(round).arg(i)));
+            QVERIFY2(after[i].same(by_id[i]), qPrintable(QString("round %1 row %2 by id").arg(round).arg(i)));
+        }
         QVERIFY(!snap.value("npcs").same(Var(before)));
         if (held) {
             QCOMPARE(kept.size(), before.size());
