@@ -8,7 +8,9 @@
 #
 #   bash bench/real_window.sh [release build dir, default build-rel] [peer, default build/tests/bin/corvan_peer]
 #
-# The release build needs corvan and corvan_bench; the peer comes from a test build. Needs
+# The release build needs corvan and corvan_bench; the peer comes from a test build. The map half
+# needs that build configured with -DCORVAN_DEV=ON (otherwise the client ignores --plain and cannot
+# reach the plain peer); the login half runs on any release build. Needs
 # Debian's xvfb, xdotool, x11-apps and imagemagick (tools/setup.sh installs them). Pin it to one
 # core with taskset to measure as the targets are set; CORVAN_SHOTS=DIR keeps screenshots.
 set -euo pipefail
@@ -83,6 +85,11 @@ login_cpu=$(cpu_pct "$client")
 login_rss=$(rss_mb "$client")
 echo "REAL login_idle cpu_pct=$login_cpu floor_cpu_pct=$floor_cpu limit_pct=20"
 echo "REAL login_rss rss_mb=$login_rss floor_rss_mb=$floor_rss limit_mb=110"
+
+if grep -q -- '--plain is ignored' "$work/client.log"; then
+  echo "REAL map_idle skipped: $build is not a dev build (-DCORVAN_DEV=ON), so it ignores --plain"
+  exit 1
+fi
 
 # Log in, play as a guest, answer the age ask (a month, the earliest year), continue.
 click 640 560 1.2

@@ -312,6 +312,33 @@ public:
     explicit Reader(ParseState& state) : state_(state) {}
     bool too_deep = false;
 
+    // Writes e into out (null) when it is a scalar, and says whether it was: the loops below
+    // read their scalars in place, without a call of read() for each.
+    [[gnu::always_inline]] bool scalar(dom::element e, Var* out)
+    {
+        switch (e.type()) {
+        case dom::element_type::STRING:
+            Building::text(out, state_.texts.get(e.get_string().value_unsafe()));
+            return true;
+        case dom::element_type::INT64:
+            Building::integer(out, qint64(e.get_int64().value_unsafe()));
+            return true;
+        case dom::element_type::UINT64:  // above the qint64 range
+            Building::real(out, double(e.get_uint64().value_unsafe()));
+            return true;
+        case dom::element_type::DOUBLE:
+            Building::real(out, e.get_double().value_unsafe());
+            return true;
+        case dom::element_type::BOOL:
+            Building::boolean(out, e.get_bool().value_unsafe());
+            return true;
+        case dom::element_type::NULL_VALUE:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     // depth is the nesting of the container holding e; context is the id + 1 of the key the
     // value sits under (the list's, for a row of a list), 0 for none. out is null.
     bool read(dom::element e, int depth, Var* out, quint32 context)
@@ -349,7 +376,7 @@ public:
                     }
                     d = Building::data_of(dict);
                 }
-                if (!read(field.value, depth + 1, slot, rec ? rec->id + 1 : 0))
+                if (!scalar(field.value, slot) && !read(field.value, depth + 1, slot, rec ? rec->id + 1 : 0))
                     return false;
             }
             return true;
@@ -363,30 +390,15 @@ public:
             for (dom::element item : array) {
                 new (slot) Var();
                 d->size += 1;
-                if (!read(item, depth + 1, slot++, context))
+                if (!scalar(item, slot) && !read(item, depth + 1, slot, context))
                     return false;
+                ++slot;
             }
             return true;
         }
-        case dom::element_type::STRING:
-            Building::text(out, state_.texts.get(e.get_string().value_unsafe()));
-            return true;
-        case dom::element_type::INT64:
-            Building::integer(out, qint64(e.get_int64().value_unsafe()));
-            return true;
-        case dom::element_type::UINT64:  // above the qint64 range
-            Building::real(out, double(e.get_uint64().value_unsafe()));
-            return true;
-        case dom::element_type::DOUBLE:
-            Building::real(out, e.get_double().value_unsafe());
-            return true;
-        case dom::element_type::BOOL:
-            Building::boolean(out, e.get_bool().value_unsafe());
-            return true;
-        case dom::element_type::NULL_VALUE:
-            return true;
+        default:
+            return scalar(e, out);
         }
-        return true;
     }
 
 private:

@@ -47,11 +47,18 @@ const int registered = [] {
 
 namespace {
 
-// Bytes of the pooled classes; larger blocks go to malloc.
+// Bytes of the small pooled classes, found through a table.
 constexpr quint32 CLASS_BYTES[] = {32,  48,  64,  80,  96,   112,  128,  144,  160,  192,  224,  256,  320,  384,
                                    448, 512, 640, 768, 896,  1024, 1280, 1536, 1792, 2048, 2560, 3072, 3584, 4096};
-constexpr int CLASSES = int(sizeof CLASS_BYTES / sizeof CLASS_BYTES[0]);
-constexpr size_t POOLED_MAX = CLASS_BYTES[CLASSES - 1];
+constexpr int SMALL_CLASSES = int(sizeof CLASS_BYTES / sizeof CLASS_BYTES[0]);
+constexpr size_t POOLED_MAX = CLASS_BYTES[SMALL_CLASSES - 1];
+// Past them, up to LARGE_MAX, four classes to each doubling: long lists are kept too, so that a
+// message's large blocks do not go through malloc (whose large requests first sweep up every
+// small block anyone else freed). Larger blocks go to malloc.
+constexpr int LARGE_SHIFT_FIRST = 13;  // (4 KiB, 8 KiB]
+constexpr int LARGE_SHIFT_LAST = 20;   // (512 KiB, 1 MiB]
+constexpr size_t LARGE_MAX = size_t(1) << LARGE_SHIFT_LAST;
+constexpr int CLASSES = SMALL_CLASSES + 4 * (LARGE_SHIFT_LAST - LARGE_SHIFT_FIRST + 1);
 // Bytes of free blocks one thread keeps at most.
 constexpr size_t CACHE_BYTES = size_t(32) << 20;
 
@@ -68,6 +75,22 @@ struct ClassTable {
     }
 };
 constexpr ClassTable CLASS_OF;
+
+// The class of a block of room bytes (at most LARGE_MAX); room is raised to the class's bytes.
+int class_of(size_t* room)
+{
+    if (*room <= POOLED_MAX) {
+        const int c = CLASS_OF.of[(*room + 15) / 16];
+        *room = CLASS_BYTES[c];
+        return c;
+    }
+    const int shift = 64 - __builtin_clzll(quint64(*room - 1));  // 2^shift >= room > 2^(shift - 1)
+    const size_t base = size_t(1) << (shift - 1);
+    const size_t step = base / 4;
+    const size_t k = (*room - base + step - 1) / step;  // 1 to 4
+    *room = base + k * step;
+    return SMALL_CLASSES + 4 * (shift - LARGE_SHIFT_FIRST) + int(k) - 1;
+}
 
 // The free blocks of each class on a stack of their addresses: taking one reads the stack, not
 // the block, so a run of takes is not a chain of cache misses through cold blocks.
@@ -116,9 +139,8 @@ namespace detail {
 
 void* block_take(size_t* room)
 {
-    if (*room <= POOLED_MAX) {
-        const int c = CLASS_OF.of[(*room + 15) / 16];
-        *room = CLASS_BYTES[c];
+    if (*room <= LARGE_MAX) {
+        const int c = class_of(room);
         if (!cache_gone) {
             FreeStack& stack = cache.stacks[c];
             if (stack.size > 0) {
@@ -135,10 +157,9 @@ void* block_take(size_t* room)
 
 void block_give(void* block, size_t room) noexcept
 {
-    if (room <= POOLED_MAX && !cache_gone && cache.bytes + room <= CACHE_BYTES) {
+    if (room <= LARGE_MAX && !cache_gone && cache.bytes + room <= CACHE_BYTES) {
         // The block is of the smallest class that holds room (what block_take gave for it).
-        const int c = CLASS_OF.of[(room + 15) / 16];
-        room = CLASS_BYTES[c];
+        const int c = class_of(&room);
         FreeStack& stack = cache.stacks[c];
         if (stack_room(stack)) {
             stack.items[stack.size++] = block;

@@ -63,6 +63,14 @@ public:
     // The Haven board's status line and its short form, set by the HUD before each sync.
     QStringList board_status;
 
+    // The "Haven board" service card's long status and short count (shown when the count is
+    // not empty).
+    virtual void set_board_value(const QString& status, const QString& count)
+    {
+        Q_UNUSED(status);
+        Q_UNUSED(count);
+    }
+
     // What the hangar asks the root node for.
     std::function<void()> undock_asked;
     std::function<void(int step)> switch_ship_asked;

@@ -1,9 +1,9 @@
 #pragma once
-// Makes the quest sheet and the goal chip for the HUD. The quests family provides its own;
-// this base is the stand-in of the running client until then: a sheet with no board and no
-// chip, so that the chip is never wanted and nothing shows.
+// Makes the quest sheet and the goal chip for the HUD. The quests family plugs in its own
+// maker; this base is the null maker: a sheet with no board and no chip, so that the chip is
+// never wanted and nothing shows.
 
-#include "hud/goal_chip.h"
+#include "hud/hud_goal_chip.h"
 #include "hud/quest_sheet.h"
 
 #include <memory>
@@ -18,8 +18,8 @@ public:
         (void)layer;
         return std::make_unique<QuestSheet>();
     }
-    // The chip, a child of the layer; none for the stand-in.
-    virtual GoalChip* make_chip(QWidget* layer)
+    // The chip, a child of the layer; none for the null maker.
+    virtual HudGoalChip* make_chip(QWidget* layer)
     {
         (void)layer;
         return nullptr;

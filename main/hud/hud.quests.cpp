@@ -164,7 +164,11 @@ void Hud::_sync_quests()
     quests_.quest_panel->refresh(root_.snap);
     const Dict board = quests_.quest_panel->board();
     const Dict qline = quests_.quest_panel->qline();
-    if (quests_.goal_chip) quests_.goal_chip->set_board(board, qline);
+    if (quests_.goal_chip) {
+        quests_.goal_chip->set_board(board, qline);
+        const Dict item = quests_.goal_chip->item();
+        quests_.qline_tracked = item.get_text(QStringLiteral("kind")) == u"qline" ? item : Dict();
+    }
     // 2. Completions on a real board, outside the tutorial and screenshots.
     const bool real = !board.get_bool(QStringLiteral("legacy"));
     if (real && !_in_tutorial() && !root_.shot) {
@@ -173,6 +177,11 @@ void Hud::_sync_quests()
             const Dict next = quests_.goal_chip ? quests_.goal_chip->pick(board, qline) : Dict();
             quests_.quest_notice = quests_.quest_panel->banner_line(done.last().to_dict(), next);
         }
+    }
+    // The hangar's Haven board card.
+    if (dock_.hangar) {
+        const QStringList value = quests_.quest_panel->board_value();
+        dock_.hangar->set_board_value(value.value(0), value.value(1));
     }
     // 3. The previous board: a copy of its own (values, not shared with the sheet).
     quests_.quest_board_was = real ? board : Dict();
@@ -356,7 +365,7 @@ void Hud::_place_goal_chip(bool from_toggle)
     w.own_hex = in_space ? _own_hex_screen() : QRectF();
     w.hangar_w = in_hangar ? dock_.hangar->phone_tracker_width() : 0.0;
     w.panel = quests_.goal_chip->panel_mode();
-    w.panel_w = GoalChip::PANEL_W;
+    w.panel_w = HudGoalChip::PANEL_W;
     w.rest_w = caps_.goal_rest_w;
     const double max_w = GoalChipPlace::width_limit(w);
     // 5. The top: under the capsule and a ticker of its own, or under the spool while it shows.

@@ -4,6 +4,7 @@
 #include "fleets/ship_inspect.h"
 #include "main/fleets/fleet_hud.h"
 #include "main/fleets/fleet_screens.h"
+#include "main/hud/hud_quests.h"
 #include "main/hud/hud_skills.h"
 #include "kit/palette.h"
 #include "main/hud/hud_item_card.h"
@@ -33,6 +34,8 @@ void Hud::_plug_own_parts()
     s.add_step({QStringLiteral("item_card"), QString(), [this] { HudItemCard::refresh(*this); }});
     // The skills sheet and the test tier card of the skills family.
     HudSkills::plug(*this);
+    // The quest sheet and the goal chip of the quests family.
+    HudQuests::plug(*this);
     if (!workspace_) return;
     ScreenTable& t = s.screens();
     // The stored fleets sheet and the inspect sheet of the fleets family.

@@ -61,6 +61,11 @@ void HudWorkspaceSide::repin(QWidget* node) { hud_._repin(node); }
 
 void HudWorkspaceSide::place_goal_chip() { hud_._place_goal_chip(); }
 
+engine::Dict HudWorkspaceSide::goal_pick() const
+{
+    return hud_.quests().goal_chip ? hud_.quests().goal_chip->item() : engine::Dict();
+}
+
 void HudWorkspaceSide::hold_command(double seconds) { hud_.strips().command_left = std::max(hud_.strips().command_left, seconds); }
 
 void HudWorkspaceSide::on_placed(std::function<void(QWidget* node)> placed) { hud_.shell().placed_part = std::move(placed); }

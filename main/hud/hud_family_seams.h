@@ -28,6 +28,7 @@ public:
     void layout_hud() override;
     void repin(QWidget* node) override;
     void place_goal_chip() override;
+    engine::Dict goal_pick() const override;
     void hold_command(double seconds) override;
     void on_placed(std::function<void(QWidget* node)> placed) override;
     void on_search_pressed(std::function<void()> pressed) override;

@@ -15,7 +15,7 @@
 #include "hud/hud_wrecks.h"
 #include "hud/input_stamp.h"
 #include "hud/quest_side.h"
-#include "hud/goal_chip.h"
+#include "hud/hud_goal_chip.h"
 #include "hud/quest_sheet.h"
 #include "kit/kit.h"
 #include "main/hud/hud_command.h"
@@ -349,7 +349,7 @@ struct HudQuestsPart {
     bool goal_room_kept = false;
     std::unique_ptr<QuestSide> quest_side = std::make_unique<QuestSide>();
     std::unique_ptr<QuestSheet> quest_panel;
-    QPointer<GoalChip> goal_chip;
+    QPointer<HudGoalChip> goal_chip;
     QWidget* qline_toasts = nullptr;
     engine::Dict quest_board_was;
     QString quest_notice;

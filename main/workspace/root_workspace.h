@@ -199,7 +199,7 @@ public:
     QStringList workspace_tracker_ids;
     QHash<QString, QPointF> workspace_tracker_positions;  // id -> fraction of the tracker room
     QList<engine::Dict> workspace_tracker_rows;
-    // Stand-ins until the market window and the goal chip exist: the open orders and the pick.
+    // The open orders (the snapshot's, until the market window exists) and the goal chip's pick.
     engine::Array _workspace_private_orders() const;
     engine::Dict _workspace_goal_pick() const;
     void _build_workspace_parts(QWidget* layer);

@@ -42,7 +42,7 @@ QRectF on_layer(QWidget* w, QWidget* layer)
 
 Array RootWorkspace::_workspace_private_orders() const { return root_.snap.get_array("my_orders"); }
 
-Dict RootWorkspace::_workspace_goal_pick() const { return root_.snap.get_dict("goal"); }
+Dict RootWorkspace::_workspace_goal_pick() const { return hud_ ? hud_->goal_pick() : Dict(); }
 
 void RootWorkspace::_build_workspace_parts(QWidget* layer)
 {

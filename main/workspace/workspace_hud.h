@@ -41,6 +41,8 @@ public:
     virtual void layout_hud() {}
     virtual void repin(QWidget* node) {}
     virtual void place_goal_chip() {}
+    // The goal the chip shows (id, tab, label, text, count, step_count); empty when none.
+    virtual engine::Dict goal_pick() const { return {}; }
     // Keeps the command bar up at least this many seconds.
     virtual void hold_command(double seconds) {}
     // Runs after the HUD placed a widget (nullptr: after every pin).

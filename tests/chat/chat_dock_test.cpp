@@ -82,6 +82,13 @@ Dict row(qint64 id, const QString& from, const QString& text)
     return Dict{{"id", id}, {"from", from}, {"text", text}, {"at", "12:0" + QString::number(id % 10)}};
 }
 
+// A key as the player presses it: to the widget with the cursor, else the window.
+void press(Client& c, Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &c.window, key);
+}
+
 // A point of the header that is no control: the tab strip right of its last tab.
 QPoint grab_point(Client& c, ChatDock* dock)
 {
@@ -397,6 +404,71 @@ private Q_SLOTS:
         QVERIFY(roster->leave_button()->isVisible());
         click_at(&c.window, at(c, roster->leave_button()));
         QVERIFY(c.pump([&] { return asked(c, "fireteam_leave") == 1; }));
+    }
+
+    // Escape folds the open dock; in the report form it first takes the cursor out of the
+    // details, and a second press closes the form.
+    void escape_folds_the_dock_and_the_form()
+    {
+        Client c(false, {}, true, DESKTOP, true);
+        QVERIFY(log_in_world(c));
+        ChatDock* dock = dock_of(c);
+        TopBar* bar = c.window.findChild<TopBar*>();
+        QVERIFY(bar);
+        click_at(&c.window, at(c, bar->chat_button()));
+        c.settle(4);
+        QVERIFY(dock->is_open());
+        press(c, Qt::Key_Escape);
+        c.settle(4);
+        QVERIFY(!dock->is_open());
+        QVERIFY(!dock->isVisible());
+        // The report form from another pilot's line.
+        click_at(&c.window, at(c, bar->chat_button()));
+        c.settle(4);
+        PilotSafety* safety = c.window.findChild<PilotSafety*>();
+        ChatLine* other = nullptr;
+        for (ChatLine* l : dock->shown_lines())
+            if (!l->para().menu.empty()) other = l;
+        QVERIFY(safety && other);
+        click_at(&c.window, at(c, other), Qt::RightButton);
+        c.settle(2);
+        choose(safety->menu(), "MenuReport");
+        c.settle(6);
+        QVERIFY(safety->isVisible());
+        click_at(&c.window, at(c, safety->details()));
+        QVERIFY(safety->details()->hasFocus());
+        press(c, Qt::Key_Escape);
+        c.settle(2);
+        QVERIFY(safety->isVisible());
+        QVERIFY(!safety->details()->hasFocus());
+        press(c, Qt::Key_Escape);
+        c.settle(2);
+        QVERIFY(!safety->isVisible());
+    }
+
+    // The leader's member menu: Make leader sends `fireteam_lead` with that member's name.
+    void the_member_menu()
+    {
+        Client c(false, {}, true, DESKTOP, true);
+        QVERIFY(log_in_world(c));
+        ChatDock* dock = dock_of(c);
+        dock->open_panel();
+        c.settle(6);
+        QTest::mouseClick(dock->tabs(), Qt::LeftButton, {}, dock->tabs()->tabRect(2).center());
+        c.settle(8);
+        FireteamRoster* roster = dock->roster();
+        TipButton* manage = nullptr;
+        for (QWidget* row : roster->findChildren<QWidget*>("MemberRow")) {
+            auto* name = row->findChild<QLabel*>("MemberName");
+            if (name && name->text() == QStringLiteral("Tamsin Lark")) manage = row->findChild<TipButton*>("Manage");
+        }
+        QVERIFY(manage && manage->isVisible());
+        click_at(&c.window, at(c, manage));
+        c.settle(2);
+        QVERIFY(roster->member_menu()->isVisible());
+        choose(roster->member_menu(), "MakeLeader");
+        QVERIFY(c.pump([&] { return asked(c, "fireteam_lead") == 1; }));
+        QCOMPARE(c.peer.requests("fireteam_lead").last().get_text("name"), QStringLiteral("Tamsin Lark"));
     }
 
     // The wreck chip opens the Wrecks window; Take sends `harvest` and the world's answer

@@ -488,6 +488,8 @@ private Q_SLOTS:
         QTest::newRow("escaped") << QByteArray("{\"id\":\"a\\\"b\\\\c\\n\"}") << QString("a\"b\\c\n");
         QTest::newRow("non-ascii") << QByteArray("{\"id\":\"Aurora \xC3\xA9\"}") << QString::fromUtf8("Aurora \xC3\xA9");
         QTest::newRow("empty") << QByteArray(R"({"id":""})") << QString("");
+        const QByteArray long_text(20000, 'k');  // a block of a large class
+        QTest::newRow("long ascii") << QByteArray("{\"id\":\"" + long_text + "\"}") << QString::fromLatin1(long_text);
     }
     void parsed_texts_outlive_their_values()
     {

@@ -1,5 +1,5 @@
 // The layout edit mode in the client: the parts chooser offers the timeline strip, the
-// command bar and, docked, the open screen (shown scaled on a stage that maps input back); an
+// command bar, the goal chip and, docked, the open screen (shown scaled on a stage that maps input back); an
 // edit applied in the overlay moves, scales and fades the part and comes back
 // after a restart
 // (a new scene over the same settings file), a stored placement that does not fit or is out of
@@ -14,6 +14,7 @@
 #include "kit/tip_button.h"
 #include "main/hud/hud.h"
 #include "main/map/root_map.h"
+#include "main/map/root_waypoint.h"
 #include "main/workspace/root_workspace.h"
 #include "map/keymap.h"
 #include "tests/workspace/workspace_client.h"
@@ -121,7 +122,8 @@ private Q_SLOTS:
             start(c);
             RootWorkspace* ws = c.ws();
             QVERIFY(ws->timeline()->isVisible());
-            QCOMPARE(ws->_workspace_edit_offered(), QStringList{"timeline"});
+            // The goal chip shows under the capsule: the editor offers it too.
+            QCOMPARE(ws->_workspace_edit_offered(), (QStringList{"goal", "timeline"}));
             const QRect before = ws->timeline()->geometry();
             edit_timeline(c);
             WorkspaceTimeline* strip = ws->timeline();
@@ -157,7 +159,7 @@ private Q_SLOTS:
             RootWorkspace* ws = c.ws();
             CommandBar* bar = show_orders(c);
             QVERIFY(bar);
-            QCOMPARE(ws->_workspace_edit_offered(), (QStringList{"orders", "timeline"}));
+            QCOMPARE(ws->_workspace_edit_offered(), (QStringList{"orders", "goal", "timeline"}));
             const QRect pinned = bar->geometry();
             unscaled = pinned.size();
             ws->_workspace_edit_from_key();
@@ -516,9 +518,11 @@ private Q_SLOTS:
         QVERIFY(ws->edit_chooser()->isVisible());
         QVERIFY(ws->edit_chooser()->findChild<QAbstractButton*>("Edit_timeline"));
         ws->edit_chooser()->hide();
-        // With the strip off there is nothing to offer: no chooser.
+        // With the strip and the goal chip off there is nothing to offer: no chooser.
         engine::settings().set(RootWorkspace::TIMELINE, false);
+        engine::settings().set(RootWaypoint::GOAL_CHIP, false);
         ws->_sync_workspace_timeline();
+        c.hud()->_place_goal_chip();
         c.settle(2);
         QTest::keyClick(c.window.windowHandle(), Qt::Key_K);
         QVERIFY(!ws->edit_chooser()->isVisible());

@@ -4,7 +4,7 @@
 
 #include "engine/settings.h"
 #include "hud/fleet_corner.h"
-#include "hud/goal_chip.h"
+#include "hud/hud_goal_chip.h"
 #include "hud/hangar_seam.h"
 #include "hud/hud_layer.h"
 #include "hud/online_list.h"
@@ -32,9 +32,9 @@ using engine::Var;
 namespace {
 
 // A chip of a fixed compact and expanded size that records what it was asked.
-class RecordingChip : public GoalChip {
+class RecordingChip : public HudGoalChip {
 public:
-    using GoalChip::GoalChip;
+    using HudGoalChip::HudGoalChip;
     bool open = false;
     bool panel = false;
     Dict shown_item{{"id", "q7"}, {"tab", "active"}};
@@ -94,7 +94,7 @@ public:
         sheet = s.get();
         return s;
     }
-    GoalChip* make_chip(QWidget* layer) override { return chip = new RecordingChip(layer); }
+    HudGoalChip* make_chip(QWidget* layer) override { return chip = new RecordingChip(layer); }
 };
 
 }  // namespace
@@ -170,12 +170,14 @@ private Q_SLOTS:
         Kit::_reset_phone();
     }
 
-    // The running client's stand-in has no chip, so nothing shows and nothing is placed.
-    void the_stand_in_shows_nothing()
+    // The null maker has no chip, so nothing shows and nothing is placed.
+    void the_null_maker_shows_nothing()
     {
         HudScene s;
         s.enter_game();
         Hud* hud = s.hud();
+        hud->quests().quest_side = std::make_unique<QuestSide>();
+        hud->_build_quests(hud->shell().hud_layer);
         QVERIFY(hud->quests().quest_panel);
         QVERIFY(!hud->quests().goal_chip);
         QVERIFY(!hud->_goal_chip_wanted());

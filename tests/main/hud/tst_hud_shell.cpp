@@ -137,7 +137,7 @@ private Q_SLOTS:
         const QStringList named{
             "EdgeGlow", "SheetScrim", "PlaceholderJournal", "PlaceholderMarket", "PlaceholderFitting",
             "PlaceholderHelp", "FleetsPanel", "PlaceholderCharter", "PlaceholderIndustry", "PlaceholderSettings",
-            "PlaceholderStash", "PlaceholderMerchant", "SkillsPanel", "PlaceholderQuests", "LootWindow",
+            "PlaceholderStash", "PlaceholderMerchant", "SkillsPanel", "QuestPanel", "LootWindow",
             "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",
             "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceBar", "WorkspacePaneRing",
             "WorkspaceDivider"};
@@ -151,6 +151,8 @@ private Q_SLOTS:
             // A screen brought to the front stands at the top of the screens.
             QStringList want = named;
             if (pass > 0) want.move(want.indexOf("PlaceholderMarket"), want.indexOf("ShipInspect"));
+            // The goal chip, once placed, is raised to the very front.
+            if (top.last() == QLatin1String("GoalChip")) top.removeLast();
             // The drawers' sync brings the hint overlay to the very front.
             if (top.last() == QLatin1String("HintOverlay")) {
                 want.removeAll("HintOverlay");

@@ -13,12 +13,12 @@
 
 class WorkspaceEditable;
 
-class GoalChip : public QWidget {
+class HudGoalChip : public QWidget {
 public:
     // The tracker panel's desktop width.
     static constexpr double PANEL_W = 300.0;
 
-    explicit GoalChip(QWidget* parent = nullptr) : QWidget(parent) { setObjectName(QStringLiteral("GoalChip")); }
+    explicit HudGoalChip(QWidget* parent = nullptr) : QWidget(parent) { setObjectName(QStringLiteral("GoalChip")); }
 
     // The chip's face for the layout editor; none when it cannot be edited.
     virtual WorkspaceEditable* editable() { return nullptr; }
