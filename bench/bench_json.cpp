@@ -368,6 +368,9 @@ const Target TARGETS[] = {
     {"startup_vs_bare", "launch to first frame over a bare window's", 2.0, true},
     {"rss_mib", "RSS after the intro, login idle", 110.0, true, " MiB"},
     {"rss_no_intro_mib", "RSS of the login idle, no intro", 0.0, true, " MiB"},
+    {"unchanged_vs_stamp", "fitting refresh, unchanged, over the stamp text", 1.5, true},
+    {"rebuild_vs_stamp", "fitting refresh, rebuilding, over the stamp text", 0.0, true},
+    {"bar_vs_fill", "grid bar of 1,000 cells over filling its rect", 4.0, true},
 };
 
 // The bound of a whole path over its bare parse, by benchmark.

@@ -84,6 +84,45 @@ ICONS = {
               '<path d="M15 5.2 A3.5 3.5 0 0 1 15 11.8 M17 14.3 Q20.6 15 21.5 19.5"/>'],
 }
 
+# One glyph per module kind the fitting sheet offers ("slot-" and the kind, underscores as
+# hyphens): the sheet draws it for a module without art of its own.
+SLOT_ICONS = {
+    "weapon": ['<path d="M4 15 H15 L20 12 L15 9 H4 Z"/>', '<path d="M7 15 V19 M4 12 H2"/>'],
+    "drive": ['<path d="M8 6 L16 6 L19 12 L16 18 L8 18 Z"/>', '<path d="M8 9 L3 12 L8 15"/>'],
+    "armor": ['<path d="M12 3 L20 7 V13 Q20 18 12 21 Q4 18 4 13 V7 Z"/>', '<path d="M8 10 H16 M8 14 H16"/>'],
+    "shield": ['<path d="M12 3 Q18 6 20 6 V12 Q20 18 12 21 Q4 18 4 12 V6 Q6 6 12 3 Z"/>', '<circle cx="12" cy="12" r="3"/>'],
+    "hold": ['<rect x="4" y="7" width="16" height="12" rx="1"/>', '<path d="M4 11 H20 M9 7 V4 H15 V7"/>'],
+    "jam": ['<path d="M3 12 Q6 6 9 12 T15 12 T21 12"/>', '<path d="M5 5 L19 19"/>'],
+    "grapple": ['<circle cx="12" cy="6" r="2.5"/>', '<path d="M12 8.5 V18 M7 14 Q7 19 12 19 Q17 19 17 14"/>'],
+    "hull_brace": ['<path d="M4 20 L20 4 M4 4 L20 20"/>', '<rect x="8" y="8" width="8" height="8"/>'],
+    "sensor": ['<circle cx="12" cy="14" r="2"/>', '<path d="M7 9 Q12 4 17 9 M4 6 Q12 -1 20 6"/>'],
+    "scanner": ['<circle cx="11" cy="11" r="7"/>', '<path d="M11 11 L16 6 M16 16 L21 21"/>'],
+    "reactor": ['<circle cx="12" cy="12" r="3"/>', '<path d="M12 3 V6 M12 18 V21 M3 12 H6 M18 12 H21 M5.6 5.6 L7.8 7.8 M16.2 16.2 L18.4 18.4"/>'],
+    "mobility": ['<path d="M4 12 H18 M14 8 L18 12 L14 16"/>', '<circle cx="5" cy="12" r="2"/>'],
+    "suppression": ['<circle cx="12" cy="12" r="8"/>', '<path d="M8 12 H16"/>'],
+    "interception": ['<path d="M4 18 Q12 2 20 18"/>', '<path d="M12 10 V21"/>'],
+    "miner": ['<path d="M5 19 L13 11 M11 5 L19 13 L15 17 L7 9 Z"/>'],
+    "harvester": ['<path d="M12 3 Q18 10 12 21 Q6 10 12 3 Z"/>', '<path d="M12 9 V17"/>'],
+    "salvager": ['<path d="M5 5 L19 19 M19 5 L5 19"/>', '<circle cx="12" cy="12" r="8"/>'],
+    "mender": ['<path d="M12 5 V19 M5 12 H19"/>', '<path d="M17 5 L21 9"/>'],
+    "shield_mender": ['<path d="M12 3 L20 6 V12 Q20 18 12 21 Q4 18 4 12 V6 Z"/>', '<path d="M12 8 V16 M8 12 H16"/>'],
+    "spine": ['<path d="M12 3 V21"/>', '<path d="M8 6 H16 M7 10 H17 M8 14 H16 M9 18 H15"/>'],
+    "rib": ['<path d="M6 4 Q14 12 6 20 M12 4 Q20 12 12 20"/>'],
+    "hardener": ['<path d="M12 3 L20 7 V13 Q20 18 12 21 Q4 18 4 13 V7 Z"/>', '<path d="M12 3 V21"/>'],
+    "shield_recharger": ['<path d="M12 3 L20 6 V12 Q20 18 12 21 Q4 18 4 12 V6 Z"/>', '<path d="M13 7 L9 13 H13 L11 17"/>'],
+    "damage_amplifier": ['<path d="M4 16 L12 8 L20 16"/>', '<path d="M4 20 L12 12 L20 20"/>'],
+    "battery_cell": ['<rect x="6" y="5" width="12" height="16" rx="1"/>', '<path d="M10 3 H14 M9 13 H15"/>'],
+    "thruster": ['<path d="M9 4 H15 L17 14 H7 Z"/>', '<path d="M9 17 L8 21 M12 17 V21 M15 17 L16 21"/>'],
+    "targeting_computer": ['<rect x="4" y="5" width="16" height="12" rx="1"/>', '<circle cx="12" cy="11" r="3"/>', '<path d="M9 21 H15"/>'],
+    "designator": ['<circle cx="12" cy="12" r="7"/>', '<circle cx="12" cy="12" r="1.5" fill="#ffffff"/>', '<path d="M12 2 V5 M12 19 V22"/>'],
+    "spoofer": ['<path d="M4 8 H20 M4 16 H20"/>', '<path d="M8 4 L16 20"/>'],
+    "painter": ['<path d="M4 20 L14 10"/>', '<path d="M14 10 L18 6 L20 8 L16 12 Z"/>', '<circle cx="19" cy="19" r="2"/>'],
+    "sapper": ['<path d="M13 3 L7 13 H12 L10 21 L17 10 H12 Z"/>'],
+    "spool_damper": ['<circle cx="12" cy="12" r="8"/>', '<path d="M12 12 L12 6 M12 12 L16 15"/>'],
+}
+for kind, shapes in SLOT_ICONS.items():
+    ICONS["slot-" + kind.replace("_", "-")] = shapes
+
 
 def main():
     os.makedirs(OUT, exist_ok=True)

@@ -414,7 +414,8 @@ void ChatDock::_trim()
     if (!opened_ || !list_scroll_->isVisible()) return;
     const QMargins m = list_scroll_->contentsMargins();
     const double room = list_scroll_->height() + trim_->height() - m.top() - m.bottom();
-    const double content = list_->sizeHint().height();
+    // The lines' height at the list's width (a wrapped label's own hint is for another width).
+    const double content = list_->hasHeightForWidth() ? list_->heightForWidth(list_->width()) : list_->height();
     double spacer = 0.0;
     if (content > room) {
         const double need = content - room;

@@ -83,7 +83,8 @@ QList<Row> make_rows()
     t << with(cued("fitting_panel", "order_asked", QString(), {}, "fit"), [](Row& r) {
         r.cue_of = [](const Dict& op, bool) { return op_of(op) == QLatin1String("fit_reset_seen") ? QString() : QStringLiteral("fit"); };
     });
-    t << with(plain("fitting_panel", "inspect_asked", "inspect", item_ship), [](Row& r) {
+    // The card opens on the module; the request itself carries no fields.
+    t << with(plain("fitting_panel", "inspect_asked", "inspect"), [](Row& r) {
         r.before = {"inspector_open_item", "fitting_bring_list_soon"};
     });
     t << calls("fitting_panel", "closed", "inspector_hide");

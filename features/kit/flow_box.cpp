@@ -16,6 +16,13 @@ FlowBox::~FlowBox()
 
 void FlowBox::addItem(QLayoutItem* item) { items_.append(item); }
 
+void FlowBox::set_align_end(bool on)
+{
+    if (align_end_ == on) return;
+    align_end_ = on;
+    invalidate();
+}
+
 void FlowBox::insert_widget(int index, QWidget* widget)
 {
     addChildWidget(widget);
@@ -107,6 +114,16 @@ int FlowBox::arrange(const QRect& rect, bool apply) const
     }
     QList<QRect> placed;
     const int h = flow(cells, area.width(), h_gap_, v_gap_, apply ? &placed : nullptr);
+    if (align_end_) {
+        // Each line moves right by the room left at its end.
+        for (int i = 0; i < placed.size();) {
+            int j = i, right = 0;
+            while (j < placed.size() && (j == i || placed[j].left() > placed[j - 1].left())) right = placed[j++].right();
+            const int shift = std::max(0, area.width() - 1 - right);
+            for (int k = i; k < j; ++k) placed[k].translate(shift, 0);
+            i = j;
+        }
+    }
     for (int i = 0; i < placed.size(); ++i) {
         const QRect at = placed[i].translated(area.topLeft());
         if (QWidget* w = shown[i]->widget()) w->setGeometry(at);

@@ -12,6 +12,9 @@ public:
     ~FlowBox() override;
 
     int h_gap() const { return h_gap_; }
+    // Each line ends at the right edge instead of starting at the left one.
+    void set_align_end(bool on);
+    bool align_end() const { return align_end_; }
     int v_gap() const { return v_gap_; }
 
     void addItem(QLayoutItem* item) override;
@@ -43,4 +46,5 @@ private:
     QList<QLayoutItem*> items_;
     int h_gap_;
     int v_gap_;
+    bool align_end_ = false;
 };

@@ -84,6 +84,7 @@ void QuestJournal::build()
             const QString id = r.get_text(QStringLiteral("id"));
             QObject::connect(row, &QAbstractButton::clicked, row, [this, id] { p_.select(id, true); });
             box->addWidget(row);
+            row->show();
             rows_ << row;
         }
     }

@@ -492,6 +492,8 @@ void QuestPanel::_rebuild()
     painted_tab_ = tab_;
     ++repaints_;
     _clear_built();
+    building_ = true;
+    const engine::Dict open_before = open_;
     // 4. The tab.
     _style_journal_box();
     if (tab_ == u"haven") haven_->build(*this);
@@ -503,6 +505,12 @@ void QuestPanel::_rebuild()
     if (Kit::phone_sizes()) {
         Kit::phone_fit(pinned_, true);
         Kit::phone_fit(list_, true);
+    }
+    building_ = false;
+    // The journal's unfolding of the picked section is part of this repaint, not a change.
+    if (!open_.same(open_before)) {
+        last_.open = open_;
+        stamp_ = _stamp_text();
     }
     // 6. The focus.
     _tint_focus(listed_before, keep);
@@ -561,8 +569,7 @@ QVBoxLayout* QuestPanel::section(const QString& key, const QString& title, qint6
         body->setVisible(unfolded(key));
         QPointer<QWidget> b(body);
         connect(fold, &QAbstractButton::toggled, this, [this, key, b](bool on) {
-            open_.insert(key, on);
-            last_.open = open_;
+            set_unfolded(key, on);
             if (b) b->setVisible(on);
         });
         head = fold;
@@ -626,8 +633,12 @@ void QuestPanel::state_line(QVBoxLayout* into, const QString& text)
 
 void QuestPanel::set_unfolded(const QString& key, bool on)
 {
+    if (open_.get_bool(key) == on && open_.contains(key)) return;
     open_.insert(key, on);
+    // A fold the player or the journal opened is what the sheet shows already.
+    if (building_ || stamp_.isEmpty()) return;
     last_.open = open_;
+    stamp_ = _stamp_text();
 }
 
 const QuestPanel::Card* QuestPanel::card_of(const QString& id) const

@@ -182,6 +182,7 @@ private:
     double workspace_width_ = 0.0;
     bool built_ = false;
     bool fit_due_ = false;
+    bool building_ = false;
     int cards_built_ = 0;
     int repaints_ = 0;
     // What the last stamp was made of, by identity.

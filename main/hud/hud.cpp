@@ -727,19 +727,31 @@ bool Hud::call(const QString& handler, const Dict& args)
     else if (handler == QLatin1String("quit")) QApplication::quit();
     // A chat line from another pilot: the cue watchers pick its sound.
     else if (handler == QLatin1String("play_chat_cue")) root_.hooks.sound->chat_heard(root_.snap);
+    else if (handler == QLatin1String("_send_fit_preview"))
+        _send_fit_preview(args.get_text(QStringLiteral("ship_id")), args.get_text(QStringLiteral("item_id")),
+                          args.get_text(QStringLiteral("swaps_id")));
+    else if (handler == QLatin1String("_send_fit_swap"))
+        _send_fit_swap(args.get_text(QStringLiteral("item_id")), args.get_text(QStringLiteral("ship_id")),
+                       args.get_text(QStringLiteral("swaps_id")));
     else {
         // Handlers of the parts that registered them.
+        bool ran = false;
         for (const HudSlots::Handler& h : slots_.handlers())
             if (h.name == handler && h.run) {
                 h.run(args);
-                return true;
+                ran = true;
             }
+        if (ran) return true;
         // The item card opens, follows and hides by itself while no part answers for it.
         if (HudItemCard::call(*this, handler, args)) return true;
         // A handler of a part that is not built: said, and the signal goes nowhere.
         qWarning("HUD no handler %s", qPrintable(handler));
         return false;
     }
+    // A call the HUD answers itself may be answered by parts too, after it (the fitting sheet
+    // follows the ship the root node takes; its item card follows a swap).
+    for (const HudSlots::Handler& h : slots_.handlers())
+        if (h.name == handler && h.run) h.run(args);
     return true;
 }
 

@@ -139,7 +139,7 @@ bool Hud::_send_fit_swap(const QString& item, const QString& ship, const QString
 {
     Dict op{{"op", "fit"}, {"item", item}, {"ship", ship}};
     if (!swaps_id.isEmpty()) op.insert(QStringLiteral("swaps_id"), swaps_id);
-    // The item inspector follows the item on that ship once it is built.
+    // The item card then follows the module on that ship (the fitting part's handler of this call).
     return send_cued(op, QStringLiteral("fit"), QString());
 }
 

@@ -4,6 +4,7 @@
 #include "fleets/ship_inspect.h"
 #include "main/fleets/fleet_hud.h"
 #include "main/fleets/fleet_screens.h"
+#include "main/hud/hud_fitting.h"
 #include "main/hud/hud_quests.h"
 #include "main/hud/hud_skills.h"
 #include "kit/palette.h"
@@ -32,6 +33,8 @@ void Hud::_plug_own_parts()
                          }});
     // The item card follows every snapshot the fan-out spreads.
     s.add_step({QStringLiteral("item_card"), QString(), [this] { HudItemCard::refresh(*this); }});
+    // The fitting sheet: its screen row, snapshot step, refusals and wiring handlers.
+    HudFitting::plug(*this);
     // The skills sheet and the test tier card of the skills family.
     HudSkills::plug(*this);
     // The quest sheet and the goal chip of the quests family.

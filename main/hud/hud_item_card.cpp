@@ -1,5 +1,7 @@
 #include "main/hud/hud_item_card.h"
 
+#include "main/hud/hud_card_seam.h"
+
 #include "hangar/item_inspector.h"
 #include "hud/hud_layer.h"
 #include "hud/top_bar.h"
@@ -54,6 +56,8 @@ bool HudItemCard::may_show(const Hud& hud)
 ItemInspector* HudItemCard::build(Hud& hud, QWidget* layer)
 {
     if (ItemInspector* existing = card(hud)) return existing;
+    // The fitting sheet's card seam and stage art are this card and the hangar's stage.
+    HudCardSeam::install();
     auto* c = new ItemInspector(layer);
     Hud* h = &hud;
     c->may_show = [h] { return may_show(*h); };

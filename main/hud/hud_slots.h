@@ -73,7 +73,8 @@ public:
         QString name;
         std::function<void(QWidget* layer)> build;
     };
-    // A handler of the panel wiring's calls that a part answers (the HUD's own come first).
+    // A handler of the panel wiring's calls that a part answers: the HUD runs its own handler of
+    // that name first, when it has one, then every registered one in the order they were added.
     struct Handler {
         QString name;
         std::function<void(const engine::Dict& args)> run;

@@ -637,6 +637,7 @@ Dict RootWorkspace::_workspace_context(const QString& id, const Dict& requested)
     if (id == QLatin1String("inspect"))
         return Dict{{"ship", requested.get_text("ship")}, {"own", requested.get_bool("own")}};
     if (WorkspacePlaceholder* p = placeholders_.value(id)) return p->context();
+    if (const ScreenRow* row = table_ ? table_->find(id) : nullptr; row && row->context) return row->context();
     return {};
 }
 

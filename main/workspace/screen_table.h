@@ -28,6 +28,9 @@ struct ScreenRow {
     // What opening the screen does with its route; none: the workspace shows the panel in the
     // centre with the screen's saved context.
     std::function<void(const engine::Dict& route, QWidget* from)> open;
+    // The screen's present context for the history (such as the shown ship); none: the
+    // workspace's own record of it.
+    std::function<engine::Dict()> context;
 };
 
 class ScreenTable {

@@ -34,6 +34,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <cmath>
+
 using engine::Array;
 using engine::Dict;
 using engine::Var;
@@ -230,14 +232,15 @@ private Q_SLOTS:
         QVERIFY(!safety->menu()->isVisible());
     }
 
-    // Scrolled up in a busy channel, new lines leave the list where the player put it; back at
-    // the end, they pull it along.
+    // At the end of a busy channel the list shown starts on a whole row; scrolled up, new lines
+    // leave the list where the player put it; back at the end, they pull it along.
     void following_the_newest_line()
     {
         Array busy;
-        for (int i = 1; i <= 30; ++i)
+        for (int i = 1; i <= 29; ++i)
             busy << Var(row(i, i % 2 ? "Orrin Vale" : "Tamsin Roe",
                             QStringLiteral("line %1: a longer line of chat that wraps onto a second row in the dock").arg(i)));
+        busy << Var(row(30, ME, "ok"));
         auto script = [&](Dict& world) {
             Dict snap = world.get_dict("snap");
             snap.insert("chat", chat_block(busy));
@@ -251,6 +254,22 @@ private Q_SLOTS:
         QScrollBar* bar = dock->list_scroll()->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
+        // At the end the list shown starts on a whole row of text: the first line in sight is
+        // cut, if at all, at one of its rows (rows split its height evenly).
+        const int one_row = line_of(dock, ME) ? line_of(dock, ME)->height() : 0;
+        ChatLine* first = nullptr;
+        for (ChatLine* l : dock->shown_lines())
+            if (l->y() <= bar->value() && bar->value() < l->y() + l->height()) first = l;
+        QVERIFY(first);
+        const int offset = bar->value() - first->y();
+        if (offset > 0) {
+            QVERIFY(one_row > 0);
+            const int rows = std::max(1, int(std::lround(double(first->height()) / one_row)));
+            const double step = double(first->height()) / rows;
+            const double off_row = std::fmod(double(offset), step);
+            QVERIFY2(off_row <= 1.5 || step - off_row <= 1.5,
+                     qPrintable(QStringLiteral("cut %1 px into a line of %2 rows of %3 px").arg(offset).arg(rows).arg(step)));
+        }
         // The player scrolls up: a click on the scroll bar's track above its handle.
         const auto page = [&](bool up) {
             const QPoint at = up ? QPoint(bar->width() / 2, 3) : QPoint(bar->width() / 2, bar->height() - 4);

@@ -85,7 +85,7 @@ private Q_SLOTS:
             {"cued op=fit_reset_seen cue= by=goods"});
         row("fitting order", "fitting_panel", "order_asked", order("fit_save"), {"cued op=fit_save cue=fit by=goods"});
         row("inspect opens first", "fitting_panel", "inspect_asked", Dict{{"item_id", "m7"}, {"ship_id", 101}},
-            {"call inspector_open_item", "call fitting_bring_list_soon", "plain op=inspect,item=m7,ship=101"});
+            {"call inspector_open_item", "call fitting_bring_list_soon", "plain op=inspect"});
         row("fitting closed", "fitting_panel", "closed", Dict{}, {"call inspector_hide"});
         row("fitting market", "fitting_panel", "market_asked", Dict{}, {"open market "});
         row("select ship", "fitting_panel", "ship_asked", Dict{{"ship_id", 102}}, {"plain op=select,ship=102"});

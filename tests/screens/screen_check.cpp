@@ -221,3 +221,35 @@ QStringList check_screen(QWidget* view, const QStringList& named, const QImage& 
 {
     return check_named(view, named) + check_not_flat(picture) + check_labels(view);
 }
+
+QStringList check_apart(QWidget* view, const QStringList& named)
+{
+    QStringList faults;
+    QList<QPair<QString, QWidget*>> shown;
+    for (const QString& name : named) {
+        for (QWidget* w : view->findChildren<QWidget*>(name)) {
+            if (w->isVisible()) {
+                shown.append({name, w});
+                break;
+            }
+        }
+    }
+    // What shows of a part: its rectangle cut by every parent up to the view (a page that
+    // scrolls a part under its edge hides the rest).
+    auto rect_of = [view](QWidget* w) {
+        QRect r(w->mapTo(view, QPoint(0, 0)), w->size());
+        for (QWidget* up = w->parentWidget(); up && up != view; up = up->parentWidget())
+            r &= QRect(up->mapTo(view, QPoint(0, 0)), up->size());
+        return r;
+    };
+    for (int i = 0; i < shown.size(); ++i)
+        for (int j = i + 1; j < shown.size(); ++j) {
+            QWidget* a = shown[i].second;
+            QWidget* b = shown[j].second;
+            if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+            const QRect both = rect_of(a).intersected(rect_of(b));
+            if (both.width() > 0 && both.height() > 0)
+                faults << QStringLiteral("%1 overlaps %2 by %3x%4 px").arg(shown[i].first, shown[j].first).arg(both.width()).arg(both.height());
+        }
+    return faults;
+}

@@ -26,6 +26,9 @@ QStringList check_screen(QWidget* view, const QStringList& named, const QImage& 
 QStringList check_named(QWidget* view, const QStringList& named);
 QStringList check_not_flat(const QImage& picture);
 QStringList check_labels(QWidget* view);
+// One sentence per pair of the named parts (each the first that shows) that overlap on the
+// view, unless one stands inside the other.
+QStringList check_apart(QWidget* view, const QStringList& named);
 // Why one label's text does not fit (elided, wider or taller than its room, or cut by a
 // parent); empty when it fits or does not show.
 QString label_fault(QWidget* view, QLabel* label);

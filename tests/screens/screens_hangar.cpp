@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTransform>
@@ -53,6 +54,9 @@ public:
 };
 
 namespace {
+
+// The scripted world's pilot whose docking berths the hangar's four ships.
+const QString HANGAR_PILOT = QStringLiteral("Wren Haldane");
 
 // The world without its Titan fight, whose panel would stand over the station.
 void no_titan(Dict& world)
@@ -122,7 +126,7 @@ private Q_SLOTS:
         QFETCH(bool, phone);
         QFETCH(QSize, size);
         Client c(phone, no_titan, true, size, true);
-        QVERIFY(log_in_world(c));
+        QVERIFY(log_in_world(c, HANGAR_PILOT));
         QVERIFY(dock(c));
         auto* hangar = dynamic_cast<HangarView*>(c.hud()->dock().hangar.data());
         QVERIFY(hangar);
@@ -152,7 +156,7 @@ private Q_SLOTS:
     void a_newcomer_plays_the_hangar()
     {
         Client c(false, no_titan, true, DESKTOP, true);
-        QVERIFY(log_in_world(c));
+        QVERIFY(log_in_world(c, HANGAR_PILOT));
         QVERIFY(dock(c));
         Root* root = c.scene->root();
         auto* hangar = dynamic_cast<HangarView*>(c.hud()->dock().hangar.data());
@@ -193,7 +197,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, phone);
         Client c(phone, no_titan, true, phone ? PHONE : QSize(1280, 800), true);
-        QVERIFY(log_in_world(c));
+        QVERIFY(log_in_world(c, HANGAR_PILOT));
         QVERIFY(dock(c));
         Hud* hud = c.hud();
         ItemInspector* card = HudItemCard::card(*hud);
@@ -205,8 +209,9 @@ private Q_SLOTS:
         giver->room = QRectF(8, 8, sheet.width() - 16, phone ? sheet.height() - 16 : 420);
         giver->show();
         giver->stackUnder(card);
-        // Opened as the fitting panel's inspect ask opens it (the room found through the group).
-        hud->call(QStringLiteral("inspector_open_item"), Dict{{"item_id", "m201"}, {"ship_id", 101}});
+        // Opened on a stash module with the stand-in's room, as the fitting sheet opens it with its own.
+        QPointer<RoomGiver> given(giver);
+        card->open_item(Var("m201"), Var(101), c.scene->root()->snap, [given] { return given ? given->inspector_room() : QRectF(); }, true);
         c.settle(10);
         QVERIFY(card->isVisible());
         QVERIFY(card->body_scroll()->verticalScrollBar()->maximum() > 0);

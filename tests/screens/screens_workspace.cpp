@@ -52,10 +52,10 @@ private Q_SLOTS:
         QTest::newRow("search_desktop") << "search" << false << QStringList{"WorkspaceSearch", "Results", "Close"};
         QTest::newRow("search_phone") << "search" << true << QStringList{"WorkspaceSearch", "Results", "Close"};
         QTest::newRow("pair_desktop") << "pair" << false
-                                      << QStringList{"PlaceholderFitting", "PlaceholderMarket", "WorkspaceDivider",
+                                      << QStringList{"FittingPanel", "PlaceholderMarket", "WorkspaceDivider",
                                                      "WorkspaceBar", "WorkspaceTray", "ParkedSummary"};
         QTest::newRow("pair_phone") << "pair" << true
-                                    << QStringList{"PlaceholderFitting", "WorkspaceBar", "WorkspaceTray",
+                                    << QStringList{"FittingPanel", "WorkspaceBar", "WorkspaceTray",
                                                    "ParkedSummary"};
     }
     void workspace()

@@ -267,8 +267,8 @@ private Q_SLOTS:
         feed(s, {snap_line({{"scrip", 5}})});
         QCOMPARE(hud->refreshes, before + 1);
         QCOMPARE(steps, (QStringList{"one_map", "place", "corner", "duel", "team_invite", "station", "structures",
-                                     "tier_entry", "reduced_flash", "contacts", "log", "trade_watch", "inspect", "shard",
-                                     "power_cools",
+                                     "tier_entry", "reduced_flash", "contacts", "log", "trade_watch", "inspect", "fitting",
+                                     "shard", "power_cools",
                                      "danger", "docked", "back", "layer_badge", "notices", "quests", "welcome", "wrecks",
                                      "fleet_strip", "item_card"}));
         // Two snap lines in one frame: one pass over the merged snapshot.

@@ -39,7 +39,9 @@ Dict docked_world()
     const auto world = engine::json::parse_object(f.readAll());
     if (!world) return {};
     Dict snap = world->get_dict("snap");
-    for (const Var& line : world->get_dict("replies").get_array("dock")) {
+    // The docking of the world's hangar pilot.
+    const Dict pilot = world->get_dict("pilots").get_dict("Wren Haldane");
+    for (const Var& line : pilot.get_dict("replies").get_array("dock")) {
         if (line.get_text("type") != QLatin1String("snap")) continue;
         for (const auto& [key, value] : line.dict())
             if (key != QLatin1String("type")) snap.insert(key, value);
@@ -144,7 +146,7 @@ private Q_SLOTS:
         Hud* hud = s.hud();
         ItemInspector* card = HudItemCard::card(*hud);
         QVERIFY(card && card->isHidden());
-        hud->call(QStringLiteral("inspector_open_item"), Dict{{"item_id", "m201"}, {"ship_id", 101}});
+        HudItemCard::call(*hud, QStringLiteral("inspector_open_item"), Dict{{"item_id", "m201"}, {"ship_id", 101}});
         s.settle(3);
         QVERIFY(card->isVisible());
         const QRectF frame = hud->rects()["frame"];
@@ -162,13 +164,13 @@ private Q_SLOTS:
         QVERIFY(card->isHidden());
         // The fitting panel closing hides an open card.
         s.root()->snap = docked_world();
-        hud->call(QStringLiteral("inspector_open_item"), Dict{{"item_id", "m105"}, {"ship_id", 101}});
+        HudItemCard::call(*hud, QStringLiteral("inspector_open_item"), Dict{{"item_id", "m105"}, {"ship_id", 101}});
         s.settle(2);
         QVERIFY(card->isVisible());
-        hud->wire(QStringLiteral("fitting_panel"), QStringLiteral("closed"));
+        HudItemCard::call(*hud, QStringLiteral("inspector_hide"), {});
         QVERIFY(card->isHidden());
         // Another full screen in front hides it at the next frame.
-        hud->call(QStringLiteral("inspector_open_item"), Dict{{"item_id", "m105"}, {"ship_id", 101}});
+        HudItemCard::call(*hud, QStringLiteral("inspector_open_item"), Dict{{"item_id", "m105"}, {"ship_id", 101}});
         s.settle(2);
         QVERIFY(card->isVisible());
         s.screens->front = QStringLiteral("market");

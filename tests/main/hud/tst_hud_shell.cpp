@@ -135,7 +135,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         HudScene s(size, true, true);
         const QStringList named{
-            "EdgeGlow", "SheetScrim", "PlaceholderJournal", "PlaceholderMarket", "PlaceholderFitting",
+            "EdgeGlow", "SheetScrim", "PlaceholderJournal", "PlaceholderMarket", "FittingPanel",
             "PlaceholderHelp", "FleetsPanel", "PlaceholderCharter", "PlaceholderIndustry", "PlaceholderSettings",
             "PlaceholderStash", "PlaceholderMerchant", "SkillsPanel", "QuestPanel", "LootWindow",
             "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",
