@@ -16,6 +16,10 @@
 #include "kit/platform.h"
 #include "kit/tip_button.h"
 #include "main/hud/hud_item_card.h"
+#include "fitting/fitting_panel.h"
+#include "hud/hud_layer.h"
+#include "fitting/slot_well.h"
+#include "main/workspace/root_workspace.h"
 #include "tests/support/click_at.h"
 #include "tests/support/menu_at.h"
 #include "tests/support/test_user.h"
@@ -174,6 +178,36 @@ private Q_SLOTS:
         s.settle(2);
         QVERIFY(card->isVisible());
         s.screens->front = QStringLiteral("market");
+        s.settle(2);
+        QVERIFY(card->isHidden());
+    }
+
+    // In the client the fitting sheet opens the card: a press on a filled well shows it inside
+    // the sheet's room, clear of the stat column, and closing the sheet hides it.
+    void the_fitting_sheet_opens_the_card()
+    {
+        HudScene s(QSize(1920, 1080), true);
+        s.enter_game();
+        ItemInspector* card = HudItemCard::card(*s.hud());
+        QVERIFY(card && card->isHidden());
+        s.hud()->workspace()->open(QStringLiteral("fitting"), {});
+        s.settle();
+        auto* panel = s.hud()->shell().hud_layer->findChild<FittingPanel*>(QStringLiteral("FittingPanel"));
+        QVERIFY(panel && panel->isVisible());
+        SlotWell* filled = nullptr;
+        for (SlotWell* w : panel->wells())
+            if (!w->empty()) filled = w;
+        QVERIFY(filled);
+        click_at(&s.window, centre_in(filled, &s.window));
+        s.settle(4);
+        QVERIFY(card->isVisible());
+        const QRectF room = panel->inspector_room();
+        const QRectF at(QPointF(card->mapTo(&s.window, QPoint())), QSizeF(card->size()));
+        QVERIFY2(at.left() >= room.left() - 0.5 && at.right() <= room.right() + 1.0,
+                 qPrintable(QStringLiteral("card %1..%2, room %3..%4").arg(at.left()).arg(at.right()).arg(room.left()).arg(room.right())));
+        const QRectF column(QPointF(panel->stats_scroll()->mapTo(&s.window, QPoint())), QSizeF(panel->stats_scroll()->size()));
+        QVERIFY(!at.intersects(column));
+        panel->hide_panel();
         s.settle(2);
         QVERIFY(card->isHidden());
     }
