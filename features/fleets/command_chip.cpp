@@ -3,6 +3,7 @@
 #include "map/touch_input.h"
 
 #include "kit/kit.h"
+#include "kit/painted_text.h"
 #include "kit/palette.h"
 #include "kit/surface_box.h"
 
@@ -128,4 +129,6 @@ void CommandChip::paintEvent(QPaintEvent* event)
         p.setPen(k);
         p.drawText(QPointF(x + m.horizontalAdvance(parts_.words) + gap, base), parts_.key);
     }
+    PaintedText::note(this, QStringLiteral("text"), text(), QRectF(0, 0, face.width() * scale_, face.height() * scale_),
+                      w * scale_);
 }

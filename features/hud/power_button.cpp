@@ -5,6 +5,7 @@
 #include "art/gear_icons.h"
 #include "engine/frame_loop.h"
 #include "kit/kit.h"
+#include "kit/painted_text.h"
 #include "kit/kit_motion.h"
 #include "kit/palette.h"
 #include "kit/platform.h"
@@ -415,6 +416,9 @@ void PowerButton::paint_box(QPainter& p)
     const QString name = QFontMetricsF(nf).elidedText(text(), Qt::ElideRight, room);
     const double nw = QFontMetricsF(nf).horizontalAdvance(name);
     p.drawText(QPointF(BOX_INSET + std::floor((room - nw) / 2.0), box_name_baseline()), name);
+    const QFontMetricsF nm(nf);
+    PaintedText::note(this, QStringLiteral("name"), text(),
+                      QRectF(BOX_INSET, box_name_baseline() - nm.ascent(), room, nm.height()), nm.horizontalAdvance(text()));
     // Glyph.
     QColor g;
     if (outline) g = tone;

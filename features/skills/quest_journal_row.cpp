@@ -2,6 +2,7 @@
 
 #include "kit/kit.h"
 #include "kit/palette.h"
+#include "skills/quest_card.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -14,12 +15,7 @@ constexpr int SIDE = 8;
 constexpr int DOWN = 7;
 constexpr int LINE_GAP = 1;
 
-QFont text_font()
-{
-    QFont f = Kit::sized(Kit::body_font(), Kit::text_px(Pal::BODY_PX));
-    f.setWeight(QFont::DemiBold);
-    return f;
-}
+QFont text_font() { return QuestCard::bold_face(Pal::BODY_PX); }
 
 QFont sub_font() { return Kit::sized(Kit::body_font(), Kit::text_px(Pal::LABEL_PX)); }
 

@@ -8,6 +8,7 @@
 #include "hud/fleet_corner.h"
 #include "hangar/hangar_view.h"
 #include "hud/hangar_handoff.h"
+#include "hud/hud_tac.h"
 #include "hud/hud_entrance.h"
 #include "hud/hud_layer.h"
 #include "hud/visual_fade.h"
@@ -46,6 +47,7 @@ void Hud::_sync_hangar()
     st.snap = root_.snap;
     st.active = _active_ship();
     st.centre_open = screens().centre_open();
+    st.dock_hidden = sheets_.trace_panel && sheets_.trace_panel->hides_dock();
     st.still = _motion_reduced() || Kit::_still_ui();
     st.view = rects().view;
     // The board card's status comes from the quest sheet.

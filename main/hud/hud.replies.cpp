@@ -51,6 +51,7 @@ void Hud::on_trace_reply(const Dict& msg)
     case TraceRoute::Panel::Open:
         screens_->close_centre();
         sheets_.trace_panel->open(msg);
+        _sync_hangar();
         break;
     case TraceRoute::Panel::View: sheets_.trace_panel->apply_view(msg); break;
     case TraceRoute::Panel::Probe: sheets_.trace_panel->apply_probe(msg); break;

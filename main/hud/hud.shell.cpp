@@ -3,6 +3,7 @@
 
 #include "art/place_names.h"
 #include "engine/printable.h"
+#include "hud/hud_tac.h"
 #include "hud/drawer_mode.h"
 #include "hud/hud_layer.h"
 #include "hud/shell_fade.h"
@@ -96,8 +97,22 @@ const Kit::Rects& Hud::rects()
 QRectF Hud::_drawer_band(const QRectF& band)
 {
     const Kit::Rects& r = rects();
+    if (r.phone && drawer_open_ == DrawerMode::CONTACT) {
+        // Mirrored beside the open contact drawer and its tab.
+        double right = r["contact_col"].left() - Kit::EDGE;
+        const TipButton* tab = shell_.drawer_tabs.value(DrawerMode::CONTACT);
+        if (tab && tab->isVisible() && tab->geometry().left() - Kit::EDGE - band.left() >= DRAWER_BAND_MIN)
+            right = std::min(right, double(tab->geometry().left()) - Kit::EDGE);
+        if (right - band.left() < DRAWER_BAND_MIN) return band;
+        return QRectF(band.left(), band.y(), right - band.left(), band.height());
+    }
     if (!r.phone || drawer_open_ != DrawerMode::FLEET) return band;
-    const double left = r["fleet_col"].right() + Kit::EDGE;
+    double left = r["fleet_col"].right() + Kit::EDGE;
+    // The open drawer's tab stands at its edge: the band keeps clear of it too, where the room
+    // allows.
+    const TipButton* tab = shell_.drawer_tabs.value(DrawerMode::FLEET);
+    if (tab && tab->isVisible() && band.right() - (tab->geometry().right() + 1 + Kit::EDGE) >= DRAWER_BAND_MIN)
+        left = std::max(left, double(tab->geometry().right() + 1) + Kit::EDGE);
     if (band.right() - left < DRAWER_BAND_MIN) return band;
     return QRectF(left, band.y(), band.right() - left, band.height());
 }
@@ -270,15 +285,12 @@ Dict Hud::top_info() const
     }
     info.insert("cell", cell_text(cell));
     info.insert("place_tip", status());
-    if (region.contains(QStringLiteral("tier"))) {
-        const QString band = region.get_text(QStringLiteral("band"));
-        const QString band_name = band == QLatin1String("nml") ? QStringLiteral("No Man's Land") : band.left(1).toUpper() + band.mid(1);
-        QString line = QStringLiteral("Tier %1 · %2").arg(region.get_int(QStringLiteral("tier"))).arg(band_name);
-        if (band == QLatin1String("nml")) line = QStringLiteral("! ") + line;
-        info.insert("tier", Var(Array{Var(line),
-                                      Var(Kit::tip(name.isEmpty() ? QStringLiteral("This region") : name,
-                                                   QStringLiteral("tier %1 of 6, %2 space.").arg(region.get_int(QStringLiteral("tier"))).arg(band_name.toLower()))),
-                                      Var(band)}));
+    // The top bar's tier entry: the region view's long tier line without the region's name.
+    if (const QStringList tier = sheets_.tac_map ? sheets_.tac_map->tier_line(s, false) : QStringList(); tier.size() >= 3) {
+        QString line = tier[0];
+        const qsizetype cut = line.lastIndexOf(QStringLiteral(" · "));
+        if (cut > 0) line = line.left(cut);
+        info.insert("tier", Var(Array{Var(line), Var(tier[1]), Var(tier[2])}));
     }
     info.insert("state", top_.place_word);
     info.insert("fight", top_.in_combat);

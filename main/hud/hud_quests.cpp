@@ -118,5 +118,13 @@ void HudQuests::plug(Hud& hud)
                          panel->refresh(hud.root().snap);
                          panel->open_at(asked.get_text(QStringLiteral("tab")), asked.get_text(QStringLiteral("item")),
                                         route.get_bool(QStringLiteral("resume")));
+                     },
+                     // The history keeps the tab, and the item while it is still the focus with a card.
+                     [&hud]() -> Dict {
+                         QuestPanel* panel = panel_of(hud);
+                         if (!panel) return {};
+                         Dict context{{"tab", panel->current_tab()}};
+                         if (panel->card_of(panel->focus())) context.insert(QStringLiteral("item"), panel->focus());
+                         return context;
                      }});
 }

@@ -39,7 +39,7 @@ protected:
 
 const QStringList LOGIN_OPS = {"login", "signup", "guest"};
 
-Var fill(const Var& v, const Dict& request) {
+Var fill(const Var& v, const Dict& request, int count) {
     static const QRegularExpression field(QStringLiteral("^\\$([A-Za-z_][A-Za-z0-9_]*)(?:\\|(.*))?$"),
                                           QRegularExpression::DotMatchesEverythingOption);
     switch (v.kind()) {
@@ -49,6 +49,8 @@ Var fill(const Var& v, const Dict& request) {
             return v;
         if (t == QLatin1String("$now"))
             return Var(qint64(QDateTime::currentSecsSinceEpoch()));
+        if (t == QLatin1String("$count"))
+            return Var(count);
         // "$now+N" and "$now-N": the peer's clock moved by N seconds.
         if (t.startsWith(QLatin1String("$now+")) || t.startsWith(QLatin1String("$now-"))) {
             bool whole = false;
@@ -69,13 +71,13 @@ Var fill(const Var& v, const Dict& request) {
     case Var::Kind::Array: {
         Array out;
         for (const Var& e : v.array())
-            out.append(fill(e, request));
+            out.append(fill(e, request, count));
         return Var(std::move(out));
     }
     case Var::Kind::Dict: {
         Dict out;
         for (auto it = v.dict().begin(); it != v.dict().end(); ++it)
-            out.insert(it->first, fill(it->second, request));
+            out.insert(it->first, fill(it->second, request, count));
         return Var(std::move(out));
     }
     default:
@@ -157,6 +159,8 @@ struct ScriptedPeer::Session {
     bool logged = false;
     // The script's phase the session is in (a login starts it afresh).
     QString phase;
+    // Reply lines with "$count" sent so far, by op.
+    QHash<QString, int> counts;
     // The pilot named by the session's login (its replies come first).
     QString pilot;
 
@@ -396,7 +400,8 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
         s.pilot = request.get_text(QStringLiteral("name"));
     }
     // The session's pilot's own replies come first, then the world's; in each, "op.field=value"
-    // answers a request of that op whose text or whole-number field holds the value, and
+    // answers a request of that op whose text or whole-number field holds the value, or whose
+    // list of whole numbers reads as the value with commas ("cell=1,-2"), and
     // "op.field=$other-N" (or +N, or no N) one whose whole-number field equals another
     // whole-number field moved by N (the last of a series of parts: "report_shot.part=$of-1").
     // A key ending in "@phase" answers only while the session is in that phase (tried first).
@@ -419,9 +424,19 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
                 qint64 n = 0;
                 const bool is_whole = whole(value, n);
                 QString text;
-                if (value.is_text()) text = value.text();
-                else if (is_whole) text = QString::number(n);
-                else continue;
+                if (value.is_text()) {
+                    text = value.text();
+                } else if (is_whole) {
+                    text = QString::number(n);
+                } else if (value.is_array() && !value.array().isEmpty()) {
+                    QStringList parts;
+                    for (const Var& e : value.array())
+                        if (e.is_number() && e.to_float() == double(e.to_int())) parts << QString::number(e.to_int());
+                    if (parts.size() != value.array().size()) continue;
+                    text = parts.join(u',');
+                } else {
+                    continue;
+                }
                 const auto it = table.constFind(op + u'.' + field + u'=' + text + at);
                 if (it != table.constEnd()) return &it.value();
                 if (!is_whole) continue;
@@ -452,7 +467,14 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
                 s.phase = d.get_text(QStringLiteral("peer_phase"));
                 continue;
             }
-            lines.append(fill(Var(d), request).dict());
+            // A "peer_count" line starts the count of that op again and is not sent.
+            if (d.contains(QStringLiteral("peer_count"))) {
+                s.counts.remove(d.get_text(QStringLiteral("peer_count")));
+                continue;
+            }
+            int count = s.counts.value(op);
+            if (engine::json::write(Var(d)).contains("\"$count\"")) s.counts.insert(op, ++count);
+            lines.append(fill(Var(d), request, count).dict());
         }
     } else if (default_reply_ == DefaultReply::Ack) {
         lines.append(Dict{{"type", "ack"}, {"op", op}});

@@ -7,7 +7,8 @@
 //   "greeting": [line, ...]            lines sent to every new session
 //   "replies":  {"op": [line, ...]}    lines sent when a request with that op arrives
 //               {"op.field=value": [line, ...]}  the same for a request whose text or whole-number
-//               field holds value; "op.field=$other-1" for one whose field is another field less 1
+//               field holds value, or whose list of whole numbers is value ("cell=1,-2");
+//               "op.field=$other-1" for one whose field is another field less 1
 //               {"op@phase": [line, ...]}, {"op.field=value@phase": ...}  the same while the
 //                                   session is in that phase (tried first)
 //               a line {"peer_phase": "name"} in a reply moves the session to that phase ("" the
@@ -18,7 +19,9 @@
 //               many seconds the next batch of the list (in turn, from the first again after
 //               the last) goes to every session that has logged in (login, signup or guest)
 // A text value "$key" in a reply line is replaced by the request's value at key (null when
-// missing); "$key|text" falls back to text; "$now" is the peer's clock in unix seconds ("$now+N" and "$now-N" move it by N).
+// missing); "$key|text" falls back to text; "$now" is the peer's clock in unix seconds ("$now+N" and "$now-N" move it by N);
+// "$count" is how many lines with "$count" the session was sent for that op, this one included;
+// a line {"peer_count": "op"} in a reply starts that op's count again and is not sent.
 //
 // World file: {"hello": {...}, "snap": {...}, "replies": {...}, "default": ..., "pilots": {...}};
 // it answers hello with the hello message, login/signup/guest/full with the snapshot, and

@@ -1,4 +1,5 @@
 #include "tests/screens/kit_gallery.h"
+#include "tests/screens/screen_check.h"
 
 #include "engine/frame_loop.h"
 #include "engine/json.h"
@@ -743,6 +744,8 @@ void make_licenses(Stage& s)
     QFont f = Kit::body_font();
     f.setPixelSize(Kit::text_px(Pal::BODY_PX, Kit::compact()));
     Kit::label("Each licence text is cut to its first four lines here.", Pal::LABEL_PX, &page);
+    // Text on the page's fill.
+    page.setProperty(PLAIN_PAGE, true);
     lay->addWidget(new PageShow(page_html(page_outline(LicensesView::bbcode(), 4)), f, Kit::ink(Pal::INK_100), 620, 3200));
 }
 
@@ -818,6 +821,8 @@ void make_toasts(Stage& s, bool phone)
 {
     Screen& screen = s.screen(phone);
     backdrop(screen.root());
+    // A few toasts over the backdrop.
+    s.view()->setProperty(PLAIN_PAGE, true);
     auto* toasts = new QWidget(screen.root());
     toasts->setObjectName("Toasts");
     auto* stack = new QVBoxLayout(toasts);

@@ -1,8 +1,11 @@
 #include "tests/screens/screen_check.h"
 
 #include "kit/elide_label.h"
+#include "kit/painted_text.h"
 
 #include <QAbstractScrollArea>
+#include <QGraphicsOpacityEffect>
+#include <QHash>
 #include <QLabel>
 #include <QStyle>
 #include <QTextDocument>
@@ -15,6 +18,8 @@ namespace {
 
 // Pixels of slack for rounding in layouts and font metrics.
 constexpr int SLACK = 1;
+// The fewest colours a picture of a screen holds.
+constexpr int MIN_COLOURS = 32;
 
 QString who(const QWidget* w)
 {
@@ -73,6 +78,15 @@ QRect shown_part(const QWidget* w, const QWidget* view)
     for (const QWidget* p = w->parentWidget(); p && p != view; p = p->parentWidget())
         if (is_scroll_viewport(p)) rect &= QRect(p->mapTo(view, QPoint(0, 0)), p->size());
     return rect;
+}
+
+// Whether w or a parent up to the view is faded out (an opacity effect at about 0).
+bool faded(const QWidget* w, const QWidget* view)
+{
+    for (; w && w != view; w = w->parentWidget())
+        if (const auto* e = qobject_cast<const QGraphicsOpacityEffect*>(w->graphicsEffect()); e && e->isEnabled() && e->opacity() < 0.02)
+            return true;
+    return false;
 }
 
 // Where a label draws its text: its contents less the margin and the indent.
@@ -172,14 +186,62 @@ QStringList check_named(QWidget* view, const QStringList& named)
 QStringList check_not_flat(const QImage& picture)
 {
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0) return {QStringLiteral("the picture is empty")};
-    const QImage img = picture.convertToFormat(QImage::Format_ARGB32);
-    const QRgb first = img.pixel(0, 0);
+    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, qint64> count;
     for (int y = 0; y < img.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            if (line[x] != first) return {};
+        for (int x = 0; x < img.width(); ++x) ++count[line[x] | 0xff000000u];
     }
-    return {QStringLiteral("the picture is one flat colour (#%1)").arg(first, 8, 16, QLatin1Char('0'))};
+    QRgb common = 0;
+    qint64 most = 0;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            common = it.key();
+        }
+    const qint64 all = qint64(img.width()) * img.height();
+    if (count.size() == 1)
+        return {QStringLiteral("the picture is one flat colour (#%1)").arg(common, 8, 16, QLatin1Char('0'))};
+    const QString few = QStringLiteral("only %1 colours").arg(count.size());
+    if (most * 10 > all * 9)
+        return {QStringLiteral("the picture is nearly one flat colour: #%1 covers %2 % of it%3")
+                    .arg(common, 8, 16, QLatin1Char('0'))
+                    .arg(double(most) * 100.0 / double(all), 0, 'f', 1)
+                    .arg(count.size() < MIN_COLOURS ? QStringLiteral(", in ") + few : QString())};
+    if (count.size() < MIN_COLOURS) return {QStringLiteral("the picture has ") + few};
+    return {};
+}
+
+QStringList check_overlaps(QWidget* view, const QStringList& parts, const QList<QPair<QString, QString>>& allowed)
+{
+    struct Seen {
+        QString name;
+        QWidget* widget;
+        QRect rect;
+    };
+    QList<Seen> seen;
+    for (const QString& name : parts)
+        for (QWidget* w : view->findChildren<QWidget*>(name)) {
+            if (!w->isVisibleTo(view) || faded(w, view)) continue;
+            const QRect r = shown_part(w, view) & view->rect();
+            if (r.width() > SLACK && r.height() > SLACK) seen << Seen{name, w, r};
+        }
+    auto may = [&allowed](const QString& a, const QString& b) {
+        for (const auto& [x, y] : allowed)
+            if ((x == a && (y == b || y == u"*")) || (x == b && (y == a || y == u"*"))) return true;
+        return false;
+    };
+    QStringList faults;
+    for (int i = 0; i < seen.size(); ++i)
+        for (int j = i + 1; j < seen.size(); ++j) {
+            const Seen& a = seen[i];
+            const Seen& b = seen[j];
+            if (a.widget == b.widget || a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget)) continue;
+            const QRect both = a.rect & b.rect;
+            if (both.width() <= SLACK || both.height() <= SLACK || may(a.name, b.name)) continue;
+            faults << QStringLiteral("%1 %2 overlaps %3 %4").arg(a.name, rect_text(a.rect), b.name, rect_text(b.rect));
+        }
+    return faults;
 }
 
 QString label_fault(QWidget* view, QLabel* label)
@@ -205,9 +267,32 @@ QString label_fault(QWidget* view, QLabel* label)
     return QString();
 }
 
+QString painted_fault(QWidget* view, QWidget* control, const PaintedText::Box& box)
+{
+    if ((control != view && !control->isVisibleTo(view)) || box.text.trimmed().isEmpty() || marked_elide(control, view))
+        return QString();
+    const QString text = box.text.simplified();
+    const QString what = QStringLiteral("%1 paints \"%2\"").arg(who(control), text.size() > 60 ? text.left(57) + "..." : text);
+    if (box.need > box.room.width() + SLACK)
+        return QStringLiteral("%1, which needs %2 px of width and has %3").arg(what).arg(std::ceil(box.need)).arg(std::floor(box.room.width()));
+    const QRect room = box.room.toAlignedRect();
+    if (!control->rect().adjusted(-SLACK, -SLACK, SLACK, SLACK).contains(room))
+        return QStringLiteral("%1 past its own edge %2").arg(what, rect_text(room));
+    if (const QWidget* cut = cutting_parent(control, room, view))
+        return QStringLiteral("%1 %2, cut by %3").arg(what, rect_text(room.translated(control->mapTo(view, QPoint(0, 0)))), who(cut));
+    return QString();
+}
+
 QStringList check_labels(QWidget* view)
 {
     QStringList faults;
+    QList<QWidget*> painters = view->findChildren<QWidget*>();
+    painters.prepend(view);
+    for (QWidget* w : painters)
+        for (const PaintedText::Box& box : PaintedText::boxes(w)) {
+            const QString fault = painted_fault(view, w, box);
+            if (!fault.isEmpty()) faults << fault;
+        }
     QList<QLabel*> labels = view->findChildren<QLabel*>();
     if (auto* self = qobject_cast<QLabel*>(view)) labels.prepend(self);
     for (QLabel* label : labels) {
@@ -219,7 +304,8 @@ QStringList check_labels(QWidget* view)
 
 QStringList check_screen(QWidget* view, const QStringList& named, const QImage& picture)
 {
-    return check_named(view, named) + check_not_flat(picture) + check_labels(view);
+    const QStringList colours = view->property(PLAIN_PAGE).toBool() ? QStringList() : check_not_flat(picture);
+    return check_named(view, named) + colours + check_labels(view);
 }
 
 QStringList check_apart(QWidget* view, const QStringList& named)

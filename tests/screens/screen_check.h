@@ -1,6 +1,7 @@
 #pragma once
 // The checks every screen's picture passes: the widgets the screen must show are visible and
-// inside the view, the picture is not one flat colour, and no label's text is elided or cut.
+// inside the view, the picture has colour (no one colour over 90 % of it, at least 32 colours,
+// unless the view is marked a plain page), and no label's text is elided or cut.
 // A screen adds itself to the screens test by building its view and calling check_screen().
 
 #include <QImage>
@@ -14,6 +15,10 @@ class QWidget;
 // column); check_screen() skips such labels and everything inside them.
 inline constexpr const char* MAY_ELIDE = "may_elide";
 
+// The dynamic property that marks a view whose picture is plain by design (one fill with a
+// little on it); check_screen() does not count its colours.
+inline constexpr const char* PLAIN_PAGE = "plain_page";
+
 // The view as it shows now, children included, over the given backdrop.
 QImage screen_picture(QWidget* view, const QColor& backdrop);
 
@@ -24,7 +29,11 @@ QStringList check_screen(QWidget* view, const QStringList& named, const QImage& 
 
 // The parts of check_screen(), for screens that want only some.
 QStringList check_named(QWidget* view, const QStringList& named);
+// The picture has colour: its most common colour covers at most 90 % of it and it holds at
+// least 32 colours.
 QStringList check_not_flat(const QImage& picture);
+// Labels, and the texts controls paint themselves (PaintedText): each fits its room, whole and
+// uncut.
 QStringList check_labels(QWidget* view);
 // One sentence per pair of the named parts (each the first that shows) that overlap on the
 // view, unless one stands inside the other.
@@ -32,3 +41,8 @@ QStringList check_apart(QWidget* view, const QStringList& named);
 // Why one label's text does not fit (elided, wider or taller than its room, or cut by a
 // parent); empty when it fits or does not show.
 QString label_fault(QWidget* view, QLabel* label);
+
+// Visible parts that overlap. parts are object names under view (every visible widget of each
+// name counts, a part inside another is no overlap); allowed lists the pairs laid one over
+// the other on purpose, either way round. One sentence per overlapping pair.
+QStringList check_overlaps(QWidget* view, const QStringList& parts, const QList<QPair<QString, QString>>& allowed);

@@ -10,6 +10,7 @@
 #include "kit/palette.h"
 #include "kit/platform.h"
 #include "login/landing.h"
+#include "hud/hud_layer.h"
 #include "main/hud/hud.h"
 #include "main/report/root_report.h"
 #include "main/root.h"
@@ -19,6 +20,8 @@
 #include "tests/support/card_login.h"
 #include "tests/support/frame_pump.h"
 
+#include <QCursor>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -106,6 +109,9 @@ Client::Client(bool phone, const std::function<void(Dict&)>& script, bool reacha
         }
     });
     window.show();
+    // The pointer rests off the window, as a player's does while a picture is taken: nothing
+    // opens under it (the capsule's card under the top bar's place area at the top left).
+    QCursor::setPos(window.mapToGlobal(QPoint(view.width() + 400, view.height() + 400)));
     scene->build();
 }
 
@@ -160,8 +166,90 @@ Shot shoot(Client& c, const QString& name, const QStringList& named)
     Shot shot;
     shot.picture = c.window.grab().toImage();
     shot.saved = save(shot.picture, name);
-    if (shot.saved) shot.faults = check_screen(&c.window, named, shot.picture);
+    if (shot.saved) shot.faults = check_client(c, named, shot.picture);
     return shot;
+}
+
+const QStringList& hud_parts()
+{
+    static const QStringList parts{
+        "TopBar", "StatusCapsule", "CommandBar", "CapsuleDock", "PowersRow", "FleetTab", "ContactTab",
+        "FleetColumn", "ContactColumn", "TitanPanel", "NewsTicker", "GoalChip", "WorkspaceRail", "ShipStrip",
+        "DuelStrip", "TeamStrip", "ChatDock", "WorkspaceLayoutsButton", "NewWing", "HoldFigures",
+        "LayerBadge", "GuestChip", "WreckChip", "WelcomeCard"};
+    return parts;
+}
+
+const QList<QPair<QString, QString>>& hud_overlaps_allowed()
+{
+    static const QList<QPair<QString, QString>> pairs{
+        // The powers row lies in the dock bar's tray; the new-wing button at the foot of the
+        // fleet list in its column.
+        {"CapsuleDock", "PowersRow"},
+        {"FleetColumn", "NewWing"},
+        // With a screen open the columns lie dimmed under the sheet scrim, the ship strip over
+        // them.
+        {"ShipStrip", "FleetColumn"},
+        {"ShipStrip", "NewWing"},
+        // The capsule's card, opened by the pointer, lies over the Titan panel without moving
+        // it (at rest the panel stands below the capsule).
+        {"StatusCapsule", "TitanPanel"},
+        {"NewsTicker", "TitanPanel"},
+        // The wreck chip stands in the contact column's head, beside the sort button.
+        {"ContactColumn", "WreckChip"},
+        // The open chat dock is up like a sheet, over the map's panels.
+        {"ChatDock", "TitanPanel"},
+        // The welcome card stands over everything, on its own scrim.
+        {"WelcomeCard", "*"},
+    };
+    return pairs;
+}
+
+const QList<OpenOverlap>& hud_overlaps_open()
+{
+    static const QList<OpenOverlap> open{
+        // The phone's Layouts button under the open fleet drawer's tab: the capsule band has
+        // no room left beside both.
+        {"hud/phone", "StatusCapsule", "WorkspaceLayoutsButton"},
+        {"hud/phone", "NewsTicker", "WorkspaceLayoutsButton"},
+        {"hud/phone", "TitanPanel", "WorkspaceLayoutsButton"},
+        {"workspace_popups/chooser_phone", "StatusCapsule", "WorkspaceLayoutsButton"},
+        {"workspace_popups/chooser_phone", "NewsTicker", "WorkspaceLayoutsButton"},
+        {"workspace_popups/chooser_phone", "TitanPanel", "WorkspaceLayoutsButton"},
+        // The duel and fireteam strips at the frame's top left, under the hanging capsule.
+        {"hud_follow/duel_offer", "StatusCapsule", "DuelStrip"},
+        {"hud_follow/duel_offer", "StatusCapsule", "TeamStrip"},
+        {"hud_follow/duel_offer", "NewsTicker", "DuelStrip"},
+        {"hud_follow/duel_offer", "NewsTicker", "TeamStrip"},
+        {"hud_follow/duel_offer", "TitanPanel", "TeamStrip"},
+        {"hud_follow/duel_offer", "GoalChip", "TeamStrip"},
+        // The goal chip moved clear of the open online list lands on the Titan panel.
+        {"hud_capsule/online_desktop", "TitanPanel", "GoalChip"},
+        // The phone's split dock bar two pixels into the Titan panel; its tray over the hold.
+        {"dock_bar/combat_split_phone", "CapsuleDock", "TitanPanel"},
+        {"fleets/fleet_cards_phone", "CapsuleDock", "HoldFigures"},
+        {"fleets/fleet_cards_phone", "PowersRow", "HoldFigures"},
+    };
+    return open;
+}
+
+QStringList check_client(Client& c, const QStringList& named, const QImage& picture)
+{
+    QStringList faults = check_screen(&c.window, named, picture);
+    Hud* hud = c.hud();
+    // The HUD shows once the player is in and the login screen has gone.
+    if (hud && c.scene->root()->logged() && hud->shell().hud_layer && hud->shell().hud_layer->isVisible() &&
+        !(hud->landing() && hud->landing()->isVisible()))
+        for (const QString& f : check_overlaps(&c.window, hud_parts(), hud_overlaps_allowed())) {
+            const QString shot = QStringLiteral("%1/%2").arg(QLatin1String(QTest::currentTestFunction()),
+                                                             QLatin1String(QTest::currentDataTag()));
+            const bool known = std::any_of(hud_overlaps_open().begin(), hud_overlaps_open().end(), [&](const OpenOverlap& o) {
+                return o.shot == shot && f.startsWith(o.a + QStringLiteral(" (")) &&
+                       f.contains(QStringLiteral(" overlaps ") + o.b + QStringLiteral(" ("));
+            });
+            if (!known) faults << f;
+        }
+    return faults;
 }
 
 void phone_rows()

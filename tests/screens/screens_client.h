@@ -5,8 +5,9 @@
 // run's start. Each program holds one family of screens (screens_login, screens_gallery,
 // screens_hud, screens_map, screens_fleets, screens_workspace); they run side by side.
 //
-// Each picture must show its named widgets inside the view, must not be one flat colour, and
-// no label's text may be elided or cut (screen_check.h). Every picture is saved under
+// Each picture must show its named widgets inside the view, must have colour, and no label's
+// text may be elided or cut (screen_check.h); a picture of the HUD must show no two of its
+// parts over each other, but for the pairs laid so (hud_overlaps_allowed()). Every picture is saved under
 // test_output/screens in the build folder, named "<screen>_<contrast>.png" (some in-game
 // stills as "<screen>.png"): open them there to look the screens and the gallery over. The
 // standard contrast runs first; the login and gallery programs run their slots again in high
@@ -82,6 +83,20 @@ struct Shot {
     QStringList faults;
 };
 Shot shoot(Client& c, const QString& name, const QStringList& named);
+
+// The HUD's parts that must not overlap where they show, and the pairs laid one over the
+// other on purpose.
+const QStringList& hud_parts();
+const QList<QPair<QString, QString>>& hud_overlaps_allowed();
+// Overlaps found and not mended yet, each in one picture ("test/row"): listed so that every
+// other picture is held to the check; each row goes once its overlap is mended.
+struct OpenOverlap {
+    QString shot, a, b;
+};
+const QList<OpenOverlap>& hud_overlaps_open();
+// check_screen() of the client's window; with the HUD built, also that no two of its parts
+// overlap.
+QStringList check_client(Client& c, const QStringList& named, const QImage& picture);
 
 // A slot's rows: desktop and phone.
 void phone_rows();

@@ -7,7 +7,9 @@
 
 #include "tests/screens/kit_gallery.h"
 
+#include "fleets/command_chip.h"
 #include "kit/elide_label.h"
+#include "kit/painted_text.h"
 #include "kit/kit.h"
 #include "kit/kit_theme.h"
 #include "kit/palette.h"
@@ -99,6 +101,25 @@ const QList<CheckCase>& check_cases()
              area->show();
              return check_labels(&v);
          }, ""},
+        {"a painted text that fits", [](QWidget& v) {
+             PaintedText::note(&v, "name", "Reinforce", QRectF(10, 10, 120, 20), 80);
+             return check_labels(&v);
+         }, ""},
+        {"a painted text too wide", [](QWidget& v) {
+             PaintedText::note(&v, "name", "Reinforce", QRectF(10, 10, 40, 20), 80);
+             return check_labels(&v);
+         }, "needs 80 px of width and has 40"},
+        {"a painted text past the control", [](QWidget& v) {
+             PaintedText::note(&v, "name", "Reinforce", QRectF(360, 10, 120, 20), 80);
+             return check_labels(&v);
+         }, "past its own edge"},
+        {"a command chip squeezed under its words", [](QWidget& v) {
+             auto* chip = new CommandChip("Regroup the wing", false, &v);
+             chip->setFixedSize(40, 28);
+             chip->show();
+             chip->grab();
+             return check_labels(&v);
+         }, "CommandChip"},
         {"a named widget in the view", [](QWidget& v) {
              label_in(v, new QLabel, "Here", {10, 10}, {80, 24})->setObjectName("Here");
              return check_named(&v, {"Here"});
@@ -118,6 +139,23 @@ const QList<CheckCase>& check_cases()
              QImage img = screen_picture(&v, Qt::black);
              img.setPixel(7, 7, qRgb(255, 255, 255));
              return check_not_flat(img);
+         }, "nearly one flat colour"},
+        {"a picture of two halves", [](QWidget& v) {
+             QImage img = screen_picture(&v, Qt::black);
+             for (int y = 0; y < img.height(); ++y)
+                 for (int x = img.width() / 2; x < img.width(); ++x) img.setPixel(x, y, qRgb(200, 210, 220));
+             return check_not_flat(img);
+         }, "only 2 colours"},
+        {"a picture of many colours", [](QWidget& v) {
+             QImage img = screen_picture(&v, Qt::black);
+             for (int y = 0; y < img.height(); ++y)
+                 for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, qRgb(x % 256, y % 256, 90));
+             return check_not_flat(img);
+         }, ""},
+        {"a plain page marked as one", [](QWidget& v) {
+             v.setProperty(PLAIN_PAGE, true);
+             label_in(v, new QLabel, "Plain", {10, 10}, {80, 24});
+             return check_screen(&v, {}, screen_picture(&v, Qt::black));
          }, ""},
     };
     return cases;
@@ -250,9 +288,15 @@ private Q_SLOTS:
         QCOMPARE(frames.size(), KitGallery::MOTION_FRAMES);
         for (int i = 0; i < frames.size(); ++i) {
             QVERIFY(save(frames[i], QStringLiteral("kit_motion_%1").arg(i + 1, 2, 10, QLatin1Char('0'))));
-            QVERIFY2(check_not_flat(frames[i]).isEmpty(), qPrintable(QString::number(i + 1)));
+            // The backdrop alone, before the panel shows and after it went, is plain; never
+            // one flat colour.
+            const QStringList faults = check_not_flat(frames[i]);
+            QVERIFY2(faults.isEmpty() || faults.first().contains(QLatin1String("nearly")), qPrintable(QString::number(i + 1)));
         }
         const int half = KitGallery::MOTION_FRAMES / 2;
+        // At rest the panel gives the picture its colours.
+        for (int i : {half - 1, half})
+            QVERIFY2(check_not_flat(frames[i]).isEmpty(), qPrintable(joined(check_not_flat(frames[i]))));
         // Each frame of the opening and of the closing moves on from the one before.
         for (int i = 1; i < frames.size(); ++i) {
             if (i == half) continue;

@@ -20,6 +20,7 @@
 #include "main/hud/hud.h"
 #include "main/root.h"
 
+#include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
@@ -80,7 +81,7 @@ private Q_SLOTS:
         const QString name = QStringLiteral("hud_%1").arg(phone ? "phone" : "desktop");
         QVERIFY(save_still(picture, name));
         QCOMPARE(picture.size(), size);
-        const QStringList faults = check_screen(&c.window, named, picture);
+        const QStringList faults = check_client(c, named, picture);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
@@ -145,7 +146,7 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents();
         const QImage picture = c.window.grab().toImage();
         QVERIFY(save(picture, QStringLiteral("dock_bar_%1_%2").arg(state, phone ? "phone" : "desktop")));
-        QStringList faults = check_screen(&c.window, named, picture);
+        QStringList faults = check_client(c, named, picture);
         // Every shown button lies inside the tray, and on a phone is a whole tap target.
         const QRect tray = bar->tray()->geometry();
         for (PowerButton* b : bar->row()->findChildren<PowerButton*>()) {
@@ -251,7 +252,7 @@ private Q_SLOTS:
         const QImage picture = c.window.grab().toImage();
         const QString name = QStringLiteral("hud_%1").arg(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(save_still(picture, name));
-        const QStringList faults = check_screen(&c.window, named, picture);
+        const QStringList faults = check_client(c, named, picture);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
@@ -292,7 +293,7 @@ private Q_SLOTS:
         const QImage picture = c.window.grab().toImage();
         const QString name = QStringLiteral("hud_%1").arg(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(save_still(picture, name));
-        const QStringList faults = check_screen(&c.window, named, picture);
+        const QStringList faults = check_client(c, named, picture);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
@@ -344,7 +345,7 @@ private Q_SLOTS:
             QCoreApplication::sendPostedEvents();
             const QImage picture = c.window.grab().toImage();
             QVERIFY(save(picture, name));
-            const QStringList faults = check_screen(&c.window, named, picture);
+            const QStringList faults = check_client(c, named, picture);
             QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
             return;
         }
@@ -353,6 +354,8 @@ private Q_SLOTS:
             hud->_open_game_menu();
             menu = hud->menus().menu_node;
         } else {
+            // The menu opens where the player's right-click was: over the view.
+            QCursor::setPos(c.window.mapToGlobal(QPoint(c.window.width() / 3, c.window.height() / 3)));
             hud->_on_card_menu(QStringLiteral("101"));
             menu = hud->sheets().card_menu;
         }

@@ -235,7 +235,7 @@ private Q_SLOTS:
         QVERIFY(save(picture, QStringLiteral("login_%1_%2").arg(state, phone ? "phone" : "desktop")));
         QCOMPARE(picture.size(), phone ? PHONE : DESKTOP);
         const QStringList named = screen.named + (phone ? screen.named_phone : screen.named_desktop);
-        const QStringList faults = check_screen(&c.window, named, picture);
+        const QStringList faults = check_client(c, named, picture);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
@@ -273,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(picture.size(), size);
         const QStringList named = CARD + (signup ? QStringList{"Password", "Email", "BirthPicks"}
                                                  : QStringList{"Password", "ForgotButton", "GuestButton"});
-        QStringList faults = check_screen(&c.window, named, picture);
+        QStringList faults = check_client(c, named, picture);
         LoginCard* card = landing->card();
         const QRect brackets = card->rect().adjusted(16, 16, -16, -16);
         const int bar_top = landing->capsule()->geometry().top();

@@ -90,7 +90,7 @@ private Q_SLOTS:
         QCOMPARE(hud->rects().phone, phone);
         const QImage picture = c.window.grab().toImage();
         QVERIFY(save(picture, QStringLiteral("workspace_%1_%2").arg(state, phone ? "phone" : "desktop")));
-        const QStringList faults = check_screen(&c.window, named, picture);
+        const QStringList faults = check_client(c, named, picture);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 

@@ -17,6 +17,7 @@
 #include "main/map/root_map.h"
 #include "main/map/root_waypoint.h"
 #include "main/map/waypoint_marker.h"
+#include "main/workspace/root_workspace.h"
 #include "main/root.h"
 #include "main/scene_host.h"
 #include "main/session/kit_binding.h"
@@ -158,6 +159,8 @@ private Q_SLOTS:
         QCOMPARE(sheet->current_tab(), QStringLiteral("active"));
         QCOMPARE(sheet->journal().selected(), QStringLiteral("w_morrow"));
         QVERIFY(sheet->card_of(QStringLiteral("w_morrow"))->card->isVisible());
+        // The history keeps the tab and the item while it is the focus.
+        QCOMPARE(c.hud()->workspace()->_workspace_context(QStringLiteral("quests"), {}), (Dict{{"tab", "active"}, {"item", "w_morrow"}}));
         // The Haven tab, then another contract from the journal.
         TipTabs* tabs = sheet->tab_strip();
         click_at(&c.window, tabs->mapTo(&c.window, tabs->tabRect(1).center()));
@@ -165,6 +168,7 @@ private Q_SLOTS:
         QVERIFY(sheet->journal().column_shown());
         QVERIFY(c.press(sheet->findChild<QuestJournalRow*>(QStringLiteral("Journal_k_haul"))));
         QCOMPARE(sheet->journal().selected(), QStringLiteral("k_haul"));
+        QCOMPARE(c.hud()->workspace()->_workspace_context(QStringLiteral("quests"), {}), (Dict{{"tab", "haven"}}));
         QWidget* card = sheet->card_of(QStringLiteral("k_haul"))->card;
         QVERIFY(card->isVisible());
         QVERIFY(!sheet->card_of(QStringLiteral("w_morrow"))->card->isVisible());
