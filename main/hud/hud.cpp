@@ -10,6 +10,7 @@
 #include "hud/hud_cards.h"
 #include "hud/fleet_corner.h"
 #include "hud/hangar_handoff.h"
+#include "main/hud/hud_item_card.h"
 #include "hud/hud_layer.h"
 #include "hud/hud_tac.h"
 #include "main/hud/hud_tactical.h"
@@ -403,7 +404,8 @@ void Hud::_build_ui()
     // 20. The workspace rail comes with the workspace; the top bar; the dock bar with its share.
     _build_top_bar(layer);
     _build_dock(layer);
-    // 21. The panels come with their subsystems; their signals go through wire().
+    // 21. The panels come with their subsystems; their signals go through wire(). The item card.
+    HudItemCard::build(*this, layer);
     // 22. The notice banner.
     sheets_.alert_banner = new QWidget(layer);
     sheets_.alert_banner->setObjectName(QStringLiteral("Notice"));
@@ -745,6 +747,8 @@ bool Hud::call(const QString& handler, const Dict& args)
                 ran = true;
             }
         if (ran) return true;
+        // The item card opens, follows and hides by itself while no part answers for it.
+        if (HudItemCard::call(*this, handler, args)) return true;
         // A handler of a part that is not built: said, and the signal goes nowhere.
         qWarning("HUD no handler %s", qPrintable(handler));
         return false;

@@ -6,6 +6,7 @@
 #include "hud/dock_bar_row.h"
 #include "hud/dock_bar_tray.h"
 #include "hud/fleet_corner.h"
+#include "hangar/hangar_view.h"
 #include "hud/hangar_handoff.h"
 #include "hud/hud_tac.h"
 #include "hud/hud_entrance.h"
@@ -49,6 +50,8 @@ void Hud::_sync_hangar()
     st.dock_hidden = sheets_.trace_panel && sheets_.trace_panel->hides_dock();
     st.still = _motion_reduced() || Kit::_still_ui();
     st.view = rects().view;
+    // The board card's status comes from the quest sheet.
+    if (dock_.hangar) dock_.hangar->board_status = quests_.quest_panel ? quests_.quest_panel->board_status() : QStringList();
     dock_.handoff->sync(st);
 }
 

@@ -9,6 +9,10 @@
 //               {"op.field=value": [line, ...]}  the same for a request whose text or whole-number
 //               field holds value, or whose list of whole numbers is value ("cell=1,-2");
 //               "op.field=$other-1" for one whose field is another field less 1
+//               {"op@phase": [line, ...]}, {"op.field=value@phase": ...}  the same while the
+//                                   session is in that phase (tried first)
+//               a line {"peer_phase": "name"} in a reply moves the session to that phase ("" the
+//               first one) and is not sent; a login starts the session in the first phase again
 //               {"op": "other_op"}     the lines of another op (known by then, e.g. "full")
 //   "default":  "none" | "ack" | "error"   what an op without a reply gets
 //   "loops":    [{"every": seconds, "lines": [[line, ...], ...]}]   timed sends: every so
