@@ -1,6 +1,6 @@
 #include "hud/hangar_handoff.h"
 
-#include "hud/hangar_view.h"
+#include "hud/hangar_seam.h"
 #include "hud/visual_fade.h"
 #include "kit/kit.h"
 #include "kit/kit_motion.h"
@@ -10,7 +10,7 @@
 using engine::Array;
 using engine::Dict;
 
-HangarHandoff::HangarHandoff(HangarView* hangar, Camera& camera, QObject* parent)
+HangarHandoff::HangarHandoff(HangarSeam* hangar, Camera& camera, QObject* parent)
     : QObject(parent), hangar_(hangar), camera_(camera)
 {
 }
@@ -93,7 +93,7 @@ void HangarHandoff::hangar_in(bool docking, bool fresh, const State& state)
         if (!to.isEmpty() && !from_rect.isEmpty() && !art.isNull()) {
             hangar_->set_hide_hero(true);
             delay = FLY_DELAY;
-            QPointer<HangarView> h(hangar_);
+            QPointer<HangarSeam> h(hangar_);
             fly_ = KitMotion::fly(art, from_rect, to, FLIGHT, [this, h] {
                 fly_ = nullptr;
                 if (h) h->set_hide_hero(false);
@@ -119,7 +119,7 @@ void HangarHandoff::hangar_out(bool undocking, const State& state)
             fly_ = KitMotion::fly(art, from_rect, to, FLIGHT, [this] { fly_ = nullptr; }, 1.0, UNDOCK_ALPHA);
         }
     }
-    QPointer<HangarView> h(hangar_);
+    QPointer<HangarSeam> h(hangar_);
     VisualFade::run(hangar_, was, VisualFade::Pose{0.0, QPointF(), AWAY_SCALE}, Kit::STANDARD, 0.0, [h] {
         if (!h) return;
         set_leaving(h, false);

@@ -16,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-#include "hud/hangar_view.h"
+#include "hud/hangar_seam.h"
 
 class HangarHandoff : public QObject {
 public:
@@ -55,7 +55,7 @@ public:
         QRectF view;
     };
 
-    HangarHandoff(HangarView* hangar, Camera& camera, QObject* parent = nullptr);
+    HangarHandoff(HangarSeam* hangar, Camera& camera, QObject* parent = nullptr);
 
     void set_powers(QWidget* bar, QWidget* row);
     // Sets the kit's docked-workspace flag (closing drawers and laying out again on a change).
@@ -73,7 +73,7 @@ public:
     static QPoint ship_cell(const engine::Dict& active);
 
     static bool leaving(const QWidget* w);
-    HangarView* hangar() const { return hangar_; }
+    HangarSeam* hangar() const { return hangar_; }
     std::optional<bool> docked_seen() const { return docked_seen_; }
     double dock_zoom() const { return dock_zoom_; }
     QWidget* flight() const { return fly_; }
@@ -82,7 +82,7 @@ private:
     static void set_leaving(QWidget* w, bool on);
     static void let_pointer(QWidget* w, bool on);
 
-    QPointer<HangarView> hangar_;
+    QPointer<HangarSeam> hangar_;
     Camera& camera_;
     QPointer<QWidget> bar_;
     QPointer<QWidget> row_;

@@ -1,12 +1,16 @@
 #pragma once
 // What the HUD needs of the tactical map family: the one-map view with the tactical map and
-// the quick-jump spool it keeps current, and the trace panel. The null stand-ins hold no
-// tactical data and never show; the family connects the real ones when it is built.
+// the quick-jump spool it keeps current, the sector card, and the trace panel. The null
+// stand-ins hold no tactical data and never show; the family connects the real ones when it
+// is built.
 
 #include "engine/var.h"
+#include "hud/banner_rules.h"
 
+#include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 class HudTacticalMap {
 public:
@@ -20,6 +24,12 @@ public:
     // The current region's id, and the line shown when crossing into it.
     virtual QString region_id(const engine::Dict& snap) const { return QString(); }
     virtual QString crossing_line(const engine::Dict& snap) const { return QString(); }
+    // The region's banner rows (keyed and worded), with the owner flips noted so far.
+    virtual QList<BannerRules::Item> banners(const engine::Dict& snap, double server_now) const { return {}; }
+    // The tier word (text, tooltip, band key; short on a phone); empty without a tier.
+    virtual QStringList tier_line(const engine::Dict& snap, bool short_form) const { return {}; }
+    // The new-pilot shield chip (text, tooltip) while the shield lasts; empty otherwise.
+    virtual QStringList shield_chip(const engine::Dict& snap, double server_now, bool phone) const { return {}; }
     virtual bool has_data() const { return false; }
     // The sector card's rectangle under the contact list while it shows; empty otherwise.
     virtual QRectF sector_card() const { return QRectF(); }
@@ -40,4 +50,6 @@ public:
     virtual void apply_probe(const engine::Dict& reply) {}
     virtual void refuse(const QString& text) {}
     virtual void hide_panel() {}
+    // True while the panel shows in the phone layout: the dock's powers bar hides then.
+    virtual bool hides_dock() const { return false; }
 };

@@ -185,6 +185,8 @@ QList<Row> make_rows()
     t << opens("sector_card", "merchant_asked", "merchant", Dict{{"faction", "$faction"}});
     t << calls("sector_card", "trace_asked", "trace_start");
     t << plain("sector_card", "port_attack_asked", "attack", {"target"});
+    t << calls("sector_card", "tac_asked", "_toggle_tac_map");
+    t << plain("sector_card", "cross_asked", "move", {"goal", "layer"});
     // The guest nudge.
     t << calls("guest_nudge", "save_pressed", "_open_guest_save");
     return t;

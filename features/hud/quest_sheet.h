@@ -38,6 +38,9 @@ public:
     virtual QStringList board_value() const { return {QStringLiteral("No contracts open."), QString()}; }
     virtual engine::Dict board() const { return {}; }
     virtual engine::Dict qline() const { return {}; }
+    // The Haven board's status line and its short form for the hangar's board card; empty
+    // while there is no board to speak of.
+    virtual QStringList board_status() const { return {}; }
 
     // The goals done since the previous board, oldest first.
     virtual engine::Array completions(const engine::Dict& before, const engine::Dict& now) const

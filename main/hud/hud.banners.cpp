@@ -2,6 +2,7 @@
 #include "main/hud/hud.h"
 
 #include "hud/banner_rules.h"
+#include "hud/hud_tac.h"
 #include "hud/status_capsule.h"
 #include "kit/tip_label.h"
 #include "kit/kit.h"
@@ -66,6 +67,7 @@ void Hud::_sync_banner()
     in.dismissed = caps_.banner_dismissed;
     in.now = top_.server_now ? top_.server_now() : Kit::server_time();
     in.news_on = _news_on();
+    if (sheets_.tac_map) in.map_banners = sheets_.tac_map->banners(s, in.now);
     const Dict balance = s.get_dict(QStringLiteral("balance"));
     in.storm_soon = balance.get_dict(QStringLiteral("storms")).get_float(QStringLiteral("STORM_SOON_SECONDS"), BannerRules::STORM_SOON);
     in.wave_warn = balance.get_dict(QStringLiteral("rules")).get_float(QStringLiteral("INCURSION_WAVE_WARN_SECONDS"), BannerRules::WAVE_WARN);

@@ -2,6 +2,7 @@
 // ticker's feed, the online list, the Titan panel and the combat glow.
 #include "main/hud/hud.h"
 
+#include "hud/hud_tac.h"
 #include "hud/drawer_mode.h"
 #include "hud/hud_layer.h"
 #include "hud/hud_menus.h"
@@ -226,16 +227,16 @@ void Hud::_sync_capsule_status(const QString& layer_word, const QString& cell, c
     if (!caps_.cap) return;
     caps_.shell_sector = cell;
     caps_.cap->set_location(layer_word, cell, place, status());
-    // The tier line replaces the region word where the region has a tier.
-    const Var tier = top_info().value(QStringLiteral("tier"));
-    if (tier.kind() == Var::Kind::Array && tier.size() >= 3) {
-        StatusCapsule::put_text(caps_.cap->cap_layer, tier.array()[0].to_text());
-        caps_.cap->set_word_look(tier.array()[1].to_text(), Pal::band(tier.array()[2].to_text()));
+    // The tier line (short on a phone) replaces the region word where the region has a tier.
+    const QStringList tier = sheets_.tac_map ? sheets_.tac_map->tier_line(root_.snap, Kit::phone()) : QStringList();
+    if (tier.size() >= 3) {
+        StatusCapsule::put_text(caps_.cap->cap_layer, tier[0]);
+        caps_.cap->set_word_look(tier[1], Pal::band(tier[2]));
     } else {
         caps_.cap->set_word_look(status(), Pal::PEARL);
     }
     // The tier word answers the pointer with its tooltip; the plain region word lets it pass.
-    const bool answers = tier.kind() == Var::Kind::Array;
+    const bool answers = tier.size() >= 3;
     if (caps_.cap->cap_layer->testAttribute(Qt::WA_TransparentForMouseEvents) == answers)
         caps_.cap->cap_layer->setAttribute(Qt::WA_TransparentForMouseEvents, !answers);
 }
@@ -450,7 +451,8 @@ void Hud::_place_news_ticker()
     if (!caps_.news_ticker) return;
     const Var& news = root_.snap.value(QStringLiteral("events")).get(QStringLiteral("news"));
     const bool rows = caps_.news_ticker->set_rows(news, top_.server_now ? top_.server_now() : Kit::server_time());
-    const bool show = rows && _news_on() && !RootFlags::is_shot() && !screens_->centre_open() &&
+    const bool trace_up = sheets_.trace_panel && sheets_.trace_panel->visible();
+    const bool show = rows && _news_on() && !RootFlags::is_shot() && !screens_->centre_open() && !trace_up &&
                       !(chat_->exists() && chat_->is_open());
     StatusCapsule::put_shown(caps_.news_ticker, show);
     if (show) caps_.news_ticker->advance(caps_.cap_step_);
@@ -537,7 +539,8 @@ void Hud::_place_capsule()
     // 4. The situation.
     CapsuleRules::Inputs in;
     in.chat_open = chat_->exists() && chat_->is_open();
-    in.centre_open = screens_->centre_open();
+    // The trace panel stands where a centre screen does.
+    in.centre_open = screens_->centre_open() || (sheets_.trace_panel && sheets_.trace_panel->visible());
     in.top_mode = top_mode;
     in.top_shown = _top_shown();
     in.alert_shown = alert_visible();

@@ -10,8 +10,10 @@
 #include "hud/hud_cards.h"
 #include "hud/fleet_corner.h"
 #include "hud/hangar_handoff.h"
+#include "main/hud/hud_item_card.h"
 #include "hud/hud_layer.h"
 #include "hud/hud_tac.h"
+#include "main/hud/hud_tactical.h"
 #include "hud/key_pick.h"
 #include "hud/skill_polls.h"
 #include "hud/status_capsule.h"
@@ -404,7 +406,8 @@ void Hud::_build_ui()
     // 20. The workspace rail comes with the workspace; the top bar; the dock bar with its share.
     _build_top_bar(layer);
     _build_dock(layer);
-    // 21. The panels come with their subsystems; their signals go through wire().
+    // 21. The panels come with their subsystems; their signals go through wire(). The item card.
+    HudItemCard::build(*this, layer);
     // 22. The notice banner.
     sheets_.alert_banner = new QWidget(layer);
     sheets_.alert_banner->setObjectName(QStringLiteral("Notice"));
@@ -463,6 +466,8 @@ void Hud::_build_ui()
     _build_capsule(layer);
     // 27. The drawers (the touch strip, waypoint and layout chooser come with theirs).
     _build_drawers(layer);
+    // The spool bar, the sector card in the contact drawer and the trace panel.
+    HudTactical::build(*this, layer);
     // 28. The sheet scrim, the stacking, and the HUD's pointer following the login screen.
     _stack_hud(layer);
     _bind_login_hud_hover();
@@ -742,6 +747,8 @@ bool Hud::call(const QString& handler, const Dict& args)
         n.seconds = args.get_float(QStringLiteral("seconds"), AlertNotices::SHOW_S);
         if (!n.text.isEmpty()) _show_notice(n);
     }
+    else if (handler == QLatin1String("trace_start")) _trace_start(args.get_text(QStringLiteral("row_id")));
+    else if (handler == QLatin1String("_toggle_tac_map")) _toggle_tac_map();
     else if (handler == QLatin1String("quit")) QApplication::quit();
     // A chat line from another pilot: the cue watchers pick its sound.
     else if (handler == QLatin1String("play_chat_cue")) root_.hooks.sound->chat_heard(root_.snap);
@@ -760,6 +767,8 @@ bool Hud::call(const QString& handler, const Dict& args)
                 ran = true;
             }
         if (ran) return true;
+        // The item card opens, follows and hides by itself while no part answers for it.
+        if (HudItemCard::call(*this, handler, args)) return true;
         // A handler of a part that is not built: said, and the signal goes nowhere.
         qWarning("HUD no handler %s", qPrintable(handler));
         return false;

@@ -6,7 +6,7 @@
 #include "hud/banner_rules.h"
 #include "hud/capsule_rules.h"
 #include "hud/combat_glow.h"
-#include "hud/hangar_view.h"
+#include "hud/hangar_seam.h"
 #include "hud/alert_notices.h"
 #include "hud/escape_ladder.h"
 #include "hud/ship_choice.h"

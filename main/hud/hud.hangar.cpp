@@ -6,7 +6,9 @@
 #include "hud/dock_bar_row.h"
 #include "hud/dock_bar_tray.h"
 #include "hud/fleet_corner.h"
+#include "hangar/hangar_view.h"
 #include "hud/hangar_handoff.h"
+#include "hud/hud_tac.h"
 #include "hud/hud_entrance.h"
 #include "hud/hud_layer.h"
 #include "hud/visual_fade.h"
@@ -45,8 +47,11 @@ void Hud::_sync_hangar()
     st.snap = root_.snap;
     st.active = _active_ship();
     st.centre_open = screens().centre_open();
+    st.dock_hidden = sheets_.trace_panel && sheets_.trace_panel->hides_dock();
     st.still = _motion_reduced() || Kit::_still_ui();
     st.view = rects().view;
+    // The board card's status comes from the quest sheet.
+    if (dock_.hangar) dock_.hangar->board_status = quests_.quest_panel ? quests_.quest_panel->board_status() : QStringList();
     dock_.handoff->sync(st);
 }
 

@@ -394,6 +394,8 @@ void Hud::_place_goal_chip(bool from_toggle)
         at = QPointF(std::floor(band.x() + (band.width() - size.width()) / 2.0), y);
         at = _clear_of_titan(at, size, band);
         at = _clear_of_menu(at, size, band, phone);
+        // Moved clear of an open list, it may land on the Titan panel: clear of it once more.
+        at = _clear_of_titan(at, size, band);
     }
     // 9. and 10. Whether it can take that place.
     const bool limited = phone && quests_.goal_chip->expanded() && size.width() > max_w + 0.5;

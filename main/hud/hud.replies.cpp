@@ -2,6 +2,8 @@
 // tactical map toggle and news rows, requests of other parts, and picking ships and wings by key.
 #include "main/hud/hud.h"
 
+#include "hud/hangar_handoff.h"
+
 #include "engine/frame_loop.h"
 #include "hud/buy_all_route.h"
 #include "hud/contact_sort.h"
@@ -49,6 +51,7 @@ void Hud::on_trace_reply(const Dict& msg)
     case TraceRoute::Panel::Open:
         screens_->close_centre();
         sheets_.trace_panel->open(msg);
+        _sync_hangar();
         break;
     case TraceRoute::Panel::View: sheets_.trace_panel->apply_view(msg); break;
     case TraceRoute::Panel::Probe: sheets_.trace_panel->apply_probe(msg); break;
@@ -91,8 +94,10 @@ void Hud::_cycle_wing(int step)
     // Built on the selections asked and not yet shown, so that quick steps add up.
     const Dict s = sheets_.pending_choice.overlay(root_.snap);
     if (!KeyPick::cycles_wings(s)) {
-        // The hangar's filtered step comes with the hangar's share.
-        _cycle_ship(step);
+        // Docked with the hangar showing, the key steps through the ships its filter keeps.
+        const bool hangar = s.get_bool(QStringLiteral("docked")) && dock_.hangar && dock_.hangar->isVisible() &&
+                            !HangarHandoff::leaving(dock_.hangar);
+        _cycle_ship(hangar ? dock_.hangar->filtered_step(step) : step);
         return;
     }
     if (const std::optional<QString> slot = KeyPick::next_wing(s, step)) {

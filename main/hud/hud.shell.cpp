@@ -3,6 +3,7 @@
 
 #include "art/place_names.h"
 #include "engine/printable.h"
+#include "hud/hud_tac.h"
 #include "hud/drawer_mode.h"
 #include "hud/hud_layer.h"
 #include "hud/shell_fade.h"
@@ -284,15 +285,12 @@ Dict Hud::top_info() const
     }
     info.insert("cell", cell_text(cell));
     info.insert("place_tip", status());
-    if (region.contains(QStringLiteral("tier"))) {
-        const QString band = region.get_text(QStringLiteral("band"));
-        const QString band_name = band == QLatin1String("nml") ? QStringLiteral("No Man's Land") : band.left(1).toUpper() + band.mid(1);
-        QString line = QStringLiteral("Tier %1 · %2").arg(region.get_int(QStringLiteral("tier"))).arg(band_name);
-        if (band == QLatin1String("nml")) line = QStringLiteral("! ") + line;
-        info.insert("tier", Var(Array{Var(line),
-                                      Var(Kit::tip(name.isEmpty() ? QStringLiteral("This region") : name,
-                                                   QStringLiteral("tier %1 of 6, %2 space.").arg(region.get_int(QStringLiteral("tier"))).arg(band_name.toLower()))),
-                                      Var(band)}));
+    // The top bar's tier entry: the region view's long tier line without the region's name.
+    if (const QStringList tier = sheets_.tac_map ? sheets_.tac_map->tier_line(s, false) : QStringList(); tier.size() >= 3) {
+        QString line = tier[0];
+        const qsizetype cut = line.lastIndexOf(QStringLiteral(" · "));
+        if (cut > 0) line = line.left(cut);
+        info.insert("tier", Var(Array{Var(line), Var(tier[1]), Var(tier[2])}));
     }
     info.insert("state", top_.place_word);
     info.insert("fight", top_.in_combat);

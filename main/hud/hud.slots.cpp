@@ -8,6 +8,7 @@
 #include "main/hud/hud_quests.h"
 #include "main/hud/hud_skills.h"
 #include "kit/palette.h"
+#include "main/hud/hud_item_card.h"
 #include "main/workspace/root_workspace.h"
 
 using engine::Dict;
@@ -30,6 +31,8 @@ void Hud::_plug_own_parts()
                          [this](const QString& reason) {
                              if (fleets && fleets->screens()) fleets->screens()->refuse(reason);
                          }});
+    // The item card follows every snapshot the fan-out spreads.
+    s.add_step({QStringLiteral("item_card"), QString(), [this] { HudItemCard::refresh(*this); }});
     // The fitting sheet: its screen row, snapshot step, refusals and wiring handlers.
     HudFitting::plug(*this);
     // The skills sheet and the test tier card of the skills family.

@@ -30,6 +30,7 @@ MapShell::Rects HudMapShell::rects(const QRectF& view) {
     out.command = r["command"];
     out.dock = r["dock_top"];
     if (hud_.strips().command_bar && hud_.strips().command_bar->isVisible()) out.bar = QRectF(hud_.strips().command_bar->geometry());
+    if (QWidget* spool = hud_.sheets().jump_spool; spool && spool->isVisible()) out.spool = QRectF(spool->geometry());
     out.safe = r.has(QStringLiteral("centre")) ? r["centre"] : r.view;
     out.phone = r.phone;
     if (out.centre.isEmpty()) out.centre = out.view;

@@ -6,7 +6,7 @@
 #include "hud/banner_rules.h"
 #include "hud/capsule_rules.h"
 #include "hud/combat_glow.h"
-#include "hud/hangar_view.h"
+#include "hud/hangar_seam.h"
 #include "hud/alert_notices.h"
 #include "hud/ship_choice.h"
 #include "hud/hud_cards.h"
@@ -206,7 +206,7 @@ struct HudCapsulePart {
 struct HudDockPart {
     // The key map waits for a key to bind (the key map installs it).
     std::function<bool()> key_capturing;
-    QPointer<HangarView> hangar;
+    QPointer<HangarSeam> hangar;
     std::unique_ptr<HangarHandoff> handoff;
     std::unique_ptr<FleetCorner> corner;
     std::unique_ptr<HudDockCamera> dock_camera;

@@ -18,9 +18,9 @@ using engine::Var;
 namespace {
 
 // A hangar whose stage shows the ship's picture in a fixed place.
-class Stage : public HangarView {
+class Stage : public HangarSeam {
 public:
-    using HangarView::HangarView;
+    using HangarSeam::HangarSeam;
     QRectF hero{540, 300, 200, 100};
     int syncs = 0;
     bool dock_row = true;

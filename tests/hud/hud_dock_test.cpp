@@ -22,6 +22,7 @@
 #include "main/hud/dock_bar_seam.h"
 #include "tests/support/click_at.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -175,14 +176,15 @@ private Q_SLOTS:
         snap.insert("docked", true);
         s.root()->snap = snap;
         s.settle(3);
-        // Reduced motion: the hangar and the docked workspace switch at once. The hangar's
-        // stand-in has no dock row of its own, so the bar stays with Undock in reach.
+        // Reduced motion: the hangar and the docked workspace switch at once. The hangar brings
+        // its own dock row, so the bar's powers step aside and the hangar's Undock is in reach.
         QVERIFY(!hud->dock().hangar->isHidden());
-        QVERIFY(!bar->tray()->isHidden() && !bar->row()->isHidden());
+        QVERIFY(hud->dock().hangar->has_dock_row());
+        QVERIFY(bar->tray()->isHidden() && bar->row()->isHidden());
         QVERIFY(Kit::docked_workspace);
         {
-            PowerButton* undock = bar->button("undock");
-            QVERIFY(!undock->isHidden() && undock->isEnabled());
+            auto* undock = hud->dock().hangar->findChild<QAbstractButton*>(QStringLiteral("HangarUndock"));
+            QVERIFY(undock && undock->isVisible() && undock->isEnabled());
             const qsizetype from = s.fake->sent().size();
             QCOMPARE(click_at(&s.window, centre_in(undock, &s.window)), undock);
             s.settle(2);

@@ -503,6 +503,40 @@ private Q_SLOTS:
         QCOMPARE(refused.reader.first(QStringLiteral("snap")).get_text("name"), QStringLiteral("ann"));
     }
 
+    // Replies keyed by a whole-number field, and phases: a reply line moves the session into a
+    // phase, whose own replies then come first; a login starts the first phase again.
+    void phased_replies() {
+        using engine::Array;
+        ScriptedPeer peer;
+        QString error;
+        const Dict script{{"replies", Dict{{"take.ship=102", Array{Dict{{"type", "space_102"}}}},
+                                           {"take", Array{Dict{{"type", "space_any"}}}},
+                                           {"take.ship=102@docked", Array{Dict{{"type", "docked_102"}}}},
+                                           {"dock", Array{Dict{{"peer_phase", "docked"}}, Dict{{"type", "docked"}}}},
+                                           {"undock", Array{Dict{{"peer_phase", ""}}, Dict{{"type", "undocked"}}}}}},
+                          {"default", "none"}};
+        QVERIFY2(peer.apply_script(script, &error), qPrintable(error));
+        QVERIFY(peer.listen(Mode::Plain, 0, &error));
+        Client c;
+        c.open(Mode::Plain, peer.port());
+        auto ask = [&c](const Dict& op, const QString& type) {
+            const int before = int(c.reader.lines.size());
+            c.send(op);
+            QTRY_VERIFY_WITH_TIMEOUT(int(c.reader.lines.size()) > before, WAIT_MS);
+            QCOMPARE(c.reader.lines.last().get_text("type"), type);
+        };
+        ask(Dict{{"op", "take"}, {"ship", 102}}, QStringLiteral("space_102"));
+        ask(Dict{{"op", "take"}, {"ship", 103}}, QStringLiteral("space_any"));
+        ask(Dict{{"op", "take"}, {"ship", QStringLiteral("102")}}, QStringLiteral("space_102"));
+        ask(Dict{{"op", "dock"}}, QStringLiteral("docked"));
+        ask(Dict{{"op", "take"}, {"ship", 102}}, QStringLiteral("docked_102"));
+        ask(Dict{{"op", "take"}, {"ship", 104}}, QStringLiteral("space_any"));
+        ask(Dict{{"op", "undock"}}, QStringLiteral("undocked"));
+        ask(Dict{{"op", "take"}, {"ship", 102}}, QStringLiteral("space_102"));
+        // The phase lines themselves never go out.
+        for (const Dict& line : c.reader.lines) QVERIFY(!line.contains(QStringLiteral("peer_phase")));
+    }
+
     void standalone_program() {
         QProcess proc;
         proc.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/corvan_peer"));

@@ -39,7 +39,7 @@ protected:
 
 const QStringList LOGIN_OPS = {"login", "signup", "guest"};
 
-Var fill(const Var& v, const Dict& request) {
+Var fill(const Var& v, const Dict& request, int count) {
     static const QRegularExpression field(QStringLiteral("^\\$([A-Za-z_][A-Za-z0-9_]*)(?:\\|(.*))?$"),
                                           QRegularExpression::DotMatchesEverythingOption);
     switch (v.kind()) {
@@ -49,6 +49,8 @@ Var fill(const Var& v, const Dict& request) {
             return v;
         if (t == QLatin1String("$now"))
             return Var(qint64(QDateTime::currentSecsSinceEpoch()));
+        if (t == QLatin1String("$count"))
+            return Var(count);
         // "$now+N" and "$now-N": the peer's clock moved by N seconds.
         if (t.startsWith(QLatin1String("$now+")) || t.startsWith(QLatin1String("$now-"))) {
             bool whole = false;
@@ -69,13 +71,13 @@ Var fill(const Var& v, const Dict& request) {
     case Var::Kind::Array: {
         Array out;
         for (const Var& e : v.array())
-            out.append(fill(e, request));
+            out.append(fill(e, request, count));
         return Var(std::move(out));
     }
     case Var::Kind::Dict: {
         Dict out;
         for (auto it = v.dict().begin(); it != v.dict().end(); ++it)
-            out.insert(it->first, fill(it->second, request));
+            out.insert(it->first, fill(it->second, request, count));
         return Var(std::move(out));
     }
     default:
@@ -155,6 +157,10 @@ struct ScriptedPeer::Session {
     bool cut = false;
     // Sent a login, signup or guest request: the loops reach it.
     bool logged = false;
+    // The script's phase the session is in (a login starts it afresh).
+    QString phase;
+    // Reply lines with "$count" sent so far, by op.
+    QHash<QString, int> counts;
     // The pilot named by the session's login (its replies come first).
     QString pilot;
 
@@ -388,35 +394,66 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
     if (faults_.stall)
         return;
     const QString op = request.get_text(QStringLiteral("op"));
-    if (LOGIN_OPS.contains(op))
+    if (LOGIN_OPS.contains(op)) {
+        s.phase.clear();
         s.pilot = request.get_text(QStringLiteral("name"));
-    // The session's pilot's own replies come first, then the world's; in each,
-    // "op.field=value" answers a request of that op whose text or whole-number field holds the
-    // value, and "op.field=$other-N" (or +N, or no N) one whose whole-number field equals
-    // another whole-number field moved by N (the last of a series of parts: "report_shot.part=$of-1").
+    }
+    // The session's pilot's own replies come first, then the world's; in each, "op.field=value"
+    // answers a request of that op whose text or whole-number field holds the value, or whose
+    // list of whole numbers reads as the value with commas ("cell=1,-2"), and
+    // "op.field=$other-N" (or +N, or no N) one whose whole-number field equals another
+    // whole-number field moved by N (the last of a series of parts: "report_shot.part=$of-1").
+    // A key ending in "@phase" answers only while the session is in that phase (tried first).
     static const QRegularExpression ref(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)([+-][0-9]+)?$"));
-    const auto found = [&](const QHash<QString, QList<Dict>>& table) -> const QList<Dict>* {
-        for (const auto& [field, value] : request) {
-            if (field == QLatin1String("op")) continue;
-            QString text;
-            if (value.is_text()) text = value.text();
-            else if (value.is_int()) text = QString::number(value.to_int());
-            else continue;
-            const auto it = table.constFind(op + u'.' + field + u'=' + text);
-            if (it != table.constEnd()) return &it.value();
-            if (!value.is_int()) continue;
-            const QString head = op + u'.' + field + QStringLiteral("=$");
-            for (auto r = table.cbegin(); r != table.cend(); ++r) {
-                if (!r.key().startsWith(head)) continue;
-                const auto m = ref.match(r.key().mid(head.size()));
-                if (!m.hasMatch() || !request.value(m.captured(1)).is_int()) continue;
-                const qint64 want =
-                    request.value(m.captured(1)).to_int() + (m.capturedLength(2) ? m.captured(2).toLongLong() : 0);
-                if (value.to_int() == want) return &r.value();
-            }
+    // A whole number, given as an integer or as a real without a fraction.
+    const auto whole = [](const Var& v, qint64& out) {
+        if (v.is_int() || (v.is_number() && v.to_float() == double(v.to_int()))) {
+            out = v.to_int();
+            return true;
         }
-        const auto it = table.constFind(op);
-        return it != table.constEnd() ? &it.value() : nullptr;
+        return false;
+    };
+    QStringList suffixes;
+    if (!s.phase.isEmpty()) suffixes << u'@' + s.phase;
+    suffixes << QString();
+    const auto found = [&](const QHash<QString, QList<Dict>>& table) -> const QList<Dict>* {
+        for (const QString& at : suffixes) {
+            for (const auto& [field, value] : request) {
+                if (field == QLatin1String("op")) continue;
+                qint64 n = 0;
+                const bool is_whole = whole(value, n);
+                QString text;
+                if (value.is_text()) {
+                    text = value.text();
+                } else if (is_whole) {
+                    text = QString::number(n);
+                } else if (value.is_array() && !value.array().isEmpty()) {
+                    QStringList parts;
+                    for (const Var& e : value.array())
+                        if (e.is_number() && e.to_float() == double(e.to_int())) parts << QString::number(e.to_int());
+                    if (parts.size() != value.array().size()) continue;
+                    text = parts.join(u',');
+                } else {
+                    continue;
+                }
+                const auto it = table.constFind(op + u'.' + field + u'=' + text + at);
+                if (it != table.constEnd()) return &it.value();
+                if (!is_whole) continue;
+                const QString head = op + u'.' + field + QStringLiteral("=$");
+                for (auto r = table.cbegin(); r != table.cend(); ++r) {
+                    if (!r.key().startsWith(head) || !r.key().endsWith(at)) continue;
+                    const QString rest = r.key().mid(head.size(), r.key().size() - head.size() - at.size());
+                    const auto m = ref.match(rest);
+                    qint64 other = 0;
+                    if (!m.hasMatch() || !whole(request.value(m.captured(1)), other)) continue;
+                    const qint64 want = other + (m.capturedLength(2) ? m.captured(2).toLongLong() : 0);
+                    if (n == want) return &r.value();
+                }
+            }
+            const auto it = table.constFind(op + at);
+            if (it != table.constEnd()) return &it.value();
+        }
+        return nullptr;
     };
     const QList<Dict>* reply = nullptr;
     if (const auto pilot = pilots_.constFind(s.pilot); pilot != pilots_.constEnd()) reply = found(pilot.value());
@@ -424,7 +461,19 @@ void ScriptedPeer::answer(Session& s, const Dict& request) {
     QList<Dict> lines;
     if (reply) {
         for (const Dict& d : *reply) {
-            lines.append(fill(Var(d), request).dict());
+            // A "peer_phase" line moves the session to that phase and is not sent.
+            if (d.contains(QStringLiteral("peer_phase"))) {
+                s.phase = d.get_text(QStringLiteral("peer_phase"));
+                continue;
+            }
+            // A "peer_count" line starts the count of that op again and is not sent.
+            if (d.contains(QStringLiteral("peer_count"))) {
+                s.counts.remove(d.get_text(QStringLiteral("peer_count")));
+                continue;
+            }
+            int count = s.counts.value(op);
+            if (engine::json::write(Var(d)).contains("\"$count\"")) s.counts.insert(op, ++count);
+            lines.append(fill(Var(d), request, count).dict());
             // An error ends the exchange, as a server's would: nothing after it goes out.
             if (lines.last().contains(QStringLiteral("error")))
                 break;

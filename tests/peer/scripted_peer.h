@@ -7,7 +7,12 @@
 //   "greeting": [line, ...]            lines sent to every new session
 //   "replies":  {"op": [line, ...]}    lines sent when a request with that op arrives
 //               {"op.field=value": [line, ...]}  the same for a request whose text or whole-number
-//               field holds value; "op.field=$other-1" for one whose field is another field less 1
+//               field holds value, or whose list of whole numbers is value ("cell=1,-2");
+//               "op.field=$other-1" for one whose field is another field less 1
+//               {"op@phase": [line, ...]}, {"op.field=value@phase": ...}  the same while the
+//                                   session is in that phase (tried first)
+//               a line {"peer_phase": "name"} in a reply moves the session to that phase ("" the
+//               first one) and is not sent; a login starts the session in the first phase again
 //               {"op": "other_op"}     the lines of another op (known by then, e.g. "full")
 //   "default":  "none" | "ack" | "error"   what an op without a reply gets
 //   "loops":    [{"every": seconds, "lines": [[line, ...], ...]}]   timed sends: every so
@@ -16,7 +21,9 @@
 // A reply line with an "error" field ends its reply: the lines after it are not sent, and a
 // login, signup or guest answered so leaves the session outside (no loop reaches it).
 // A text value "$key" in a reply line is replaced by the request's value at key (null when
-// missing); "$key|text" falls back to text; "$now" is the peer's clock in unix seconds ("$now+N" and "$now-N" move it by N).
+// missing); "$key|text" falls back to text; "$now" is the peer's clock in unix seconds ("$now+N" and "$now-N" move it by N);
+// "$count" is how many lines with "$count" the session was sent for that op, this one included;
+// a line {"peer_count": "op"} in a reply starts that op's count again and is not sent.
 //
 // World file: {"hello": {...}, "snap": {...}, "replies": {...}, "default": ..., "pilots": {...}};
 // it answers hello with the hello message, login/signup/guest/full with the snapshot, and

@@ -223,8 +223,6 @@ const QList<OpenOverlap>& hud_overlaps_open()
         {"hud_follow/duel_offer", "NewsTicker", "TeamStrip"},
         {"hud_follow/duel_offer", "TitanPanel", "TeamStrip"},
         {"hud_follow/duel_offer", "GoalChip", "TeamStrip"},
-        // The goal chip moved clear of the open online list lands on the Titan panel.
-        {"hud_capsule/online_desktop", "TitanPanel", "GoalChip"},
         // The phone's split dock bar two pixels into the Titan panel; its tray over the hold.
         {"dock_bar/combat_split_phone", "CapsuleDock", "TitanPanel"},
         {"fleets/fleet_cards_phone", "CapsuleDock", "HoldFigures"},

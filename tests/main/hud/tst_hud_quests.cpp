@@ -5,7 +5,7 @@
 #include "engine/settings.h"
 #include "hud/fleet_corner.h"
 #include "hud/hud_goal_chip.h"
-#include "hud/hangar_view.h"
+#include "hud/hangar_seam.h"
 #include "hud/hud_layer.h"
 #include "hud/online_list.h"
 #include "hud/quest_side.h"
@@ -502,8 +502,8 @@ private Q_SLOTS:
     void phone_hangar_keeps_room()
     {
         QFETCH(bool, expanded);
-        struct Hangar : HangarView {
-            using HangarView::HangarView;
+        struct Hangar : HangarSeam {
+            using HangarSeam::HangarSeam;
             bool agree = true;
             QList<QRectF> asked;
             double phone_tracker_width() const override { return 200.0; }
@@ -521,7 +521,7 @@ private Q_SLOTS:
         s.root()->snap = snap;
         Hangar hangar(hud->shell().hud_layer);
         hangar.show();
-        QPointer<HangarView> was = hud->dock().hangar;
+        QPointer<HangarSeam> was = hud->dock().hangar;
         hud->dock().hangar = &hangar;
         // Agreed: the chip's rectangle in global coordinates.
         hud->_place_goal_chip();

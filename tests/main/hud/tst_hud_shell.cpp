@@ -108,7 +108,7 @@ private Q_SLOTS:
                                      "Hold", "ClockUtc"}));
         QCOMPARE(child_names(hud->shell().drawers.value("contact_col")),
                  (QStringList{"ContactColumn", "ContactFoot", "ContactsHead", "ThreatHead", "SortButton", "WreckChip",
-                              "ContactList", "FriendlyColumn", "PoliceColumn", "ContactsEmpty", "Nav", "ContactFootLine"}));
+                              "ContactList", "FriendlyColumn", "PoliceColumn", "ContactsEmpty", "Nav", "SectorCard", "ContactFootLine"}));
         // The nav row: the recent-screens button first, then the four screens in order.
         QStringList nav;
         QLayout* row = hud->shell().nav_row->layout();

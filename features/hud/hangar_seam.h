@@ -1,27 +1,28 @@
 #pragma once
-// The seam of the docked hangar: the centre view while the player is docked (the ship on its
-// stage, the station's service cards, its own dock row). The hangar screen itself comes later;
-// this base is its null stand-in: an empty, see-through area with no ship picture, whose
-// presses never fire.
+// What the HUD asks of the docked hangar (the centre view while the player is docked: the
+// ship on its stage, the station's service cards, its own dock capsule) and hears from it.
+// The hangar screen fills it; the answers here are the neutral ones a part that leaves a
+// question alone gives (test hangars derive from it and answer what they record).
 
 #include "engine/var.h"
 
 #include <QPixmap>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
-class HangarView : public QWidget {
+class HangarSeam : public QWidget {
 public:
-    explicit HangarView(QWidget* parent = nullptr) : QWidget(parent)
+    explicit HangarSeam(QWidget* parent = nullptr) : QWidget(parent)
     {
         setObjectName(QStringLiteral("Hangar"));
         setAttribute(Qt::WA_NoSystemBackground);
     }
 
-    // Shows the snapshot with the active ship.
+    // Shows the snapshot with the active ship (the flown ship's row, or an empty one).
     virtual void sync(const engine::Dict& snap, const engine::Dict& active)
     {
         Q_UNUSED(snap);
@@ -46,6 +47,8 @@ public:
     virtual QRectF caption_rect() const { return {}; }
     // How wide the goal tracker may be over the hangar on a phone.
     virtual double phone_tracker_width() const { return width(); }
+    // The screen y below which the quest line's toasts stay on a phone.
+    virtual double phone_notice_floor() const { return mapToGlobal(QPoint(0, height())).y(); }
     // Keeps room for the goal tracker (global coordinates) on a phone; an empty rectangle
     // gives it back. Whether the hangar agreed.
     virtual bool reserve_phone_tracker(const QRectF& global)
@@ -53,6 +56,12 @@ public:
         Q_UNUSED(global);
         return true;
     }
+    // The row offset the ship_next key asks for while the hangar shows (its ship filter
+    // applied); the step itself when nothing filters.
+    virtual int filtered_step(int step) const { return step; }
+
+    // The Haven board's status line and its short form, set by the HUD before each sync.
+    QStringList board_status;
 
     // The "Haven board" service card's long status and short count (shown when the count is
     // not empty).
@@ -68,6 +77,6 @@ public:
     std::function<void()> open_fleet_asked;
     std::function<void(const QString& key)> service_asked;
 
-private:
+protected:
     bool hide_hero_ = false;
 };

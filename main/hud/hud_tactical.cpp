@@ -1,0 +1,239 @@
+#include "main/hud/hud_tactical.h"
+
+#include "engine/frame_loop.h"
+#include "hud/drawer_mode.h"
+#include "hud/hud_tac.h"
+#include "kit/kit.h"
+#include "main/core/root_core.h"
+#include "main/hud/hud.h"
+#include "map/layer_layout.h"
+#include "tactical/jump_spool.h"
+#include "tactical/one_map_view.h"
+#include "tactical/sector_card.h"
+#include "tactical/tac_model.h"
+#include "tactical/trace_panel.h"
+
+#include <QPointer>
+
+#include <cmath>
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+namespace {
+
+Array array_of(const QStringList& list)
+{
+    Array out;
+    for (const QString& s : list) out << Var(s);
+    return out;
+}
+
+// The HUD's tactical seam: the one-map view's texts and banners with the owner flips it notes,
+// the tactical map's snapshot model, the spool bar and the sector card. The map screen is not
+// built yet: has_data(), shown(), open(), close() and pick_region() stay the stand-in's.
+class TacSeat : public HudTacticalMap {
+public:
+    TacModel model;
+    QPointer<JumpSpool> spool;
+    QPointer<SectorCard> card;
+    Dict seen;
+    QList<OneMap::Flip> flips;
+
+    void spool_sync(const Dict& snap) override
+    {
+        if (spool) spool->sync(snap);
+    }
+    bool is_on(const Dict& snap) const override { return OneMap::is_on(snap); }
+    void sync(const Dict& snap, double now) override
+    {
+        seen = OneMap::note_flips(seen, snap, now, flips);
+        model.sync(snap, now);
+    }
+    QString region_id(const Dict& snap) const override { return OneMap::id_text(OneMap::region(snap).value(QStringLiteral("id"))); }
+    QString crossing_line(const Dict& snap) const override { return OneMap::crossing_line(snap); }
+    QList<BannerRules::Item> banners(const Dict& snap, double now) const override
+    {
+        QList<BannerRules::Item> out;
+        for (const OneMap::Banner& b : OneMap::banners(snap, now, flips)) out << BannerRules::Item{b.key, b.text};
+        return out;
+    }
+    QStringList tier_line(const Dict& snap, bool short_form) const override { return OneMap::tier_line(snap, short_form); }
+    QStringList shield_chip(const Dict& snap, double now, bool phone) const override { return OneMap::shield_chip(snap, now, phone); }
+    QRectF sector_card() const override { return card && card->isVisible() ? QRectF(card->geometry()) : QRectF(); }
+};
+
+// The HUD's trace seam over the trace panel.
+class TraceSeat : public HudTracePanel {
+public:
+    explicit TraceSeat(TracePanel* panel) : panel_(panel) {}
+    bool visible() const override { return panel_ && panel_->isVisible(); }
+    QString row_id() const override { return panel_ ? panel_->row_id() : QString(); }
+    void open(const Dict& reply) override
+    {
+        if (panel_) panel_->open(reply);
+    }
+    void apply_view(const Dict& reply) override
+    {
+        if (panel_) panel_->apply_view(reply);
+    }
+    void apply_probe(const Dict& reply) override
+    {
+        if (panel_) panel_->apply_probe(reply);
+    }
+    void refuse(const QString& text) override
+    {
+        if (panel_) panel_->refuse(text);
+    }
+    void hide_panel() override
+    {
+        if (panel_) panel_->hide_panel();
+    }
+    bool hides_dock() const override { return panel_ && panel_->hides_dock(); }
+
+private:
+    QPointer<TracePanel> panel_;
+};
+
+// The card's area: the kit's sector rectangle, below the capsule where the capsule stands over
+// it (a phone's contact drawer reaches the top of the view).
+QRectF card_area(Hud& hud, const Kit::Rects& r)
+{
+    QRectF a = r["sector"];
+    const QRectF band = r["capsule"];
+    const bool capsule = hud.caps().capsule && hud.caps().capsule->isVisible();
+    if (capsule && band.left() < a.right() && band.right() > a.left()) {
+        const double foot = hud._cap_foot() + Kit::EDGE;
+        if (foot > a.top()) a.setTop(std::min(a.bottom(), foot));
+    }
+    return a;
+}
+
+// The trace panel's desktop room: the frame rectangle, ending above the dock where the dock
+// (wrapped onto two rows in a narrow view) reaches into it.
+QRectF trace_room(QWidget* layer, const Kit::Rects& r)
+{
+    QRectF f = r["frame"];
+    if (!layer) return f;
+    for (const char* name : {"CapsuleDock", "PowersRow"}) {
+        QWidget* w = layer->findChild<QWidget*>(QString::fromLatin1(name));
+        if (!w || !w->isVisible()) continue;
+        const QRectF g(w->mapTo(layer, QPoint(0, 0)), w->size());
+        if (g.intersects(f)) f.setBottom(std::max(f.top() + 1.0, g.top() - Kit::EDGE));
+    }
+    return f;
+}
+
+void wire_card(Hud& hud, SectorCard* card)
+{
+    auto wire = [&hud](const char* signal, const Dict& args = {}) { hud.wire(QStringLiteral("sector_card"), QString::fromLatin1(signal), args); };
+    QObject::connect(card, &SectorCard::wormhole_asked, card, [wire] { wire("wormhole_asked"); });
+    QObject::connect(card, &SectorCard::industry_asked, card, [wire] { wire("industry_asked"); });
+    QObject::connect(card, &SectorCard::merchant_asked, card, [wire](const QString& f) { wire("merchant_asked", Dict{{"faction", f}}); });
+    QObject::connect(card, &SectorCard::trace_asked, card, [wire](const QString& row) { wire("trace_asked", Dict{{"row_id", row}}); });
+    QObject::connect(card, &SectorCard::tac_asked, card, [wire] { wire("tac_asked"); });
+    QObject::connect(card, &SectorCard::cross_asked, card, [wire](const QString& region, const QPoint& cell) {
+        wire("cross_asked", Dict{{"layer", region}, {"goal", Var(Array{Var(cell.x()), Var(cell.y())})}});
+    });
+    QObject::connect(card, &SectorCard::port_attack_asked, card, [wire](const QString& t) { wire("port_attack_asked", Dict{{"target", t}}); });
+    QObject::connect(card, &SectorCard::geometry_changed, card, [wire] { wire("geometry_changed"); });
+}
+
+void wire_trace(Hud& hud, TracePanel* panel)
+{
+    QObject::connect(panel, &TracePanel::probe_requested, panel, [&hud](const QString& row, const QPoint& cell) {
+        hud.send(Dict{{"op", "trace_probe"}, {"row", row}, {"cell", Var(Array{Var(cell.x()), Var(cell.y())})}});
+    });
+    QObject::connect(panel, &TracePanel::quit_requested, panel, [&hud](const QString& row) { hud.send(Dict{{"op", "trace_quit"}, {"row", row}}); });
+    QObject::connect(panel, &TracePanel::help_asked, panel, [&hud](const QString& topic) {
+        const QStringList known = hud.sheets().help_topics ? hud.sheets().help_topics() : QStringList();
+        hud.screens().open(QStringLiteral("help"), Dict{{"topic", known.contains(topic) ? topic : QString()}}, nullptr);
+    });
+    QObject::connect(panel, &TracePanel::closed, panel, [&hud] { hud._sync_hangar(); });
+}
+
+// Once a frame: the spool bar under the capsule while a spool runs and the map does not show;
+// a trace panel gives way to a screen that opens.
+void tick(Hud& hud, JumpSpool* spool, TracePanel* panel)
+{
+    RootCore& root = hud.root();
+    const bool map_shows = hud.sheets().tac_map && hud.sheets().tac_map->shown();
+    const bool want = spool->spooling() && !root.snap.empty() && root.logged() && !map_shows;
+    if (want) {
+        const QRectF band = hud.rects()["capsule"];
+        const bool above = (hud.caps().capsule && hud.caps().capsule->isVisible()) || hud._top_shown();
+        const double top = above ? hud._cap_foot() + 6.0 : band.top();
+        const QSize size = spool->fit(int(band.width()));
+        const QPoint at(int(band.left() + std::floor((band.width() - size.width()) / 2.0)), int(top));
+        if (spool->pos() != at) spool->move(at);
+    }
+    if (spool->isHidden() == want) {
+        spool->setVisible(want);
+        if (want) spool->raise();
+        hud._place_goal_chip();
+    }
+    if (panel && panel->isVisible() && hud.screens().centre_open()) panel->hide_panel();
+}
+
+}  // namespace
+
+void HudTactical::build(Hud& hud, QWidget* layer)
+{
+    auto seat = std::make_unique<TacSeat>();
+    TacSeat* tac = seat.get();
+
+    // The spool bar, on the HUD layer; the chip below sits under it while it shows.
+    auto* spool = new JumpSpool(layer);
+    QObject::connect(spool, &JumpSpool::cancel_asked, spool, [&hud] { hud.send(Dict{{"op", "quick_jump_cancel"}}); });
+    hud.sheets().jump_spool = spool;
+    tac->spool = spool;
+
+    // The sector card, in the contact drawer (the layer while there is none).
+    QWidget* drawer = hud.shell().drawers.value(DrawerMode::CONTACT, layer);
+    auto* card = new SectorCard(drawer);
+    card->area = [&hud] { return card_area(hud, hud.rects()); };
+    wire_card(hud, card);
+    QPointer<SectorCard> card_ptr(card);
+    hud._pin(card, [&hud, card_ptr](const Kit::Rects& r) { return card_ptr ? card_ptr->place_in(card_area(hud, r)) : QRectF(); });
+    tac->card = card;
+    hud.sheets().tac_map = std::move(seat);
+
+    // The trace panel, on the HUD layer; it opens only through the trace routing.
+    auto* panel = new TracePanel(layer);
+    QPointer<QWidget> layer_ptr(layer);
+    panel->room = [layer_ptr](const Kit::Rects& r) { return trace_room(layer_ptr, r); };
+    wire_trace(hud, panel);
+    hud.sheets().trace_panel = std::make_unique<TraceSeat>(panel);
+
+    // The border ghosts of the map: the region view's placement.
+    hud.root().map_state.layout.set_ghost_cells([](const Dict& snap, const HexGrid& hex, const LayerLayout& layout) {
+        QList<LayerLayout::Ghost> out;
+        for (const OneMap::Ghost& g : OneMap::ghost_cells(snap, hex, layout.cells())) out << LayerLayout::Ghost{g.cell, g.edge};
+        return out;
+    });
+
+    HudSlots& s = hud.slots();
+    // The new-pilot shield chip follows the one-map view; the card follows the quests.
+    s.add_step({QStringLiteral("shield_chip"), QStringLiteral("one_map"), [&hud] {
+                    const QStringList chip = hud.sheets().tac_map
+                                                 ? hud.sheets().tac_map->shield_chip(hud.root().snap, Kit::server_time(), Kit::phone())
+                                                 : QStringList();
+                    hud.top().shield_chip = array_of(chip);
+                }});
+    s.add_step({QStringLiteral("sector_card"), QStringLiteral("quests"), [&hud, card_ptr] {
+                    if (card_ptr) card_ptr->sync(hud.root().snap);
+                }});
+    // Escape closes the trace panel where it closes a centre screen.
+    QPointer<TracePanel> trace(panel);
+    s.add_escape_step({QStringLiteral("trace"), EscapeLadder::Step::CloseCentrePanel, [trace] { return trace && trace->isVisible(); },
+                       [trace] {
+                           if (trace) trace->hide_panel();
+                       }});
+
+    // Once a frame, for as long as the bar lives.
+    QPointer<JumpSpool> spool_ptr(spool);
+    QObject::connect(&engine::FrameLoop::instance(), &engine::FrameLoop::tick, spool, [&hud, spool_ptr, trace](double) {
+        if (spool_ptr) tick(hud, spool_ptr, trace);
+    });
+}
