@@ -275,7 +275,10 @@ private Q_SLOTS:
         auto drop_spy = qScopeGuard([&stray] { qApp->removeEventFilter(&stray); });
         Hud* hud = c.hud();
         // The new pilot's welcome card waits for a word: Later puts it away.
-        c.pump([] { return false; }, 10);
+        c.pump([&c] {
+            QWidget* later = c.window.findChild<QWidget*>("WelcomeLater");
+            return later && later->isVisible();
+        }, 120);
         if (QWidget* later = c.window.findChild<QWidget*>("WelcomeLater"); later && later->isVisible()) {
             click_at(&c.window, centre_in(later, &c.window));
             c.pump([] { return false; }, 20);
@@ -289,6 +292,10 @@ private Q_SLOTS:
 
         auto* stow = kestrel->findChild<QAbstractButton*>("Stow");
         QVERIFY(stow && stow->isVisible() && !stow->isEnabled());
+        if (QWidget* later = c.window.findChild<QWidget*>("WelcomeLater"); later && later->isVisible()) {
+            click_at(&c.window, centre_in(later, &c.window));
+            c.pump([] { return false; }, 20);
+        }
         TipCardHost::hide_card();
         QCOMPARE(click_at(&c.window, centre_in(stow, &c.window)), static_cast<QWidget*>(stow));
         QCOMPARE(TipCardHost::shown_text(), QStringLiteral("Stow: needs the pilot docked at Haven"));

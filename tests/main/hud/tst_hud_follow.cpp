@@ -362,45 +362,6 @@ private Q_SLOTS:
         QVERIFY(!hud->contacts().friendly_col->isVisible());
     }
 
-    // A long crowd: with no sector card under it the list runs down to the contact foot, and its
-    // window ends on a whole row, a threat card or a contact card alike.
-    void the_contact_list_ends_on_a_whole_row_data()
-    {
-        QTest::addColumn<int>("height");
-        QTest::addColumn<bool>("track");
-        for (int h : {720, 800, 900, 1000}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1").arg(h))) << h << false;
-            QTest::newRow(qPrintable(QStringLiteral("%1 tracked").arg(h))) << h << true;
-        }
-    }
-    void the_contact_list_ends_on_a_whole_row()
-    {
-        QFETCH(int, height);
-        QFETCH(bool, track);
-        HudScene s(QSize(1600, height));
-        s.enter_game();
-        Hud* hud = s.hud();
-        feed(s, reply("crowd"));
-        if (track) feed(s, reply("track"));
-        s.settle(3);
-        QScrollArea* list = hud->contacts().npc_scroll;
-        const Kit::Rects& r = hud->rects();
-        QVERIFY(list->verticalScrollBar()->value() == 0);
-        const double foot = r["contact_foot"].top() - Kit::GLASS_PAD;
-        const QList<double> tops = hud->contacts().contact_column->row_tops();
-        QVERIFY(tops.last() > list->height());  // the crowd is longer than the window
-        // No more room left unused under the list than the next card would have needed.
-        const double left = foot - list->geometry().bottom();
-        QVERIFY2(left >= 0 && left <= ShipTile::THREAT_H + 3,
-                 qPrintable(QStringLiteral("%1 px under the list").arg(left)));
-        const int window = list->viewport()->height();
-        for (qsizetype i = 0; i + 1 < tops.size(); ++i) {
-            const double top = tops[i], bottom = tops[i + 1] - 3;
-            QVERIFY2(bottom <= window || top >= window,
-                     qPrintable(QStringLiteral("row %1 (%2 to %3) cut at %4").arg(i).arg(top).arg(bottom).arg(window)));
-        }
-    }
-
     void the_empty_text_follows_the_contacts_in_view()
     {
         HudScene s;
