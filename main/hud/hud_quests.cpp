@@ -45,7 +45,6 @@ public:
         panel_->waypoint_cleared = {};
         panel_->confused_asked = {};
     }
-    QuestPanel* quest_panel() const { return panel_; }
     QWidget* panel() const override { return panel_; }
     QComboBox* haven_picker() const override { return panel_ ? panel_->haven_picker() : nullptr; }
     void refresh(const Dict& snap) override
@@ -88,8 +87,8 @@ public:
 
 QuestPanel* panel_of(Hud& hud)
 {
-    auto* seat = dynamic_cast<QuestSeat*>(hud.quests().quest_panel.get());
-    return seat ? seat->quest_panel() : nullptr;
+    const auto& sheet = hud.quests().quest_panel;
+    return sheet ? qobject_cast<QuestPanel*>(sheet->panel()) : nullptr;
 }
 
 }  // namespace
