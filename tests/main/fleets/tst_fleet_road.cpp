@@ -29,6 +29,7 @@
 #include "tests/support/card_login.h"
 #include "tests/support/click_at.h"
 #include "tests/support/frame_pump.h"
+#include "tests/support/peer_client.h"
 #include "tests/support/test_user.h"
 #include "workspace/workspace_peek_card.h"
 
@@ -57,10 +58,7 @@ struct Client {
         auto& loop = engine::FrameLoop::instance();
         loop.reset();
         loop.set_manual(true);
-        QFile f(QStringLiteral(CORVAN_SOURCE_DIR "/tests/fixtures/world.json"));
-        f.open(QIODevice::ReadOnly);
-        Dict world = engine::json::parse_object(f.readAll()).value_or(Dict());
-        world.erase(QStringLiteral("loops"));
+        Dict world = scripted_world();
         // A scanned pilot in the active ship's sector, for its card, the inspect sheet and the peek.
         Dict snap = world.get_dict("snap");
         Array npcs = snap.get_array("npcs");
@@ -70,17 +68,7 @@ struct Client {
         snap.insert("npcs", Var(npcs));
         if (tweak) tweak(snap);
         world.insert("snap", Var(snap));
-        QString error;
-        if (!peer.apply_world(world, &error)) qWarning("world: %s", qPrintable(error));
-        peer.listen(ScriptedPeer::Mode::Plain);
-        const QStringList args{QStringLiteral("--server=127.0.0.1:%1").arg(peer.port()), QStringLiteral("--plain")};
-        window.resize(1600, 900);
-        scene = std::make_unique<SceneHost>(&window, args, [](Root& root) {
-            bind_root(root);
-            root.hooks.hud = std::make_unique<Hud>(root);
-        });
-        window.show();
-        scene->build();
+        scene = start_client(peer, window, world);
     }
     ~Client()
     {

@@ -12,6 +12,7 @@
 #include "scripted_peer.h"
 #include "tests/support/card_login.h"
 #include "tests/support/frame_pump.h"
+#include "tests/support/peer_client.h"
 
 #include <QFile>
 #include <QLabel>
@@ -36,21 +37,8 @@ struct Client {
         auto& loop = engine::FrameLoop::instance();
         loop.reset();
         loop.set_manual(true);
-        QFile f(QStringLiteral(CORVAN_SOURCE_DIR "/tests/fixtures/world.json"));
-        f.open(QIODevice::ReadOnly);
-        Dict world = engine::json::parse_object(f.readAll()).value_or(Dict());
-        world.erase(QStringLiteral("loops"));
-        QString error;
-        if (!peer.apply_world(world, &error)) qWarning("world: %s", qPrintable(error));
-        peer.listen(ScriptedPeer::Mode::Plain);
-        const QStringList args{QStringLiteral("--server=127.0.0.1:%1").arg(peer.port()), QStringLiteral("--plain")};
-        window.resize(1600, 900);
-        scene = std::make_unique<SceneHost>(&window, args, [](Root& root) {
-            bind_root(root);
-            root.hooks.hud = std::make_unique<Hud>(root);
-        });
-        window.show();
-        scene->build();
+        Dict world = scripted_world();
+        scene = start_client(peer, window, world);
     }
     ~Client() {
         scene.reset();
