@@ -6,7 +6,7 @@ cd "$top"
 bash tools/setup.sh
 
 build=${CORVAN_BUILD_DIR:-build}
-cmake -S . -B "$build" -DCORVAN_DEV=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build" -DCORVAN_DEV=ON -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target corvan corvan_peer
 
 port=${CORVAN_PORT:-9770}

@@ -7,7 +7,7 @@ bash tools/setup.sh
 
 build=${CORVAN_BUILD_DIR:-build}
 jobs=$(nproc)
-cmake -S . -B "$build" -DCORVAN_DEV=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build" -DCORVAN_DEV=ON -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # A private X display with Mesa's software renderer for the tests that need OpenGL or Qt Quick 3D.
