@@ -98,6 +98,8 @@ public:
     CornerPin(QWidget* tile, QWidget* badge) : QObject(badge), tile_(tile), badge_(badge)
     {
         tile->installEventFilter(this);
+        // The badge's text size changes with the phone sizes: it takes its new size then.
+        badge->installEventFilter(this);
         place();
     }
     void place()
@@ -108,6 +110,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (watched == tile_ && e->type() == QEvent::Resize) place();
+        // After the label has taken the new font.
+        if (watched == badge_ && e->type() == QEvent::FontChange) QMetaObject::invokeMethod(this, [this] { place(); }, Qt::QueuedConnection);
         return false;
     }
 

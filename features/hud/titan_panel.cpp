@@ -44,9 +44,13 @@ TitanPanel::TitanPanel(QWidget* parent) : QWidget(parent)
     box_->setMinimumWidth(MIN_W);
     outer->addWidget(box_);
     auto* col = KitBoxes::column(box_, 4, QMargins(10, 8, 10, 8));
+    col_ = col;
     auto text_row = [&](int px) {
         TipLabel* l = Kit::label(QString(), px, box_);
         l->setTextFormat(Qt::PlainText);
+        // The panel reads at its own sizes on a phone too: with phone text it would cover half
+        // the view and the active ship at its centre, and run into the command bar.
+        l->setProperty("phone_keep", true);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
         rows_ << l;
         return l;
@@ -131,6 +135,12 @@ void TitanPanel::sync(const Dict& snap, double now)
     put(rows_[5], t[5], dim);
     const double closes = left_of(titan, QStringLiteral("closes_at"), now);
     put(rows_[6], t[6], closes > 0.0 && closes < CLOSING_WARN_S ? QColor(Pal::WARN) : dim);
+    // On a phone the rows close up: the command bar's tap-sized chips stand higher there.
+    const bool phone = Kit::phone_sizes();
+    if (col_->spacing() != (phone ? 2 : 4)) {
+        col_->setSpacing(phone ? 2 : 4);
+        col_->setContentsMargins(phone ? QMargins(10, 5, 10, 5) : QMargins(10, 8, 10, 8));
+    }
     if (isHidden()) show();
     adjustSize();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class KitPanel;
+class QVBoxLayout;
 class SurfaceBox;
 class TipLabel;
 
@@ -42,6 +43,7 @@ public:
 
 private:
     KitPanel* box_ = nullptr;
+    QVBoxLayout* col_ = nullptr;
     QList<TipLabel*> rows_;  // title, aegis, ring, hull, doomsday, wave, pocket
     QWidget* ring_bar_ = nullptr;
     QWidget* hull_bar_ = nullptr;

@@ -292,6 +292,32 @@ int KitStyle::pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget*
     }
 }
 
+void KitStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const {
+    QProxyStyle::drawControl(ce, opt, p, w);
+    if (ce != CE_MenuItem || !w || !w->property(TAP_ROWS).toBool()) return;
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opt);
+    if (!item || item->menuItemType == QStyleOptionMenuItem::Separator) return;
+    // Tap rows show where one ends and the next begins.
+    const QRect r = opt->rect;
+    p->save();
+    p->setPen(QPen(QColor(Pal::NEW_LINE), 1));
+    p->drawLine(r.left() + 8, r.bottom(), r.right() - 8, r.bottom());
+    p->restore();
+}
+
+QSize KitStyle::sizeFromContents(ContentsType ct, const QStyleOption* opt, const QSize& size, const QWidget* w) const {
+    QSize out = QProxyStyle::sizeFromContents(ct, opt, size, w);
+    if (ct == CT_MenuItem && w && w->property(TAP_ROWS).toBool()) {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opt);
+        if (item && item->menuItemType != QStyleOptionMenuItem::Separator) {
+            // A little more room at the side than the toolkit's measure, which cuts long rows.
+            out.setWidth(out.width() + 16);
+            out.setHeight(std::max(out.height(), int(Kit::TAP_PX)));
+        }
+    }
+    return out;
+}
+
 int KitStyle::styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const {
     switch (hint) {
     case SH_ComboBox_Popup:

@@ -248,11 +248,16 @@ QRectF FleetHud::fleet_list_rect(const Kit::Rects& r)
     if (foot->isHidden() == shows) foot->setVisible(shows);
     if (!shows) return box;
     button->adjustSize();
-    const int h = std::max(button->height(), button->sizeHint().height());
-    const QRect at(int(box.x()), int(box.bottom()) + WING_FOOT_GAP, int(box.width()), h);
+    const int h = std::max({button->height(), button->sizeHint().height(), button->minimumHeight()});
+    // The foot stands on the hold's line (a tap-sized button is taller than the gap the list
+    // leaves), and the list ends above the foot.
+    const int bottom = int(r["hold"].top()) - WING_FOOT_GAP;
+    const QRect at(int(box.x()), bottom - h, int(box.width()), h);
     if (foot->geometry() != at) foot->setGeometry(at);
     if (button->pos() != QPoint(0, 0)) button->move(0, 0);
-    return box;
+    QRectF list = box;
+    list.setBottom(std::max(list.top(), double(at.top() - WING_FOOT_GAP)));
+    return list;
 }
 
 void FleetHud::tick()

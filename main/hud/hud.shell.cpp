@@ -140,6 +140,8 @@ void Hud::_layout_hud()
 {
     if (!shell_.hud_layer) return;
     ++layouts_;
+    // The tree takes the phone or desktop sizes of the view before the rectangles are read.
+    Kit::sync_phone(&root_);
     shell_rects_ = Kit::layout();
     have_rects_ = true;
     have_drawer_rects_ = false;
@@ -596,7 +598,10 @@ void Hud::_place_drawer_tabs(const Kit::Rects& r)
         if (drawer_open_ == key) {
             const QRectF col = r[key];
             const double x = key == DrawerMode::FLEET ? col.right() + Kit::EDGE : col.left() - Kit::EDGE - at.width();
-            at = QRectF(x, r["sheet"].top(), at.width(), at.height());
+            // A phone's open contact drawer holds the sector card in its side panel, under the
+            // tab: the tab keeps the drawer's top, the card starts below it.
+            const double y = key == DrawerMode::CONTACT && r.phone ? r["contact_side"].top() : r["sheet"].top();
+            at = QRectF(x, y, at.width(), at.height());
         }
         if (t->geometry() != at.toRect()) t->setGeometry(at.toRect());
     }

@@ -3,10 +3,12 @@
 
 #include "hud/drawer_mode.h"
 #include "hud/hud_layer.h"
+#include "kit/kit_style.h"
 #include "kit/palette.h"
 #include "main/core/root_core.h"
 
-#include <QFontMetrics>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMenu>
 
 #include <algorithm>
@@ -16,23 +18,18 @@ void Hud::_nl_card_menu_fit(QMenu* menu)
     if (!menu) return;
     const bool phone = Pal::new_look() && Kit::phone_sizes();
     QFont f = menu->font();
+    if (menu->property(KitStyle::TAP_ROWS).toBool() != phone) {
+        menu->setProperty(KitStyle::TAP_ROWS, phone);
+        // The menu measures its rows again.
+        QEvent changed(QEvent::StyleChange);
+        QCoreApplication::sendEvent(menu, &changed);
+    }
     if (phone) {
-        // Tap-sized rows in the phone's body size.
-        const int px = Kit::phone_px(Pal::BODY_PX);
-        f.setPixelSize(px);
+        // Tap-sized rows in the phone's body size; the style keeps the toggles' boxes.
+        f.setPixelSize(Kit::phone_px(Pal::BODY_PX));
         menu->setFont(f);
-        const int text_h = QFontMetrics(f).height();
-        const int gap = std::max(0, int(Kit::TAP_PX) - text_h);
-        menu->setStyleSheet(QStringLiteral("QMenu::item { padding-top: %1px; padding-bottom: %2px; }")
-                                .arg(gap / 2)
-                                .arg(gap - gap / 2));
-        menu->setProperty("card_menu_phone", true);
         menu->setMinimumSize(0, 0);
     } else {
-        if (menu->property("card_menu_phone").toBool()) {
-            menu->setStyleSheet(QString());
-            menu->setProperty("card_menu_phone", false);
-        }
         if (Pal::new_look()) {
             f.setPixelSize(Pal::BODY_PX);
             menu->setFont(f);

@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <memory>
 
 using engine::Array;
 using engine::Dict;
@@ -97,12 +98,18 @@ private:
 };
 
 // The card's area: the kit's sector rectangle, below the capsule where the capsule stands over
-// it (a phone's contact drawer reaches the top of the view).
+// it. An open phone contact drawer, which reaches the top of the view, stands over the capsule
+// on its scrim: there the card takes the drawer's whole height.
 QRectF card_area(Hud& hud, const Kit::Rects& r)
 {
     QRectF a = r["sector"];
     const QRectF band = r["capsule"];
-    const bool capsule = hud.caps().capsule && hud.caps().capsule->isVisible();
+    const bool drawer_over = r.phone && hud.drawer_open() == DrawerMode::CONTACT;
+    const bool capsule = hud.caps().capsule && hud.caps().capsule->isVisible() && !drawer_over;
+    // The open drawer's tab stands at its top, over the side panel.
+    const QWidget* tab = hud.shell().drawer_tabs.value(DrawerMode::CONTACT);
+    if (drawer_over && tab && !tab->isHidden() && tab->geometry().left() < a.right() && tab->geometry().right() > a.left())
+        a.setTop(std::min(a.bottom(), std::max(a.top(), tab->geometry().bottom() + 1 + Kit::GAP)));
     if (capsule && band.left() < a.right() && band.right() > a.left()) {
         const double foot = hud._cap_foot() + Kit::EDGE;
         if (foot > a.top()) a.setTop(std::min(a.bottom(), foot));
@@ -231,9 +238,16 @@ void HudTactical::build(Hud& hud, QWidget* layer)
                            if (trace) trace->hide_panel();
                        }});
 
-    // Once a frame, for as long as the bar lives.
+    // Once a frame, for as long as the bar lives; the card takes its area again when an open
+    // phone contact drawer starts or stops standing over the capsule.
     QPointer<JumpSpool> spool_ptr(spool);
-    QObject::connect(&engine::FrameLoop::instance(), &engine::FrameLoop::tick, spool, [&hud, spool_ptr, trace](double) {
+    auto drawer_over = std::make_shared<bool>(false);
+    QObject::connect(&engine::FrameLoop::instance(), &engine::FrameLoop::tick, spool, [&hud, spool_ptr, trace, card_ptr, drawer_over](double) {
         if (spool_ptr) tick(hud, spool_ptr, trace);
+        const bool over = hud.rects().phone && hud.drawer_open() == DrawerMode::CONTACT;
+        if (card_ptr && over != *drawer_over) {
+            *drawer_over = over;
+            hud._repin(card_ptr);
+        }
     });
 }

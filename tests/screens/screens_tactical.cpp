@@ -7,6 +7,7 @@
 #include "tests/screens/screen_check.h"
 
 #include "hud/drawer_mode.h"
+#include "hud/hud_layer.h"
 #include "kit/kit.h"
 #include "kit/tip_button.h"
 #include "main/hud/hud.h"
@@ -18,6 +19,7 @@
 #include "tests/support/click_at.h"
 
 #include <QAbstractButton>
+#include <QRegion>
 #include <QScrollArea>
 
 using engine::Array;
@@ -119,7 +121,17 @@ Shot shoot_part(Client& c, const QString& name, QWidget* part, const QStringList
             // rows that are hidden leave room it does not paint), else all of it.
             const QRect drawn = w->childrenRect().isEmpty() ? w->rect() : w->childrenRect() & w->rect();
             const QRect g(w->mapTo(&c.window, drawn.topLeft()), drawn.size());
-            if (g.intersects(mine)) {
+            // Less what an open drawer stacked over it covers (a phone drawer stands on its scrim
+            // above the capsule).
+            QRegion shows(g);
+            QWidget* up = w->parentWidget();
+            for (QWidget* d : c.hud()->shell().drawers) {
+                if (!d->isVisible() || d->parentWidget() != up || !up) continue;
+                if (up->children().indexOf(d) < up->children().indexOf(w)) continue;
+                const QRectF solid = static_cast<HudLayer*>(d)->solid();
+                shows -= QRegion(QRect(d->mapTo(&c.window, solid.topLeft().toPoint()), solid.size().toSize()));
+            }
+            if (shows.intersects(mine)) {
                 shot.faults << QStringLiteral("%1 (%2,%3 %4x%5) overlaps %6 (%7,%8 %9x%10)")
                                    .arg(part->objectName()).arg(mine.x()).arg(mine.y()).arg(mine.width()).arg(mine.height())
                                    .arg(other).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());

@@ -16,6 +16,7 @@
 #include "hud/hud_tac.h"
 #include "hud/skill_polls.h"
 #include "hud/hud_layer.h"
+#include "kit/kit_style.h"
 #include "kit/platform.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
@@ -707,11 +708,16 @@ private Q_SLOTS:
         HudScene s;
         s.enter_game();
         Hud* hud = s.hud();
+        // The client's style, which sizes the rows.
+        KitStyle style;
         QMenu menu(hud->shell().hud_layer);
+        menu.setStyle(&style);
         menu.addAction(QStringLiteral("Inspect"));
-        menu.addAction(QStringLiteral("Reinforce"));
+        QAction* toggle = menu.addAction(QStringLiteral("Auto Jam"));
+        toggle->setCheckable(true);
         hud->_nl_card_menu_fit(&menu);
         QVERIFY(menu.styleSheet().isEmpty());
+        QVERIFY(menu.sizeHint().height() < 2 * 44);
         QCOMPARE(menu.minimumWidth(), 240);
         for (QWidget* d : hud->shell().drawers) QVERIFY(static_cast<HudLayer*>(d)->solid().isEmpty());
         Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
@@ -727,7 +733,8 @@ private Q_SLOTS:
         Kit::sync_phone(hud->shell().hud_layer);
         QVERIFY(Kit::phone_sizes());
         hud->_nl_card_menu_fit(&menu);
-        QVERIFY(menu.styleSheet().contains(QStringLiteral("padding-top")));
+        // Tap-sized rows that keep the style's own drawing (a style sheet drops the toggles' boxes).
+        QVERIFY(menu.styleSheet().isEmpty());
         QVERIFY(menu.sizeHint().height() >= 2 * 44);
         // Back on a desktop the backs go and the menu loses its tap-sized rows.
         Platform::set_user_args(QStringList{});
@@ -739,6 +746,7 @@ private Q_SLOTS:
         for (QWidget* d : hud->shell().drawers) QVERIFY(static_cast<HudLayer*>(d)->solid().isEmpty());
         hud->_nl_card_menu_fit(&menu);
         QVERIFY(menu.styleSheet().isEmpty());
+        QVERIFY(menu.sizeHint().height() < 2 * 44);
         QCOMPARE(menu.minimumWidth(), 240);
     }
 
