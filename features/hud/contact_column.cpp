@@ -1,5 +1,7 @@
 #include "hud/contact_column.h"
 
+#include "engine/frame_loop.h"
+
 #include "hud/contact_sort.h"
 
 #include <QWidget>
@@ -79,6 +81,14 @@ void ContactColumn::bind(double offset, double window_h)
         std::unique_ptr<HudCard> c = cards_.make_card(box_);
         if (on_made) on_made(*c);
         pool_.push_back(std::move(c));
+    }
+    // A smaller window (a card that came under the list) lets the cards it no longer needs go,
+    // after the event that is running: one of them may be its sender.
+    while (int(pool_.size()) > need) {
+        std::shared_ptr<HudCard> spare(std::move(pool_.back()));
+        pool_.pop_back();
+        if (QWidget* w = spare->widget(); w && !w->isHidden()) w->hide();
+        engine::defer([spare] {});
     }
     for (int k = 0; k < int(pool_.size()); ++k) {
         HudCard& c = *pool_[size_t(k)];

@@ -272,6 +272,9 @@ QRectF Hud::_contact_list_rect(const Kit::Rects& r) const
     // takes its room down to the contact foot.
     const QRectF card = sheets_.tac_map ? sheets_.tac_map->sector_card() : QRectF();
     if (!r.phone && card.isEmpty()) box.setBottom(r["contact_foot"].top() - Kit::GLASS_PAD);
+    // A card taller than the room the box leaves it (a small view) ends the list above it.
+    if (!card.isEmpty() && card.left() < box.right() && card.right() > box.left() && card.top() - Kit::GLASS_PAD < box.bottom())
+        box.setBottom(std::max(box.top(), card.top() - Kit::GLASS_PAD));
     // The window ends on a whole row.
     if (contacts_.contact_column) box.setHeight(ContactColumn::whole_rows(contacts_.contact_column->row_tops(), box.height()));
     return box;

@@ -14,6 +14,7 @@
 #include "tactical/trace_panel.h"
 
 #include <QPointer>
+#include <QScrollArea>
 
 #include <cmath>
 #include <memory>
@@ -203,6 +204,20 @@ void HudTactical::build(Hud& hud, QWidget* layer)
     wire_card(hud, card);
     QPointer<SectorCard> card_ptr(card);
     hud._pin(card, [&hud, card_ptr](const Kit::Rects& r) { return card_ptr ? card_ptr->place_in(card_area(hud, r)) : QRectF(); });
+    // The contact list ends above the card: it is laid out again, once, when the card comes,
+    // goes or changes its size.
+    auto list_due = std::make_shared<bool>(false);
+    QObject::connect(card, &SectorCard::geometry_changed, card, [&hud, list_due] {
+        if (*list_due) return;
+        *list_due = true;
+        engine::defer([&hud, list_due] {
+            *list_due = false;
+            if (!hud.contacts().npc_scroll) return;
+            const QRect was = hud.contacts().npc_scroll->geometry();
+            hud._repin(hud.contacts().npc_scroll);
+            if (hud.contacts().npc_scroll->geometry() != was) hud._bind_contacts();
+        });
+    });
     tac->card = card;
     hud.sheets().tac_map = std::move(seat);
 

@@ -363,6 +363,51 @@ private Q_SLOTS:
         QVERIFY(!hud->contacts().friendly_col->isVisible());
     }
 
+    // The sector card stands under the contact list; on a small view it is taller than the room
+    // the list leaves it, and the list ends above it on a whole row, whether the crowd came
+    // before the card or after it.
+    void the_contact_list_ends_above_the_sector_card_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("crowd_first");
+        for (int h : {600, 720, 900}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1").arg(h))) << h << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 crowd first").arg(h))) << h << true;
+        }
+    }
+    void the_contact_list_ends_above_the_sector_card()
+    {
+        QFETCH(int, height);
+        QFETCH(bool, crowd_first);
+        HudScene s(QSize(1600, height));
+        s.enter_game();
+        Hud* hud = s.hud();
+        QWidget* card = s.window.findChild<QWidget*>(QStringLiteral("SectorCard"));
+        QVERIFY(card);
+        if (crowd_first) {
+            // The card away first: the list is laid out without it, then the card comes.
+            card->hide();
+            feed(s, reply("crowd"));
+            s.settle(3);
+            card->show();
+        } else {
+            feed(s, reply("crowd"));
+        }
+        s.settle(3);
+        QVERIFY(card->isVisible());
+        QScrollArea* list = hud->contacts().npc_scroll;
+        const QList<double> tops = hud->contacts().contact_column->row_tops();
+        QVERIFY(tops.last() > list->height());  // the crowd is longer than the window
+        QVERIFY2(list->geometry().bottom() < card->geometry().top(),
+                 qPrintable(QStringLiteral("the list ends at %1, the card starts at %2").arg(list->geometry().bottom()).arg(card->geometry().top())));
+        const int window = list->viewport()->height();
+        for (qsizetype i = 0; i + 1 < tops.size(); ++i) {
+            const double top = tops[i], bottom = tops[i + 1] - 3;
+            QVERIFY2(bottom <= window || top >= window,
+                     qPrintable(QStringLiteral("row %1 (%2 to %3) cut at %4").arg(i).arg(top).arg(bottom).arg(window)));
+        }
+    }
+
     void the_empty_text_follows_the_contacts_in_view()
     {
         HudScene s;
