@@ -1042,20 +1042,48 @@ void MapDrawer::paint_events(QPainter& p, const Scene& s, double pulse) {
     p.setPen(QPen(QColor(Pal::FLARE), 2 * grow));
     p.drawPolyline(ring(at, r, 40));
     for (const QPointF d : {QPointF(0, -1), QPointF(0, 1), QPointF(-1, 0), QPointF(1, 0)}) p.drawLine(at + d * 0.45 * r, at + d * 1.3 * r);
-    QString tag = QStringLiteral("DEV %1").arg(text_of(hunt.value(QStringLiteral("dev"))));
-    const Var seen = hunt.value(QStringLiteral("seen_at"));
-    if (seen.is_number() && seen.to_float() > 0 && s.server_now - seen.to_float() >= 60)
-        tag += QStringLiteral(" · %1 min ago").arg(int((s.server_now - seen.to_float()) / 60));
+    const QString tag = hunt_tag(hunt, s.server_now);
     DrawMarks::text(p, at + QPointF(-60, -(r + 6)), 120, tag, Pal::FLARE, int(10 * grow));
 }
 
-void MapDrawer::paint_warrants(QPainter& p, const Scene& s) {
-    const Var marks = s.snap.value(QStringLiteral("warrant_marks"));
-    if (!marks.is_array()) return;
-    const double grow = DrawStyle::grow(s.camera ? s.zoom : 1.0);
-    const int size = warrant_px(s.zoom, s.phone);
+QString MapDrawer::hunt_tag(const Dict& hunt, double server_now) {
+    QString tag = QStringLiteral("DEV %1").arg(text_of(hunt.value(QStringLiteral("dev"))));
+    const Var seen = hunt.value(QStringLiteral("seen_at"));
+    if (seen.is_number() && seen.to_float() > 0 && server_now - seen.to_float() >= 60)
+        tag += QStringLiteral(" · %1 min ago").arg(int((server_now - seen.to_float()) / 60));
+    return tag;
+}
+
+Array MapDrawer::warrant_rows(const Dict& snap) {
+    Array out;
+    const Var marks = snap.value(QStringLiteral("warrant_marks"));
+    if (!marks.is_array()) return out;
     for (const Var& w : marks.array()) {
         if (!w.is_dict() || !DrawLayout::cell_array(w.get(QStringLiteral("cell")))) continue;
+        const QPoint c = DrawLayout::cell_of(w.get(QStringLiteral("cell")), {});
+        const QString faction = w.get_text(QStringLiteral("faction"));
+        QString word = Pal::faction_name(faction);
+        if (word.isEmpty() && !faction.isEmpty()) word = faction.left(1).toUpper() + faction.mid(1);
+        const Var captain = w.get(QStringLiteral("captain"));
+        const QString name = captain.is_dict() ? captain.get_text(QStringLiteral("name"))
+                             : w.has(QStringLiteral("captain")) ? text_of(captain)
+                                                                : w.get_text(QStringLiteral("captain_name"));
+        const QString squad = !name.isEmpty()   ? QStringLiteral("%1's squad").arg(name)
+                              : word.isEmpty() ? QStringLiteral("the marked squad")
+                                               : QStringLiteral("the marked %1 squad").arg(word);
+        out << Var(Dict{{"id", text_of(w.get(QStringLiteral("id")))},
+                        {"cell", Var(Array{Var(c.x()), Var(c.y())})},
+                        {"faction", faction},
+                        {"label", QStringLiteral("Warrant")},
+                        {"tip", QStringLiteral("Warrant: %1. Clear it to finish the contract.").arg(squad)}});
+    }
+    return out;
+}
+
+void MapDrawer::paint_warrants(QPainter& p, const Scene& s) {
+    const double grow = DrawStyle::grow(s.camera ? s.zoom : 1.0);
+    const int size = warrant_px(s.zoom, s.phone);
+    for (const Var& w : warrant_rows(s.snap)) {
         const QPoint c = DrawLayout::cell_of(w.get(QStringLiteral("cell")), {});
         if (!HexGrid::on_grid(c)) continue;
         const QPolygonF o = outline(c, NODE_SCALE);
@@ -1066,21 +1094,10 @@ void MapDrawer::paint_warrants(QPainter& p, const Scene& s) {
         p.drawPolygon(o);
         const QPointF centre = grid_.center(c);
         const double w80 = 80.0 * size / Pal::LABEL_PX;
-        DrawMarks::text(p, centre + QPointF(-w80 / 2, -(30 + size - Pal::LABEL_PX)), w80, QStringLiteral("Warrant"), Pal::AZURE, size);
+        DrawMarks::text(p, centre + QPointF(-w80 / 2, -(30 + size - Pal::LABEL_PX)), w80, w.get_text(QStringLiteral("label")), Pal::AZURE, size);
         if (s.hover == c) {
-            const QString faction = w.get_text(QStringLiteral("faction"));
-            QString word = Pal::faction_name(faction);
-            if (word.isEmpty() && !faction.isEmpty()) word = faction.left(1).toUpper() + faction.mid(1);
-            const Var captain = w.get(QStringLiteral("captain"));
-            const QString name = captain.is_dict() ? captain.get_text(QStringLiteral("name"))
-                                 : w.has(QStringLiteral("captain")) ? text_of(captain)
-                                                                    : w.get_text(QStringLiteral("captain_name"));
-            const QString squad = !name.isEmpty()   ? QStringLiteral("%1's squad").arg(name)
-                                  : word.isEmpty() ? QStringLiteral("the marked squad")
-                                                   : QStringLiteral("the marked %1 squad").arg(word);
             const double w300 = 300.0 * size / Pal::LABEL_PX;
-            DrawMarks::text(p, centre + QPointF(-w300 / 2, 30 + 2 * size + 4), w300,
-                            QStringLiteral("Warrant: %1. Clear it to finish the contract.").arg(squad), Pal::AZURE, size);
+            DrawMarks::text(p, centre + QPointF(-w300 / 2, 30 + 2 * size + 4), w300, w.get_text(QStringLiteral("tip")), Pal::AZURE, size);
         }
     }
 }

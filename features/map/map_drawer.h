@@ -157,6 +157,11 @@ public:
     static QColor incursion_tint(const QString& faction);
     // The label size that keeps labels readable when zoomed out.
     static int warrant_px(double zoom, bool phone);
+    // The warrant marks of the snapshot as rows: id, cell, faction, label "Warrant" and the
+    // tip naming the squad (outside names stay plain text; the map draws them as text).
+    static engine::Array warrant_rows(const engine::Dict& snap);
+    // The hunt's tag: "DEV %s", with the whole minutes since it was last seen from a minute on.
+    static QString hunt_tag(const engine::Dict& hunt, double server_now);
     static QString structure_line(const engine::Dict& row);
     static QColor structure_hue(const engine::Dict& row);
     // The first wormhole row per cell, painted (cells that pass the frame's checks).

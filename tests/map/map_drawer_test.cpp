@@ -563,6 +563,61 @@ private Q_SLOTS:
         QCOMPARE(MapDrawer::structure_hue(dict(R"({"mine":true})")), Pal::relation("own"));
     }
 
+    // Warrant rows name the squad from the captain, else the faction; the hunt's tag counts the
+    // minutes since it was seen from the first whole minute.
+    void warrant_rows_data()
+    {
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("captain record") << R"({"id":"w1","cell":[3,4],"faction":"raiders","captain":{"name":"Hask <b>Morrow</b>"}})"
+                                        << "Warrant: Hask <b>Morrow</b>'s squad. Clear it to finish the contract.";
+        QTest::newRow("raiders") << R"({"id":"w1","cell":[3,4],"faction":"raiders"})"
+                                 << "Warrant: the marked Raider squad. Clear it to finish the contract.";
+        QTest::newRow("unknown faction") << R"({"id":7,"cell":[3,4],"faction":"drifters"})"
+                                         << "Warrant: the marked Drifters squad. Clear it to finish the contract.";
+        QTest::newRow("no faction") << R"({"id":"w1","cell":[3,4]})" << "Warrant: the marked squad. Clear it to finish the contract.";
+        QTest::newRow("captain text") << R"({"id":"w1","cell":[3,4],"captain":"Grel","captain_name":"Other"})"
+                                      << "Warrant: Grel's squad. Clear it to finish the contract.";
+        QTest::newRow("captain name") << R"({"id":"w1","cell":[3,4],"captain_name":"Sable"})"
+                                      << "Warrant: Sable's squad. Clear it to finish the contract.";
+    }
+    void warrant_rows()
+    {
+        QFETCH(QString, mark);
+        QFETCH(QString, tip);
+        const Dict snap = dict(QStringLiteral(R"({"warrant_marks":[%1]})").arg(mark));
+        const engine::Array rows = MapDrawer::warrant_rows(snap);
+        QCOMPARE(rows.size(), 1);
+        const Dict row = rows[0].dict();
+        QCOMPARE(row.get_text(QStringLiteral("label")), QStringLiteral("Warrant"));
+        QCOMPARE(row.get_text(QStringLiteral("tip")), tip);
+        QCOMPARE(row.get_array(QStringLiteral("cell")).size(), 2);
+    }
+
+    void warrant_rows_skip_what_they_cannot_read()
+    {
+        QVERIFY(MapDrawer::warrant_rows(dict(R"({"warrant_marks":{"id":"w1"}})")).isEmpty());
+        const engine::Array rows = MapDrawer::warrant_rows(
+            dict(R"({"warrant_marks":[5,{"id":"a","cell":[1]},{"id":"b","cell":["x",2]},{"id":"c","cell":[2,2]}]})"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].dict().get_text(QStringLiteral("id")), QStringLiteral("c"));
+    }
+
+    void hunt_tags_data()
+    {
+        QTest::addColumn<QString>("hunt");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("seen 150 s ago") << R"({"dev":"Vex","seen_at":850})" << "DEV Vex · 2 min ago";
+        QTest::newRow("seen 59 s ago") << R"({"dev":"Vex","seen_at":941})" << "DEV Vex";
+        QTest::newRow("never seen") << R"({"dev":"Vex"})" << "DEV Vex";
+    }
+    void hunt_tags()
+    {
+        QFETCH(QString, hunt);
+        QFETCH(QString, tag);
+        QCOMPARE(MapDrawer::hunt_tag(dict(hunt), 1000.0), tag);
+    }
+
     void label_sizes()
     {
         QCOMPARE(MapDrawer::warrant_px(0.5, false), 22);
