@@ -237,6 +237,11 @@ QRectF SectorCard::place_in(const QRectF& a)
     // The rows scroll above ROWS_MAX_PX, or above the room the area leaves under the head; below
     // that the card shrinks to them. Scrolling rows keep clear of the scroll bar.
     QLayout* l = layout();
+    // Rows made by a rebuild of a shown card are shown by the toolkit only later; until then
+    // they would measure as nothing. They show now, as they would then.
+    if (QWidget* rows = scroll_->widget())
+        for (QWidget* w : rows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
     const QMargins m = contentsMargins();
     const int rows_w = std::max(1, w - m.left() - m.right() - l->contentsMargins().left() - l->contentsMargins().right());
     auto rows_height = [this](int width) {

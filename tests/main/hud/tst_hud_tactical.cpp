@@ -1,7 +1,8 @@
 // The tactical family through the scripted peer, as a newcomer plays it: the sector card reads
 // the region after login; its Trace button opens the server's board; probes go out one at a
 // time by click and come back as readings, a refusal lands in the status line, the fix solves
-// the trace and the card loses its Signal; Close puts the board away once. The quick jump's
+// the trace and the card loses its Signal; Close puts the board away once. At a border sector
+// the card's crossing sends the hop and then reads the far region. The quick jump's
 // countdown stops with Cancel when the server drops the spool.
 
 #include "engine/frame_loop.h"
@@ -124,6 +125,46 @@ private Q_SLOTS:
         click_at(&c.window, centre_in(c.part<QWidget>("TraceClose"), &c.window));
         QVERIFY(!panel->isVisible());
         QCOMPARE(closed.count(), 1);
+    }
+
+    // At a border sector the card offers the crossing; a click sends the hop into the far region
+    // and the card then reads that region.
+    void a_newcomer_crosses_a_border()
+    {
+        Client c;
+        QVERIFY(log_in_by_card(*c.scene, c.hud() ? c.hud()->landing() : nullptr));
+        auto* card = c.part<SectorCard>("SectorCard");
+        QVERIFY(card);
+        QVERIFY(c.pump([&] { return card->isVisible() && c.text("RegionName") == QLatin1String("Ashfall Reach"); }));
+        QVERIFY(!c.part<TipButton>("CrossTo"));
+        // The server moves the active ship onto the border sector.
+        engine::Array ships = c.root()->snap.get_array(QStringLiteral("ships"));
+        for (engine::Var& ship : ships)
+            if (ship.is_dict() && ship.dict().get_bool(QStringLiteral("active")))
+                ship.dict_ref().insert(QStringLiteral("cell"), engine::Var(engine::Array{engine::Var(22), engine::Var(5)}));
+        QVERIFY(!c.peer.sessions().isEmpty());
+        c.peer.send(c.peer.sessions().last(), Dict{{"type", "snap"}, {"ships", engine::Var(ships)}});
+        QVERIFY(c.pump([&] { return c.part<TipButton>("CrossTo") && c.part<TipButton>("CrossTo")->isVisible(); }));
+        TipButton* cross = c.part<TipButton>("CrossTo");
+        QCOMPARE(cross->text(), QStringLiteral("Cross to Underdeep Drift"));
+        QVERIFY(cross->isEnabled());
+        card->findChild<QScrollArea*>(QStringLiteral("SectorRows"))->ensureWidgetVisible(cross);
+        c.pump([] { return false; }, 3);
+        const qsizetype before = c.peer.received().size();
+        click_at(&c.window, centre_in(cross, &c.window));
+        Dict sent;
+        QVERIFY(c.pump([&] {
+            const QList<engine::Var> got = c.peer.received();
+            for (qsizetype i = before; i < got.size(); ++i)
+                if (got[i].dict().get_text(QStringLiteral("op")) == QLatin1String("move")) sent = got[i].dict();
+            return !sent.empty();
+        }));
+        QCOMPARE(sent.get_text(QStringLiteral("layer")), QStringLiteral("deep"));
+        QCOMPARE(sent.get_array(QStringLiteral("goal")).size(), 2);
+        QCOMPARE(sent.get_array(QStringLiteral("goal"))[0].to_int(), 2);
+        QCOMPARE(sent.get_array(QStringLiteral("goal"))[1].to_int(), 9);
+        // The server's answer carries the far region.
+        QVERIFY(c.pump([&] { return c.text("RegionName") == QLatin1String("The Underdeep"); }));
     }
 
     void cancel_stops_the_quick_jump()
