@@ -17,7 +17,7 @@ PACKAGES=(
   xvfb xauth openssl python3 python3-websockets
   xdotool x11-apps imagemagick
   python3-fonttools fonts-noto-core fonts-inter-variable
-  qt6-shadertools-dev
+  qt6-shadertools-dev libtinygltf-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)
