@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-websockets-dev qt6-svg-dev qt6-multimedia-dev
   gstreamer1.0-plugins-base
   qt6-declarative-dev qt6-quick3d-dev
-  qml6-module-qtquick qml6-module-qtquick-window qml6-module-quick3d
+  qml6-module-qtquick qml6-module-qtquick-window qml6-module-quick3d qml6-module-qtqml-workerscript
   qt6-qpa-plugins qt6-image-formats-plugins
   libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri
   zlib1g-dev libisal-dev libsimdjson-dev libtsl-ordered-map-dev libbenchmark-dev

@@ -9,7 +9,7 @@ void MAIN()
     float facing = clamp(dot(n, normalize(VIEW_VECTOR)), 0.0, 1.0);
     float rim_light = pow(1.0 - facing, 2.5);
     float lpx = max(1.0, float(line_px));
-    float band = step(mod(FRAG_COORD.y, lpx * 2.0), lpx);
+    float band = step(mod(gl_FragCoord.y, lpx * 2.0), lpx);
     float edge = scan < 1.0 ? smoothstep(0.12, 0.0, sweep - VAR_WORLD_POSITION.y) : 0.0;
     BASE_COLOR = vec4(albedo.rgb, 1.0);
     METALNESS = metallic;

@@ -8,7 +8,7 @@ void MAIN()
     float facing = clamp(dot(n, normalize(VIEW_VECTOR)), 0.0, 1.0);
     float rim_light = pow(1.0 - facing, 2.0);
     float lpx = max(1.0, float(line_px));
-    float band = step(mod(FRAG_COORD.y, lpx * 2.0), lpx);
+    float band = step(mod(gl_FragCoord.y, lpx * 2.0), lpx);
     BASE_COLOR = vec4(albedo.rgb, clamp(albedo.a * 0.6 + rim_light * 0.4, 0.0, 1.0));
     METALNESS = metallic;
     ROUGHNESS = roughness;

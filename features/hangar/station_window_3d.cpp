@@ -449,7 +449,8 @@ void StationWindow3D::resize_target()
     camera_.target = c;
     camera_.fov_deg = float(VIEW_FOV);
     const float diag = bounds_m_.size().length();
-    camera_.near_plane = std::max(1.0f, float(d) - diag);
+    // Nearer than the station's front, so the nearest passing ship is not cut away.
+    camera_.near_plane = std::max(1.0f, std::min(float(d) - diag, float(TRAFFIC_M[0]) * 0.5f));
     camera_.far_plane = float(d) + diag + 8000;
     renderer_->set_camera(camera_);
     if (ready_ && visible_in_tree()) {

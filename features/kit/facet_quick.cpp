@@ -187,7 +187,9 @@ void FacetQuick::build()
     if (!widget_ || !widget_->rootObject()) return;
     QObject* world = widget_->rootObject()->findChild<QObject*>(QStringLiteral("world"));
     if (!world) return;
-    for (QObject* o : nodes_) delete o;
+    // The mirror's top node owns every node and model below it.
+    delete root_node_.data();
+    root_node_ = nullptr;
     nodes_.clear();
     for (QObject* g : geometries_) delete g;
     geometries_.clear();
@@ -201,6 +203,7 @@ void FacetQuick::build()
             QObject* node = create(eng, QStringLiteral("import QtQuick3D\nNode {}"), parent);
             if (!node) return;
             nodes_.insert(&n, node);
+            if (!root_node_) root_node_ = node;
             if (n.mesh) {
                 for (size_t s = 0; s < n.mesh->surfaces.size(); ++s) {
                     QObject* model = create(eng, QStringLiteral("import QtQuick3D\nModel {}"), node);
