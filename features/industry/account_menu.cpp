@@ -19,6 +19,7 @@
 #include "kit/tip_tabs.h"
 #include "kit/ui_guard.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -75,6 +76,17 @@ AccountMenu::AccountMenu(QWidget* parent)
     reversed_ = engine::settings().get(REVERSE);
     _build_frame();
     hide();
+    qApp->installEventFilter(this);
+}
+
+bool AccountMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type t = event->type();
+    if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease) && isVisible()) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && (w == this || isAncestorOf(w))) UiGuard::release_outside(this, event);
+    }
+    return KitPanel::eventFilter(watched, event);
 }
 
 AccountMenu::~AccountMenu() = default;
@@ -202,12 +214,22 @@ void AccountMenu::_build_frame()
     auto* body = new QWidget();
     body->setObjectName(QStringLiteral("StashBody"));
     KitBoxes::column(body, 0, QMargins());
-    list_ = Kit::scroll_body(body);
+    QWidget* column = Kit::scroll_body(body);
+    auto* column_box = qobject_cast<QVBoxLayout*>(column->layout());
+    column_box->setSpacing(8);
+    column_box->setAlignment(Qt::AlignTop);
+    // On phones the head rows stand here, above the content, and scroll with it.
+    phone_top_ = new QWidget();
+    phone_top_->setObjectName(QStringLiteral("StashPhoneRows"));
+    KitBoxes::column(phone_top_, 8, QMargins());
+    phone_top_->hide();
+    column_box->addWidget(phone_top_);
+    list_ = new QWidget();
     list_->setObjectName(QStringLiteral("StashList"));
-    list_box_ = qobject_cast<QVBoxLayout*>(list_->layout());
-    list_box_->setSpacing(8);
+    list_box_ = KitBoxes::column(list_, 8, QMargins());
     list_box_->setAlignment(Qt::AlignTop);
-    scroll_ = scroll_of(list_);
+    column_box->addWidget(list_);
+    scroll_ = scroll_of(column);
     if (scroll_) {
         scroll_->setObjectName(QStringLiteral("StashScroll"));
         scroll_->setMinimumHeight(120);
@@ -242,6 +264,7 @@ void AccountMenu::_build_head_row(QVBoxLayout* root)
     sort_pick_->setToolTip(Kit::tip(QStringLiteral("Sort"), QStringLiteral("orders the stash modules; Cells keeps the grid as you arranged it")));
     for (int i = 0; i < sort_keys.size(); ++i) sort_pick_->addItem(QStringLiteral("Sort: ") + sort_labels.at(i), sort_keys.at(i));
     sort_pick_->setCurrentIndex(std::max(0, int(sort_keys.indexOf(sort_))));
+    size_picker(sort_pick_);
     connect(sort_pick_, qOverload<int>(&QComboBox::activated), this, [this, sort_keys](int index) {
         set_sort(sort_keys.value(index, QStringLiteral("cells")), true);
         drop_hidden_picks();
@@ -278,6 +301,10 @@ void AccountMenu::_build_head_row(QVBoxLayout* root)
         drop_hidden_picks();
         repaint_content();
     });
+    // Once the player stops typing, the field shows the tab's own search again.
+    connect(search_, &QLineEdit::editingFinished, this, [this] {
+        if (!UiGuard::editing(this)) _head_sync();
+    });
     head_flow_->addWidget(search_);
 
     empty_box_ = Kit::style_check(new QCheckBox(QStringLiteral("Show empty")));
@@ -303,6 +330,28 @@ void AccountMenu::_build_head_row(QVBoxLayout* root)
     });
     head_flow_->addWidget(sell_all_);
     root->addWidget(head_row_);
+}
+
+void AccountMenu::size_picker(KitPicker* pick)
+{
+    int widest = 0;
+    for (int i = 0; i < pick->count(); ++i) widest = std::max(widest, pick->fontMetrics().horizontalAdvance(pick->itemText(i)));
+    pick->setMinimumWidth(widest + 40);
+}
+
+void AccountMenu::_set_phone(bool on)
+{
+    if (phone_set_ == int(on)) return;
+    const bool first = phone_set_ < 0;
+    phone_set_ = int(on);
+    if (first && !on) return;  // the rows stand in the frame as built
+    const QList<QWidget*> rows{heads_, module_tabs_, goods_tabs_, custom_row_, head_row_, room_row_, match_};
+    auto* top = qobject_cast<QVBoxLayout*>(phone_top_->layout());
+    for (int i = 0; i < rows.size(); ++i) {
+        if (on) top->addWidget(rows.at(i));
+        else root_->insertWidget(2 + i, rows.at(i));
+    }
+    phone_top_->setVisible(on);
 }
 
 void AccountMenu::_fill_compact()
@@ -332,6 +381,7 @@ void AccountMenu::_fill_compact()
     sep(QString());
     compact_pick_->addItem(QStringLiteral("Custom"));
     compact_keys_ << QStringLiteral("custom");
+    size_picker(compact_pick_);
 }
 
 // ---------------------------------------------------------------- the root node's side
@@ -588,6 +638,7 @@ void AccountMenu::_head_sync()
     const QString head = StashRules::head_of(tab_);
     const bool grid = StashRules::is_grid(tab_);
     const bool phone = phone_layout();
+    _set_phone(phone);
     set_shown(heads_, on && !small);
     const int head_index = head == QLatin1String("modules") ? 0 : head == QLatin1String("goods") ? 1 : 2;
     if (heads_->currentIndex() != head_index) heads_->setCurrentIndex(head_index);
@@ -663,9 +714,9 @@ void AccountMenu::refresh(const Dict& snap, bool busy)
                  picks_.end());
     if (!carried_.isEmpty() && !held.contains(carried_)) carried_.clear();
     // 7. Sell all.
+    const Array broker = StashRules::npc_rows(snap_);
     const bool sell_shows = selling() && tab_ == QLatin1String("materials") &&
-                            std::any_of(StashRules::npc_rows(snap_).begin(), StashRules::npc_rows(snap_).end(),
-                                        [](const Var& r) { return r.get_int(QStringLiteral("bid")) > 0; });
+                            std::any_of(broker.begin(), broker.end(), [](const Var& r) { return r.get_int(QStringLiteral("bid")) > 0; });
     set_shown(sell_all_, sell_shows);
     if (!sell_shows) sell_confirm_ = false;
     // 8.-10.

@@ -108,6 +108,8 @@ public:
     QWidget* list() const { return list_; }
     QScrollArea* scroll() const { return scroll_; }
     int inner_width() const;
+    // A picker's least width: its longest entry and the caret.
+    static void size_picker(KitPicker* pick);
     // Drops the stamp and refreshes with the last inputs.
     void repaint_content();
     // Sets the sort (Show cells does not save it).
@@ -154,6 +156,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _build_frame();
@@ -168,6 +171,7 @@ private:
     void _fit();
     void _old_slot_move();
     void _fill_compact();
+    void _set_phone(bool on);
     void _place_compact();
     QString _first_custom() const;
     engine::Array _taxonomy(const QString& tab) const;
@@ -224,5 +228,7 @@ private:
     StashMatchRow* match_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* list_ = nullptr;
+    QWidget* phone_top_ = nullptr;
+    int phone_set_ = -1;
     QVBoxLayout* list_box_ = nullptr;
 };

@@ -45,6 +45,10 @@ TipLabel* wrapped(const QString& text, const QColor& tone, int px = Pal::BODY_PX
 
 StashGrid::StashGrid(AccountMenu& menu) : menu_(menu) {}
 
+KitTwice* StashGrid::break_button() const { return break_; }
+
+KitTwice* StashGrid::research_button() const { return research_; }
+
 StashGrid::Fit StashGrid::fit_cells(int width, int tab_columns, bool pane, bool touch, int phone_side)
 {
     Fit f;
@@ -242,7 +246,7 @@ void StashGrid::build(const Array& modules)
             cell->set_picked(picks.contains(cell->module_id()));
             cell->set_dim(cells_sort && narrowed && !p.passes);
             const QString id = cell->module_id();
-            QObject::connect(cell, &QAbstractButton::clicked, cell, [this, id] { click(id, QApplication::keyboardModifiers()); });
+            QObject::connect(cell, &QAbstractButton::clicked, cell, [this, id, cell] { click(id, cell->press_mods()); });
         }
     }
     auto* holder = new QWidget();

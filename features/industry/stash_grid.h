@@ -57,8 +57,8 @@ public:
 
     QWidget* grid_widget() const { return grid_; }
     QList<StashGridCell*> cells() const;
-    KitTwice* break_button() const { return break_; }
-    KitTwice* research_button() const { return research_; }
+    KitTwice* break_button() const;
+    KitTwice* research_button() const;
 
 private:
     QString _moving() const;

@@ -5,6 +5,7 @@
 #include "kit/kit.h"
 #include "kit/palette.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -68,6 +69,12 @@ void StashGridCell::leaveEvent(QEvent* event)
     hover_ = false;
     update();
     QAbstractButton::leaveEvent(event);
+}
+
+void StashGridCell::mousePressEvent(QMouseEvent* event)
+{
+    mods_ = event->modifiers();
+    QAbstractButton::mousePressEvent(event);
 }
 
 void StashGridCell::paintEvent(QPaintEvent*)

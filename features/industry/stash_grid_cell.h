@@ -33,6 +33,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+public:
+    // The modifiers held at the last press (Shift or Ctrl add to the picks).
+    Qt::KeyboardModifiers press_mods() const { return mods_; }
+
+private:
+    Qt::KeyboardModifiers mods_;
 
 private:
     engine::Dict module_;

@@ -64,6 +64,7 @@ StashMatchRow::StashMatchRow(AccountMenu& menu, QWidget* parent) : QWidget(paren
     auto_->addItem(QStringLiteral("Auto: off"), QStringLiteral("off"));
     auto_->addItem(QStringLiteral("Auto: break down"), QStringLiteral("break"));
     auto_->addItem(QStringLiteral("Auto: research"), QStringLiteral("research"));
+    for (KitPicker* p : {grade_pick_, quality_pick_, durability_pick_, auto_}) AccountMenu::size_picker(p);
     for (QWidget* w : {static_cast<QWidget*>(grade_pick_), static_cast<QWidget*>(quality_pick_),
                        static_cast<QWidget*>(durability_pick_), static_cast<QWidget*>(pick_), static_cast<QWidget*>(auto_)})
         flow->addWidget(w);

@@ -119,6 +119,7 @@ void StashRoomRows::rebuild()
         pick_ids_ << r.get_text(QStringLiteral("id"));
     }
     if (const int i = int(pick_ids_.indexOf(tab)); i >= 0) pick_->setCurrentIndex(i);
+    AccountMenu::size_picker(pick_);
     pick_->setVisible(!rows.isEmpty());
 
     // The name field and Rename.
