@@ -450,6 +450,7 @@ private:
     bool history_thumbnails_ = false;
     QPointer<QWidget> hold_head_;
     qint64 hold_from_ms_ = -1;
+    QPointF hold_pointer_;
     int hold_count_ = 0;
     QPointer<WorkspaceTimeline> timeline_;
     WorkspaceTrackerDisplay* trackers_ = nullptr;

@@ -18,6 +18,7 @@
 #include "workspace/workspace_registry.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineF>
@@ -78,6 +79,46 @@ bool seat_in_own_head(QWidget* panel, QWidget* bar)
         return true;
     }
     return false;
+}
+
+// The box layout (nested anywhere in from) that holds w as an item.
+QBoxLayout* box_holding(QLayout* from, QWidget* w)
+{
+    if (!from) return nullptr;
+    for (int i = 0; i < from->count(); ++i) {
+        QLayoutItem* item = from->itemAt(i);
+        if (item->widget() == w) return qobject_cast<QBoxLayout*>(from);
+        if (QBoxLayout* inner = box_holding(item->layout(), w)) return inner;
+    }
+    return nullptr;
+}
+
+// Any other sheet: the row that holds its Close button; the bar goes right after the title in
+// that row, else just before the Close button.
+bool seat_by_close(QWidget* panel, QWidget* bar)
+{
+    QAbstractButton* close = nullptr;
+    for (QAbstractButton* b : panel->findChildren<QAbstractButton*>(QStringLiteral("Close")))
+        if (b->isVisibleTo(panel) && !bar->isAncestorOf(b)) {
+            close = b;
+            break;
+        }
+    QWidget* host = close ? close->parentWidget() : nullptr;
+    auto* row = host ? box_holding(host->layout(), close) : nullptr;
+    if (!row || row->direction() > QBoxLayout::RightToLeft) return false;
+    if (QWidget* other = host->findChild<QWidget*>("WorkspaceHistory", Qt::FindDirectChildrenOnly); other && other != bar)
+        return false;
+    int at = row->indexOf(close);
+    for (int i = 0; i < row->count(); ++i)
+        if (QWidget* w = row->itemAt(i)->widget(); w && w->objectName() == QLatin1String("Title")) at = i + 1;
+    if (QWidget* hint = host->findChild<QWidget*>("EscHint", Qt::FindDirectChildrenOnly); hint && row->indexOf(hint) >= 0)
+        at = std::min(at, row->indexOf(hint));
+    if (bar->parentWidget() == host && row->indexOf(bar) >= 0) return true;
+    if (QWidget* from = bar->parentWidget(); from && from->layout()) from->layout()->removeWidget(bar);
+    bar->setParent(host);
+    bar->setObjectName(QStringLiteral("WorkspaceHistory"));
+    row->insertWidget(at, bar, 0, Qt::AlignVCenter);
+    return true;
 }
 
 }  // namespace
@@ -180,7 +221,7 @@ void RootWorkspace::_sync_workspace_history()
         QWidget* panel = panels_.value(id);
         if (!panel || panel->isHidden()) continue;
         if (workspace_pair.has_pair() && id != front) continue;
-        if (Kit::seat_workspace_history(panel, bar_) || seat_in_own_head(panel, bar_)) {
+        if (Kit::seat_workspace_history(panel, bar_) || seat_in_own_head(panel, bar_) || seat_by_close(panel, bar_)) {
             seat = panel;
             break;
         }
@@ -231,6 +272,7 @@ void RootWorkspace::_hold_workspace_back(const QPointF& global)
     workspace_hold_opened = false;
     hold_head_ = back_ ? back_->parentWidget() ? back_->parentWidget()->parentWidget() : nullptr : nullptr;
     workspace_hold_origin = QApplication::mouseButtons() & Qt::LeftButton ? std::optional<QPointF>(global) : std::nullopt;
+    hold_pointer_ = global;
     hold_from_ms_ = engine::now_msec();
     hold_count_ = workspace_hold;
 }
@@ -249,6 +291,7 @@ bool RootWorkspace::_workspace_hold_near(const QPointF& global) const
 
 void RootWorkspace::_workspace_back_motion(const QPointF& global)
 {
+    hold_pointer_ = global;
     if (hold_from_ms_ >= 0 && !_workspace_hold_near(global)) _cancel_workspace_hold();
 }
 
@@ -260,7 +303,7 @@ void RootWorkspace::_tick_workspace_hold()
     const QWidget* window = root_.window();
     const bool focused = !window || !window->windowHandle() || window->isActiveWindow() || QGuiApplication::platformName() == u"offscreen";
     if (hold_count_ != workspace_hold || !back_ || !back_->isVisible() || head != hold_head_ || !focused) return;
-    if (workspace_hold_origin && !_workspace_hold_near(QCursor::pos())) return;
+    if (!_workspace_hold_near(hold_pointer_)) return;
     _open_workspace_history_menu(back_, true);
     workspace_hold_opened = history_menu_ && history_menu_->isVisible();
 }

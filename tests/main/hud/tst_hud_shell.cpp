@@ -152,6 +152,8 @@ private Q_SLOTS:
             // A screen brought to the front stands at the top of the screens.
             QStringList want = named;
             if (pass > 0) want.move(want.indexOf("PlaceholderMarket"), want.indexOf("ShipInspect"));
+            // Once a screen has shown, the history bar sits in its head row, off the layer.
+            if (pass > 0) want.removeAll("WorkspaceHistory");
             // The goal chip, once placed, is raised to the front (only the hint overlay may
             // stand above it).
             if (top.last() == QLatin1String("GoalChip")) top.removeLast();
