@@ -67,7 +67,17 @@ QSize FlowBox::sizeHint() const
 void FlowBox::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
-    arrange(rect, true);
+    const int used = arrange(rect, true);
+    // The owner is at least as tall as the lines at the width it got: a width narrower than
+    // the one its height was asked for (a scroll bar that came) wraps onto one more line.
+    QWidget* owner = parentWidget();
+    if (!owner || owner->layout() != this) return;
+    const QVariant ours = owner->property("flow_min");
+    if (owner->minimumHeight() != 0 && !(ours.isValid() && ours.toInt() == owner->minimumHeight())) return;
+    const int want = used > rect.height() ? used : (ours.isValid() ? std::min(ours.toInt(), used) : 0);
+    if (want == owner->minimumHeight()) return;
+    owner->setProperty("flow_min", want > 0 ? QVariant(want) : QVariant());
+    owner->setMinimumHeight(want);
 }
 
 int FlowBox::flow(const QList<Cell>& cells, int width, int h_gap, int v_gap, QList<QRect>* placed)
