@@ -20,6 +20,7 @@
 #include "kit/tip_tabs.h"
 #include "tests/support/click_at.h"
 #include "tests/support/json_obj.h"
+#include "workspace/workspace_peek_card.h"
 
 #include <QFile>
 #include <QLabel>
@@ -233,6 +234,24 @@ private Q_SLOTS:
         QCOMPARE(cells.last()->module_id(), QStringLiteral("far"));
         QVERIFY(cells.last()->toolTip().startsWith("! Past the tab's end"));
         QCOMPARE(rig.empty_cell(5)->toolTip(), QStringLiteral("Empty cell."));
+    }
+
+    void peek_offers_the_module_while_it_stands()
+    {
+        Rig rig;
+        rig.open(haven_snap(weapons(2)), "weapons");
+        StashGridCell* cell = rig.cell("w1");
+        const QString token = WorkspacePeekCard::offered_token(cell);
+        QCOMPARE(token, QStringLiteral("weapons|w1|1"));
+        const WorkspacePeekReader read = WorkspacePeekCard::offered_reader(cell);
+        QCOMPARE(read(cell, token).get_dict("item").get_text("id"), QStringLiteral("w1"));
+        QVERIFY(!WorkspacePeekCard::offered_reader(rig.empty_cell(5)));
+        // Moved away: the offer is stale.
+        Array moved = weapons(2);
+        moved[1] = Var(module("w1", "weapon", 9));
+        Dict snap = haven_snap(moved);
+        rig.menu->refresh(snap, false);
+        QVERIFY(read(cell, token).empty());
     }
 
     void fitting_data()
