@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QSet>
 #include <QVBoxLayout>
@@ -838,6 +839,16 @@ void AccountMenu::_fit()
 void AccountMenu::resizeEvent(QResizeEvent* event)
 {
     KitPanel::resizeEvent(event);
+    // Outside a pane a new width builds the content afresh (once, at the end of the frame).
+    if (workspace_w_ <= 0 && isVisible() && mode_ && event->oldSize().width() != event->size().width() && !relayout_due_) {
+        relayout_due_ = true;
+        QPointer<AccountMenu> self(this);
+        engine::FrameLoop::instance().next_frame([self] {
+            if (!self) return;
+            self->relayout_due_ = false;
+            if (self->isVisible()) self->repaint_content();
+        });
+    }
     if (compact_set_ != compact()) {
         compact_set_ = compact();
         QPointer<AccountMenu> self(this);

@@ -237,5 +237,6 @@ private:
     QWidget* list_ = nullptr;
     QWidget* phone_top_ = nullptr;
     int phone_set_ = -1;
+    bool relayout_due_ = false;
     QVBoxLayout* list_box_ = nullptr;
 };

@@ -438,17 +438,15 @@ private Q_SLOTS:
     void sell_all()
     {
         Rig rig;
-        Dict snap = obj(R"({"docked":true,"material_slots":["copper","bulkhead","junk"],
-            "materials":{"copper":138,"bulkhead":2,"junk":5},
-            "material_info":{"copper":{"label":"Copper","kind":"element","bid":1000},"bulkhead":{"label":"Bulkhead","kind":"spool"},
-                             "junk":{"label":"Junk","kind":"scrap","bid":1}}})");
+        Dict snap = obj(R"({"docked":true,"material_slots":["copper","bulkhead"],
+            "materials":{"copper":138,"bulkhead":2},
+            "material_info":{"copper":{"label":"Copper","kind":"element","bid":1000},"bulkhead":{"label":"Bulkhead","kind":"spool"}}})");
         rig.open(snap, "materials");
         QVERIFY(rig.menu->sell_all_button()->isVisible());
         QVERIFY(rig.find<QWidget>("StashSell_copper"));
-        QVERIFY(rig.find<QWidget>("StashSell_junk"));
         QVERIFY(!rig.find<QWidget>("StashSell_bulkhead"));
         rig.press(rig.menu->sell_all_button());
-        QCOMPARE(rig.find<QLabel>("SellAllTotal")->text(), QStringLiteral("138,005 Scrip"));
+        QCOMPARE(rig.find<QLabel>("SellAllTotal")->text(), QStringLiteral("138,000 Scrip"));
         QCOMPARE(rig.find<QLabel>("SellAllKept")->text(), QStringLiteral("Kept, no NPC buyer: 2 Bulkhead"));
         QVERIFY(rig.ops.isEmpty());
         rig.press(rig.find<QWidget>("SellAllGo"));
@@ -460,6 +458,18 @@ private Q_SLOTS:
         QCOMPARE(rig.ops.size(), 1);
         rig.press(rig.find<QWidget>("StashSell_copper"));
         QCOMPARE(rig.ops.last(), (Dict{{"op", "stash_sell"}, {"mat", "copper"}}));
+    }
+
+    // The Industry table's own kinds show and sell (scrap in Salvage, refined in Refined).
+    void industry_kinds_sell()
+    {
+        Rig rig;
+        const Dict snap = obj(R"({"docked":true,"material_slots":["scrap","plate"],"materials":{"scrap":5,"plate":3},
+            "material_info":{"scrap":{"label":"Scrap","kind":"scrap","bid":1},"plate":{"label":"Plate","kind":"refined","bid":2}}})");
+        rig.open(snap, "materials");
+        QVERIFY(rig.find<QWidget>("StashGroup_Salvage"));
+        QVERIFY(rig.find<QWidget>("StashSell_scrap"));
+        QVERIFY(rig.find<QWidget>("StashSell_plate"));
     }
 
     void no_selling_data()
