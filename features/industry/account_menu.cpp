@@ -667,9 +667,10 @@ void AccountMenu::_head_sync()
     }
     set_shown(custom_row_, on && head == QLatin1String("custom"));
     set_shown(head_row_, on && !(small && head == QLatin1String("custom") && !grid));
-    // The room count and Buy row stand in the room row, or at the end of the head row on phones.
-    rooms_->place_room_box(phone ? head_row_ : room_row_);
-    set_shown(room_row_, on && grid && !phone);
+    // The room count and Buy row stand in the room row (on phones too: the head row wraps there,
+    // and a wrapped flow row in the scrolling column does not grow to hold them).
+    rooms_->place_room_box(room_row_);
+    set_shown(room_row_, on && grid);
     rooms_->set_room_shown(grid);
     set_shown(filter_, tab_ != QLatin1String("custom"));
     set_shown(sort_pick_, grid);

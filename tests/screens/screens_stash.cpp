@@ -116,8 +116,8 @@ private Q_SLOTS:
                 QVERIFY(c.pump([&] { return m->current_tab() == QLatin1String("custom_1"); }));
                 QCOMPARE(m->carried(), QStringLiteral("m302"));
                 c.settle(10);
-                named << "StashCustomRow" << "StashCustomTabs" << "StashTabName" << "StashRename" << "StashBuyTab" << "StashGrid";
-                if (!phone) named << "StashRoomCount" << "StashBuyRow";
+                named << "StashCustomRow" << "StashCustomTabs" << "StashTabName" << "StashRename" << "StashBuyTab";
+                if (!phone) named << "StashRoomCount" << "StashBuyRow" << "StashGrid";
             }
         } else if (part == QLatin1String("materials")) {
             QVERIFY(choose(c, m, "goods", 1, m->goods_tabs(), 0, QStringLiteral("Materials")));
@@ -136,7 +136,7 @@ private Q_SLOTS:
         // The parts a player scrolls to.
         for (const QString& name : named)
             if (QWidget* w = m->findChild<QWidget*>(name); w && m->scroll() && m->scroll()->widget()->isAncestorOf(w))
-                m->scroll()->ensureWidgetVisible(w, 0, 0);
+                m->scroll()->ensureWidgetVisible(w, 0, 16);
         c.settle(4);
         const Shot shot = shoot(c, QStringLiteral("stash_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
         QVERIFY(shot.saved);
