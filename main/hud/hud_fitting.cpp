@@ -33,6 +33,10 @@ void HudFitting::plug(Hud& hud)
                                               fit->hud_.root().snap,
                                               [room] { return room ? room->inspector_room() : QRectF(); }, true);
                    }});
+    // Every fit_preview reply reaches the sheet, shown or not; it drops what no longer fits.
+    s.add_handler({QStringLiteral("show_preview"), [fit](const Dict& msg) {
+                       if (fit->panel()) fit->panel()->show_preview(msg);
+                   }});
     s.add_handler({QStringLiteral("fitting_bring_list_soon"), [fit](const Dict&) {
                        if (fit->panel()) fit->panel()->bring_list_soon();
                    }});
