@@ -65,7 +65,11 @@ FittingPanel::FittingPanel(QWidget* parent) : KitPanel(parent)
     _mode_soon();
 }
 
-FittingPanel::~FittingPanel() = default;
+FittingPanel::~FittingPanel()
+{
+    // The stat details stand on the window; they go with the sheet.
+    delete _stat_details.data();
+}
 
 // ---------------------------------------------------------------- building
 

@@ -169,8 +169,7 @@ QRectF FittingPanel::_stat_room() const
     QRectF view = Kit::view_rect();
     QWidget* top = window();
     if (view.isEmpty()) view = QRectF(top->rect());
-    const QRectF room = view.adjusted(Kit::EDGE, Kit::EDGE, -Kit::EDGE, -Kit::EDGE);
-    return room.translated(QPointF(mapFrom(top, QPoint(0, 0))));
+    return view.adjusted(Kit::EDGE, Kit::EDGE, -Kit::EDGE, -Kit::EDGE);
 }
 
 // ---------------------------------------------------------------- payloads
@@ -233,14 +232,15 @@ void FittingPanel::_open_stat_details(QAbstractButton* button, const Dict& subje
     const Dict payload = _stat_payload(_ship(), subject);
     if (payload.empty()) return;
     if (!_stat_details) {
-        _stat_details = new StatSheet(this);
+        // On the window, so that the item card standing over the sheet does not cover it.
+        _stat_details = new StatSheet(window());
         connect(_stat_details, &StatSheet::source_asked, this, [this](const QString& id) { _inspect_stat_source(id); });
         connect(_stat_details, &StatSheet::hidden, this, [this] { _stat_details_closed(); });
     }
     _stat_subject = subject;
     _stat_data = payload;
     _stat_trigger = button;
-    const QRectF anchor(QPointF(button->mapTo(this, QPoint(0, 0))), QSizeF(button->size()));
+    const QRectF anchor(QPointF(button->mapTo(window(), QPoint(0, 0))), QSizeF(button->size()));
     _stat_details->show_stat(subject.get_text(QStringLiteral("label")), subject.get_text(QStringLiteral("value")),
                              payload.get_text(QStringLiteral("preview")), payload.get_array(QStringLiteral("sources")), _stat_room(), anchor,
                              payload.get_text(QStringLiteral("note")));
@@ -321,7 +321,7 @@ void FittingPanel::_fit_open_stat()
 {
     if (!_stat_popup_open() || !_is_stat_trigger(_stat_trigger)) return;
     QAbstractButton* b = _stat_trigger;
-    _stat_details->fit_stat(_stat_room(), QRectF(QPointF(b->mapTo(this, QPoint(0, 0))), QSizeF(b->size())));
+    _stat_details->fit_stat(_stat_room(), QRectF(QPointF(b->mapTo(window(), QPoint(0, 0))), QSizeF(b->size())));
 }
 
 // ---------------------------------------------------------------- keyboard

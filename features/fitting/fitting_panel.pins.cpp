@@ -23,6 +23,7 @@
 #include "kit/tip_label.h"
 
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -150,6 +151,15 @@ QString FittingPanel::_pin_keys()
 bool FittingPanel::_preview_events(QObject* watched, QEvent* e)
 {
     const QEvent::Type t = e->type();
+    // A press on a cell's picture or badge is a press on the cell.
+    if (t == QEvent::MouseButtonPress && pin_gesture(static_cast<QMouseEvent*>(e))) {
+        for (QObject* o = watched; o; o = o->parent())
+            if (auto* cell = qobject_cast<StashCell*>(o)) {
+                if (!_cell_list.contains(cell)) return false;
+                pin(cell->item_id());
+                return true;
+            }
+    }
     if (auto* cell = qobject_cast<StashCell*>(watched)) {
         if (!_cell_list.contains(cell)) return false;
         const QString id = cell->item_id();
@@ -165,13 +175,15 @@ bool FittingPanel::_preview_events(QObject* watched, QEvent* e)
                 cell->token());
         } else if (t == QEvent::Leave) {
             if (_fp->_want == id) _fp->_start_dwell(QString());
+        } else if ((t == QEvent::FocusIn || t == QEvent::FocusOut)
+                   && (static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason
+                       || static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason)) {
+            // The window or a popup took the keys: the player's focus did not move.
+            return false;
         } else if (t == QEvent::FocusIn) {
             if (_fp->_want != id) _fp->_start_dwell(id);
         } else if (t == QEvent::FocusOut) {
             if (!cell->underMouse() && _fp->_want == id) _fp->_start_dwell(QString());
-        } else if (t == QEvent::MouseButtonPress && pin_gesture(static_cast<QMouseEvent*>(e))) {
-            pin(id);
-            return true;
         }
         return false;
     }
@@ -356,7 +368,7 @@ Dict FittingPanel::_commit_info(const Dict& ship) const
 
 void FittingPanel::_build_commit(QVBoxLayout* box, const Dict& ship)
 {
-    if (Kit::phone()) return;
+    if (_phone_panes) return;
     const Dict rec = _commit_info(ship);
     if (rec.empty()) return;
     const QString text = rec.get_text(QStringLiteral("text"));
@@ -396,7 +408,7 @@ void FittingPanel::_put_down()
 
 void FittingPanel::_sync_thumb(const Dict& ship)
 {
-    if (!Kit::phone()) return;
+    if (!_phone_panes) return;
     const bool stash_pick = !_picked.isEmpty() && !_picked_fitted;
     const bool pinned = stash_pick && _pins.contains(_picked);
     QString tip;
@@ -486,7 +498,17 @@ void FittingPanel::_build_card(const Dict& ship)
     while (QLayoutItem* it = lay->takeAt(0)) {
         if (QWidget* w = it->widget()) {
             w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
+        } else if (QLayout* l = it->layout()) {
+            while (QLayoutItem* inner = l->takeAt(0)) {
+                if (QWidget* w = inner->widget()) {
+                    w->hide();
+                    w->setParent(nullptr);
+                    w->deleteLater();
+                }
+                delete inner;
+            }
         }
         delete it;
     }
@@ -571,7 +593,7 @@ void FittingPanel::_build_card(const Dict& ship)
             lay->addWidget(fit, 0, Qt::AlignVCenter);
         }
     }
-    if (!_picked_fitted && !Kit::phone()) {
+    if (!_picked_fitted && !_phone_panes) {
         const bool pinned = _pins.contains(id);
         TipButton* pin_b = Kit::button(pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"),
                                        pinned ? Kit::tip(QStringLiteral("Unpin"), QStringLiteral("lets this module go from the compare"), _pin_keys())

@@ -142,6 +142,7 @@ void StatLedger::_clear()
     while (QLayoutItem* it = lay_->takeAt(0)) {
         if (QWidget* w = it->widget()) {
             w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
         }
         delete it;
@@ -203,6 +204,7 @@ QWidget* StatLedger::_row(const Dict& row)
     lay->addWidget(a, 0, Qt::AlignVCenter);
     const QString delta = row.get_text(QStringLiteral("delta_text"));
     if (!delta.trimmed().isEmpty()) lay->addWidget(chip(delta, better_of(row.value(QStringLiteral("better")))), 0, Qt::AlignVCenter);
+    r->setMinimumHeight(std::max(20, lay->minimumSize().height()));
     return r;
 }
 
@@ -347,7 +349,9 @@ QWidget* StatLedger::_pair_row(const Dict& row)
     ChangeChip* c = chip(diff, better);
     if (!diff.isEmpty()) c->setToolTip(Kit::tip(QStringLiteral("B − A"), QStringLiteral("%1 with B against %2 with A").arg(b, a)));
     cl->addWidget(c, 0, Qt::AlignVCenter);
+    cell->setMinimumHeight(c->isHidden() ? 0 : c->sizeHint().height());
     lay->addWidget(cell, 0, Qt::AlignVCenter);
+    r->setMinimumHeight(std::max(20, lay->minimumSize().height()));
     return r;
 }
 
@@ -439,6 +443,7 @@ void StatLedger::set_loading(bool on)
     if (loading) {
         lay_->removeWidget(loading);
         loading->hide();
+        loading->setParent(nullptr);
         loading->deleteLater();
     }
 }
@@ -450,6 +455,7 @@ void StatLedger::set_failed(bool on)
         if (failed) {
             lay_->removeWidget(failed);
             failed->hide();
+            failed->setParent(nullptr);
             failed->deleteLater();
         }
         return;
