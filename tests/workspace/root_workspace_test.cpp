@@ -111,7 +111,8 @@ private Q_SLOTS:
         press(QStringLiteral("palette"));
         QVERIFY(ws->search_popup() && ws->search_popup()->isVisible());
         QTest::keyClick(ws->search_popup(), Qt::Key_Escape);
-        c.settle();
+        // A key typed into a field holds the keys for 400 ms.
+        c.settle(30);
         press(QStringLiteral("passives"));
         QVERIFY(c.shown(QStringLiteral("skills")));
     }
