@@ -214,9 +214,11 @@ void BM_fitting_hover(benchmark::State& state)
     engine::FrameLoop::instance().run_frame(1.0 / 60);
     QCoreApplication::processEvents();
     // One step: the hover changes and the column is rebuilt and laid out.
+    double build_s = 0;
     auto step = [&](const QString& id) {
         const auto t0 = Clock::now();
         fp._start_dwell(id);
+        build_s += seconds(Clock::now() - t0);
         column->layout()->activate();
         QCoreApplication::sendPostedEvents(column, QEvent::LayoutRequest);
         const double s = seconds(Clock::now() - t0);
@@ -247,6 +249,7 @@ void BM_fitting_hover(benchmark::State& state)
     state.counters["floor_ms"] = floor * 1e3;
     state.counters["p95_vs_floor"] = percentile(times, 0.95) / floor;
     state.counters["widgets"] = widgets;
+    state.counters["build_ms"] = build_s / double(times.size()) * 1e3;
     delete panel;
     Kit::set_tree(nullptr);
 }

@@ -37,6 +37,11 @@ void HudFitting::plug(Hud& hud)
     s.add_handler({QStringLiteral("show_preview"), [fit](const Dict& msg) {
                        if (fit->panel()) fit->panel()->show_preview(msg);
                    }});
+    // After a rank change from the item card the picked stash module is asked again.
+    s.add_handler({QStringLiteral("_repreview"), [fit](const Dict&) {
+                       FittingPanel* p = fit->panel();
+                       if (p && !p->picked().isEmpty() && !p->picked_fitted()) p->ask_preview(p->picked());
+                   }});
     s.add_handler({QStringLiteral("fitting_bring_list_soon"), [fit](const Dict&) {
                        if (fit->panel()) fit->panel()->bring_list_soon();
                    }});

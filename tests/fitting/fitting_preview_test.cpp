@@ -351,6 +351,92 @@ private Q_SLOTS:
         QVERIFY(sheet->isVisible());
     }
 
+    // A full weapon well of two copies: the commit waits (state 12) while the chip's new target
+    // has no answer yet, and then sends that target.
+    void commit_waits_for_the_chosen_target()
+    {
+        Road road;
+        Dict snap = berthed_snap();
+        Array ships = snap.get_array("ships");
+        Dict kestrel = ships[0].dict();
+        Array fitted = kestrel.get_array("fitted");
+        fitted << Var(Dict{{"id", "w9"}, {"slot", "weapon"}, {"name", "Old Laser"}, {"stats", Array{Var(Dict{{"key", "volley"}, {"value", 10}})}}});
+        kestrel.insert("fitted", fitted);
+        ships.replace(0, Var(kestrel));
+        snap.insert("ships", ships);
+        road.p()->refresh(snap);
+        road.rig.settle(2);
+        StashCell* c = cell(road.p(), "m02");
+        road.bring(c);
+        road.press(c);
+        // The default target is the weaker copy.
+        QCOMPARE(road.last_ask(), QString("101|m02|w9"));
+        auto reply = [&](const QString& out) {
+            Dict r = world_reply("fit_preview.item=m02");
+            r.insert("replaces", Dict{{"item", out}, {"well", "weapon"}});
+            road.p()->show_preview(r);
+            road.rig.settle(2);
+        };
+        reply("w9");
+        auto* commit = in_column<QAbstractButton>(road.p(), "Commit");
+        QVERIFY(commit && commit->isEnabled());
+        QCOMPARE(commit->property("state").toInt(), 9);
+        auto* chip = in_column<CompareTarget>(road.p(), "CompareTarget");
+        QCOMPARE(chip->label_text(), QString("vs Fitted: Weapon 2"));
+        chip->pick_index(0);
+        road.rig.settle(2);
+        QCOMPARE(road.last_ask(), QString("101|m02|k_w1"));
+        commit = in_column<QAbstractButton>(road.p(), "Commit");
+        QCOMPARE(commit->property("state").toInt(), 12);
+        QCOMPARE(commit->text(), QString("Swap"));
+        QVERIFY(!commit->isEnabled());
+        reply("k_w1");
+        commit = in_column<QAbstractButton>(road.p(), "Commit");
+        QVERIFY(commit->isEnabled());
+        QSignalSpy fits(road.p(), &FittingPanel::fit_swap_asked);
+        road.bring(commit);
+        road.press(commit);
+        QCOMPARE(fits.count(), 1);
+        QCOMPARE(fits.first().value(2).toString(), QString("k_w1"));
+    }
+
+    // A source row opens the fitted module's item card and closes the popup.
+    void a_source_opens_its_module()
+    {
+        Road road;
+        Dict snap = berthed_snap();
+        Array ships = snap.get_array("ships");
+        Dict kestrel = ships[0].dict();
+        Array fitted = kestrel.get_array("fitted");
+        for (int i = 0; i < fitted.size(); ++i)
+            if (fitted[i].get_text("id") == "k_sh1") {
+                Dict f = fitted[i].dict();
+                f.insert("stats", Array{Var(Dict{{"tag", "module"}, {"stat", "shield"}, {"text", "+120"}, {"label", "Shield"}})});
+                fitted.replace(i, Var(f));
+            }
+        kestrel.insert("fitted", fitted);
+        ships.replace(0, Var(kestrel));
+        snap.insert("ships", ships);
+        road.p()->refresh(snap);
+        road.rig.settle(2);
+        road.bring(cell(road.p(), "m04"));
+        road.press(cell(road.p(), "m04"));
+        road.answer("fit_preview.item=m04");
+        auto* trigger = in_column(road.p(), "Stat_shield_max");
+        road.bring(trigger);
+        road.press(trigger);
+        StatSheet* sheet = road.p()->stat_details();
+        QVERIFY(sheet->isVisible());
+        auto* source = sheet->findChild<QAbstractButton*>("Source");
+        QVERIFY(source);
+        QVERIFY(source->text().startsWith("Shield Booster  ·  "));
+        QSignalSpy inspect(road.p(), &FittingPanel::inspect_asked);
+        road.press(source);
+        QCOMPARE(inspect.count(), 1);
+        QCOMPARE(inspect.first().first().toString(), QString("k_sh1"));
+        QVERIFY(!sheet->isVisible());
+    }
+
     void phone_thumb_bar_blocked_commit()
     {
         set_phone(true);
