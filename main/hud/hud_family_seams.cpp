@@ -87,6 +87,8 @@ double HudWorkspaceSide::dock_foot() const { return hud_._dock_foot(); }
 
 QRectF HudWorkspaceSide::own_cell() const { return hud_._own_hex_screen(); }
 
+void HudWorkspaceSide::set_history_menu(QWidget* menu) { hud_.menus().workspace_history_menu = menu; }
+
 bool HudWorkspaceSide::close_top_popup() { return hud_._close_top_popup(); }
 
 bool HudWorkspaceSide::close_workspace_overlay()

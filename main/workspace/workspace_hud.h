@@ -57,6 +57,8 @@ public:
     // Closes the first workspace overlay found (the history list, the tactical map, an open
     // drawer, a text field's focus, the chat, the tier card, the shell's report box).
     virtual bool close_workspace_overlay() { return false; }
+    // The workspace's history list, for the Escape steps.
+    virtual void set_history_menu(QWidget* menu) {}
     // Keeps the command bar up at least this many seconds.
     virtual void hold_command(double seconds) {}
     // Runs after the HUD placed a widget (nullptr: after every pin).
