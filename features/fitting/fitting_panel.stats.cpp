@@ -56,9 +56,10 @@ void FittingPanel::_build_stats(const Dict& ship)
     for (QList<QPointer<QWidget>>* list : {&_stat_heads, &_stat_cards}) {
         for (const QPointer<QWidget>& card : *list) {
             if (!card) continue;
+            // Left in place until freed (moving a tree out costs more than the rebuild); lookups
+            // skip what is being freed.
             card->setProperty("being_freed", true);
             card->hide();
-            card->setParent(nullptr);
             card->deleteLater();
         }
         list->clear();

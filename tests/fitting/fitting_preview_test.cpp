@@ -57,10 +57,20 @@ SlotWell* fitted_well(FittingPanel* p, const QString& id)
     return nullptr;
 }
 
+bool freed(const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->property("being_freed").toBool()) return true;
+    return false;
+}
+
+// A part of the stat column as it stands (the cards of an earlier fill wait to be freed).
 template <class T = QWidget>
 T* in_column(FittingPanel* p, const QString& name)
 {
-    return p->stats_scroll()->widget()->findChild<T*>(name);
+    for (T* w : p->stats_scroll()->widget()->findChildren<T*>(name))
+        if (!freed(w)) return w;
+    return nullptr;
 }
 
 QString text_of(QWidget* root, const QString& name)

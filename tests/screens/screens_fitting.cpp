@@ -139,11 +139,22 @@ StashCell* cell_of(FittingPanel* p, const QString& id)
     return nullptr;
 }
 
+bool freed(const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->property("being_freed").toBool()) return true;
+    return false;
+}
+
+// A part of the stat column as it stands (the cards of an earlier fill wait to be freed).
 template <class T = QWidget>
 T* column_part(FittingPanel* p, const QString& name)
 {
     QWidget* col = p->stats_scroll()->widget();
-    return col ? col->findChild<T*>(name) : nullptr;
+    if (!col) return nullptr;
+    for (T* w : col->findChildren<T*>(name))
+        if (!freed(w)) return w;
+    return nullptr;
 }
 
 // Brings a part of the sheet into view: the page, the stash list and the stat column scroll.
