@@ -110,15 +110,30 @@ quint32 load4(const char* p)
     return h ^ (h >> 29);
 }
 
+// The bytes of a short string of each length up to 16, as masks of its two words.
+struct Masks {
+    quint64 lo, hi;
+};
+struct MaskTable {
+    Masks of[17] = {};
+    constexpr MaskTable()
+    {
+        for (size_t n = 0; n <= 16; ++n) {
+            of[n].lo = n >= 8 ? ~quint64(0) : (quint64(1) << (8 * n)) - 1;
+            of[n].hi = n >= 16 ? ~quint64(0) : n <= 8 ? 0 : (quint64(1) << (8 * (n - 8))) - 1;
+        }
+    }
+};
+constexpr MaskTable SHORT_MASKS;
+
 // Whether the n bytes at p are the n bytes at padded, which holds zeros past them up to 16
 // bytes. p may be read up to 16 bytes past its end (the parser pads its strings).
 [[gnu::always_inline]] inline bool same_short(const char* p, const char* padded, size_t n)
 {
     if (n > 16)
         return std::memcmp(p, padded, n) == 0;
-    const quint64 lo = n >= 8 ? ~quint64(0) : (quint64(1) << (8 * n)) - 1;
-    const quint64 hi = n >= 16 ? ~quint64(0) : n <= 8 ? 0 : (quint64(1) << (8 * (n - 8))) - 1;
-    return ((load8(p) ^ load8(padded)) & lo) == 0 && ((load8(p + 8) ^ load8(padded + 8)) & hi) == 0;
+    const Masks& m = SHORT_MASKS.of[n];
+    return (((load8(p) ^ load8(padded)) & m.lo) | ((load8(p + 8) ^ load8(padded + 8)) & m.hi)) == 0;
 }
 
 // A text box for the bytes of a parsed string.
@@ -221,19 +236,26 @@ class TextCache {
 public:
     static constexpr size_t MAX_LENGTH = 22;
 
-    detail::TextBox* get(std::string_view s)
+    [[gnu::always_inline]] detail::TextBox* get(std::string_view s)
     {
         if (s.size() > MAX_LENGTH)
             return make_text(s);
         const quint64 h = short_hash(s.data(), s.size());
+        const Slot* slots = slots_.get();
         size_t i = size_t(h) & mask_;
         for (;; i = (i + 1) & mask_) {
-            const Slot& slot = slots_[i];
+            const Slot& slot = slots[i];
             if (slot.length == s.size() && same_short(s.data(), slot.bytes, s.size()))
                 return slot.box;
             if (slot.length == EMPTY)
-                break;
+                return miss(s, h, i);
         }
+    }
+
+private:
+    // s is not in the table; i is the empty slot where it would go.
+    [[gnu::noinline]] detail::TextBox* miss(std::string_view s, quint64 h, size_t i)
+    {
         if (!seen_before(h))
             return make_text(s);
         const Interned* rec = Pool::texts().intern(s);
@@ -246,7 +268,6 @@ public:
         return box;
     }
 
-private:
     static constexpr quint8 EMPTY = 0xff;
     struct Slot {
         quint8 length = EMPTY;
