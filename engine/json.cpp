@@ -227,11 +227,11 @@ private:
 using KeyRec = Interned;
 
 // The short texts met again are interned. This thread's table of them (open addressing; each
-// slot the text's bytes and its box; interned texts live for the run, so it only grows) is
-// looked up first. A text not in it is marked in a filter of texts seen, and interned when the
-// filter says it was seen before, so that a text met once costs no pool room. The filter starts
-// again once a quarter of its bits are set; a false "seen" interns a text met once, which costs
-// a little of the pool and nothing else.
+// slot the text's bytes and its box; interned texts live for the run, so it only grows, up to
+// a bound) is looked up first. A text not in it is marked in a filter of texts seen, and
+// interned when the filter says it was seen before, so that a text met once costs no pool room.
+// The filter starts again once a quarter of its bits are set; a false "seen" interns a text met
+// once, which costs a little of the pool and nothing else.
 class TextCache {
 public:
     static constexpr size_t MAX_LENGTH = 22;
@@ -256,15 +256,19 @@ private:
     // s is not in the table; i is the empty slot where it would go.
     [[gnu::noinline]] detail::TextBox* miss(std::string_view s, quint64 h, size_t i)
     {
-        if (!seen_before(h))
+        if (full_ || !seen_before(h))
             return make_text(s);
         const Interned* rec = Pool::texts().intern(s);
         if (!rec)
             return make_text(s);  // the pool is full, or the text is empty
         auto* box = const_cast<detail::TextBox*>(&rec->box);
         put(slots_[i], s, box);
-        if (++count_ * 2 > mask_ + 1)
-            grow();
+        if (++count_ * 2 > mask_ + 1) {
+            if (mask_ + 1 < MAX_SLOTS)
+                grow();
+            else
+                full_ = true;  // what it holds it keeps; later texts are plain ones
+        }
         return box;
     }
 
@@ -276,11 +280,15 @@ private:
     };
     static_assert(sizeof(Slot::bytes) >= 16 && sizeof(Slot) == 32);
     static constexpr size_t FIRST_SLOTS = 1024;
+    // At most this many slots (half of them used): a larger table is a cache miss a look-up,
+    // dearer than the plain text it saves.
+    static constexpr size_t MAX_SLOTS = 16384;
     static constexpr size_t FILTER_BITS = size_t(1) << 16;
 
     std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(FIRST_SLOTS);
     size_t mask_ = FIRST_SLOTS - 1;
     size_t count_ = 0;
+    bool full_ = false;
     std::unique_ptr<quint64[]> filter_ = std::make_unique<quint64[]>(FILTER_BITS / 64);
     size_t filter_set_ = 0;
 
