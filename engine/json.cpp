@@ -110,6 +110,14 @@ quint32 load4(const char* p)
     return h ^ (h >> 29);
 }
 
+// A slot for hash h in a table of mask + 1 slots (a power of two): from the high bits of a
+// multiple of h, as the low bits of short_hash() alone cluster for texts that share a prefix
+// ("npc-0001", "npc-0002", ...).
+[[gnu::always_inline]] inline size_t home(quint64 h, size_t mask)
+{
+    return size_t((h * 0x9e3779b97f4a7c15ull) >> 40) & mask;
+}
+
 // The bytes of a short string of each length up to 16, as masks of its two words.
 struct Masks {
     quint64 lo, hi;
@@ -242,7 +250,7 @@ public:
             return make_text(s);
         const quint64 h = short_hash(s.data(), s.size());
         const Slot* slots = slots_.get();
-        size_t i = size_t(h) & mask_;
+        size_t i = home(h, mask_);
         for (;; i = (i + 1) & mask_) {
             const Slot& slot = slots[i];
             if (slot.length == s.size() && same_short(s.data(), slot.bytes, s.size()))
@@ -304,7 +312,8 @@ private:
     bool seen_before(quint64 h)
     {
         bool seen = true;
-        for (const unsigned bit : {unsigned(h >> 24) & (FILTER_BITS - 1), unsigned(h >> 44) & (FILTER_BITS - 1)}) {
+        const quint64 mixed = h * 0xc2b2ae3d27d4eb4full;
+        for (const unsigned bit : {unsigned(mixed >> 48) & (FILTER_BITS - 1), unsigned(mixed >> 32) & (FILTER_BITS - 1)}) {
             quint64& word = filter_[bit / 64];
             const quint64 mask = quint64(1) << (bit % 64);
             if (!(word & mask)) {
@@ -328,7 +337,7 @@ private:
             const Slot& slot = slots_[s];
             if (slot.length == EMPTY)
                 continue;
-            size_t i = size_t(short_hash(slot.bytes, slot.length)) & (count - 1);
+            size_t i = home(short_hash(slot.bytes, slot.length), count - 1);
             while (fresh[i].length != EMPTY)
                 i = (i + 1) & (count - 1);
             fresh[i] = slot;
@@ -361,7 +370,7 @@ struct ParseState {
         std::vector<const KeyRec*>& guess = guesses[context];
         if (i < guess.size() && guess[i] && guess[i]->is(s.data(), s.size()))
             return guess[i];
-        const KeyRec*& slot = key_slots[short_hash(s.data(), s.size()) & (KEY_SLOTS - 1)];
+        const KeyRec*& slot = key_slots[home(short_hash(s.data(), s.size()), KEY_SLOTS - 1)];
         const KeyRec* rec = slot && slot->is(s.data(), s.size()) ? slot : Pool::keys().intern(s);
         if (!rec)
             return nullptr;
