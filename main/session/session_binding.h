@@ -27,6 +27,7 @@ public:
     void route_buy_all(const engine::Dict& msg) override;
     void drop_buy_all_press(const engine::Dict& refusal) override;
     void on_trace_reply(const engine::Dict& msg) override;
+    void show_preview(const engine::Dict& msg) override;
     bool skills_pending() const override;
     void skill_poll_sent() override;
     void skill_poll_refused(const QString& op) override;
