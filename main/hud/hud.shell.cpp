@@ -113,6 +113,11 @@ QRectF Hud::_drawer_band(const QRectF& band)
     const TipButton* tab = shell_.drawer_tabs.value(DrawerMode::FLEET);
     if (tab && tab->isVisible() && band.right() - (tab->geometry().right() + 1 + Kit::EDGE) >= DRAWER_BAND_MIN)
         left = std::max(left, double(tab->geometry().right() + 1) + Kit::EDGE);
+    // So does the Layouts button under the tab.
+    if (const QWidget* b = workspace_ ? workspace_->layout_phone_button() : nullptr; b && b->isVisible() && shell_.hud_layer) {
+        const double right = b->mapTo(shell_.hud_layer, QPoint(b->width(), 0)).x() + Kit::EDGE;
+        if (band.right() - right >= DRAWER_BAND_MIN) left = std::max(left, right);
+    }
     if (band.right() - left < DRAWER_BAND_MIN) return band;
     return QRectF(left, band.y(), band.right() - left, band.height());
 }

@@ -1,5 +1,9 @@
 #include "main/hud/hud_family_seams.h"
 
+#include "hud/status_capsule.h"
+#include "hud/titan_panel.h"
+#include "kit/kit.h"
+
 #include "hud/dock_bar.h"
 #include "hud/dock_bar_tray.h"
 
@@ -67,6 +71,21 @@ QString HudWorkspaceSide::drawer_open() const { return hud_.drawer_open(); }
 QWidget* HudWorkspaceSide::drawer(const QString& key) const { return hud_.shell().drawers.value(key); }
 
 QWidget* HudWorkspaceSide::drawer_tab(const QString& key) const { return hud_.shell().drawer_tabs.value(key); }
+
+bool HudWorkspaceSide::capsule_clears(const QRectF& spot) const
+{
+    QWidget* cap = hud_.caps().cap;
+    if (!cap || !cap->isVisible()) return true;
+    // The capsule's band, down to the foot of the Titan panel under it.
+    QRectF band = hud_._drawer_band(hud_.rects()["capsule"]);
+    band.setTop(cap->y());
+    double foot = cap->geometry().bottom();
+    if (QWidget* titan = hud_.caps().titan_hud; titan && titan->isVisible()) foot = std::max(foot, double(titan->geometry().bottom()));
+    band.setBottom(foot);
+    if (!band.intersects(spot)) return true;
+    // The band narrows beside the spot where that leaves it its least width.
+    return band.right() - (spot.right() + Kit::EDGE) >= Hud::DRAWER_BAND_MIN;
+}
 
 void HudWorkspaceSide::open_drawer(const QString& key, bool fold_immediately) { hud_._open_drawer(key, fold_immediately); }
 

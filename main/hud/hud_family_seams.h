@@ -24,6 +24,7 @@ public:
     QString drawer_open() const override;
     QWidget* drawer(const QString& key) const override;
     QWidget* drawer_tab(const QString& key) const override;
+    bool capsule_clears(const QRectF& spot) const override;
     void open_drawer(const QString& key, bool fold_immediately) override;
     void layout_hud() override;
     void repin(QWidget* node) override;

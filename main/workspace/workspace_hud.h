@@ -38,6 +38,9 @@ public:
     virtual QString drawer_open() const { return {}; }
     virtual QWidget* drawer(const QString& key) const { return nullptr; }
     virtual QWidget* drawer_tab(const QString& key) const { return nullptr; }
+    // Whether the status capsule (and the Titan panel under it) can stand clear of a spot in
+    // the HUD layer: the phone's Layouts button takes no spot under them.
+    virtual bool capsule_clears(const QRectF& spot) const { return true; }
     virtual void open_drawer(const QString& key, bool fold_immediately) {}
     virtual void layout_hud() {}
     virtual void repin(QWidget* node) {}

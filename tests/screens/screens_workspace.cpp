@@ -4,6 +4,7 @@
 // chooser. Taken in the standard contrast only.
 
 #include "tests/screens/screens_client.h"
+#include "tests/support/click_at.h"
 #include "tests/screens/screen_check.h"
 
 #include "engine/settings.h"
@@ -296,12 +297,15 @@ private Q_SLOTS:
     void workspace_popups_data()
     {
         part_rows({"details", "chooser"});
+        // A phone wide enough for the Layouts button beside the capsule.
+        QTest::newRow("chooser_wide_phone") << QStringLiteral("chooser_wide") << true;
     }
     void workspace_popups()
     {
         QFETCH(QString, part);
         QFETCH(bool, phone);
-        Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        const bool wide = part == QLatin1String("chooser_wide");
+        Client c(phone, {}, true, wide ? QSize(1000, 560) : phone ? PHONE : QSize(1600, 900), true);
         QVERIFY(log_in_world(c));
         Hud* hud = c.hud();
         QVERIFY(hud);
@@ -320,11 +324,14 @@ private Q_SLOTS:
             c.settle(20);
             ws->_workspace_layout_save(QStringLiteral("build"));
             if (phone) {
-                // On a phone the chooser opens from the button beside the open fleet drawer.
+                // On a phone the chooser opens from the button beside the open fleet drawer;
+                // 800 px across leave it no room beside the capsule, and it gives way (the game
+                // menu keeps Layouts).
                 hud->_open_drawer(DrawerMode::FLEET, true);
                 c.settle(20);
-                QVERIFY(ws->layout_phone_button() && ws->layout_phone_button()->isVisible());
-                ws->layout_phone_button()->click();
+                QCOMPARE(ws->layout_phone_button() && ws->layout_phone_button()->isVisible(), wide);
+                if (wide) QCOMPARE(click_at(&c.window, centre_in(ws->layout_phone_button(), &c.window)), ws->layout_phone_button());
+                else hud->_on_menu(Hud::LAYOUTS_ID);
             } else {
                 hud->_on_menu(Hud::LAYOUTS_ID);
             }
