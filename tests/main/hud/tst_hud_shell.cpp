@@ -138,7 +138,7 @@ private Q_SLOTS:
         const QStringList named{
             "EdgeGlow", "SheetScrim", "PlaceholderJournal", "PlaceholderMarket", "FittingPanel",
             "PlaceholderHelp", "FleetsPanel", "PlaceholderCharter", "PlaceholderIndustry", "PlaceholderSettings",
-            "PlaceholderStash", "PlaceholderMerchant", "SkillsPanel", "QuestPanel", "LootWindow",
+            "AccountMenu", "PlaceholderMerchant", "SkillsPanel", "QuestPanel", "LootWindow",
             "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",
             "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceHistory", "WorkspacePaneRing",
             "WorkspaceDivider"};
