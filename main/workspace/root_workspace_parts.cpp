@@ -45,6 +45,15 @@ using Result = WorkspaceLayoutStore::Result;
 
 namespace {
 
+// Whether deleteLater was called on the object or its destruction has begun.
+struct BeingDeleted : QObject {
+    static bool check(const QObject* o)
+    {
+        const QObjectData* d = (o->*(&BeingDeleted::d_ptr)).data();
+        return d && (d->wasDeleted || d->deleteLaterCalled);
+    }
+};
+
 QRectF on_layer(QWidget* w, QWidget* layer)
 {
     if (!w || !layer || !w->isVisible())
@@ -675,7 +684,7 @@ void RootWorkspace::_sync_workspace_peek_source(int generation)
     while (w && !w->property(WorkspacePeekCard::OFFER).isValid()) w = w->parentWidget();
     const QString token = w ? WorkspacePeekCard::offered_token(w) : QString();
     // A source that is hidden or being taken down is never touched.
-    if (!w || !w->isVisible() || w->property("being_deleted").toBool() || token.isEmpty() ||
+    if (!w || !w->isVisible() || BeingDeleted::check(w) || token.isEmpty() ||
         !WorkspacePeekCard::offered_reader(w)) {
         _dismiss_workspace_peek();
         return;
