@@ -12,6 +12,7 @@
 #include "hud/hud_layer.h"
 #include "hud/news_ticker_strip.h"
 #include "hud/hud_tac.h"
+#include "kit/kit_panel.h"
 #include "hud/skill_polls.h"
 #include "hud/titan_panel.h"
 #include <QApplication>
@@ -105,6 +106,21 @@ bool HudWorkspaceSide::danger_under(const QRectF& rect) const { return hud_._dan
 double HudWorkspaceSide::dock_foot() const { return hud_._dock_foot(); }
 
 QRectF HudWorkspaceSide::own_cell() const { return hud_._own_hex_screen(); }
+
+QList<QRectF> HudWorkspaceSide::column_parts() const
+{
+    QList<QRectF> out;
+    QWidget* layer = hud_.shell().hud_layer;
+    if (!layer) return out;
+    const auto add = [&](const QWidget* w) {
+        if (w && w->isVisible()) out << QRectF(w->mapTo(layer, QPoint(0, 0)), QSizeF(w->size()));
+    };
+    for (const KitPanel* p : hud_.shell().shell_heads) add(p);
+    for (const KitPanel* p : hud_.shell().shell_feet) add(p);
+    add(hud_.shell().nav_row);
+    if (HudTacticalMap* tac = hud_.sheets().tac_map.get()) out << tac->sector_card();
+    return out;
+}
 
 void HudWorkspaceSide::set_history_menu(QWidget* menu) { hud_.menus().workspace_history_menu = menu; }
 

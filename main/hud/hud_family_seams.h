@@ -37,6 +37,7 @@ public:
     bool close_top_popup() override;
     bool close_workspace_overlay() override;
     void set_history_menu(QWidget* menu) override;
+    QList<QRectF> column_parts() const override;
     void hold_command(double seconds) override;
     void on_placed(std::function<void(QWidget* node)> placed) override;
     void on_search_pressed(std::function<void()> pressed) override;
