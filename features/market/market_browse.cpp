@@ -6,6 +6,7 @@
 #include "engine/json.h"
 #include "kit/kit.h"
 #include "kit/kit_boxes.h"
+#include "kit/flow_box.h"
 #include "kit/kit_list_filter.h"
 #include "kit/palette.h"
 #include "kit/tip_label.h"
@@ -14,6 +15,7 @@
 #include "market/market_state.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -41,13 +43,13 @@ MarketBrowse::MarketBrowse(MarketState& state, bool desktop, QWidget* parent) : 
     auto* col = KitBoxes::column(this, 8, QMargins());
     find_ = new QWidget();
     find_->setObjectName(QStringLiteral("FindRow"));
-    auto* row = KitBoxes::row(find_, 8, QMargins());
+    auto* row = new FlowBox(find_, 8, 6);
     search_ = new QLineEdit();
     search_->setObjectName(QStringLiteral("MarketSearch"));
     search_->setPlaceholderText(QStringLiteral("Search items"));
     search_->setMinimumWidth(180);
     search_->setToolTip(Kit::tip(QStringLiteral("Search items"), QStringLiteral("narrows the list to names that contain what you type.")));
-    row->addWidget(search_, 1);
+    row->addWidget(search_);
     owned_ = Kit::style_check(new QCheckBox(QStringLiteral("Owned")));
     owned_->setObjectName(QStringLiteral("Owned"));
     owned_->setToolTip(Kit::tip(QStringLiteral("Owned"),
@@ -57,6 +59,8 @@ MarketBrowse::MarketBrowse(MarketState& state, bool desktop, QWidget* parent) : 
     filter_->guard = parent;
     row->addWidget(filter_);
     col->addWidget(find_);
+    // The flow row wraps: its height follows its width.
+    find_->installEventFilter(this);
     note_ = new TipLabel();
     note_->setObjectName(QStringLiteral("PickNote"));
     note_->setWordWrap(true);
@@ -93,6 +97,15 @@ MarketBrowse::MarketBrowse(MarketState& state, bool desktop, QWidget* parent) : 
     connect(tree_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* r) {
         if (!filling_ && needle_.isEmpty() && !owned_on_) opened_.remove(path_of(r));
     });
+}
+
+bool MarketBrowse::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == find_ && event->type() == QEvent::Resize) {
+        const int h = find_->layout()->heightForWidth(find_->width());
+        if (h > 0 && h != find_->minimumHeight()) find_->setMinimumHeight(h);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString MarketBrowse::path_of(const QTreeWidgetItem* row)
@@ -262,7 +275,9 @@ void MarketBrowse::fill(bool keep_scroll)
         filter_->set_taxonomy(tax_.rows);
     }
     const bool on = filter_on();
-    const Array tail{listed, view.value(QStringLiteral("listed_labels")), Var(needle_), Var(owned_on_), Var(Array(owned_keys_.keys().begin(), owned_keys_.keys().end())),
+    Array owned_list;
+    for (const QString& k : owned_keys_.keys()) owned_list.append(Var(k));
+    const Array tail{listed, view.value(QStringLiteral("listed_labels")), Var(needle_), Var(owned_on_), Var(owned_list),
                      Var(Array{Var(filter_->category), Var(filter_->subcategory)}), Var(MarketCatalogue::subs_dict(tax_)), Var(on)};
     const QString stamp = state_.tree_json() + engine::json::write_text(Var(tail));
     if (stamp == stamp_) {

@@ -56,6 +56,9 @@ public:
 Q_SIGNALS:
     void picked(const QString& key);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void _on_expanded(QTreeWidgetItem* row);
     void _build_lazy(QTreeWidgetItem* row);

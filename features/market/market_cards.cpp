@@ -159,8 +159,18 @@ QWidget* MarketCards::card(const Context& c, bool sells, bool wide, bool dur)
             auto* b = Kit::button(text.toUpper(), head_tip(k, sells), QStringLiteral("quiet"));
             b->setObjectName(QStringLiteral("Head_") + column);
             b->setFocusPolicy(Qt::NoFocus);
-            Kit::slim(b, Pal::LABEL_PX);
-            width[k] = std::max(width[k], int(b->sizeHint().width()));
+            b->set_px(Pal::LABEL_PX);
+            // A flat head: the column's name, no frame, as wide as its column.
+            for (const char* state : {"normal", "hover", "pressed", "hover_pressed", "focus"}) {
+                auto flat = Kit::surface(Pal::alpha(Pal::PEARL, 0.0), Pal::alpha(Pal::PEARL, 0.0), 0);
+                flat->set_content_margins(QMarginsF(0, 2, 0, 2));
+                b->set_box(QString::fromLatin1(state), flat);
+            }
+            b->set_text_colour(QStringLiteral("normal"), Kit::ink(Pal::INK_300));
+            b->set_text_colour(QStringLiteral("hover"), Kit::ink(Pal::INK_100));
+            b->setMinimumSize(0, 0);
+            const QFontMetricsF fm(Kit::sized(Kit::body_font(), Pal::LABEL_PX));
+            width[k] = std::max(width[k], int(std::ceil(fm.horizontalAdvance(b->text()) * 1.12)) + 4);
             QObject::connect(b, &QAbstractButton::clicked, b, [sort = c.sort, column] {
                 if (sort) sort(column);
             });

@@ -57,7 +57,9 @@ void MarketPage::clear()
             if (w == parts.browse || w == parts.banner) continue;
             QLayoutItem* item = parts.body_col->takeAt(i);
             if (w) {
+                // Out of the tree at once (a press may be running inside it), freed later.
                 w->hide();
+                w->setParent(nullptr);
                 w->deleteLater();
             }
             delete item;
@@ -67,6 +69,7 @@ void MarketPage::clear()
             QLayoutItem* item = parts.trade_col->takeAt(0);
             if (QWidget* w = item->widget()) {
                 w->hide();
+                w->setParent(nullptr);
                 w->deleteLater();
             }
             delete item;

@@ -417,6 +417,14 @@ void MarketWindow::host_paint()
         const QSignalBlocker quiet(tabs_);
         tabs_->setCurrentIndex(int(MarketState::TAB_KEYS.indexOf(state_.tab())));
     }
+    // On a phone the banner sits under the tabs over the list, and inside the page over a book.
+    if (!desktop) {
+        const bool list_page = state_.tab() == QLatin1String("browse") && (book.empty() || state_.listing());
+        main_->removeWidget(banner_);
+        body_col_->removeWidget(banner_);
+        if (list_page) main_->insertWidget(main_->indexOf(bar_) + 1, banner_);
+        else body_col_->insertWidget(0, banner_);
+    }
     const int scroll_at = scroll_->verticalScrollBar()->value();
     page_.paint(use, arranged_, Kit::phone());
     if (review_open) host_close_review(MarketState::PAGE_CHANGED);

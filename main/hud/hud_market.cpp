@@ -37,7 +37,7 @@ void HudMarket::plug(Hud& hud)
                          auto* w = new MarketWindow(layer);
                          *seat = w;
                          QObject::connect(w, &MarketWindow::order_asked, w, [&hud](const Dict& op) {
-                             hud.wire(QStringLiteral("market_window"), QStringLiteral("order_asked"), op);
+                             hud.wire(QStringLiteral("market_window"), QStringLiteral("order_asked"), Dict{{"op", op}});
                          });
                          QObject::connect(w, &MarketWindow::workspace_book_changed, w, [&hud](const QString& key) {
                              hud.wire(QStringLiteral("market_window"), QStringLiteral("workspace_book_changed"), Dict{{"book_key", key}});
