@@ -38,6 +38,12 @@ public:
 
     // Builds the tree when its stamp changed (the arrangement decides whether the filter is on).
     void fill(bool keep_scroll);
+    // Builds it again whatever its stamp.
+    void refill()
+    {
+        stamp_.clear();
+        fill(false);
+    }
     void set_arrangement(const QString& arrangement, bool desktop);
     // Release: search emptied, Owned unticked, every path, lazy row and stamp forgotten.
     void release();

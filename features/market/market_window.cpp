@@ -453,11 +453,7 @@ void MarketWindow::host_paint()
 
 void MarketWindow::host_fill_tree(bool keep_scroll) { browse_->fill(keep_scroll); }
 
-void MarketWindow::host_show()
-{
-    show();
-    raise();
-}
+void MarketWindow::host_show() { show(); }
 
 void MarketWindow::host_close_review(const QString& reason)
 {

@@ -1,5 +1,9 @@
 #include "main/hud/hud_family_seams.h"
 
+#include "main/core/root_core.h"
+#include "main/hud/hud_market.h"
+#include "market/market_window.h"
+
 #include "hud/dock_bar.h"
 #include "hud/dock_bar_tray.h"
 
@@ -24,6 +28,13 @@
 QWidget* HudWorkspaceSide::layer() const { return hud_.shell().hud_layer; }
 
 QWidget* HudWorkspaceSide::landing() const { return hud_.landing(); }
+
+engine::Array HudWorkspaceSide::market_items() const {
+    MarketWindow* w = HudMarket::window(hud_);
+    if (!w) return {};
+    w->set_snap(hud_.root().snap);
+    return w->workspace_items();
+}
 
 QWidget* HudWorkspaceSide::part(const QString& name) const {
     if (name == u"top_bar") return hud_.top().top_bar;

@@ -17,6 +17,7 @@ public:
     QWidget* part(const QString& name) const override;
     WorkspaceEditable* editable(const QString& name) const override;
     bool in_combat() const override;
+    engine::Array market_items() const override;
     bool modal_up() const override;
     bool chat_open() const override;
     bool report_open() const override;

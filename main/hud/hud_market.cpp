@@ -1,5 +1,6 @@
 #include "main/hud/hud_market.h"
 
+#include "hud/hud_layer.h"
 #include "main/core/root_core.h"
 #include "main/hud/hud.h"
 #include "main/workspace/root_workspace.h"
@@ -10,6 +11,12 @@
 #include <memory>
 
 using engine::Dict;
+
+MarketWindow* HudMarket::window(const Hud& hud)
+{
+    QWidget* layer = hud.shell().hud_layer;
+    return layer ? layer->findChild<MarketWindow*>(QStringLiteral("MarketWindow")) : nullptr;
+}
 
 void HudMarket::plug(Hud& hud)
 {
@@ -49,10 +56,8 @@ void HudMarket::plug(Hud& hud)
                          MarketWindow* w = *seat;
                          if (!w || !hud.workspace()) return;
                          w->set_snap(hud.root().snap);
-                         // A command from the search, a tracker or the timeline opens nothing the
-                         // window cannot carry out.
+                         // A command the window cannot carry out opens it with a line that says so.
                          const Dict command = route.get_dict(QStringLiteral("command"));
-                         if (!command.empty() && (hud.root().snap.empty() || !w->can_workspace(command))) return;
                          hud.workspace()->_show_centre(QStringLiteral("market"), route);
                          w->open_panel(route.get_bool(QStringLiteral("resume")), route.get_text(QStringLiteral("item")), command);
                      },

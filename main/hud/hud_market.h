@@ -5,9 +5,12 @@
 // while it shows, and the handlers by which the session hands it `market` replies.
 
 class Hud;
+class MarketWindow;
 
 class HudMarket {
 public:
     HudMarket() = delete;
     static void plug(Hud& hud);
+    // The market window in the HUD layer; none before the workspace made it.
+    static MarketWindow* window(const Hud& hud);
 };

@@ -993,6 +993,21 @@ Array RootWorkspace::_workspace_search_candidates(const QString& query) const
                          {"command", "sell"}, {"command_value", name.toLower()},
                          {"owned", item.get_int("count", item.get_int("qty"))}, {"searchable", false}});
     }
+    // The market's books: a "Market" row opens the book; a material book the player holds also
+    // gives a hidden sell command that fills the market's sell form.
+    QSet<QString> sell_keys;
+    for (const Var& r : rows) sell_keys.insert(r.get_text("key"));
+    for (const Var& e : hud_->market_items()) {
+        const QString key = e.get_text("key");
+        const QString label = e.get_text("label");
+        rows.append(Dict{{"key", "book:" + key}, {"label", label}, {"detail", "Market"}, {"icon", "storefront"},
+                         {"route", "market"}, {"params", Dict{{"item", key}}}, {"terms", Array{"Market " + label, key}}});
+        if (key.startsWith(QLatin1String("mat:")) && e.get_int("available") > 0 && !sell_keys.contains("sell:" + key))
+            rows.append(Dict{{"key", "sell:" + key}, {"rank_key", "book:" + key}, {"label", label},
+                             {"detail", "Market sell form"}, {"route", "market"}, {"params", Dict{{"item", key}}},
+                             {"command", "sell"}, {"command_value", label.toLower()}, {"available", e.get_int("available")},
+                             {"owned", e.get_int("available")}, {"searchable", false}});
+    }
     for (const Var& ship : root_.snap.get_array("ships")) {
         const QString id = ship.get_text("id");
         const QString name = ship.get_text("name");
@@ -1038,7 +1053,7 @@ bool RootWorkspace::_run_workspace_search_result(const Dict& row, QWidget* trigg
         done = screens.open(QStringLiteral("market"),
                             Dict{{"item", params.get_text("item")},
                                  {"command", Dict{{"kind", "sell"}, {"item", params.get_text("item")},
-                                                  {"quantity", params.get_int("quantity")}}}},
+                                                  {"qty", params.get_int("quantity")}}}},
                             trigger);
     } else if (route == QLatin1String("haven")) {
         popup_->hide();

@@ -28,6 +28,8 @@ public:
     // The editable face of a part ("orders", "goal"); none when the part is not editable.
     virtual WorkspaceEditable* editable(const QString& name) const { return nullptr; }
     virtual bool in_combat() const { return false; }
+    // The market's books for the search: entries {key, label, available}; none without a market.
+    virtual engine::Array market_items() const { return {}; }
     virtual bool modal_up() const { return false; }
     virtual bool chat_open() const { return false; }
     // The report box shows (it counts as an open sheet in the desktop shell).

@@ -7,10 +7,12 @@
 
 #include "main/hud/hud.h"
 #include "main/workspace/root_workspace.h"
+#include "workspace/workspace_search_popup.h"
 #include "market/market_browse.h"
 #include "market/market_window.h"
 #include "tests/support/click_at.h"
 
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTreeWidget>
 
@@ -51,6 +53,15 @@ void quiet(Dict& world)
     Dict snap = world.get_dict(QStringLiteral("snap"));
     snap.erase(QStringLiteral("incursion_warning"));
     world.insert(QStringLiteral("snap"), engine::Var(snap));
+}
+
+// Closes the window with its Close button.
+bool press_close(Client& c, MarketWindow* w)
+{
+    QWidget* close = w->findChild<QWidget*>(QStringLiteral("Close"));
+    if (!close || !close->isVisible()) return false;
+    click_at(&c.window, centre_in(close, &c.window));
+    return c.pump([&] { return !w->isVisible(); });
 }
 
 }  // namespace
@@ -129,6 +140,30 @@ private Q_SLOTS:
         QVERIFY2(w->width() < 560, qPrintable(QString::number(w->width())));
         QVERIFY(w->findChild<QWidget*>(QStringLiteral("BarRow"))->isVisible());
         const Shot shot = shoot(c, QStringLiteral("market_pane"), {"MarketWindow", "MarketTabs", "MarketTree", "Hero"});
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // The workspace search finds the market's books once it knows them: typing "Iron" and Enter opens the book.
+    void from_search()
+    {
+        Client c(false, {}, true, QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
+        MarketWindow* w = open_market(c);
+        QVERIFY(w);
+        QVERIFY(press_close(c, w));
+        RootWorkspace* ws = c.workspace();
+        ws->_open_workspace_search();
+        c.settle(4);
+        QLineEdit* field = ws->search_popup()->field();
+        QVERIFY(field && field->isVisible());
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("Market Iron"));
+        c.settle(4);
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(c.pump([&] { return w->isVisible() && w->state().book().get_text(QStringLiteral("type")) == QLatin1String("mat:iron"); }));
+        c.settle(10);
+        const Shot shot = shoot(c, QStringLiteral("market_from_search"), {"MarketWindow", "Hero", "Sellers"});
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
     }

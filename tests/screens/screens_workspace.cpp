@@ -52,7 +52,7 @@ private Q_SLOTS:
         QTest::newRow("search_desktop") << "search" << false << QStringList{"WorkspaceSearch", "Results", "Close"};
         QTest::newRow("search_phone") << "search" << true << QStringList{"WorkspaceSearch", "Results", "Close"};
         QTest::newRow("pair_desktop") << "pair" << false
-                                      << QStringList{"FittingPanel", "PlaceholderMarket", "WorkspaceDivider",
+                                      << QStringList{"FittingPanel", "MarketWindow", "WorkspaceDivider",
                                                      "WorkspaceBar", "WorkspaceTray", "ParkedSummary"};
         QTest::newRow("pair_phone") << "pair" << true
                                     << QStringList{"FittingPanel", "WorkspaceBar", "WorkspaceTray",
