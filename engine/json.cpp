@@ -89,7 +89,7 @@ quint32 load4(const char* p)
 }
 
 // A hash of a short string (at most 32 bytes are looked at: the first and last sixteen).
-quint64 short_hash(const char* p, size_t n)
+[[gnu::always_inline]] inline quint64 short_hash(const char* p, size_t n)
 {
     quint64 a, b;
     if (n >= 16) {
@@ -112,7 +112,7 @@ quint64 short_hash(const char* p, size_t n)
 
 // Whether the n bytes at p are the n bytes at padded, which holds zeros past them up to 16
 // bytes. p may be read up to 16 bytes past its end (the parser pads its strings).
-bool same_short(const char* p, const char* padded, size_t n)
+[[gnu::always_inline]] inline bool same_short(const char* p, const char* padded, size_t n)
 {
     if (n > 16)
         return std::memcmp(p, padded, n) == 0;
@@ -124,10 +124,15 @@ bool same_short(const char* p, const char* padded, size_t n)
 // A text box for the bytes of a parsed string.
 detail::TextBox* make_text(std::string_view s)
 {
-    quint8 bits = 0;  // every byte or-ed together: a branch-free pass
-    for (const char c : s)
-        bits |= quint8(c);
-    if (bits >= 0x80)
+    // Every byte or-ed together, eight at a time: a branch-free pass.
+    const char* p = s.data();
+    size_t n = s.size();
+    quint64 bits = 0;
+    for (; n >= 8; p += 8, n -= 8)
+        bits |= load8(p);
+    for (; n > 0; ++p, --n)
+        bits |= quint8(*p);
+    if (bits & 0x8080808080808080ull)
         return detail::TextBox::make(to_qstring(s));
     return detail::TextBox::make_ascii(s.data(), qsizetype(s.size()));
 }
@@ -206,43 +211,102 @@ private:
 };
 using KeyRec = Interned;
 
-// Direct-mapped cache of recent short strings. A string met a second time is interned, so
-// that every later copy of it is made and dropped without a reference count; a string met once
-// costs only its bytes in a slot. A clash replaces the slot.
+// The short texts met again are interned. This thread's table of them (open addressing; each
+// slot the text's bytes and its box; interned texts live for the run, so it only grows) is
+// looked up first. A text not in it is marked in a filter of texts seen, and interned when the
+// filter says it was seen before, so that a text met once costs no pool room. The filter starts
+// again once a quarter of its bits are set; a false "seen" interns a text met once, which costs
+// a little of the pool and nothing else.
 class TextCache {
 public:
     static constexpr size_t MAX_LENGTH = 22;
-    static constexpr size_t SLOTS = 2048;
 
     detail::TextBox* get(std::string_view s)
     {
         if (s.size() > MAX_LENGTH)
             return make_text(s);
-        Slot& slot = slots_[short_hash(s.data(), s.size()) & (SLOTS - 1)];
-        if (slot.length == s.size() && same_short(s.data(), slot.bytes, s.size())) {
-            if (slot.box)
+        const quint64 h = short_hash(s.data(), s.size());
+        size_t i = size_t(h) & mask_;
+        for (;; i = (i + 1) & mask_) {
+            const Slot& slot = slots_[i];
+            if (slot.length == s.size() && same_short(s.data(), slot.bytes, s.size()))
                 return slot.box;
-            if (const Interned* rec = Pool::texts().intern(s)) {
-                slot.box = const_cast<detail::TextBox*>(&rec->box);
-                return slot.box;
-            }
-            return make_text(s);  // the pool is full
+            if (slot.length == EMPTY)
+                break;
         }
-        slot.length = quint8(s.size());
-        slot.box = nullptr;
-        std::memset(slot.bytes, 0, sizeof slot.bytes);
-        std::memcpy(slot.bytes, s.data(), s.size());
-        return make_text(s);
+        if (!seen_before(h))
+            return make_text(s);
+        const Interned* rec = Pool::texts().intern(s);
+        if (!rec)
+            return make_text(s);  // the pool is full, or the text is empty
+        auto* box = const_cast<detail::TextBox*>(&rec->box);
+        put(slots_[i], s, box);
+        if (++count_ * 2 > mask_ + 1)
+            grow();
+        return box;
     }
 
 private:
+    static constexpr quint8 EMPTY = 0xff;
     struct Slot {
-        quint8 length = 0xff;    // empty slot
+        quint8 length = EMPTY;
         char bytes[MAX_LENGTH];  // zero-padded past the length
-        detail::TextBox* box = nullptr;  // interned, once met again
+        detail::TextBox* box = nullptr;
     };
     static_assert(sizeof(Slot::bytes) >= 16 && sizeof(Slot) == 32);
-    std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(SLOTS);
+    static constexpr size_t FIRST_SLOTS = 1024;
+    static constexpr size_t FILTER_BITS = size_t(1) << 16;
+
+    std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(FIRST_SLOTS);
+    size_t mask_ = FIRST_SLOTS - 1;
+    size_t count_ = 0;
+    std::unique_ptr<quint64[]> filter_ = std::make_unique<quint64[]>(FILTER_BITS / 64);
+    size_t filter_set_ = 0;
+
+    static void put(Slot& slot, std::string_view s, detail::TextBox* box)
+    {
+        slot.length = quint8(s.size());
+        std::memset(slot.bytes, 0, sizeof slot.bytes);
+        std::memcpy(slot.bytes, s.data(), s.size());
+        slot.box = box;
+    }
+
+    // Whether the filter had the text of hash h; marks it when not.
+    bool seen_before(quint64 h)
+    {
+        bool seen = true;
+        for (const unsigned bit : {unsigned(h >> 24) & (FILTER_BITS - 1), unsigned(h >> 44) & (FILTER_BITS - 1)}) {
+            quint64& word = filter_[bit / 64];
+            const quint64 mask = quint64(1) << (bit % 64);
+            if (!(word & mask)) {
+                seen = false;
+                word |= mask;
+                ++filter_set_;
+            }
+        }
+        if (filter_set_ > FILTER_BITS / 4) {
+            std::memset(filter_.get(), 0, FILTER_BITS / 8);
+            filter_set_ = 0;
+        }
+        return seen;
+    }
+
+    void grow()
+    {
+        const size_t count = (mask_ + 1) * 2;
+        auto fresh = std::make_unique<Slot[]>(count);
+        for (size_t s = 0; s <= mask_; ++s) {
+            const Slot& slot = slots_[s];
+            if (slot.length == EMPTY)
+                continue;
+            size_t i = size_t(short_hash(slot.bytes, slot.length)) & (count - 1);
+            while (fresh[i].length != EMPTY)
+                i = (i + 1) & (count - 1);
+            fresh[i] = slot;
+        }
+        slots_ = std::move(fresh);
+        mask_ = count - 1;
+    }
 };
 
 // One parser, one padded input buffer and the caches per thread, reused line after line.

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -195,7 +199,17 @@ TextBox* TextBox::make_ascii(const char* bytes, qsizetype n)
     header->flags = QArrayData::ArrayOptions();
     header->alloc = n;
     auto* chars = reinterpret_cast<char16_t*>(block + TEXT_HEADER);
-    for (qsizetype i = 0; i < n; ++i)
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes widened at a time.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(chars + i), _mm_unpacklo_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(chars + i + 8), _mm_unpackhi_epi8(b, zero));
+    }
+#endif
+    for (; i < n; ++i)
         chars[i] = char16_t(quint8(bytes[i]));
     chars[n] = 0;
     auto* box = reinterpret_cast<TextBox*>(block + at);

@@ -10,14 +10,14 @@ PACKAGES=(
   qt6-websockets-dev qt6-svg-dev qt6-multimedia-dev
   gstreamer1.0-plugins-base
   qt6-declarative-dev qt6-quick3d-dev
-  qml6-module-qtquick qml6-module-qtquick-window qml6-module-quick3d
+  qml6-module-qtquick qml6-module-qtquick-window qml6-module-quick3d qml6-module-qtqml-workerscript
   qt6-qpa-plugins qt6-image-formats-plugins
   libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri
   zlib1g-dev libisal-dev libsimdjson-dev libtsl-ordered-map-dev libbenchmark-dev
   xvfb xauth openssl python3 python3-websockets
   xdotool x11-apps imagemagick
   python3-fonttools fonts-noto-core fonts-inter-variable
-  qt6-shadertools-dev
+  qt6-shadertools-dev libtinygltf-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)

@@ -1,7 +1,7 @@
 #include "fitting/fitting_stage.h"
 
 #include "engine/frame_loop.h"
-#include "fitting/ship_view_3d.h"
+#include "facet/ship_view_3d.h"
 #include "fitting/stage_art.h"
 #include "kit/kit.h"
 #include "kit/palette.h"

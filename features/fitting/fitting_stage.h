@@ -6,7 +6,7 @@
 // geometry by overriding paint_stage.
 
 #include "engine/var.h"
-#include "fitting/ship_view_3d.h"
+#include "facet/ship_view_3d.h"
 #include "fitting/stage_geometry.h"
 #include "kit/kit_panel.h"
 

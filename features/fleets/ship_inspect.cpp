@@ -1,5 +1,7 @@
 #include "fleets/ship_inspect.h"
 
+#include "facet/ship_view_3d.h"
+
 #include "engine/frame_loop.h"
 #include "engine/json.h"
 #include "fleets/card_words.h"
@@ -65,6 +67,40 @@ void InspectStage::set_picture(const QImage& picture, bool police)
     update();
 }
 
+void InspectStage::set_ship(const Dict& row)
+{
+    epoch_ = ShipView3D::epoch();
+    const bool can = !row.empty() && ShipView3D::available(row);
+    if (can && !view_) {
+        view_ = ShipView3D::make(this);
+        if (view_) view_->setObjectName(QStringLiteral("InspectProjection"));
+    }
+    if (view_ && (!can || !view_->show_ship(row))) {
+        ShipView3D* gone = view_;
+        view_ = nullptr;
+        gone->hide();
+        gone->deleteLater();
+    }
+    if (view_) {
+        place_view();
+        view_->show();
+    }
+    update();
+}
+
+void InspectStage::place_view()
+{
+    if (!view_) return;
+    // The ship stands over the rings' centre.
+    view_->place(QPointF(0, 0), QSizeF(size()), QPointF(0.5 * width(), 0.58 * height()));
+}
+
+void InspectStage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place_view();
+}
+
 QRectF InspectStage::picture_rect(const QSizeF& area, const QSizeF& image)
 {
     if (image.width() <= 0 || image.height() <= 0) return QRectF();
@@ -96,6 +132,7 @@ void InspectStage::paintEvent(QPaintEvent*)
     QColor inner = Kit::ink(Pal::INK_300);
     inner.setAlphaF(0.35);
     ring(0.7 * reach, 0.7 * reach * 0.26, inner);
+    if (view_) return;
     const QRectF at = picture_rect(size(), picture_.size());
     if (!at.isEmpty()) p.drawImage(at, picture_);
     if (police_ && !at.isEmpty()) Constabulary::draw_livery(p, at);
@@ -321,8 +358,9 @@ void ShipInspect::_build()
     group_->setToolTip(group);
     group_->setVisible(!group.isEmpty());
     // The picture.
-    InspectStage* stage = make_stage && !phone_ ? make_stage(nullptr) : new InspectStage();
+    auto* stage = new InspectStage();
     stage->set_picture(words.picture, words.police);
+    if (own_ && !phone_) stage->set_ship(row_);
     stage_ = stage;
     auto* actions = new QWidget();
     actions->setObjectName(QStringLiteral("InspectActions"));

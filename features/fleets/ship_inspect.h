@@ -22,13 +22,20 @@ class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
-// The picture of the sheet. The hangar's 3D projection takes this place; until it is built the
-// flat stand-in draws the floor rings and the ship picture.
+#include "facet/ship_view_3d.h"
+
+// The picture of the sheet: the floor rings with the ship's 3D projection standing on them
+// where a model is available (an own ship, not on a phone), else its flat picture.
 class InspectStage : public QWidget {
     Q_OBJECT
 public:
     explicit InspectStage(QWidget* parent = nullptr);
     void set_picture(const QImage& picture, bool police);
+    // Shows the ship row in 3D when it can; an empty row (or none available) keeps the picture.
+    void set_ship(const engine::Dict& row);
+    ShipView3D* view_3d() const { return view_; }
+    // The 3D switch's epoch the projection was made for.
+    int view_epoch() const { return epoch_; }
     QImage picture() const { return picture_; }
     // Where a picture of that size stands in an area.
     static QRectF picture_rect(const QSizeF& area, const QSizeF& image);
@@ -37,8 +44,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void place_view();
+    void resizeEvent(QResizeEvent* event) override;
+
     QImage picture_;
     bool police_ = false;
+    QPointer<ShipView3D> view_;
+    int epoch_ = 0;
 };
 
 class ShipInspect : public KitPanel {
@@ -61,8 +73,6 @@ public:
 
     explicit ShipInspect(QWidget* parent = nullptr);
 
-    // Makes the 3D projection in place of the flat stand-in (the hangar's seam).
-    static inline std::function<InspectStage*(QWidget*)> make_stage;
     // What the sheet knows of the scene for the inspect words (distance, wing in view).
     std::function<InspectWords::Scene()> scene;
 

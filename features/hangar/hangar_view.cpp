@@ -2,7 +2,8 @@
 
 #include "engine/frame_loop.h"
 #include "hangar/hangar_dock.h"
-#include "hangar/hangar_views.h"
+#include "facet/ship_view_3d.h"
+#include "hangar/hangar_space.h"
 #include "hangar/service_card.h"
 #include "kit/kit.h"
 #include "kit/kit_list_filter.h"
@@ -31,13 +32,9 @@ void HangarView::build()
     setMouseTracking(false);
     // Its children stay inside it.
     room_ = new HangarRoom(this);
-    if (HangarViews::make_backdrop) {
-        backdrop_ = HangarViews::make_backdrop(room_);
-        if (backdrop_) {
-            backdrop_->setObjectName(QStringLiteral("HangarSpace"));
-            backdrop_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        }
-    }
+    backdrop_ = new HangarSpace(room_);
+    backdrop_->setObjectName(QStringLiteral("HangarSpace"));
+    backdrop_->setAttribute(Qt::WA_TransparentForMouseEvents);
     stage_ = new HangarStage(this);
     ruler_ = Kit::rule(this, HangarLayout::RULER_W);
     ruler_->setObjectName(QStringLiteral("HangarRuler"));
@@ -73,7 +70,7 @@ bool HangarView::phone_now() const { return Kit::phone(); }
 
 bool HangarView::pad_on() const { return Pal::new_look() && !phone_now(); }
 
-bool HangarView::holo_wanted() const { return pad_on() && HangarViews::ship_available(active_); }
+bool HangarView::holo_wanted() const { return pad_on() && ShipView3D::available(active_); }
 
 double HangarView::ship_y() const { return stage_ ? stage_->ship_y() : 0.0; }
 
@@ -156,8 +153,8 @@ QRectF HangarView::caption_rect() const
 void HangarView::sync_view()
 {
     bool wanted = holo_wanted();
-    if (wanted && !view_ && HangarViews::make_ship_view) {
-        view_ = HangarViews::make_ship_view(this);
+    if (wanted && !view_) {
+        view_ = ShipView3D::make(this);
         if (view_) {
             view_->setObjectName(QStringLiteral("Hologram"));
             view_->stackUnder(ruler_);
@@ -165,7 +162,7 @@ void HangarView::sync_view()
     }
     if (wanted && view_ && !view_->show_ship(active_)) wanted = false;
     if (!wanted && view_) {
-        ShipViewSeam* gone = view_;
+        ShipView3D* gone = view_;
         view_ = nullptr;
         gone->hide();
         gone->deleteLater();

@@ -10,14 +10,14 @@
 #include "hangar/hangar_room.h"
 #include "hangar/hangar_stage.h"
 #include "hangar/hangar_status.h"
-#include "hangar/hangar_views.h"
 #include "hud/hangar_seam.h"
 #include "kit/box_style.h"
 
 #include <QHash>
 #include <QPointer>
 
-class BackdropSeam;
+class HangarSpace;
+#include "facet/ship_view_3d.h"
 class HangarDock;
 class KitRuler;
 class ServiceCard;
@@ -46,7 +46,7 @@ public:
     bool has_dock_row() const override { return true; }
     bool pad_on() const;
     bool holo_wanted() const;
-    ShipViewSeam* view_3d() const { return view_; }
+    ShipView3D* view_3d() const { return view_; }
     double ship_y() const;
     static QRect art_bounds(const QImage& texture) { return HangarStage::art_bounds(texture); }
     static void projector_pad(QPainter& canvas, const QPointF& centre, double rx, double ry, const QRectF& area)
@@ -73,7 +73,7 @@ public:
     HangarDock* dock() const { return dock_; }
     HangarStage* stage() const { return stage_; }
     HangarRoom* room() const { return room_; }
-    BackdropSeam* backdrop() const { return backdrop_; }
+    HangarSpace* backdrop() const { return backdrop_; }
     KitRuler* ruler() const { return ruler_; }
 
 protected:
@@ -99,12 +99,12 @@ private:
     engine::Dict snap_;
     engine::Dict active_;
     HangarRoom* room_ = nullptr;
-    BackdropSeam* backdrop_ = nullptr;
+    HangarSpace* backdrop_ = nullptr;
     HangarStage* stage_ = nullptr;
     KitRuler* ruler_ = nullptr;
     QHash<QString, ServiceCard*> cards_;
     HangarDock* dock_ = nullptr;
-    QPointer<ShipViewSeam> view_;
+    QPointer<ShipView3D> view_;
     HangarLayout::Out out_;
     QRectF tracker_;  // the kept tracker reservation, global
     int layouts_ = 0;

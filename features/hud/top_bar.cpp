@@ -52,6 +52,22 @@ int need_of(const QWidget* w)
     return std::max({w->sizeHint().width(), w->minimumSizeHint().width(), w->minimumWidth()});
 }
 
+}  // namespace
+
+double TopBar::workspace_tray_room() const
+{
+    const QMargins m = row_->contentsMargins();
+    double room = width() - m.left() - m.right();
+    for (int i = 0; i < row_->count(); ++i) {
+        const QWidget* w = row_->itemAt(i)->widget();
+        if (!w || w == tray_host_ || w == notice_ || !w->isVisibleTo(this)) continue;
+        room -= need_of(w) + row_->spacing();
+    }
+    return std::max(0.0, room);
+}
+
+namespace {
+
 void put_colour(QLabel* l, const QColor& c)
 {
     if (!l) return;
@@ -123,6 +139,12 @@ TopBar::TopBar(QWidget* parent) : QWidget(parent)
     notice_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     notice_->installEventFilter(this);
     row_->addWidget(notice_, 1);
+    tray_host_ = new QWidget(this);
+    tray_host_->setObjectName(QStringLiteral("TopBarTrayHost"));
+    auto* tray_row = new QHBoxLayout(tray_host_);
+    tray_row->setContentsMargins(0, 0, 0, 0);
+    tray_host_->hide();
+    row_->addWidget(tray_host_);
 
     const QFont value = Kit::tabular_body_font();
     auto pair = [&](QLabel*& v, const QString& unit, const QString& name) {

@@ -63,6 +63,11 @@ public:
     // The lowest global y of what hangs under the bar now (the open capsule); the place chips'
     // tooltips stand below it. Unset: they stand where the toolkit puts them.
     std::function<int()> tip_floor;
+    // The seat of the workspace's tray of parked screens in the row, right after the notice.
+    QWidget* workspace_tray_host() const { return tray_host_; }
+    // The room the row leaves the tray: the bar's width less its margins and less every other
+    // shown item with the row's gap.
+    double workspace_tray_room() const;
     // Syncs applied (records that differed from the last one).
     int applied() const { return applied_; }
 
@@ -103,6 +108,7 @@ private:
     KitBoxLabel* risk_ = nullptr;
     KitBoxLabel* storm_ = nullptr;
     TipLabel* notice_ = nullptr;
+    QWidget* tray_host_ = nullptr;
     QColor notice_tone_ = QColor(0, 0, 0, 0);
     QLabel* scrip_ = nullptr;
     QLabel* quanta_ = nullptr;

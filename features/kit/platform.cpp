@@ -105,3 +105,10 @@ QStringList Platform::user_args()
 }
 
 void Platform::set_user_args(std::optional<QStringList> args) { g_user_args = std::move(args); }
+
+QString Platform::renderer_kind()
+{
+    if (headless()) return QStringLiteral("none");
+    if (is_phone() || is_web()) return QStringLiteral("mobile");
+    return QStringLiteral("full");
+}

@@ -36,6 +36,9 @@ public:
     // True when the client runs without a display (the offscreen or minimal platform, or no
     // GUI application at all).
     static bool headless();
+    // The 3D renderer that runs: "full" (desktop OpenGL), "mobile" (phones and the web) or "none"
+    // (no display: the 3D views are not available).
+    static QString renderer_kind();
     // Tests: force the headless answer; nullopt goes back to asking the platform.
     static void set_headless_override(std::optional<bool> headless);
 

@@ -124,7 +124,8 @@ public:
 };
 
 // Sheets that take refusals by the refused op's prefix.
-enum class Sheet { Market, Charter, Fleets, Quests, Journal, Skills, Industry, Fitting };
+// Stash takes no refusal by prefix: it claims the ops it sent (sheet_claims).
+enum class Sheet { Market, Charter, Fleets, Quests, Journal, Skills, Industry, Fitting, Stash };
 
 // The HUD: building the interface and its per-frame pieces.
 class HudHooks {
@@ -169,6 +170,8 @@ public:
     // The sheet that takes the refusals of its own requests, while it shows.
     virtual bool sheet_visible(Sheet sheet) { return false; }
     virtual void sheet_refuse(Sheet sheet, const QString& reason) {}
+    // Whether the sheet sent the refused op (it frees what waited for the answer).
+    virtual bool sheet_claims(Sheet sheet, const QString& op) { return false; }
     // A `blocks` message (the blocked pilots' names and the list's capacity).
     virtual void apply_blocks(const engine::Dict& msg) {}
     // The market window: whether there is one, a `market` reply for it, and a refusal of a

@@ -260,6 +260,7 @@ public:
     void _plug_own_parts();
     bool sheet_visible(Sheet sheet) override;
     void sheet_refuse(Sheet sheet, const QString& reason) override;
+    bool sheet_claims(Sheet sheet, const QString& op) override;
     // Sends journal_open, then shows the journal.
     void _open_journal(const engine::Dict& route);
     // False when the stash refused the tab and group; the status line says so then.

@@ -8,6 +8,7 @@
 #include "main/hud/hud_market.h"
 #include "main/hud/hud_quests.h"
 #include "main/hud/hud_skills.h"
+#include "main/hud/hud_stash_plug.h"
 #include "kit/palette.h"
 #include "main/hud/hud_item_card.h"
 #include "main/workspace/root_workspace.h"
@@ -40,6 +41,8 @@ void Hud::_plug_own_parts()
     HudSkills::plug(*this);
     // The quest sheet and the goal chip of the quests family.
     HudQuests::plug(*this);
+    // The stash screen of the industry family.
+    HudStashPlug::plug(*this);
     // The market window.
     HudMarket::plug(*this);
     if (!workspace_) return;
@@ -63,14 +66,9 @@ void Hud::_plug_own_parts()
                if (fleets && fleets->screens() && fleets->screens()->open_inspect_route(route))
                    workspace_->_show_centre(QStringLiteral("inspect"), route);
            }});
-    // Screens whose sheets are later subsystems (the journal, the stash): the placeholder stands
-    // in for the panel, and the HUD's opener asks first.
+    // The journal is a later subsystem: the placeholder stands in for its panel, and the HUD's
+    // opener asks first.
     t.add({QStringLiteral("journal"), {}, [this](const Dict& route, QWidget*) { _open_journal(route); }});
-    t.add({QStringLiteral("stash"), {}, [this](const Dict& route, QWidget*) {
-               const Dict asked = workspace_->_workspace_layout_context(QStringLiteral("stash"), route);
-               _open_stash(route.get_bool(QStringLiteral("resume")), asked.get_text(QStringLiteral("tab")),
-                           asked.get_text(QStringLiteral("group")));
-           }});
     // The Wrecks window.
     t.add({QStringLiteral("loot"),
            [this](QWidget* layer) -> ScreenPanel { return {sheets_.wrecks->make_window(layer), nullptr}; },
@@ -82,6 +80,14 @@ bool Hud::sheet_visible(Sheet sheet)
     for (const HudSlots::RefusalSheet& r : slots_.refusal_sheets())
         if (r.sheet == sheet && r.visible && r.visible()) return true;
     return false;
+}
+
+bool Hud::sheet_claims(Sheet sheet, const QString& op)
+{
+    bool claimed = false;
+    for (const HudSlots::RefusalSheet& r : slots_.refusal_sheets())
+        if (r.sheet == sheet && r.claims && r.claims(op)) claimed = true;
+    return claimed;
 }
 
 void Hud::sheet_refuse(Sheet sheet, const QString& reason)

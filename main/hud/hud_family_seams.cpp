@@ -1,9 +1,5 @@
 #include "main/hud/hud_family_seams.h"
 
-#include "main/core/root_core.h"
-#include "main/hud/hud_market.h"
-#include "market/market_window.h"
-
 #include "hud/dock_bar.h"
 #include "hud/dock_bar_tray.h"
 
@@ -11,6 +7,13 @@
 #include "hud/hud_cards.h"
 #include "hud/hud_layer.h"
 #include "hud/news_ticker_strip.h"
+#include "hud/hud_tac.h"
+#include "hud/skill_polls.h"
+#include "hud/titan_panel.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include "hud/top_bar.h"
 #include "kit/tip_button.h"
 #include "login/landing.h"
@@ -29,13 +32,6 @@ QWidget* HudWorkspaceSide::layer() const { return hud_.shell().hud_layer; }
 
 QWidget* HudWorkspaceSide::landing() const { return hud_.landing(); }
 
-engine::Array HudWorkspaceSide::market_items() const {
-    MarketWindow* w = HudMarket::window(hud_);
-    if (!w) return {};
-    w->set_snap(hud_.root().snap);
-    return w->workspace_items();
-}
-
 QWidget* HudWorkspaceSide::part(const QString& name) const {
     if (name == u"top_bar") return hud_.top().top_bar;
     if (name == u"nav_row") return hud_.shell().nav_row;
@@ -43,6 +39,11 @@ QWidget* HudWorkspaceSide::part(const QString& name) const {
     if (name == u"orders") return hud_.strips().command_bar.data();
     if (name == u"goal") return hud_.quests().goal_chip.data();
     if (name == u"news_ticker") return hud_.caps().news_ticker;
+    if (name == u"titan") return hud_.caps().titan_hud;
+    if (name == u"touch_strip") return hud_.shell().touch_strip.data();
+    if (name == u"jump_spool") return hud_.sheets().jump_spool.data();
+    if (name == u"alert_banner") return hud_.sheets().alert_banner;
+    if (name == u"qline_toasts") return hud_.quests().qline_toasts;
     return nullptr;
 }
 
@@ -79,6 +80,52 @@ engine::Dict HudWorkspaceSide::goal_pick() const
 {
     return hud_.quests().goal_chip ? hud_.quests().goal_chip->item() : engine::Dict();
 }
+
+bool HudWorkspaceSide::danger_under(const QRectF& rect) const { return hud_._danger_under(rect, false); }
+
+double HudWorkspaceSide::dock_foot() const { return hud_._dock_foot(); }
+
+QRectF HudWorkspaceSide::own_cell() const { return hud_._own_hex_screen(); }
+
+void HudWorkspaceSide::set_history_menu(QWidget* menu) { hud_.menus().workspace_history_menu = menu; }
+
+bool HudWorkspaceSide::close_top_popup() { return hud_._close_top_popup(); }
+
+bool HudWorkspaceSide::close_workspace_overlay()
+{
+    if (QWidget* menu = hud_.menus().workspace_history_menu; menu && menu->isVisible()) {
+        menu->hide();
+        return true;
+    }
+    if (HudTacticalMap* tac = hud_.sheets().tac_map.get(); tac && tac->shown()) {
+        tac->close();
+        return true;
+    }
+    if (!hud_.drawer_open().isEmpty()) {
+        hud_._open_drawer(QString(), true);
+        return true;
+    }
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))) {
+        focus->clearFocus();
+        return true;
+    }
+    if (hud_.chat().is_open()) {
+        hud_._open_chat(false, false);
+        return true;
+    }
+    if (HudTierCard* card = hud_.sheets().tier_card.get(); card && card->visible()) {
+        card->close();
+        return true;
+    }
+    if (QWidget* box = hud_.sheets().report_box; box && box->isVisible()) {
+        box->hide();
+        return true;
+    }
+    return false;
+}
+
+engine::Array HudWorkspaceSide::view_contacts() const { return hud_._view_contacts(); }
 
 void HudWorkspaceSide::hold_command(double seconds) { hud_.strips().command_left = std::max(hud_.strips().command_left, seconds); }
 

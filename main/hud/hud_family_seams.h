@@ -17,7 +17,6 @@ public:
     QWidget* part(const QString& name) const override;
     WorkspaceEditable* editable(const QString& name) const override;
     bool in_combat() const override;
-    engine::Array market_items() const override;
     bool modal_up() const override;
     bool chat_open() const override;
     bool report_open() const override;
@@ -30,6 +29,13 @@ public:
     void repin(QWidget* node) override;
     void place_goal_chip() override;
     engine::Dict goal_pick() const override;
+    engine::Array view_contacts() const override;
+    bool danger_under(const QRectF& rect) const override;
+    double dock_foot() const override;
+    QRectF own_cell() const override;
+    bool close_top_popup() override;
+    bool close_workspace_overlay() override;
+    void set_history_menu(QWidget* menu) override;
     void hold_command(double seconds) override;
     void on_placed(std::function<void(QWidget* node)> placed) override;
     void on_search_pressed(std::function<void()> pressed) override;

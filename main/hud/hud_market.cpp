@@ -4,13 +4,35 @@
 #include "main/core/root_core.h"
 #include "main/hud/hud.h"
 #include "main/workspace/root_workspace.h"
+#include "main/workspace/workspace_ports.h"
 #include "market/market_window.h"
 
 #include <QPointer>
 
 #include <memory>
 
+using engine::Array;
 using engine::Dict;
+
+namespace {
+
+// The workspace's market port filled with the window: its books, open orders and commands.
+class MarketPort : public WorkspaceMarketPort {
+public:
+    explicit MarketPort(MarketWindow* w) : w_(w) {}
+    void set_snap(const Dict& snap) override
+    {
+        if (w_) w_->set_snap(snap);
+    }
+    Array workspace_items() const override { return w_ ? w_->workspace_items() : Array(); }
+    Array workspace_open_orders() const override { return w_ ? w_->workspace_open_orders() : Array(); }
+    bool can_workspace(const Dict& command) const override { return w_ && w_->can_workspace(command); }
+
+private:
+    QPointer<MarketWindow> w_;
+};
+
+}  // namespace
 
 MarketWindow* HudMarket::window(const Hud& hud)
 {
@@ -50,6 +72,7 @@ void HudMarket::plug(Hud& hud)
                              hud.wire(QStringLiteral("market_window"), QStringLiteral("workspace_book_changed"), Dict{{"book_key", key}});
                          });
                          w->set_snap(hud.root().snap);
+                         hud.workspace()->set_market_port(std::make_unique<MarketPort>(w));
                          return {w, w};
                      },
                      [seat, &hud](const Dict& route, QWidget*) {

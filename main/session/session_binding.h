@@ -32,6 +32,7 @@ public:
     void skill_poll_refused(const QString& op) override;
     bool sheet_visible(Sheet sheet) const override;
     void sheet_refuse(Sheet sheet, const QString& reason) override;
+    bool sheet_claims(Sheet sheet, const QString& op) override;
     void reset_skill_polls() override;
     void skills_apply_reply(const engine::Dict& msg) override;
     void tier_apply_view(const engine::Dict& msg) override;

@@ -112,6 +112,7 @@ public:
     virtual bool sheet_visible(Sheet sheet) const { return false; }
     virtual bool skills_by_doing() const { return false; }
     virtual void sheet_refuse(Sheet sheet, const QString& reason) {}
+    virtual bool sheet_claims(Sheet sheet, const QString& op) { return false; }
     virtual bool toast_stack() const { return false; }
     virtual void refusal_toast(const QString& text) {}
     // The one avatar picker, once a screen builds it: its requests go through the root's send.

@@ -3,6 +3,7 @@
 #include "engine/frame_loop.h"
 #include "fleets/ship_strip.h"
 #include "hud/hud_layer.h"
+#include "hud/drawer_mode.h"
 #include "hud/top_bar.h"
 #include "kit/kit.h"
 #include "kit/kit_boxes.h"
@@ -13,7 +14,14 @@
 #include "login/landing.h"
 #include "main/core/root_core.h"
 #include "main/core/map_camera.h"
+#include "hud/hud_tac.h"
+#include "main/workspace/workspace_search_candidates.h"
+#include "main/workspace/workspace_tray_host.h"
+#include "kit/kit_sheet.h"
+#include <QAbstractButton>
+#include <QLabel>
 #include "map/hex_grid.h"
+#include "map/keymap.h"
 #include "workspace/workspace_browser_history.h"
 #include "workspace/workspace_divider.h"
 #include "workspace/workspace_layout_state.h"
@@ -78,7 +86,12 @@ protected:
 }  // namespace
 
 RootWorkspace::RootWorkspace(RootCore& root, std::unique_ptr<PageHistoryPort> page)
-    : root_(root), page_(page ? std::move(page) : std::make_unique<NullPageHistoryPort>())
+    : root_(root),
+      page_(page ? std::move(page) : std::make_unique<NullPageHistoryPort>()),
+      market_(std::make_unique<SnapMarketPort>()),
+      fitting_(std::make_unique<WorkspaceFittingPort>()),
+      tabs_(std::make_unique<WorkspaceTabsPort>()),
+      regions_(std::make_unique<WorkspaceRegionPort>())
 {
     screens.panel_of = [this](const QString& id) -> QWidget* { return panels_.value(id); };
     screens.hooks_of = [this](const QString& id) { return screen_hooks(id); };
@@ -119,6 +132,7 @@ RootWorkspace::~RootWorkspace()
     delete divider_.data();
     delete ring_.data();
     delete bar_.data();
+    delete history_menu_.data();
     delete popup_.data();
 }
 
@@ -202,6 +216,23 @@ bool RootWorkspace::close_centre()
 }
 
 // ---------------------------------------------------------------- gates
+
+void RootWorkspace::set_market_port(std::unique_ptr<WorkspaceMarketPort> port)
+{
+    market_ = port ? std::move(port) : std::make_unique<SnapMarketPort>();
+}
+void RootWorkspace::set_fitting_port(std::unique_ptr<WorkspaceFittingPort> port)
+{
+    fitting_ = port ? std::move(port) : std::make_unique<WorkspaceFittingPort>();
+}
+void RootWorkspace::set_tabs_port(std::unique_ptr<WorkspaceTabsPort> port)
+{
+    tabs_ = port ? std::move(port) : std::make_unique<WorkspaceTabsPort>();
+}
+void RootWorkspace::set_region_port(std::unique_ptr<WorkspaceRegionPort> port)
+{
+    regions_ = port ? std::move(port) : std::make_unique<WorkspaceRegionPort>();
+}
 
 void RootWorkspace::set_hud(std::unique_ptr<WorkspaceHud> hud) { hud_ = hud ? std::move(hud) : std::make_unique<WorkspaceHud>(); }
 
@@ -330,7 +361,7 @@ void RootWorkspace::_build()
     connect(divider_, &WorkspaceDivider::reset_requested, this, [this] { _reset_workspace_pair(); });
 
     rail_ = WorkspaceRail::make(layer);
-    rail_->key_of = [this](const QString& action) { return root_.hooks.keymap->label(action); };
+    rail_->key_of = [this](const QString& action) { return _ws_key(action); };
     for (const QString& id : WorkspaceRegistry::listed(QStringLiteral("rail"))) {
         const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(id);
         QPointer<WorkspaceRail> rail = rail_;
@@ -343,16 +374,8 @@ void RootWorkspace::_build()
             [this, id] { return screens.in_front(id); }, [this, id] { screens.close(id); },
             id == QLatin1String("help"));
     }
-    recent_menu_ = new QMenu(layer);
-    recent_menu_->setObjectName(QStringLiteral("RecentScreensMenu"));
     rail_->add_recents([this] {
-        recent_menu_->clear();
-        for (const QString& id : screens.recents()) {
-            const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(id);
-            if (!r) continue;
-            recent_menu_->addAction(r->title, this, [this, id] { screens.open_recent(id); });
-        }
-        if (TipButton* b = rail_->recents_button()) hud_->popup_menu(recent_menu_, b);
+        if (rail_) _open_workspace_history_menu(rail_->recents_button(), false);
     });
     rail_->add_search([this] { _open_workspace_search(); });
 
@@ -375,106 +398,85 @@ void RootWorkspace::_build()
 
 void RootWorkspace::_build_bar(QWidget* layer)
 {
-    auto* bar = new KitPanel(layer);
-    bar->setObjectName(QStringLiteral("WorkspaceBar"));
-    bar->set_box(Kit::cut_box(Pal::NEW_900, Pal::NEW_LINE));
-    auto* row = KitBoxes::row(bar, 4, QMargins(6, 3, 6, 3));
-    auto make = [&](const QString& name, const QString& text, const QString& tip, const QString& icon) {
-        TipButton* b = Kit::button(text, tip, QStringLiteral("quiet"), bar, icon);
-        b->setObjectName(name);
-        Kit::slim(b, Pal::LABEL_PX, Pal::INK_600, 6, 6);
-        b->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(b);
-        return b;
-    };
-    back_ = make("WorkspaceBack", "Back", Kit::tip("Back", "returns to the screen before."), "caret-left");
-    forward_ = make("WorkspaceForward", "Forward", Kit::tip("Forward", "goes to the next screen again."), "caret-right");
-    search_button_ = make("WorkspaceSearchButton", "Search", Kit::tip("Search", "finds screens, items and places."),
-                          "magnifying-glass");
-    row->addStretch(1);
-    bar_tray_host_ = new QWidget(bar);
-    KitBoxes::row(bar_tray_host_, 0);
-    row->addWidget(bar_tray_host_);
-    pair_button_ = make("WorkspacePair", "Pair", Kit::tip("Pair", "shows a second screen beside this one."), "");
-    park_button_ = make("WorkspacePark", "Park", Kit::tip("Park", "keeps this screen in the tray."), "");
-    layout_button_ = make("WorkspaceLayouts", "Layouts", Kit::tip("Layouts", "saves or applies a workspace layout."), "");
-    pair_menu_ = new QMenu(bar);
-    pair_menu_->setObjectName(QStringLiteral("PairMenu"));
-    layout_menu_ = new QMenu(bar);
-    layout_menu_->setObjectName(QStringLiteral("LayoutMenu"));
-    connect(back_, &QAbstractButton::clicked, this, [this] { screens.walk_history(-1); });
-    connect(forward_, &QAbstractButton::clicked, this, [this] { screens.walk_history(1); });
-    connect(park_button_, &QAbstractButton::clicked, this, [this] { _park_workspace(); });
-    connect(search_button_, &QAbstractButton::clicked, this, [this] { _open_workspace_search(); });
-    search_button_->hide();
-    connect(pair_button_, &QAbstractButton::clicked, this, [this] {
-        _fill_pair_menu();
-        hud_->popup_menu(pair_menu_, pair_button_);
-    });
-    connect(layout_button_, &QAbstractButton::clicked, this, [this] {
-        _fill_layout_menu();
-        hud_->popup_menu(layout_menu_, layout_button_);
-    });
-    bar->hide();
-    bar_ = bar;
-
+    _build_workspace_history(layer);
     popup_ = new WorkspaceSearchPopup(layer);
-    connect(popup_, &WorkspaceSearchPopup::search_changed, this, [this](const QString& q) {
-        if (popup_->isVisible() && q == popup_->current_query()) _fill_workspace_search(q);
-    });
-    connect(popup_, &WorkspaceSearchPopup::search_submitted, this, [this](const QString& q) {
-        const Array rows = workspace_search.find(q, _workspace_search_candidates(q));
-        if (rows.isEmpty()) return;
-        const Dict first = rows.first().dict();
-        if (!_run_workspace_search_result(first, popup_->first_source(q, first.get_text("key")))) _fill_workspace_search(q);
-    });
-    connect(popup_, &WorkspaceSearchPopup::destination_chosen, this, [this](const QString& key, QWidget* from) {
-        const QString q = popup_->current_query();
-        for (const Var& v : workspace_search.find(q, _workspace_search_candidates(q))) {
-            if (v.get_text("key") != key) continue;
-            if (!_run_workspace_search_result(v.dict(), from)) _fill_workspace_search(q);
-            return;
-        }
-    });
+    connect(popup_, &WorkspaceSearchPopup::search_changed, this, &RootWorkspace::_fill_workspace_search);
+    connect(popup_, &WorkspaceSearchPopup::search_submitted, this, &RootWorkspace::_submit_workspace_search);
+    connect(popup_, &WorkspaceSearchPopup::destination_chosen, this, &RootWorkspace::_choose_workspace_search);
+}
+
+QStringList RootWorkspace::_pair_choices(const QString& front) const
+{
+    QStringList out;
+    if (front.isEmpty()) return out;
+    for (const QString& other : WorkspaceRegistry::ids())
+        if (other != front && screens.bound(other) && WorkspaceRegistry::pair_allowed(front, other)) out << other;
+    return out;
 }
 
 void RootWorkspace::_fill_pair_menu()
 {
     pair_menu_->clear();
+    const bool fight = hud_->built() && root_.hooks.hud->fight_busy();
     const QString front = _front_workspace_id();
+    if (!_shell_on() || fight || front.isEmpty()) return;
+    // The texts name screens by their titles: plain text in a menu (no mnemonics, no markup).
+    const auto plain = [](QString text) { return text.replace('&', QStringLiteral("&&")); };
     if (workspace_pair.has_pair()) {
-        pair_menu_->addAction(QStringLiteral("Swap sides"), this, [this] {
-            workspace_pair.swap_sides();
-            _reflow_workspace_pair(false);
-            _workspace_layout_save_settled();
-        });
-        const QString other = workspace_pair.partner(workspace_pair.focused_id);
-        if (const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(other))
-            pair_menu_->addAction(QStringLiteral("Focus %1").arg(r->title), this,
-                                  [this, other] { _focus_arranged_workspace(other); });
-        pair_menu_->addAction(workspace_pair.maximized_id.isEmpty() ? QStringLiteral("Maximize") : QStringLiteral("Side by side"),
-                              this, [this] {
-                                  workspace_pair.toggle_maximize(workspace_pair.focused_id);
-                                  _reflow_workspace_pair(true);
-                              });
-        pair_menu_->addAction(QStringLiteral("Unpair"), this, [this] {
-            _clear_workspace_pair(workspace_pair.focused_id);
-            _workspace_layout_save_settled();
-        });
-        return;
-    }
-    for (const QString& other : WorkspaceRegistry::ids()) {
-        const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(other);
-        if (front.isEmpty() || !screens.bound(other)) continue;
-        if (WorkspaceRegistry::pair_allowed(front, other)) {
-            pair_menu_->addAction(QStringLiteral("%1 beside").arg(r->title), this,
-                                  [this, front, other] { _pin_workspace(front, other, false); });
-        } else if (WorkspaceRegistry::pair_allowed(other, front)) {
-            pair_menu_->addAction(QStringLiteral("Beside %1").arg(r->title), this,
-                                  [this, front, other] { _pin_workspace(other, front, true); });
+        pair_menu_->addAction(QStringLiteral("Swap sides"), this, [this] { _workspace_pair_choice(QStringLiteral("swap")); });
+        pair_menu_->addAction(workspace_pair.maximized_id.isEmpty() ? QStringLiteral("Maximize") : QStringLiteral("Restore pair"),
+                              this, [this] { _workspace_pair_choice(QStringLiteral("maximize")); });
+        pair_menu_->addAction(QStringLiteral("Unpin"), this, [this] { _workspace_pair_choice(QStringLiteral("unpin")); });
+    } else {
+        for (const QString& other : _pair_choices(front)) {
+            const QString title = plain(WorkspaceRegistry::find(other)->title);
+            pair_menu_->addAction(QStringLiteral("Pin %1 on the right").arg(title), this,
+                                  [this, front, other] { _workspace_pair_choice(QStringLiteral("pin"), front, other, false); });
+            pair_menu_->addAction(QStringLiteral("Pin %1 on the left").arg(title), this,
+                                  [this, front, other] { _workspace_pair_choice(QStringLiteral("pin"), front, other, true); });
         }
     }
-    if (pair_menu_->isEmpty()) pair_menu_->addAction(QStringLiteral("No screen pairs with this one"))->setEnabled(false);
+    if (_can_park_workspace(front))
+        pair_menu_->addAction(QStringLiteral("Park %1").arg(plain(WorkspaceRegistry::find(front)->title)), this,
+                              [this, front] { _workspace_pair_choice(QStringLiteral("park"), front); });
+    pair_menu_->setFixedWidth(190);
+}
+
+void RootWorkspace::_workspace_pair_choice(const QString& action, const QString& main, const QString& side, bool left)
+{
+    if (!_shell_on() || (hud_->built() && root_.hooks.hud->fight_busy())) return;
+    if (action == QLatin1String("pin")) {
+        _pin_workspace(main, side, left);
+    } else if (action == QLatin1String("swap") && workspace_pair.has_pair()) {
+        workspace_pair.swap_sides();
+        _reflow_workspace_pair(true);
+        _workspace_layout_save_settled();
+    } else if (action == QLatin1String("maximize") && workspace_pair.has_pair()) {
+        _maximize_workspace(_front_workspace_id());
+    } else if (action == QLatin1String("unpin") && workspace_pair.has_pair()) {
+        _clear_workspace_pair(workspace_pair.main_id);
+        _workspace_layout_save_settled();
+    } else if (action == QLatin1String("park")) {
+        _park_workspace(main);
+    }
+}
+
+bool RootWorkspace::_sync_workspace_pair_controls(const QString& front, bool tools)
+{
+    if (!pair_button_) return false;
+    const bool fight = hud_->built() && root_.hooks.hud->fight_busy();
+    const bool pair = workspace_pair.has_pair();
+    const bool button = tools && !fight && !front.isEmpty() && (pair || !_pair_choices(front).isEmpty());
+    const QString caption = pair ? QStringLiteral("Pair") : QStringLiteral("Pin beside");
+    if (pair_button_->text() != caption) {
+        pair_button_->setText(caption);
+        pair_button_->setToolTip(pair ? Kit::tip(QStringLiteral("Pair"), QStringLiteral("arranges these workspaces."))
+                                      : Kit::tip(QStringLiteral("Pin beside"),
+                                                 QStringLiteral("opens another workspace alongside this one.")));
+    }
+    if (pair_button_->isHidden() == button) pair_button_->setVisible(button);
+    if (!button && pair_menu_ && pair_menu_->isVisible()) pair_menu_->close();
+    return button;
 }
 
 void RootWorkspace::_fill_layout_menu()
@@ -658,8 +660,15 @@ void RootWorkspace::_end_workspace_session()
     _workspace_edit_take_sheet(nullptr);
     workspace_tracker_ids.clear();
     workspace_tracker_positions.clear();
-    if (trackers_) trackers_->sync_rows({});
+    workspace_tracker_rows.clear();
+    workspace_tracker_drag = Dict();
+    if (trackers_) {
+        trackers_->cancel_input();
+        trackers_->sync_rows({});
+    }
+    _fit_workspace_trackers();
     _workspace_layout_end_session();
+    workspace_park_pending.clear();
     workspace_parked.clear();
     workspace_parked_order.clear();
     _sync_workspace_tray();
@@ -676,26 +685,32 @@ void RootWorkspace::_end_workspace_session()
 QRectF RootWorkspace::_pane_room() const
 {
     const QRectF sheet = Kit::layout()["sheet"];
-    return sheet.adjusted(0, _bar_h() + Kit::GAP, 0, 0);
+    return sheet;
 }
 
 bool RootWorkspace::_pin_workspace(const QString& main, const QString& side, bool left)
 {
-    if (!WorkspaceRegistry::pair_allowed(main, side) || !Pal::new_look() || _phone()) return false;
+    const bool fight = hud_->built() && root_.hooks.hud->fight_busy();
+    if (!_shell_on() || fight || workspace_pair.has_pair() || !screens.in_front(main) ||
+        !WorkspaceRegistry::pair_allowed(main, side))
+        return false;
+    workspace_pair.configure(main, side, left);
+    workspace_pair.focus(side);
     const bool was = workspace_pair_transition;
     workspace_pair_transition = true;
-    const QString front = _front_workspace_id();
-    workspace_pair.configure(main, side, left);
-    for (const QString& id : {main, side})
-        if (!screens.in_front(id)) screens.open(id, {});
-    workspace_pair.focus(front == side ? side : main);
-    _reflow_workspace_pair(true);
+    _reflow_workspace_pair(false);
+    const KitMotion::Intent pin = KitMotion::workspace_audio_intent(QStringLiteral("pin"));
+    screens.open(side, {}, nullptr, QRectF(), false, false, pin);
     workspace_pair_transition = was;
-    const bool both = screens.in_front(main) && screens.in_front(side);
-    if (!both) _clear_workspace_pair(screens.in_front(main) ? main : QString());
-    else _workspace_layout_save_settled();
+    if (!screens.in_front(side)) {
+        _clear_workspace_pair(main);
+        return false;
+    }
+    _reflow_workspace_pair(true);
+    _workspace_layout_save_settled();
+    KitMotion::commit_workspace_audio(pin);
     _sync_workspace_history();
-    return both;
+    return true;
 }
 
 void RootWorkspace::_clear_workspace_pair(const QString& keep)
@@ -809,31 +824,54 @@ void RootWorkspace::_reset_workspace_pair()
 
 // ---------------------------------------------------------------- tray
 
+bool RootWorkspace::_can_park_workspace(const QString& id) const
+{
+    if (id.isEmpty() || !_workspace_actions_allowed() || !screens.in_front(id) || !screens.retains(id)) return false;
+    const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(id);
+    if (!r || !r->keep_alive) return false;
+    if (hud_->built() && hud_->modal_up()) return false;
+    HudTacticalMap* tac = hud_->tac_map();
+    return !(tac && tac->shown());
+}
+
 bool RootWorkspace::_park_workspace(const QString& expected)
 {
     const QString id = _front_workspace_id();
-    if (id.isEmpty() || (!expected.isEmpty() && expected != id)) return false;
-    if (!screens.retains(id) || !_workspace_actions_allowed()) return false;
+    if (id.isEmpty() || (!expected.isEmpty() && expected != id) || !workspace_park_pending.isEmpty()) return false;
+    if (!_can_park_workspace(id) || !panels_.value(id)) return false;
     screens.note_context(id);
     Dict record;
     if (workspace_pair.contains(id)) {
-        const QString partner = workspace_pair.partner(id);
-        record = Dict{{"main", workspace_pair.main_id}, {"side", workspace_pair.side_id},
-                      {"left", workspace_pair.side_left}, {"share", workspace_pair.main_share}, {"partner", partner}};
+        record = Dict{{"main", workspace_pair.main_id}, {"side", workspace_pair.side_id}, {"left", workspace_pair.side_left},
+                      {"share", workspace_pair.main_share}, {"partner", workspace_pair.partner(id)}};
     }
-    workspace_parked.insert(id, record);
-    workspace_parked_order.removeAll(id);
-    workspace_parked_order.append(id);
+    workspace_park_pending = id;
     _sync_workspace_tray();
-    QWidget* panel = panels_.value(id);
-    if (panel && tray_) KitMotion::prepare_workspace_park(panel, tray_->park_target(id));
-    if (workspace_pair.contains(id)) {
-        _clear_workspace_pair(workspace_pair.partner(id));
-    } else if (panel) {
-        panel->hide();
-    }
-    _sync_workspace_tray();
-    _workspace_layout_save_settled();
+    auto finish = [guard = QPointer<RootWorkspace>(this), id, record] {
+        if (!guard) return;
+        RootWorkspace& self = *guard;
+        if (self.workspace_park_pending != id) return;
+        self.workspace_park_pending.clear();
+        QWidget* panel = self.panels_.value(id);
+        const QString partner = record.get_text("partner");
+        const bool same_pair = partner.isEmpty() ? !self.workspace_pair.contains(id)
+                                                 : self.workspace_pair.partner(id) == partner;
+        if (!self._can_park_workspace(id) || self._front_workspace_id() != id || !panel || panel->isHidden() || !same_pair) {
+            self._sync_workspace_tray();
+            return;
+        }
+        const QRectF target = self.tray_ ? self.tray_->park_target(id) : QRectF();
+        KitMotion::prepare_workspace_park(panel, target);
+        self.workspace_parked.insert(id, record);
+        self.workspace_parked_order.removeAll(id);
+        self.workspace_parked_order.append(id);
+        if (self.workspace_pair.contains(id)) self._clear_workspace_pair(partner);
+        else panel->hide();
+        self._sync_workspace_tray();
+        self._workspace_layout_save_settled();
+    };
+    if (KitMotion::still()) finish();
+    else engine::defer(finish);
     return true;
 }
 
@@ -842,38 +880,38 @@ bool RootWorkspace::_restore_parked_workspace(const QString& id, const QRectF& s
     if (!_workspace_actions_allowed() || !workspace_parked.contains(id) || !screens.retains(id)) return false;
     const Dict record = workspace_parked.value(id);
     const QString partner = record.get_text("partner");
-    bool paired = false;
-    if (!partner.isEmpty() && screens.in_front(partner) &&
-        WorkspaceRegistry::pair_allowed(record.get_text("main"), record.get_text("side"))) {
+    const bool paired = _shell_on() && !workspace_pair.has_pair() && !partner.isEmpty() && screens.in_front(partner) &&
+                        WorkspaceRegistry::pair_allowed(record.get_text("main"), record.get_text("side"));
+    const bool was = workspace_pair_transition;
+    if (paired) {
+        workspace_pair_transition = true;
         workspace_pair.configure(record.get_text("main"), record.get_text("side"), record.get_bool("left"));
         workspace_pair.main_share = record.get_float("share", 0.5);
-        paired = true;
-    }
-    const bool was = workspace_pair_transition;
-    workspace_pair_transition = paired;
-    screens.open(id, {}, nullptr, source, false, true);
-    if (paired) {
         workspace_pair.focus(id);
-        _reflow_workspace_pair(true);
+        _reflow_workspace_pair(false);
     }
+    screens.open(id, {}, nullptr, source, false, true);
     workspace_pair_transition = was;
-    const bool shown = screens.in_front(id);
-    if (shown) {
-        workspace_parked.remove(id);
-        workspace_parked_order.removeAll(id);
-    } else if (paired) {
-        _clear_workspace_pair(partner);
+    if (!screens.in_front(id)) {
+        if (paired) _clear_workspace_pair(partner);
+        _sync_workspace_tray();
+        return false;
     }
+    workspace_parked.remove(id);
+    workspace_parked_order.removeAll(id);
+    if (paired) _reflow_workspace_pair(true);
     _sync_workspace_tray();
     _workspace_layout_save_settled();
-    return shown;
+    return true;
 }
 
 Array RootWorkspace::_tray_rows() const
 {
     Array rows;
-    for (const QString& id : workspace_parked_order) {
-        if (!screens.retains(id)) continue;
+    QStringList ids = workspace_parked_order;
+    if (!workspace_park_pending.isEmpty() && !ids.contains(workspace_park_pending)) ids << workspace_park_pending;
+    for (const QString& id : ids) {
+        if (id != workspace_park_pending && !screens.retains(id)) continue;
         const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(id);
         if (r) rows.append(Dict{{"id", id}, {"title", r->title}, {"icon", r->icon}});
     }
@@ -882,6 +920,7 @@ Array RootWorkspace::_tray_rows() const
 
 void RootWorkspace::_sync_workspace_tray()
 {
+    // A parked screen the registry released is gone for good.
     for (const QString& id : QStringList(workspace_parked_order)) {
         if (screens.retains(id)) continue;
         workspace_parked.remove(id);
@@ -889,225 +928,276 @@ void RootWorkspace::_sync_workspace_tray()
     }
     if (!tray_) return;
     tray_->sync_rows(_tray_rows());
-    const bool want = !workspace_parked.isEmpty() && _workspace_actions_allowed();
-    QWidget* host = _phone() ? bar_tray_host_.data() : (rail_ ? rail_->workspace_tray_host() : nullptr);
-    if (host && tray_->parentWidget() != host) {
-        tray_->close_menu();
-        tray_->setParent(host);
-        host->layout()->addWidget(tray_);
-    }
-    const double width = _phone() ? 100.0 : WorkspaceRail::RAIL_W - 12;
-    tray_->set_presentation(width, _phone() || Platform::fingers_first());
-    if (tray_->isHidden() == want) tray_->setVisible(want);
+    _fit_workspace_tray();
     _fit_workspace_layout_phone_button();
 }
 
-// ---------------------------------------------------------------- history, search, the bar
-
-void RootWorkspace::_sync_workspace_history()
+void RootWorkspace::_fit_workspace_tray()
 {
-    if (!rail_) return;
-    const auto shown = [](QWidget* w, bool on) {
-        if (w && w->isHidden() == on) w->setVisible(on);
-    };
-    const auto enabled = [](QWidget* w, bool on) {
-        if (w && w->isEnabled() != on) w->setEnabled(on);
-    };
-    const bool fight = hud_->built() && root_.hooks.hud->fight_busy();
-    const bool search = Pal::new_look() && _history_enabled() && !fight;
-    shown(rail_->recents_button(), !screens.recents().isEmpty() && !_phone());
-    shown(rail_->search_button(), search && !_phone());
-    // On a phone the rail is away: search sits in the bar.
-    shown(search_button_, search && _phone());
-    enabled(back_, !screens.history_target(-1).isEmpty());
-    enabled(forward_, !screens.history_target(1).isEmpty());
-    const QString front = _front_workspace_id();
-    enabled(park_button_, !front.isEmpty() && screens.retains(front) && _workspace_actions_allowed());
-    enabled(pair_button_, !front.isEmpty() && !_phone());
+    if (!tray_) return;
+    WorkspaceTrayHost::Inputs in;
+    HudTacticalMap* tac = hud_->tac_map();
+    in.wanted = (!workspace_parked.isEmpty() || !workspace_park_pending.isEmpty()) && _workspace_actions_allowed() &&
+                !(hud_->built() && hud_->modal_up()) && !(tac && tac->shown());
+    in.phone = _phone();
+    in.view = Kit::layout().view;
+    QWidget* layer = _layer();
+    auto* top = qobject_cast<TopBar*>(hud_->part(QStringLiteral("top_bar")));
+    if (in.phone) {
+        QWidget* tab = hud_->drawer_tab(DrawerMode::FLEET);
+        in.fleet_drawer = hud_->drawer_open() == DrawerMode::FLEET && tab && tab->isVisible();
+        if (in.fleet_drawer && layer) in.drawer_tab = QRectF(tab->mapTo(layer, QPoint(0, 0)), QSizeF(tab->size()));
+    } else {
+        in.docked = root_.snap.get_bool("docked");
+        in.top_bar = top && top->isVisible();
+        in.top_bar_room = in.top_bar ? top->workspace_tray_room() : 0.0;
+        in.rail = rail_ && rail_->isVisible();
+    }
+    const WorkspaceTrayHost::Place place = WorkspaceTrayHost::place(in);
+    QWidget* host = nullptr;
+    switch (place.host) {
+    case WorkspaceTrayHost::Host::Drawer: host = hud_->drawer(DrawerMode::FLEET) ? hud_->drawer(DrawerMode::FLEET) : layer; break;
+    case WorkspaceTrayHost::Host::TopBar: host = top->workspace_tray_host(); break;
+    case WorkspaceTrayHost::Host::Rail: host = rail_->workspace_tray_host(); break;
+    case WorkspaceTrayHost::Host::None: break;
+    }
+    if (!host) {
+        if (!tray_->isHidden()) tray_->hide();
+        return;
+    }
+    if (tray_->parentWidget() != host) {
+        tray_->close_menu();
+        QWidget* old = tray_->parentWidget();
+        tray_->setParent(host);
+        if (host->layout()) host->layout()->addWidget(tray_);
+        // The top bar's seat shows only while it holds the tray.
+        if (top && old == top->workspace_tray_host()) old->hide();
+    }
+    if (top && host == top->workspace_tray_host() && host->isHidden()) host->show();
+    tray_->set_presentation(place.width, in.phone || Platform::fingers_first());
+    bool show = true;
+    if (place.host == WorkspaceTrayHost::Host::Drawer) {
+        const QSize least = tray_->sizeHint().expandedTo(tray_->minimumSize());
+        show = WorkspaceTrayHost::phone_fits(place, QSizeF(least), in.view);
+        if (show) {
+            // The drawer's rest place is the whole layer: the tray rides in it.
+            const QPoint origin = host == layer ? QPoint() : host->mapTo(layer, QPoint(0, 0));
+            const QRect at(place.at.toPoint() - origin, least);
+            if (tray_->geometry() != at) tray_->setGeometry(at);
+            tray_->raise();
+        }
+    }
+    if (tray_->isHidden() == show) tray_->setVisible(show);
 }
+
+// ---------------------------------------------------------------- history, search, the bar
 
 void RootWorkspace::_open_workspace_search()
 {
     if (!built_) _build();
     const bool fight = hud_->built() && root_.hooks.hud->fight_busy();
     if (!popup_ || !Pal::new_look() || !_history_enabled() || fight) return;
+    _dismiss_workspace_peek();
     popup_->show_search(_phone(), Kit::layout().view);
+}
+
+bool RootWorkspace::_workspace_search_open() const
+{
+    const bool fight = hud_->built() && root_.hooks.hud->fight_busy();
+    return popup_ && popup_->isVisible() && _history_enabled() && !fight;
+}
+
+QString RootWorkspace::_ws_key(const QString& id) const
+{
+    if (!Keymap::has(id) || Keymap::binding(id) == Keymap::NONE) return {};
+    return root_.hooks.keymap ? root_.hooks.keymap->label(id) : Keymap::label(id);
 }
 
 Array RootWorkspace::_workspace_search_candidates(const QString& query) const
 {
-    Array rows;
-    if (_workspace_actions_allowed()) rows = _workspace_layout_search_rows();
-    for (const QString& id : screens.recents()) {
-        const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(id);
-        rows.append(Dict{{"key", "recent:" + id}, {"rank_key", "screen:" + id}, {"label", r->title},
-                         {"detail", "Recent"}, {"icon", r->icon}, {"route", "recent"},
-                         {"params", Dict{{"id", id}}}, {"suggest", "recent"}, {"searchable", false}});
+    WorkspaceSearchCandidates::Sources from;
+    from.snap = root_.snap;
+    from.actions_allowed = _workspace_actions_allowed();
+    if (from.actions_allowed) from.layout_rows = _workspace_layout_search_rows();
+    from.recents = screens.recents();
+    from.key_label = [this](const QString& action) { return _ws_key(action); };
+    if (!WorkspaceSearch::normalise(query).isEmpty()) {
+        // The market answers from the snapshot it was last given.
+        if (!root_.snap.empty()) market_->set_snap(root_.snap);
+        from.market = market_.get();
+        from.tabs = tabs_.get();
+        from.regions = regions_.get();
+        from.contacts = hud_->view_contacts();
     }
-    QStringList listed = WorkspaceRegistry::listed(QStringLiteral("rail"));
-    listed << QStringLiteral("stash");
-    for (const QString& id : listed) {
-        const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(id);
-        Dict row{{"key", "screen:" + id}, {"label", r->title}, {"icon", r->icon}, {"route", id},
-                 {"params", Dict()}, {"terms", Array{r->effect}}, {"suggest", "screen"}};
-        const QString key = root_.hooks.keymap->label(r->key);
-        if (!r->key.isEmpty() && !key.isEmpty()) row.insert("shortcut", key);
-        rows.append(row);
-    }
-    const Dict station = root_.snap.get_dict("station");
-    const engine::Array cell = station.get_array("cell");
-    if (station.get_text("name").compare(QLatin1String("Haven"), Qt::CaseInsensitive) == 0 && cell.size() == 2 &&
-        !station.get_bool("free_port") && !station.get_bool("enclave") &&
-        station.get_text("layer", root_.snap.get_text("layer")) == root_.snap.get_text("layer")) {
-        rows.append(Dict{{"key", "place:haven"}, {"label", "Show Haven on map"}, {"icon", "map"}, {"route", "haven"},
-                         {"params", Dict{{"cell", cell}}}, {"command", "place"}, {"command_value", "haven"},
-                         {"terms", engine::Array{"Haven"}}, {"suggest", "place"}});
-    }
-    if (WorkspaceSearch::normalise(query).isEmpty()) return rows;
-    static const QHash<QString, QString> tab_names{
-        {"alerts", "Alerts"},     {"log", "Log"},         {"trade", "Trade"},       {"losses", "Losses"},
-        {"leaders", "Leaders"},   {"overview", "Overview"}, {"blueprints", "Blueprints"}, {"refine", "Refining"},
-        {"shop", "Blueprint shop"}, {"members", "Members"}, {"wars", "Wars"},       {"treasury", "Treasury"},
-        {"materials", "Materials"}, {"weapons", "Weapons"}, {"hull_fittings", "Hull fittings"}};
-    for (const QString& screen : {QStringLiteral("stash"), QStringLiteral("journal"), QStringLiteral("industry"),
-                                  QStringLiteral("charter")}) {
-        const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(screen);
-        for (auto it = tab_names.begin(); it != tab_names.end(); ++it) {
-            const Dict ctx = WorkspaceLayoutState::clean_arrangement(
-                                 "desktop", Var(Dict{{"screens", Dict{{screen, Dict{{"tab", it.key()}}}}}}), pair_rule())
-                                 .get_dict("screens")
-                                 .get_dict(screen);
-            if (ctx.get_text("tab") != it.key()) continue;
-            rows.append(Dict{{"key", QStringLiteral("tab:%1:%2:").arg(screen, it.key())}, {"label", it.value()},
-                             {"detail", r->title}, {"route", screen}, {"params", Dict{{"tab", it.key()}}},
-                             {"terms", Array{r->title + " " + it.value(), r->title + ": " + it.value()}}});
-        }
-    }
-    // Sell forms for the materials the player holds: they only fill the market's sell form.
-    for (const Var& item : root_.snap.get_array("stash")) {
-        const QString key = item.get_text("key");
-        const QString name = item.get_text("name");
-        if (!key.startsWith(QLatin1String("mat:")) || name.isEmpty()) continue;
-        rows.append(Dict{{"key", "sell:" + key}, {"rank_key", "book:" + key}, {"label", name},
-                         {"detail", "Market sell form"}, {"route", "market"}, {"params", Dict{{"item", key}}},
-                         {"command", "sell"}, {"command_value", name.toLower()},
-                         {"owned", item.get_int("count", item.get_int("qty"))}, {"searchable", false}});
-    }
-    // The market's books: a "Market" row opens the book; a material book the player holds also
-    // gives a hidden sell command that fills the market's sell form.
-    QSet<QString> sell_keys;
-    for (const Var& r : rows) sell_keys.insert(r.get_text("key"));
-    for (const Var& e : hud_->market_items()) {
-        const QString key = e.get_text("key");
-        const QString label = e.get_text("label");
-        rows.append(Dict{{"key", "book:" + key}, {"label", label}, {"detail", "Market"}, {"icon", "storefront"},
-                         {"route", "market"}, {"params", Dict{{"item", key}}}, {"terms", Array{"Market " + label, key}}});
-        if (key.startsWith(QLatin1String("mat:")) && e.get_int("available") > 0 && !sell_keys.contains("sell:" + key))
-            rows.append(Dict{{"key", "sell:" + key}, {"rank_key", "book:" + key}, {"label", label},
-                             {"detail", "Market sell form"}, {"route", "market"}, {"params", Dict{{"item", key}}},
-                             {"command", "sell"}, {"command_value", label.toLower()}, {"available", e.get_int("available")},
-                             {"owned", e.get_int("available")}, {"searchable", false}});
-    }
-    for (const Var& ship : root_.snap.get_array("ships")) {
-        const QString id = ship.get_text("id");
-        const QString name = ship.get_text("name");
-        if (id.isEmpty() || name.isEmpty()) continue;
-        rows.append(Dict{{"key", "ship:" + id}, {"label", name}, {"detail", "Your ship"}, {"route", "fitting"},
-                         {"params", Dict{{"ship", id}}}, {"terms", Array{"ship " + name}}});
-    }
-    for (const Var& npc : root_.snap.get_array("npcs")) {
-        const QString id = npc.get_text("id");
-        const QString name = npc.get_text("name");
-        if (id.isEmpty() || name.isEmpty() || name == QLatin1String("Contact")) continue;
-        if (npc.get_int("detail") < 1 && !npc.get_bool("pilot")) continue;
-        rows.append(Dict{{"key", "contact:" + id}, {"label", name}, {"detail", "Contact"}, {"route", "inspect"},
-                         {"params", Dict{{"ship", id}, {"own", false}}}, {"terms", Array{"contact " + name}}});
-    }
-    return rows;
+    return WorkspaceSearchCandidates::build(query, from);
 }
 
 void RootWorkspace::_fill_workspace_search(const QString& query)
 {
-    if (!popup_) return;
+    // A late report for an older text is dropped.
+    if (!popup_ || !popup_->isVisible() || query != popup_->current_query()) return;
     popup_->show_rows(workspace_search.find(query, _workspace_search_candidates(query)),
                       QStringLiteral("No matching destinations."), query);
+}
+
+void RootWorkspace::_submit_workspace_search(const QString& query)
+{
+    if (!_workspace_search_open() || query != popup_->current_query()) return;
+    const Array rows = workspace_search.find(query, _workspace_search_candidates(query));
+    if (!rows.isEmpty()) {
+        const Dict first = rows.first().dict();
+        TipButton* source = popup_->first_source(query, first.get_text("key"));
+        if (source && !source->isVisible()) source = nullptr;
+        if (_run_workspace_search_result(first, source)) return;
+    }
+    _fill_workspace_search(query);
+}
+
+void RootWorkspace::_choose_workspace_search(const QString& key, QWidget* trigger)
+{
+    if (!_workspace_search_open()) return;
+    const QString query = popup_->current_query();
+    for (const Var& v : workspace_search.find(query, _workspace_search_candidates(query))) {
+        if (v.get_text("key") != key) continue;
+        if (_run_workspace_search_result(v.dict(), trigger)) return;
+        break;
+    }
+    _fill_workspace_search(query);
 }
 
 bool RootWorkspace::_run_workspace_search_result(const Dict& row, QWidget* trigger)
 {
     const QString route = row.get_text("route");
-    const Dict params = row.get_dict("params");
+    Dict params = row.get_dict("params");
     if (route == QLatin1String("layout")) {
-        popup_->hide();
+        if (popup_) popup_->hide();
         const bool applied = _workspace_layout_apply_from_input(params.get_text("slot"), true);
         if (applied) workspace_search.used(WorkspaceSearch::result_rank_key(row));
         return applied;
     }
-    bool done = false;
+    const QRectF source = trigger ? KitMotion::visual_source(trigger) : QRectF();
+    const QString command = row.get_text("command");
+    if (command == QLatin1String("sell")) {
+        // The quantity stays a whole 64-bit number on its way to the market's sell form.
+        const QString item = params.get_text("item");
+        params = Dict{{"item", item}, {"command", Dict{{"kind", "sell"}, {"item", item}, {"qty", params.value("quantity")}}}};
+    } else if (command == QLatin1String("order")) {
+        params = Dict{{"command", Dict{{"kind", "open_order"}, {"order", params.get_text("order")}}}};
+    }
+    if (params.value("command").is_dict() && !market_->can_workspace(params.get_dict("command"))) return false;
+    if (popup_) popup_->hide();
+    workspace_search.used(WorkspaceSearch::result_rank_key(row));
     if (route == QLatin1String("recent")) {
-        popup_->hide();
-        done = screens.open_recent(params.get_text("id"));
-    } else if (row.get_text("command") == QLatin1String("sell")) {
-        // A sell row fills the market's sell form; the market's review box does the selling.
-        popup_->hide();
-        done = screens.open(QStringLiteral("market"),
-                            Dict{{"item", params.get_text("item")},
-                                 {"command", Dict{{"kind", "sell"}, {"item", params.get_text("item")},
-                                                  {"qty", params.get_int("quantity")}}}},
-                            trigger);
+        screens.open_recent(params.get_text("screen"), source);
     } else if (route == QLatin1String("haven")) {
-        popup_->hide();
-        const engine::Array cell = params.get_array("cell");
+        if (HudTacticalMap* tac = hud_->tac_map(); tac && tac->shown()) tac->close();
+        _hide_centre();
+        hud_->open_drawer(QString(), true);
+        const Array cell = params.get_array("cell");
         MapCamera* camera = root_.camera;
         if (camera && root_.hex && cell.size() == 2) {
-            close_centre();
-            hud_->open_drawer(QString(), true);
             const QPointF from = camera->position;
             const QPointF to = root_.hex->center(QPoint(int(cell[0].to_int()), int(cell[1].to_int())));
             QPointer<MapCamera> guard(camera);
             KitMotion::tween(camera, KitMotion::STANDARD, 0.0, 1.0, [guard, from, to](double t) {
                 if (guard) guard->position = from + (to - from) * t;
             });
-            done = true;
         }
+    } else if (route == QLatin1String("region")) {
+        if (HudTacticalMap* tac = hud_->tac_map(); tac && !tac->shown()) tac->open(root_.snap);
+        regions_->find_go(params.get_text("id"), params.get_text("map"));
     } else if (WorkspaceRegistry::find(route)) {
-        popup_->hide();
-        done = screens.open(route, params, trigger, trigger ? KitMotion::visual_source(trigger) : QRectF());
+        screens.open(route, params, nullptr, source);
     }
-    if (done) workspace_search.used(WorkspaceSearch::result_rank_key(row));
-    return done;
+    return true;
 }
 
-void RootWorkspace::_sync_shell_sheet()
+void RootWorkspace::_sync_shell_sheet() { _sync_workspace_rail(); }
+
+WorkspaceShellState RootWorkspace::_workspace_shell_state() const
 {
-    // An open centre screen, or the report box, leaves room for the own-ship strip beside the rail.
-    const bool sheet = _shell_on() && (centre_open() || hud_->report_open());
-    if (Kit::set_shell(Kit::shell_top, Kit::rail_w, sheet ? ShipStrip::STRIP_W : 0.0, sheet)) {
+    WorkspaceShellState::Inputs in;
+    in.logged = Pal::new_look() && _history_enabled();
+    in.phone = _phone();
+    HudTacticalMap* tac = hud_->tac_map();
+    in.tac_map = tac && tac->shown();
+    in.sheet_open = centre_open() || hud_->report_open();
+    return WorkspaceShellState::of(in);
+}
+
+bool RootWorkspace::_rail_wanted(bool) const { return _workspace_shell_state().rail_shown; }
+
+void RootWorkspace::_sync_workspace_rail()
+{
+    if (!rail_) return;
+    const WorkspaceShellState shell = _workspace_shell_state();
+    // One HUD layout and one refit per change of the shell; nothing while it stays the same.
+    if (Kit::set_shell(shell.top, shell.rail, shell.strip, shell.sheet)) {
         hud_->layout_hud();
+        _refit_open_sheet();
+    }
+    if (rail_->isHidden() == shell.rail_shown) rail_->setVisible(shell.rail_shown);
+    _sync_esc_hints();
+    if (shell.rail_shown) {
+        rail_->fit(Kit::layout()["rail"]);
+        rail_->sync();
+    }
+    _fit_workspace_tray();
+}
+
+void RootWorkspace::_refit_open_sheet()
+{
+    const Kit::Rects rects = Kit::layout();
+    for (auto it = panels_.begin(); it != panels_.end(); ++it) {
+        QWidget* sheet = it.value();
+        if (!sheet || sheet->isHidden() || workspace_pair.contains(it.key())) continue;
+        const QString key = sheet->property("kit_rect").toString();
+        if (key.isEmpty() || !rects.has(key)) continue;
+        const QRectF room = rects[key];
+        const auto fits = [&] {
+            return sheet->minimumWidth() <= room.width() + 0.5 && sheet->width() <= room.width() + 0.5;
+        };
+        if (room.width() <= 0 || fits()) continue;
+        Kit::apply(sheet, rects);
+        sheet->resize(sheet->minimumSizeHint().expandedTo(QSize(1, 1)).boundedTo(room.size().toSize()));
+        if (fits()) continue;
+        // Rebuilt for the new width: a rail screen opens again.
+        if (WorkspaceRegistry::find(it.key()) && WorkspaceRegistry::find(it.key())->rail >= 0) screens.open(it.key(), {});
+        Kit::apply(sheet, rects);
+    }
+}
+
+void RootWorkspace::_sync_esc_hints()
+{
+    const bool desktop_top = Kit::shell_top > 0.0 && !_phone();
+    for (auto it = panels_.begin(); it != panels_.end(); ++it) {
+        QWidget* sheet = it.value();
+        if (!sheet || sheet->isHidden()) continue;
+        if (desktop_top && it.key() != QLatin1String("market") && !sheet->property("workspace_tabs_inlined").toBool()) {
+            sheet->setProperty("workspace_tabs_inlined", true);
+            KitSheet::inline_tabs(sheet);
+        }
+        // The hint is made once, the first time the sheet shows; a sheet without a Close button
+        // in a row keeps "none" and is not searched again.
+        QVariant stored = sheet->property("esc_hint");
+        if (!stored.isValid()) {
+            QLabel* hint = nullptr;
+            for (QAbstractButton* close : sheet->findChildren<QAbstractButton*>(QStringLiteral("Close")))
+                if (close->parentWidget() && close->parentWidget()->layout()) {
+                    hint = KitSheet::esc_hint(close);
+                    break;
+                }
+            esc_hints_.insert(sheet, hint);
+            stored = QVariant(hint != nullptr);
+            sheet->setProperty("esc_hint", stored);
+        }
+        if (QLabel* hint = esc_hints_.value(sheet)) KitSheet::sync_esc_hint(hint);
     }
 }
 
 double RootWorkspace::_bar_h() const
 {
     return _phone() || Platform::fingers_first() ? Kit::TAP_PX + 8 : BAR_H;
-}
-
-void RootWorkspace::_fit_workspace_bar()
-{
-    if (!bar_) return;
-    const bool want = Pal::new_look() && _history_enabled() && (centre_open() || (_phone() && !workspace_parked.isEmpty()));
-    if (want) {
-        const QRectF sheet = Kit::layout()["sheet"];
-        const QRect at = QRectF(sheet.x(), sheet.y(), sheet.width(), _bar_h()).toAlignedRect();
-        if (bar_->geometry() != at) bar_->setGeometry(at);
-        const int tall = _phone() || Platform::fingers_first() ? int(Kit::TAP_PX) : 0;
-        for (TipButton* b : bar_->findChildren<TipButton*>())
-            if (b->minimumHeight() != tall && b->parentWidget() == bar_) b->setMinimumHeight(tall);
-    }
-    if (bar_->isHidden() == want) {
-        bar_->setVisible(want);
-        if (want) _raise_top_group();
-    }
 }
 
 void RootWorkspace::_browser_changed(int position, bool new_entry)
@@ -1148,21 +1238,7 @@ void RootWorkspace::_tick(double)
     was_logged_ = logged;
     if (bridge_) bridge_->poll();
     _sync_workspace_history();
-    // The rail: the desktop shell's left column; an open screen takes the shell's whole sheet.
-    const bool rail_on = _shell_on();
-    _sync_shell_sheet();
-    if (Kit::set_rail(rail_on, WorkspaceRail::RAIL_W, _layer())) {
-        hud_->layout_hud();
-    }
-    if (rail_) {
-        if (rail_on) {
-            rail_->fit(Kit::layout()["rail"]);
-            rail_->sync();
-        }
-        if (rail_->isHidden() == rail_on) {
-            rail_->setVisible(rail_on);
-        }
-    }
+    _sync_workspace_rail();
     screens.trim_retained();
     if (!Pal::new_look()) {
         screens.clear_retained(true);
@@ -1187,7 +1263,7 @@ void RootWorkspace::_tick(double)
     }
     for (auto it = panels_.begin(); it != panels_.end(); ++it)
         if (it.value() && !it.value()->isHidden() && !workspace_pair.contains(it.key())) _place_single(it.value());
-    _fit_workspace_bar();
+    _tick_workspace_hold();
     _sync_workspace_tray();
     if (popup_ && popup_->isVisible()) popup_->fit_search(Kit::layout().view);
     if (!root_.snap.same(layout_seen_snap_)) {

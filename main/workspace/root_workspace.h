@@ -11,6 +11,9 @@
 #include "main/workspace/hud_screens.h"
 #include "main/workspace/screen_table.h"
 #include "main/workspace/workspace_hud.h"
+#include "main/workspace/workspace_ports.h"
+#include "main/workspace/workspace_timeline_gates.h"
+#include "main/workspace/workspace_shell_state.h"
 #include "workspace/page_history_port.h"
 #include "workspace/workspace_layout_store.h"
 #include "workspace/workspace_pair.h"
@@ -38,13 +41,16 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QMarginsF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
+class QLabel;
 class RootCore;
 class TipButton;
 
@@ -114,6 +120,12 @@ public:
     // registry's pairing rule refuses them or a pane cannot be shown.
     bool _pin_workspace(const QString& main, const QString& side, bool left);
     void _clear_workspace_pair(const QString& keep);
+    // The screens that may stand beside the front one as its side pane, in registry order.
+    QStringList _pair_choices(const QString& front) const;
+    void _workspace_pair_choice(const QString& action, const QString& main = QString(), const QString& side = QString(),
+                                bool left = false);
+    // Shows the pair button for the front screen (tools: pair tools may show); whether it shows.
+    bool _sync_workspace_pair_controls(const QString& front, bool tools);
     void _reflow_workspace_pair(bool reveal);
     bool _focus_arranged_workspace(const QString& id);
     void _resize_workspace_pair(double pointer_x, bool commit);
@@ -125,23 +137,74 @@ public:
     double _bar_h() const;
     // An open screen takes the desktop shell's whole sheet beside the rail.
     void _sync_shell_sheet();
+    // The shell sync, every frame: the shell state, the rail, the Esc hints and the tray.
+    void _sync_workspace_rail();
+    WorkspaceShellState _workspace_shell_state() const;
+    bool _rail_wanted(bool sheet_open) const;
+    void _refit_open_sheet();
+    void _sync_esc_hints();
 
     // ---- tray ----
     // Parked screen id -> its park record ({slot} or the pair it came from).
     QHash<QString, engine::Dict> workspace_parked;
     QStringList workspace_parked_order;
+    // The screen whose park waits for the next frame; empty when none.
+    QString workspace_park_pending;
+    bool _can_park_workspace(const QString& id) const;
+    // Starts parking the front screen (done at the next frame unless motion is still); false
+    // when it may not be parked.
     bool _park_workspace(const QString& expected = QString());
     bool _restore_parked_workspace(const QString& id, const QRectF& source = QRectF());
     void _sync_workspace_tray();
+    void _fit_workspace_tray();
     engine::Array _tray_rows() const;
 
     // ---- history, search and the bar ----
+    static constexpr int HOLD_MS = 550;
+    static constexpr double HOLD_SLOP_PX = 6.0;
+    // Every press of Back and every cancel raises it; a long press checks it is still current.
+    int workspace_hold = 0;
+    bool workspace_hold_opened = false;
+    std::optional<QPointF> workspace_hold_origin;
+    void _build_workspace_history(QWidget* layer);
     void _sync_workspace_history();
+    void _workspace_history_changed();
+    void _press_workspace_back();
+    void _hold_workspace_back(const QPointF& global);
+    void _cancel_workspace_hold();
+    bool _workspace_hold_near(const QPointF& global) const;
+    void _workspace_back_motion(const QPointF& global);
+    void _tick_workspace_hold();
+    void _open_workspace_history_menu(QWidget* anchor, bool from_back = false);
+    void _clear_workspace_history_choices();
+    void _fill_workspace_recents();
+    QString _workspace_back_label(const engine::Dict& entry) const;
+    QMenu* history_menu() const { return history_menu_; }
+    bool history_thumbnails() const { return history_thumbnails_; }
+    TipButton* back_button() const { return back_; }
+    TipButton* forward_button() const { return forward_; }
+    TipButton* park_button() const { return park_button_; }
+    TipButton* pair_button() const { return pair_button_; }
+    void _open_palette() { _open_workspace_search(); }
     void _open_workspace_search();
+    bool _workspace_search_open() const;
     engine::Array _workspace_search_candidates(const QString& query) const;
     void _fill_workspace_search(const QString& query);
+    void _submit_workspace_search(const QString& query);
+    void _choose_workspace_search(const QString& key, QWidget* trigger);
     bool _run_workspace_search_result(const engine::Dict& row, QWidget* trigger);
+    // The label of a key map action's binding; empty when it is no action or unbound.
+    QString _ws_key(const QString& id) const;
     WorkspaceSearch workspace_search;
+
+    // ---- the screens outside this family (stand-ins until they fill them) ----
+    void set_market_port(std::unique_ptr<WorkspaceMarketPort> port);
+    void set_fitting_port(std::unique_ptr<WorkspaceFittingPort> port);
+    void set_tabs_port(std::unique_ptr<WorkspaceTabsPort> port);
+    void set_region_port(std::unique_ptr<WorkspaceRegionPort> port);
+    WorkspaceMarketPort& market_port() const { return *market_; }
+    WorkspaceFittingPort& fitting_port() const { return *fitting_; }
+    WorkspaceRegionPort& region_port() const { return *regions_; }
 
     // ---- layouts (root_workspace_layout.cpp) ----
     QString workspace_layout_device;
@@ -206,6 +269,19 @@ public:
     void _sync_workspace_trackers(bool force = false);
     void _fit_workspace_trackers();
     void _toggle_workspace_tracker(const QString& id);
+    // While a card is dragged: {id, offset, start}; else empty.
+    engine::Dict workspace_tracker_drag;
+    QList<engine::Dict> _current_workspace_tracker_rows() const;
+    bool _workspace_tracker_input_allowed() const;
+    void _workspace_tracker_cause(const QString& id);
+    QRectF _workspace_tracker_room() const;
+    QList<QRectF> _workspace_tracker_keepouts() const;
+    bool _workspace_tracker_clear(const QRectF& at, const QRectF& room, const QList<QRectF>& keepouts) const;
+    void _workspace_tracker_drag_started(const QString& id, const QPointF& pointer);
+    void _workspace_tracker_drag_moved(const QString& id, const QPointF& pointer);
+    void _workspace_tracker_drag_finished(const QString& id, const QPointF& pointer, bool cancelled);
+    // A tracker card's rectangle on the HUD layer; empty while it is hidden.
+    QRectF _workspace_tracker_rect(const QString& id) const;
     bool _timeline_enabled() const;
     void _sync_workspace_timeline();
     void _fit_workspace_timeline();
@@ -242,8 +318,23 @@ public:
     void _tick_workspace_edit();
     QWidget* edit_chooser() const { return edit_chooser_; }
     WorkspaceEditGate* edit_gate() const { return edit_gate_; }
+    // ---- the early input step and the peek (root_workspace_parts.cpp) ----
+    bool workspace_peek_pending = false;
+    // Source checks run (one per frame at most).
+    int peek_checks() const { return peek_checks_; }
+    bool peek_held() const { return peek_held_; }
+    bool _workspace_peek_allowed() const;
+    void _observe_workspace_peek(QEvent* event);
     void _queue_workspace_peek();
+    void _sync_workspace_peek_source(int generation);
+    void _refresh_workspace_peek();
+    void _workspace_peek_source_retired(QWidget* source);
     void _dismiss_workspace_peek();
+    bool _workspace_history_key(QEvent* event);
+    bool _workspace_pair_input(QEvent* event);
+    bool _workspace_pair_owns_focus() const;
+    bool _restore_workspace_pair();
+    bool _maximize_workspace(const QString& id);
     void _tick_workspace_parts();
     bool eventFilter(QObject* watched, QEvent* event) override;
     WorkspaceTimeline* timeline() const { return timeline_; }
@@ -260,12 +351,15 @@ public:
     static inline const QList<std::pair<QString, QString>> WORKSPACE_LAYOUT_KEYS{
         {"layout_trade", "trade"}, {"layout_build", "build"}, {"layout_fight", "fight"}};
     bool _timeline_room_blocked() const;
-    // Whether the details may open or stay open: the timeline on with its room free, no fight,
-    // not typing.
-    bool _timeline_details_allowed() const;
+    // Whether the details may open or stay open (own_window: asked on behalf of the open popup).
+    bool _timeline_details_allowed(bool own_window = false) const;
+    WorkspaceTimelineGates::State _timeline_state() const;
     bool _timeline_can_route(const engine::Dict& event) const;
-    void _open_timeline_details(const QString& event_id);
-    void _route_timeline_cause(const QString& event_id);
+    QList<engine::Dict> _current_timeline_rows() const;
+    void _open_timeline_details(const QString& event_id, QWidget* button = nullptr);
+    void _timeline_details_hidden();
+    void _restore_timeline_focus(const QString& event_id);
+    void _open_timeline_cause(const QString& event_id);
     void _sync_timeline_details(const QList<engine::Dict>& events);
     void _fit_timeline_details();
     void _dismiss_timeline_details();
@@ -298,12 +392,22 @@ public:
     void _fit_workspace_layout_phone_button();
     TipButton* layout_phone_button() const { return layout_phone_button_; }
 
+    // The view less the display's unsafe edges (the whole view on this desktop; tests give an inset).
+    QRectF _timeline_safe_view() const;
+    QMarginsF safe_inset;
+    // The quest-line toasts' rectangle, kept by the part that places them.
+    void set_timeline_toast_rect(const QRectF& rect);
+
 private:
     QWidget* _layer() const;
+    bool _focus_popup_open() const;
+    QRectF _active_cell_rect() const { return hud_->own_cell(); }
+    QRectF timeline_toast_rect_;
+    // Each sheet's Esc hint (none when it has no Close button in a row); guarded.
+    QHash<QWidget*, QPointer<QLabel>> esc_hints_;
     void _build_bar(QWidget* layer);
     void _fill_pair_menu();
     void _fill_layout_menu();
-    void _fit_workspace_bar();
     void _place_single(QWidget* panel);
     void _browser_changed(int position, bool new_entry);
     void _watch(const QString& id, QWidget* panel);
@@ -311,6 +415,10 @@ private:
     RootCore& root_;
     std::unique_ptr<WorkspaceHud> hud_ = std::make_unique<WorkspaceHud>();
     std::unique_ptr<PageHistoryPort> page_;
+    std::unique_ptr<WorkspaceMarketPort> market_;
+    std::unique_ptr<WorkspaceFittingPort> fitting_;
+    std::unique_ptr<WorkspaceTabsPort> tabs_;
+    std::unique_ptr<WorkspaceRegionPort> regions_;
     std::unique_ptr<WorkspaceBrowserHistory> bridge_;
     QHash<QString, QPointer<QWidget>> panels_;
     QHash<QString, WorkspaceScreen*> hooks_;
@@ -335,10 +443,15 @@ private:
     QPointer<TipButton> pair_button_;
     QPointer<TipButton> park_button_;
     QPointer<TipButton> layout_button_;
-    QPointer<QWidget> bar_tray_host_;
     QPointer<QMenu> pair_menu_;
     QPointer<QMenu> layout_menu_;
-    QPointer<QMenu> recent_menu_;
+    QPointer<QMenu> history_menu_;
+    QPointer<QWidget> history_options_;
+    bool history_thumbnails_ = false;
+    QPointer<QWidget> hold_head_;
+    qint64 hold_from_ms_ = -1;
+    QPointF hold_pointer_;
+    int hold_count_ = 0;
     QPointer<WorkspaceTimeline> timeline_;
     WorkspaceTrackerDisplay* trackers_ = nullptr;
     QPointer<WorkspacePeekCard> peek_;
@@ -350,6 +463,14 @@ private:
     QPointer<WorkspaceEditGate> edit_gate_;
     QPointer<QWidget> workspace_edit_sheet_;
     std::unique_ptr<WorkspaceSheetStage> sheet_stage_;
+    enum { NEXT = 0, CONSUME = 1, END = 2 };
+    int _input_layout_editor(QObject* watched, QEvent* event);
+    int _input_peek(QObject* watched, QEvent* event);
+    int _input_history(QObject* watched, QEvent* event);
+    int _input_pair(QObject* watched, QEvent* event);
+    int _input_typing(QObject* watched, QEvent* event);
+    void _lost_workspace_focus();
+    int peek_checks_ = 0;
     void _put_workspace_edit_part(WorkspaceEditable* control, const QRectF& rect, double scale, double opacity);
     QString _workspace_panel_id(const QWidget* panel) const;
     engine::Dict parts_seen_snap_;

@@ -17,6 +17,7 @@
 #include "map/keymap.h"
 #include "workspace/workspace_layout_state.h"
 #include "workspace/workspace_timeline_model.h"
+#include "kit/review_box.h"
 
 #include <QKeyEvent>
 
@@ -29,71 +30,92 @@ using Result = WorkspaceLayoutStore::Result;
 
 // ---------------------------------------------------------------- timeline details
 
-bool RootWorkspace::_timeline_room_blocked() const
+WorkspaceTimelineGates::State RootWorkspace::_timeline_state() const
 {
-    if (centre_open()) return true;
-    if (!hud_->built()) return false;
-    if (!hud_->drawer_open().isEmpty()) return true;
-    if (hud_->modal_up()) return true;
-    if (hud_->chat_open()) return true;
-    HudTacticalMap* tac = hud_->tac_map();
-    return tac && tac->shown();
+    WorkspaceTimelineGates::State s;
+    const Dict tutorial = root_.snap.get_dict("tutorial");
+    s.session = Pal::new_look() && _history_enabled() && root_.session_ok() && !root_.snap.empty();
+    s.setting_on = engine::settings().get(TIMELINE);
+    s.tutorial = tutorial.contains("step") && !tutorial.get_bool("retired");
+    s.centre_open = centre_open();
+    s.report_sheet = hud_->report_open();
+    if (hud_->built()) {
+        s.drawer_open = !hud_->drawer_open().isEmpty();
+        s.modal_up = hud_->modal_up();
+        s.chat_open = hud_->chat_open();
+        HudTacticalMap* tac = hud_->tac_map();
+        s.tac_map = tac && tac->shown();
+        s.combat = hud_->in_combat();
+        s.fight_busy = root_.hooks.hud->fight_busy();
+    }
+    s.typing = root_.map() && root_.map()->_typing();
+    s.review_box = ReviewBox::showing();
+    s.focus_popup = _focus_popup_open();
+    return s;
 }
 
-bool RootWorkspace::_timeline_details_allowed() const
+bool RootWorkspace::_timeline_room_blocked() const { return WorkspaceTimelineGates::room_blocked(_timeline_state()); }
+
+bool RootWorkspace::_timeline_details_allowed(bool own_window) const
 {
-    if (!_timeline_enabled() || _timeline_room_blocked() || !_workspace_actions_allowed()) return false;
-    if (hud_->built() && (hud_->in_combat() || root_.hooks.hud->fight_busy())) return false;
-    return !root_.hooks.input->typing();
+    return WorkspaceTimelineGates::details_allowed(_timeline_state(), own_window);
 }
 
 bool RootWorkspace::_timeline_can_route(const Dict& event) const
 {
     const QString source = event.get_text("source");
     if (source == u"ship" || source == u"job" || source == u"board") return true;
-    if (source == u"market") {
-        // The market takes an open-order command for an order the player still has.
-        const QString order = event.get_text("subject");
-        for (const Var& o : _workspace_private_orders())
-            if (o.get_text("id") == order) return panels_.value(QStringLiteral("market")) != nullptr;
-        return false;
-    }
+    if (source == u"market")
+        return market_->can_workspace(Dict{{"kind", "open_order"}, {"order", event.get_text("subject")}});
     if (source == u"quick_jump" || source == u"storm") {
         HudTacticalMap* tac = hud_->tac_map();
-        return tac && tac->has_data();
+        return tac && !root_.snap.get_dict("tac").empty();
     }
     return false;
 }
 
-void RootWorkspace::_open_timeline_details(const QString& event_id)
+void RootWorkspace::_open_timeline_details(const QString& event_id, QWidget* button)
 {
     QWidget* layer = _layer();
-    if (!layer || !timeline_ || !_timeline_details_allowed()) return;
+    if (!layer || !timeline_ || (button && button->isHidden()) || !_timeline_details_allowed()) return;
+    const QList<Dict> rows = _current_timeline_rows();
+    if (std::none_of(rows.begin(), rows.end(), [&](const Dict& r) { return r.get_text("id") == event_id; })) return;
+    const QRectF room = _timeline_safe_view().adjusted(4, 4, -4, -4);
+    if (!WorkspaceTimelineGates::details_room(room)) return;
     if (!timeline_details_) {
         timeline_details_ = new WorkspaceTimelineDetails(layer);
-        connect(timeline_details_, &WorkspaceTimelineDetails::cause_asked, this,
-                [this](const QString& id) { _route_timeline_cause(id); });
-        connect(timeline_details_, &WorkspaceTimelineDetails::closed, this, [this] {
-            engine::defer([guard = QPointer<RootWorkspace>(this)] {
-                if (guard && guard->timeline_ && guard->_timeline_details_allowed())
-                    guard->timeline_->restore_focus(guard->timeline_details_from_);
-            });
-        });
+        connect(timeline_details_, &WorkspaceTimelineDetails::cause_asked, this, &RootWorkspace::_open_timeline_cause);
+        connect(timeline_details_, &WorkspaceTimelineDetails::closed, this, &RootWorkspace::_timeline_details_hidden);
     }
     _dismiss_workspace_peek();
     timeline_details_from_ = event_id;
-    const Kit::Rects rects = Kit::layout();
-    timeline_details_->present(timeline_->rows(), event_id, rects.view.adjusted(4, 4, -4, -4), _phone(),
-                               [this](const Dict& e) { return _timeline_can_route(e); });
+    timeline_details_->present(rows, event_id, room, _phone(), [this](const Dict& e) { return _timeline_can_route(e); });
 }
 
-void RootWorkspace::_route_timeline_cause(const QString& event_id)
+void RootWorkspace::_timeline_details_hidden()
 {
+    const QString id = std::exchange(timeline_details_from_, QString());
+    if (id.isEmpty()) return;
+    engine::defer([guard = QPointer<RootWorkspace>(this), id] {
+        if (guard) guard->_restore_timeline_focus(id);
+    });
+}
+
+void RootWorkspace::_restore_timeline_focus(const QString& event_id)
+{
+    if (!timeline_ || !_timeline_details_allowed()) return;
+    timeline_->sync(_current_timeline_rows(), false, true);
+    timeline_->restore_focus(event_id);
+}
+
+void RootWorkspace::_open_timeline_cause(const QString& event_id)
+{
+    if (!_timeline_details_allowed(true)) return;
     Dict event;
-    for (const Dict& e : timeline_ ? timeline_->rows() : QList<Dict>())
+    for (const Dict& e : _current_timeline_rows())
         if (e.get_text("id") == event_id) event = e;
-    _dismiss_timeline_details();
     if (event.empty() || !_timeline_can_route(event)) return;
+    _dismiss_timeline_details();
     const QString source = event.get_text("source");
     const QString subject = event.get_text("subject");
     if (source == u"ship") open(QStringLiteral("fitting"), Dict{{"ship", subject}});
@@ -103,14 +125,21 @@ void RootWorkspace::_route_timeline_cause(const QString& event_id)
         open(QStringLiteral("market"), Dict{{"command", Dict{{"kind", "open_order"}, {"order", subject}}}});
     else if (HudTacticalMap* tac = hud_->tac_map(); tac && (source == u"quick_jump" || source == u"storm")) {
         if (!tac->shown()) tac->open(root_.snap);
-        tac->pick_region(subject);
+        bool found = false;
+        for (const WorkspaceRegionPort::Match& m : regions_->find_matches(subject, 10))
+            if (m.id == subject) {
+                regions_->find_go(m.id, m.map);
+                found = true;
+                break;
+            }
+        if (!found) tac->pick_region(subject);
     }
 }
 
 void RootWorkspace::_sync_timeline_details(const QList<Dict>& events)
 {
     if (!timeline_details_ || !timeline_details_->isVisible()) return;
-    if (_timeline_details_allowed()) timeline_details_->sync(events);
+    if (_timeline_details_allowed(true)) timeline_details_->sync(events);
     else _dismiss_timeline_details();
 }
 
@@ -121,11 +150,13 @@ void RootWorkspace::_fit_timeline_details()
         _dismiss_timeline_details();
         return;
     }
-    timeline_details_->fit_room(Kit::layout().view.adjusted(4, 4, -4, -4));
+    timeline_details_->fit_room(_timeline_safe_view().adjusted(4, 4, -4, -4));
 }
 
 void RootWorkspace::_dismiss_timeline_details()
 {
+    // Dismissed by the root node: the focus does not go back to the strip.
+    timeline_details_from_.clear();
     if (timeline_details_) timeline_details_->dismiss();
 }
 
@@ -159,8 +190,8 @@ void RootWorkspace::_fit_workspace_layout_phone_button()
         QRectF tray_at;
         if (tray_ && tray_->isVisible()) tray_at = QRectF(tray_->mapTo(layer, QPoint(0, 0)), QSizeF(tray_->size()));
         const QRectF dock = rects["dock"];
-        spot = WorkspaceLayoutChooser::phone_button_spot(rects.view, tab_at, tray_at,
-                                                          dock.isNull() ? rects.view.bottom() : dock.top());
+        const double dock_top = dock.isNull() ? rects.view.bottom() : dock.top();
+        spot = WorkspaceLayoutChooser::phone_button_spot(rects.view, tab_at, tray_at, dock_top);
     }
     if (spot.isEmpty()) {
         if (!b->isHidden()) b->hide();
@@ -284,7 +315,13 @@ void RootWorkspace::_run_workspace_action(const QString& action)
     }
     // A screen key: the screen in front closes, any other opens.
     const QString id = WorkspaceRegistry::id_of_key(action);
-    if (!id.isEmpty()) open(id, Dict{{"toggle", true}});
+    if (id.isEmpty()) return;
+    open(id, Dict{{"toggle", true}});
+    // Fitting opened by its key: the stat details take the keyboard focus.
+    if (id == QLatin1String("fitting") && screens.in_front(id))
+        engine::defer([guard = QPointer<RootWorkspace>(this)] {
+            if (guard && guard->screens.in_front(QStringLiteral("fitting"))) guard->fitting_port().focus_stat_details();
+        });
 }
 
 Array RootWorkspace::_workspace_layout_search_rows() const

@@ -15,6 +15,18 @@
 #include "workspace/workspace_layout_state.h"
 #include "workspace/workspace_timeline_model.h"
 #include "workspace/workspace_tracker_model.h"
+#include "main/workspace/workspace_tracker_placement.h"
+#include "kit/kit_motion.h"
+#include "kit/review_box.h"
+#include "kit/platform.h"
+#include "main/map/root_map.h"
+#include "hud/hud_tac.h"
+#include "map/keymap.h"
+#include "map/touch_input.h"
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointingDevice>
+#include <QTextEdit>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,7 +52,28 @@ QRectF on_layer(QWidget* w, QWidget* layer)
 
 }  // namespace
 
-Array RootWorkspace::_workspace_private_orders() const { return root_.snap.get_array("my_orders"); }
+Array RootWorkspace::_workspace_private_orders() const
+{
+    if (!root_.snap.empty()) market_->set_snap(root_.snap);
+    return market_->workspace_open_orders();
+}
+
+bool RootWorkspace::_focus_popup_open() const { return QApplication::activePopupWidget() != nullptr; }
+
+QRectF RootWorkspace::_timeline_safe_view() const
+{
+    // The display's safe area: a platform query on native phones; none on this desktop.
+    const QRectF view = Kit::layout().view;
+    const QRectF safe = view.marginsRemoved(safe_inset);
+    return safe.isEmpty() ? view : safe;
+}
+
+void RootWorkspace::set_timeline_toast_rect(const QRectF& rect)
+{
+    if (rect == timeline_toast_rect_) return;
+    timeline_toast_rect_ = rect;
+    _fit_workspace_timeline();
+}
 
 Dict RootWorkspace::_workspace_goal_pick() const { return hud_ ? hud_->goal_pick() : Dict(); }
 
@@ -48,35 +81,13 @@ void RootWorkspace::_build_workspace_parts(QWidget* layer)
 {
     timeline_ = new WorkspaceTimeline(layer);
     connect(timeline_, &WorkspaceTimeline::details_asked, this,
-            [this](const QString& id, const QRectF&) { _open_timeline_details(id); });
+            [this](const QString& id, const QRectF&) { _open_timeline_details(id, timeline_); });
     trackers_ = new WorkspaceTrackerDisplay(layer);
-    connect(trackers_, &WorkspaceTrackerDisplay::cause_asked, this, [this](const QString& id) {
-        if (!_workspace_actions_allowed()) return;
-        if (id.startsWith("job:")) open("industry", Dict{{"tab", "overview"}});
-        else if (id.startsWith("market:")) open("market", Dict{{"command", Dict{{"kind", "open_order"}, {"order", id.mid(7)}}}});
-        else if (id.startsWith("quest:"))
-            for (const Dict& r : workspace_tracker_rows)
-                if (r.get_text("id") == id)
-                    open("quests", Dict{{"tab", r.get_text("tab")}, {"item", r.get_text("source_id")}, {"via", "goal_chip"}});
-    });
-    connect(trackers_, &WorkspaceTrackerDisplay::drag_moved, this, [this](const QString& id, const QPointF& p) {
-        if (QWidget* card = trackers_->card(id)) card->move((p - QPointF(12, 14)).toPoint());
-    });
-    connect(trackers_, &WorkspaceTrackerDisplay::drag_finished, this,
-            [this](const QString& id, const QPointF& p, bool cancelled) {
-                QWidget* card = trackers_->card(id);
-                const QRectF room = Kit::layout().view.adjusted(8, 8, -8, -8);
-                if (cancelled || !card || room.width() <= card->width() || room.height() <= card->height()) {
-                    _fit_workspace_trackers();
-                    return;
-                }
-                const QPointF at = p - QPointF(12, 14);
-                workspace_tracker_positions.insert(
-                    id, QPointF(std::clamp((at.x() - room.left()) / (room.width() - card->width()), 0.0, 1.0),
-                                std::clamp((at.y() - room.top()) / (room.height() - card->height()), 0.0, 1.0)));
-                _fit_workspace_trackers();
-                _workspace_layout_save_settled();
-            });
+    connect(trackers_, &WorkspaceTrackerDisplay::cause_asked, this, &RootWorkspace::_workspace_tracker_cause);
+    connect(trackers_, &WorkspaceTrackerDisplay::drag_started, this, &RootWorkspace::_workspace_tracker_drag_started);
+    connect(trackers_, &WorkspaceTrackerDisplay::drag_moved, this, &RootWorkspace::_workspace_tracker_drag_moved);
+    connect(trackers_, &WorkspaceTrackerDisplay::drag_finished, this, &RootWorkspace::_workspace_tracker_drag_finished);
+    connect(trackers_, &WorkspaceTrackerDisplay::shape_changed, this, &RootWorkspace::_fit_workspace_trackers);
     peek_ = new WorkspacePeekCard(layer);
     _build_workspace_layout_editor(layer);
 
@@ -215,80 +226,188 @@ void RootWorkspace::_toggle_workspace_tracker(const QString& id)
     });
 }
 
+QList<Dict> RootWorkspace::_current_workspace_tracker_rows() const
+{
+    const bool active = Pal::new_look() && root_.logged() && root_.session_ok() && _history_enabled();
+    return WorkspaceTrackerModel::rows(active, root_.snap, _workspace_private_orders(), _workspace_goal_pick(),
+                                       Kit::server_time());
+}
+
+bool RootWorkspace::_workspace_tracker_input_allowed() const
+{
+    return _workspace_actions_allowed() && !_timeline_room_blocked() && !(root_.map() && root_.map()->_typing()) &&
+           !ReviewBox::showing() && !_focus_popup_open();
+}
+
+void RootWorkspace::_workspace_tracker_cause(const QString& id)
+{
+    if (!_workspace_tracker_input_allowed() || !workspace_tracker_ids.contains(id)) return;
+    for (const Dict& r : _current_workspace_tracker_rows()) {
+        if (r.get_text("id") != id) continue;
+        const QString source = r.get_text("source_id");
+        if (id.startsWith(QLatin1String("market:"))) {
+            const Dict command{{"kind", "open_order"}, {"order", source}};
+            if (market_->can_workspace(command)) open(QStringLiteral("market"), Dict{{"command", command}});
+        } else if (id.startsWith(QLatin1String("job:"))) {
+            open(QStringLiteral("industry"), Dict{{"tab", "overview"}});
+        } else if (id.startsWith(QLatin1String("quest:"))) {
+            open(QStringLiteral("quests"), Dict{{"tab", r.get_text("tab")}, {"item", source}, {"via", "goal_chip"}});
+        }
+        return;
+    }
+}
+
+QRectF RootWorkspace::_workspace_tracker_room() const
+{
+    const Kit::Rects rects = Kit::layout();
+    WorkspaceTrackerPlacement::RoomInputs in;
+    in.safe_view = _timeline_safe_view();
+    in.phone = _phone();
+    in.phone_overlay = rects.view.adjusted(190, 8, -190, -8);
+    if (hud_->built()) in.dock_top = hud_->dock_foot();
+    else if (!rects["dock"].isEmpty()) in.dock_top = rects["dock"].top();
+    const QRectF command = on_layer(hud_->part(QStringLiteral("orders")), _layer());
+    if (!command.isEmpty()) in.command_top = command.top();
+    return WorkspaceTrackerPlacement::room(in);
+}
+
+QList<QRectF> RootWorkspace::_workspace_tracker_keepouts() const
+{
+    QWidget* layer = _layer();
+    QList<QRectF> parts;
+    for (const char* name : {"capsule", "top_bar", "goal", "touch_strip", "titan", "jump_spool", "alert_banner"})
+        parts << on_layer(hud_->part(QLatin1String(name)), layer);
+    parts << on_layer(rail_, layer) << on_layer(timeline_, layer);
+    if (!timeline_toast_rect_.isEmpty()) parts << timeline_toast_rect_;
+    if (_phone()) parts << _active_cell_rect();
+    return WorkspaceTrackerPlacement::grown(parts);
+}
+
+bool RootWorkspace::_workspace_tracker_clear(const QRectF& at, const QRectF& room, const QList<QRectF>& keepouts) const
+{
+    return WorkspaceTrackerPlacement::clear(at, room, keepouts, [this](const QRectF& r) { return hud_->danger_under(r); });
+}
+
+QRectF RootWorkspace::_workspace_tracker_rect(const QString& id) const
+{
+    QWidget* card = trackers_ ? trackers_->card(id) : nullptr;
+    return card && !card->isHidden() ? QRectF(card->geometry()) : QRectF();
+}
+
 void RootWorkspace::_fit_workspace_trackers()
 {
     if (!trackers_) return;
-    const bool passive = hud_->built() && (hud_->in_combat() || root_.hooks.hud->fight_busy());
-    const bool shown = Pal::new_look() && root_.logged() && root_.session_ok() && !root_.snap.get_bool("docked") &&
-                       !centre_open() && !workspace_tracker_ids.isEmpty();
-    trackers_->set_phone(_phone());
-    trackers_->set_passive(passive);
-    const Kit::Rects rects = Kit::layout();
-    const QRectF room = rects.view.adjusted(8, 8, -8, -8).intersected(
-        QRectF(rects.view.left(), rects.view.top(), rects.view.width(),
-               std::min(rects["dock"].isNull() ? rects.view.bottom() : rects["dock"].top(),
-                        rects["command"].isNull() ? rects.view.bottom() : rects["command"].top()) - 8 - rects.view.top()));
-    QList<QRectF> keepouts;
-    for (const char* name : {"capsule", "rail"})
-        if (!rects[name].isNull()) keepouts << rects[name].adjusted(-4, -4, 4, 4);
-    if (timeline_ && timeline_->isVisible()) keepouts << QRectF(timeline_->geometry()).adjusted(-4, -4, 4, 4);
-    if (hud_->built())
-        for (const char* name : {"capsule", "top_bar", "news_ticker"}) {
-            const QRectF r = on_layer(hud_->part(QLatin1String(name)), _layer());
-            if (!r.isEmpty()) keepouts << r.adjusted(-4, -4, 4, 4);
-        }
     const QStringList tracked = trackers_->ids();
-    QList<QWidget*> parts;
-    if (_phone()) parts << trackers_->phone_face();
-    else
-        for (const QString& id : tracked) parts << trackers_->card(id);
-    for (int i = 0; i < parts.size(); ++i) {
-        QWidget* w = parts[i];
-        if (!w) continue;
-        if (!shown) {
-            w->hide();
-            continue;
-        }
-        const QSizeF size = w->size();
-        QList<QPointF> spots;
-        const QString id = _phone() ? trackers_->pill_id() : tracked.value(i);
-        if (workspace_tracker_positions.contains(id)) {
-            const QPointF f = workspace_tracker_positions.value(id);
-            spots << QPointF(room.left() + f.x() * (room.width() - size.width()),
-                             room.top() + f.y() * (room.height() - size.height()));
-        }
-        spots << QPointF(room.right() - size.width(), room.bottom() - size.height())
-              << QPointF(room.left(), room.bottom() - size.height()) << QPointF(room.right() - size.width(), room.top())
-              << room.topLeft();
-        if (!_phone())
-            for (int k = 0; k < 4; ++k) {
-                const QPointF c = spots[spots.size() - 4 + k];
-                spots << c + QPointF(0, (k < 2 ? -1 : 1) * (size.height() + 6) * (i + 1));
-            }
-        bool placed = false;
-        for (const QPointF& p : spots) {
-            const QRectF r(p, size);
-            if (WorkspaceEditGeometry::clear(room, r, keepouts)) {
-                w->move(p.toPoint());
-                keepouts << r.adjusted(-4, -4, 4, 4);
-                placed = true;
-                break;
-            }
-        }
-        w->setVisible(placed);
-        if (placed) w->raise();
+    const auto hide_all = [this, &tracked] {
+        if (QWidget* pill = trackers_->phone_face(); pill && !pill->isHidden()) pill->hide();
+        for (const QString& id : tracked)
+            if (QWidget* card = trackers_->card(id); card && !card->isHidden()) card->hide();
+    };
+    if (workspace_tracker_ids.isEmpty()) {
+        hide_all();
+        return;
     }
+    const bool passive = hud_->built() && (hud_->in_combat() || root_.hooks.hud->fight_busy());
+    const bool phone = _phone();
+    trackers_->set_phone(phone);
+    trackers_->set_touch(phone || Platform::fingers_first());
+    trackers_->set_passive(passive);
+    const bool shown = Pal::new_look() && root_.logged() && root_.session_ok() && _history_enabled() &&
+                       !root_.snap.get_bool("docked") && !_timeline_room_blocked() && !ReviewBox::showing() &&
+                       !_focus_popup_open();
+    if (!shown || (phone && passive)) {
+        trackers_->cancel_input();
+        hide_all();
+        return;
+    }
+    const QRectF room = _workspace_tracker_room();
+    QList<QRectF> keepouts = _workspace_tracker_keepouts();
+    const auto danger = [this](const QRectF& r) { return hud_->danger_under(r); };
+    const auto put = [&](QWidget* w, std::optional<QPointF> saved) {
+        const QSizeF size = w->minimumSizeHint().isValid() ? QSizeF(w->size()).expandedTo(w->minimumSize()) : QSizeF(w->size());
+        const std::optional<QRectF> at = WorkspaceTrackerPlacement::place(room, size, saved, phone, keepouts, danger);
+        if (at) {
+            if (w->pos() != at->topLeft().toPoint()) w->move(at->topLeft().toPoint());
+            keepouts << at->adjusted(-4, -4, 4, 4);
+        }
+        if (w->isHidden() == bool(at)) w->setVisible(bool(at));
+        if (at) w->raise();
+        return bool(at);
+    };
+    if (phone) {
+        QWidget* pill = trackers_->phone_face();
+        if (pill && !put(pill, std::nullopt) && trackers_->expanded()) {
+            trackers_->set_expanded(false);
+            put(pill, std::nullopt);
+        }
+        return;
+    }
+    const QString dragged = workspace_tracker_drag.get_text("id");
+    for (const QString& id : tracked) {
+        QWidget* card = trackers_->card(id);
+        if (!card) continue;
+        std::optional<QPointF> saved;
+        if (id == dragged)
+            saved = WorkspaceTrackerPlacement::share_of(room, card->size(), card->pos());
+        else if (workspace_tracker_positions.contains(id))
+            saved = workspace_tracker_positions.value(id);
+        put(card, saved);
+    }
+}
+
+void RootWorkspace::_workspace_tracker_drag_started(const QString& id, const QPointF& pointer)
+{
+    QWidget* card = trackers_ ? trackers_->card(id) : nullptr;
+    if (!card || !_workspace_tracker_input_allowed() || !workspace_tracker_ids.contains(id)) return;
+    const QPointF at = _layer() ? QPointF(_layer()->mapFromGlobal(pointer.toPoint())) : pointer;
+    workspace_tracker_drag =
+        Dict{{"id", id}, {"ox", at.x() - card->x()}, {"oy", at.y() - card->y()}, {"sx", at.x()}, {"sy", at.y()}};
+}
+
+void RootWorkspace::_workspace_tracker_drag_moved(const QString& id, const QPointF& pointer)
+{
+    QWidget* card = trackers_ ? trackers_->card(id) : nullptr;
+    if (!card || workspace_tracker_drag.get_text("id") != id || !_workspace_tracker_input_allowed()) return;
+    const QPointF at = _layer() ? QPointF(_layer()->mapFromGlobal(pointer.toPoint())) : pointer;
+    const QRectF room = _workspace_tracker_room();
+    const QPointF want = WorkspaceTrackerPlacement::dragged(
+        room, card->size(), at, QPointF(workspace_tracker_drag.get_float("ox"), workspace_tracker_drag.get_float("oy")));
+    QList<QRectF> keepouts = _workspace_tracker_keepouts();
+    for (const QString& other : trackers_->ids())
+        if (other != id) keepouts << WorkspaceTrackerPlacement::grown({_workspace_tracker_rect(other)});
+    if (_workspace_tracker_clear(QRectF(want, card->size()), room, keepouts)) card->move(want.toPoint());
+}
+
+void RootWorkspace::_workspace_tracker_drag_finished(const QString& id, const QPointF& pointer, bool cancelled)
+{
+    if (workspace_tracker_drag.get_text("id") != id) return;
+    const Dict drag = workspace_tracker_drag;
+    QWidget* card = trackers_ ? trackers_->card(id) : nullptr;
+    const QPointF at = _layer() ? QPointF(_layer()->mapFromGlobal(pointer.toPoint())) : pointer;
+    const bool counted = !cancelled && card && _workspace_tracker_input_allowed() &&
+                         WorkspaceTrackerPlacement::counts(QPointF(drag.get_float("sx"), drag.get_float("sy")), at);
+    if (counted) {
+        _workspace_tracker_drag_moved(id, pointer);
+        const QRectF room = _workspace_tracker_room();
+        QList<QRectF> keepouts = _workspace_tracker_keepouts();
+        for (const QString& other : trackers_->ids())
+            if (other != id) keepouts << WorkspaceTrackerPlacement::grown({_workspace_tracker_rect(other)});
+        const auto drop = WorkspaceTrackerPlacement::dropped(room, card->size(), card->pos(), keepouts,
+                                                             [this](const QRectF& r) { return hud_->danger_under(r); });
+        const bool changed = workspace_tracker_positions.value(id, QPointF(-1, -1)) != drop.share;
+        workspace_tracker_positions.insert(id, drop.share);
+        _workspace_layout_save_settled();
+        if (drop.snapped && changed) Kit::workspace_sound(QStringLiteral("snap"));
+    }
+    workspace_tracker_drag = Dict();
+    engine::defer([guard = QPointer<RootWorkspace>(this)] {
+        if (guard) guard->_fit_workspace_trackers();
+    });
 }
 
 // ---------------------------------------------------------------- timeline
 
-bool RootWorkspace::_timeline_enabled() const
-{
-    const Dict tutorial = root_.snap.get_dict("tutorial");
-    const bool in_tutorial = tutorial.contains("step") && !tutorial.get_bool("retired");
-    return Pal::new_look() && _history_enabled() && root_.session_ok() && !root_.snap.empty() && !in_tutorial &&
-           engine::settings().get(TIMELINE);
-}
+bool RootWorkspace::_timeline_enabled() const { return WorkspaceTimelineGates::enabled(_timeline_state()); }
 
 void RootWorkspace::_clear_workspace_timeline()
 {
@@ -298,6 +417,15 @@ void RootWorkspace::_clear_workspace_timeline()
     timeline_->sync({}, false, false);
 }
 
+QList<Dict> RootWorkspace::_current_timeline_rows() const
+{
+    const bool combat = hud_->in_combat();
+    Var cell;
+    for (const Var& s : root_.snap.get_array("ships"))
+        if (s.get_bool("active")) cell = s["cell"];
+    return WorkspaceTimelineModel::rows(root_.snap, combat, cell, _workspace_private_orders(), Kit::server_time());
+}
+
 void RootWorkspace::_sync_workspace_timeline()
 {
     if (!timeline_) return;
@@ -305,13 +433,12 @@ void RootWorkspace::_sync_workspace_timeline()
         _clear_workspace_timeline();
         return;
     }
-    const bool combat = hud_->in_combat();
-    Var cell;
-    for (const Var& s : root_.snap.get_array("ships"))
-        if (s.get_bool("active")) cell = s["cell"];
-    const auto events = WorkspaceTimelineModel::rows(root_.snap, combat, cell, _workspace_private_orders(), Kit::server_time());
+    const QList<Dict> events = _current_timeline_rows();
+    const bool had_rows = !timeline_->rows().isEmpty();
     _fit_workspace_timeline();
-    timeline_->sync(events, combat, _timeline_details_allowed());
+    timeline_->sync(events, hud_->in_combat(), _timeline_details_allowed());
+    // The first rows: the strip takes its room for them now rather than a frame later.
+    if (!had_rows && !events.isEmpty()) _fit_workspace_timeline();
     _sync_timeline_details(events);
 }
 
@@ -319,36 +446,34 @@ void RootWorkspace::_fit_workspace_timeline()
 {
     if (!timeline_) return;
     _fit_timeline_details();
-    if (!_timeline_enabled() || _timeline_room_blocked()) {
-        timeline_->fit(QRectF(), _phone());
+    const bool phone = _phone();
+    const bool touch = phone || Platform::fingers_first();
+    if (!_timeline_enabled() || _timeline_room_blocked() || timeline_->rows().isEmpty()) {
+        if (timeline_details_ && timeline_details_->isVisible() && _timeline_room_blocked()) _dismiss_timeline_details();
+        timeline_->fit(QRectF(), phone, touch);
         return;
     }
     const Kit::Rects rects = Kit::layout();
-    const bool phone = _phone();
-    QRectF band = rects.view.adjusted(4, 4, -4, -4);
-    if (phone) band = band.intersected(rects.view.adjusted(190, Kit::EDGE, -190, -Kit::EDGE));
+    QRectF band = _timeline_safe_view().adjusted(4, 4, -4, -4);
     const QRectF dock = rects["dock"];
-    if (!phone && !dock.isNull()) band.setLeft(std::max(band.left(), dock.left())), band.setRight(std::min(band.right(), dock.right()));
-    const QRectF capsule = rects["capsule"];
-    if (!capsule.isNull()) band.setTop(std::max(band.top(), capsule.bottom() + Kit::EDGE));
-    if (!dock.isNull()) band.setBottom(std::min(band.bottom(), dock.top() - Kit::EDGE));
+    if (phone) band = band.intersected(rects.view.adjusted(190, Kit::EDGE, -190, -Kit::EDGE));
+    else if (!dock.isEmpty()) band = band.intersected(QRectF(dock.left(), band.top(), dock.width(), band.height()));
+    QWidget* layer = _layer();
+    // From 8 px under the capsule's foot down to 8 px above the dock's top.
+    const QRectF capsule = on_layer(hud_->part(QStringLiteral("capsule")), layer);
+    const double cap_foot = !capsule.isEmpty() ? capsule.bottom() : (Kit::shell_top > 0 ? Kit::shell_top : band.top());
+    band.setTop(std::max(band.top(), cap_foot + Kit::EDGE));
+    const double dock_top = hud_->built() ? hud_->dock_foot() : (dock.isEmpty() ? band.bottom() : dock.top());
+    band.setBottom(std::max(band.top(), std::min(band.bottom(), dock_top - Kit::EDGE)));
     QList<QRectF> blocked;
-    for (const char* name : {"capsule", "command"})
-        if (!rects[name].isNull()) blocked << rects[name].adjusted(-4, -4, 4, 4);
-    // The pieces that stand over the map: the capsule with its Titan panel, the top bar, the ticker.
-    if (hud_->built()) {
-        QWidget* layer = _layer();
-        for (const char* name : {"capsule", "top_bar", "news_ticker"}) {
-            const QRectF r = on_layer(hud_->part(QLatin1String(name)), layer);
-            if (!r.isEmpty()) blocked << r.adjusted(-4, -4, 4, 4);
-        }
-        if (QWidget* cap = hud_->part(QStringLiteral("capsule")); cap && cap->isVisible())
-            for (QWidget* child : cap->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                const QRectF r = on_layer(child, layer);
-                if (!r.isEmpty()) blocked << r.adjusted(-4, -4, 4, 4);
-            }
-    }
-    timeline_->fit(WorkspaceTimeline::edge_room(band, blocked, phone, 3, phone), phone, phone);
+    for (const char* name : {"capsule", "top_bar", "news_ticker", "jump_spool", "goal", "orders", "touch_strip", "titan"})
+        blocked << on_layer(hud_->part(QLatin1String(name)), layer);
+    if (QWidget* toasts = hud_->part(QStringLiteral("qline_toasts")); toasts && toasts->isVisible())
+        blocked << timeline_toast_rect_;
+    blocked << _active_cell_rect();
+    timeline_->fit(WorkspaceTimeline::edge_room(band, WorkspaceTrackerPlacement::grown(blocked), phone,
+                                                int(timeline_->rows().size()), touch),
+                   phone, touch);
     _place_workspace_edit_part(QStringLiteral("timeline"), timeline_);
 }
 
@@ -396,66 +521,242 @@ void RootWorkspace::_open_workspace_layout_settings()
 
 // ---------------------------------------------------------------- peek driver
 
+bool RootWorkspace::_workspace_peek_allowed() const
+{
+    if (!Pal::new_look() || !root_.logged() || !root_.session_ok() || !_history_enabled()) return false;
+    if (root_.map() && root_.map()->_typing()) return false;
+    if (hud_->built() && (hud_->modal_up() || root_.hooks.hud->fight_busy())) return false;
+    if (_focus_popup_open() || ReviewBox::showing()) return false;
+    HudTacticalMap* tac = hud_->tac_map();
+    return !(tac && tac->shown());
+}
+
 void RootWorkspace::_dismiss_workspace_peek()
 {
-    ++peek_generation_;
-    if (peek_) peek_->dismiss();
+    if (workspace_peek_pending) {
+        workspace_peek_pending = false;
+        ++peek_generation_;
+    }
+    if (peek_ && peek_->isVisible()) peek_->dismiss();
 }
 
 void RootWorkspace::_queue_workspace_peek()
 {
-    const int generation = ++peek_generation_;
+    // However many events come in a frame, one source check runs at its end.
+    if (workspace_peek_pending) return;
+    workspace_peek_pending = true;
+    const int generation = peek_generation_;
     engine::defer([guard = QPointer<RootWorkspace>(this), generation] {
-        if (!guard || generation != guard->peek_generation_ || !guard->peek_) return;
-        RootWorkspace& self = *guard;
-        if (!self.peek_held_ || !Pal::new_look() || !self.root_.logged()) {
-            self.peek_->dismiss();
-            return;
-        }
-        QWidget* w = QApplication::widgetAt(QCursor::pos());
-        while (w && WorkspacePeekCard::offered_token(w).isEmpty()) w = w->parentWidget();
-        if (!w) {
-            self.peek_->dismiss();
-            return;
-        }
-        self.peek_->show_for(w, WorkspacePeekCard::offered_token(w), WorkspacePeekCard::offered_reader(w));
+        if (guard) guard->_sync_workspace_peek_source(generation);
     });
 }
 
-bool RootWorkspace::eventFilter(QObject* watched, QEvent* event)
+void RootWorkspace::_sync_workspace_peek_source(int generation)
+{
+    if (generation != peek_generation_) return;
+    workspace_peek_pending = false;
+    ++peek_checks_;
+    if (!peek_held_ || !_workspace_peek_allowed()) {
+        _dismiss_workspace_peek();
+        return;
+    }
+    QWidget* w = QApplication::widgetAt(QCursor::pos());
+    while (w && !w->property(WorkspacePeekCard::OFFER).isValid()) w = w->parentWidget();
+    const QString token = w ? WorkspacePeekCard::offered_token(w) : QString();
+    // A source that is hidden or being taken down is never touched.
+    if (!w || !w->isVisible() || w->property("being_deleted").toBool() || token.isEmpty() ||
+        !WorkspacePeekCard::offered_reader(w)) {
+        _dismiss_workspace_peek();
+        return;
+    }
+    if (!peek_) return;
+    peek_->show_for(w, token, WorkspacePeekCard::offered_reader(w));
+    if (peek_->isVisible()) fitting_->suppress_workspace_pointer_preview(w);
+}
+
+void RootWorkspace::_refresh_workspace_peek()
+{
+    if (!peek_ || !peek_->isVisible()) return;
+    if (!peek_held_ || !_workspace_peek_allowed() || !peek_->refresh()) _dismiss_workspace_peek();
+}
+
+void RootWorkspace::_workspace_peek_source_retired(QWidget* source)
+{
+    if (peek_ && source) peek_->dismiss_for_source(source);
+}
+
+void RootWorkspace::_observe_workspace_peek(QEvent* event)
 {
     const QEvent::Type t = event->type();
-    if (_workspace_edit_active()) {
-        if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            edit_overlay_->ask_cancel();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
     if (t == QEvent::KeyPress || t == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (!k->isAutoRepeat() && k->key() == Qt::Key_Alt) {
+        if (k->isAutoRepeat()) return;
+        // Alt by its key code or its physical key (a left or right Alt).
+        const bool alt = k->key() == Qt::Key_Alt || k->nativeVirtualKey() == 0xffe9 || k->nativeVirtualKey() == 0xffea;
+        if (alt) {
             peek_held_ = t == QEvent::KeyPress && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
             if (peek_held_) _queue_workspace_peek();
             else _dismiss_workspace_peek();
         } else if (t == QEvent::KeyPress && peek_held_) {
+            // The flag stays: the next pointer move brings the card back.
             _dismiss_workspace_peek();
         }
-    } else if (peek_held_ && t == QEvent::MouseMove) {
-        auto* m = static_cast<QMouseEvent*>(event);
-        if (m->buttons() == Qt::NoButton && !(m->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
-            _queue_workspace_peek();
-        else
-            _dismiss_workspace_peek();
-    } else if (peek_held_ && t == QEvent::MouseButtonPress) {
-        _dismiss_workspace_peek();
-    } else if (t == QEvent::ApplicationDeactivate) {
-        peek_held_ = false;
-        _dismiss_workspace_peek();
-        _cancel_workspace_edit();
-        if (trackers_) trackers_->cancel_input();
+        return;
     }
-    return QObject::eventFilter(watched, event);
+    if (!peek_held_) return;
+    if (t != QEvent::MouseMove && t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick) return;
+    auto* m = static_cast<QMouseEvent*>(event);
+    // Mouse events the toolkit makes from touch never peek.
+    if (m->pointingDevice() && m->pointingDevice()->type() != QInputDevice::DeviceType::Mouse) return;
+    if (TouchInput::mouse_makes_touch) return;
+    if (t == QEvent::MouseMove && m->buttons() == Qt::NoButton && !(m->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        _queue_workspace_peek();
+    else
+        _dismiss_workspace_peek();
+}
+
+// ---------------------------------------------------------------- the early input step
+
+bool RootWorkspace::_workspace_history_key(QEvent* event)
+{
+    if (Keymap::capturing || (root_.map() && root_.map()->_typing())) return false;
+    int direction = 0;
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() == Qt::BackButton && Keymap::action_of(event).isEmpty()) direction = -1;
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        if (!k->isAutoRepeat() && mods == Qt::AltModifier) {
+            if (k->key() == Qt::Key_Left) direction = -1;
+            if (k->key() == Qt::Key_Right) direction = 1;
+        }
+    }
+    if (direction == 0) return false;
+    const bool restore = direction < 0 && workspace_pair.has_pair() && !workspace_pair.maximized_id.isEmpty();
+    if (screens.history_target(direction).isEmpty() && !restore) return false;
+    // A popup or an overlay closes first; that press does nothing else.
+    if (hud_->close_top_popup() || hud_->close_workspace_overlay()) return true;
+    if (restore && _restore_workspace_pair()) return true;
+    return screens.walk_history(direction);
+}
+
+bool RootWorkspace::_restore_workspace_pair()
+{
+    if (!workspace_pair.restore_pair()) return false;
+    _reflow_workspace_pair(true);
+    return true;
+}
+
+bool RootWorkspace::_workspace_pair_owns_focus() const
+{
+    if (!workspace_pair.has_pair() || _phone()) return false;
+    QWidget* front = panels_.value(_front_workspace_id());
+    QWidget* focus = QApplication::focusWidget();
+    return front && focus && front->isAncestorOf(focus);
+}
+
+bool RootWorkspace::_workspace_pair_input(QEvent* event)
+{
+    if (!workspace_pair.has_pair() || _phone() || (hud_->built() && root_.hooks.hud->fight_busy())) return false;
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+        if (!tab || k->isAutoRepeat() || !(k->modifiers() & Qt::ControlModifier) ||
+            (k->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) || (root_.map() && root_.map()->_typing()))
+            return false;
+        const QString other = workspace_pair.partner(workspace_pair.focused_id);
+        return _focus_arranged_workspace(other);
+    }
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+    auto* m = static_cast<QMouseEvent*>(event);
+    if (m->button() != Qt::LeftButton) return false;
+    for (const QString& id : {workspace_pair.main_id, workspace_pair.side_id}) {
+        QWidget* panel = panels_.value(id);
+        if (!panel || panel->isHidden()) continue;
+        const QPoint at = panel->mapFromGlobal(m->globalPosition().toPoint());
+        if (!panel->rect().contains(at)) continue;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            QLabel* title = Kit::workspace_title_label(Kit::phone_head_row(panel));
+            if (title && title->rect().contains(title->mapFromGlobal(m->globalPosition().toPoint()))) {
+                return _maximize_workspace(id);
+            }
+        }
+        _focus_arranged_workspace(id);
+        return false;
+    }
+    return false;
+}
+
+bool RootWorkspace::_maximize_workspace(const QString& id)
+{
+    if (!_shell_on() || !workspace_pair.contains(id)) return false;
+    workspace_pair.toggle_maximize(id);
+    _reflow_workspace_pair(true);
+    return true;
+}
+
+bool RootWorkspace::eventFilter(QObject* watched, QEvent* event)
+{
+    // The early input step, ahead of the controls: each event is looked at where a widget
+    // receives it (the window's own copy is passed by).
+    if (!watched->isWidgetType()) {
+        if (event->type() == QEvent::ApplicationDeactivate) _lost_workspace_focus();
+        return false;
+    }
+    const QEvent::Type t = event->type();
+    const bool input = t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::MouseMove ||
+                       t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick;
+    if (!input) return false;
+    // Each stage may consume the event; the layout editor's stage may also end the step.
+    using Stage = int (RootWorkspace::*)(QObject*, QEvent*);
+    static constexpr Stage STAGES[] = {&RootWorkspace::_input_layout_editor, &RootWorkspace::_input_peek,
+                                       &RootWorkspace::_input_history, &RootWorkspace::_input_pair,
+                                       &RootWorkspace::_input_typing};
+    for (const Stage stage : STAGES) {
+        const int r = (this->*stage)(watched, event);
+        if (r == CONSUME) return true;
+        if (r == END) return false;
+    }
+    return false;
+}
+
+int RootWorkspace::_input_layout_editor(QObject*, QEvent* event)
+{
+    if (!_workspace_edit_active()) return NEXT;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        edit_overlay_->ask_cancel();
+        return CONSUME;
+    }
+    return END;
+}
+
+int RootWorkspace::_input_peek(QObject*, QEvent* event)
+{
+    _observe_workspace_peek(event);
+    return NEXT;
+}
+
+int RootWorkspace::_input_history(QObject*, QEvent* event) { return _workspace_history_key(event) ? CONSUME : NEXT; }
+
+int RootWorkspace::_input_pair(QObject*, QEvent* event) { return _workspace_pair_input(event) ? CONSUME : NEXT; }
+
+int RootWorkspace::_input_typing(QObject*, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !root_.map()) return NEXT;
+    QWidget* focus = QApplication::focusWidget();
+    if (QWidget* inside = WorkspaceSheetStage::focus_inside(focus)) focus = inside;
+    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
+        root_.map()->typed_at_ms = engine::now_msec();
+    return NEXT;
+}
+
+void RootWorkspace::_lost_workspace_focus()
+{
+    peek_held_ = false;
+    _dismiss_workspace_peek();
+    _cancel_workspace_edit();
+    if (trackers_) trackers_->cancel_input();
 }
 
 // ---------------------------------------------------------------- the frame
@@ -467,7 +768,7 @@ void RootWorkspace::_tick_workspace_parts()
         parts_seen_snap_ = root_.snap;
         _sync_workspace_trackers();
         _sync_workspace_timeline();
-        if (peek_ && peek_->isVisible() && !peek_->refresh()) peek_->dismiss();
+        _refresh_workspace_peek();
     }
     _fit_workspace_timeline();
     _tick_workspace_edit();

@@ -23,13 +23,12 @@ public:
     virtual QWidget* layer() const { return nullptr; }
     virtual QWidget* landing() const { return nullptr; }
     // The HUD's parts over the map by name: "top_bar", "nav_row", "capsule", "orders",
-    // "goal", "news_ticker"; none while not built.
+    // "goal", "news_ticker", "titan", "touch_strip", "jump_spool", "alert_banner",
+    // "qline_toasts"; none while not built.
     virtual QWidget* part(const QString& name) const { return nullptr; }
     // The editable face of a part ("orders", "goal"); none when the part is not editable.
     virtual WorkspaceEditable* editable(const QString& name) const { return nullptr; }
     virtual bool in_combat() const { return false; }
-    // The market's books for the search: entries {key, label, available}; none without a market.
-    virtual engine::Array market_items() const { return {}; }
     virtual bool modal_up() const { return false; }
     virtual bool chat_open() const { return false; }
     // The report box shows (it counts as an open sheet in the desktop shell).
@@ -45,6 +44,21 @@ public:
     virtual void place_goal_chip() {}
     // The goal the chip shows (id, tab, label, text, count, step_count); empty when none.
     virtual engine::Dict goal_pick() const { return {}; }
+    // The contacts of the viewed cell (the viewed wing's, else the active ship's).
+    virtual engine::Array view_contacts() const { return {}; }
+    // Whether a danger cell's outline meets the rectangle (HUD layer coordinates).
+    virtual bool danger_under(const QRectF& rect) const { return false; }
+    // The dock's top on the HUD layer (the view's bottom when it has none).
+    virtual double dock_foot() const { return 0.0; }
+    // The screen rectangle of the active ship's own hex cell; empty when it has none.
+    virtual QRectF own_cell() const { return {}; }
+    // Closes the topmost popup (a menu, another window, the quit question); whether one closed.
+    virtual bool close_top_popup() { return false; }
+    // Closes the first workspace overlay found (the history list, the tactical map, an open
+    // drawer, a text field's focus, the chat, the tier card, the shell's report box).
+    virtual bool close_workspace_overlay() { return false; }
+    // The workspace's history list, for the Escape steps.
+    virtual void set_history_menu(QWidget* menu) {}
     // Keeps the command bar up at least this many seconds.
     virtual void hold_command(double seconds) {}
     // Runs after the HUD placed a widget (nullptr: after every pin).

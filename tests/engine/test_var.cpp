@@ -428,7 +428,7 @@ private Q_SLOTS:
         for (int round = 0; round < 2; ++round) {
             const Array a = must_parse(texts).get_array("a");
             QCOMPARE(a.size(), 120001);
-            for (int i = 0; i < 60000; i += 101) {
+            for (int i = 0; i < 60000; ++i) {  // every one: the table of met texts grows meanwhile
                 QCOMPARE(a[2 * i].text(), QString("text-%1").arg(i));
                 QVERIFY(a[2 * i] == a[2 * i + 1]);
             }

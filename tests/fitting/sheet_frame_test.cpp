@@ -7,7 +7,7 @@
 #include "fitting/fit_reset_notice.h"
 #include "fitting/fitting_modes.h"
 #include "fitting/fitting_stage.h"
-#include "fitting/ship_view_3d.h"
+#include "facet/ship_view_3d.h"
 #include "fitting/stage_art.h"
 #include "fitting/thumb_bar.h"
 #include "kit/kit.h"

@@ -6,8 +6,8 @@
 #include "hangar/hangar_room.h"
 #include "hangar/hangar_stage.h"
 #include "hangar/hangar_stage_shape.h"
+#include "facet/ship_view_3d.h"
 #include "hangar/hangar_view.h"
-#include "hangar/hangar_views.h"
 #include "kit/kit.h"
 
 #include <QPainter>
@@ -30,9 +30,9 @@ QImage with_block(const QSize& size, const QRect& block)
 }
 
 // A 3D view that records what the hangar asks of it.
-class RecordingView : public ShipViewSeam {
+class RecordingView : public ShipView3D {
 public:
-    using ShipViewSeam::ShipViewSeam;
+    using ShipView3D::ShipView3D;
     bool answer = true;
     QList<Dict> shown;
     QPointF at, focus;
@@ -65,8 +65,7 @@ class HangarStageTest : public QObject {
 private Q_SLOTS:
     void cleanup()
     {
-        HangarViews::available = {};
-        HangarViews::make_ship_view = {};
+        ShipView3D::uninstall();
     }
 
     void art_bounds_data()
@@ -197,12 +196,11 @@ private Q_SLOTS:
     void the_3d_view_with_a_recording_view()
     {
         QPointer<RecordingView> made;
-        HangarViews::available = [](const Dict& s) { return s.get_int("class_id") != 4; };
-        HangarViews::make_ship_view = [&made](QWidget* parent) {
-            auto* v = new RecordingView(parent);
-            made = v;
-            return v;
-        };
+        ShipView3D::install({[](const Dict& s) { return s.get_int("class_id") != 4; }, {}, [&made](QWidget* parent) {
+                                 auto* v = new RecordingView(parent);
+                                 made = v;
+                                 return static_cast<ShipView3D*>(v);
+                             }});
         HangarView hangar;
         hangar.resize(1600, 900);
         hangar.show();

@@ -216,6 +216,9 @@ const QList<OpenOverlap>& hud_overlaps_open()
         {"workspace_popups/chooser_phone", "StatusCapsule", "WorkspaceLayoutsButton"},
         {"workspace_popups/chooser_phone", "NewsTicker", "WorkspaceLayoutsButton"},
         {"workspace_popups/chooser_phone", "TitanPanel", "WorkspaceLayoutsButton"},
+        {"workspace/pair_phone", "StatusCapsule", "WorkspaceLayoutsButton"},
+        {"workspace/pair_phone", "NewsTicker", "WorkspaceLayoutsButton"},
+        {"workspace/pair_phone", "TitanPanel", "WorkspaceLayoutsButton"},
         // The duel and fireteam strips at the frame's top left, under the hanging capsule.
         {"hud_follow/duel_offer", "StatusCapsule", "DuelStrip"},
         {"hud_follow/duel_offer", "StatusCapsule", "TeamStrip"},

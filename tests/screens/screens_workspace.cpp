@@ -53,10 +53,9 @@ private Q_SLOTS:
         QTest::newRow("search_phone") << "search" << true << QStringList{"WorkspaceSearch", "Results", "Close"};
         QTest::newRow("pair_desktop") << "pair" << false
                                       << QStringList{"FittingPanel", "MarketWindow", "WorkspaceDivider",
-                                                     "WorkspaceBar", "WorkspaceTray", "ParkedSummary"};
-        QTest::newRow("pair_phone") << "pair" << true
-                                    << QStringList{"FittingPanel", "WorkspaceBar", "WorkspaceTray",
-                                                   "ParkedSummary"};
+                                                     "WorkspaceHistory", "WorkspaceTray", "ParkedChips"};
+        // On a phone the tray stands in the open fleet drawer, under its tab.
+        QTest::newRow("pair_phone") << "pair" << true << QStringList{"WorkspaceTray", "ParkedSummary"};
     }
     void workspace()
     {
@@ -80,8 +79,14 @@ private Q_SLOTS:
             QVERIFY(ws->screens.open(QStringLiteral("journal")));
             c.settle(2);
             QVERIFY(ws->_park_workspace(QStringLiteral("journal")));
-            QVERIFY(ws->screens.open(QStringLiteral("fitting")));
-            if (!phone) QVERIFY(ws->_pin_workspace(QStringLiteral("fitting"), QStringLiteral("market"), false));
+            // The park lands on the next frame.
+            c.settle(2);
+            if (phone) {
+                hud->_open_drawer(QStringLiteral("fleet_col"), true);
+            } else {
+                QVERIFY(ws->screens.open(QStringLiteral("fitting")));
+                QVERIFY(ws->_pin_workspace(QStringLiteral("fitting"), QStringLiteral("market"), false));
+            }
             QVERIFY(ws->screens.retains(QStringLiteral("journal")));
             QCOMPARE(ws->workspace_parked_order, QStringList{QStringLiteral("journal")});
         }

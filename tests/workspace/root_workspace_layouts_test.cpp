@@ -218,6 +218,11 @@ private Q_SLOTS:
         c.settle();
         QVERIFY(!ws->workspace_pair.has_pair());
         ws->search_popup()->hide();
+        // Still within 400 ms of the key typed into the field: the key waits.
+        QTest::keyClick(&c.window, Qt::Key_F11);
+        c.settle();
+        QVERIFY(!ws->workspace_pair.has_pair());
+        c.settle(30);
         QTest::keyClick(&c.window, Qt::Key_F11);
         c.settle();
         QVERIFY(ws->workspace_pair.has_pair());

@@ -111,7 +111,8 @@ private Q_SLOTS:
         press(QStringLiteral("palette"));
         QVERIFY(ws->search_popup() && ws->search_popup()->isVisible());
         QTest::keyClick(ws->search_popup(), Qt::Key_Escape);
-        c.settle();
+        // A key typed into a field holds the keys for 400 ms.
+        c.settle(30);
         press(QStringLiteral("passives"));
         QVERIFY(c.shown(QStringLiteral("skills")));
     }
@@ -164,7 +165,7 @@ private Q_SLOTS:
         TipButton* recent = ws->rail()->recents_button();
         QVERIFY(recent && recent->isVisible());
         QCOMPARE(click_at(&c.window, centre_in(recent, &c.window)), recent);
-        auto* list = c.window.findChild<QMenu*>(QStringLiteral("RecentScreensMenu"));
+        auto* list = c.window.findChild<QMenu*>(QStringLiteral("WorkspaceHistoryMenu"));
         QVERIFY(list && list->isVisible());
         // The list takes the rule's size and place (the test screen may push a tall window's
         // popup up, so its top is read from the rule).
@@ -418,7 +419,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("menu");
-        QTest::newRow("recent") << "RecentScreens" << "RecentScreensMenu";
+        QTest::newRow("recent") << "RecentScreens" << "WorkspaceHistoryMenu";
         QTest::newRow("pair") << "WorkspacePair" << "PairMenu";
         QTest::newRow("layouts") << "WorkspaceLayouts" << "LayoutMenu";
     }

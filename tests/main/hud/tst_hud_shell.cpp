@@ -138,9 +138,9 @@ private Q_SLOTS:
         const QStringList named{
             "EdgeGlow", "SheetScrim", "PlaceholderJournal", "MarketWindow", "FittingPanel",
             "PlaceholderHelp", "FleetsPanel", "PlaceholderCharter", "PlaceholderIndustry", "PlaceholderSettings",
-            "PlaceholderStash", "PlaceholderMerchant", "SkillsPanel", "QuestPanel", "LootWindow",
+            "AccountMenu", "PlaceholderMerchant", "SkillsPanel", "QuestPanel", "LootWindow",
             "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",
-            "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceBar", "WorkspacePaneRing",
+            "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceHistory", "WorkspacePaneRing",
             "WorkspaceDivider"};
         for (int pass = 0; pass < 2; ++pass) {
             const QStringList kids = child_names(s.hud()->shell().hud_layer);
@@ -152,6 +152,8 @@ private Q_SLOTS:
             // A screen brought to the front stands at the top of the screens.
             QStringList want = named;
             if (pass > 0) want.move(want.indexOf("MarketWindow"), want.indexOf("ShipInspect"));
+            // Once a screen has shown, the history bar sits in its head row, off the layer.
+            if (pass > 0) want.removeAll("WorkspaceHistory");
             // The goal chip, once placed, is raised to the front (only the hint overlay may
             // stand above it).
             if (top.last() == QLatin1String("GoalChip")) top.removeLast();
