@@ -111,6 +111,10 @@ public:
     void back_to_login() override;
     // A `blocks` message: the pilot safety box and a shown identity card follow it.
     void apply_blocks(const engine::Dict& msg) override;
+    // The market window's replies, through the handlers its plug registered.
+    bool market_exists() override;
+    void market_apply(const engine::Dict& msg) override;
+    void market_refused_hidden() override;
 
     RootCore& root() const { return root_; }
     HudScreens& screens() const { return *screens_; }

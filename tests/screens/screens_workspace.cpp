@@ -57,7 +57,7 @@ private Q_SLOTS:
         QTest::newRow("search_desktop") << "search" << false << QStringList{"WorkspaceSearch", "Results", "Close"};
         QTest::newRow("search_phone") << "search" << true << QStringList{"WorkspaceSearch", "Results", "Close"};
         QTest::newRow("pair_desktop") << "pair" << false
-                                      << QStringList{"FittingPanel", "PlaceholderMarket", "WorkspaceDivider",
+                                      << QStringList{"FittingPanel", "MarketWindow", "WorkspaceDivider",
                                                      "WorkspaceHistory", "WorkspaceTray", "ParkedChips"};
         // On a phone the tray stands in the open fleet drawer, under its tab.
         QTest::newRow("pair_phone") << "pair" << true << QStringList{"WorkspaceTray", "ParkedSummary"};
