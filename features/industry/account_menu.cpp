@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QSet>
 #include <QVBoxLayout>
@@ -503,9 +504,14 @@ bool AccountMenu::selling() const { return open_now_ && !StashRules::sandboxed(s
 
 Array AccountMenu::tab_modules(const QString& tab) const
 {
+    const Var& stash = snap_.value(QStringLiteral("stash"));
+    if (tab == modules_tab_ && stash.same(modules_seen_)) return modules_;
     Array out;
-    for (const Var& m : snap_.get_array(QStringLiteral("stash")))
+    for (const Var& m : stash.array())
         if (m.is_dict() && StashRules::tab_of(m) == tab) out << m;
+    modules_seen_ = stash;
+    modules_tab_ = tab;
+    modules_ = out;
     return out;
 }
 
@@ -602,6 +608,11 @@ void AccountMenu::_old_slot_move()
 
 void AccountMenu::_sync_filter()
 {
+    // The taxonomy's inputs: the blueprints on their tab, else the stash.
+    const Var& input = snap_.value(tab_ == QLatin1String("blueprints") ? QStringLiteral("blueprints") : QStringLiteral("stash"));
+    if (tab_ == filter_tab_ && tab_ == taxonomy_tab_ && input.same(taxonomy_seen_)) return;
+    taxonomy_seen_ = input;
+    taxonomy_tab_ = tab_;
     const Array taxonomy = _taxonomy(tab_);
     if (tab_ != filter_tab_) {
         _old_slot_move();
@@ -656,9 +667,10 @@ void AccountMenu::_head_sync()
     }
     set_shown(custom_row_, on && head == QLatin1String("custom"));
     set_shown(head_row_, on && !(small && head == QLatin1String("custom") && !grid));
-    // The room count and Buy row stand in the room row, or at the end of the head row on phones.
-    rooms_->place_room_box(phone ? head_row_ : room_row_);
-    set_shown(room_row_, on && grid && !phone);
+    // The room count and Buy row stand in the room row (on phones too: the head row wraps there,
+    // and a wrapped flow row in the scrolling column does not grow to hold them).
+    rooms_->place_room_box(room_row_);
+    set_shown(room_row_, on && grid);
     rooms_->set_room_shown(grid);
     set_shown(filter_, tab_ != QLatin1String("custom"));
     set_shown(sort_pick_, grid);
@@ -708,15 +720,22 @@ void AccountMenu::refresh(const Dict& snap, bool busy)
     // 5.
     open_now_ = StashRules::open_now(snap_, busy_);
     // 6. Picks and the carry that left the stash.
-    QSet<QString> held;
-    for (const Var& m : snap_.get_array(QStringLiteral("stash"))) held.insert(m.get_text(QStringLiteral("id")));
-    picks_.erase(std::remove_if(picks_.begin(), picks_.end(), [&held](const QString& id) { return !held.contains(id); }),
-                 picks_.end());
-    if (!carried_.isEmpty() && !held.contains(carried_)) carried_.clear();
+    // (Picks are taken from the stash shown, so an unchanged stash keeps every one.)
+    const Var& stash = snap_.value(QStringLiteral("stash"));
+    if (!stash.same(held_seen_) || !stash.is_array()) {
+        held_seen_ = stash;
+        QSet<QString> held;
+        for (const Var& m : stash.array()) held.insert(m.get_text(QStringLiteral("id")));
+        picks_.erase(std::remove_if(picks_.begin(), picks_.end(), [&held](const QString& id) { return !held.contains(id); }),
+                     picks_.end());
+        if (!carried_.isEmpty() && !held.contains(carried_)) carried_.clear();
+    }
     // 7. Sell all.
-    const Array broker = StashRules::npc_rows(snap_);
-    const bool sell_shows = selling() && tab_ == QLatin1String("materials") &&
-                            std::any_of(broker.begin(), broker.end(), [](const Var& r) { return r.get_int(QStringLiteral("bid")) > 0; });
+    bool sell_shows = selling() && tab_ == QLatin1String("materials");
+    if (sell_shows) {
+        const Array broker = StashRules::npc_rows(snap_);
+        sell_shows = std::any_of(broker.begin(), broker.end(), [](const Var& r) { return r.get_int(QStringLiteral("bid")) > 0; });
+    }
     set_shown(sell_all_, sell_shows);
     if (!sell_shows) sell_confirm_ = false;
     // 8.-10.
@@ -821,6 +840,16 @@ void AccountMenu::_fit()
 void AccountMenu::resizeEvent(QResizeEvent* event)
 {
     KitPanel::resizeEvent(event);
+    // Outside a pane a new width builds the content afresh (once, at the end of the frame).
+    if (workspace_w_ <= 0 && isVisible() && mode_ && event->oldSize().width() != event->size().width() && !relayout_due_) {
+        relayout_due_ = true;
+        QPointer<AccountMenu> self(this);
+        engine::FrameLoop::instance().next_frame([self] {
+            if (!self) return;
+            self->relayout_due_ = false;
+            if (self->isVisible()) self->repaint_content();
+        });
+    }
     if (compact_set_ != compact()) {
         compact_set_ = compact();
         QPointer<AccountMenu> self(this);

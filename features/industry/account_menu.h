@@ -199,6 +199,13 @@ private:
     int rebuilds_ = 0;
     bool syncing_ = false;
     QHash<QString, QPointer<KitTwice>> waiting_;
+    // What the refresh worked out last, kept while the stash list keeps its identity.
+    mutable engine::Var modules_seen_;
+    mutable QString modules_tab_;
+    mutable engine::Array modules_;
+    engine::Var held_seen_;
+    engine::Var taxonomy_seen_;
+    QString taxonomy_tab_;
 
     std::unique_ptr<StashGrid> grid_;
     std::unique_ptr<StashGoods> goods_;
@@ -230,5 +237,6 @@ private:
     QWidget* list_ = nullptr;
     QWidget* phone_top_ = nullptr;
     int phone_set_ = -1;
+    bool relayout_due_ = false;
     QVBoxLayout* list_box_ = nullptr;
 };

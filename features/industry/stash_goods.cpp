@@ -2,6 +2,7 @@
 
 #include "art/art.h"
 #include "industry/account_menu.h"
+#include "industry/stash_plain_tips.h"
 #include "kit/elide_label.h"
 #include "kit/kit.h"
 #include "kit/kit_boxes.h"
@@ -85,6 +86,7 @@ QWidget* StashGoods::_chip(const QString& key, qint64 count, bool selling)
     chip->set_box(Kit::card_box(held ? Pal::alpha(mat, 0.35) : QColor(10, 10, 18, 0)));
     chip->setMinimumSize(150, 34);
     chip->setToolTip(QStringLiteral("%1: %2").arg(label, info.get_text(QStringLiteral("use"))));
+    StashPlainTips::watch(chip);
     auto* row = KitBoxes::row(chip, 8, QMargins(10, 6, 10, 6));
     row->addWidget(swatch(held ? mat : Pal::alpha(Pal::INK_300, 0.5)), 0, Qt::AlignVCenter);
     auto* name = new ElideLabel(label);
@@ -307,6 +309,7 @@ void StashGoods::build_blueprints()
                                              : QStringLiteral("%1 run%2").arg(runs).arg(runs == 1 ? QString() : QStringLiteral("s")))
                                .arg(me)
                                .arg(te));
+        StashPlainTips::watch(line_w);
         auto* rl = KitBoxes::row(line_w, 10, QMargins(0, 4, 0, 4));
         if (!menu_.phone_layout()) {
             const QImage pic = Art::blueprint_item(row.dict());

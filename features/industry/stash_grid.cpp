@@ -12,6 +12,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "map/soft_keyboard.h"
+#include "workspace/workspace_peek_card.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -245,6 +246,10 @@ void StashGrid::build(const Array& modules)
             cell->setToolTip(tip.join(u'\n'));
             cell->set_picked(picks.contains(cell->module_id()));
             cell->set_dim(cells_sort && narrowed && !p.passes);
+            if (!cell->module_id().isEmpty() && p.passes) {
+                const QString token = QStringLiteral("%1|%2|%3").arg(tab, cell->module_id()).arg(cell_of(Var(p.module)));
+                WorkspacePeekCard::offer(cell, token, [this](QWidget* source, const QString& t) { return peek_module(source, t); });
+            }
             const QString id = cell->module_id();
             QObject::connect(cell, &QAbstractButton::clicked, cell, [this, id, cell] { click(id, cell->press_mods()); });
         }
@@ -407,6 +412,20 @@ bool StashGrid::use_up(const QString& kind, const QStringList& ids)
     bool all = true;
     for (const QString& id : ids) all = menu_.ask(signal, Dict{{"item_id", id}}) && all;
     return all;
+}
+
+Dict StashGrid::peek_module(QWidget* source, const QString& token) const
+{
+    const QStringList parts = token.split(u'|');
+    if (parts.size() != 3 || !menu_.isVisible() || !menu_.stash_mode() || !source || !menu_.list()->isAncestorOf(source))
+        return {};
+    if (parts.at(0) != menu_.current_tab()) return {};
+    for (const Var& m : menu_.snap().get_array(QStringLiteral("stash"))) {
+        if (m.get_text(QStringLiteral("id")) != parts.at(1)) continue;
+        if (StashRules::tab_of(m) != parts.at(0) || QString::number(cell_of(m)) != parts.at(2) || !menu_.passes(m)) return {};
+        return Dict{{"token", token}, {"kind", "item"}, {"item", m}};
+    }
+    return {};
 }
 
 void StashGrid::refused(const QString& op)

@@ -54,6 +54,9 @@ public:
     // More than 40 ids: one stash_bulk; else one signal per id. Whether every send went out.
     bool use_up(const QString& kind, const QStringList& ids);
     void refused(const QString& op);
+    // The workspace peek's reader for a module cell's token "tab|id|cell": the module while it
+    // still stands there and shows, else an empty dictionary.
+    engine::Dict peek_module(QWidget* source, const QString& token) const;
 
     QWidget* grid_widget() const { return grid_; }
     QList<StashGridCell*> cells() const;

@@ -3,6 +3,7 @@
 #include "art/art.h"
 #include "art/item_tip.h"
 #include "kit/kit.h"
+#include "industry/stash_plain_tips.h"
 #include "kit/palette.h"
 
 #include <QMouseEvent>
@@ -22,6 +23,7 @@ StashGridCell::StashGridCell(const Dict& module, int cell, QWidget* parent) : QA
             ItemTip::size_badge(this, engine::Var(module_));
     }
     setFixedSize(side_, side_);
+    StashPlainTips::watch(this);
 }
 
 void StashGridCell::set_picked(bool on)

@@ -150,8 +150,9 @@ void StashMatchRow::sync()
     // 1. Shown in stash mode on a grid tab; on phones only with the Filters toggle pressed.
     bool shown = menu_.stash_mode() && StashRules::is_grid(menu_.current_tab());
     if (shown && menu_.phone_layout()) {
+        // Behind the kit's Filters toggle when the sheet has one; unfolded filters keep the row.
         QAbstractButton* t = Kit::filters_toggle(&menu_);
-        shown = t && t->isChecked();
+        shown = !t || t->isChecked();
     }
     if (isVisibleTo(parentWidget()) != shown) setVisible(shown);
     // 2. The first rule the server reports.

@@ -19,9 +19,9 @@ bool unchanged(const Var& was, const Var& now)
 
 QByteArray StashStamp::of(const Dict& snap)
 {
-    static const char* const KEYS[PIECES] = {"materials", "blueprints", "stash_tabs", "quanta", "material_info", "charter"};
+    static const char* const KEYS[KEY_COUNT] = {"materials", "blueprints", "stash_tabs", "quanta", "material_info", "charter"};
     QByteArray out;
-    for (int i = 0; i < PIECES; ++i) {
+    for (int i = 0; i < KEY_COUNT; ++i) {
         const Var& now = snap.value(QString::fromLatin1(KEYS[i]));
         if (!set_[size_t(i)] || !unchanged(seen_[size_t(i)], now)) {
             seen_[size_t(i)] = now;

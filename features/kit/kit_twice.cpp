@@ -24,6 +24,7 @@ KitTwice::KitTwice(const QString& label, const QString& item, const QString& eff
     setFocusPolicy(Qt::NoFocus);
     setMinimumWidth(std::max(MIN_W, minimumSizeHint().width()));
     disarm_.setSingleShot(true);
+    disarm_.setTimerType(Qt::PreciseTimer);
     disarm_.setInterval(ARM_MS);
     connect(&disarm_, &QTimer::timeout, this, [this] {
         armed_ = false;

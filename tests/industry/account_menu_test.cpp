@@ -20,6 +20,7 @@
 #include "kit/tip_tabs.h"
 #include "tests/support/click_at.h"
 #include "tests/support/json_obj.h"
+#include "workspace/workspace_peek_card.h"
 
 #include <QFile>
 #include <QLabel>
@@ -235,6 +236,24 @@ private Q_SLOTS:
         QCOMPARE(rig.empty_cell(5)->toolTip(), QStringLiteral("Empty cell."));
     }
 
+    void peek_offers_the_module_while_it_stands()
+    {
+        Rig rig;
+        rig.open(haven_snap(weapons(2)), "weapons");
+        StashGridCell* cell = rig.cell("w1");
+        const QString token = WorkspacePeekCard::offered_token(cell);
+        QCOMPARE(token, QStringLiteral("weapons|w1|1"));
+        const WorkspacePeekReader read = WorkspacePeekCard::offered_reader(cell);
+        QCOMPARE(read(cell, token).get_dict("item").get_text("id"), QStringLiteral("w1"));
+        QVERIFY(!WorkspacePeekCard::offered_reader(rig.empty_cell(5)));
+        // Moved away: the offer is stale.
+        Array moved = weapons(2);
+        moved[1] = Var(module("w1", "weapon", 9));
+        Dict snap = haven_snap(moved);
+        rig.menu->refresh(snap, false);
+        QVERIFY(read(cell, token).empty());
+    }
+
     void fitting_data()
     {
         QTest::addColumn<int>("width");
@@ -419,17 +438,15 @@ private Q_SLOTS:
     void sell_all()
     {
         Rig rig;
-        Dict snap = obj(R"({"docked":true,"material_slots":["copper","bulkhead","junk"],
-            "materials":{"copper":138,"bulkhead":2,"junk":5},
-            "material_info":{"copper":{"label":"Copper","kind":"element","bid":1000},"bulkhead":{"label":"Bulkhead","kind":"spool"},
-                             "junk":{"label":"Junk","kind":"scrap","bid":1}}})");
+        Dict snap = obj(R"({"docked":true,"material_slots":["copper","bulkhead"],
+            "materials":{"copper":138,"bulkhead":2},
+            "material_info":{"copper":{"label":"Copper","kind":"element","bid":1000},"bulkhead":{"label":"Bulkhead","kind":"spool"}}})");
         rig.open(snap, "materials");
         QVERIFY(rig.menu->sell_all_button()->isVisible());
         QVERIFY(rig.find<QWidget>("StashSell_copper"));
-        QVERIFY(rig.find<QWidget>("StashSell_junk"));
         QVERIFY(!rig.find<QWidget>("StashSell_bulkhead"));
         rig.press(rig.menu->sell_all_button());
-        QCOMPARE(rig.find<QLabel>("SellAllTotal")->text(), QStringLiteral("138,005 Scrip"));
+        QCOMPARE(rig.find<QLabel>("SellAllTotal")->text(), QStringLiteral("138,000 Scrip"));
         QCOMPARE(rig.find<QLabel>("SellAllKept")->text(), QStringLiteral("Kept, no NPC buyer: 2 Bulkhead"));
         QVERIFY(rig.ops.isEmpty());
         rig.press(rig.find<QWidget>("SellAllGo"));
@@ -441,6 +458,18 @@ private Q_SLOTS:
         QCOMPARE(rig.ops.size(), 1);
         rig.press(rig.find<QWidget>("StashSell_copper"));
         QCOMPARE(rig.ops.last(), (Dict{{"op", "stash_sell"}, {"mat", "copper"}}));
+    }
+
+    // The Industry table's own kinds show and sell (scrap in Salvage, refined in Refined).
+    void industry_kinds_sell()
+    {
+        Rig rig;
+        const Dict snap = obj(R"({"docked":true,"material_slots":["scrap","plate"],"materials":{"scrap":5,"plate":3},
+            "material_info":{"scrap":{"label":"Scrap","kind":"scrap","bid":1},"plate":{"label":"Plate","kind":"refined","bid":2}}})");
+        rig.open(snap, "materials");
+        QVERIFY(rig.find<QWidget>("StashGroup_Salvage"));
+        QVERIFY(rig.find<QWidget>("StashSell_scrap"));
+        QVERIFY(rig.find<QWidget>("StashSell_plate"));
     }
 
     void no_selling_data()

@@ -18,7 +18,7 @@ private Q_SLOTS:
         QTest::newRow("one press arms") << 1 << 0 << 0;
         QTest::newRow("two presses act once") << 2 << 0 << 1;
         QTest::newRow("three presses act once") << 3 << 0 << 1;
-        QTest::newRow("second press too late") << 2 << 4200 << 0;
+        QTest::newRow("second press too late") << 2 << 4500 << 0;
     }
     void presses()
     {

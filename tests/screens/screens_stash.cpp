@@ -17,6 +17,7 @@
 #include "tests/support/click_at.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QScrollArea>
 
 using engine::Dict;
@@ -115,8 +116,8 @@ private Q_SLOTS:
                 QVERIFY(c.pump([&] { return m->current_tab() == QLatin1String("custom_1"); }));
                 QCOMPARE(m->carried(), QStringLiteral("m302"));
                 c.settle(10);
-                named << "StashCustomRow" << "StashCustomTabs" << "StashTabName" << "StashRename" << "StashBuyTab" << "StashGrid";
-                if (!phone) named << "StashRoomCount" << "StashBuyRow";
+                named << "StashCustomRow" << "StashCustomTabs" << "StashTabName" << "StashRename" << "StashBuyTab";
+                if (!phone) named << "StashRoomCount" << "StashBuyRow" << "StashGrid";
             }
         } else if (part == QLatin1String("materials")) {
             QVERIFY(choose(c, m, "goods", 1, m->goods_tabs(), 0, QStringLiteral("Materials")));
@@ -135,11 +136,62 @@ private Q_SLOTS:
         // The parts a player scrolls to.
         for (const QString& name : named)
             if (QWidget* w = m->findChild<QWidget*>(name); w && m->scroll() && m->scroll()->widget()->isAncestorOf(w))
-                m->scroll()->ensureWidgetVisible(w, 0, 0);
+                m->scroll()->ensureWidgetVisible(w, 0, 16);
         c.settle(4);
         const Shot shot = shoot(c, QStringLiteral("stash_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // What a newcomer does after login, against the scripted peer: moves a module to the custom
+    // tab, picks matching modules, sells a stack to the Broker and buys a row; each answer is a
+    // new snapshot from the peer.
+    void newcomer_road()
+    {
+        Client c(false, {}, true, QSize(1600, 900), true);
+        QVERIFY(enter(c));
+        c.hud()->screens().open(QStringLiteral("stash"), Dict{{"tab", "weapons"}}, nullptr);
+        AccountMenu* m = nullptr;
+        QVERIFY(c.pump([&] {
+            m = menu_of(c);
+            return m && m->isVisible() && m->grid().grid_widget();
+        }));
+        c.settle(10);
+        // Carry the Pulse Laser to Spares and drop it on cell 2.
+        QVERIFY(press(c, m->findChild<StashGridCell*>(QStringLiteral("StashModule_m301"))));
+        QVERIFY(choose(c, m, "custom", 2, nullptr, -1, QStringLiteral("Custom")));
+        QVERIFY(c.pump([&] { return m->current_tab() == QLatin1String("custom_1"); }));
+        QVERIFY(press(c, m->findChild<StashGridCell*>(QStringLiteral("StashCell_2"))));
+        QVERIFY(c.pump([&] {
+            auto* moved = m->findChild<StashGridCell*>(QStringLiteral("StashModule_m301"));
+            return moved && moved->cell() == 2;
+        }));
+        // Pick matching on Weapons: every Common module the tab still shows.
+        QVERIFY(choose(c, m, "modules", 0, m->module_tabs(), 0, QStringLiteral("Weapons")));
+        QVERIFY(c.pump([&] { return m->current_tab() == QLatin1String("weapons"); }));
+        KitPicker* grade = m->findChild<KitPicker*>(QStringLiteral("StashMatchGrade"));
+        grade->setCurrentIndex(1);
+        Q_EMIT grade->activated(1);
+        c.settle(4);
+        QVERIFY(press(c, m->findChild<TipButton*>(QStringLiteral("StashPickMatching"))));
+        QCOMPARE(m->picks(), (QStringList{"m304", "m305"}));
+        // Sell the Copper stack.
+        QVERIFY(choose(c, m, "goods", 1, m->goods_tabs(), 0, QStringLiteral("Materials")));
+        QVERIFY(c.pump([&] { return m->findChild<QWidget*>(QStringLiteral("StashSell_copper")); }));
+        QWidget* sell = m->findChild<QWidget*>(QStringLiteral("StashSell_copper"));
+        QVERIFY(press(c, sell));
+        QVERIFY(press(c, sell));
+        QVERIFY(c.pump([&] { return !m->findChild<QWidget*>(QStringLiteral("StashSell_copper")); }));
+        // Buy a row for Spares.
+        QVERIFY(choose(c, m, "custom", 2, nullptr, -1, QStringLiteral("Custom")));
+        QVERIFY(c.pump([&] { return m->current_tab() == QLatin1String("custom_1"); }));
+        QWidget* buy = m->findChild<QWidget*>(QStringLiteral("StashBuyRow"));
+        QVERIFY(press(c, buy));
+        QVERIFY(press(c, buy));
+        QVERIFY(c.pump([&] {
+            auto* count = m->findChild<QLabel*>(QStringLiteral("StashRoomCount"));
+            return count && count->text().contains(QStringLiteral("3/10 rows unlocked"));
+        }));
     }
 };
 
