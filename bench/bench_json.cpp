@@ -373,6 +373,8 @@ const Target TARGETS[] = {
     {"bar_vs_fill", "grid bar of 1,000 cells over filling its rect", 4.0, true},
     {"p95_ms", "fitting hover in and out over a kept preview, p95", 8.0, true, " ms"},
     {"floor_ms", "the floor: as many plain labels laid out", 0.0, true, " ms"},
+    {"search_p95_ms", "workspace search keystroke over 1,000 books, p95", 8.0, true, " ms"},
+    {"search_floor_p95_ms", "the floor: prefix-matching the same labels, p95", 0.0, true, " ms"},
 };
 
 // The bound of a whole path over its bare parse, by benchmark.

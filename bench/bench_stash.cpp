@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QLayout>
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -151,8 +153,12 @@ void BM_stash_fit_grid_1000(benchmark::State& state)
     QWidget host;
     AccountMenu* menu = open_menu(host, stash_snap(0));
     for (auto _ : state) {
+        // A pane that narrows and widens again: the columns wrap (12, then fewer) and the side changes.
         const auto runs = timed(PASSES, [&](int i) {
-            menu->set_workspace_width(i % 2 ? 700 : 900);
+            const int w = i % 2 ? 420 : 1100;
+            menu->set_workspace_width(w);
+            menu->resize(w, 900);
+            if (QLayout* l = menu->layout()) l->activate();
             if (QWidget* g = menu->grid().grid_widget()) menu->grid().fit(g);
         });
         report(state, runs);

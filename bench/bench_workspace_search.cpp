@@ -102,11 +102,10 @@ void BM_workspace_search_keystroke(benchmark::State& state)
             for (const QString& label : w.labels) hits += label.toLower().startsWith(needle);
             benchmark::DoNotOptimize(hits);
         });
-        state.counters["p50_ms"] = at(runs, 50) * 1e3;
-        state.counters["p95_ms"] = at(runs, 95) * 1e3;
-        state.counters["floor_p50_ms"] = at(floor, 50) * 1e3;
-        state.counters["floor_p95_ms"] = at(floor, 95) * 1e3;
-        state.counters["target_p95_ms"] = 8.0;
+        state.counters["search_p50_ms"] = at(runs, 50) * 1e3;
+        state.counters["search_p95_ms"] = at(runs, 95) * 1e3;
+        state.counters["search_floor_p50_ms"] = at(floor, 50) * 1e3;
+        state.counters["search_floor_p95_ms"] = at(floor, 95) * 1e3;
     }
 }
 

@@ -176,6 +176,11 @@ public:
     virtual bool sheet_claims(Sheet sheet, const QString& op) { return false; }
     // A `blocks` message (the blocked pilots' names and the list's capacity).
     virtual void apply_blocks(const engine::Dict& msg) {}
+    // The market window: whether there is one, a `market` reply for it, and a refusal of a
+    // market op while it is hidden (its pending request ends; the toast says why).
+    virtual bool market_exists() { return false; }
+    virtual void market_apply(const engine::Dict& msg) {}
+    virtual void market_refused_hidden() {}
 };
 
 class TelemetryHooks {

@@ -5,6 +5,7 @@
 #include "main/fleets/fleet_hud.h"
 #include "main/fleets/fleet_screens.h"
 #include "main/hud/hud_fitting.h"
+#include "main/hud/hud_market.h"
 #include "main/hud/hud_quests.h"
 #include "main/hud/hud_skills.h"
 #include "main/hud/hud_stash_plug.h"
@@ -42,6 +43,8 @@ void Hud::_plug_own_parts()
     HudQuests::plug(*this);
     // The stash screen of the industry family.
     HudStashPlug::plug(*this);
+    // The market window.
+    HudMarket::plug(*this);
     if (!workspace_) return;
     ScreenTable& t = s.screens();
     // The stored fleets sheet and the inspect sheet of the fleets family.
@@ -94,4 +97,27 @@ void Hud::sheet_refuse(Sheet sheet, const QString& reason)
             r.refuse(reason);
             return;
         }
+}
+
+namespace {
+
+bool has_handler(const HudSlots& slots, const QString& name)
+{
+    for (const HudSlots::Handler& h : slots.handlers())
+        if (h.name == name && h.run) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Hud::market_exists() { return has_handler(slots_, QStringLiteral("market_apply")); }
+
+void Hud::market_apply(const Dict& msg)
+{
+    if (market_exists()) call(QStringLiteral("market_apply"), msg);
+}
+
+void Hud::market_refused_hidden()
+{
+    if (has_handler(slots_, QStringLiteral("market_refused_hidden"))) call(QStringLiteral("market_refused_hidden"), Dict());
 }

@@ -1,6 +1,8 @@
 #include "main/hud/hud_stash_plug.h"
 
 #include "industry/account_menu.h"
+#include "industry/stash_rules.h"
+#include "main/workspace/workspace_ports.h"
 #include "main/core/root_core.h"
 #include "main/hud/hud.h"
 #include "main/workspace/root_workspace.h"
@@ -41,6 +43,19 @@ public:
 
 private:
     QPointer<AccountMenu> menu_;
+};
+
+// The workspace search's stash destinations, from the stash's own hook (the journal's and the
+// charter's answers stay the port's "nothing here" until those screens land).
+class StashTabs : public WorkspaceTabsPort {
+public:
+    QList<Tab> stash_destinations(const Dict& snap) const override
+    {
+        QList<Tab> out;
+        for (const engine::Var& d : StashRules::workspace_destinations(snap))
+            out << Tab{d.get_text(QStringLiteral("tab")), d.get_text(QStringLiteral("label")), d.get_text(QStringLiteral("group"))};
+        return out;
+    }
 };
 
 struct StashState {
@@ -96,6 +111,7 @@ void HudStashPlug::plug(Hud& hud)
                              return fresh;
                          }});
     if (!hud.workspace()) return;
+    hud.workspace()->set_tabs_port(std::make_unique<StashTabs>());
     s.screens().add({QStringLiteral("stash"),
                      [&hud, state](QWidget* layer) -> ScreenPanel {
                          AccountMenu* menu = make(hud, state, layer);

@@ -76,6 +76,9 @@ void RootSessionHooks::set_picker(AvatarPicker* picker) {
 void RootSessionHooks::report_reply(const Dict& msg) { root_.hooks.report->reply(msg); }
 void RootSessionHooks::report_shot_reply(const Dict& msg) { root_.hooks.report->shot_reply(msg); }
 void RootSessionHooks::apply_blocks(const Dict& msg) { root_.hooks.hud->apply_blocks(msg); }
+bool RootSessionHooks::market_exists() const { return root_.hooks.hud->market_exists(); }
+void RootSessionHooks::market_apply(const Dict& msg) { root_.hooks.hud->market_apply(msg); }
+void RootSessionHooks::market_refused_hidden() { root_.hooks.hud->market_refused_hidden(); }
 
 void bind_root_session(RootCore& root) { root.session()->set_hooks(std::make_unique<RootSessionHooks>(root)); }
 

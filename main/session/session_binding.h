@@ -46,6 +46,10 @@ public:
     void report_reply(const engine::Dict& msg) override;
     void report_shot_reply(const engine::Dict& msg) override;
     void apply_blocks(const engine::Dict& msg) override;
+    // `market` replies and hidden refusals go to the market window.
+    bool market_exists() const override;
+    void market_apply(const engine::Dict& msg) override;
+    void market_refused_hidden() override;
     AvatarPicker* picker() const { return picker_.data(); }
 
 private:

@@ -155,6 +155,8 @@ public:
     virtual void apply_link(const engine::Dict& msg) {}
     virtual bool market_exists() const { return false; }
     virtual void market_apply(const engine::Dict& msg) {}
+    // A refusal of a market op while the market window is hidden.
+    virtual void market_refused_hidden() {}
     virtual void workspace_trackers() {}
     virtual void industry_apply(const engine::Dict& msg) {}
     virtual bool industry_visible() const { return false; }

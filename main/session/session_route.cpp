@@ -337,6 +337,8 @@ void Session::_toast_refusal(const QString& reason, const QString& op) {
         hooks_->sheet_refuse(Sheet::Market, reason);
         return;
     }
+    // The hidden market's pending request ends here too, so that it never lapses later.
+    if (market_op(op)) hooks_->market_refused_hidden();
     if (!stash_sent && _sheet_refuse(reason, op)) return;
     if (!hooks_->toast_stack()) return;
     if (op.startsWith(QLatin1String("fit")) && hooks_->sheet_visible(Sheet::Fitting)) return;

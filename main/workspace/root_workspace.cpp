@@ -1210,12 +1210,15 @@ void RootWorkspace::_browser_changed(int position, bool new_entry)
     if (!bridge_) {
         bridge_ = std::make_unique<WorkspaceBrowserHistory>(*page_, [] { return engine::FrameLoop::instance().msec(); });
         connect(bridge_.get(), &WorkspaceBrowserHistory::position_requested, this, [this](int p) {
+            // The browser's Back or Forward: a popup closes first, then an overlay, then a
+            // maximized pair comes back; else the history walks. The browser then follows.
             bool handled = false;
             if (popup_ && popup_->isVisible()) {
                 popup_->hide();
                 handled = true;
-            } else if (p < screens.history_position() && workspace_pair.restore_pair()) {
-                _reflow_workspace_pair(true);
+            } else if (hud_->close_top_popup() || hud_->close_workspace_overlay()) {
+                handled = true;
+            } else if (p < screens.history_position() && _restore_workspace_pair()) {
                 handled = true;
             }
             if (handled || !screens.visit_history_position(p)) bridge_->select(screens.history_position());

@@ -51,6 +51,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QWidgetAction;
 class RootCore;
 class TipButton;
 
@@ -177,6 +178,7 @@ public:
     void _tick_workspace_hold();
     void _open_workspace_history_menu(QWidget* anchor, bool from_back = false);
     void _clear_workspace_history_choices();
+    void _reset_workspace_history_list();
     void _fill_workspace_recents();
     QString _workspace_back_label(const engine::Dict& entry) const;
     QMenu* history_menu() const { return history_menu_; }
@@ -269,6 +271,13 @@ public:
     void _sync_workspace_trackers(bool force = false);
     void _fit_workspace_trackers();
     void _toggle_workspace_tracker(const QString& id);
+    void _build_workspace_tracker_picker(QWidget* layer);
+    void _open_workspace_tracker_picker(QWidget* source);
+    void _paint_workspace_tracker_picker();
+    void _sync_workspace_tracker_picker_buttons();
+    void _choose_workspace_tracker(const QString& id);
+    QMenu* tracker_picker() const { return tracker_menu_; }
+    TipButton* trackers_button() const { return trackers_button_; }
     // While a card is dragged: {id, offset, start}; else empty.
     engine::Dict workspace_tracker_drag;
     QList<engine::Dict> _current_workspace_tracker_rows() const;
@@ -447,6 +456,7 @@ private:
     QPointer<QMenu> layout_menu_;
     QPointer<QMenu> history_menu_;
     QPointer<QWidget> history_options_;
+    QPointer<QWidgetAction> history_holder_;
     bool history_thumbnails_ = false;
     QPointer<QWidget> hold_head_;
     qint64 hold_from_ms_ = -1;
@@ -457,7 +467,11 @@ private:
     QPointer<WorkspacePeekCard> peek_;
     QPointer<QWidget> layout_panel_;
     QPointer<WorkspaceLayoutSettings> layout_settings_;
-    QPointer<QWidget> tracker_picker_;
+    QPointer<QMenu> tracker_menu_;
+    QPointer<QWidget> tracker_choices_;
+    QPointer<TipButton> trackers_button_;
+    QHash<QString, QPointer<TipButton>> picker_buttons_;
+    QStringList picker_ids_;
     QPointer<WorkspaceEditOverlay> edit_overlay_;
     QPointer<QWidget> edit_chooser_;
     QPointer<WorkspaceEditGate> edit_gate_;

@@ -173,14 +173,7 @@ void RootWorkspace::_build_workspace_history(QWidget* layer)
 
     history_menu_ = new QMenu(layer);
     history_menu_->setObjectName(QStringLiteral("WorkspaceHistoryMenu"));
-    auto* holder = new QWidgetAction(history_menu_);
-    history_options_ = new QWidget;
-    history_options_->setObjectName(QStringLiteral("WorkspaceHistoryOptions"));
-    auto* list = new QVBoxLayout(history_options_);
-    list->setContentsMargins(8, 8, 8, 8);
-    list->setSpacing(4);
-    holder->setDefaultWidget(history_options_);
-    history_menu_->addAction(holder);
+    _reset_workspace_history_list();
     connect(history_menu_, &QMenu::aboutToHide, this, [this] {
         // Previous screens go stale once the list closes.
         if (!history_thumbnails_) return;
@@ -247,7 +240,9 @@ void RootWorkspace::_sync_workspace_history()
     shown(search_button_, search);
     shown(park_button_, park);
     const int tall = phone || Platform::fingers_first() ? int(Kit::TAP_PX) : 0;
-    if (park_button_->minimumHeight() != tall) park_button_->setMinimumSize(tall, tall);
+    // Tap targets on a phone or a touch-first device.
+    for (TipButton* b : {back_.data(), forward_.data(), park_button_.data()})
+        if (b && b->minimumHeight() != tall) b->setMinimumSize(tall, tall);
     shown(layout_button_, !phone);
     shown(bar_, true);
 }
@@ -320,6 +315,21 @@ void RootWorkspace::_clear_workspace_history_choices()
     }
 }
 
+void RootWorkspace::_reset_workspace_history_list()
+{
+    // A fresh list each time: the menu measures its rows when they are added.
+    history_menu_->clear();
+    auto* holder = new QWidgetAction(history_menu_);
+    history_options_ = new QWidget;
+    history_options_->setObjectName(QStringLiteral("WorkspaceHistoryOptions"));
+    auto* list = new QVBoxLayout(history_options_);
+    list->setContentsMargins(8, 8, 8, 8);
+    list->setSpacing(4);
+    holder->setDefaultWidget(history_options_);
+    history_menu_->addAction(holder);
+    history_holder_ = holder;
+}
+
 QString RootWorkspace::_workspace_back_label(const Dict& entry) const
 {
     const QString id = entry.get_text("id");
@@ -364,8 +374,9 @@ void RootWorkspace::_fill_workspace_recents()
 
 void RootWorkspace::_open_workspace_history_menu(QWidget* anchor, bool from_back)
 {
-    if (!history_menu_ || !history_options_ || !anchor) return;
-    _clear_workspace_history_choices();
+    if (!history_menu_ || !anchor) return;
+    if (history_menu_->isVisible()) history_menu_->hide();
+    _reset_workspace_history_list();
     history_thumbnails_ = false;
     const auto done = [menu = QPointer<QMenu>(history_menu_)] {
         if (menu) menu->hide();
@@ -389,9 +400,11 @@ void RootWorkspace::_open_workspace_history_menu(QWidget* anchor, bool from_back
     }
     if (history_options_->layout()->count() == 0) return;
     if (_phone()) Kit::phone_fit(history_options_, true);
-    history_options_->adjustSize();
     const QSize least = history_options_->minimumSizeHint();
     history_options_->setMinimumWidth(std::max(208, least.width() + 26) - 26);
+    // The menu takes the list's size now that it is filled.
+    history_menu_->removeAction(history_holder_);
+    history_menu_->addAction(history_holder_);
     hud_->popup_menu(history_menu_, anchor);
     if (history_thumbnails_)
         if (QLayoutItem* first = history_options_->layout()->itemAt(0); first && first->widget())

@@ -248,25 +248,31 @@ private Q_SLOTS:
     }
 
     // While the frame loop runs, changes on every pass of the event loop still write at most
-    // once a frame.
+    // once a frame. The loop runs with a long interval and the test runs its frames, so each
+    // frame sees several passes however loaded the machine is.
     void running_frames_write_at_most_once_a_frame()
     {
         Settings s(path());
         engine::FrameLoop& loop = engine::FrameLoop::instance();
         loop.set_manual(false);
+        loop.set_interval_ms(3600 * 1000);
         loop.start();
+        QVERIFY(loop.running());
         const qint64 first = loop.frame();
         int passes = 0;
-        QTimer busy;
-        busy.setInterval(0);
-        connect(&busy, &QTimer::timeout, [&] { s.set(VOLUME, ++passes); });
-        busy.start();
-        QTest::qWait(200);
-        busy.stop();
+        constexpr int FRAMES = 5;
+        for (int f = 0; f < FRAMES; ++f) {
+            for (int p = 0; p < 6; ++p) {
+                s.set(VOLUME, ++passes);
+                QTest::qWait(10);  // past the settings' recheck, several passes
+            }
+            loop.run_frame(1.0 / 60.0);
+        }
+        QTest::qWait(10);
         const qint64 frames = loop.frame() - first;
         loop.stop();
-        QVERIFY2(passes > 3 * frames, "the test needs many passes a frame");
-        QVERIFY(frames > 2);
+        loop.set_interval_ms(16);
+        QCOMPARE(frames, qint64(FRAMES));
         QVERIFY2(s.writes() >= 2 && s.writes() <= frames + 1,
                  qPrintable(QStringLiteral("%1 writes in %2 frames").arg(s.writes()).arg(frames)));
         QVERIFY(s.flush());

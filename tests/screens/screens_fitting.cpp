@@ -164,6 +164,14 @@ void show_part(Client& c, FittingPanel* p, QWidget* part)
     for (QScrollArea* area : {p->page_scroll(), p->stash_scroll(), p->stats_scroll()})
         if (area->widget() && area->widget()->isAncestorOf(part)) area->ensureWidgetVisible(part, 0, 40);
     c.settle(2);
+    // A part the sheet's foot still covers (a phone's page runs under it): the page scrolls on.
+    QScrollBar* bar = p->page_scroll()->verticalScrollBar();
+    for (int i = 0; i < 8 && p->page_scroll()->widget()->isAncestorOf(part); ++i) {
+        QWidget* hit = widget_at(&c.window, centre_in(part, &c.window));
+        if (hit == part || part->isAncestorOf(hit) || bar->value() >= bar->maximum()) break;
+        bar->setValue(bar->value() + 60);
+        c.settle(2);
+    }
 }
 
 // Points at a part and rests there; a press when asked.
@@ -375,8 +383,8 @@ private Q_SLOTS:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().value(1)).center());
         QVERIFY(c.pump([&] { return column_part(p, "PairCard") != nullptr; }));
         QCOMPARE(column_part<CompareTarget>(p, "CompareTarget")->label_text(), QStringLiteral("vs Pinned A"));
-        // Open a stat's sources from the compare, and close them (the desktop's column).
-        if (!phone) {
+        // Open a stat's sources from the compare, and close them.
+        {
             QVERIFY(c.pump([&] { return column_part(p, "Stat_dps") != nullptr; }));
             QTest::mouseMove(&c.window, away(c, p));
             press_found(c, p, [&] { return column_part(p, "Stat_dps"); });

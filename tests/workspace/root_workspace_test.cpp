@@ -370,9 +370,14 @@ private Q_SLOTS:
         Client c;
         Dict snap = Client::world_snap();
         snap.insert("stash", engine::Array{Dict{{"key", "mat:iron"}, {"name", "Iron Ore"}, {"count", 8}}});
+        snap.insert("materials", Dict{{"iron", 8}});
         c.enter_game();
         c.root()->snap = snap;
         c.settle();
+        // The market knows the iron book from its catalogue.
+        c.hud()->market_apply(Dict{{"type", "market"},
+                                   {"tree", engine::Array{Dict{{"label", "Materials"},
+                                                               {"types", engine::Array{Dict{{"type", "mat:iron"}, {"label", "Iron Ore"}}}}}}}});
         RootWorkspace* ws = c.ws();
         ws->_open_workspace_search();
         WorkspaceSearchPopup* popup = ws->search_popup();

@@ -71,6 +71,15 @@ private Q_SLOTS:
         // The same op sent by another sheet (the storehouse) is still the charter's refusal.
         feed(s, Dict{{"type", "refused"}, {"op", "stash_row_buy"}, {"note", "The storehouse is full."}});
         QCOMPARE(charter, QStringList{"The storehouse is full."});
+        // The workspace search offers the stash's tabs, Shields with its group only while one is held.
+        auto labels = [&s](const QString& query) {
+            QStringList out;
+            for (const Var& row : s.hud()->workspace()->_workspace_search_candidates(query))
+                if (row.get_text("route") == QLatin1String("stash")) out << row.get_text("label");
+            return out;
+        };
+        QVERIFY(labels("weap").contains("Weapons"));
+        QVERIFY(!labels("shiel").contains("Shields"));
         // Deposit goes out as its own request.
         press(s, menu->deposit_button());
         QCOMPARE(s.fake->sent().last().contains("\"op\":\"deposit\""), true);
