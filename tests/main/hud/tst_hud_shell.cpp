@@ -387,7 +387,17 @@ private Q_SLOTS:
         QVERIFY(hud->rects().phone);
         QVERIFY(hud->layouts() > before);
         const Kit::Rects r = Kit::layout();
-        QCOMPARE(hud->strips().fleet_scroll->geometry(), r["fleet_box"].toRect());
+        // The fleet list takes its box, less the new-wing footer's room above the hold box.
+        const QRect list = hud->strips().fleet_scroll->geometry();
+        const QRect box = r["fleet_box"].toRect();
+        QWidget* foot = hud->strips().wing_foot;
+        if (foot && !foot->isHidden()) {
+            QCOMPARE(QRect(list.topLeft(), QSize(list.width(), 1)), QRect(box.topLeft(), QSize(box.width(), 1)));
+            QVERIFY(list.bottom() <= box.bottom() && list.bottom() < foot->geometry().top());
+            QVERIFY(!foot->geometry().intersects(r["hold"].toRect()));
+        } else {
+            QCOMPARE(list, box);
+        }
         QCOMPARE(hud->contacts().npc_scroll->geometry(), r["contact_box"].toRect());
         const QRectF c = r["contact_col"];
         QCOMPARE(hud->shell().nav_row->geometry(), QRectF(c.x(), c.y(), c.width(), 50).toRect());
