@@ -300,8 +300,9 @@ void StationWindow3D::run_stage(int gen)
         stage_three();
         return;
     }
+    // The next stage waits for the next frame.
     QPointer<StationWindow3D> self(this);
-    engine::FrameLoop::instance().defer([self, gen] {
+    engine::FrameLoop::instance().next_frame([self, gen] {
         if (self) self->run_stage(gen);
     });
 }
