@@ -1,7 +1,5 @@
 #include "main/scene_host.h"
 
-#include "hangar/hangar_graphics_views.h"
-#include "kit/graphics_preparation.h"
 #include "kit/kit.h"
 #include "login/title_scene.h"
 #include "main/map/map_binding.h"
@@ -20,8 +18,6 @@
 void bind_root(Root& root) {
     // The kit lays out, measures and switches phone mode over this root node's tree.
     Kit::set_tree(&root);
-    // The start-up preparation warms the hangar's 3D views.
-    GraphicsViews::install(std::make_unique<HangarGraphicsViews>());
     bind_root_kit(root.hooks);
     root.hooks.map_draw = std::make_unique<RootMapDraw>();
     bind_root_session(root);

@@ -5,7 +5,6 @@
 // session counts as logged in.
 
 #include "engine/frame_loop.h"
-#include "kit/graphics_preparation.h"
 #include "kit/kit.h"
 #include "login/landing.h"
 #include "main/session/kit_binding.h"
@@ -19,9 +18,7 @@
 #include "tests/support/transport_fake.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMainWindow>
-#include <QThread>
 #include <QPointer>
 #include <QWidget>
 
@@ -90,21 +87,8 @@ public:
         QCoreApplication::processEvents();
     }
 
-    // Frames until the window has taken its first pictures and deferred work, and until the
-    // start-up graphics preparation (the 3D views warmed with a display) has finished.
+    // Frames until the window has taken its first pictures and deferred work.
     void settle(int frames = 10) {
-        for (int i = 0; i < frames; ++i) frame();
-        QElapsedTimer waited;
-        waited.start();
-        auto preparing = [this] {
-            for (GraphicsPreparation* p : window.findChildren<GraphicsPreparation*>())
-                if (!p->finished()) return true;
-            return false;
-        };
-        while (preparing() && waited.elapsed() < GraphicsPreparation::DEADLINE_MS) {
-            frame();
-            QThread::msleep(2);
-        }
         for (int i = 0; i < frames; ++i) frame();
     }
 

@@ -17,8 +17,6 @@
 #include "main/root.h"
 #include "tests/support/click_at.h"
 
-#include <QPainter>
-#include <QQuickWidget>
 
 using engine::Dict;
 using engine::Var;
@@ -58,17 +56,11 @@ bool dock(Client& c)
     return hud->dock().hangar && hud->dock().hangar->isVisible();
 }
 
-// The window's picture with the 3D surfaces drawn in where they stand.
+// The window's picture: the 3D views draw their pictures as plain widgets.
 QImage with_surfaces(QWidget* window)
 {
-    QImage shot = window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&shot);
-    for (QQuickWidget* q : window->findChildren<QQuickWidget*>()) {
-        if (!q->isVisible()) continue;
-        const QImage pic = q->grabFramebuffer();
-        p.drawImage(QRect(q->mapTo(window, QPoint(0, 0)), q->size()), pic);
-    }
-    return shot;
+    QCoreApplication::sendPostedEvents();
+    return window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 int lit_pixels(const QImage& img, const QRect& r)
@@ -116,6 +108,12 @@ private Q_SLOTS:
         QVERIFY(std::abs(view->yaw() - before) > 0.3f);
         c.settle(60);
         const QImage picture = with_surfaces(&c.window);
+        // The hologram's own picture holds the ship (not just the pad's glow beneath it).
+        const QImage own = view->renderer()->picture();
+        int drawn = 0;
+        for (int y = 0; y < own.height(); y += 2)
+            for (int x = 0; x < own.width(); x += 2) drawn += qAlpha(own.pixel(x, y)) > 40;
+        QVERIFY2(drawn > 200, qPrintable(QString::number(drawn)));
         QVERIFY(save(picture, QStringLiteral("hangar_3d_1920x1080")));
         const QRect ship(view->mapTo(&c.window, QPoint(0, 0)), view->size());
         QVERIFY2(lit_pixels(picture, ship) > 40, "no hologram over the pad");
