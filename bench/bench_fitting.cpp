@@ -1,13 +1,20 @@
 // The fitting sheet's refresh with 20 fitted modules and a 500-row stash, unchanged (the
 // stamp's comparison alone) and rebuilding (every snapshot moves a module), each beside the
 // floor of the same run: writing the stamp's JSON text of the same inputs. And the power grid
-// bar of 1,000 cells painted beside filling its rectangle.
+// bar of 1,000 cells painted beside filling its rectangle. And a hover in and out over a module
+// with a kept preview of 20 rows, Show all on (the stat column rebuilt each time), p50 and p95
+// beside the floor of laying out as many plain labels.
 
 #include "bench_app.h"
 #include "engine/json.h"
 #include "fitting/fitting_panel.h"
 #include "fitting/grid_meter.h"
 #include "kit/kit.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -166,7 +173,89 @@ void BM_grid_bar(benchmark::State& state)
     state.counters["pieces"] = double(GridMeter::bar(grid, costs, size.width()).pieces.size());
 }
 
+// A kept reply of 20 rows for the stash module s0.
+Dict preview_of(const QString& item)
+{
+    Array rows;
+    for (int i = 0; i < 20; ++i)
+        rows << Var(Dict{{"key", QStringLiteral("stat_%1").arg(i)}, {"label", QStringLiteral("Stat %1").arg(i)},
+                         {"group", i % 2 ? "offense" : "defense"}, {"now_text", QString::number(100 + i)},
+                         {"after_text", QString::number(110 + i)}, {"delta_text", "+10"}, {"better", i % 3 != 0}});
+    return Dict{{"type", "fit_preview"}, {"item", item}, {"ship", "101"}, {"rows", rows}, {"verdict", "mixed"}, {"unchanged", 12},
+                {"groups", Array{Var(Dict{{"group", "offense"}, {"better", 7}, {"worse", 3}})}}, {"replaces", Var()}};
+}
+
+double percentile(std::vector<double> v, double q)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+
+void BM_fitting_hover(benchmark::State& state)
+{
+    bench::ensure_app();
+    QWidget window;
+    window.resize(1920, 1080);
+    Kit::set_tree(&window);
+    window.show();
+    auto* panel = new FittingPanel(&window);
+    const Dict snap = snapshot(0);
+    panel->refresh(snap);
+    panel->open_panel();
+    Kit::apply(panel, Kit::layout());
+    engine::FrameLoop::instance().run_frame(1.0 / 60);
+    QCoreApplication::processEvents();
+    FitPreview& fp = panel->previews();
+    fp._start_dwell("s0");
+    panel->show_preview(preview_of("s0"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget* column = panel->stats_scroll()->widget();
+    if (auto* all = column->findChild<QAbstractButton*>("ShowAll")) all->click();
+    engine::FrameLoop::instance().run_frame(1.0 / 60);
+    QCoreApplication::processEvents();
+    // One step: the hover changes and the column is rebuilt and laid out.
+    double build_s = 0;
+    auto step = [&](const QString& id) {
+        const auto t0 = Clock::now();
+        fp._start_dwell(id);
+        build_s += seconds(Clock::now() - t0);
+        column->layout()->activate();
+        QCoreApplication::sendPostedEvents(column, QEvent::LayoutRequest);
+        const double s = seconds(Clock::now() - t0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return s;
+    };
+    std::vector<double> times;
+    int widgets = 0;
+    for (auto _ : state) {
+        times.push_back(step("s0"));
+        widgets = std::max(widgets, int(column->findChildren<QWidget*>().size()));
+        times.push_back(step(QString()));
+    }
+    // The floor: as many plain labels laid out in one column, built and laid out the same way.
+    std::vector<double> floors;
+    for (int k = 0; k < 21; ++k) {
+        QWidget box(&window);
+        auto* lay = new QVBoxLayout(&box);
+        const auto t0 = Clock::now();
+        for (int i = 0; i < widgets; ++i) lay->addWidget(new QLabel(QStringLiteral("Stat %1").arg(i)));
+        box.resize(256, 2000);
+        lay->activate();
+        floors.push_back(seconds(Clock::now() - t0));
+    }
+    const double floor = percentile(floors, 0.5);
+    state.counters["p50_ms"] = percentile(times, 0.5) * 1e3;
+    state.counters["p95_ms"] = percentile(times, 0.95) * 1e3;
+    state.counters["floor_ms"] = floor * 1e3;
+    state.counters["p95_vs_floor"] = percentile(times, 0.95) / floor;
+    state.counters["widgets"] = widgets;
+    state.counters["build_ms"] = build_s / double(times.size()) * 1e3;
+    delete panel;
+    Kit::set_tree(nullptr);
+}
+
 }  // namespace
 
 BENCHMARK(BM_fitting_refresh)->ArgName("rebuild")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_grid_bar)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_fitting_hover)->Iterations(60)->Unit(benchmark::kMillisecond);

@@ -371,6 +371,8 @@ const Target TARGETS[] = {
     {"unchanged_vs_stamp", "fitting refresh, unchanged, over the stamp text", 1.5, true},
     {"rebuild_vs_stamp", "fitting refresh, rebuilding, over the stamp text", 0.0, true},
     {"bar_vs_fill", "grid bar of 1,000 cells over filling its rect", 4.0, true},
+    {"p95_ms", "fitting hover in and out over a kept preview, p95", 8.0, true, " ms"},
+    {"floor_ms", "the floor: as many plain labels laid out", 0.0, true, " ms"},
 };
 
 // The bound of a whole path over its bare parse, by benchmark.

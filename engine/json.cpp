@@ -110,15 +110,38 @@ quint32 load4(const char* p)
     return h ^ (h >> 29);
 }
 
+// A slot for hash h in a table of mask + 1 slots (a power of two): from the high bits of a
+// multiple of h, as the low bits of short_hash() alone cluster for texts that share a prefix
+// ("npc-0001", "npc-0002", ...).
+[[gnu::always_inline]] inline size_t home(quint64 h, size_t mask)
+{
+    return size_t((h * 0x9e3779b97f4a7c15ull) >> 40) & mask;
+}
+
+// The bytes of a short string of each length up to 16, as masks of its two words.
+struct Masks {
+    quint64 lo, hi;
+};
+struct MaskTable {
+    Masks of[17] = {};
+    constexpr MaskTable()
+    {
+        for (size_t n = 0; n <= 16; ++n) {
+            of[n].lo = n >= 8 ? ~quint64(0) : (quint64(1) << (8 * n)) - 1;
+            of[n].hi = n >= 16 ? ~quint64(0) : n <= 8 ? 0 : (quint64(1) << (8 * (n - 8))) - 1;
+        }
+    }
+};
+constexpr MaskTable SHORT_MASKS;
+
 // Whether the n bytes at p are the n bytes at padded, which holds zeros past them up to 16
 // bytes. p may be read up to 16 bytes past its end (the parser pads its strings).
 [[gnu::always_inline]] inline bool same_short(const char* p, const char* padded, size_t n)
 {
     if (n > 16)
         return std::memcmp(p, padded, n) == 0;
-    const quint64 lo = n >= 8 ? ~quint64(0) : (quint64(1) << (8 * n)) - 1;
-    const quint64 hi = n >= 16 ? ~quint64(0) : n <= 8 ? 0 : (quint64(1) << (8 * (n - 8))) - 1;
-    return ((load8(p) ^ load8(padded)) & lo) == 0 && ((load8(p + 8) ^ load8(padded + 8)) & hi) == 0;
+    const Masks& m = SHORT_MASKS.of[n];
+    return (((load8(p) ^ load8(padded)) & m.lo) | ((load8(p + 8) ^ load8(padded + 8)) & m.hi)) == 0;
 }
 
 // A text box for the bytes of a parsed string.
@@ -212,41 +235,51 @@ private:
 using KeyRec = Interned;
 
 // The short texts met again are interned. This thread's table of them (open addressing; each
-// slot the text's bytes and its box; interned texts live for the run, so it only grows) is
-// looked up first. A text not in it is marked in a filter of texts seen, and interned when the
-// filter says it was seen before, so that a text met once costs no pool room. The filter starts
-// again once a quarter of its bits are set; a false "seen" interns a text met once, which costs
-// a little of the pool and nothing else.
+// slot the text's bytes and its box; interned texts live for the run, so it only grows, up to
+// a bound) is looked up first. A text not in it is marked in a filter of texts seen, and
+// interned when the filter says it was seen before, so that a text met once costs no pool room.
+// The filter starts again once a quarter of its bits are set; a false "seen" interns a text met
+// once, which costs a little of the pool and nothing else.
 class TextCache {
 public:
     static constexpr size_t MAX_LENGTH = 22;
 
-    detail::TextBox* get(std::string_view s)
+    [[gnu::always_inline]] detail::TextBox* get(std::string_view s)
     {
         if (s.size() > MAX_LENGTH)
             return make_text(s);
         const quint64 h = short_hash(s.data(), s.size());
-        size_t i = size_t(h) & mask_;
+        const Slot* slots = slots_.get();
+        size_t i = home(h, mask_);
         for (;; i = (i + 1) & mask_) {
-            const Slot& slot = slots_[i];
+            const Slot& slot = slots[i];
             if (slot.length == s.size() && same_short(s.data(), slot.bytes, s.size()))
                 return slot.box;
             if (slot.length == EMPTY)
-                break;
+                return miss(s, h, i);
         }
-        if (!seen_before(h))
+    }
+
+private:
+    // s is not in the table; i is the empty slot where it would go.
+    [[gnu::noinline]] detail::TextBox* miss(std::string_view s, quint64 h, size_t i)
+    {
+        if (full_ || !seen_before(h))
             return make_text(s);
         const Interned* rec = Pool::texts().intern(s);
         if (!rec)
             return make_text(s);  // the pool is full, or the text is empty
         auto* box = const_cast<detail::TextBox*>(&rec->box);
         put(slots_[i], s, box);
-        if (++count_ * 2 > mask_ + 1)
-            grow();
+        if (++count_ * 2 > mask_ + 1) {
+            if (mask_ + 1 < MAX_SLOTS)
+                grow();
+            else
+                full_ = true;  // what it holds it keeps; later texts are plain ones
+        }
         return box;
     }
 
-private:
     static constexpr quint8 EMPTY = 0xff;
     struct Slot {
         quint8 length = EMPTY;
@@ -255,11 +288,15 @@ private:
     };
     static_assert(sizeof(Slot::bytes) >= 16 && sizeof(Slot) == 32);
     static constexpr size_t FIRST_SLOTS = 1024;
+    // At most this many slots (half of them used): a larger table is a cache miss a look-up,
+    // dearer than the plain text it saves.
+    static constexpr size_t MAX_SLOTS = 16384;
     static constexpr size_t FILTER_BITS = size_t(1) << 16;
 
     std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(FIRST_SLOTS);
     size_t mask_ = FIRST_SLOTS - 1;
     size_t count_ = 0;
+    bool full_ = false;
     std::unique_ptr<quint64[]> filter_ = std::make_unique<quint64[]>(FILTER_BITS / 64);
     size_t filter_set_ = 0;
 
@@ -275,7 +312,8 @@ private:
     bool seen_before(quint64 h)
     {
         bool seen = true;
-        for (const unsigned bit : {unsigned(h >> 24) & (FILTER_BITS - 1), unsigned(h >> 44) & (FILTER_BITS - 1)}) {
+        const quint64 mixed = h * 0xc2b2ae3d27d4eb4full;
+        for (const unsigned bit : {unsigned(mixed >> 48) & (FILTER_BITS - 1), unsigned(mixed >> 32) & (FILTER_BITS - 1)}) {
             quint64& word = filter_[bit / 64];
             const quint64 mask = quint64(1) << (bit % 64);
             if (!(word & mask)) {
@@ -299,7 +337,7 @@ private:
             const Slot& slot = slots_[s];
             if (slot.length == EMPTY)
                 continue;
-            size_t i = size_t(short_hash(slot.bytes, slot.length)) & (count - 1);
+            size_t i = home(short_hash(slot.bytes, slot.length), count - 1);
             while (fresh[i].length != EMPTY)
                 i = (i + 1) & (count - 1);
             fresh[i] = slot;
@@ -332,7 +370,7 @@ struct ParseState {
         std::vector<const KeyRec*>& guess = guesses[context];
         if (i < guess.size() && guess[i] && guess[i]->is(s.data(), s.size()))
             return guess[i];
-        const KeyRec*& slot = key_slots[short_hash(s.data(), s.size()) & (KEY_SLOTS - 1)];
+        const KeyRec*& slot = key_slots[home(short_hash(s.data(), s.size()), KEY_SLOTS - 1)];
         const KeyRec* rec = slot && slot->is(s.data(), s.size()) ? slot : Pool::keys().intern(s);
         if (!rec)
             return nullptr;

@@ -474,8 +474,6 @@ Var& Dict::append(QString&& key, quint32 hash)
     return slot->second;
 }
 
-qsizetype Dict::size() const { return d_ ? d_->size : 0; }
-bool Dict::empty() const { return size() == 0; }
 bool Dict::contains(const QString& key) const { return find(key) >= 0; }
 bool Dict::indexed() const { return d_ && d_->index; }
 
@@ -577,8 +575,6 @@ QStringList Dict::keys() const
     return out;
 }
 
-Dict::const_iterator Dict::begin() const { return d_ ? d_->entries() : nullptr; }
-Dict::const_iterator Dict::end() const { return d_ ? d_->entries() + d_->size : nullptr; }
 
 bool Dict::get_bool(const QString& key, bool fallback) const { return value(key).to_bool(fallback); }
 qint64 Dict::get_int(const QString& key, qint64 fallback) const { return value(key).to_int(fallback); }

@@ -508,6 +508,11 @@ struct Dict::Data {
 };
 static_assert(sizeof(Dict::Entry) == 40);
 
+inline qsizetype Dict::size() const { return d_ ? d_->size : 0; }
+inline bool Dict::empty() const { return size() == 0; }
+inline Dict::const_iterator Dict::begin() const { return d_ ? d_->entries() : nullptr; }
+inline Dict::const_iterator Dict::end() const { return d_ ? d_->entries() + d_->size : nullptr; }
+
 inline void Var::retain() noexcept
 {
     switch (kind_) {

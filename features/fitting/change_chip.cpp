@@ -45,8 +45,10 @@ QColor ChangeChip::edge() const
 
 QSize ChangeChip::sizeHint() const
 {
+    // Measured as drawn: the arrows may come from a taller fallback font.
     const QFontMetrics fm(font());
-    return QSize(fm.horizontalAdvance(text()) + 2 * PAD_H + 2, fm.height() + 2 * PAD_V);
+    const QRect drawn = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::TextExpandTabs, text());
+    return QSize(std::max(fm.horizontalAdvance(text()), drawn.width()) + 2 * PAD_H + 2, std::max(fm.height(), drawn.height()) + 2 * PAD_V);
 }
 
 QSize ChangeChip::minimumSizeHint() const { return sizeHint(); }

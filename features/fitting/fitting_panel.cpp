@@ -9,6 +9,8 @@
 #include "fitting/fitting_modes.h"
 #include "fitting/fitting_stage.h"
 #include "fitting/item_card.h"
+#include "fitting/pad_input.h"
+#include "fitting/stat_sheet.h"
 #include "fitting/stat_ledger.h"
 #include "fitting/thumb_bar.h"
 #include "fitting/unfit_zone.h"
@@ -43,10 +45,19 @@ using engine::Var;
 
 FittingPanel::FittingPanel(QWidget* parent) : KitPanel(parent)
 {
+    _fp = std::make_unique<FitPreview>(
+        *this, [] { return engine::now_msec(); },
+        [this](const QString& ship, const QString& item, const QString& swaps) { Q_EMIT preview_asked(ship, item, swaps); });
     setObjectName(QStringLiteral("FittingPanel"));
     set_box(Kit::frame_box(true));
     for (int i = 0; i < StashSort::FILTERS.size(); ++i) _filter_buttons.insert(StashSort::FILTERS[i].first, i);
     _build();
+    // The pad's Y button pins like the pin key.
+    connect(&PadInput::port(), &PadInput::pressed, this, [this](const QString& button) {
+        if (button != QLatin1String("y") || !isVisible()) return;
+        const QString target = !_fp->_want.isEmpty() ? _fp->_want : (!_picked_fitted ? _picked : QString());
+        if (!target.isEmpty()) pin(target);
+    });
     hide();
     Kit::place(this, QStringLiteral("fitting"));
     // An item card opened without a room of its own asks this sheet for inspector_room.
@@ -54,7 +65,11 @@ FittingPanel::FittingPanel(QWidget* parent) : KitPanel(parent)
     _mode_soon();
 }
 
-FittingPanel::~FittingPanel() = default;
+FittingPanel::~FittingPanel()
+{
+    // The stat details stand on the window; they go with the sheet.
+    delete _stat_details.data();
+}
 
 // ---------------------------------------------------------------- building
 
@@ -84,18 +99,11 @@ void FittingPanel::_build()
     _thumb = new ThumbBar(this);
     _thumb->hide();
     _thumb->pin->hide();
-    connect(_thumb, &ThumbBar::back_pressed, this, [this] {
-        // Back puts the pick down, or closes Fitting when nothing is picked.
-        if (!_picked.isEmpty()) {
-            _picked.clear();
-            _picked_fitted = false;
-            _preview = Dict();
-            _stamp.clear();
-            refresh(_snap);
-        } else {
-            hide_panel();
-        }
+    connect(_thumb, &ThumbBar::back_pressed, this, [this] { _thumb_back(); });
+    connect(_thumb, &ThumbBar::pin_pressed, this, [this] {
+        if (!_picked.isEmpty() && !_picked_fitted) pin(_picked);
     });
+    connect(_thumb, &ThumbBar::commit_pressed, this, [this] { _commit_now(); });
     _root->addWidget(_thumb);
     _build_foot();
     // Presses and releases anywhere in the sheet: a click outside the focused field lets it go.
@@ -323,7 +331,7 @@ QString FittingPanel::ship_display_name(const Var& ship)
 
 void FittingPanel::open_panel(bool resume, const QString& ship_id)
 {
-    _workspace_cached = false;
+    _fp->_workspace_cached = false;
     const bool exact = _ship_known(ship_id);
     const QString pick = exact ? ship_id : _active_ship_id();
     const bool same = resume && _ship_known(_ship_id) &&
@@ -338,16 +346,16 @@ void FittingPanel::open_panel(bool resume, const QString& ship_id)
         if (!pick.isEmpty()) _ship_id = pick;
         _shown_ship.clear();
         _stamp.clear();
-        _preview = Dict();
-        _hover.clear();
+        _fp->_clear_preview_state();
     }
-    _workspace_suspended = false;
+    _fp->_workspace_suspended = false;
     _closed_told = false;
     int page = 0, stats = 0, list = 0;
     _note_offsets(&page, &stats, &list);
     show();
     raise();
     refresh(_snap);
+    if (same) _fp->_ask_missing();
     if (same && (page || stats || list)) {
         const int token = ++restore_token_;
         const QString on = _ship_id;
@@ -394,19 +402,26 @@ void FittingPanel::hideEvent(QHideEvent* event)
 
 void FittingPanel::workspace_suspend()
 {
-    if (_workspace_suspended) return;
-    _workspace_suspended = true;
+    if (_fp->_workspace_suspended) return;
+    _fp->_workspace_suspended = true;
     _workspace_active_ship = _active_ship_id();
-    if (!_preview.empty() || !_hover.isEmpty()) _stamp.clear();
-    _preview = Dict();
-    _hover.clear();
+    if (!_fp->_preview.empty() || !_fp->_hover.isEmpty()) _stamp.clear();
+    _fp->_preview = Dict();
+    _fp->_hover.clear();
+    _fp->_want.clear();
+    _fp->_dwell = FitPreview::Dwell();
+    _fp->_queued = FitPreview::Ask();
+    // An answer to an ask made before the suspension is dropped when it comes.
+    if (_fp->_in_flight.on) _fp->_in_flight.stale = true;
+    _fp->_loading = false;
+    _close_stat_details();
     _stop_slide();
     if (Kit::phone()) _stage->release_view();
 }
 
-void FittingPanel::workspace_resume_layout() { _workspace_suspended = false; }
+void FittingPanel::workspace_resume_layout() { _fp->_workspace_suspended = false; }
 
-void FittingPanel::workspace_cache_only() { _workspace_cached = true; }
+void FittingPanel::workspace_cache_only() { _fp->_workspace_cached = true; }
 
 void FittingPanel::_reset_picks()
 {
@@ -419,7 +434,7 @@ void FittingPanel::_reset_picks()
 
 void FittingPanel::workspace_release()
 {
-    _workspace_cached = false;
+    _fp->_workspace_cached = false;
     workspace_suspend();
     _reset_picks();
     _ship_id.clear();
@@ -447,9 +462,10 @@ void FittingPanel::take_ship(const QString& ship_id)
 {
     if (!isVisible() || ship_id.isEmpty() || ship_id == _ship_id) return;
     _ship_id = ship_id;
+    _close_stat_details();
     _picked.clear();
     _picked_fitted = false;
-    _preview = Dict();
+    _fp->_preview = Dict();
     _stamp.clear();
     refresh(_snap);
 }
@@ -490,8 +506,9 @@ void FittingPanel::refresh(const Dict& snap)
     for (int i = 0; i < 2; ++i)
         if (!_pins[i].isEmpty() && _find_stash(_pins[i]).empty()) _pins[i].clear();
     if (_pins[0].isEmpty() && !_pins[1].isEmpty()) _pins = QStringList{_pins[1], QString()};
+    _fp->upkeep(snap, ship);
     if (UiGuard::editing(this)) return;
-    const Array stamp = stamp_of(snap, ship, _picked, _preview);
+    const Array stamp = stamp_of(snap, ship, _picked, _fp->_preview);
     if (stamp == _stamp) return;
     _stamp = stamp;
     _rebuild(ship);
@@ -623,6 +640,7 @@ bool FittingPanel::event(QEvent* e)
 bool FittingPanel::eventFilter(QObject* watched, QEvent* e)
 {
     const QEvent::Type t = e->type();
+    if (isVisible() && _preview_events(watched, e)) return true;
     if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease) && isVisible()) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && (w == this || isAncestorOf(w))) UiGuard::release_outside(this, e);

@@ -13,16 +13,21 @@
 // .stats.cpp (the stat column).
 
 #include "engine/var.h"
+#include "fitting/fit_preview.h"
 #include "fitting/stash_view.h"
+#include "fitting/stat_sheet.h"
 #include "fitting/well_rules.h"
 #include "kit/kit_panel.h"
 #include "workspace/workspace_screen.h"
 
+#include <QAbstractButton>
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QRectF>
 #include <QStringList>
+
+#include <memory>
 
 class FitResetNotice;
 class FittingStage;
@@ -37,13 +42,18 @@ class QLineEdit;
 class QScrollArea;
 class QScrollBar;
 class QVBoxLayout;
+class QAbstractButton;
+class QKeyEvent;
+class QMouseEvent;
 class SlotWell;
 class StashCell;
+class StatLedger;
+class StatSheet;
 class ThumbBar;
 class TipButton;
 class TipLabel;
 
-class FittingPanel : public KitPanel, public WorkspaceScreen {
+class FittingPanel : public KitPanel, public WorkspaceScreen, public FitPreview::Host {
     Q_OBJECT
 public:
     static constexpr double STATS_W = 256.0;
@@ -66,6 +76,7 @@ public:
     static constexpr double STATS_SNAP_MIN = 0.6, THUMB_COMMIT_MAX = 240.0;
     static constexpr double SHIP_NAME_W = 118.0;
     static constexpr const char* LIST_KEY = "fitting_stash";
+    static constexpr const char* STAT_SUBJECT = "stat_subject";
 
     explicit FittingPanel(QWidget* parent = nullptr);
     ~FittingPanel() override;
@@ -89,6 +100,29 @@ public:
     static QString ship_display_name(const engine::Var& ship);
     void set_workspace_search_in_header(bool on);
 
+    // ---- fit previews (the root node and the workspace call these) ----
+    void show_preview(const engine::Dict& reply);
+    void ask_preview(const QString& item_id);
+    void suppress_workspace_pointer_preview(QWidget* source);
+    FitPreview& previews() { return *_fp; }
+    const FitPreview& previews() const { return *_fp; }
+
+    // ---- pins ----
+    void pin(const QString& item_id);
+    static bool pin_gesture(const QMouseEvent* event);
+    static bool pin_key(const QKeyEvent* event);
+    static QString _pin_keys();
+    QStringList pins() const { return _pins; }
+    // The pin key's binding (the key map's `pin` action, P by default); Qt::Key_unknown when unbound.
+    static inline QKeyCombination pin_binding{Qt::Key_P};
+    bool ledger_all() const { return _ledger_all; }
+
+    // ---- stat details ----
+    void focus_stat_details();
+    bool has_stat_focus() const;
+    bool activate_focused_stat();
+    StatSheet* stat_details() const { return _stat_details; }
+
     // ---- workspace hooks ----
     void set_workspace_width(double width) override;
     void workspace_suspend() override;
@@ -105,8 +139,8 @@ public:
     int mode_passes() const { return mode_passes_; }
     bool wide() const { return _wide; }
     bool phone_panes() const { return _phone_panes; }
-    bool suspended() const { return _workspace_suspended; }
-    bool cached() const { return _workspace_cached; }
+    bool suspended() const { return _fp->_workspace_suspended; }
+    bool cached() const { return _fp->_workspace_cached; }
     QString slot_filter() const { return _slot_filter; }
     bool well_open() const { return _well_open; }
     QString tab_filter() const { return _tab_filter; }
@@ -232,7 +266,78 @@ private:
     // ---- the stat column (fitting_panel.stats.cpp) ----
     void _build_stats(const engine::Dict& ship);
     void _place_stat_cards();
+    engine::Dict _shown() const { return _fp->_shown(); }
+    engine::Dict _stat_echo() const;
+    void _build_preview_card(const engine::Dict& ship, const engine::Dict& shown);
+    void _rebuild_ledger();
+    QWidget* _head_card(const QString& title, const QString& name, QVBoxLayout** col);
+    void _empty_well(const QString& text);
+    QString _empty_well_text(const engine::Dict& ship) const;
+    QString _fits_text(const engine::Dict& item, const engine::Dict& ship) const;
+    engine::Dict _fitted_item(const engine::Dict& ship, const QString& item_id) const;
+    QList<double> _grid_costs(const engine::Dict& ship) const;
+
+    // ---- pins, the item strip and the commit (fitting_panel.pins.cpp) ----
     void _build_card(const engine::Dict& ship);
+    void _build_pins();
+    void _add_chip(QVBoxLayout* box, const QString& item_id, const engine::Dict& item);
+    QList<QPair<QString, QString>> _pin_choices(const QString& item_id) const;
+    QStringList _pair_ids() const { return _fp->_pair_ids(); }
+    engine::Array _pair() const;
+    void _build_pair(const engine::Dict& ship, const engine::Array& pair);
+    bool _commit_shown() const;
+    engine::Dict _commit_info(const engine::Dict& ship) const;
+    void _build_commit(QVBoxLayout* box, const engine::Dict& ship);
+    void _commit_now();
+    void _sync_thumb(const engine::Dict& ship);
+    void _thumb_back();
+    QString _shown_key() const { return _fp->_shown_key(); }
+    bool _shown_failed() const { return _fp->_shown_failed(); }
+    void _retry();
+    void _show_fitted(const engine::Dict& item);
+    bool _ledger_tells(const QString& refused) const;
+    void _sync_card_tell();
+    void _put_down();
+    QString _module_name(const QString& item_id) const;
+    // Hover, focus and pin input on the stash cells and the sheet; true when taken.
+    bool _preview_events(QObject* watched, QEvent* event);
+
+    // ---- stat details (fitting_panel.details.cpp) ----
+    void _wire_preview_stats(StatLedger* ledger, const engine::Dict& echo);
+    void _wire_pair_stats(StatLedger* ledger, const engine::Array& pair);
+    void _wire_sheet_stats(QWidget* card, const engine::Dict& shown);
+    void _wire_stat(QWidget* row, const QString& key, const QString& label, const QString& value,
+                    const QString& legacy_preview = QString(), const QString& weapon = QString(), bool preview_only = false,
+                    bool compare = false);
+    void _open_stat_details(QAbstractButton* button, const engine::Dict& subject);
+    void _close_stat_details();
+    void _inspect_stat_source(const QString& item_id);
+    void _stat_details_closed();
+    void _restore_stat_focus(const engine::Dict& subject, bool returning);
+    void _rebind_stat_details(const engine::Dict& ship, const engine::Dict& prior_focus);
+    void _fit_open_stat();
+    engine::Dict _stat_payload(const engine::Dict& ship, const engine::Dict& subject) const;
+    engine::Dict _pair_stat_payload(const engine::Dict& ship, const engine::Dict& subject) const;
+    bool _is_stat_trigger(const QAbstractButton* button) const;
+    engine::Dict _focused_stat_subject() const;
+    QAbstractButton* _find_stat_trigger(const engine::Dict& subject) const;
+    bool _stat_popup_open() const;
+    QRectF _stat_room() const;
+
+    // ---- the preview machine's view of the sheet (fitting_panel.pins.cpp) ----
+    QString fp_ship_id() const override;
+    engine::Dict fp_ship() const override { return _ship(); }
+    engine::Dict fp_stash_row(const QString& item_id) const override { return _find_stash(item_id); }
+    bool fp_visible() const override { return isVisible(); }
+    bool fp_has_snapshot() const override { return !_snap.empty(); }
+    QString fp_picked() const override { return _picked; }
+    bool fp_picked_fitted() const override { return !_picked.isEmpty() && _picked_fitted; }
+    QStringList fp_pins() const override { return _pins; }
+    int fp_vs_pin(const QString& item_id) const override;
+    void fp_rebuild_sheet() override;
+    void fp_rebuild_side() override;
+    void fp_rebuild_stats() override;
+    void fp_ticking(bool on) override;
 
     // Ship and snapshot.
     engine::Dict _snap;
@@ -245,9 +350,15 @@ private:
     QStringList _pins{QString(), QString()};
     engine::Dict _vs_pin;
     bool _ledger_all = false;
-    // Preview state (the preview machine fills it).
-    engine::Dict _preview;
-    QString _hover;
+    // The preview machine and its frame tick.
+    std::unique_ptr<FitPreview> _fp;
+    QMetaObject::Connection _fp_tick;
+    // Stat details.
+    QPointer<StatSheet> _stat_details;
+    QPointer<QAbstractButton> _stat_trigger;
+    engine::Dict _stat_subject;
+    engine::Dict _stat_data;
+    QList<QPointer<QWidget>> _stat_heads;
     // Rebuild stamp; empty forces the next refresh to rebuild.
     engine::Array _stamp;
     // Stash view.
@@ -274,8 +385,6 @@ private:
     qint64 _mode_frame = -1;
     int _columns = 1;
     // Workspace.
-    bool _workspace_suspended = false;
-    bool _workspace_cached = false;
     bool _closed_told = false;
     // Other regions' fields.
     QString _ship_name_baseline;

@@ -92,8 +92,8 @@ void FittingPanel::_press_tab(const QString& ship_id)
     _ship_id = ship_id;
     _picked.clear();
     _picked_fitted = false;
-    _preview = Dict();
-    _hover.clear();
+    _fp->_preview = Dict();
+    _fp->_hover.clear();
     _stamp.clear();
     Q_EMIT ship_asked(ship_id);
     refresh(_snap);

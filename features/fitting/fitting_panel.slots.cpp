@@ -73,9 +73,10 @@ QString FittingPanel::power_words(const Dict& item, const Var& ship, const Dict&
 
 QString FittingPanel::_refusal(const Dict& item) const
 {
-    Q_UNUSED(item);
-    // A module's refusal comes with its preview reply; none is kept without one.
-    return QString();
+    // A module's refusal comes with its preview reply: the refusal's sentence, else the note.
+    const Dict reply = _fp->_echo_of(WellRules::id_text(item.value(QStringLiteral("id"))));
+    const Var& refusal = reply.value(QStringLiteral("refusal"));
+    return refusal.is_dict() ? refusal.get_text(QStringLiteral("text")) : reply.get_text(QStringLiteral("note"));
 }
 
 QString FittingPanel::module_need(const Dict& item, bool fitted) const
@@ -85,7 +86,7 @@ QString FittingPanel::module_need(const Dict& item, bool fitted) const
     QString need = QStringLiteral("class %1").arg(mine);
     if (mine > hull) need += QStringLiteral(" (too big for your class %1 hull)").arg(hull);
     if (!fitted) {
-        need += power_words(item, ship, Dict());
+        need += power_words(item, ship, _fp->_echo_of(WellRules::id_text(item.value(QStringLiteral("id")))));
         const QString refused = _refusal(item);
         if (!refused.isEmpty()) need += QStringLiteral("; ! ") + refused;
     }
@@ -128,6 +129,8 @@ QString FittingPanel::slot_tip(const QString& key) const
 QString FittingPanel::_home(const Dict& item, const Dict& layout) const
 {
     // A preview reply naming a well of the layout overrules the rule; without one the rule holds.
+    const QString slot = _fp->_echo_of(WellRules::id_text(item.value(QStringLiteral("id")))).get_text(QStringLiteral("slot"));
+    if (!slot.isEmpty() && layout.contains(slot)) return slot;
     return WellRules::well_of(item, layout);
 }
 
@@ -324,9 +327,10 @@ void FittingPanel::_press_well(SlotWell* well)
     }
     if (has_filter) _set_filter(key, !Kit::phone());
     _picked = well->module_id();
-    _picked_fitted = true;
-    _preview = Dict();
+    _picked_fitted = !_picked.isEmpty();
+    _fp->_preview = Dict();
     _stamp.clear();
+    _fp->_request(QString());
     Q_EMIT inspect_asked(_picked, WellRules::id_text(ship.value(QStringLiteral("id"))));
     refresh(_snap);
 }
@@ -344,7 +348,7 @@ void FittingPanel::_drop(const QString& stash_id, const QString& swaps_id)
     Q_EMIT fit_swap_asked(stash_id, WellRules::id_text(_ship().value(QStringLiteral("id"))), swaps_id);
     _picked.clear();
     _picked_fitted = false;
-    _preview = Dict();
+    _fp->_preview = Dict();
     _stamp.clear();
 }
 
@@ -362,6 +366,6 @@ void FittingPanel::_unfit(const QString& fitted_id)
     Q_EMIT remove_asked(fitted_id, WellRules::id_text(_ship().value(QStringLiteral("id"))));
     _picked.clear();
     _picked_fitted = false;
-    _preview = Dict();
+    _fp->_preview = Dict();
     _stamp.clear();
 }

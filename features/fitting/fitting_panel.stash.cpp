@@ -256,6 +256,8 @@ void FittingPanel::_build_stash(const Dict& ship)
     auto* flow = static_cast<FlowBox*>(_stash_row->layout());
     while (QLayoutItem* item = flow->takeAt(0)) {
         if (QWidget* w = item->widget()) {
+            // A dwell that holds this cell sees it is going.
+            w->setProperty("being_freed", true);
             w->hide();
             w->setParent(nullptr);
             w->deleteLater();
@@ -325,11 +327,16 @@ void FittingPanel::_pick_stash(StashCell* cell)
     if (!cell) return;
     if (cell->pointer_press()) cell->clearFocus();
     // Shift-click pins instead of picking; pins belong to the compare.
-    if (QApplication::keyboardModifiers() & Qt::ShiftModifier) return;
+    if (QApplication::keyboardModifiers() & Qt::ShiftModifier) {
+        pin(cell->item_id());
+        return;
+    }
     _picked = cell->item_id();
     _picked_fitted = false;
-    _preview = Dict();
+    // A kept answer shows at once; the click asks again all the same.
+    _fp->_preview = _fp->_cached(_picked);
     _stamp.clear();
+    _fp->_request(_picked);
     Q_EMIT inspect_asked(_picked, WellRules::id_text(_ship().value(QStringLiteral("id"))));
     refresh(_snap);
 }
@@ -340,7 +347,7 @@ void FittingPanel::_drag_from(StashCell* cell)
     // The module is picked while it is dragged, so the wells where it may land glow.
     _picked = cell->item_id();
     _picked_fitted = false;
-    _preview = Dict();
+    _fp->_preview = Dict();
     _stamp.clear();
     refresh(_snap);
 }

@@ -3,6 +3,7 @@
 // dock's top, the power bar, the command bar and, on a phone, the loot prompt), one edge above
 // it; in the new look it moves off the own hex on a phone and off danger on a desktop.
 
+#include <QList>
 #include <QRectF>
 #include <QSizeF>
 
@@ -26,6 +27,10 @@ public:
         QSizeF row;              // the row's own size
         double side_width = 0.0;  // the row's least width in its side form
         QRectF own_hex;           // the own hex on screen; empty when none
+        // What the row keeps clear of (the frame's top column, the spool, the goal chip): on
+        // a phone it stands beside them where its side form has the room, else back over the
+        // own hex; on a desktop it takes the first free place of its other places.
+        QList<QRectF> keep_out;
         std::function<bool(const QRectF&)> danger;  // whether a spot lies over danger
     };
     struct Seat {

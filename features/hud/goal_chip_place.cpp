@@ -82,6 +82,29 @@ QPointF GoalChipPlace::clear_of_list(const QPointF& at, const QSizeF& size, cons
     return none();
 }
 
+QPointF GoalChipPlace::beside_column(const QPointF& at, const QSizeF& size, const QRectF& band, const QList<QRectF>& parts,
+                                     double gap)
+{
+    if (!placed(at)) return at;
+    QList<double> levels{at.y()};
+    for (const QRectF& p : parts)
+        if (p.bottom() + gap > at.y()) levels << p.bottom() + gap;
+    std::sort(levels.begin(), levels.end());
+    auto meets = [&parts](const QRectF& r) {
+        return std::any_of(parts.begin(), parts.end(), [&r](const QRectF& p) { return p.intersects(r); });
+    };
+    for (const double y : levels) {
+        QRectF r(QPointF(at.x(), y), size);
+        if (!meets(r)) return r.topLeft();
+        double right = band.left();
+        for (const QRectF& p : parts)
+            if (p.top() < r.bottom() && p.bottom() > r.top()) right = std::max(right, p.right() + gap);
+        r.moveLeft(right);
+        if (r.right() <= band.right() + 0.5 && !meets(r)) return r.topLeft();
+    }
+    return none();
+}
+
 QPointF GoalChipPlace::clear_of_titan(const QPointF& at, const QSizeF& size, const QRectF& band, const QRectF& titan,
                                       double dock_top) {
     if (!placed(at) || titan.isEmpty() || !titan.intersects(QRectF(at, size))) return at;

@@ -22,6 +22,8 @@ public:
     static constexpr double PHONE_EDGE = 190.0;  // kept inside both edges of the view on phones
     static constexpr double UNDER_GAP = 6.0;
     static constexpr double TITAN_DOCK_GAP = 12.0;
+    static constexpr double BESIDE_GAP = 8.0;  // the chip beside the Titan panel
+    static constexpr double COLUMN_GAP = 4.0;  // the gap between the parts of the column
     static constexpr double TOP_GAP = 6.0;        // under the capsule's foot
     static constexpr double ROOM_SIDE = 190.0;    // the phone overlay room leaves this on the left and right
     static constexpr double ROOM_END = 8.0;       // and this at the top and bottom
@@ -64,6 +66,12 @@ public:
     // ends 6 px above the dock; else no place.
     static QPointF clear_of_list(const QPointF& at, const QSizeF& size, const QRectF& band, bool phone,
                                  const QRectF& list, const QRectF& view, double dock_top);
+    // Clear of the parts of the frame's top column (strips, prompt, Titan panel), level by
+    // level from at's top down: at its own place when that meets none, else gap right of the
+    // parts it meets at that height while that stays inside the band; the next level is gap
+    // under one of the parts. none() when no level takes it.
+    static QPointF beside_column(const QPointF& at, const QSizeF& size, const QRectF& band, const QList<QRectF>& parts,
+                                 double gap = BESIDE_GAP);
     // Clear of the Titan panel: right of it inside the band, else 12 px over the dock when that
     // is 6 px under the panel, else 6 px under it.
     static QPointF clear_of_titan(const QPointF& at, const QSizeF& size, const QRectF& band, const QRectF& titan,

@@ -11,7 +11,13 @@ QRectF LootSeat::base(const Inputs& in)
     if (!in.phone) return QRectF(f.left(), f.top() + 80, std::min(560.0, f.width()), h);
     double foot = in.dock_top;
     if (in.command_bar_top >= 0.0) foot = std::min(foot, in.command_bar_top);
-    return QRectF(f.left(), std::max(f.top(), foot - Kit::EDGE - h), f.width(), h);
+    QRectF r(f.left(), std::max(f.top(), foot - Kit::EDGE - h), f.width(), h);
+    // Beside what it would cover, where the room there takes the prompt whole.
+    if (!in.keep_out.isEmpty() && in.keep_out.intersects(r)) {
+        const double left = in.keep_out.right() + Kit::EDGE;
+        if (f.right() - left >= in.prompt_w) r = QRectF(left, r.top(), f.right() - left, h);
+    }
+    return r;
 }
 
 LootSeat::Seat LootSeat::place(const Inputs& in)

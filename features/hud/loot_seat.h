@@ -31,6 +31,9 @@ public:
         double dock_top = 0.0;
         double command_bar_top = -1.0;  // below 0 while the command bar hides
         double prompt_h = 0.0;          // the prompt's own least height
+        double prompt_w = 0.0;          // the prompt's own least width
+        // On a phone, what the prompt keeps clear of (the Titan panel); empty for none.
+        QRectF keep_out;
         Chat chat;
     };
     enum class Mode { Clear, Under, In };

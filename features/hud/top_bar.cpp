@@ -420,8 +420,8 @@ void TopBar::fit_row()
         for (QWidget* w : group) managed.insert(w);
     for (QWidget* w : {static_cast<QWidget*>(cell_), static_cast<QWidget*>(state_)}) managed.insert(w);
     QSet<QWidget*> cut;
-    // The row's need: the items that show, whole, with the gaps between them; the notice
-    // takes what is left and may have none.
+    // The row's need: the items that show, whole, with the gaps between them, and the
+    // notice's text on one line while it has one; the notice takes what is left.
     auto need = [&] {
         const QMargins m = row_->contentsMargins();
         int total = m.left() + m.right();
@@ -433,6 +433,8 @@ void TopBar::fit_row()
             if (!shows) continue;
             ++items;
             if (w != notice_) total += need_of(w);
+            else if (!notice_->text().isEmpty())
+                total += std::min(NOTICE_ROOM_MAX, notice_->fontMetrics().horizontalAdvance(notice_->text()) + 2 * NOTICE_PAD);
         }
         return total + std::max(0, items - 1) * row_->spacing();
     };
@@ -464,7 +466,10 @@ void TopBar::fit_search()
 
 void TopBar::show_notice(const QString& text, const QColor& tone, const QString& tip)
 {
+    const bool refit = notice_->text() != text;
     put_text(notice_, text);
+    // The notice's room is part of the row's need.
+    if (refit) fit_row();
     put_tip(notice_, tip);
     const bool has = !text.isEmpty();
     if (notice_->testAttribute(Qt::WA_TransparentForMouseEvents) == has) {

@@ -24,6 +24,10 @@ class TopBar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int NOTICE_LINES = 2;
+    // The room a notice asks of the row for its text on one line (with its box's padding), at
+    // most this much: a short notice keeps one line, a long one wraps in at least this room.
+    static constexpr int NOTICE_ROOM_MAX = 320;
+    static constexpr int NOTICE_PAD = 12;
     static constexpr const char* MARK = "assets/icon_app.png";
 
     static TopBar* make(QWidget* parent = nullptr);
@@ -92,7 +96,8 @@ private:
     // The overflow rule: when the row's items do not fit the bar whole, they are hidden whole,
     // a group at a time in this order (Shard, Renown, Quanta, the ping, other parts' chips, the
     // Shield, Tier and Storm chips, Scrip, the region name, the Risk chip, Report, Search), until
-    // the rest fits. The mark, the cell, the State chip and Chat always stay.
+    // the rest fits. The mark, the cell, the State chip and Chat always stay. A notice with text
+    // counts with its one-line width (at most NOTICE_ROOM_MAX).
     QList<QList<QWidget*>> overflow_order() const;
     void fit_row();
 

@@ -16,8 +16,14 @@ WorkspacePlaceholder::WorkspacePlaceholder(const QString& id, const QString& tit
 {
     setObjectName(QStringLiteral("Placeholder") + title.left(1).toUpper() + title.mid(1));
     set_box(Kit::sheet_box());
-    auto* column = KitBoxes::column(this, 10, QMargins(18, 14, 14, 18));
-    auto* top = new QWidget(this);
+    // The panel holds one column whose first row is the head row (title, Close), where the
+    // workspace seats its history bar.
+    auto* outer = KitBoxes::column(this, 0, QMargins());
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("Body"));
+    outer->addWidget(body);
+    auto* column = KitBoxes::column(body, 10, QMargins(18, 14, 14, 18));
+    auto* top = new QWidget(body);
     auto* row = KitBoxes::row(top, 6);
     title_ = Kit::caps_title(title, top);
     title_->setObjectName(QStringLiteral("Title"));
@@ -28,11 +34,11 @@ WorkspacePlaceholder::WorkspacePlaceholder(const QString& id, const QString& tit
     close_->setMinimumSize(34, 34);
     row->addWidget(close_);
     column->addWidget(top);
-    note_ = Kit::label(missing_text(title), Pal::BODY_PX, this);
+    note_ = Kit::label(missing_text(title), Pal::BODY_PX, body);
     note_->setObjectName(QStringLiteral("Missing"));
     note_->setWordWrap(true);
     column->addWidget(note_);
-    detail_ = Kit::label(QString(), Pal::LABEL_PX, this);
+    detail_ = Kit::label(QString(), Pal::LABEL_PX, body);
     detail_->setObjectName(QStringLiteral("Asked"));
     detail_->setWordWrap(true);
     detail_->setTextFormat(Qt::PlainText);

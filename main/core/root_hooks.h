@@ -124,7 +124,8 @@ public:
 };
 
 // Sheets that take refusals by the refused op's prefix.
-enum class Sheet { Market, Charter, Fleets, Quests, Journal, Skills, Industry, Fitting };
+// Stash takes no refusal by prefix: it claims the ops it sent (sheet_claims).
+enum class Sheet { Market, Charter, Fleets, Quests, Journal, Skills, Industry, Fitting, Stash };
 
 // The HUD: building the interface and its per-frame pieces.
 class HudHooks {
@@ -155,6 +156,8 @@ public:
     // Buy-all replies and refusals (true: consumed), `trace` replies, and the skill polls.
     virtual bool route_buy_all(const engine::Dict& msg) { return false; }
     virtual void on_trace_reply(const engine::Dict& msg) {}
+    // A fit_preview reply from the server, for the fitting sheet whether it shows or not.
+    virtual void show_preview(const engine::Dict& msg) {}
     virtual bool skills_pending() { return false; }
     virtual void skill_poll_sent() {}
     virtual void skill_poll_refused(const QString& op) {}
@@ -169,8 +172,15 @@ public:
     // The sheet that takes the refusals of its own requests, while it shows.
     virtual bool sheet_visible(Sheet sheet) { return false; }
     virtual void sheet_refuse(Sheet sheet, const QString& reason) {}
+    // Whether the sheet sent the refused op (it frees what waited for the answer).
+    virtual bool sheet_claims(Sheet sheet, const QString& op) { return false; }
     // A `blocks` message (the blocked pilots' names and the list's capacity).
     virtual void apply_blocks(const engine::Dict& msg) {}
+    // The market window: whether there is one, a `market` reply for it, and a refusal of a
+    // market op while it is hidden (its pending request ends; the toast says why).
+    virtual bool market_exists() { return false; }
+    virtual void market_apply(const engine::Dict& msg) {}
+    virtual void market_refused_hidden() {}
 };
 
 class TelemetryHooks {

@@ -134,9 +134,9 @@ void Hud::_build_online(QWidget* layer)
     caps_.banner_box->hide();
     // 5. The Titan panel at the frame's top left, 2 px down, at its own size.
     caps_.titan_hud = new TitanPanel(layer);
-    _pin(caps_.titan_hud, [](const Kit::Rects& rr) {
+    _pin(caps_.titan_hud, [this](const Kit::Rects& rr) {
         const QRectF f = rr["frame"];
-        return QRectF(QPointF(f.x(), f.y() + 2), QSizeF(0, 0));
+        return QRectF(_frame_slot(caps_.titan_hud, QRectF(QPointF(f.x(), f.y() + 2), QSizeF(caps_.titan_hud->size()))).topLeft(), QSizeF(0, 0));
     });
 }
 
@@ -721,20 +721,9 @@ void Hud::_place_capsule()
     const bool visible = CapsuleRules::decide(in).visible;
     StatusCapsule::put_shown(caps_.cap, visible && root_.logged());
     if (caps_.cap->isVisible() && caps_.online_popup && caps_.online_popup->isVisible()) caps_.online_popup->raise();
-    // The Titan panel stands at the frame's top left, below the capsule where the two meet.
-    if (caps_.titan_hud && caps_.titan_hud->isVisible()) {
-        QRectF f = r["frame"];
-        // Beside an open phone fleet drawer (and its tab), as the capsule's band is.
-        if (r.phone && drawer_open_ == DrawerMode::FLEET) f.setLeft(std::max(f.left(), _drawer_band(r["capsule"]).left()));
-        int y = int(f.y() + 2);
-        // The capsule's card opening on hover lies over the panel and does not move it.
-        const QRect c = caps_.cap->geometry();
-        if (!s.open || caps_.cap_rest_bottom_ == 0) caps_.cap_rest_bottom_ = c.bottom();
-        if (caps_.cap->isVisible() && c.left() < f.x() + caps_.titan_hud->width() && c.right() > f.x() && caps_.cap_rest_bottom_ >= y)
-            y = caps_.cap_rest_bottom_ + 1 + int(Kit::GAP) + 2;
-        const QPoint want(int(f.x()), y);
-        if (caps_.titan_hud->pos() != want) caps_.titan_hud->move(want);
-    }
+    // The capsule's card opening on hover lies over the column below it and does not move it.
+    if (!s.open || caps_.cap_rest_bottom_ == 0) caps_.cap_rest_bottom_ = caps_.cap->geometry().bottom();
+    _stack_frame_top();
     _place_goal_chip();
 }
 

@@ -204,7 +204,7 @@ void Hud::_build_ui()
     _pin(strips_.duel_strip, [this](const Kit::Rects& rr) {
         const QRectF f = rr["frame"];
         if (strips_.duel_label) strips_.duel_label->setMinimumWidth(rr.phone ? 0 : DUEL_LABEL_W);
-        return QRectF(f.x(), f.y(), rr.phone ? f.width() : std::min(520.0, f.width()), 36);
+        return _frame_slot(strips_.duel_strip, QRectF(f.x(), f.y(), rr.phone ? f.width() : std::min(520.0, f.width()), 36));
     }, true);
     // 8. The fireteam strip and the police column (built after the friendly column, below), the
     // chat dock with the pilot safety box, the loot prompt and the calls row; 9. the stash

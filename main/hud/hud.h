@@ -90,6 +90,8 @@ public:
     static constexpr int WING_FOOT_GAP = 4;
     static constexpr int FOOT_CLEAR = 10;
     static constexpr int DUEL_LABEL_W = 300;
+    // The fireteam invite's place below the frame's top.
+    static constexpr double TEAM_STRIP_DOWN = 40.0;
     // Game-menu ids of the registered entries start here; the first is Layouts.
     static constexpr int MENU_SLOT_BASE = 11;
     static constexpr int LAYOUTS_ID = MENU_SLOT_BASE;
@@ -109,6 +111,10 @@ public:
     void back_to_login() override;
     // A `blocks` message: the pilot safety box and a shown identity card follow it.
     void apply_blocks(const engine::Dict& msg) override;
+    // The market window's replies, through the handlers its plug registered.
+    bool market_exists() override;
+    void market_apply(const engine::Dict& msg) override;
+    void market_refused_hidden() override;
 
     RootCore& root() const { return root_; }
     HudScreens& screens() const { return *screens_; }
@@ -256,6 +262,7 @@ public:
     void _plug_own_parts();
     bool sheet_visible(Sheet sheet) override;
     void sheet_refuse(Sheet sheet, const QString& reason) override;
+    bool sheet_claims(Sheet sheet, const QString& op) override;
     // Sends journal_open, then shows the journal.
     void _open_journal(const engine::Dict& route);
     // False when the stash refused the tab and group; the status line says so then.
@@ -309,6 +316,8 @@ public:
     void refresh() override { _refresh(); }
     bool route_buy_all(const engine::Dict& msg) override;
     void on_trace_reply(const engine::Dict& msg) override;
+    // Handed to the parts that registered a "show_preview" handler.
+    void show_preview(const engine::Dict& msg) override { call(QStringLiteral("show_preview"), msg); }
     bool skills_pending() override;
     void skill_poll_sent() override;
     void skill_poll_refused(const QString& op) override;
@@ -407,6 +416,24 @@ public:
     void _tick_capsule(double delta);
     void _place_capsule();
     void _flow_plate() { _place_capsule(); }
+    // The frame's top left holds a column under the capsule at rest: the duel strip, the
+    // fireteam invite, the loot prompt at its own place, then the Titan panel. The place of
+    // part (one of these), wanted at want by its own rule, moved down clear of the capsule and
+    // of the shown parts before it.
+    QRectF _frame_slot(QWidget* part, const QRectF& want) const;
+    // Moves the strips and the Titan panel to their places in that column (each frame).
+    void _stack_frame_top();
+    // The shown parts of that column, top down, and as one block (empty while none shows).
+    QList<QRectF> _frame_parts() const;
+    QRectF _frame_column() const;
+    // The room across for what stacks under the capsule: the band, as wide as the capsule
+    // while it shows.
+    QRectF _under_capsule_room(const QRectF& band) const;
+    // The frame for what stands over the dock on a phone (the loot prompt, the calls row):
+    // beside an open fleet drawer where the room is left; the frame itself otherwise.
+    QRectF _phone_foot_frame(const Kit::Rects& r) const;
+    // On a phone, what those keep clear of: the Titan panel while it shows; else empty.
+    QRectF _phone_keep_out(const Kit::Rects& r) const;
     bool _cap_pointer(const std::optional<QPointF>& mouse, bool down);
     bool _news_on() const;
     void _place_news_ticker();

@@ -6,6 +6,7 @@
 #include "engine/frame_loop.h"
 #include "engine/settings.h"
 #include "hud/dock_bar.h"
+#include "hud/dock_bar_tray.h"
 #include "hud/fleet_corner.h"
 #include "hud/goal_chip_place.h"
 #include "hud/hangar_handoff.h"
@@ -261,6 +262,9 @@ double Hud::_dock_foot()
     if (DockBar* bar = dock_bar(); bar && shell_.hud_layer)
         if (QWidget* row = bar->row(); row && row->isVisible())
             foot = std::min(foot, double(row->mapTo(shell_.hud_layer, QPoint(0, 0)).y()));
+    // The tray as it stands (raised in a fight, taller while open).
+    if (DockBar* bar = dock_bar(); bar && bar->tray() && bar->tray()->isVisible() && shell_.hud_layer)
+        foot = std::min(foot, double(bar->tray()->mapTo(shell_.hud_layer, QPoint(0, 0)).y()));
     return foot;
 }
 
@@ -268,9 +272,13 @@ double Hud::_dock_foot()
 
 QPointF Hud::_clear_of_titan(const QPointF& at, const QSizeF& size, const QRectF& band)
 {
-    if (!caps_.titan_hud || !caps_.titan_hud->isVisible()) return at;
-    const QRectF panel(caps_.titan_hud->geometry().topLeft(), QSizeF(caps_.titan_hud->size().expandedTo(caps_.titan_hud->minimumSize())));
-    return GoalChipPlace::clear_of_titan(at, size, band, panel, rects()["dock_top"].top());
+    // Beside the frame's top column (the strips, the prompt over the frame, the panel) at the
+    // first level that has the room; else clear of it as one block.
+    const QRectF column = _frame_column();
+    if (column.isEmpty()) return at;
+    if (const QPointF beside = GoalChipPlace::beside_column(at, size, _under_capsule_room(band), _frame_parts()); GoalChipPlace::placed(beside))
+        return beside;
+    return GoalChipPlace::clear_of_titan(at, size, band, column, _dock_foot());
 }
 
 QPointF Hud::_clear_of_list(const QPointF& at, const QSizeF& size, const QRectF& band, bool phone, const QRectF& list)

@@ -1,5 +1,6 @@
 // Hud: layout with pins, the top bar's info record, shell glass, drawers and the shell tick.
 #include "main/hud/hud.h"
+#include "main/workspace/workspace_shell_state.h"
 
 #include "art/place_names.h"
 #include "engine/printable.h"
@@ -113,6 +114,11 @@ QRectF Hud::_drawer_band(const QRectF& band)
     const TipButton* tab = shell_.drawer_tabs.value(DrawerMode::FLEET);
     if (tab && tab->isVisible() && band.right() - (tab->geometry().right() + 1 + Kit::EDGE) >= DRAWER_BAND_MIN)
         left = std::max(left, double(tab->geometry().right() + 1) + Kit::EDGE);
+    // So does the Layouts button under the tab.
+    if (const QWidget* b = workspace_ ? workspace_->layout_phone_button() : nullptr; b && b->isVisible() && shell_.hud_layer) {
+        const double right = b->mapTo(shell_.hud_layer, QPoint(b->width(), 0)).x() + Kit::EDGE;
+        if (band.right() - right >= DRAWER_BAND_MIN) left = std::max(left, right);
+    }
     if (band.right() - left < DRAWER_BAND_MIN) return band;
     return QRectF(left, band.y(), band.right() - left, band.height());
 }
@@ -286,12 +292,10 @@ Dict Hud::top_info() const
     info.insert("cell", cell_text(cell));
     info.insert("place_tip", status());
     // The top bar's tier entry: the region view's long tier line without the region's name.
-    if (const QStringList tier = sheets_.tac_map ? sheets_.tac_map->tier_line(s, false) : QStringList(); tier.size() >= 3) {
-        QString line = tier[0];
-        const qsizetype cut = line.lastIndexOf(QStringLiteral(" · "));
-        if (cut > 0) line = line.left(cut);
-        info.insert("tier", Var(Array{Var(line), Var(tier[1]), Var(tier[2])}));
-    }
+    const QStringList tier = WorkspaceShellState::top_tier(
+        sheets_.tac_map ? sheets_.tac_map->tier_line(s, false) : QStringList(),
+        s.get_dict(QStringLiteral("region")).get_text(QStringLiteral("name")));
+    if (tier.size() >= 3) info.insert("tier", Var(Array{Var(tier[0]), Var(tier[1]), Var(tier[2])}));
     info.insert("state", top_.place_word);
     info.insert("fight", top_.in_combat);
     info.insert("fight_text", fight_text(top_.threat_count));

@@ -5,8 +5,10 @@
 #include "main/fleets/fleet_hud.h"
 #include "main/fleets/fleet_screens.h"
 #include "main/hud/hud_fitting.h"
+#include "main/hud/hud_market.h"
 #include "main/hud/hud_quests.h"
 #include "main/hud/hud_skills.h"
+#include "main/hud/hud_stash_plug.h"
 #include "kit/palette.h"
 #include "main/hud/hud_item_card.h"
 #include "main/workspace/root_workspace.h"
@@ -39,6 +41,10 @@ void Hud::_plug_own_parts()
     HudSkills::plug(*this);
     // The quest sheet and the goal chip of the quests family.
     HudQuests::plug(*this);
+    // The stash screen of the industry family.
+    HudStashPlug::plug(*this);
+    // The market window.
+    HudMarket::plug(*this);
     if (!workspace_) return;
     ScreenTable& t = s.screens();
     // The stored fleets sheet and the inspect sheet of the fleets family.
@@ -60,14 +66,9 @@ void Hud::_plug_own_parts()
                if (fleets && fleets->screens() && fleets->screens()->open_inspect_route(route))
                    workspace_->_show_centre(QStringLiteral("inspect"), route);
            }});
-    // Screens whose sheets are later subsystems (the journal, the stash): the placeholder stands
-    // in for the panel, and the HUD's opener asks first.
+    // The journal is a later subsystem: the placeholder stands in for its panel, and the HUD's
+    // opener asks first.
     t.add({QStringLiteral("journal"), {}, [this](const Dict& route, QWidget*) { _open_journal(route); }});
-    t.add({QStringLiteral("stash"), {}, [this](const Dict& route, QWidget*) {
-               const Dict asked = workspace_->_workspace_layout_context(QStringLiteral("stash"), route);
-               _open_stash(route.get_bool(QStringLiteral("resume")), asked.get_text(QStringLiteral("tab")),
-                           asked.get_text(QStringLiteral("group")));
-           }});
     // The Wrecks window.
     t.add({QStringLiteral("loot"),
            [this](QWidget* layer) -> ScreenPanel { return {sheets_.wrecks->make_window(layer), nullptr}; },
@@ -81,6 +82,14 @@ bool Hud::sheet_visible(Sheet sheet)
     return false;
 }
 
+bool Hud::sheet_claims(Sheet sheet, const QString& op)
+{
+    bool claimed = false;
+    for (const HudSlots::RefusalSheet& r : slots_.refusal_sheets())
+        if (r.sheet == sheet && r.claims && r.claims(op)) claimed = true;
+    return claimed;
+}
+
 void Hud::sheet_refuse(Sheet sheet, const QString& reason)
 {
     for (const HudSlots::RefusalSheet& r : slots_.refusal_sheets())
@@ -88,4 +97,27 @@ void Hud::sheet_refuse(Sheet sheet, const QString& reason)
             r.refuse(reason);
             return;
         }
+}
+
+namespace {
+
+bool has_handler(const HudSlots& slots, const QString& name)
+{
+    for (const HudSlots::Handler& h : slots.handlers())
+        if (h.name == name && h.run) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Hud::market_exists() { return has_handler(slots_, QStringLiteral("market_apply")); }
+
+void Hud::market_apply(const Dict& msg)
+{
+    if (market_exists()) call(QStringLiteral("market_apply"), msg);
+}
+
+void Hud::market_refused_hidden()
+{
+    if (has_handler(slots_, QStringLiteral("market_refused_hidden"))) call(QStringLiteral("market_refused_hidden"), Dict());
 }

@@ -45,7 +45,7 @@ void put_colour(QWidget* w, const QColor& c)
 
 void Hud::_build_follow_share(QWidget* layer)
 {
-    // The fireteam invite, 40 px below the frame's top.
+    // The fireteam invite, 40 px below the frame's top (and below the duel strip).
     strips_.team_strip = new QWidget(layer);
     strips_.team_strip->setObjectName(QStringLiteral("TeamStrip"));
     auto* row = new QHBoxLayout(strips_.team_strip);
@@ -72,9 +72,9 @@ void Hud::_build_follow_share(QWidget* layer)
     QObject::connect(join, &QAbstractButton::clicked, layer, [this] { send(Dict{{"op", "fireteam_join"}}); });
     QObject::connect(decline, &QAbstractButton::clicked, layer, [this] { send(Dict{{"op", "fireteam_decline"}}); });
     strips_.team_strip->hide();
-    _pin(strips_.team_strip, [](const Kit::Rects& rr) {
+    _pin(strips_.team_strip, [this](const Kit::Rects& rr) {
         const QRectF f = rr["frame"];
-        return QRectF(f.x(), f.y() + 40, rr.phone ? f.width() : std::min(520.0, f.width()), 36);
+        return _frame_slot(strips_.team_strip, QRectF(f.x(), f.y() + TEAM_STRIP_DOWN, rr.phone ? f.width() : std::min(520.0, f.width()), 36));
     }, true);
 
     // The police column, 10 px left of the contacts column and 98 px below its top.

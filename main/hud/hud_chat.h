@@ -35,4 +35,7 @@ public:
     virtual void apply_blocks(const engine::Dict& msg) {}
     // The dock itself, for the HUD's stacking; none while not built.
     virtual QWidget* dock_widget() const { return nullptr; }
+    // The loot prompt while it shows at its own place over the frame's top (not in or under
+    // the chat dock); null otherwise. It stands in the frame's top column (Hud::_frame_slot).
+    virtual QWidget* frame_prompt() const { return nullptr; }
 };

@@ -66,6 +66,11 @@ void HudChatShare::set_phone_room(const QRectF& room)
 }
 
 QWidget* HudChatShare::dock_widget() const { return dock_.data(); }
+
+QWidget* HudChatShare::frame_prompt() const
+{
+    return prompt_ && !prompt_rule_.isEmpty() && prompt_->isVisibleTo(prompt_->parentWidget()) ? prompt_.data() : nullptr;
+}
 ChatDock* HudChatShare::dock() const { return dock_.data(); }
 PilotSafety* HudChatShare::safety() const { return safety_.data(); }
 LootPrompt* HudChatShare::prompt() const { return prompt_.data(); }
@@ -185,6 +190,23 @@ void HudChatShare::tick(double)
         dock_->_solid_low(dock_->low());
     }
     if (call_row_ && call_row_->isVisible()) seat_call_row();
+    // On a phone the prompt follows the dock bar's top, the command bar and the Titan panel as
+    // they move.
+    if (prompt_ && prompt_->isVisible() && r.phone) {
+        QWidget* bar = hud_.strips().command_bar;
+        const double bar_top = bar && bar->isVisible() ? double(bar->y()) : -1.0;
+        const QRectF titan = hud_._phone_keep_out(r);
+        const QList<double> against{titan.x(), titan.y(), titan.width(), titan.height(), bar_top, hud_._dock_foot()};
+        if (against != seated_against_) {
+            seated_against_ = against;
+            seat_loot_prompt();
+        }
+    }
+    // Over the frame the prompt follows the strips above it in the frame's top column.
+    if (QWidget* p = frame_prompt()) {
+        const QRect at = hud_._frame_slot(p, prompt_rule_).toRect();
+        if (p->pos() != at.topLeft()) p->move(at.topLeft());
+    }
     if (safety_ && safety_->isVisible() && Pal::new_look() && r.phone) safety_->fit_phone(r.view, hud_._dock_foot());
 }
 
@@ -214,10 +236,12 @@ QRectF HudChatShare::_prompt_seat(bool apply_room)
     if (!prompt_) return {};
     const Kit::Rects& r = hud_.rects();
     LootSeat::Inputs in;
-    in.frame = r["frame"];
+    in.frame = hud_._phone_foot_frame(r);
     in.view = r.view;
     in.phone = r.phone;
     in.dock_top = hud_._dock_foot();
+    in.keep_out = hud_._phone_keep_out(r);
+    in.prompt_w = prompt_->minimumSizeHint().width();
     QWidget* bar = hud_.strips().command_bar;
     in.command_bar_top = bar && bar->isVisible() ? double(bar->y()) : -1.0;
     // The prompt's line may wrap at the width it has now: its height for that width.
@@ -257,6 +281,9 @@ QRectF HudChatShare::_prompt_seat(bool apply_room)
             if (QWidget* scrim = hud_.shell().sheet_scrim) prompt_->stackUnder(scrim);
         }
     }
+    // At its own place over the frame it takes its turn in the frame's top column.
+    prompt_rule_ = seat.mode == LootSeat::Mode::Clear && !r.phone ? seat.rect : QRectF();
+    if (!prompt_rule_.isEmpty()) return hud_._frame_slot(prompt_, seat.rect);
     return seat.rect;
 }
 
@@ -276,7 +303,11 @@ QRectF HudChatShare::call_row_rect()
     if (!call_row_) return {};
     const Kit::Rects& r = hud_.rects();
     CallRowSeat::Inputs in;
-    in.frame = r["frame"];
+    in.frame = hud_._phone_foot_frame(r);
+    // Clear of the frame's top column, the spool and the goal chip.
+    if (const QRectF column = hud_._frame_column(); !column.isEmpty()) in.keep_out << column;
+    for (QWidget* w : {static_cast<QWidget*>(hud_.sheets().jump_spool.data()), static_cast<QWidget*>(hud_.quests().goal_chip.data())})
+        if (w && w->isVisible()) in.keep_out << QRectF(w->geometry());
     in.centre = r["centre"];
     in.dock_top = hud_._dock_foot();
     in.phone = r.phone;

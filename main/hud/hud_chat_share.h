@@ -6,6 +6,7 @@
 
 #include "main/hud/hud_chat.h"
 
+#include <QList>
 #include <QPointer>
 #include <QRectF>
 
@@ -34,6 +35,7 @@ public:
     void layout() override;
     void apply_blocks(const engine::Dict& msg) override;
     QWidget* dock_widget() const override;
+    QWidget* frame_prompt() const override;
 
     ChatDock* dock() const;
     PilotSafety* safety() const;
@@ -63,4 +65,10 @@ private:
     bool seat_due_ = false;
     bool over_drawer_ = false;
     QRectF call_at_;
+    // The prompt's place by its own rule while it stands over the frame, before the frame's
+    // top column moved it down; empty in or under the chat dock and on a phone.
+    QRectF prompt_rule_;
+    // What the prompt was last seated against on a phone: the dock bar's top, the command bar
+    // and the Titan panel; a change seats it again.
+    QList<double> seated_against_;
 };

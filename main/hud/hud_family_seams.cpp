@@ -1,5 +1,9 @@
 #include "main/hud/hud_family_seams.h"
 
+#include "hud/status_capsule.h"
+#include "hud/titan_panel.h"
+#include "kit/kit.h"
+
 #include "hud/dock_bar.h"
 #include "hud/dock_bar_tray.h"
 
@@ -8,6 +12,7 @@
 #include "hud/hud_layer.h"
 #include "hud/news_ticker_strip.h"
 #include "hud/hud_tac.h"
+#include "kit/kit_panel.h"
 #include "hud/skill_polls.h"
 #include "hud/titan_panel.h"
 #include <QApplication>
@@ -68,6 +73,21 @@ QWidget* HudWorkspaceSide::drawer(const QString& key) const { return hud_.shell(
 
 QWidget* HudWorkspaceSide::drawer_tab(const QString& key) const { return hud_.shell().drawer_tabs.value(key); }
 
+bool HudWorkspaceSide::capsule_clears(const QRectF& spot) const
+{
+    QWidget* cap = hud_.caps().cap;
+    if (!cap || !cap->isVisible()) return true;
+    // The capsule's band, down to the foot of the Titan panel under it.
+    QRectF band = hud_._drawer_band(hud_.rects()["capsule"]);
+    band.setTop(cap->y());
+    double foot = cap->geometry().bottom();
+    if (QWidget* titan = hud_.caps().titan_hud; titan && titan->isVisible()) foot = std::max(foot, double(titan->geometry().bottom()));
+    band.setBottom(foot);
+    if (!band.intersects(spot)) return true;
+    // The band narrows beside the spot where that leaves it its least width.
+    return band.right() - (spot.right() + Kit::EDGE) >= Hud::DRAWER_BAND_MIN;
+}
+
 void HudWorkspaceSide::open_drawer(const QString& key, bool fold_immediately) { hud_._open_drawer(key, fold_immediately); }
 
 void HudWorkspaceSide::layout_hud() { hud_._layout_hud(); }
@@ -86,6 +106,23 @@ bool HudWorkspaceSide::danger_under(const QRectF& rect) const { return hud_._dan
 double HudWorkspaceSide::dock_foot() const { return hud_._dock_foot(); }
 
 QRectF HudWorkspaceSide::own_cell() const { return hud_._own_hex_screen(); }
+
+QList<QRectF> HudWorkspaceSide::column_parts() const
+{
+    QList<QRectF> out;
+    QWidget* layer = hud_.shell().hud_layer;
+    if (!layer) return out;
+    const auto add = [&](const QWidget* w) {
+        if (w && w->isVisible()) out << QRectF(w->mapTo(layer, QPoint(0, 0)), QSizeF(w->size()));
+    };
+    for (const KitPanel* p : hud_.shell().shell_heads) add(p);
+    for (const KitPanel* p : hud_.shell().shell_feet) add(p);
+    add(hud_.shell().nav_row);
+    if (HudTacticalMap* tac = hud_.sheets().tac_map.get()) out << tac->sector_card();
+    return out;
+}
+
+void HudWorkspaceSide::set_history_menu(QWidget* menu) { hud_.menus().workspace_history_menu = menu; }
 
 bool HudWorkspaceSide::close_top_popup() { return hud_._close_top_popup(); }
 

@@ -24,6 +24,7 @@ public:
     QString drawer_open() const override;
     QWidget* drawer(const QString& key) const override;
     QWidget* drawer_tab(const QString& key) const override;
+    bool capsule_clears(const QRectF& spot) const override;
     void open_drawer(const QString& key, bool fold_immediately) override;
     void layout_hud() override;
     void repin(QWidget* node) override;
@@ -35,6 +36,8 @@ public:
     QRectF own_cell() const override;
     bool close_top_popup() override;
     bool close_workspace_overlay() override;
+    void set_history_menu(QWidget* menu) override;
+    QList<QRectF> column_parts() const override;
     void hold_command(double seconds) override;
     void on_placed(std::function<void(QWidget* node)> placed) override;
     void on_search_pressed(std::function<void()> pressed) override;

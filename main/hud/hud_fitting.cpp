@@ -13,6 +13,35 @@
 
 using engine::Dict;
 
+namespace {
+// The workspace's way into the fitting sheet: stat focus and the peek's pointer dwell.
+class FittingPort : public WorkspaceFittingPort {
+public:
+    explicit FittingPort(std::weak_ptr<HudFitting> fit) : fit_(std::move(fit)) {}
+    void focus_stat_details() override
+    {
+        if (FittingPanel* p = panel()) p->focus_stat_details();
+    }
+    bool has_stat_focus() const override
+    {
+        FittingPanel* p = panel();
+        return p && p->has_stat_focus();
+    }
+    void suppress_workspace_pointer_preview(QWidget* control) override
+    {
+        if (FittingPanel* p = panel()) p->suppress_workspace_pointer_preview(control);
+    }
+
+private:
+    FittingPanel* panel() const
+    {
+        const auto fit = fit_.lock();
+        return fit ? fit->panel() : nullptr;
+    }
+    std::weak_ptr<HudFitting> fit_;
+};
+}
+
 HudFitting::HudFitting(Hud& hud) : hud_(hud) {}
 
 HudFitting::~HudFitting() = default;
@@ -33,6 +62,24 @@ void HudFitting::plug(Hud& hud)
                                               fit->hud_.root().snap,
                                               [room] { return room ? room->inspector_room() : QRectF(); }, true);
                    }});
+    // Escape closes the stat details before it closes the sheet.
+    s.add_escape_step({QStringLiteral("stat_details"), EscapeLadder::Step::CloseCentrePanel,
+                       [fit] {
+                           FittingPanel* p = fit->panel();
+                           return p && p->stat_details() && p->stat_details()->isVisible();
+                       },
+                       [fit] {
+                           if (FittingPanel* p = fit->panel(); p && p->stat_details()) p->stat_details()->hide();
+                       }});
+    // Every fit_preview reply reaches the sheet, shown or not; it drops what no longer fits.
+    s.add_handler({QStringLiteral("show_preview"), [fit](const Dict& msg) {
+                       if (fit->panel()) fit->panel()->show_preview(msg);
+                   }});
+    // After a rank change from the item card the picked stash module is asked again.
+    s.add_handler({QStringLiteral("_repreview"), [fit](const Dict&) {
+                       FittingPanel* p = fit->panel();
+                       if (p && !p->picked().isEmpty() && !p->picked_fitted()) p->ask_preview(p->picked());
+                   }});
     s.add_handler({QStringLiteral("fitting_bring_list_soon"), [fit](const Dict&) {
                        if (fit->panel()) fit->panel()->bring_list_soon();
                    }});
@@ -49,6 +96,7 @@ void HudFitting::plug(Hud& hud)
                        if (fit->panel()) fit->panel()->take_ship(WellRules::id_text(args.value(QStringLiteral("id"))));
                    }});
     if (!hud.workspace()) return;
+    hud.workspace()->set_fitting_port(std::make_unique<FittingPort>(fit));
     s.screens().add({QStringLiteral("fitting"),
                      [fit](QWidget* layer) -> ScreenPanel {
                          FittingPanel* p = fit->make(layer);

@@ -8,6 +8,7 @@
 #include "main/core/root_core.h"
 #include "main/hud/hud.h"
 #include "main/workspace/root_workspace.h"
+#include "market/market_keys.h"
 
 #include <QMetaObject>
 
@@ -59,6 +60,8 @@ ItemInspector* HudItemCard::build(Hud& hud, QWidget* layer)
     // The fitting sheet's card seam and stage art are this card and the hangar's stage.
     HudCardSeam::install();
     auto* c = new ItemInspector(layer);
+    // The card's market link: a module's own order book.
+    c->market_book_of = [](const Dict& item) { return MarketKeys::module_book_key(engine::Var(item)); };
     Hud* h = &hud;
     c->may_show = [h] { return may_show(*h); };
     QObject::connect(c, &ItemInspector::fit_asked, c, [h](const Var& item, const Var& ship) {

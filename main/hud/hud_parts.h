@@ -199,6 +199,10 @@ struct HudCapsulePart {
     QString notice_slot_;
     QHash<QWidget*, double> row_fade_;
     int cap_rest_bottom_ = 0;
+    // What the goal chip and the spool were last placed against: the frame's top column and
+    // the dock bar's top.
+    QRectF column_was_;
+    double dock_foot_was_ = -1.0;
 };
 
 // The dock bar's side of the HUD: the hangar view and hand-off, the fleet corner, the dock camera

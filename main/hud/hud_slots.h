@@ -48,6 +48,8 @@ public:
         Sheet sheet;
         std::function<bool()> visible;
         std::function<void(const QString& reason)> refuse;
+        // Whether the sheet sent this refused op (then it frees what waited; the toast stays).
+        std::function<bool(const QString& op)> claims;
     };
     // A counter or chip of the top bar: its text ("" hides it) and tooltip, and what a press does.
     struct Chip {

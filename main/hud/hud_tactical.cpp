@@ -2,6 +2,7 @@
 
 #include "engine/frame_loop.h"
 #include "hud/drawer_mode.h"
+#include "hud/goal_chip_place.h"
 #include "hud/hud_tac.h"
 #include "kit/kit.h"
 #include "main/core/root_core.h"
@@ -165,7 +166,16 @@ void tick(Hud& hud, JumpSpool* spool, TracePanel* panel)
         const bool above = (hud.caps().capsule && hud.caps().capsule->isVisible()) || hud._top_shown();
         const double top = above ? hud._cap_foot() + 6.0 : band.top();
         const QSize size = spool->fit(int(band.width()));
-        const QPoint at(int(band.left() + std::floor((band.width() - size.width()) / 2.0)), int(top));
+        QPointF want(band.left() + std::floor((band.width() - size.width()) / 2.0), top);
+        // Beside the strips and the Titan panel at the frame's top left, at the first level
+        // with the room; else below them.
+        if (const QPointF beside = GoalChipPlace::beside_column(want, QSizeF(size), hud._under_capsule_room(band), hud._frame_parts(),
+                                                                   GoalChipPlace::COLUMN_GAP);
+            GoalChipPlace::placed(beside))
+            want = beside;
+        else
+            want.setY(hud._frame_column().bottom() + Kit::EDGE);
+        const QPoint at = want.toPoint();
         if (spool->pos() != at) spool->move(at);
     }
     if (spool->isHidden() == want) {

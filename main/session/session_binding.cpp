@@ -50,6 +50,8 @@ void RootSessionHooks::drop_buy_all_press(const Dict& refusal) { root_.hooks.hud
 
 void RootSessionHooks::on_trace_reply(const Dict& msg) { root_.hooks.hud->on_trace_reply(msg); }
 
+void RootSessionHooks::show_preview(const Dict& msg) { root_.hooks.hud->show_preview(msg); }
+
 bool RootSessionHooks::skills_pending() const { return root_.hooks.hud->skills_pending(); }
 
 void RootSessionHooks::skill_poll_sent() { root_.hooks.hud->skill_poll_sent(); }
@@ -74,6 +76,9 @@ void RootSessionHooks::set_picker(AvatarPicker* picker) {
 void RootSessionHooks::report_reply(const Dict& msg) { root_.hooks.report->reply(msg); }
 void RootSessionHooks::report_shot_reply(const Dict& msg) { root_.hooks.report->shot_reply(msg); }
 void RootSessionHooks::apply_blocks(const Dict& msg) { root_.hooks.hud->apply_blocks(msg); }
+bool RootSessionHooks::market_exists() const { return root_.hooks.hud->market_exists(); }
+void RootSessionHooks::market_apply(const Dict& msg) { root_.hooks.hud->market_apply(msg); }
+void RootSessionHooks::market_refused_hidden() { root_.hooks.hud->market_refused_hidden(); }
 
 void bind_root_session(RootCore& root) { root.session()->set_hooks(std::make_unique<RootSessionHooks>(root)); }
 
@@ -83,3 +88,5 @@ void RootSessionHooks::fight_session_start(bool first) { FightFx::session_start(
 bool RootSessionHooks::sheet_visible(Sheet sheet) const { return root_.hooks.hud->sheet_visible(sheet); }
 
 void RootSessionHooks::sheet_refuse(Sheet sheet, const QString& reason) { root_.hooks.hud->sheet_refuse(sheet, reason); }
+
+bool RootSessionHooks::sheet_claims(Sheet sheet, const QString& op) { return root_.hooks.hud->sheet_claims(sheet, op); }

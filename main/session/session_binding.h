@@ -27,11 +27,13 @@ public:
     void route_buy_all(const engine::Dict& msg) override;
     void drop_buy_all_press(const engine::Dict& refusal) override;
     void on_trace_reply(const engine::Dict& msg) override;
+    void show_preview(const engine::Dict& msg) override;
     bool skills_pending() const override;
     void skill_poll_sent() override;
     void skill_poll_refused(const QString& op) override;
     bool sheet_visible(Sheet sheet) const override;
     void sheet_refuse(Sheet sheet, const QString& reason) override;
+    bool sheet_claims(Sheet sheet, const QString& op) override;
     void reset_skill_polls() override;
     void skills_apply_reply(const engine::Dict& msg) override;
     void tier_apply_view(const engine::Dict& msg) override;
@@ -44,6 +46,10 @@ public:
     void report_reply(const engine::Dict& msg) override;
     void report_shot_reply(const engine::Dict& msg) override;
     void apply_blocks(const engine::Dict& msg) override;
+    // `market` replies and hidden refusals go to the market window.
+    bool market_exists() const override;
+    void market_apply(const engine::Dict& msg) override;
+    void market_refused_hidden() override;
     AvatarPicker* picker() const { return picker_.data(); }
 
 private:

@@ -112,6 +112,7 @@ public:
     virtual bool sheet_visible(Sheet sheet) const { return false; }
     virtual bool skills_by_doing() const { return false; }
     virtual void sheet_refuse(Sheet sheet, const QString& reason) {}
+    virtual bool sheet_claims(Sheet sheet, const QString& op) { return false; }
     virtual bool toast_stack() const { return false; }
     virtual void refusal_toast(const QString& text) {}
     // The one avatar picker, once a screen builds it: its requests go through the root's send.
@@ -154,6 +155,8 @@ public:
     virtual void apply_link(const engine::Dict& msg) {}
     virtual bool market_exists() const { return false; }
     virtual void market_apply(const engine::Dict& msg) {}
+    // A refusal of a market op while the market window is hidden.
+    virtual void market_refused_hidden() {}
     virtual void workspace_trackers() {}
     virtual void industry_apply(const engine::Dict& msg) {}
     virtual bool industry_visible() const { return false; }

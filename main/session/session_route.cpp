@@ -331,11 +331,15 @@ bool Session::_sheet_refuse(const QString& reason, const QString& op) {
 
 void Session::_toast_refusal(const QString& reason, const QString& op) {
     if (reason.isEmpty()) return;
+    // A refusal of an op the stash sent is the stash's toast, not a line on another sheet.
+    const bool stash_sent = hooks_->sheet_claims(Sheet::Stash, op);
     if (market_op(op) && hooks_->sheet_visible(Sheet::Market)) {
         hooks_->sheet_refuse(Sheet::Market, reason);
         return;
     }
-    if (_sheet_refuse(reason, op)) return;
+    // The hidden market's pending request ends here too, so that it never lapses later.
+    if (market_op(op)) hooks_->market_refused_hidden();
+    if (!stash_sent && _sheet_refuse(reason, op)) return;
     if (!hooks_->toast_stack()) return;
     if (op.startsWith(QLatin1String("fit")) && hooks_->sheet_visible(Sheet::Fitting)) return;
     hooks_->refusal_toast(QStringLiteral("! ") + reason);

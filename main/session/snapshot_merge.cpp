@@ -19,6 +19,7 @@ const QString K_SAME = engine::json::pooled_key("same");
 const QString K_ID = engine::json::pooled_key("id");
 const QString K_NAME = QStringLiteral("name");
 const QString K_SHIPS = QStringLiteral("ships");
+const Var NONE;  // the id of a row without one
 
 bool is_stub(const Var& row) { return row.is_dict() && row.dict().contains(K_SAME); }
 
@@ -127,7 +128,7 @@ private:
 const Var& row_id(const Var& row) { return row.dict().value(K_ID); }
 
 bool same_key(const QString& k, const QString& known) {
-    return k.constData() == known.constData() ? k.size() == known.size() : k == known;
+    return k.size() == known.size() && (k.constData() == known.constData() || k == known);
 }
 
 }  // namespace
@@ -440,7 +441,7 @@ qsizetype resolve(const Array& rows, RowIndex& index, OldRows& old, bool keep, b
             continue;
         }
         const Dict& d = row.dict();
-        const Var* id = &engine::null_var();
+        const Var* id = &NONE;
         bool stub = false;
         for (const auto& [k, v] : d) {  // one pass for both keys; parsed keys match by address
             if (same_key(k, K_ID)) id = &v;

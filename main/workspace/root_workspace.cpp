@@ -132,6 +132,7 @@ RootWorkspace::~RootWorkspace()
     delete divider_.data();
     delete ring_.data();
     delete bar_.data();
+    delete history_menu_.data();
     delete popup_.data();
 }
 
@@ -373,16 +374,8 @@ void RootWorkspace::_build()
             [this, id] { return screens.in_front(id); }, [this, id] { screens.close(id); },
             id == QLatin1String("help"));
     }
-    recent_menu_ = new QMenu(layer);
-    recent_menu_->setObjectName(QStringLiteral("RecentScreensMenu"));
     rail_->add_recents([this] {
-        recent_menu_->clear();
-        for (const QString& id : screens.recents()) {
-            const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(id);
-            if (!r) continue;
-            recent_menu_->addAction(r->title, this, [this, id] { screens.open_recent(id); });
-        }
-        if (TipButton* b = rail_->recents_button()) hud_->popup_menu(recent_menu_, b);
+        if (rail_) _open_workspace_history_menu(rail_->recents_button(), false);
     });
     rail_->add_search([this] { _open_workspace_search(); });
 
@@ -405,92 +398,85 @@ void RootWorkspace::_build()
 
 void RootWorkspace::_build_bar(QWidget* layer)
 {
-    auto* bar = new KitPanel(layer);
-    bar->setObjectName(QStringLiteral("WorkspaceBar"));
-    bar->set_box(Kit::cut_box(Pal::NEW_900, Pal::NEW_LINE));
-    auto* row = KitBoxes::row(bar, 4, QMargins(6, 3, 6, 3));
-    auto make = [&](const QString& name, const QString& text, const QString& tip, const QString& icon) {
-        TipButton* b = Kit::button(text, tip, QStringLiteral("quiet"), bar, icon);
-        b->setObjectName(name);
-        Kit::slim(b, Pal::LABEL_PX, Pal::INK_600, 6, 6);
-        b->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(b);
-        return b;
-    };
-    back_ = make("WorkspaceBack", "Back", Kit::tip("Back", "returns to the screen before."), "caret-left");
-    forward_ = make("WorkspaceForward", "Forward", Kit::tip("Forward", "goes to the next screen again."), "caret-right");
-    search_button_ = make("WorkspaceSearchButton", "Search", Kit::tip("Search", "finds screens, items and places."),
-                          "magnifying-glass");
-    row->addStretch(1);
-    bar_tray_host_ = new QWidget(bar);
-    KitBoxes::row(bar_tray_host_, 0);
-    row->addWidget(bar_tray_host_);
-    pair_button_ = make("WorkspacePair", "Pair", Kit::tip("Pair", "shows a second screen beside this one."), "");
-    park_button_ = make("WorkspacePark", "Park", Kit::tip("Park", "keeps this screen in the tray."), "");
-    layout_button_ = make("WorkspaceLayouts", "Layouts", Kit::tip("Layouts", "saves or applies a workspace layout."), "");
-    pair_menu_ = new QMenu(bar);
-    pair_menu_->setObjectName(QStringLiteral("PairMenu"));
-    layout_menu_ = new QMenu(bar);
-    layout_menu_->setObjectName(QStringLiteral("LayoutMenu"));
-    connect(back_, &QAbstractButton::clicked, this, [this] { screens.walk_history(-1); });
-    connect(forward_, &QAbstractButton::clicked, this, [this] { screens.walk_history(1); });
-    connect(park_button_, &QAbstractButton::clicked, this, [this] { _park_workspace(); });
-    connect(search_button_, &QAbstractButton::clicked, this, [this] { _open_workspace_search(); });
-    search_button_->hide();
-    connect(pair_button_, &QAbstractButton::clicked, this, [this] {
-        _fill_pair_menu();
-        hud_->popup_menu(pair_menu_, pair_button_);
-    });
-    connect(layout_button_, &QAbstractButton::clicked, this, [this] {
-        _fill_layout_menu();
-        hud_->popup_menu(layout_menu_, layout_button_);
-    });
-    bar->hide();
-    bar_ = bar;
-
+    _build_workspace_history(layer);
     popup_ = new WorkspaceSearchPopup(layer);
     connect(popup_, &WorkspaceSearchPopup::search_changed, this, &RootWorkspace::_fill_workspace_search);
     connect(popup_, &WorkspaceSearchPopup::search_submitted, this, &RootWorkspace::_submit_workspace_search);
     connect(popup_, &WorkspaceSearchPopup::destination_chosen, this, &RootWorkspace::_choose_workspace_search);
 }
 
+QStringList RootWorkspace::_pair_choices(const QString& front) const
+{
+    QStringList out;
+    if (front.isEmpty()) return out;
+    for (const QString& other : WorkspaceRegistry::ids())
+        if (other != front && screens.bound(other) && WorkspaceRegistry::pair_allowed(front, other)) out << other;
+    return out;
+}
+
 void RootWorkspace::_fill_pair_menu()
 {
     pair_menu_->clear();
+    const bool fight = hud_->built() && root_.hooks.hud->fight_busy();
     const QString front = _front_workspace_id();
+    if (!_shell_on() || fight || front.isEmpty()) return;
+    // The texts name screens by their titles: plain text in a menu (no mnemonics, no markup).
+    const auto plain = [](QString text) { return text.replace('&', QStringLiteral("&&")); };
     if (workspace_pair.has_pair()) {
-        pair_menu_->addAction(QStringLiteral("Swap sides"), this, [this] {
-            workspace_pair.swap_sides();
-            _reflow_workspace_pair(false);
-            _workspace_layout_save_settled();
-        });
-        const QString other = workspace_pair.partner(workspace_pair.focused_id);
-        if (const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(other))
-            pair_menu_->addAction(QStringLiteral("Focus %1").arg(r->title), this,
-                                  [this, other] { _focus_arranged_workspace(other); });
-        pair_menu_->addAction(workspace_pair.maximized_id.isEmpty() ? QStringLiteral("Maximize") : QStringLiteral("Side by side"),
-                              this, [this] {
-                                  workspace_pair.toggle_maximize(workspace_pair.focused_id);
-                                  _reflow_workspace_pair(true);
-                              });
-        pair_menu_->addAction(QStringLiteral("Unpair"), this, [this] {
-            _clear_workspace_pair(workspace_pair.focused_id);
-            _workspace_layout_save_settled();
-        });
-        return;
-    }
-    for (const QString& other : WorkspaceRegistry::ids()) {
-        const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(other);
-        if (front.isEmpty() || !screens.bound(other)) continue;
-        if (WorkspaceRegistry::pair_allowed(front, other)) {
-            pair_menu_->addAction(QStringLiteral("%1 beside").arg(r->title), this,
-                                  [this, front, other] { _pin_workspace(front, other, false); });
-        } else if (WorkspaceRegistry::pair_allowed(other, front)) {
-            pair_menu_->addAction(QStringLiteral("Beside %1").arg(r->title), this,
-                                  [this, front, other] { _pin_workspace(other, front, true); });
+        pair_menu_->addAction(QStringLiteral("Swap sides"), this, [this] { _workspace_pair_choice(QStringLiteral("swap")); });
+        pair_menu_->addAction(workspace_pair.maximized_id.isEmpty() ? QStringLiteral("Maximize") : QStringLiteral("Restore pair"),
+                              this, [this] { _workspace_pair_choice(QStringLiteral("maximize")); });
+        pair_menu_->addAction(QStringLiteral("Unpin"), this, [this] { _workspace_pair_choice(QStringLiteral("unpin")); });
+    } else {
+        for (const QString& other : _pair_choices(front)) {
+            const QString title = plain(WorkspaceRegistry::find(other)->title);
+            pair_menu_->addAction(QStringLiteral("Pin %1 on the right").arg(title), this,
+                                  [this, front, other] { _workspace_pair_choice(QStringLiteral("pin"), front, other, false); });
+            pair_menu_->addAction(QStringLiteral("Pin %1 on the left").arg(title), this,
+                                  [this, front, other] { _workspace_pair_choice(QStringLiteral("pin"), front, other, true); });
         }
     }
-    if (pair_menu_->isEmpty()) pair_menu_->addAction(QStringLiteral("No screen pairs with this one"))->setEnabled(false);
+    if (_can_park_workspace(front))
+        pair_menu_->addAction(QStringLiteral("Park %1").arg(plain(WorkspaceRegistry::find(front)->title)), this,
+                              [this, front] { _workspace_pair_choice(QStringLiteral("park"), front); });
+    pair_menu_->setFixedWidth(190);
+}
+
+void RootWorkspace::_workspace_pair_choice(const QString& action, const QString& main, const QString& side, bool left)
+{
+    if (!_shell_on() || (hud_->built() && root_.hooks.hud->fight_busy())) return;
+    if (action == QLatin1String("pin")) {
+        _pin_workspace(main, side, left);
+    } else if (action == QLatin1String("swap") && workspace_pair.has_pair()) {
+        workspace_pair.swap_sides();
+        _reflow_workspace_pair(true);
+        _workspace_layout_save_settled();
+    } else if (action == QLatin1String("maximize") && workspace_pair.has_pair()) {
+        _maximize_workspace(_front_workspace_id());
+    } else if (action == QLatin1String("unpin") && workspace_pair.has_pair()) {
+        _clear_workspace_pair(workspace_pair.main_id);
+        _workspace_layout_save_settled();
+    } else if (action == QLatin1String("park")) {
+        _park_workspace(main);
+    }
+}
+
+bool RootWorkspace::_sync_workspace_pair_controls(const QString& front, bool tools)
+{
+    if (!pair_button_) return false;
+    const bool fight = hud_->built() && root_.hooks.hud->fight_busy();
+    const bool pair = workspace_pair.has_pair();
+    const bool button = tools && !fight && !front.isEmpty() && (pair || !_pair_choices(front).isEmpty());
+    const QString caption = pair ? QStringLiteral("Pair") : QStringLiteral("Pin beside");
+    if (pair_button_->text() != caption) {
+        pair_button_->setText(caption);
+        pair_button_->setToolTip(pair ? Kit::tip(QStringLiteral("Pair"), QStringLiteral("arranges these workspaces."))
+                                      : Kit::tip(QStringLiteral("Pin beside"),
+                                                 QStringLiteral("opens another workspace alongside this one.")));
+    }
+    if (pair_button_->isHidden() == button) pair_button_->setVisible(button);
+    if (!button && pair_menu_ && pair_menu_->isVisible()) pair_menu_->close();
+    return button;
 }
 
 void RootWorkspace::_fill_layout_menu()
@@ -699,26 +685,32 @@ void RootWorkspace::_end_workspace_session()
 QRectF RootWorkspace::_pane_room() const
 {
     const QRectF sheet = Kit::layout()["sheet"];
-    return sheet.adjusted(0, _bar_h() + Kit::GAP, 0, 0);
+    return sheet;
 }
 
 bool RootWorkspace::_pin_workspace(const QString& main, const QString& side, bool left)
 {
-    if (!WorkspaceRegistry::pair_allowed(main, side) || !Pal::new_look() || _phone()) return false;
+    const bool fight = hud_->built() && root_.hooks.hud->fight_busy();
+    if (!_shell_on() || fight || workspace_pair.has_pair() || !screens.in_front(main) ||
+        !WorkspaceRegistry::pair_allowed(main, side))
+        return false;
+    workspace_pair.configure(main, side, left);
+    workspace_pair.focus(side);
     const bool was = workspace_pair_transition;
     workspace_pair_transition = true;
-    const QString front = _front_workspace_id();
-    workspace_pair.configure(main, side, left);
-    for (const QString& id : {main, side})
-        if (!screens.in_front(id)) screens.open(id, {});
-    workspace_pair.focus(front == side ? side : main);
-    _reflow_workspace_pair(true);
+    _reflow_workspace_pair(false);
+    const KitMotion::Intent pin = KitMotion::workspace_audio_intent(QStringLiteral("pin"));
+    screens.open(side, {}, nullptr, QRectF(), false, false, pin);
     workspace_pair_transition = was;
-    const bool both = screens.in_front(main) && screens.in_front(side);
-    if (!both) _clear_workspace_pair(screens.in_front(main) ? main : QString());
-    else _workspace_layout_save_settled();
+    if (!screens.in_front(side)) {
+        _clear_workspace_pair(main);
+        return false;
+    }
+    _reflow_workspace_pair(true);
+    _workspace_layout_save_settled();
+    KitMotion::commit_workspace_audio(pin);
     _sync_workspace_history();
-    return both;
+    return true;
 }
 
 void RootWorkspace::_clear_workspace_pair(const QString& keep)
@@ -1000,28 +992,6 @@ void RootWorkspace::_fit_workspace_tray()
 
 // ---------------------------------------------------------------- history, search, the bar
 
-void RootWorkspace::_sync_workspace_history()
-{
-    if (!rail_) return;
-    const auto shown = [](QWidget* w, bool on) {
-        if (w && w->isHidden() == on) w->setVisible(on);
-    };
-    const auto enabled = [](QWidget* w, bool on) {
-        if (w && w->isEnabled() != on) w->setEnabled(on);
-    };
-    const bool fight = hud_->built() && root_.hooks.hud->fight_busy();
-    const bool search = Pal::new_look() && _history_enabled() && !fight;
-    shown(rail_->recents_button(), !screens.recents().isEmpty() && !_phone());
-    shown(rail_->search_button(), search && !_phone());
-    // On a phone the rail is away: search sits in the bar.
-    shown(search_button_, search && _phone());
-    enabled(back_, !screens.history_target(-1).isEmpty());
-    enabled(forward_, !screens.history_target(1).isEmpty());
-    const QString front = _front_workspace_id();
-    enabled(park_button_, !front.isEmpty() && screens.retains(front) && _workspace_actions_allowed());
-    enabled(pair_button_, !front.isEmpty() && !_phone());
-}
-
 void RootWorkspace::_open_workspace_search()
 {
     if (!built_) _build();
@@ -1230,24 +1200,6 @@ double RootWorkspace::_bar_h() const
     return _phone() || Platform::fingers_first() ? Kit::TAP_PX + 8 : BAR_H;
 }
 
-void RootWorkspace::_fit_workspace_bar()
-{
-    if (!bar_) return;
-    const bool want = Pal::new_look() && _history_enabled() && centre_open();
-    if (want) {
-        const QRectF sheet = Kit::layout()["sheet"];
-        const QRect at = QRectF(sheet.x(), sheet.y(), sheet.width(), _bar_h()).toAlignedRect();
-        if (bar_->geometry() != at) bar_->setGeometry(at);
-        const int tall = _phone() || Platform::fingers_first() ? int(Kit::TAP_PX) : 0;
-        for (TipButton* b : bar_->findChildren<TipButton*>())
-            if (b->minimumHeight() != tall && b->parentWidget() == bar_) b->setMinimumHeight(tall);
-    }
-    if (bar_->isHidden() == want) {
-        bar_->setVisible(want);
-        if (want) _raise_top_group();
-    }
-}
-
 void RootWorkspace::_browser_changed(int position, bool new_entry)
 {
     if (position < 0) {
@@ -1258,12 +1210,15 @@ void RootWorkspace::_browser_changed(int position, bool new_entry)
     if (!bridge_) {
         bridge_ = std::make_unique<WorkspaceBrowserHistory>(*page_, [] { return engine::FrameLoop::instance().msec(); });
         connect(bridge_.get(), &WorkspaceBrowserHistory::position_requested, this, [this](int p) {
+            // The browser's Back or Forward: a popup closes first, then an overlay, then a
+            // maximized pair comes back; else the history walks. The browser then follows.
             bool handled = false;
             if (popup_ && popup_->isVisible()) {
                 popup_->hide();
                 handled = true;
-            } else if (p < screens.history_position() && workspace_pair.restore_pair()) {
-                _reflow_workspace_pair(true);
+            } else if (hud_->close_top_popup() || hud_->close_workspace_overlay()) {
+                handled = true;
+            } else if (p < screens.history_position() && _restore_workspace_pair()) {
                 handled = true;
             }
             if (handled || !screens.visit_history_position(p)) bridge_->select(screens.history_position());
@@ -1311,7 +1266,7 @@ void RootWorkspace::_tick(double)
     }
     for (auto it = panels_.begin(); it != panels_.end(); ++it)
         if (it.value() && !it.value()->isHidden() && !workspace_pair.contains(it.key())) _place_single(it.value());
-    _fit_workspace_bar();
+    _tick_workspace_hold();
     _sync_workspace_tray();
     if (popup_ && popup_->isVisible()) popup_->fit_search(Kit::layout().view);
     if (!root_.snap.same(layout_seen_snap_)) {

@@ -47,9 +47,11 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QLabel;
+class QWidgetAction;
 class RootCore;
 class TipButton;
 
@@ -119,6 +121,12 @@ public:
     // registry's pairing rule refuses them or a pane cannot be shown.
     bool _pin_workspace(const QString& main, const QString& side, bool left);
     void _clear_workspace_pair(const QString& keep);
+    // The screens that may stand beside the front one as its side pane, in registry order.
+    QStringList _pair_choices(const QString& front) const;
+    void _workspace_pair_choice(const QString& action, const QString& main = QString(), const QString& side = QString(),
+                                bool left = false);
+    // Shows the pair button for the front screen (tools: pair tools may show); whether it shows.
+    bool _sync_workspace_pair_controls(const QString& front, bool tools);
     void _reflow_workspace_pair(bool reveal);
     bool _focus_arranged_workspace(const QString& id);
     void _resize_workspace_pair(double pointer_x, bool commit);
@@ -153,7 +161,32 @@ public:
     engine::Array _tray_rows() const;
 
     // ---- history, search and the bar ----
+    static constexpr int HOLD_MS = 550;
+    static constexpr double HOLD_SLOP_PX = 6.0;
+    // Every press of Back and every cancel raises it; a long press checks it is still current.
+    int workspace_hold = 0;
+    bool workspace_hold_opened = false;
+    std::optional<QPointF> workspace_hold_origin;
+    void _build_workspace_history(QWidget* layer);
     void _sync_workspace_history();
+    void _workspace_history_changed();
+    void _press_workspace_back();
+    void _hold_workspace_back(const QPointF& global);
+    void _cancel_workspace_hold();
+    bool _workspace_hold_near(const QPointF& global) const;
+    void _workspace_back_motion(const QPointF& global);
+    void _tick_workspace_hold();
+    void _open_workspace_history_menu(QWidget* anchor, bool from_back = false);
+    void _clear_workspace_history_choices();
+    void _reset_workspace_history_list();
+    void _fill_workspace_recents();
+    QString _workspace_back_label(const engine::Dict& entry) const;
+    QMenu* history_menu() const { return history_menu_; }
+    bool history_thumbnails() const { return history_thumbnails_; }
+    TipButton* back_button() const { return back_; }
+    TipButton* forward_button() const { return forward_; }
+    TipButton* park_button() const { return park_button_; }
+    TipButton* pair_button() const { return pair_button_; }
     void _open_palette() { _open_workspace_search(); }
     void _open_workspace_search();
     bool _workspace_search_open() const;
@@ -238,6 +271,13 @@ public:
     void _sync_workspace_trackers(bool force = false);
     void _fit_workspace_trackers();
     void _toggle_workspace_tracker(const QString& id);
+    void _build_workspace_tracker_picker(QWidget* layer);
+    void _open_workspace_tracker_picker(QWidget* source);
+    void _paint_workspace_tracker_picker();
+    void _sync_workspace_tracker_picker_buttons();
+    void _choose_workspace_tracker(const QString& id);
+    QMenu* tracker_picker() const { return tracker_menu_; }
+    TipButton* trackers_button() const { return trackers_button_; }
     // While a card is dragged: {id, offset, start}; else empty.
     engine::Dict workspace_tracker_drag;
     QList<engine::Dict> _current_workspace_tracker_rows() const;
@@ -377,7 +417,6 @@ private:
     void _build_bar(QWidget* layer);
     void _fill_pair_menu();
     void _fill_layout_menu();
-    void _fit_workspace_bar();
     void _place_single(QWidget* panel);
     void _browser_changed(int position, bool new_entry);
     void _watch(const QString& id, QWidget* panel);
@@ -413,16 +452,26 @@ private:
     QPointer<TipButton> pair_button_;
     QPointer<TipButton> park_button_;
     QPointer<TipButton> layout_button_;
-    QPointer<QWidget> bar_tray_host_;
     QPointer<QMenu> pair_menu_;
     QPointer<QMenu> layout_menu_;
-    QPointer<QMenu> recent_menu_;
+    QPointer<QMenu> history_menu_;
+    QPointer<QWidget> history_options_;
+    QPointer<QWidgetAction> history_holder_;
+    bool history_thumbnails_ = false;
+    QPointer<QWidget> hold_head_;
+    qint64 hold_from_ms_ = -1;
+    QPointF hold_pointer_;
+    int hold_count_ = 0;
     QPointer<WorkspaceTimeline> timeline_;
     WorkspaceTrackerDisplay* trackers_ = nullptr;
     QPointer<WorkspacePeekCard> peek_;
     QPointer<QWidget> layout_panel_;
     QPointer<WorkspaceLayoutSettings> layout_settings_;
-    QPointer<QWidget> tracker_picker_;
+    QPointer<QMenu> tracker_menu_;
+    QPointer<QWidget> tracker_choices_;
+    QPointer<TipButton> trackers_button_;
+    QHash<QString, QPointer<TipButton>> picker_buttons_;
+    QStringList picker_ids_;
     QPointer<WorkspaceEditOverlay> edit_overlay_;
     QPointer<QWidget> edit_chooser_;
     QPointer<WorkspaceEditGate> edit_gate_;

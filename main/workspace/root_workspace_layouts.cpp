@@ -192,6 +192,8 @@ void RootWorkspace::_fit_workspace_layout_phone_button()
         const QRectF dock = rects["dock"];
         const double dock_top = dock.isNull() ? rects.view.bottom() : dock.top();
         spot = WorkspaceLayoutChooser::phone_button_spot(rects.view, tab_at, tray_at, dock_top);
+        // It does not fit where it would lie under the capsule (the game menu keeps Layouts).
+        if (!spot.isEmpty() && !hud_->capsule_clears(QRectF(spot))) spot = QRect();
     }
     if (spot.isEmpty()) {
         if (!b->isHidden()) b->hide();

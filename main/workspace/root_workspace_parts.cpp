@@ -35,6 +35,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QMenu>
+#include <QWidgetAction>
 
 using engine::Array;
 using engine::Dict;
@@ -42,6 +44,15 @@ using engine::Var;
 using Result = WorkspaceLayoutStore::Result;
 
 namespace {
+
+// Whether deleteLater was called on the object or its destruction has begun.
+struct BeingDeleted : QObject {
+    static bool check(const QObject* o)
+    {
+        const QObjectData* d = (o->*(&BeingDeleted::d_ptr)).data();
+        return d && (d->wasDeleted || d->deleteLaterCalled);
+    }
+};
 
 QRectF on_layer(QWidget* w, QWidget* layer)
 {
@@ -128,12 +139,14 @@ void RootWorkspace::_build_workspace_parts(QWidget* layer)
         _sync_workspace_timeline();
     });
     inner->addWidget(timeline_box);
-    inner->addWidget(Kit::column_head(QStringLiteral("TRACK UP TO THREE ITEMS")));
-    tracker_picker_ = new QWidget;
-    tracker_picker_->setObjectName(QStringLiteral("WorkspaceTrackerPicker"));
-    new QVBoxLayout(tracker_picker_);
-    tracker_picker_->layout()->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(tracker_picker_);
+    // Until the settings screen lands, "Choose trackers" stands here with the layout controls.
+    trackers_button_ = Kit::button(QStringLiteral("Choose trackers"),
+                                   Kit::tip(QStringLiteral("Choose trackers"),
+                                            QStringLiteral("select up to three items to watch in flight.")));
+    trackers_button_->setObjectName(QStringLiteral("ChooseTrackers"));
+    connect(trackers_button_, &QAbstractButton::clicked, this, [this] { _open_workspace_tracker_picker(trackers_button_); });
+    inner->addWidget(trackers_button_);
+    _build_workspace_tracker_picker(layer);
     layout_settings_ = new WorkspaceLayoutSettings;
     inner->addWidget(layout_settings_);
     panel->hide();
@@ -176,10 +189,9 @@ void RootWorkspace::_build_workspace_parts(QWidget* layer)
 void RootWorkspace::_sync_workspace_trackers(bool force)
 {
     if (!trackers_) return;
-    if (!force && workspace_tracker_ids.isEmpty() && !(layout_panel_ && layout_panel_->isVisible())) return;
-    const bool active = Pal::new_look() && root_.logged() && root_.session_ok();
-    workspace_tracker_rows = WorkspaceTrackerModel::rows(active, root_.snap, _workspace_private_orders(),
-                                                         _workspace_goal_pick(), Kit::server_time());
+    const bool picker = tracker_menu_ && tracker_menu_->isVisible();
+    if (!force && workspace_tracker_ids.isEmpty() && !picker && trackers_->ids().isEmpty()) return;
+    workspace_tracker_rows = _current_workspace_tracker_rows();
     QStringList present;
     for (const Dict& r : workspace_tracker_rows) present << r.get_text("id");
     for (int i = workspace_tracker_ids.size() - 1; i >= 0; --i) {
@@ -193,23 +205,7 @@ void RootWorkspace::_sync_workspace_trackers(bool force)
         for (const Dict& r : workspace_tracker_rows)
             if (r.get_text("id") == id) tracked.append(r);
     trackers_->sync_rows(tracked);
-    if (tracker_picker_ && tracker_picker_->isVisible()) {
-        QLayout* box = tracker_picker_->layout();
-        while (QLayoutItem* item = box->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        if (workspace_tracker_rows.isEmpty()) box->addWidget(Kit::label(QStringLiteral("No active items to track")));
-        for (const Dict& r : workspace_tracker_rows) {
-            const QString id = r.get_text("id");
-            auto* b = Kit::button(r.get_text("label"), Kit::tip(r.get_text("label"), r.get_text("detail")));
-            b->setCheckable(true);
-            b->setChecked(workspace_tracker_ids.contains(id));
-            b->setEnabled(workspace_tracker_ids.contains(id) || workspace_tracker_ids.size() < WorkspaceTrackerDisplay::LIMIT);
-            connect(b, &QAbstractButton::clicked, this, [this, id] { _toggle_workspace_tracker(id); });
-            box->addWidget(b);
-        }
-    }
+    if (tracker_menu_ && tracker_menu_->isVisible() && present != picker_ids_) _paint_workspace_tracker_picker();
     _fit_workspace_trackers();
 }
 
@@ -224,6 +220,115 @@ void RootWorkspace::_toggle_workspace_tracker(const QString& id)
     engine::defer([guard = QPointer<RootWorkspace>(this)] {
         if (guard) guard->_sync_workspace_trackers(true);
     });
+}
+
+void RootWorkspace::_build_workspace_tracker_picker(QWidget* layer)
+{
+    tracker_menu_ = new QMenu(layer);
+    tracker_menu_->setObjectName(QStringLiteral("WorkspaceTrackerMenu"));
+    auto* holder = new QWidgetAction(tracker_menu_);
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("WorkspaceTrackerPicker"));
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(10, 8, 8, 10);
+    col->setSpacing(6);
+    auto* head = new QHBoxLayout;
+    head->addWidget(Kit::label(QStringLiteral("Track up to three items")), 1);
+    auto* close = Kit::button(QString(), Kit::tip(QStringLiteral("Close"), QStringLiteral("closes the tracker picker.")),
+                              QStringLiteral("quiet"), nullptr, QStringLiteral("x"));
+    close->setObjectName(QStringLiteral("Close"));
+    close->setAccessibleName(QStringLiteral("Close trackers"));
+    close->setMinimumSize(int(Kit::TAP_PX), int(Kit::TAP_PX));
+    connect(close, &QAbstractButton::clicked, tracker_menu_, &QMenu::close);
+    head->addWidget(close);
+    col->addLayout(head);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tracker_choices_ = new QWidget;
+    tracker_choices_->setObjectName(QStringLiteral("WorkspaceTrackerChoices"));
+    auto* list = new QVBoxLayout(tracker_choices_);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(4);
+    scroll->setWidget(tracker_choices_);
+    col->addWidget(scroll, 1);
+    holder->setDefaultWidget(body);
+    tracker_menu_->addAction(holder);
+    connect(tracker_menu_, &QMenu::aboutToHide, this, [this] {
+        engine::defer([guard = QPointer<RootWorkspace>(this)] {
+            if (guard) guard->_fit_workspace_trackers();
+        });
+    });
+}
+
+void RootWorkspace::_open_workspace_tracker_picker(QWidget* source)
+{
+    if (!tracker_menu_ || !source || !_workspace_actions_allowed()) return;
+    _sync_workspace_trackers(true);
+    _paint_workspace_tracker_picker();
+    const bool tall = _phone() || Platform::fingers_first();
+    const int rows = std::max<int>(1, int(workspace_tracker_rows.size()));
+    QWidget* body = tracker_menu_->findChild<QWidget*>(QStringLiteral("WorkspaceTrackerPicker"));
+    body->setFixedSize(260, rows * (tall ? 44 : 32) + 62);
+    // The menu measures its one row again for the list's size.
+    QAction* holder = tracker_menu_->actions().value(0);
+    tracker_menu_->removeAction(holder);
+    tracker_menu_->addAction(holder);
+    hud_->popup_menu(tracker_menu_, source);
+}
+
+void RootWorkspace::_paint_workspace_tracker_picker()
+{
+    if (!tracker_choices_) return;
+    QLayout* box = tracker_choices_->layout();
+    while (QLayoutItem* item = box->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    picker_buttons_.clear();
+    picker_ids_.clear();
+    if (workspace_tracker_rows.isEmpty()) box->addWidget(Kit::label(QStringLiteral("No active items to track")));
+    const bool tall = _phone() || Platform::fingers_first();
+    for (const Dict& r : workspace_tracker_rows) {
+        const QString id = r.get_text("id");
+        picker_ids_ << id;
+        // The row's label is outside text: shown plain, cut with an ellipsis by the kit's button.
+        auto* b = Kit::button(r.get_text("label"), Kit::tip(r.get_text("label"), r.get_text("detail")), QStringLiteral("toggle"));
+        b->setObjectName(QStringLiteral("TrackerChoice_") + QString(id).replace(':', '_'));
+        b->setCheckable(true);
+        if (tall) b->setMinimumSize(int(Kit::TAP_PX), int(Kit::TAP_PX));
+        connect(b, &QAbstractButton::clicked, this, [this, id] { _choose_workspace_tracker(id); });
+        box->addWidget(b);
+        picker_buttons_.insert(id, b);
+    }
+    _sync_workspace_tracker_picker_buttons();
+}
+
+void RootWorkspace::_sync_workspace_tracker_picker_buttons()
+{
+    const bool full = workspace_tracker_ids.size() >= WorkspaceTrackerDisplay::LIMIT;
+    for (auto it = picker_buttons_.begin(); it != picker_buttons_.end(); ++it) {
+        TipButton* b = it.value();
+        if (!b) continue;
+        const bool tracked = workspace_tracker_ids.contains(it.key());
+        if (b->isChecked() != tracked) b->setChecked(tracked);
+        const bool enabled = tracked || (!full && picker_ids_.contains(it.key()));
+        if (b->isEnabled() != enabled) b->setEnabled(enabled);
+    }
+}
+
+void RootWorkspace::_choose_workspace_tracker(const QString& id)
+{
+    if (!_workspace_actions_allowed() || !tracker_menu_ || !tracker_menu_->isVisible()) return;
+    if (workspace_tracker_ids.contains(id)) {
+        workspace_tracker_ids.removeAll(id);
+        workspace_tracker_positions.remove(id);
+    } else if (workspace_tracker_ids.size() < WorkspaceTrackerDisplay::LIMIT && picker_ids_.contains(id)) {
+        workspace_tracker_ids << id;
+    }
+    _sync_workspace_trackers(true);
+    _sync_workspace_tracker_picker_buttons();
 }
 
 QList<Dict> RootWorkspace::_current_workspace_tracker_rows() const
@@ -268,7 +373,20 @@ QRectF RootWorkspace::_workspace_tracker_room() const
     else if (!rects["dock"].isEmpty()) in.dock_top = rects["dock"].top();
     const QRectF command = on_layer(hud_->part(QStringLiteral("orders")), _layer());
     if (!command.isEmpty()) in.command_top = command.top();
-    return WorkspaceTrackerPlacement::room(in);
+    QRectF room = WorkspaceTrackerPlacement::room(in);
+    if (!in.phone) {
+        // The glass side columns stand over the map on a desktop: the cards keep to the span
+        // between them (no corner of the whole view is clear of them).
+        const double middle = rects.view.center().x();
+        double left = room.left(), right = room.right();
+        for (const QRectF& part : hud_->column_parts()) {
+            if (part.isEmpty()) continue;
+            if (part.center().x() < middle) left = std::max(left, part.right() + 8);
+            else right = std::min(right, part.left() - 8);
+        }
+        if (right > left) room.setLeft(left), room.setRight(right);
+    }
+    return room;
 }
 
 QList<QRectF> RootWorkspace::_workspace_tracker_keepouts() const
@@ -278,6 +396,8 @@ QList<QRectF> RootWorkspace::_workspace_tracker_keepouts() const
     for (const char* name : {"capsule", "top_bar", "goal", "touch_strip", "titan", "jump_spool", "alert_banner"})
         parts << on_layer(hud_->part(QLatin1String(name)), layer);
     parts << on_layer(rail_, layer) << on_layer(timeline_, layer);
+    // The glass side columns' parts stand over the map too.
+    parts << hud_->column_parts();
     if (!timeline_toast_rect_.isEmpty()) parts << timeline_toast_rect_;
     if (_phone()) parts << _active_cell_rect();
     return WorkspaceTrackerPlacement::grown(parts);
@@ -564,7 +684,7 @@ void RootWorkspace::_sync_workspace_peek_source(int generation)
     while (w && !w->property(WorkspacePeekCard::OFFER).isValid()) w = w->parentWidget();
     const QString token = w ? WorkspacePeekCard::offered_token(w) : QString();
     // A source that is hidden or being taken down is never touched.
-    if (!w || !w->isVisible() || w->property("being_deleted").toBool() || token.isEmpty() ||
+    if (!w || !w->isVisible() || BeingDeleted::check(w) || token.isEmpty() ||
         !WorkspacePeekCard::offered_reader(w)) {
         _dismiss_workspace_peek();
         return;
@@ -766,6 +886,12 @@ void RootWorkspace::_tick_workspace_parts()
     if (!timeline_) return;
     if (!root_.snap.same(parts_seen_snap_)) {
         parts_seen_snap_ = root_.snap;
+        const bool allowed = _workspace_actions_allowed();
+        if (trackers_button_ && trackers_button_->isHidden() == allowed) trackers_button_->setVisible(allowed);
+        if (tracker_menu_ && tracker_menu_->isVisible()) {
+            if (allowed) _sync_workspace_tracker_picker_buttons();
+            else tracker_menu_->close();
+        }
         _sync_workspace_trackers();
         _sync_workspace_timeline();
         _refresh_workspace_peek();

@@ -38,6 +38,9 @@ public:
     virtual QString drawer_open() const { return {}; }
     virtual QWidget* drawer(const QString& key) const { return nullptr; }
     virtual QWidget* drawer_tab(const QString& key) const { return nullptr; }
+    // Whether the status capsule (and the Titan panel under it) can stand clear of a spot in
+    // the HUD layer: the phone's Layouts button takes no spot under them.
+    virtual bool capsule_clears(const QRectF& spot) const { return true; }
     virtual void open_drawer(const QString& key, bool fold_immediately) {}
     virtual void layout_hud() {}
     virtual void repin(QWidget* node) {}
@@ -57,6 +60,11 @@ public:
     // Closes the first workspace overlay found (the history list, the tactical map, an open
     // drawer, a text field's focus, the chat, the tier card, the shell's report box).
     virtual bool close_workspace_overlay() { return false; }
+    // What stands in the glass side columns over the map (their heads and feet, the nav row, the
+    // sector card), on the HUD layer; the trackers keep clear of it.
+    virtual QList<QRectF> column_parts() const { return {}; }
+    // The workspace's history list, for the Escape steps.
+    virtual void set_history_menu(QWidget* menu) {}
     // Keeps the command bar up at least this many seconds.
     virtual void hold_command(double seconds) {}
     // Runs after the HUD placed a widget (nullptr: after every pin).

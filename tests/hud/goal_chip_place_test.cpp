@@ -59,6 +59,23 @@ private Q_SLOTS:
                  QPointF(100, 70));
     }
 
+    // Level by level down the frame's top column: beside the wide prompt there is no room, beside
+    // the narrower panel under it there is.
+    void beside_column_data() {
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<QPointF>("want");
+        QTest::newRow("apart") << QPointF(900, 40) << QPointF(900, 40);
+        QTest::newRow("beside the panel") << QPointF(500, 130) << QPointF(706, 198);
+        QTest::newRow("under the prompt") << QPointF(800, 130) << QPointF(800, 198);
+    }
+    void beside_column() {
+        QFETCH(QPointF, at);
+        QFETCH(QPointF, want);
+        const QRectF band(350, 0, 650, 60);
+        const QList<QRectF> parts{QRectF(358, 132, 560, 58), QRectF(358, 198, 340, 200)};
+        QCOMPARE(GoalChipPlace::beside_column(at, QSizeF(294, 45), band, parts), want);
+    }
+
     void phone_corner() {
         const QRectF view(190, 8, 420, 464);
         const QSizeF chip(120, 44);

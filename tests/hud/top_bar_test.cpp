@@ -196,6 +196,62 @@ private Q_SLOTS:
             if (w->isVisibleTo(&bar)) QVERIFY2(w->geometry().right() < width, qPrintable(w->objectName()));
     }
 
+    // A short notice (a fresh banner while a screen is up) keeps one line in a busy bar: whole
+    // items give way in their order first; a long one wraps in its share of the row.
+    void a_notice_keeps_its_line_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("one_line");
+        QTest::newRow("short_1280") << 1280 << "Raider incursion" << true;
+        QTest::newRow("short_1920") << 1920 << "Raider incursion" << true;
+        QTest::newRow("long_1280") << 1280 << "Raider incursion in 240 s near 14,10 · Next storm: Glass Shoals at 3:29 AM · the Titan charges"
+                                   << false;
+    }
+    void a_notice_keeps_its_line()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        QFETCH(bool, one_line);
+        QWidget layer;
+        layer.resize(width, 200);
+        TopBar& bar = *new TopBar(&layer);
+        bar.fit(QRectF(0, 0, width, 40));
+        layer.show();
+        bar.show();
+        Dict info = sample();
+        info.insert("storm", Var(Array{Var("Incursion 240 s"), Var("Warning: an incursion.")}));
+        info.insert("ping_ms", 50.0);
+        bar.sync(info);
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        auto shown = [&bar] {
+            QStringList names;
+            for (QWidget* w : bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisibleTo(&bar) && !w->objectName().isEmpty()) names << w->objectName();
+            return names;
+        };
+        const QStringList before = shown();
+        bar.show_notice(text, Pal::FLARE, QStringLiteral("Warning"));
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        auto* notice = bar.findChild<QLabel*>(QStringLiteral("TopNotice"));
+        QVERIFY(notice);
+        const int text_w = notice->fontMetrics().horizontalAdvance(text);
+        if (one_line)
+            QVERIFY2(text_w <= notice->width(), qPrintable(QStringLiteral("%1 px of text in %2 px").arg(text_w).arg(notice->width())));
+        else
+            QVERIFY2(notice->width() >= TopBar::NOTICE_ROOM_MAX - 2 * TopBar::NOTICE_PAD,
+                     qPrintable(QStringLiteral("the notice has %1 px").arg(notice->width())));
+        // Chat and the State chip always stay.
+        for (const QString& name : {QStringLiteral("StateChip"), QStringLiteral("TopChat")})
+            QVERIFY2(bar.findChild<QWidget*>(name)->isVisibleTo(&bar), qPrintable(name));
+        // The notice gone, what gave way comes back.
+        bar.show_notice(QString(), Pal::FLARE);
+        QApplication::processEvents();
+        QCOMPARE(shown(), before);
+    }
+
     void the_state_chip_in_a_fight()
     {
         TopBar bar;

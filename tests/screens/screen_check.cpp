@@ -214,6 +214,12 @@ QStringList check_not_flat(const QImage& picture)
 
 QStringList check_overlaps(QWidget* view, const QStringList& parts, const QList<QPair<QString, QString>>& allowed)
 {
+    return check_overlaps(view, parts, allowed, {});
+}
+
+QStringList check_overlaps(QWidget* view, const QStringList& parts, const QList<QPair<QString, QString>>& allowed,
+                           const std::function<bool(const QWidget*, const QWidget*)>& laid_over)
+{
     struct Seen {
         QString name;
         QWidget* widget;
@@ -239,6 +245,7 @@ QStringList check_overlaps(QWidget* view, const QStringList& parts, const QList<
             if (a.widget == b.widget || a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget)) continue;
             const QRect both = a.rect & b.rect;
             if (both.width() <= SLACK || both.height() <= SLACK || may(a.name, b.name)) continue;
+            if (laid_over && laid_over(a.widget, b.widget)) continue;
             faults << QStringLiteral("%1 %2 overlaps %3 %4").arg(a.name, rect_text(a.rect), b.name, rect_text(b.rect));
         }
     return faults;

@@ -5,6 +5,7 @@
 // A screen adds itself to the screens test by building its view and calling check_screen().
 
 #include <QImage>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -48,3 +49,6 @@ QStringList check_apart(QWidget* view, const QStringList& named, const QStringLi
 // name counts, a part inside another is no overlap); allowed lists the pairs laid one over
 // the other on purpose, either way round. One sentence per overlapping pair.
 QStringList check_overlaps(QWidget* view, const QStringList& parts, const QList<QPair<QString, QString>>& allowed);
+// The same, where laid_over(a, b) also tells two widgets laid one over the other on purpose.
+QStringList check_overlaps(QWidget* view, const QStringList& parts, const QList<QPair<QString, QString>>& allowed,
+                           const std::function<bool(const QWidget*, const QWidget*)>& laid_over);

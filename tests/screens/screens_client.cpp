@@ -11,6 +11,7 @@
 #include "kit/platform.h"
 #include "login/landing.h"
 #include "hud/hud_layer.h"
+#include "hud/status_capsule.h"
 #include "main/hud/hud.h"
 #include "main/report/root_report.h"
 #include "main/root.h"
@@ -176,7 +177,7 @@ const QStringList& hud_parts()
         "TopBar", "StatusCapsule", "CommandBar", "CapsuleDock", "PowersRow", "FleetTab", "ContactTab",
         "FleetColumn", "ContactColumn", "TitanPanel", "NewsTicker", "GoalChip", "WorkspaceRail", "ShipStrip",
         "DuelStrip", "TeamStrip", "ChatDock", "WorkspaceLayoutsButton", "NewWing", "HoldFigures",
-        "LayerBadge", "GuestChip", "WreckChip", "WelcomeCard"};
+        "LayerBadge", "GuestChip", "WreckChip", "WelcomeCard", "LootPrompt", "CallRow", "HudJumpSpool"};
     return parts;
 }
 
@@ -199,6 +200,11 @@ const QList<QPair<QString, QString>>& hud_overlaps_allowed()
         {"ContactColumn", "WreckChip"},
         // The open chat dock is up like a sheet, over the map's panels.
         {"ChatDock", "TitanPanel"},
+        {"ChatDock", "CallRow"},
+        // The quick-jump spool stands above the chat dock in the stack.
+        {"ChatDock", "HudJumpSpool"},
+        // The loot prompt seated in the open chat dock's band.
+        {"ChatDock", "LootPrompt"},
         // The welcome card stands over everything, on its own scrim.
         {"WelcomeCard", "*"},
     };
@@ -208,28 +214,31 @@ const QList<QPair<QString, QString>>& hud_overlaps_allowed()
 const QList<OpenOverlap>& hud_overlaps_open()
 {
     static const QList<OpenOverlap> open{
-        // The phone's Layouts button under the open fleet drawer's tab: the capsule band has
-        // no room left beside both.
-        {"hud/phone", "StatusCapsule", "WorkspaceLayoutsButton"},
-        {"hud/phone", "NewsTicker", "WorkspaceLayoutsButton"},
-        {"hud/phone", "TitanPanel", "WorkspaceLayoutsButton"},
-        {"workspace_popups/chooser_phone", "StatusCapsule", "WorkspaceLayoutsButton"},
-        {"workspace_popups/chooser_phone", "NewsTicker", "WorkspaceLayoutsButton"},
-        {"workspace_popups/chooser_phone", "TitanPanel", "WorkspaceLayoutsButton"},
-        {"workspace/pair_phone", "StatusCapsule", "WorkspaceLayoutsButton"},
-        {"workspace/pair_phone", "NewsTicker", "WorkspaceLayoutsButton"},
-        {"workspace/pair_phone", "TitanPanel", "WorkspaceLayoutsButton"},
-        // The duel and fireteam strips at the frame's top left, under the hanging capsule.
-        {"hud_follow/duel_offer", "StatusCapsule", "DuelStrip"},
-        {"hud_follow/duel_offer", "StatusCapsule", "TeamStrip"},
-        {"hud_follow/duel_offer", "NewsTicker", "DuelStrip"},
-        {"hud_follow/duel_offer", "NewsTicker", "TeamStrip"},
-        {"hud_follow/duel_offer", "TitanPanel", "TeamStrip"},
-        {"hud_follow/duel_offer", "GoalChip", "TeamStrip"},
-        // The phone's split dock bar two pixels into the Titan panel; its tray over the hold.
-        {"dock_bar/combat_split_phone", "CapsuleDock", "TitanPanel"},
+        // A phone with the fleet drawer open, a Titan fight, the loot prompt, calls and a
+        // quick jump at once: the Titan panel beside the drawer leaves the calls row and the
+        // spool no free place above the dock.
+        {"hud/phone", "TitanPanel", "CallRow"},
+        {"hud/phone", "LootPrompt", "HudJumpSpool"},
+        {"hud/phone", "CallRow", "HudJumpSpool"},
+        {"workspace_popups/chooser_phone", "TitanPanel", "CallRow"},
+        {"workspace_popups/chooser_phone", "LootPrompt", "HudJumpSpool"},
+        {"workspace_popups/chooser_phone", "CallRow", "HudJumpSpool"},
+        {"workspace/pair_phone", "TitanPanel", "CallRow"},
+        {"workspace/pair_phone", "LootPrompt", "HudJumpSpool"},
+        {"workspace/pair_phone", "CallRow", "HudJumpSpool"},
+        {"fleets/fleet_cards_phone", "CapsuleDock", "HudJumpSpool"},
+        {"fleets/fleet_cards_phone", "TitanPanel", "LootPrompt"},
+        {"fleets/fleet_cards_phone", "TitanPanel", "CallRow"},
+        {"fleets/fleet_cards_phone", "LootPrompt", "HudJumpSpool"},
+        // The phone's open capsule card pushes the spool under it down onto the prompt.
+        {"hud_capsule/capsule_full_phone", "TitanPanel", "CallRow"},
+        {"hud_capsule/capsule_full_phone", "LootPrompt", "HudJumpSpool"},
+        {"hud_capsule/capsule_full_phone", "CallRow", "HudJumpSpool"},
+        // The phone's dock tray over the hold figures in the open fleet drawer.
         {"fleets/fleet_cards_phone", "CapsuleDock", "HoldFigures"},
         {"fleets/fleet_cards_phone", "PowersRow", "HoldFigures"},
+        // At 1280 x 720 the expanded tracker under the column meets the calls row.
+        {"chip/tracker_desktop", "GoalChip", "CallRow"},
     };
     return open;
 }
@@ -240,8 +249,39 @@ QStringList check_client(Client& c, const QStringList& named, const QImage& pict
     Hud* hud = c.hud();
     // The HUD shows once the player is in and the login screen has gone.
     if (hud && c.scene->root()->logged() && hud->shell().hud_layer && hud->shell().hud_layer->isVisible() &&
-        !(hud->landing() && hud->landing()->isVisible()))
-        for (const QString& f : check_overlaps(&c.window, hud_parts(), hud_overlaps_allowed())) {
+        !(hud->landing() && hud->landing()->isVisible())) {
+        // The capsule's open card lies over what stands below the capsule at rest, without
+        // moving it: the strips, the prompt and the calls row under it.
+        QList<QPair<QString, QString>> allowed = hud_overlaps_allowed();
+        if (hud->caps().cap && hud->caps().cap->full && hud->caps().cap->full->isVisible())
+            for (const char* under : {"DuelStrip", "TeamStrip", "LootPrompt", "CallRow", "HudJumpSpool"})
+                allowed << qMakePair(QStringLiteral("StatusCapsule"), QString::fromLatin1(under))
+                        << qMakePair(QStringLiteral("NewsTicker"), QString::fromLatin1(under));
+        // An open screen's scrim dims what lies under it: a part above it over a part below it
+        // is the sheet over the HUD.
+        QWidget* layer = hud->shell().hud_layer;
+        QWidget* scrim = hud->shell().sheet_scrim;
+        auto above_scrim = [layer, scrim](const QWidget* w) {
+            while (w && w->parentWidget() != layer) w = w->parentWidget();
+            const QObjectList& kids = layer->children();
+            return w && kids.indexOf(const_cast<QWidget*>(w)) > kids.indexOf(scrim);
+        };
+        // The loot prompt seated in the open chat dock stands as a part of the dock.
+        QWidget* chat = hud->chat().dock_widget();
+        auto in_chat = [chat, &c](const QWidget* w) {
+            return chat && chat->isVisible() && w->objectName() == u"LootPrompt" &&
+                   QRect(chat->mapTo(&c.window, QPoint(0, 0)), chat->size()).contains(QRect(w->mapTo(&c.window, QPoint(0, 0)), w->size()));
+        };
+        auto may_with_chat = [&allowed](const QWidget* other) {
+            return std::any_of(allowed.begin(), allowed.end(), [other](const QPair<QString, QString>& p) {
+                return (p.first == u"ChatDock" && p.second == other->objectName()) || (p.second == u"ChatDock" && p.first == other->objectName());
+            });
+        };
+        auto laid_over = [&](const QWidget* a, const QWidget* b) {
+            if ((in_chat(a) && may_with_chat(b)) || (in_chat(b) && may_with_chat(a))) return true;
+            return scrim && scrim->isVisible() && above_scrim(a) != above_scrim(b);
+        };
+        for (const QString& f : check_overlaps(&c.window, hud_parts(), allowed, laid_over)) {
             const QString shot = QStringLiteral("%1/%2").arg(QLatin1String(QTest::currentTestFunction()),
                                                              QLatin1String(QTest::currentDataTag()));
             const bool known = std::any_of(hud_overlaps_open().begin(), hud_overlaps_open().end(), [&](const OpenOverlap& o) {
@@ -250,6 +290,7 @@ QStringList check_client(Client& c, const QStringList& named, const QImage& pict
             });
             if (!known) faults << f;
         }
+    }
     return faults;
 }
 

@@ -1,8 +1,12 @@
 // The fitting sheet in the whole client against the scripted world, as a newcomer meets it:
 // logged in through the login card, docked at Haven, Fitting opened from the rail; a module
 // fitted and one unfitted by dropping them, the ship renamed, Marrow insured, a fitting saved
-// and one applied, each answered by the world's scripted snapshots. The pictures: the sheet
-// wide (with the fit-reset notice, then closed), narrow, on a phone, and with an empty stash.
+// and one applied, each answered by the world's scripted snapshots; then previews read on hover,
+// a swap committed, two pins compared, the compare target changed, a stat's sources opened and
+// a lost preview retried, each against the world's scripted fit_preview answers. The pictures:
+// the sheet wide (with the fit-reset notice, then closed), narrow, on a phone, with an empty
+// stash, and its previews (the Preview card, the over-grid hatch, a hard refusal, the loading
+// and failure lines, the pair, the chip's menu, the details popup, the phone's blocked commit).
 // Each shows its named parts inside the view, none overlapping another, no label cut.
 
 #include "tests/screens/screen_check.h"
@@ -10,7 +14,10 @@
 
 #include "fitting/fit_drag.h"
 #include "fitting/fit_reset_notice.h"
+#include "fitting/compare_target.h"
 #include "fitting/fitting_panel.h"
+#include "fitting/stat_sheet.h"
+#include "fitting/thumb_bar.h"
 #include "fitting/slot_well.h"
 #include "fitting/stash_cell.h"
 #include "hud/hud_layer.h"
@@ -26,6 +33,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -123,6 +131,81 @@ QStringList faults_of(Client& c, const QString& name, const QStringList& named)
     return shot.faults + check_apart(&c.window, APART);
 }
 
+
+StashCell* cell_of(FittingPanel* p, const QString& id)
+{
+    for (StashCell* c : p->cells())
+        if (c->item_id() == id) return c;
+    return nullptr;
+}
+
+bool freed(const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->property("being_freed").toBool()) return true;
+    return false;
+}
+
+// A part of the stat column as it stands (the cards of an earlier fill wait to be freed).
+template <class T = QWidget>
+T* column_part(FittingPanel* p, const QString& name)
+{
+    QWidget* col = p->stats_scroll()->widget();
+    if (!col) return nullptr;
+    for (T* w : col->findChildren<T*>(name))
+        if (!freed(w)) return w;
+    return nullptr;
+}
+
+// Brings a part of the sheet into view: the page, the stash list and the stat column scroll.
+void show_part(Client& c, FittingPanel* p, QWidget* part)
+{
+    if (!part) return;
+    for (QScrollArea* area : {p->page_scroll(), p->stash_scroll(), p->stats_scroll()})
+        if (area->widget() && area->widget()->isAncestorOf(part)) area->ensureWidgetVisible(part, 0, 40);
+    c.settle(2);
+}
+
+// Points at a part and rests there; a press when asked.
+void point_at(Client& c, FittingPanel* p, QWidget* part)
+{
+    show_part(c, p, part);
+    if (part) QTest::mouseMove(&c.window, centre_in(part, &c.window));
+    c.settle(2);
+}
+
+// Presses a part where it stands once it is in view; the part is found again after scrolling,
+// since a scroll can move a cell under the pointer and the column then rebuilds.
+QWidget* press_found(Client& c, FittingPanel* p, const std::function<QWidget*()>& find, Qt::MouseButton button = Qt::LeftButton)
+{
+    show_part(c, p, find());
+    QWidget* part = find();
+    if (!part) return nullptr;
+    QWidget* hit = click_at(&c.window, centre_in(part, &c.window), button);
+    c.settle(4);
+    return hit;
+}
+
+QWidget* press_part(Client& c, FittingPanel* p, QWidget* part, Qt::MouseButton button = Qt::LeftButton)
+{
+    QPointer<QWidget> guard(part);
+    return press_found(c, p, [guard] { return guard.data(); }, button);
+}
+
+// A point of the sheet's head, over no stash cell and no HUD part.
+QPoint away(Client& c, FittingPanel* p)
+{
+    QWidget* title = p->findChild<QWidget*>("FittingHead");
+    return title ? centre_in(title, &c.window) : centre_in(p, &c.window);
+}
+
+int asked(Client& c, const QString& item)
+{
+    int n = 0;
+    for (const Var& line : c.peer.received())
+        if (line.get_text("op") == QLatin1String("fit_preview") && line.get_text("item") == item) ++n;
+    return n;
+}
 }  // namespace
 
 class ScreensFitting : public ScreensCase {
@@ -222,6 +305,173 @@ private Q_SLOTS:
         const QStringList ops = ops_of(c);
         for (const char* op : {"fit", "remove", "ship_name", "fitting_save", "fitting_apply", "select", "insure"})
             QVERIFY2(ops.contains(op), op);
+    }
+
+
+    // Previews as a newcomer meets them, every answer the world's scripted fit_preview reply.
+    void previews_road_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("desktop") << false << QSize(1920, 1080);
+        QTest::newRow("phone") << true << PHONE;
+    }
+    void previews_road()
+    {
+        QFETCH(bool, phone);
+        QFETCH(QSize, size);
+        Kit::_reset_phone();
+        Client c(phone, {}, true, size, true);
+        QVERIFY(log_in_world(c));
+        FittingPanel* p = open_fitting(c);
+        QVERIFY(p);
+        if (FitResetNotice* n = p->notice(); n->isVisible()) press_part(c, p, n->findChild<TipButton*>("NoticeGot"));
+        // Read a preview on hover: asked once after the dwell, answered, shown in the Preview card.
+        if (!phone) {
+            point_at(c, p, cell_of(p, "m04"));
+            QVERIFY(c.pump([&] { return column_part(p, "PreviewCard") != nullptr; }));
+            QCOMPARE(asked(c, "m04"), 1);
+        }
+        // Pick and commit the swap (on a phone from the thumb bar).
+        press_found(c, p, [&] { return cell_of(p, "m04"); });
+        auto commit_of = [&]() -> QWidget* {
+            if (phone) return p->thumb_bar()->commit;
+            return column_part(p, "Commit");
+        };
+        QVERIFY(c.pump([&] { return commit_of() && commit_of()->isEnabled(); }));
+        // A pick opens the module's item card; on a phone it stands over the sheet: closed first.
+        auto close_card = [&] {
+            if (!phone) return;
+            for (QWidget* card : c.window.findChildren<QWidget*>("ItemCard"))
+                if (card->isVisible()) press_found(c, p, [card] { return card->findChild<QWidget*>("Close"); });
+        };
+        close_card();
+        press_found(c, p, commit_of);
+        QVERIFY(c.pump([&] { return ops_of(c).contains("fit"); }));
+        QVERIFY(p->picked().isEmpty());
+        // Pin two modules and compare them (a middle click on a desktop; the thumb bar's Pin on a phone).
+        for (const char* id : {"m02", "m05"}) {
+            if (phone) {
+                press_found(c, p, [&] { return cell_of(p, id); });
+                close_card();
+                QVERIFY(p->thumb_bar()->pin->isEnabled());
+                press_found(c, p, [&] { return p->thumb_bar()->pin; });
+            } else {
+                press_found(c, p, [&] { return cell_of(p, id); }, Qt::MiddleButton);
+            }
+        }
+        QCOMPARE(p->pins(), (QStringList{"m02", "m05"}));
+        if (phone) press_found(c, p, [&] { return p->thumb_bar()->back; });
+        QTest::mouseMove(&c.window, away(c, p));
+        QVERIFY(c.pump([&] { return column_part(p, "PairCard") != nullptr; }));
+        // Change the compare target: the chip of a picked module offers the pins.
+        press_found(c, p, [&] { return cell_of(p, "m07"); });
+        close_card();
+        QVERIFY(c.pump([&] { return column_part<CompareTarget>(p, "CompareTarget") != nullptr; }));
+        press_found(c, p, [&] { return column_part<CompareTarget>(p, "CompareTarget")->button(); });
+        auto* chip = column_part<CompareTarget>(p, "CompareTarget");
+        QVERIFY(c.pump([&] { return chip->menu()->isVisible(); }));
+        QMenu* menu = chip->menu();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().value(1)).center());
+        QVERIFY(c.pump([&] { return column_part(p, "PairCard") != nullptr; }));
+        QCOMPARE(column_part<CompareTarget>(p, "CompareTarget")->label_text(), QStringLiteral("vs Pinned A"));
+        // Open a stat's sources from the compare, and close them (the desktop's column).
+        if (!phone) {
+            QVERIFY(c.pump([&] { return column_part(p, "Stat_dps") != nullptr; }));
+            QTest::mouseMove(&c.window, away(c, p));
+            press_found(c, p, [&] { return column_part(p, "Stat_dps"); });
+            QVERIFY(c.pump([&] { return p->stat_details() && p->stat_details()->isVisible(); }));
+            press_found(c, p, [&] { return p->stat_details()->close_button(); });
+            QVERIFY(!p->stat_details()->isVisible());
+        }
+        // A lost preview: the Sprint Drive is never answered; pinned, its Retry asks again.
+        press_found(c, p, [&] { return cell_of(p, "m02"); }, phone ? Qt::LeftButton : Qt::MiddleButton);
+        if (phone) {
+            close_card();
+            press_found(c, p, [&] { return p->thumb_bar()->pin; });
+            press_found(c, p, [&] { return cell_of(p, "m06"); });
+            close_card();
+            press_found(c, p, [&] { return p->thumb_bar()->pin; });
+        }
+        if (!phone) press_found(c, p, [&] { return cell_of(p, "m06"); }, Qt::MiddleButton);
+        QVERIFY(p->pins().contains("m06"));
+        QVERIFY(c.pump([&] { return column_part(p, "PinRetry") != nullptr; }, 200));
+        const int before = asked(c, "m06");
+        press_found(c, p, [&] { return column_part(p, "PinRetry"); });
+        QVERIFY(c.pump([&] { return asked(c, "m06") > before; }));
+    }
+
+    void preview_pictures_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<bool>("phone");
+        for (const char* part : {"preview", "over_grid", "hard_refusal", "loading", "failure", "pair", "chip_menu", "details"})
+            QTest::newRow(part) << QString::fromLatin1(part) << false;
+        QTest::newRow("phone_commit") << "phone_commit" << true;
+    }
+    void preview_pictures()
+    {
+        QFETCH(QString, part);
+        QFETCH(bool, phone);
+        Kit::_reset_phone();
+        Client c(phone, {}, true, phone ? PHONE : QSize(1920, 1080), true);
+        QVERIFY(log_in_world(c));
+        FittingPanel* p = open_fitting(c);
+        QVERIFY(p);
+        if (FitResetNotice* n = p->notice(); n->isVisible()) press_part(c, p, n->findChild<TipButton*>("NoticeGot"));
+        QStringList named{"FittingPanel", "StatColumn"};
+        auto pick = [&](const char* id) {
+            press_found(c, p, [&] { return cell_of(p, id); });
+            return c.pump([&] { return !p->previews()._preview.empty(); });
+        };
+        if (part == "preview") {
+            QVERIFY(pick("m04"));
+            named << "PreviewCard" << "StatLedger" << "Verdict" << "Groups" << "Rows" << "Commit" << "CompareTarget" << "ItemStrip";
+        } else if (part == "over_grid") {
+            QVERIFY(pick("m05"));
+            named << "PreviewCard" << "Verdict" << "Refusal" << "Rows" << "Commit";
+        } else if (part == "hard_refusal") {
+            QVERIFY(pick("m03"));
+            named << "PreviewCard" << "Face" << "Refusal";
+        } else if (part == "loading" || part == "failure") {
+            QVERIFY(pick("m04"));
+            point_at(c, p, cell_of(p, "m06"));
+            if (part == "loading") {
+                QVERIFY(c.pump([&] { return column_part(p, "Loading") != nullptr; }));
+                named << "Loading" << "Rows";
+            } else {
+                QVERIFY(c.pump([&] { return column_part(p, "Failed") != nullptr; }, 200));
+                named << "Failed" << "Retry" << "Rows";
+            }
+        } else if (part == "pair") {
+            for (const char* id : {"m02", "m04"}) press_found(c, p, [&] { return cell_of(p, id); }, Qt::MiddleButton);
+            QTest::mouseMove(&c.window, away(c, p));
+            QVERIFY(c.pump([&] { return column_part(p, "PairCard") != nullptr; }));
+            named << "PairCard" << "Pins" << "PinA" << "PinB" << "Columns" << "Rows";
+        } else if (part == "chip_menu") {
+            press_found(c, p, [&] { return cell_of(p, "m02"); }, Qt::MiddleButton);
+            QVERIFY(pick("m04"));
+            auto* chip = column_part<CompareTarget>(p, "CompareTarget");
+            QVERIFY(chip && chip->button()->isEnabled());
+            press_found(c, p, [&] { return column_part<CompareTarget>(p, "CompareTarget")->button(); });
+            chip = column_part<CompareTarget>(p, "CompareTarget");
+            QVERIFY(c.pump([&] { return chip->menu()->isVisible(); }));
+            named << "CompareTarget";
+        } else if (part == "details") {
+            QVERIFY(pick("m04"));
+            QVERIFY(column_part(p, "Stat_shield_max"));
+            press_found(c, p, [&] { return column_part(p, "Stat_shield_max"); });
+            QVERIFY(p->stat_details()->isVisible());
+            named << "WorkspaceStatDetails" << "Current" << "Preview";
+        } else if (part == "phone_commit") {
+            QVERIFY(pick("m05"));
+            QVERIFY(c.pump([&] { return p->thumb_bar()->commit && p->thumb_bar()->blocked; }));
+            named = QStringList{"FittingPanel", "ThumbBar", "Commit"};
+        }
+        c.settle(10);
+        Shot shot = shoot(c, QStringLiteral("fitting_%1").arg(part), named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
     }
 
     void pictures_data()

@@ -12,6 +12,8 @@
 #include "kit/kit_theme.h"
 #include "kit/palette.h"
 #include "kit/tip_button.h"
+#include "kit/tip_label.h"
+#include "main/hud/hud.h"
 #include "main/map/root_input.h"
 #include "main/map/root_map_draw.h"
 #include "main/root.h"
@@ -256,12 +258,22 @@ private Q_SLOTS:
             }
             return out;
         };
+        // As a server does, every contact comes twice: its card in `npcs`, its mark in `blips`.
+        auto cards_of = [&](int cut) {
+            engine::Array cards;
+            for (Var b : contacts_of(cut)) {
+                b.dict_ref().insert("label", Var(QStringLiteral("Raider")));
+                cards << b;
+            }
+            return cards;
+        };
         engine::Array base_ships;
         auto script = [&](Dict& world) {
             world.insert("loops", Var(engine::Array{}));
             Dict snap = world.get_dict("snap");
             base_ships = snap.get_array("ships");
             snap.insert("ships", Var(ships_of(base_ships, 0)));
+            snap.insert("npcs", Var(cards_of(0)));
             snap.insert("blips", Var(contacts_of(0)));
             world.insert("snap", Var(snap));
         };
@@ -270,7 +282,7 @@ private Q_SLOTS:
         Root* root = c.scene->root();
         QVERIFY(root->camera);
         c.settle(6);
-        c.peer.send_all(Dict{{"type", "snap"}, {"ships", Var(ships_of(base_ships, 1))}, {"blips", Var(contacts_of(1))}});
+        c.peer.send_all(Dict{{"type", "snap"}, {"ships", Var(ships_of(base_ships, 1))}, {"npcs", Var(cards_of(1))}, {"blips", Var(contacts_of(1))}});
         c.settle(3);
         root->camera->position = root->hex->center(cell);
         root->camera->zoom = QPointF(zoom, zoom);
@@ -281,7 +293,14 @@ private Q_SLOTS:
         const QImage picture = c.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QString name = QStringLiteral("fights_%1").arg(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(save_still(picture, name));
-        QVERIFY2(check_not_flat(picture).isEmpty(), qPrintable(joined(check_not_flat(picture))));
+        const QStringList faults = check_client(c, {"TopBar", "ContactColumn"}, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+        // The contacts in the own ships' cell are listed beside the map that draws them.
+        Hud* hud = c.hud();
+        QVERIFY(hud);
+        QVERIFY(!hud->contacts().contacts_empty->isVisible());
+        QVERIFY2(!hud->contacts().contacts_head->isVisible() || !hud->contacts().contacts_head->text().contains(QStringLiteral("none")),
+                 qPrintable(hud->contacts().contacts_head->text()));
 
         auto* draw = dynamic_cast<RootMapDraw*>(root->hooks.map_draw.get());
         QVERIFY(draw);

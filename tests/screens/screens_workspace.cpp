@@ -4,6 +4,7 @@
 // chooser. Taken in the standard contrast only.
 
 #include "tests/screens/screens_client.h"
+#include "tests/support/click_at.h"
 #include "tests/screens/screen_check.h"
 
 #include "engine/settings.h"
@@ -14,6 +15,10 @@
 #include "main/workspace/root_workspace.h"
 
 #include <QLineEdit>
+#include <QMenu>
+
+#include "kit/tip_button.h"
+#include "tests/support/click_at.h"
 
 using engine::Array;
 using engine::Dict;
@@ -52,8 +57,8 @@ private Q_SLOTS:
         QTest::newRow("search_desktop") << "search" << false << QStringList{"WorkspaceSearch", "Results", "Close"};
         QTest::newRow("search_phone") << "search" << true << QStringList{"WorkspaceSearch", "Results", "Close"};
         QTest::newRow("pair_desktop") << "pair" << false
-                                      << QStringList{"FittingPanel", "PlaceholderMarket", "WorkspaceDivider",
-                                                     "WorkspaceBar", "WorkspaceTray", "ParkedChips"};
+                                      << QStringList{"FittingPanel", "MarketWindow", "WorkspaceDivider",
+                                                     "WorkspaceHistory", "WorkspaceTray", "ParkedChips"};
         // On a phone the tray stands in the open fleet drawer, under its tab.
         QTest::newRow("pair_phone") << "pair" << true << QStringList{"WorkspaceTray", "ParkedSummary"};
     }
@@ -97,6 +102,76 @@ private Q_SLOTS:
         QVERIFY(save(picture, QStringLiteral("workspace_%1_%2").arg(state, phone ? "phone" : "desktop")));
         const QStringList faults = check_client(c, named, picture);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
+    // ---------------------------------------------------------------- the workspace's popups
+
+    // The history list held open from Back, the pair menu, the tracker picker (desktop and
+    // phone), and the phone's Back and Search in a screen's head.
+    void workspace_menus_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("history_desktop") << "history" << false << QStringList{"WorkspaceHistoryOptions"};
+        QTest::newRow("pair_desktop") << "pair" << false << QStringList{};
+        QTest::newRow("picker_desktop") << "picker" << false
+                                        << QStringList{"WorkspaceTrackerPicker", "TrackerChoice_job_job_plates", "Close"};
+        QTest::newRow("picker_phone") << "picker" << true
+                                      << QStringList{"WorkspaceTrackerPicker", "TrackerChoice_job_job_plates", "Close"};
+        QTest::newRow("head_phone") << "head" << true << QStringList{"WorkspaceBack", "WorkspaceSearchButton"};
+    }
+    void workspace_menus()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, phone);
+        QFETCH(QStringList, named);
+        Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
+        Hud* hud = c.hud();
+        auto* ws = hud->workspace();
+        c.settle(30);
+        QMenu* menu = nullptr;
+        if (state == QLatin1String("history") || state == QLatin1String("head")) {
+            for (const char* id : {"journal", "quests", "fleets"}) {
+                QVERIFY(ws->screens.open(QString::fromLatin1(id)));
+                c.settle(3);
+            }
+            if (state == QLatin1String("head")) {
+                // The phone's Back and Search stand in the front screen's head.
+                c.settle(20);
+                QVERIFY(ws->back_button()->isVisible());
+                const Shot shot = shoot(c, QStringLiteral("workspace_menus_head_phone"), named);
+                QVERIFY(shot.saved);
+                QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+                return;
+            }
+            TipButton* back = ws->back_button();
+            QTest::mousePress(back, Qt::LeftButton, {}, back->rect().center());
+            c.settle(40);
+            menu = ws->history_menu();
+        } else if (state == QLatin1String("pair")) {
+            QVERIFY(ws->screens.open(QStringLiteral("fitting")));
+            c.settle(10);
+            click_at(&c.window, centre_in(ws->pair_button(), &c.window));
+            menu = ws->pair_menu();
+        } else {
+            ws->_open_workspace_layout_settings();
+            c.settle(5);
+            QVERIFY(ws->trackers_button() && ws->trackers_button()->isVisible());
+            ws->trackers_button()->click();
+            menu = ws->tracker_picker();
+        }
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        c.settle(5);
+        const QRect in_view(c.window.mapToGlobal(QPoint(0, 0)), c.window.size());
+        QVERIFY2(in_view.contains(menu->geometry()), "the popup leaves the view");
+        const QImage picture = menu->grab().toImage();
+        QVERIFY(save(picture, QStringLiteral("workspace_menus_%1").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        const QStringList faults = check_screen(menu, named, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+        menu->hide();
     }
 
     // ---------------------------------------------------------------- workspace parts
@@ -296,12 +371,15 @@ private Q_SLOTS:
     void workspace_popups_data()
     {
         part_rows({"details", "chooser"});
+        // A phone wide enough for the Layouts button beside the capsule.
+        QTest::newRow("chooser_wide_phone") << QStringLiteral("chooser_wide") << true;
     }
     void workspace_popups()
     {
         QFETCH(QString, part);
         QFETCH(bool, phone);
-        Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        const bool wide = part == QLatin1String("chooser_wide");
+        Client c(phone, {}, true, wide ? QSize(1000, 560) : phone ? PHONE : QSize(1600, 900), true);
         QVERIFY(log_in_world(c));
         Hud* hud = c.hud();
         QVERIFY(hud);
@@ -320,11 +398,14 @@ private Q_SLOTS:
             c.settle(20);
             ws->_workspace_layout_save(QStringLiteral("build"));
             if (phone) {
-                // On a phone the chooser opens from the button beside the open fleet drawer.
+                // On a phone the chooser opens from the button beside the open fleet drawer;
+                // 800 px across leave it no room beside the capsule, and it gives way (the game
+                // menu keeps Layouts).
                 hud->_open_drawer(DrawerMode::FLEET, true);
                 c.settle(20);
-                QVERIFY(ws->layout_phone_button() && ws->layout_phone_button()->isVisible());
-                ws->layout_phone_button()->click();
+                QCOMPARE(ws->layout_phone_button() && ws->layout_phone_button()->isVisible(), wide);
+                if (wide) QCOMPARE(click_at(&c.window, centre_in(ws->layout_phone_button(), &c.window)), ws->layout_phone_button());
+                else hud->_on_menu(Hud::LAYOUTS_ID);
             } else {
                 hud->_on_menu(Hud::LAYOUTS_ID);
             }

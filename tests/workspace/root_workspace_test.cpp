@@ -165,7 +165,7 @@ private Q_SLOTS:
         TipButton* recent = ws->rail()->recents_button();
         QVERIFY(recent && recent->isVisible());
         QCOMPARE(click_at(&c.window, centre_in(recent, &c.window)), recent);
-        auto* list = c.window.findChild<QMenu*>(QStringLiteral("RecentScreensMenu"));
+        auto* list = c.window.findChild<QMenu*>(QStringLiteral("WorkspaceHistoryMenu"));
         QVERIFY(list && list->isVisible());
         // The list takes the rule's size and place (the test screen may push a tall window's
         // popup up, so its top is read from the rule).
@@ -370,9 +370,14 @@ private Q_SLOTS:
         Client c;
         Dict snap = Client::world_snap();
         snap.insert("stash", engine::Array{Dict{{"key", "mat:iron"}, {"name", "Iron Ore"}, {"count", 8}}});
+        snap.insert("materials", Dict{{"iron", 8}});
         c.enter_game();
         c.root()->snap = snap;
         c.settle();
+        // The market knows the iron book from its catalogue.
+        c.hud()->market_apply(Dict{{"type", "market"},
+                                   {"tree", engine::Array{Dict{{"label", "Materials"},
+                                                               {"types", engine::Array{Dict{{"type", "mat:iron"}, {"label", "Iron Ore"}}}}}}}});
         RootWorkspace* ws = c.ws();
         ws->_open_workspace_search();
         WorkspaceSearchPopup* popup = ws->search_popup();
@@ -414,7 +419,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("menu");
-        QTest::newRow("recent") << "RecentScreens" << "RecentScreensMenu";
+        QTest::newRow("recent") << "RecentScreens" << "WorkspaceHistoryMenu";
         QTest::newRow("pair") << "WorkspacePair" << "PairMenu";
         QTest::newRow("layouts") << "WorkspaceLayouts" << "LayoutMenu";
     }

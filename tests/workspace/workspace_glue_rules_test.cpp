@@ -3,6 +3,7 @@
 // shares that survive a resize), the timeline's gates as truth tables with the details' least
 // room, and the tray's host.
 
+#include "main/workspace/workspace_shell_state.h"
 #include "main/workspace/workspace_timeline_gates.h"
 #include "main/workspace/workspace_tracker_placement.h"
 #include "main/workspace/workspace_tray_host.h"
@@ -225,6 +226,22 @@ private Q_SLOTS:
         const Tray::Place p = Tray::place(in);
         QCOMPARE(p.host, host);
         QCOMPARE(p.width, width);
+    }
+
+    // The Tier chip never repeats the place name beside it, and keeps a line without it whole.
+    void top_tier_chip()
+    {
+        using S = WorkspaceShellState;
+        const QString dot = QStringLiteral(" · ");
+        QCOMPARE(S::top_tier({"Tier 2" + dot + "Disputed" + dot + "Ashfall Reach", "tip", "disputed"}, "Ashfall Reach"),
+                 (QStringList{"Tier 2" + dot + "Disputed", "tip", "disputed"}));
+        QCOMPARE(S::top_tier({"Tier 2" + dot + "Human space", "tip", "governed"}, "Ashfall Reach"),
+                 (QStringList{"Tier 2" + dot + "Human space", "tip", "governed"}));
+        QVERIFY(S::top_tier({}, "Ashfall Reach").isEmpty());
+        const S shell = S::of({.logged = true, .phone = false, .login_shown = false, .tac_map = true, .sheet_open = true});
+        QCOMPARE(shell.strip, 58.0);
+        QVERIFY(!shell.rail_shown && !shell.top_bar_shown && !shell.strip_shown);
+        QCOMPARE(S::of({.logged = true, .phone = true}).top, 0.0);
     }
 
     void tray_phone_fit()

@@ -274,10 +274,10 @@ private Q_SLOTS:
         feed(s, {snap_line({{"scrip", 5}})});
         QCOMPARE(hud->refreshes, before + 1);
         QCOMPARE(steps, (QStringList{"one_map", "shield_chip", "place", "corner", "duel", "team_invite", "station", "structures",
-                                     "tier_entry", "reduced_flash", "contacts", "log", "trade_watch", "inspect", "fitting",
+                                     "tier_entry", "reduced_flash", "contacts", "log", "trade_watch", "inspect", "fitting", "stash",
                                      "shard", "power_cools",
                                      "danger", "docked", "back", "layer_badge", "notices", "quests", "sector_card", "welcome", "wrecks",
-                                     "fleet_strip", "item_card"}));
+                                     "fleet_strip", "item_card", "market"}));
         // Two snap lines in one frame: one pass over the merged snapshot.
         steps.clear();
         feed(s, {snap_line({{"scrip", 6}}), Dict{{"type", "latency"}, {"t", 1}}, snap_line({{"scrip", 7}})});

@@ -136,11 +136,11 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         HudScene s(size, true, true);
         const QStringList named{
-            "EdgeGlow", "SheetScrim", "PlaceholderJournal", "PlaceholderMarket", "FittingPanel",
+            "EdgeGlow", "SheetScrim", "PlaceholderJournal", "MarketWindow", "FittingPanel",
             "PlaceholderHelp", "FleetsPanel", "PlaceholderCharter", "PlaceholderIndustry", "PlaceholderSettings",
-            "PlaceholderStash", "PlaceholderMerchant", "SkillsPanel", "QuestPanel", "LootWindow",
+            "AccountMenu", "PlaceholderMerchant", "SkillsPanel", "QuestPanel", "LootWindow",
             "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",
-            "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceBar", "WorkspacePaneRing",
+            "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceHistory", "WorkspacePaneRing",
             "WorkspaceDivider"};
         for (int pass = 0; pass < 2; ++pass) {
             const QStringList kids = child_names(s.hud()->shell().hud_layer);
@@ -151,7 +151,9 @@ private Q_SLOTS:
                 top.removeAll(drawer);
             // A screen brought to the front stands at the top of the screens.
             QStringList want = named;
-            if (pass > 0) want.move(want.indexOf("PlaceholderMarket"), want.indexOf("ShipInspect"));
+            if (pass > 0) want.move(want.indexOf("MarketWindow"), want.indexOf("ShipInspect"));
+            // Once a screen has shown, the history bar sits in its head row, off the layer.
+            if (pass > 0) want.removeAll("WorkspaceHistory");
             // The goal chip, once placed, is raised to the front (only the hint overlay may
             // stand above it).
             if (top.last() == QLatin1String("GoalChip")) top.removeLast();
@@ -169,8 +171,8 @@ private Q_SLOTS:
             s.hud()->screens().open(QStringLiteral("market"), {});
             s.settle(3);
             const QStringList open = child_names(s.hud()->shell().hud_layer);
-            QVERIFY(open.indexOf("PlaceholderMarket") < open.indexOf("WorkspaceRail"));
-            QVERIFY(open.indexOf("PlaceholderMarket") < open.indexOf("StatusCapsule"));
+            QVERIFY(open.indexOf("MarketWindow") < open.indexOf("WorkspaceRail"));
+            QVERIFY(open.indexOf("MarketWindow") < open.indexOf("StatusCapsule"));
             s.hud()->screens().close_centre();
             s.settle(3);
             if (size.width() < 1000) s.hud()->_open_drawer(QStringLiteral("fleet_col"), true);
