@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The client in a real window: Xvfb with Mesa (the renderer of most virtual machines, remote
 # desktops and CI runners), the scripted peer, the login screen at rest, then a guest login
-# and the map at rest. Prints the client's CPU (all its threads, share of one core) over
-# 20 s on each, and its resident memory on the login screen, each beside the floor of the
+# and the map at rest, then the docked hangar with its 3D views. Prints the client's CPU (all its
+# threads, share of one core) over 20 s on each, and its resident memory on the login screen, each beside the floor of the
 # same run: a bare Qt window of the same size ticking at the frame rate (`corvan_bench
 # --child=idle-window`).
 #
@@ -78,7 +78,9 @@ pids+=($client)
 xdotool search --sync --name '^Corvan$' >/dev/null
 # The intro plays for about six seconds; the login screen then rests.
 sleep 10
-size=$(xdotool search --name '^Corvan$' getwindowgeometry 2>/dev/null | awk '/Geometry/ {print $2}' | sort -r | head -1)
+# The largest window of that name (Qt Quick's offscreen surfaces carry the name too, at 1x1).
+size=$(xdotool search --name '^Corvan$' getwindowgeometry %@ 2>/dev/null |
+  awk '/Geometry/ {split($2, a, "x"); if (a[1] * a[2] > best) {best = a[1] * a[2]; g = $2}} END {print g}')
 [ "$size" = "1280x720" ] || { echo "REAL window is $size, the clicks below are placed for 1280x720"; exit 1; }
 shot login
 login_cpu=$(cpu_pct "$client")
@@ -108,3 +110,11 @@ shot map
 map_cpu=$(cpu_pct "$client")
 map_rss=$(rss_mb "$client")
 echo "REAL map_idle cpu_pct=$map_cpu floor_cpu_pct=$floor_cpu limit_pct=20 rss_mb=$map_rss"
+
+# Dock beside Haven: the hangar with its hologram over the pad (drifting, so the ship view renders
+# every frame) and the station window (at most 60 pictures a second at "high").
+click 412 675 8
+shot hangar
+hangar_cpu=$(cpu_pct "$client")
+hangar_rss=$(rss_mb "$client")
+echo "REAL hangar_idle cpu_pct=$hangar_cpu floor_cpu_pct=$floor_cpu rss_mb=$hangar_rss floor_rss_mb=$floor_rss"

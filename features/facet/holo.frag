@@ -11,11 +11,12 @@ void MAIN()
     float lpx = max(1.0, float(line_px));
     float band = step(mod(gl_FragCoord.y, lpx * 2.0), lpx);
     float edge = scan < 1.0 ? smoothstep(0.12, 0.0, sweep - VAR_WORLD_POSITION.y) : 0.0;
-    BASE_COLOR = vec4(albedo.rgb, 1.0);
+    // The model's own colours, drawn toward the projector's light.
+    BASE_COLOR = vec4(mix(albedo.rgb, rim.rgb * 0.55, 0.18), 1.0);
     METALNESS = metallic;
     ROUGHNESS = roughness;
     vec3 glow = emission * emission_energy;
-    glow += rim.rgb * (0.55 * rim_light) + lines.rgb * (0.06 * band) + lines.rgb * (1.6 * edge);
+    glow += rim.rgb * (0.05 + 0.7 * rim_light) + lines.rgb * (0.06 * band) + lines.rgb * (1.6 * edge);
     if (flat_lit)
         glow += albedo.rgb * 0.6;
     EMISSIVE_COLOR = glow;

@@ -1,5 +1,7 @@
 #include "hangar/station_window_3d.h"
 
+#include "hangar/station_surface.h"
+
 #include "art/art.h"
 #include "engine/frame_loop.h"
 #include "engine/json.h"
@@ -300,8 +302,9 @@ void StationWindow3D::run_stage(int gen)
         stage_three();
         return;
     }
+    // The next stage waits for the next frame.
     QPointer<StationWindow3D> self(this);
-    engine::FrameLoop::instance().defer([self, gen] {
+    engine::FrameLoop::instance().next_frame([self, gen] {
         if (self) self->run_stage(gen);
     });
 }
@@ -311,7 +314,7 @@ bool StationWindow3D::stage_one()
     engine::FacetSceneRef scene = prepared(path_);
     if (!scene || !scene->root) return false;
     std::unique_ptr<FacetNode> model = scene->root->clone();
-    ShipView3D::_keep_own(*model);
+    StationSurface::apply(*model);
     const FacetBox b = ShipView3D::_local_box(*model);
     const double across = std::max(b.size().x(), b.size().z());
     metres_per_unit_ = span_metres(key_, across) / std::max(0.001, across);
@@ -396,7 +399,7 @@ void StationWindow3D::stage_three()
     if (engine::FacetSceneRef r = prepared(rock_path()); r && r->root) {
         for (int i = 0; i < 3; ++i) {
             std::unique_ptr<FacetNode> rock = r->root->clone();
-            ShipView3D::_keep_own(*rock);
+            StationSurface::apply(*rock);
             const FacetBox rb = ShipView3D::_local_box(*rock);
             const float k = float(ROCK_SPAN_M / std::max(0.001f, std::max(rb.size().x(), rb.size().z())));
             auto inner = std::make_unique<FacetNode>();

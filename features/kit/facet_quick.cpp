@@ -12,8 +12,17 @@
 #include <QQuick3DGeometry>
 #include <QQuick3DObject>
 #include <QQuickItem>
-#include <QQuickWidget>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QPainter>
 #include <QQmlProperty>
+#include <QQuickGraphicsDevice>
+#include <QQuickRenderControl>
+#include <QQuickRenderTarget>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QWidget>
 #include <QUrl>
 
 #include <cmath>
@@ -29,7 +38,7 @@ Item {
     View3D {
         objectName: "view"
         anchors.fill: parent
-        renderMode: View3D.Offscreen
+        renderMode: View3D.Inline
         environment: SceneEnvironment {
             objectName: "env"
             backgroundMode: SceneEnvironment.Transparent
@@ -134,6 +143,29 @@ QQuaternion facing(const QVector3D& dir, const QVector3D& up_hint = QVector3D(0,
 
 }  // namespace
 
+// Draws the backend's latest picture stretched over the view's rectangle; takes no input.
+class FacetPicture : public QWidget {
+public:
+    FacetPicture(QWidget* parent, FacetQuick* owner) : QWidget(parent), owner_(owner)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QImage& pic = owner_->latest();
+        if (pic.isNull()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(rect(), pic);
+    }
+
+private:
+    FacetQuick* owner_;
+};
+
 QString FacetQuick::renderer_kind() { return Platform::renderer_kind(); }
 
 QString FacetQuick::shader_file(const QString& name) { return engine::content_path(name); }
@@ -151,41 +183,105 @@ void FacetQuick::set_world(FacetNode* root)
 QWidget* FacetQuick::surface(QWidget* parent)
 {
     if (widget_) return widget_;
-    widget_ = new QQuickWidget(parent);
-    widget_->setObjectName(QStringLiteral("FacetSurface"));
-    widget_->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    widget_->setClearColor(env_.transparent ? QColor(Qt::transparent) : env_.background);
-    if (env_.transparent) widget_->setAttribute(Qt::WA_AlwaysStackOnTop);
-    QQmlComponent c(widget_->engine());
+    context_ = std::make_unique<QOpenGLContext>();
+    if (!context_->create()) {
+        context_.reset();
+        return nullptr;
+    }
+    offscreen_ = std::make_unique<QOffscreenSurface>();
+    offscreen_->setFormat(context_->format());
+    offscreen_->create();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    control_ = std::make_unique<QQuickRenderControl>();
+    window_ = std::make_unique<QQuickWindow>(control_.get());
+    window_->setGraphicsDevice(QQuickGraphicsDevice::fromOpenGLContext(context_.get()));
+    window_->setColor(Qt::transparent);
+    if (!context_->makeCurrent(offscreen_.get()) || !control_->initialize()) {
+        release_surface();
+        return nullptr;
+    }
+    engine_ = std::make_unique<QQmlEngine>();
+    QQmlComponent c(engine_.get());
     c.setData(SCENE_QML, QUrl());
     QObject* top = c.create();
-    if (auto* item = qobject_cast<QQuickItem*>(top)) {
-        widget_->setContent(QUrl(), &c, item);
-    } else {
+    auto* item = qobject_cast<QQuickItem*>(top);
+    if (!item) {
         qWarning("facet: %s", qPrintable(c.errorString()));
         delete top;
+        release_surface();
+        return nullptr;
     }
+    item->setParentItem(window_->contentItem());
+    root_ = item;
+    widget_ = new FacetPicture(parent, this);
+    widget_->setObjectName(QStringLiteral("FacetSurface"));
     build();
     return widget_;
 }
 
 void FacetQuick::release_surface()
 {
-    if (!widget_) return;
     nodes_.clear();
     materials_.clear();
     geometries_.clear();
     held_.clear();
     held_meshes_.clear();
     light_objects_.clear();
+    if (context_ && offscreen_) context_->makeCurrent(offscreen_.get());
     delete widget_.data();
     widget_ = nullptr;
+    delete root_;
+    root_ = nullptr;
+    fbo_.reset();
+    window_.reset();
+    control_.reset();
+    engine_.reset();
+    if (context_) context_->doneCurrent();
+    offscreen_.reset();
+    context_.reset();
+    picture_ = QImage();
+    size_ = QSize();
+    render_due_ = false;
+}
+
+QObject* FacetQuick::find(const char* name) const
+{
+    return root_ ? root_->findChild<QObject*>(QString::fromLatin1(name)) : nullptr;
+}
+
+void FacetQuick::render_later()
+{
+    if (!ready() || render_due_) return;
+    render_due_ = true;
+    QTimer::singleShot(0, widget_.data(), [this] { render(); });
+}
+
+void FacetQuick::render()
+{
+    render_due_ = false;
+    if (!ready() || !widget_) return;
+    const QSize want = (size_.isValid() ? size_ : widget_->size()).expandedTo(QSize(2, 2));
+    if (!context_->makeCurrent(offscreen_.get())) return;
+    if (!fbo_ || fbo_->size() != want) {
+        fbo_ = std::make_unique<QOpenGLFramebufferObject>(want, QOpenGLFramebufferObject::CombinedDepthStencil);
+        window_->setRenderTarget(QQuickRenderTarget::fromOpenGLTexture(fbo_->texture(), want));
+        window_->resize(want);
+        if (auto* item = qobject_cast<QQuickItem*>(root_)) item->setSize(want);
+    }
+    control_->polishItems();
+    control_->beginFrame();
+    control_->sync();
+    control_->render();
+    control_->endFrame();
+    picture_ = fbo_->toImage(true);
+    context_->doneCurrent();
+    widget_->update();
 }
 
 void FacetQuick::build()
 {
-    if (!widget_ || !widget_->rootObject()) return;
-    QObject* world = widget_->rootObject()->findChild<QObject*>(QStringLiteral("world"));
+    if (!ready()) return;
+    QObject* world = find("world");
     if (!world) return;
     // The mirror's top node owns every node and model below it.
     delete root_node_.data();
@@ -198,7 +294,7 @@ void FacetQuick::build()
     held_.clear();
     held_meshes_.clear();
     if (world_) {
-        QQmlEngine* eng = widget_->engine();
+        QQmlEngine* eng = engine_.get();
         std::function<void(const FacetNode&, QObject*)> mirror = [&](const FacetNode& n, QObject* parent) {
             QObject* node = create(eng, QStringLiteral("import QtQuick3D\nNode {}"), parent);
             if (!node) return;
@@ -221,6 +317,7 @@ void FacetQuick::build()
     apply_camera();
     apply_lights();
     apply_environment();
+    render_later();
 }
 
 QObject* FacetQuick::geometry(const engine::MeshRef& mesh, int surface)
@@ -228,7 +325,7 @@ QObject* FacetQuick::geometry(const engine::MeshRef& mesh, int surface)
     const QString key = QString::number(quintptr(mesh.get())) + QLatin1Char(':') + QString::number(surface);
     if (QObject* g = geometries_.value(key)) return g;
     auto* g = new FacetGeometry(*mesh, surface);
-    g->setParent(widget_->rootObject());
+    g->setParent(root_);
     geometries_.insert(key, g);
     held_meshes_.push_back(mesh);
     return g;
@@ -236,17 +333,17 @@ QObject* FacetQuick::geometry(const engine::MeshRef& mesh, int surface)
 
 QObject* FacetQuick::material(const engine::MaterialRef& m)
 {
-    if (!m || !widget_) return nullptr;
+    if (!m || !ready()) return nullptr;
     if (QObject* o = materials_.value(m.get())) return o;
     QObject* o = nullptr;
-    QQmlEngine* eng = widget_->engine();
+    QQmlEngine* eng = engine_.get();
     if (!m->shader.isEmpty()) {
         const QString file = shader_file(QStringLiteral("features/facet/%1.frag").arg(m->shader));
-        if (QFileInfo(file).isFile()) o = create(eng, holo_qml(file, m->shader == QLatin1String("holo_glass")), widget_->rootObject());
+        if (QFileInfo(file).isFile()) o = create(eng, holo_qml(file, m->shader == QLatin1String("holo_glass")), root_);
     }
     if (!o) {
         const engine::FacetMaterial& src = m->source ? *m->source : *m;
-        o = create(eng, QStringLiteral("import QtQuick3D\nPrincipledMaterial {}"), widget_->rootObject());
+        o = create(eng, QStringLiteral("import QtQuick3D\nPrincipledMaterial {}"), root_);
         if (!o) return nullptr;
         const QVector4D a = src.albedo;
         o->setProperty("baseColor", QColor::fromRgbF(a.x(), a.y(), a.z(), a.w()));
@@ -273,6 +370,7 @@ void FacetQuick::apply_transforms()
         for (auto p = m->params.begin(); p != m->params.end(); ++p)
             if (o->property(p.key().toUtf8().constData()).isValid()) o->setProperty(p.key().toUtf8().constData(), p.value());
     }
+    render_later();
 }
 
 void FacetQuick::structure_changed() { build(); }
@@ -287,14 +385,15 @@ void FacetQuick::set_camera(const engine::FacetCamera& c)
 
 void FacetQuick::apply_camera()
 {
-    if (!widget_ || !widget_->rootObject()) return;
-    QObject* cam = widget_->rootObject()->findChild<QObject*>(QStringLiteral("camera"));
+    if (!ready()) return;
+    QObject* cam = find("camera");
     if (!cam) return;
     cam->setProperty("position", camera_.position);
     cam->setProperty("rotation", facing(camera_.target - camera_.position, camera_.up));
     cam->setProperty("fieldOfView", camera_.fov_deg);
     cam->setProperty("clipNear", camera_.near_plane);
     cam->setProperty("clipFar", camera_.far_plane);
+    render_later();
 }
 
 void FacetQuick::set_lights(const std::vector<engine::FacetLight>& lights)
@@ -309,6 +408,7 @@ void FacetQuick::set_lights(const std::vector<engine::FacetLight>& lights)
             o->setProperty("position", lights[i].position);
             o->setProperty("brightness", lights[i].energy);
         }
+        render_later();
         return;
     }
     apply_lights();
@@ -316,15 +416,15 @@ void FacetQuick::set_lights(const std::vector<engine::FacetLight>& lights)
 
 void FacetQuick::apply_lights()
 {
-    if (!widget_ || !widget_->rootObject()) return;
-    QObject* view = widget_->rootObject()->findChild<QObject*>(QStringLiteral("view"));
+    if (!ready()) return;
+    QObject* view = find("view");
     QObject* scene = view ? view->property("scene").value<QObject*>() : nullptr;
     if (!scene) return;
     for (const auto& o : light_objects_) delete o.data();
     light_objects_.clear();
     for (const engine::FacetLight& l : lights_) {
         const QString type = l.kind == engine::FacetLight::Spot ? QStringLiteral("SpotLight") : QStringLiteral("DirectionalLight");
-        QObject* o = create(widget_->engine(), QStringLiteral("import QtQuick3D\n%1 {}").arg(type), scene);
+        QObject* o = create(engine_.get(), QStringLiteral("import QtQuick3D\n%1 {}").arg(type), scene);
         if (!o) continue;
         o->setObjectName(l.name);
         o->setProperty("color", l.colour);
@@ -360,24 +460,29 @@ void FacetQuick::set_environment(const engine::FacetEnvironment& e)
 
 void FacetQuick::apply_environment()
 {
-    if (!widget_ || !widget_->rootObject()) return;
-    QObject* env = widget_->rootObject()->findChild<QObject*>(QStringLiteral("env"));
+    if (!ready()) return;
+    QObject* env = find("env");
     if (!env) return;
     env->setProperty("backgroundMode", env_.transparent ? 0 : 1);  // Transparent, Color
     env->setProperty("clearColor", env_.transparent ? QColor(Qt::transparent) : env_.background);
     env->setProperty("tonemapMode", env_.tone == QLatin1String("aces") ? 2 : 4);
     env->setProperty("antialiasingQuality", env_.msaa >= 8 ? 2 : 1);
     for (auto x = env_.extra.begin(); x != env_.extra.end(); ++x) env->setProperty(x.key().toUtf8().constData(), x.value());
-    widget_->setClearColor(env_.transparent ? QColor(Qt::transparent) : env_.background);
+    window_->setColor(env_.transparent ? QColor(Qt::transparent) : env_.background);
+    render_later();
 }
 
-void FacetQuick::set_target_size(const QSize&) {}
+void FacetQuick::set_target_size(const QSize& size)
+{
+    if (size == size_) return;
+    size_ = size;
+    render_later();
+}
 
 void FacetQuick::set_mode(Mode m) { mode_ = m; }
 
-void FacetQuick::request_picture()
-{
-    if (widget_) widget_->update();
-}
+void FacetQuick::request_picture() { render_later(); }
 
-QImage FacetQuick::picture() { return widget_ ? widget_->grabFramebuffer() : QImage(); }
+QImage FacetQuick::picture() { return picture_; }
+
+const QImage& FacetQuick::latest() const { return picture_; }

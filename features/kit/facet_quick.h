@@ -1,16 +1,24 @@
 #pragma once
-// The Qt Quick 3D backend of FacetRenderer: a View3D inside a QQuickWidget, made when the view
-// is shown and freed when it is hidden, so a hidden view leaves the window's composition alone.
-// The FacetNode tree is mirrored as Quick 3D nodes and models; standard materials become
-// principled materials, shader materials the shipped custom materials (holo, holo_glass).
+// The Qt Quick 3D backend of FacetRenderer: a View3D rendered off screen (a render control on
+// an OpenGL context of its own), whose picture a plain child widget draws in the view's place,
+// so the window is never composed through OpenGL and the view keeps its place in the stacking
+// order. All of it is made when the view is shown and freed when it is hidden. The FacetNode
+// tree is mirrored as Quick 3D nodes and models; standard materials become principled
+// materials, shader materials the shipped custom materials (holo, holo_glass).
 
 #include "engine/facet_renderer.h"
 
 #include <QHash>
 #include <QPointer>
 
-class QQuickWidget;
 class QObject;
+class QOffscreenSurface;
+class QOpenGLContext;
+class QOpenGLFramebufferObject;
+class QQmlEngine;
+class QQuickRenderControl;
+class QQuickWindow;
+class FacetPicture;
 
 class FacetQuick : public engine::FacetRenderer {
 public:
@@ -35,6 +43,8 @@ public:
     QWidget* surface(QWidget* parent) override;
     void release_surface() override;
     QImage picture() override;
+    // The latest picture (what the surface draws).
+    const QImage& latest() const;
 
 private:
     void build();
@@ -49,7 +59,22 @@ private:
     engine::FacetCamera camera_;
     std::vector<engine::FacetLight> lights_;
     engine::FacetEnvironment env_;
-    QPointer<QQuickWidget> widget_;
+    bool ready() const { return root_ != nullptr; }
+    void render();
+    void render_later();
+    QObject* find(const char* name) const;
+
+    QPointer<FacetPicture> widget_;
+    QSize size_;
+    std::unique_ptr<QOpenGLContext> context_;
+    std::unique_ptr<QOffscreenSurface> offscreen_;
+    std::unique_ptr<QQuickRenderControl> control_;
+    std::unique_ptr<QQuickWindow> window_;
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+    QObject* root_ = nullptr;
+    bool render_due_ = false;
+    QImage picture_;
     QPointer<QObject> root_node_;
     QList<QPointer<QObject>> light_objects_;
     QHash<const engine::FacetNode*, QObject*> nodes_;

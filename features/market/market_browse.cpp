@@ -268,18 +268,27 @@ void MarketBrowse::fill(bool keep_scroll)
     const Dict view = state_.view();
     const Var listed = view.value(QStringLiteral("listed_types"));
     owned_keys_ = owned_on_ ? MarketHoldings(state_.snap()).owned_types() : Dict();
-    tax_ = MarketCatalogue::taxonomy(data, state_.snap(), listed.to_array(), owned_keys_);
-    const QString tax_json = engine::json::write_text(Var(tax_.rows));
-    if (tax_json != tax_json_) {
-        tax_json_ = tax_json;
-        filter_->set_taxonomy(tax_.rows);
+    // The taxonomy reads the catalogue, the listed and owned keys and the material kinds (for
+    // the blueprint pieces, every owned blueprint): built again only when one of them changed.
+    Dict owned_bps;
+    for (const Var& bp : state_.snap().get_array(QStringLiteral("blueprints")))
+        if (bp.is_dict()) owned_bps.insert(MarketHoldings::blueprint_key(bp.dict()), Var(true));
+    const Array tax_in{Var(state_.tree_generation()), listed, state_.snap().value(QStringLiteral("material_info")), Var(owned_bps)};
+    if (!(tax_in == tax_in_)) {
+        tax_in_ = tax_in;
+        tax_ = MarketCatalogue::taxonomy(data, state_.snap(), listed.to_array(), owned_bps);
+        const QString tax_json = engine::json::write_text(Var(tax_.rows));
+        if (tax_json != tax_json_) {
+            tax_json_ = tax_json;
+            filter_->set_taxonomy(tax_.rows);
+        }
     }
     const bool on = filter_on();
     Array owned_list;
     for (const QString& k : owned_keys_.keys()) owned_list.append(Var(k));
     const Array tail{listed, view.value(QStringLiteral("listed_labels")), Var(needle_), Var(owned_on_), Var(owned_list),
                      Var(Array{Var(filter_->category), Var(filter_->subcategory)}), Var(MarketCatalogue::subs_dict(tax_)), Var(on)};
-    const QString stamp = state_.tree_json() + engine::json::write_text(Var(tail));
+    const QString stamp = QString::number(state_.tree_generation()) + u':' + engine::json::write_text(Var(tail));
     if (stamp == stamp_) {
         _sync_pick_note();
         return;
@@ -510,6 +519,7 @@ void MarketBrowse::release()
     lazy_.clear();
     stamp_.clear();
     tax_json_.clear();
+    tax_in_ = Array();
     folded_build_ = true;
     tree_->clear();
     _sync_pick_note();

@@ -102,4 +102,5 @@ private:
     engine::Dict owned_keys_;
     MarketCatalogue::Taxonomy tax_;
     QString tax_json_;
+    engine::Array tax_in_;
 };

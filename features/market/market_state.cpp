@@ -321,10 +321,19 @@ void MarketState::apply(const Dict& reply)
     }
     const Var& tree = reply.value(QStringLiteral("tree"));
     if (reply.contains(QStringLiteral("tree"))) {
-        const QString json = engine::json::write_text(tree);
-        if (json != tree_json_ || catalog_books_.empty()) _rebuild_catalog(tree);
-        tree_data_ = tree.to_array();
-        tree_json_ = json;
+        // An equal catalogue (the usual refresh) is neither encoded nor walked again.
+        const bool same = built_tree_ && tree.is_array() && tree.array() == tree_data_;
+        if (!same) {
+            const QString json = engine::json::write_text(tree);
+            if (json != tree_json_ || catalog_books_.empty()) {
+                _rebuild_catalog(tree);
+                ++tree_generation_;
+            }
+            tree_data_ = tree.to_array();
+            tree_json_ = json;
+        } else if (catalog_books_.empty()) {
+            _rebuild_catalog(tree);
+        }
         built_tree_ = true;
     }
     const Dict rbook = reply.get_dict(K_BOOK);
@@ -668,6 +677,7 @@ void MarketState::workspace_release()
     snap_.clear();
     tree_data_ = Array();
     tree_json_.clear();
+    ++tree_generation_;
     built_tree_ = false;
     catalog_books_.clear();
     listed_books_.clear();

@@ -106,6 +106,8 @@ public:
     const engine::Dict& snap() const { return snap_; }
     const engine::Array& tree_data() const { return tree_data_; }
     const QString& tree_json() const { return tree_json_; }
+    // Raised whenever the catalogue's text changes (and at release).
+    int tree_generation() const { return tree_generation_; }
     bool built_tree() const { return built_tree_; }
     const engine::Dict& catalog_books() const { return catalog_books_; }
     const engine::Dict& listed_books() const { return listed_books_; }
@@ -160,6 +162,7 @@ private:
     engine::Dict snap_;
     engine::Array tree_data_;
     QString tree_json_;
+    int tree_generation_ = 0;
     bool built_tree_ = false;
     engine::Dict catalog_books_, listed_books_, confirmed_books_;
     engine::Array orders_;

@@ -249,14 +249,13 @@ QRectF FleetHud::fleet_list_rect(const Kit::Rects& r)
     if (!shows) return box;
     button->adjustSize();
     const int h = std::max({button->height(), button->sizeHint().height(), button->minimumHeight()});
-    // The foot stands on the hold's line (a tap-sized button is taller than the gap the list
-    // leaves), and the list ends above the foot.
-    const int bottom = int(r["hold"].top()) - WING_FOOT_GAP;
-    const QRect at(int(box.x()), bottom - h, int(box.width()), h);
+    // The footer stands above the hold box: the list gives up the room.
+    QRectF list = box;
+    if (const QRectF hold = r["hold"]; !hold.isEmpty() && list.bottom() + WING_FOOT_GAP + h > hold.top() - WING_FOOT_GAP)
+        list.setBottom(std::max(list.top(), hold.top() - 2 * WING_FOOT_GAP - h));
+    const QRect at(int(list.x()), int(list.bottom()) + WING_FOOT_GAP, int(list.width()), h);
     if (foot->geometry() != at) foot->setGeometry(at);
     if (button->pos() != QPoint(0, 0)) button->move(0, 0);
-    QRectF list = box;
-    list.setBottom(std::max(list.top(), double(at.top() - WING_FOOT_GAP)));
     return list;
 }
 

@@ -1,5 +1,6 @@
 // The 3D views on Qt Quick 3D under Mesa's software OpenGL: a ship view draws the hull in Sea
-// tones at its focus and leaves its corners clear; a hidden view gives its surface back.
+// tones at its focus and leaves its corners clear; a hidden view gives its surface back; a
+// widget over the view stays over it.
 
 #include "engine/frame_loop.h"
 #include "facet/ship_view_3d.h"
@@ -7,7 +8,6 @@
 #include "kit/kit.h"
 #include "kit/palette.h"
 
-#include <QQuickWidget>
 #include <QtTest>
 
 using engine::Dict;
@@ -51,9 +51,8 @@ private Q_SLOTS:
         view->place(QPointF(0, 0), QSizeF(480, 320), QPointF(240, 170));
         view->show();
         frames(40);
-        auto* surface = view->findChild<QQuickWidget*>("FacetSurface");
-        QVERIFY(surface);
-        const QImage pic = surface->grabFramebuffer().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(view->findChild<QWidget*>("FacetSurface"));
+        const QImage pic = view->renderer()->picture().convertToFormat(QImage::Format_ARGB32);
         QVERIFY(!pic.isNull());
         const double sx = double(pic.width()) / 480, sy = double(pic.height()) / 320;
         int sea = 0;
@@ -65,11 +64,23 @@ private Q_SLOTS:
                          QPoint(pic.width() - 3, pic.height() - 3)})
             QVERIFY2(qAlpha(pic.pixel(c)) < 20, qPrintable(QString::number(qAlpha(pic.pixel(c)), 16)));
         pic.save(QDir::temp().filePath("corvan_ship_view_gl.png"));
+        // A panel over the view stays over it in the window's picture.
+        auto* over = new QWidget(&top);
+        over->setAttribute(Qt::WA_StyledBackground);
+        over->setStyleSheet("background: red");
+        over->setGeometry(200, 150, 80, 40);
+        over->show();
+        over->raise();
+        frames(3);
+        const QImage shot = top.grab().toImage();
+        QCOMPARE(QColor(shot.pixel(240, 170)), QColor(Qt::red));
+        delete over;
         // Hidden, the view gives its surface back.
         view->hide();
-        QVERIFY(!view->findChild<QQuickWidget*>("FacetSurface"));
+        QVERIFY(!view->findChild<QWidget*>("FacetSurface"));
+        QVERIFY(view->renderer()->picture().isNull());
         view->show();
-        QVERIFY(view->findChild<QQuickWidget*>("FacetSurface"));
+        QVERIFY(view->findChild<QWidget*>("FacetSurface"));
     }
 };
 

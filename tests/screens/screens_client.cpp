@@ -176,7 +176,7 @@ const QStringList& hud_parts()
     static const QStringList parts{
         "TopBar", "StatusCapsule", "CommandBar", "CapsuleDock", "PowersRow", "FleetTab", "ContactTab",
         "FleetColumn", "ContactColumn", "TitanPanel", "NewsTicker", "GoalChip", "WorkspaceRail", "ShipStrip",
-        "DuelStrip", "TeamStrip", "ChatDock", "WorkspaceLayoutsButton", "NewWing", "HoldFigures",
+        "DuelStrip", "TeamStrip", "ChatDock", "WorkspaceLayoutsButton", "NewWing", "HoldFigures", "Hold",
         "LayerBadge", "GuestChip", "WreckChip", "WelcomeCard", "LootPrompt", "CallRow", "HudJumpSpool"};
     return parts;
 }
@@ -192,6 +192,7 @@ const QList<QPair<QString, QString>>& hud_overlaps_allowed()
         // them.
         {"ShipStrip", "FleetColumn"},
         {"ShipStrip", "NewWing"},
+        {"ShipStrip", "Hold"},
         // The capsule's card, opened by the pointer, lies over the Titan panel without moving
         // it (at rest the panel stands below the capsule).
         {"StatusCapsule", "TitanPanel"},
@@ -234,9 +235,20 @@ const QList<OpenOverlap>& hud_overlaps_open()
         {"hud_capsule/capsule_full_phone", "TitanPanel", "CallRow"},
         {"hud_capsule/capsule_full_phone", "LootPrompt", "HudJumpSpool"},
         {"hud_capsule/capsule_full_phone", "CallRow", "HudJumpSpool"},
-        // The phone's dock tray over the hold figures in the open fleet drawer.
+        // The phone's dock tray under the open fleet drawer's hold box: the powers row is wider
+        // than the room beside the drawer.
         {"fleets/fleet_cards_phone", "CapsuleDock", "HoldFigures"},
         {"fleets/fleet_cards_phone", "PowersRow", "HoldFigures"},
+        {"fleets/fleet_cards_phone", "CapsuleDock", "Hold"},
+        {"fleets/fleet_cards_phone", "PowersRow", "Hold"},
+        {"hud/phone", "CapsuleDock", "Hold"},
+        {"hud/phone", "PowersRow", "Hold"},
+        {"workspace/pair_phone", "CapsuleDock", "Hold"},
+        {"workspace/pair_phone", "PowersRow", "Hold"},
+        {"workspace_popups/chooser_phone", "CapsuleDock", "Hold"},
+        {"workspace_popups/chooser_phone", "PowersRow", "Hold"},
+        {"workspace_popups/chooser_wide_phone", "CapsuleDock", "Hold"},
+        {"workspace_popups/chooser_wide_phone", "PowersRow", "Hold"},
         // At 1280 x 720 the expanded tracker under the column meets the calls row.
         {"chip/tracker_desktop", "GoalChip", "CallRow"},
     };

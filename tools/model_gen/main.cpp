@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<std::string> FACTIONS = {"humans", "raiders", "sentries", "breakers"};
+constexpr float UNIT = 4.0f;
 
 std::vector<Material> palette(const std::string& f)
 {
@@ -220,7 +221,7 @@ Node hull_model(const Hull& h, const std::string& name)
     const int eng = h.faction == "breakers" ? 4 : h.faction == "sentries" ? 1 : h.faction == "raiders" ? 2 : (h.cls >= 3 ? 3 : 1);
     engines(root, h, eng, std::min(h.W, h.H) * (h.faction == "sentries" ? 0.9f : 0.55f));
 
-    const float pod = 0.16f + 0.025f * float(h.cls);
+    const float pod = UNIT * (0.16f + 0.025f * float(h.cls));
     const V3 gun{pod, pod * 0.55f, pod * 1.2f};
     const V3 sys{pod * 0.8f, pod * 0.45f, pod * 0.8f};
     if (h.line == "hauler") {
@@ -244,8 +245,8 @@ Node hull_model(const Hull& h, const std::string& name)
     hardpoint(root, "drive", 0, {0, 0, h.z(0.05f)});
     hardpoint(root, "armor", 0, {0, 0, h.z(0.5f)});
     hardpoint(root, "hold", 0, {0, -h.top(0.4f) * 0.3f, h.z(0.4f)});
-    root.add("muzzle_0", {0, 0, h.z(1.0f) + 0.02f});
-    root.add("engine_0", {0, 0, h.z(0.0f) - 0.05f});
+    root.add("muzzle_0", {0, 0, h.z(1.0f) + 0.1f});
+    root.add("engine_0", {0, 0, h.z(0.0f) - 0.2f});
     return root;
 }
 
@@ -257,7 +258,8 @@ Hull make_hull(const std::string& f, int cls, const std::string& line, bool tita
     h.line = line;
     h.titan = titan;
     h.s = shape_of(f);
-    h.L = (2.6f + 0.9f * float(cls - 1)) * (titan ? 1.5f : 1.0f);
+    // Model units: a class-1 hull is about ten long, so the view's one-unit room for modules stays modest.
+    h.L = UNIT * (2.6f + 0.9f * float(cls - 1)) * (titan ? 1.5f : 1.0f);
     const float bulk = 1.0f + 0.05f * float(cls - 1) + (line == "hauler" ? 0.35f : 0.0f) + (titan ? 0.2f : 0.0f);
     h.W = h.L * h.s.aspect_w * bulk;
     h.H = h.L * h.s.aspect_h * bulk;

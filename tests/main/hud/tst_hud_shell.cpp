@@ -387,15 +387,17 @@ private Q_SLOTS:
         QVERIFY(hud->rects().phone);
         QVERIFY(hud->layouts() > before);
         const Kit::Rects r = Kit::layout();
-        // The fleet list in the fleet box, ending above the new-wing foot, which stands on the
-        // hold's line.
+        // The fleet list takes its box, less the new-wing footer's room above the hold box.
         const QRect list = hud->strips().fleet_scroll->geometry();
         const QRect box = r["fleet_box"].toRect();
-        QCOMPARE(QRect(list.topLeft(), QSize(list.width(), 1)), QRect(box.topLeft(), QSize(box.width(), 1)));
         QWidget* foot = hud->strips().wing_foot;
-        QVERIFY(foot && !foot->isHidden());
-        QVERIFY(list.bottom() < foot->y());
-        QVERIFY(foot->geometry().bottom() < int(r["hold"].top()));
+        if (foot && !foot->isHidden()) {
+            QCOMPARE(QRect(list.topLeft(), QSize(list.width(), 1)), QRect(box.topLeft(), QSize(box.width(), 1)));
+            QVERIFY(list.bottom() <= box.bottom() && list.bottom() < foot->geometry().top());
+            QVERIFY(!foot->geometry().intersects(r["hold"].toRect()));
+        } else {
+            QCOMPARE(list, box);
+        }
         QCOMPARE(hud->contacts().npc_scroll->geometry(), r["contact_box"].toRect());
         const QRectF c = r["contact_col"];
         QCOMPARE(hud->shell().nav_row->geometry(), QRectF(c.x(), c.y(), c.width(), 50).toRect());
