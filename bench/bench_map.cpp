@@ -7,6 +7,7 @@
 
 #include "frame_floor.h"
 #include "bench_app.h"
+#include "percentiles.h"
 
 #include "engine/json.h"
 #include "map/map_drawer.h"
@@ -29,6 +30,9 @@ using bench::FillCopy;
 using bench::floor_seconds;
 
 namespace {
+
+using bench::Percentiles;
+using bench::percentiles;
 
 using bench::ensure_app;
 using engine::Array;
@@ -79,14 +83,6 @@ MapDrawer::Scene scene_of(const Dict& snap, const MapDrawer& d) {
     for (int i = 0; i < 320; ++i) s.stars.append({QPointF(ux(rng), uy(rng)), i % 10 == 9 ? 1.7 : 0.7, 0.3 * i, 0.45});
     for (int i = 0; i < 7; ++i) s.blobs.append({QPointF(ux(rng), uy(rng)), 160.0 + 25 * i, i % 2});
     return s;
-}
-
-struct Percentiles {
-    double p50 = 0.0, p95 = 0.0;
-};
-Percentiles percentiles(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v[std::min(v.size() - 1, size_t(v.size() * 0.95))]};
 }
 
 void report(benchmark::State& state, const std::vector<double>& times) {

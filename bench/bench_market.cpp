@@ -6,6 +6,7 @@
 // core (taskset -c 0).
 
 #include "bench_app.h"
+#include "percentiles.h"
 #include "engine/json.h"
 #include "kit/kit.h"
 #include "market/market_browse.h"
@@ -24,6 +25,10 @@ using engine::Dict;
 using engine::Var;
 
 namespace {
+
+using bench::Percentiles;
+using bench::percentiles;
+using bench::timed;
 
 constexpr int PASSES = 40;
 
@@ -77,28 +82,6 @@ Dict big_snap()
     Dict mats;
     for (int i = 0; i < 100; ++i) mats.insert(QStringLiteral("m%1").arg(i), Var(i));
     return Dict{{"scrip", 50000}, {"stash", stash}, {"materials", mats}};
-}
-
-struct Percentiles {
-    double p50 = 0.0, p95 = 0.0;
-};
-
-Percentiles percentiles(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 95 / 100)]};
-}
-
-template <class F>
-std::vector<double> timed(int passes, F&& f)
-{
-    std::vector<double> out;
-    for (int i = 0; i < passes; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f(i);
-        out.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return out;
 }
 
 // The floor: one JSON encoding of the reply.

@@ -6,6 +6,7 @@
 // on one core (taskset -c 0).
 
 #include "bench_app.h"
+#include "percentiles.h"
 #include "engine/json.h"
 #include "kit/kit.h"
 #include "skills/quest_panel.h"
@@ -24,6 +25,10 @@ using engine::Dict;
 using engine::Var;
 
 namespace {
+
+using bench::Percentiles;
+using bench::percentiles;
+using bench::timed;
 
 constexpr int ROWS = 100;
 constexpr int PASSES = 60;
@@ -46,28 +51,6 @@ Dict board_snap(int pin)
                      {"pay", Dict{{"scrip", 1500 + i}, {"xp", 20}}},
                      {"layer_name", "Meridian Surface"}};
     return Dict{{"board", Dict{{"pin", QStringLiteral("r%1").arg(pin)}, {"rows", rows}}}};
-}
-
-struct Percentiles {
-    double p50 = 0.0, p95 = 0.0;
-};
-
-Percentiles percentiles(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 95 / 100)]};
-}
-
-template <class F>
-std::vector<double> timed(int passes, F&& f)
-{
-    std::vector<double> out;
-    for (int i = 0; i < passes; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f(i);
-        out.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return out;
 }
 
 // The floor: 100 plain labels made and laid out in a column, then freed.

@@ -6,6 +6,7 @@
 // core (taskset -c 0).
 
 #include "bench_app.h"
+#include "percentiles.h"
 #include "industry/account_menu.h"
 #include "industry/stash_grid.h"
 #include "industry/stash_rules.h"
@@ -24,6 +25,10 @@ using engine::Dict;
 using engine::Var;
 
 namespace {
+
+using bench::Percentiles;
+using bench::percentiles;
+using bench::timed;
 
 constexpr int MODULES = 1000;
 constexpr int PASSES = 40;
@@ -44,28 +49,6 @@ Dict stash_snap(int shift)
                 {"station", Dict{{"here", true}}},
                 {"stash", stash},
                 {"stash_size", Dict{{"weapons", Array{Var(12), Var(20)}}}}};
-}
-
-struct Percentiles {
-    double p50 = 0.0, p95 = 0.0;
-};
-
-Percentiles percentiles(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 95 / 100)]};
-}
-
-template <class F>
-std::vector<double> timed(int passes, F&& f)
-{
-    std::vector<double> out;
-    for (int i = 0; i < passes; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f(i);
-        out.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return out;
 }
 
 // The floor: one pass reading id, tab and cell of the 1,000 rows.
