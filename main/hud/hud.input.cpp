@@ -42,7 +42,11 @@ void Hud::_build_input()
                     auto* ws = workspace_;
                     return ws && ws->_run_workspace_key(key);
                 },
-                [this] { strips_.command_left = std::max(strips_.command_left, UnclaimedInput::COMMAND_HOLD_S); }});
+                [this] { strips_.command_left = std::max(strips_.command_left, UnclaimedInput::COMMAND_HOLD_S); },
+                [this] {
+                    auto* ws = workspace_;
+                    return ws && ws->screens.in_front(QStringLiteral("fitting")) && ws->fitting_port().activate_focused_stat();
+                }});
 }
 
 EscapeLadder::Situation Hud::_escape_situation() const

@@ -14,7 +14,8 @@
 using engine::Dict;
 
 namespace {
-// The workspace's way into the fitting sheet: stat focus and the peek's pointer dwell.
+// The workspace's way into the fitting sheet: stat focus, Enter on a stat, the header's
+// Search and the peek's pointer dwell.
 class FittingPort : public WorkspaceFittingPort {
 public:
     explicit FittingPort(std::weak_ptr<HudFitting> fit) : fit_(std::move(fit)) {}
@@ -26,6 +27,15 @@ public:
     {
         FittingPanel* p = panel();
         return p && p->has_stat_focus();
+    }
+    bool activate_focused_stat() override
+    {
+        FittingPanel* p = panel();
+        return p && p->activate_focused_stat();
+    }
+    void set_workspace_search_in_header(bool on) override
+    {
+        if (FittingPanel* p = panel()) p->set_workspace_search_in_header(on);
     }
     void suppress_workspace_pointer_preview(QWidget* control) override
     {

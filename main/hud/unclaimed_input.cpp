@@ -28,6 +28,7 @@ bool UnclaimedInput::key(const QKeyEvent& event) {
     }
     if (root_.map()->_typing()) return false;
     if ((event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && root_.logged()) {
+        if (calls_.enter_on_screen && calls_.enter_on_screen()) return true;
         if (calls_.open_chat) calls_.open_chat();
         return true;
     }

@@ -34,6 +34,8 @@ public:
     virtual void focus_stat_details() {}
     // Whether the stat details hold the keyboard focus.
     virtual bool has_stat_focus() const { return false; }
+    // Enter on a focused stat opens its details; true when it did.
+    virtual bool activate_focused_stat() { return false; }
     // The phone's Search stands in the sheet's own header while the history bar offers it.
     virtual void set_workspace_search_in_header(bool on) {}
     // Drops a pointer-dwell preview aimed at this control (a peek shows for it instead).

@@ -2,7 +2,9 @@
 // `card` and shows the sheet on the asked ship, the sheet's signals reach the server as the
 // wiring table says (the item card's stand-in records what it is asked), its refusals make no
 // toast while it shows, the fan-out step feeds it only while it shows, the ship the root node
-// takes follows into it, and its history context is the shown ship.
+// takes follows into it, and its history context is the shown ship. F6 gives a stat the focus
+// and Enter opens its details (the chat otherwise); on a phone the history bar's Search seated
+// in the sheet's header turns its loading line into "Updating".
 
 #include "hud_scene.h"
 
@@ -12,11 +14,14 @@
 #include "fitting/item_card.h"
 #include "fitting/recording_item_card.h"
 #include "fitting/slot_well.h"
+#include "fitting/stat_sheet.h"
+#include "kit/platform.h"
 #include "main/hud/hud_fitting.h"
 #include "main/workspace/root_workspace.h"
 #include "tests/support/click_at.h"
 #include "tests/support/test_user.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -196,6 +201,62 @@ private Q_SLOTS:
         const int hidden_built = panel->rebuilds();
         hud->_refresh();
         QCOMPARE(panel->rebuilds(), hidden_built);
+    }
+
+    // F6 opens the sheet with a stat focused: Enter opens that stat's details and leaves the
+    // chat shut; with no stat focused Enter opens the chat as anywhere else.
+    void enter_opens_the_focused_stat()
+    {
+        HudScene s(QSize(1920, 1080), true);
+        s.enter_game();
+        FittingPanel* panel = fitting_of(s);
+        s.window.activateWindow();
+        QTest::keyClick(&s.window, Qt::Key_F6);
+        s.settle();
+        QVERIFY(panel->isVisible());
+        QVERIFY(panel->has_stat_focus());
+        QWidget* stat = QApplication::focusWidget();
+        QVERIFY(stat && panel->isAncestorOf(stat));
+        QVERIFY(!panel->stat_details() || !panel->stat_details()->isVisible());
+        QTest::keyClick(stat, Qt::Key_Return);
+        s.settle();
+        QVERIFY(panel->stat_details() && panel->stat_details()->isVisible());
+        QVERIFY2(!s.chat->open, qPrintable(s.chat->asked.join(" | ")));
+        // Escape closes the details; with the focus on no stat Enter goes to the chat.
+        QTest::keyClick(&s.window, Qt::Key_Escape);
+        s.settle();
+        QVERIFY(!panel->stat_details()->isVisible());
+        QVERIFY(panel->isVisible());
+        if (QWidget* fw = QApplication::focusWidget()) fw->clearFocus();
+        QVERIFY(!panel->has_stat_focus());
+        QTest::keyClick(&s.window, Qt::Key_Enter, Qt::KeypadModifier);
+        s.settle();
+        QVERIFY(s.chat->open);
+        QVERIFY(!panel->stat_details()->isVisible());
+    }
+
+    // Last: the phone's forced view stays with the kit for the rest of the run. The history
+    // bar seats in the sheet's header with its Search; the sheet's loading line then reads
+    // "Updating", and the Search there is the control a press at its centre hits.
+    void phone_search_in_the_header()
+    {
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        HudScene s(QSize(800, 480), true);
+        s.enter_game();
+        RootWorkspace* ws = s.hud()->workspace();
+        FittingPanel* panel = fitting_of(s);
+        ws->open(QStringLiteral("fitting"), {});
+        s.settle();
+        QVERIFY(panel->isVisible());
+        auto* search = s.window.findChild<QWidget*>(QStringLiteral("WorkspaceSearchButton"));
+        QVERIFY(search && search->isVisible());
+        QVERIFY(panel->isAncestorOf(search));
+        auto* loading = panel->findChild<QLabel*>(QStringLiteral("PhonePreviewLoading"));
+        QVERIFY(loading);
+        QCOMPARE(loading->text(), QStringLiteral("Updating"));
+        QVERIFY(!loading->toolTip().isEmpty());
+        QWidget* hit = widget_at(&s.window, centre_in(search, &s.window));
+        QVERIFY(hit == search || search->isAncestorOf(hit));
     }
 };
 
