@@ -67,11 +67,23 @@ CallRowSeat::Seat CallRowSeat::place(const Inputs& in)
             if (in.own_hex.top() - edge - h >= in.cap_foot + edge)
                 places << QRectF(f.left(), in.own_hex.top() - edge - h, f.width(), h);
         }
+        bool seated = false;
         for (const QRectF& p : places) {
             const QRectF c = narrowed(p);
             if (c.width() >= in.side_width && !covered(c) && !over_hex(c)) {
                 r = c;
+                seated = true;
                 break;
+            }
+        }
+        // Too tight for the side form everywhere (a Titan panel and a goal chip beside it): the
+        // full form in the first clear room that takes its least width, its lines cut short.
+        if (!seated && in.least_width > 0.0) {
+            for (const QRectF& p : places) {
+                const QRectF c = narrowed(p);
+                if (c.width() >= in.least_width && !covered(c) && !over_hex(c)) {
+                    return Seat{c, false};
+                }
             }
         }
     }

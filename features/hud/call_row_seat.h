@@ -26,6 +26,7 @@ public:
         double cap_foot = 0.0;
         QSizeF row;              // the row's own size
         double side_width = 0.0;  // the row's least width in its side form
+        double least_width = 0.0; // the row's least width in its full form (lines cut short)
         QRectF own_hex;           // the own hex on screen; empty when none
         // What the row keeps clear of (the frame's top column, the spool, the goal chip): on
         // a phone it stands beside them where its side form has the room, else back over the

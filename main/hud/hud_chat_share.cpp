@@ -320,6 +320,7 @@ QRectF HudChatShare::call_row_rect()
     in.cap_foot = hud_._cap_foot();
     in.row = QSizeF(call_row_->sizeHint().expandedTo(call_row_->minimumSizeHint()));
     in.side_width = call_row_->side_minimum_width();
+    in.least_width = call_row_->minimumSizeHint().width();
     in.own_hex = hud_._own_hex_screen();
     Hud* h = &hud_;
     in.danger = [h](const QRectF& rect) { return h->_danger_under(rect, true); };

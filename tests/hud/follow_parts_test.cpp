@@ -429,6 +429,9 @@ private Q_SLOTS:
         QTest::newRow("phone: the frame's width over the loot prompt") << true << "loot" << QRectF(0, 562, 1000, 30) << false;
         QTest::newRow("phone: beside the own hex, the wider side") << true << "hex" << QRectF(0, 602, 472, 30) << true;
         QTest::newRow("phone: above the own hex") << true << "hex wide" << QRectF(0, 462, 1000, 30) << false;
+        // A panel on the row's line leaves too little room for the side form (700 px here).
+        QTest::newRow("phone: beside a panel in the full form, cut short") << true << "panel" << QRectF(408, 602, 592, 30) << false;
+        QTest::newRow("phone: no room beside a panel even cut short") << true << "panel tight" << QRectF(0, 602, 1000, 30) << false;
     }
     void the_call_row_seat()
     {
@@ -453,6 +456,11 @@ private Q_SLOTS:
         }
         if (setup == "hex") in.own_hex = QRectF(480, 590, 100, 90);
         if (setup == "hex wide") in.own_hex = QRectF(40, 500, 900, 150);
+        if (setup.startsWith("panel")) {
+            in.keep_out << QRectF(0, 400, 400, 250);
+            in.side_width = 700;
+            in.least_width = setup == "panel" ? 200 : 650;
+        }
         const CallRowSeat::Seat seat = CallRowSeat::place(in);
         QTEST(seat.rect, "rect");
         QTEST(seat.side, "side");
