@@ -88,26 +88,26 @@ int MarketBook::span_days(const Array& history)
     return int(qAbs(first.daysTo(last))) + 1;
 }
 
-QString MarketBook::spec_column(const QString& spec)
+QString MarketBook::key_column(const QString& sort_key)
 {
-    const QString col = spec.section(u':', 0, 0);
-    return BOOK_COLUMNS.contains(col) && spec.contains(u':') ? col : QString();
+    const QString col = sort_key.section(u':', 0, 0);
+    return BOOK_COLUMNS.contains(col) && sort_key.contains(u':') ? col : QString();
 }
 
-bool MarketBook::spec_ascending(const QString& spec) { return spec.section(u':', 1) == QLatin1String("asc"); }
+bool MarketBook::key_ascending(const QString& sort_key) { return sort_key.section(u':', 1) == QLatin1String("asc"); }
 
-QString MarketBook::next_spec(const QString& spec, const QString& column)
+QString MarketBook::next_sort_key(const QString& sort_key, const QString& column)
 {
-    if (spec == column + QStringLiteral(":asc")) return column + QStringLiteral(":desc");
+    if (sort_key == column + QStringLiteral(":asc")) return column + QStringLiteral(":desc");
     return column + QStringLiteral(":asc");
 }
 
-Array MarketBook::sorted(const Array& rows, bool sells, const QString& spec, bool dur_shown)
+Array MarketBook::sorted(const Array& rows, bool sells, const QString& sort_key, bool dur_shown)
 {
-    QString col = spec_column(spec);
+    QString col = key_column(sort_key);
     if (col == QLatin1String("dur") && !(sells && dur_shown)) col.clear();
     if (col.isEmpty()) return rows;
-    const bool asc = spec_ascending(spec);
+    const bool asc = key_ascending(sort_key);
     QList<Var> list(rows.begin(), rows.end());
     const auto key = [&](const Var& v) -> Var {
         const Dict r = v.to_dict();
@@ -126,17 +126,17 @@ Array MarketBook::sorted(const Array& rows, bool sells, const QString& spec, boo
     return Array(list);
 }
 
-Array MarketBook::with_broker(const Array& rows, bool sells, qint64 broker_price, const QString& spec)
+Array MarketBook::with_broker(const Array& rows, bool sells, qint64 broker_price, const QString& sort_key)
 {
     Array out = rows;
     const Var entry(Dict{{"broker", true}, {"price", broker_price}, {"left", 0}});
-    const QString col = spec_column(spec);
+    const QString col = key_column(sort_key);
     if (!col.isEmpty() && col != QLatin1String("price")) {
         out.append(entry);
         return out;
     }
-    // Ascending on Sellers and descending on Buyers without a spec; a price spec's own direction.
-    const bool asc = col.isEmpty() ? sells : spec_ascending(spec);
+    // Ascending on Sellers and descending on Buyers without a sort key; a price key's own direction.
+    const bool asc = col.isEmpty() ? sells : key_ascending(sort_key);
     qsizetype at = out.size();
     for (qsizetype i = 0; i < out.size(); ++i) {
         const qint64 p = out.at(i).get_int(K_PRICE);

@@ -38,15 +38,15 @@ public:
     // Calendar days from the first to the last history day, both counted; 0 without history.
     static int span_days(const engine::Array& history);
 
-    // The sort spec's column when it names one of the five ("price:asc" gives "price").
-    static QString spec_column(const QString& spec);
-    static bool spec_ascending(const QString& spec);
-    // The spec after a press on a column's head: ascending, or descending when it was ascending.
-    static QString next_spec(const QString& spec, const QString& column);
-    // The rows of one card in display order; a `dur` spec sorts only a Sellers card with Dur.
-    static engine::Array sorted(const engine::Array& rows, bool sells, const QString& spec, bool dur_shown);
+    // The sort key's column when it names one of the five ("price:asc" gives "price").
+    static QString key_column(const QString& sort_key);
+    static bool key_ascending(const QString& sort_key);
+    // The sort key after a press on a column's head: ascending, or descending when it was ascending.
+    static QString next_sort_key(const QString& sort_key, const QString& column);
+    // The rows of one card in display order; a `dur` sort key sorts only a Sellers card with Dur.
+    static engine::Array sorted(const engine::Array& rows, bool sells, const QString& sort_key, bool dur_shown);
     // The broker pseudo-row {broker, price, left 0} joined where its price belongs.
-    static engine::Array with_broker(const engine::Array& rows, bool sells, qint64 broker_price, const QString& spec);
+    static engine::Array with_broker(const engine::Array& rows, bool sells, qint64 broker_price, const QString& sort_key);
     // A row the pilot cannot buy: an `owned` sell row, or the broker's sell row on an owned book.
     static bool owned_row(const engine::Dict& row, bool sells, bool book_owned);
     // The index of the highlighted row in display order; -1 for none.

@@ -185,8 +185,9 @@ bool MarketBrowse::_groups(QTreeWidgetItem* parent, const Var& holder)
 
 void MarketBrowse::_lazy(QTreeWidgetItem* row, const Var& data)
 {
-    auto* stub = new QTreeWidgetItem(row);
-    stub->setFlags(Qt::NoItemFlags);
+    // An empty child gives the row its expand arrow until it is filled.
+    auto* filler = new QTreeWidgetItem(row);
+    filler->setFlags(Qt::NoItemFlags);
     lazy_.insert(row, data);
     row->setExpanded(false);
 }

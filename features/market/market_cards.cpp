@@ -123,9 +123,9 @@ QWidget* MarketCards::card(const Context& c, bool sells, bool wide, bool dur)
     if (dur) cols << 4;
     if (wide) cols << 3;
 
-    const QString spec = c.spec;
-    Array shown = MarketBook::sorted(rows, sells, spec, dur);
-    if (has_broker) shown = MarketBook::with_broker(shown, sells, broker.get_int(side_key), MarketBook::spec_column(spec) == QLatin1String("dur") && !(sells && dur) ? QString() : spec);
+    const QString sort_key = c.sort_key;
+    Array shown = MarketBook::sorted(rows, sells, sort_key, dur);
+    if (has_broker) shown = MarketBook::with_broker(shown, sells, broker.get_int(side_key), MarketBook::key_column(sort_key) == QLatin1String("dur") && !(sells && dur) ? QString() : sort_key);
     const int best = MarketBook::best_index(shown, sells, owned_book);
 
     // Widths: the larger of the base and the widest text, each column at least its head.
@@ -155,7 +155,7 @@ QWidget* MarketCards::card(const Context& c, bool sells, bool wide, bool dur)
         for (int k : cols) {
             QString text = head_name(k, sells, c.desktop);
             const QString column = MarketBook::BOOK_COLUMNS.at(k);
-            if (MarketBook::spec_column(spec) == column) text += MarketBook::spec_ascending(spec) ? QStringLiteral(" asc") : QStringLiteral(" desc");
+            if (MarketBook::key_column(sort_key) == column) text += MarketBook::key_ascending(sort_key) ? QStringLiteral(" asc") : QStringLiteral(" desc");
             auto* b = Kit::button(text.toUpper(), head_tip(k, sells), QStringLiteral("quiet"));
             b->setObjectName(QStringLiteral("Head_") + column);
             b->setFocusPolicy(Qt::NoFocus);

@@ -20,7 +20,7 @@ public:
         bool folded = false;
         bool narrow = false;
         bool phone = false;
-        QString spec;      // the Browse tab's sort spec
+        QString sort_key;      // the Browse tab's sort key
         QString picked;    // the picked sell order
         std::function<void(const QString& column)> sort;
         std::function<void(const QString& order_id)> pick;

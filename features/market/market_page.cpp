@@ -298,7 +298,7 @@ bool MarketPage::probe(const Dict& book, const MarketLayout& layout)
     c.desktop = layout.desktop;
     c.folded = false;
     c.narrow = layout.narrow;
-    c.spec = state_.sort_spec(QStringLiteral("browse"));
+    c.sort_key = state_.sort_key(QStringLiteral("browse"));
     QWidget* row = MarketCards::books_row(c);
     row->ensurePolished();
     const double w = MarketCards::books_width(row);
@@ -386,7 +386,7 @@ void MarketPage::_book(const Dict& book, const MarketLayout& layout, bool phone,
     c.folded = layout.folded;
     c.narrow = layout.narrow;
     c.phone = phone;
-    c.spec = state_.sort_spec(QStringLiteral("browse"));
+    c.sort_key = state_.sort_key(QStringLiteral("browse"));
     c.picked = state_.selected_sell;
     c.sort = sort;
     c.pick = pick;

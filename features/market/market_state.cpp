@@ -86,21 +86,21 @@ MarketState::Role MarketState::note_role(const QString& note, bool refused)
     return Role::Success;
 }
 
-// ---- sort specs ----
+// ---- sort keys ----
 
-QString MarketState::sort_spec(const QString& tab) const
+QString MarketState::sort_key(const QString& tab) const
 {
     const auto it = sorts_.constFind(tab);
     if (it != sorts_.constEnd()) return it.value();
-    const QString spec = engine::settings().value(QStringLiteral("ui"), QStringLiteral("market_%1_sort").arg(tab)).to_text();
-    sorts_.insert(tab, spec);
-    return spec;
+    const QString sort_key = engine::settings().value(QStringLiteral("ui"), QStringLiteral("market_%1_sort").arg(tab)).to_text();
+    sorts_.insert(tab, sort_key);
+    return sort_key;
 }
 
-void MarketState::set_sort_spec(const QString& tab, const QString& spec)
+void MarketState::set_sort_key(const QString& tab, const QString& sort_key)
 {
-    sorts_.insert(tab, spec);
-    engine::settings().set_value(QStringLiteral("ui"), QStringLiteral("market_%1_sort").arg(tab), Var(spec));
+    sorts_.insert(tab, sort_key);
+    engine::settings().set_value(QStringLiteral("ui"), QStringLiteral("market_%1_sort").arg(tab), Var(sort_key));
     engine::settings().flush();
 }
 
@@ -119,7 +119,7 @@ QString MarketState::paint_stamp() const
                       view_.value(K_BOOK),
                       view_.value(K_MINE),
                       view_.value(QStringLiteral("scrip")),
-                      Var(sort_spec(tab_)),
+                      Var(sort_key(tab_)),
                       Var(listing_),
                       Var(l.narrow),
                       Var(stock),

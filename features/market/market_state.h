@@ -78,9 +78,9 @@ public:
     void workspace_present_cache(const engine::Dict& snapshot);
     void publish();
 
-    // ---- sort specs (section "ui", key "market_%s_sort") ----
-    QString sort_spec(const QString& tab) const;
-    void set_sort_spec(const QString& tab, const QString& spec);
+    // ---- sort keys (section "ui", key "market_%s_sort") ----
+    QString sort_key(const QString& tab) const;
+    void set_sort_key(const QString& tab, const QString& sort_key);
 
     // ---- the paint stamp ----
     QString paint_stamp() const;

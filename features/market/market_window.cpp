@@ -192,7 +192,7 @@ void MarketWindow::_build()
     page_.parts.browse = browse_;
     page_.parts.scroll = scroll_;
     page_.sort = [this](const QString& column) {
-        state_.set_sort_spec(QStringLiteral("browse"), MarketBook::next_spec(state_.sort_spec(QStringLiteral("browse")), column));
+        state_.set_sort_key(QStringLiteral("browse"), MarketBook::next_sort_key(state_.sort_key(QStringLiteral("browse")), column));
         state_.repaint(false);
     };
     page_.pick = [this](const QString& id) {

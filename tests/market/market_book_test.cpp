@@ -76,7 +76,7 @@ private Q_SLOTS:
 
     void sorting_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("sort_key");
         QTest::addColumn<bool>("dur_shown");
         QTest::addColumn<QStringList>("order");
         QTest::newRow("server order") << "" << true << QStringList{"B105", "120", "100", "110"};
@@ -86,21 +86,21 @@ private Q_SLOTS:
         QTest::newRow("quality desc") << "quality:desc" << true << QStringList{"100", "110", "120", "B105"};
         QTest::newRow("dur asc") << "dur:asc" << true << QStringList{"110", "100", "120", "B105"};
         QTest::newRow("dur without the column") << "dur:asc" << false << QStringList{"B105", "120", "100", "110"};
-        QTest::newRow("junk spec") << "size:asc" << true << QStringList{"B105", "120", "100", "110"};
+        QTest::newRow("junk sort_key") << "size:asc" << true << QStringList{"B105", "120", "100", "110"};
     }
     // Unsorted, the broker joins before the first row it beats (the server sends price order).
     void sorting()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, sort_key);
         QFETCH(bool, dur_shown);
         QFETCH(QStringList, order);
-        const Array rows = MarketBook::sorted(jd(SELLS).get_array(QStringLiteral("sells")), true, spec, dur_shown);
-        QString placed = spec;
-        if (MarketBook::spec_column(spec) == QLatin1String("dur") && !dur_shown) placed.clear();
+        const Array rows = MarketBook::sorted(jd(SELLS).get_array(QStringLiteral("sells")), true, sort_key, dur_shown);
+        QString placed = sort_key;
+        if (MarketBook::key_column(sort_key) == QLatin1String("dur") && !dur_shown) placed.clear();
         QCOMPARE(prices(MarketBook::with_broker(rows, true, 105, placed)), order);
     }
 
-    // A dur spec leaves the Buyers card in the server's order.
+    // A dur sort_key leaves the Buyers card in the server's order.
     void dur_on_buyers()
     {
         const Array buys = jd(R"({"b":[{"price":70,"left":1,"durability":10},{"price":90,"left":1,"durability":5}]})").get_array(QStringLiteral("b"));
@@ -110,14 +110,14 @@ private Q_SLOTS:
 
     void sort_cycle()
     {
-        QString spec;
-        spec = MarketBook::next_spec(spec, QStringLiteral("price"));
-        QCOMPARE(spec, QStringLiteral("price:asc"));
-        spec = MarketBook::next_spec(spec, QStringLiteral("price"));
-        QCOMPARE(spec, QStringLiteral("price:desc"));
-        spec = MarketBook::next_spec(spec, QStringLiteral("price"));
-        QCOMPARE(spec, QStringLiteral("price:asc"));
-        QCOMPARE(MarketBook::next_spec(spec, QStringLiteral("qty")), QStringLiteral("qty:asc"));
+        QString sort_key;
+        sort_key = MarketBook::next_sort_key(sort_key, QStringLiteral("price"));
+        QCOMPARE(sort_key, QStringLiteral("price:asc"));
+        sort_key = MarketBook::next_sort_key(sort_key, QStringLiteral("price"));
+        QCOMPARE(sort_key, QStringLiteral("price:desc"));
+        sort_key = MarketBook::next_sort_key(sort_key, QStringLiteral("price"));
+        QCOMPARE(sort_key, QStringLiteral("price:asc"));
+        QCOMPARE(MarketBook::next_sort_key(sort_key, QStringLiteral("qty")), QStringLiteral("qty:asc"));
     }
 
     void texts()

@@ -401,18 +401,18 @@ private Q_SLOTS:
         QCOMPARE(r.s.status_text(), QStringLiteral("That Market destination is unavailable."));
     }
 
-    // Sort specs live in the settings file and survive a new state.
-    void sort_specs()
+    // Sort keys live in the settings file and survive a new state.
+    void sort_keys()
     {
         {
             StateRig r;
-            QVERIFY(r.s.sort_spec(QStringLiteral("browse")).isEmpty());
-            r.s.set_sort_spec(QStringLiteral("browse"), QStringLiteral("qty:desc"));
+            QVERIFY(r.s.sort_key(QStringLiteral("browse")).isEmpty());
+            r.s.set_sort_key(QStringLiteral("browse"), QStringLiteral("qty:desc"));
         }
         engine::Settings again(dir_.filePath(QStringLiteral("corvan_settings.cfg")));
         engine::Settings::Use use(again);
         StateRig r;
-        QCOMPARE(r.s.sort_spec(QStringLiteral("browse")), QStringLiteral("qty:desc"));
+        QCOMPARE(r.s.sort_key(QStringLiteral("browse")), QStringLiteral("qty:desc"));
     }
 
     // Stash modules a to d and weapons: each module is filed under its own book.

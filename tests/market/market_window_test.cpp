@@ -353,10 +353,10 @@ private Q_SLOTS:
             QVERIFY(note);
             QCOMPARE(note->text(), QStringLiteral("Showing 40 of 120 orders."));
             QVERIFY(s.press(sellers->findChild<QWidget*>(QStringLiteral("Head_qty"))));
-            QCOMPARE(s.w->state().sort_spec(QStringLiteral("browse")), QStringLiteral("qty:asc"));
+            QCOMPARE(s.w->state().sort_key(QStringLiteral("browse")), QStringLiteral("qty:asc"));
             sellers = s.find(QStringLiteral("Sellers"));
             QVERIFY(s.press(sellers->findChild<QWidget*>(QStringLiteral("Head_qty"))));
-            QCOMPARE(s.w->state().sort_spec(QStringLiteral("browse")), QStringLiteral("qty:desc"));
+            QCOMPARE(s.w->state().sort_key(QStringLiteral("browse")), QStringLiteral("qty:desc"));
             // With a Qty sort the broker row is last on both cards.
             for (const char* card : {"Sellers", "Buyers"}) {
                 QWidget* rows = s.find(QString::fromLatin1(card))->findChild<QWidget*>(QStringLiteral("Rows"));
@@ -365,7 +365,7 @@ private Q_SLOTS:
             }
         }
         Win s;
-        QCOMPARE(s.w->state().sort_spec(QStringLiteral("browse")), QStringLiteral("qty:desc"));
+        QCOMPARE(s.w->state().sort_key(QStringLiteral("browse")), QStringLiteral("qty:desc"));
         s.pick(QStringLiteral("/Materials/Iron"));
         s.w->apply(reply(iron_book()));
         s.frames(3);
