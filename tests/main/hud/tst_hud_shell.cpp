@@ -140,7 +140,7 @@ private Q_SLOTS:
             "PlaceholderHelp", "FleetsPanel", "PlaceholderCharter", "PlaceholderIndustry", "PlaceholderSettings",
             "AccountMenu", "PlaceholderMerchant", "SkillsPanel", "QuestPanel", "LootWindow",
             "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",
-            "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceHistory", "WorkspacePaneRing",
+            "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceHistory", "WorkspacePaneFocus",
             "WorkspaceDivider"};
         for (int pass = 0; pass < 2; ++pass) {
             const QStringList kids = child_names(s.hud()->shell().hud_layer);
