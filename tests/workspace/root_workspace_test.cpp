@@ -5,6 +5,8 @@
 // the history.
 
 #include "engine/settings.h"
+#include "journal/help_panel.h"
+#include "kit/tip_label.h"
 #include "fleets/ship_strip.h"
 #include "kit/kit.h"
 #include "kit/tip_button.h"
@@ -222,6 +224,38 @@ private Q_SLOTS:
         if (!front.isEmpty()) QVERIFY(ws->screens.open(front));
         QVERIFY(ws->screens.open(QStringLiteral("help"), params));
         QCOMPARE(ws->screens.mount_context("help").get_text("topic"), topic);
+    }
+
+    // Help from the rail at its point: the help panel (no placeholder) opens on the topic of the
+    // screen in front, its Tutorial (a quest line stands in the scripted world) opens the quests
+    // screen, and Help again resumes on the topic it was left on.
+    void help_opens_from_the_rail()
+    {
+        Client c;
+        c.enter_game();
+        c.hud()->_refresh();  // the snapshot's spread
+        RootWorkspace* ws = c.ws();
+        QVERIFY(!c.window.findChild<QWidget*>("PlaceholderHelp"));
+        QVERIFY(ws->screens.open(QStringLiteral("fitting")));
+        c.settle();
+        TipButton* help = ws->rail()->item_button(QStringLiteral("help"));
+        QVERIFY(help && help->isVisible());
+        click_at(&c.window, centre_in(help, &c.window));
+        c.settle();
+        auto* panel = qobject_cast<HelpPanel*>(ws->panel_of("help"));
+        QVERIFY(panel && panel->isVisible());
+        QCOMPARE(panel->current_topic(), QString("fitting"));
+        QCOMPARE(panel->header()->text(), QString("Fitting"));
+        TipButton* tutorial = panel->tool_row()->isVisible() ? panel->tutorial_button(false) : panel->tutorial_button(true);
+        QVERIFY(tutorial->isEnabled());
+        click_at(&c.window, centre_in(tutorial, &c.window));
+        c.settle();
+        QVERIFY(c.shown("quests"));
+        QVERIFY(!panel->isVisible());
+        click_at(&c.window, centre_in(help, &c.window));
+        c.settle();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->current_topic(), QString("fitting"));
     }
 
     void pair_park_and_restore()
