@@ -140,9 +140,10 @@ QString HelpCodex::article(const QString& body, int heading_px, const Tones& ton
         }
         lines << line_html(source[i], open, tones);
     }
+    // A one pixel line across the article: a table of one empty row whose only line is 1 px high.
     const QString rule =
-        QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr><td height=\"1\" "
-                       "bgcolor=\"%1\"></td></tr></table>")
+        QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"margin-top:6px; "
+                       "margin-bottom:6px\"><tr><td bgcolor=\"%1\" style=\"font-size:1px\"> </td></tr></table>")
             .arg(tones.rule.name());
     QString joined = lines.join(u'\n');
     // Each empty line (two line feeds in a row, taken left to right) is a rule.
