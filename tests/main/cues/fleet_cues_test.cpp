@@ -254,6 +254,16 @@ void FleetCuesTest::jam()
         QVERIFY(r.played.isEmpty());
         QVERIFY(!r.cues.owned.open(QStringLiteral("jam")));
     }
+    {   // An error naming no request silences the owned lanes and the order cue alike.
+        Rig r;
+        const Dict orders = state(fleet());
+        r.frame(J("{}"), J(jam_state(900)));
+        r.cues.sent(jam, J(jam_state(900)));
+        r.cues.sent(J(R"({"op":"order","kind":"hold","wing":"1"})"), orders);
+        QVERIFY(r.cues.owned.open(QStringLiteral("jam")) && r.cues.order.open());
+        r.cues.drop(QString());
+        QVERIFY(!r.cues.owned.open(QStringLiteral("jam")) && !r.cues.order.open());
+    }
     {   // No snapshot in the last 4000 ms: arms nothing.
         Rig r;
         r.frame(J("{}"), J(jam_state(900)));
