@@ -1,7 +1,8 @@
 // One confirm pass of the confirmation cues: 20 open waits (fits on ships, stash actions and
 // requests fingerprinted by their whole channel) over a snapshot of 40 ships and a 2,000-row
 // stash, none of them proven, so every pass fingerprints all 20 again. Reports p50 and p95 over
-// its passes beside the floor of the same run: writing that snapshot as compact JSON once.
+// its passes beside the floor of the same run: writing that snapshot as compact JSON once. The
+// second row reads an equal snapshot that shares no container with the first.
 // Run it on one core (taskset -c 0).
 
 #include "percentiles.h"
@@ -43,9 +44,12 @@ Dict cue_snap()
                 {"hold", Array()}, {"blueprints", Array()}, {"fittings", Array()}, {"scrip", 1200}, {"log", Array()}};
 }
 
-void BM_cue_confirm_pass_20_waits(benchmark::State& state)
+// fresh: the pass reads an equal snapshot parsed anew (no container shared with the one the
+// waits were taken on), so every comparison walks the values.
+void run(benchmark::State& state, bool fresh)
 {
     const Dict snap = cue_snap();
+    const Dict seen = fresh ? *engine::json::parse_object(engine::json::write(Var(snap))) : snap;
     CueSystem cues{CueEnv{}};
     cues.env.has_sound = [] { return true; };
     cues.env.now = [] { return qint64(1000); };
@@ -59,7 +63,7 @@ void BM_cue_confirm_pass_20_waits(benchmark::State& state)
     // The floor: the snapshot written as compact JSON once.
     const auto floor_runs = timed(PASSES, [&](int) { benchmark::DoNotOptimize(engine::json::write(Var(snap))); });
     for (auto _ : state) {
-        const auto runs = timed(PASSES, [&](int) { cues.confirm(QStringLiteral("goods"), snap); });
+        const auto runs = timed(PASSES, [&](int) { cues.confirm(QStringLiteral("goods"), seen); });
         if (cues.waits().size() != WAITS) state.SkipWithError("a wait left the list");
         const bench::Percentiles p = percentiles(runs);
         const double floor = percentiles(floor_runs).p50;
@@ -71,6 +75,10 @@ void BM_cue_confirm_pass_20_waits(benchmark::State& state)
     }
 }
 
+void BM_cue_confirm_pass_20_waits(benchmark::State& state) { run(state, false); }
+void BM_cue_confirm_pass_20_waits_equal_copy(benchmark::State& state) { run(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_cue_confirm_pass_20_waits)->Iterations(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_cue_confirm_pass_20_waits_equal_copy)->Iterations(1)->Unit(benchmark::kMicrosecond);

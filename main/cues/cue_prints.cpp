@@ -156,11 +156,11 @@ Var CuePrints::cue_pick(const Var& value, const QStringList& path)
 
 QString CuePrints::print(const Var& value) { return engine::json::write_text(value); }
 
-QString CuePrints::cue_op_print(const QString& op, const QString& ship, const QString& by, const Dict& state)
+Var CuePrints::cue_op_value(const QString& op, const QString& ship, const QString& by, const Dict& state)
 {
-    if (HangarCues::is_op(op) || op == QLatin1String("charter_role")) return QString();
+    if (HangarCues::is_op(op) || op == QLatin1String("charter_role")) return Var();
     const std::optional<QStringList> keys = op_keys(op);
-    if (!keys) return cue_print(by, state);
+    if (!keys) return cue_value(by, state);
     Array values;
     const QString SHIPS = QStringLiteral("ships");
     for (const QString& key : *keys) {
@@ -174,13 +174,13 @@ QString CuePrints::cue_op_print(const QString& op, const QString& ship, const QS
             values.append(cue_pick(Var(state), path));
         }
     }
-    return print(Var(values));
+    return Var(values);
 }
 
-QString CuePrints::cue_print(const QString& by, const Dict& state)
+Var CuePrints::cue_value(const QString& by, const Dict& state)
 {
     const bool charter = by == QLatin1String("charter");
-    if (!charter && by != QLatin1String("goods")) return QString();
+    if (!charter && by != QLatin1String("goods")) return Var();
     Array out;
     for (const Var& r : state.value(QStringLiteral("ships")).array()) {
         if (!r.is_dict()) continue;
@@ -196,7 +196,19 @@ QString CuePrints::cue_print(const QString& by, const Dict& state)
         for (const QString& k : CHARTER_KEYS()) c.append(state.value(k));
         out.append(Var(c));
     }
-    return print(Var(out));
+    return Var(out);
+}
+
+QString CuePrints::cue_op_print(const QString& op, const QString& ship, const QString& by, const Dict& state)
+{
+    const Var v = cue_op_value(op, ship, by, state);
+    return v.is_null() ? QString() : print(v);
+}
+
+QString CuePrints::cue_print(const QString& by, const Dict& state)
+{
+    const Var v = cue_value(by, state);
+    return v.is_null() ? QString() : print(v);
 }
 
 QString CuePrints::cue_industry_print(const Dict& view)

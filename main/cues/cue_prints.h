@@ -30,6 +30,11 @@ public:
     static QString print(const engine::Var& value);
     static QString cue_op_print(const QString& op, const QString& ship, const QString& by, const engine::Dict& state);
     static QString cue_print(const QString& by, const engine::Dict& state);
+    // The picked values behind those fingerprints (null where the fingerprint is ""): two
+    // fingerprints are equal exactly when their values are, so the passes compare values and
+    // leave the text unwritten.
+    static engine::Var cue_op_value(const QString& op, const QString& ship, const QString& by, const engine::Dict& state);
+    static engine::Var cue_value(const QString& by, const engine::Dict& state);
     static QString cue_industry_print(const engine::Dict& view);
 
     // The lines added from previous to current; nullopt when unknown.

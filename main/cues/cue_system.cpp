@@ -3,6 +3,7 @@
 #include "main/cues/cue_prints.h"
 #include "sound/hangar_cues.h"
 
+#include <QHash>
 #include <QSet>
 
 using engine::Array;
@@ -26,11 +27,11 @@ bool CueSystem::send_cued(const Dict& op, const QString& cue, const QString& by_
     const bool hangar_op = HangarCues::is_op(name);
     Dict watch;
     if (hangar_op && !cue.isEmpty()) watch = HangarCues::before(op, state);
-    const QString print = by == QLatin1String("industry") ? industry_print_ : CuePrints::cue_op_print(name, ship, by, state);
+    const Var print = by == QLatin1String("industry") ? (industry_print_.isEmpty() ? Var() : Var(industry_print_))
+                                                      : CuePrints::cue_op_value(name, ship, by, state);
     // Taken before the send: the evidence reads the snapshot as it was asked on.
     const Dict evidence = name == QLatin1String("charter_role") ? CuePrints::role_evidence(op, state) : Dict();
-    const QString goods = by == QLatin1String("industry") ? CuePrints::cue_op_print(name, ship, QStringLiteral("goods"), state)
-                                                          : QString();
+    const Var goods = by == QLatin1String("industry") ? CuePrints::cue_op_value(name, ship, QStringLiteral("goods"), state) : Var();
     const bool was_sent = send();
     if (name == QLatin1String("job_cancel")) {
         if (was_sent && env.has_sound() && !cue.isEmpty())
@@ -84,7 +85,7 @@ bool CueSystem::unchanged(const Wait& w, const Dict& state) const
         return !HangarCues::confirmed(w.hangar, state, notes);
     }
     if (w.op == QLatin1String("charter_role")) return !CuePrints::role_confirmed(w.role_evidence, state);
-    return w.print.isEmpty() || w.print == CuePrints::cue_op_print(w.op, w.ship, w.by, state);
+    return w.print.is_null() || w.print == CuePrints::cue_op_value(w.op, w.ship, w.by, state);
 }
 
 void CueSystem::confirm(const QString& by, const Dict& state)
@@ -92,9 +93,31 @@ void CueSystem::confirm(const QString& by, const Dict& state)
     const qint64 now = env.now();
     QList<Wait> stay;
     QSet<QString> played;
+    // Waits of the same request kind and ship watch the same values: each is read once per
+    // pass, and a wait whose fingerprint equals one already judged takes that verdict.
+    struct Judged {
+        QString key;
+        Var print;
+        bool unchanged;
+    };
+    QList<Judged> judged;
+    QHash<QString, Var> values;
+    auto still = [&](const Wait& w) {
+        if (HangarCues::is_op(w.op) || w.op == QLatin1String("charter_role") || w.print.is_null()) return unchanged(w, state);
+        const std::optional<QStringList> keys = CuePrints::op_keys(w.op);
+        const QString key = (keys ? keys->join(QLatin1Char(',')) : QStringLiteral("*") + w.by) + QLatin1Char('|') +
+                            (keys && keys->join(QString()).contains(QLatin1String("ships.")) ? w.ship : QString());
+        for (const Judged& j : judged)
+            if (j.key == key && j.print == w.print) return j.unchanged;
+        auto it = values.constFind(key);
+        if (it == values.constEnd()) it = values.insert(key, CuePrints::cue_op_value(w.op, w.ship, w.by, state));
+        const bool same = w.print == *it;
+        judged.append(Judged{key, w.print, same});
+        return same;
+    };
     for (const Wait& w : waits_) {
         if (now - w.at > CueEnv::CUE_WAIT_MS) continue;
-        if (w.by != by || unchanged(w, state)) {
+        if (w.by != by || still(w)) {
             stay.append(w);
             continue;
         }
@@ -122,15 +145,15 @@ void CueSystem::answer(const QString& by, bool ok, const QString& now_print)
     while (i < waits_.size() && waits_[i].by != by) ++i;
     if (i >= waits_.size()) return;
     Wait w = waits_.takeAt(i);
-    if (by == QLatin1String("industry") && (CuePrints::GOODS_SETTLED().contains(w.op) || w.print.isEmpty()) &&
-        !w.goods.isEmpty()) {
+    if (by == QLatin1String("industry") && (CuePrints::GOODS_SETTLED().contains(w.op) || w.print.is_null()) &&
+        !w.goods.is_null()) {
         // The goods pass confirms it from the snapshot, within the same window.
         w.by = QStringLiteral("goods");
         w.print = w.goods;
         waits_.append(w);
         return;
     }
-    if (ok && !w.cue.isEmpty() && (now_print.isEmpty() || (!w.print.isEmpty() && w.print != now_print)))
+    if (ok && !w.cue.isEmpty() && (now_print.isEmpty() || (!w.print.is_null() && w.print.text() != now_print)))
         env.play(w.cue, SfxMix::NO_PLACE);
 }
 

@@ -26,9 +26,11 @@ public:
         QString cue;
         QString by;
         qint64 at = 0;
-        QString print;
+        // The fingerprint at the send: the picked values (goods and charter), the industry
+        // view's fingerprint text (industry), null when empty.
+        engine::Var print;
         engine::Dict hangar;
-        QString goods;
+        engine::Var goods;
         engine::Dict role_evidence;
     };
 
