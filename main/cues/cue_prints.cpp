@@ -277,6 +277,13 @@ double CuePrints::scan_stamp(const Var& value)
     return std::isfinite(d) && d > 0.0 ? d : 0.0;
 }
 
+Var CuePrints::blip_cell(const Dict& state, const QString& id)
+{
+    for (const Var& r : state.value(QStringLiteral("blips")).array())
+        if (r.is_dict() && text_of(r.get(QStringLiteral("id"))) == id) return r.get(QStringLiteral("cell"));
+    return Var();
+}
+
 Dict CuePrints::role_fact(const Var& charter, const QString& member)
 {
     const Var& members = charter.get(QStringLiteral("members"));

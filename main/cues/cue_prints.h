@@ -42,6 +42,8 @@ public:
     // The lead ship row; nullopt when none.
     static std::optional<engine::Dict> crown(const engine::Var& rows);
     static double scan_stamp(const engine::Var& value);
+    // The `cell` of the first `blips` row whose id (as text) is id; null when none.
+    static engine::Var blip_cell(const engine::Dict& state, const QString& id);
 
     // charter_role: the evidence taken at the send (empty when none) and its proof.
     static engine::Dict role_evidence(const engine::Dict& op, const engine::Dict& state);

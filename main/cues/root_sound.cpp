@@ -1,6 +1,6 @@
 #include "main/cues/root_sound.h"
 
-#include "kit/platform.h"
+#include "kit/kit.h"
 #include "main/core/root_core.h"
 #include "sound/sfx.h"
 
@@ -18,14 +18,12 @@ void RootSound::create_sfx(RootCore& root)
     node->setObjectName(QStringLiteral("sfx"));
     sfx_ = node;
     node->enter();
-    // Not while running without a display.
-    if (!Platform::headless()) {
-        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QPointer<Sfx> s(node);
-            focus_ = QObject::connect(app, &QGuiApplication::applicationStateChanged, node, [s](Qt::ApplicationState st) {
-                if (s) s->focus_changed(st == Qt::ApplicationActive);
-            });
-        }
+    // Not while the interface is quiet (no display, self-check and screenshot runs).
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QPointer<Sfx> s(node);
+        focus_ = QObject::connect(app, &QGuiApplication::applicationStateChanged, node, [s](Qt::ApplicationState st) {
+            if (s && !Kit::quiet_ui()) s->focus_changed(st == Qt::ApplicationActive);
+        });
     }
 }
 

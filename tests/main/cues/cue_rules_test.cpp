@@ -76,6 +76,9 @@ void CueRulesTest::fingerprints()
     QCOMPARE(CuePrints::cue_industry_print(V(R"({"jobs":[{"id":"j","left":3},7],"queue":[1]})").dict()),
              QStringLiteral(R"([{"id":"j"},[1],null,null,null,null])"));
     QCOMPARE(CuePrints::text_of(V("7.0")), QStringLiteral("7"));
+    const Dict blips = V(R"({"blips":[{"id":4,"cell":[1,2]},{"id":"4","cell":[3,4]}]})").dict();
+    QCOMPARE(CuePrints::print(CuePrints::blip_cell(blips, QStringLiteral("4"))), QStringLiteral("[1,2]"));
+    QVERIFY(CuePrints::blip_cell(blips, QStringLiteral("5")).is_null());
     QCOMPARE(CuePrints::text_of(V("null")), QString());
 }
 
