@@ -175,6 +175,8 @@ public:
     virtual bool skills_by_doing() { return false; }
     // A balance block of a new generation arrived.
     virtual void balance_changed() {}
+    // New help or gear content was stored: the help panel loads it again.
+    virtual void help_reload() {}
     // The sheet that takes the refusals of its own requests, while it shows.
     virtual bool sheet_visible(Sheet sheet) { return false; }
     virtual void sheet_refuse(Sheet sheet, const QString& reason) {}

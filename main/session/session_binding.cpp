@@ -20,6 +20,8 @@ void RootSessionHooks::content_store(const QString& kind, const QString& hash, c
     LiveContent::store(kind, hash, data);
 }
 
+void RootSessionHooks::help_reload() { root_.hooks.hud->help_reload(); }
+
 void RootSessionHooks::sync_balance(const Dict& snap_msg) {
     // A new generation: the HUD asks its open sheets for their server-computed numbers again.
     if (snap_msg.contains(QStringLiteral("balance")) && BalanceValues::update(snap_msg.value(QStringLiteral("balance"))))

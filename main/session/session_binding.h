@@ -17,6 +17,7 @@ public:
 
     QStringList content_wanted(const engine::Var& versions) override;
     void content_store(const QString& kind, const QString& hash, const engine::Dict& data) override;
+    void help_reload() override;
     void sync_balance(const engine::Dict& snap_msg) override;
 
     bool picker_pending() const override;
