@@ -4,6 +4,7 @@
 #include "art/live_content.h"
 #include "art/sheet_codex_parts.h"
 #include "engine/frame_loop.h"
+#include "journal/gear_guide.h"
 #include "journal/help_codex.h"
 #include "kit/kit.h"
 #include "kit/kit_boxes.h"
@@ -172,6 +173,13 @@ void HelpPanel::_build()
     article_->viewport()->setAutoFillBackground(false);
     article_->setStyleSheet(QStringLiteral("background: transparent;"));
     read->addWidget(article_, 1);
+    gear_scroll_ = new QScrollArea(reader);
+    gear_scroll_->setObjectName(QStringLiteral("GearGuideScroll"));
+    gear_scroll_->setWidgetResizable(true);
+    gear_scroll_->setFrameShape(QFrame::NoFrame);
+    gear_scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gear_scroll_->hide();
+    read->addWidget(gear_scroll_, 1);
     sides->addWidget(reader, 1);
     column->addWidget(split, 1);
 
@@ -215,6 +223,13 @@ void HelpPanel::_load()
 void HelpPanel::reload()
 {
     _load();
+    // The next painting of gear_guide builds the page from the current gear content.
+    if (gear_) {
+        QWidget* page = gear_scroll_->takeWidget();
+        page->hide();
+        page->deleteLater();
+        gear_ = nullptr;
+    }
     if (!content_.current().isEmpty()) _paint();
 }
 
@@ -279,7 +294,10 @@ void HelpPanel::open_topic(const QString& topic)
     const bool changed = content_.open(topic);
     show();
     _paint();
-    if (changed) article_->verticalScrollBar()->setValue(0);
+    if (changed) {
+        article_->verticalScrollBar()->setValue(0);
+        gear_scroll_->verticalScrollBar()->setValue(0);
+    }
     _fill_list();
 }
 
@@ -312,6 +330,14 @@ void HelpPanel::_paint()
                           .arg(QColor(Pal::INK_100).name(),
                                HelpCodex::article(text, std::max(HelpContent::TEXT_MIN, px - 1), tones)));
     article_->verticalScrollBar()->setValue(scroll);
+    // The gear guide stands in place of the article, outside point mode.
+    const bool guide = id == HelpContent::GEAR_GUIDE && !content_.point_mode();
+    if (guide && !gear_) {
+        gear_ = new GearGuide(LiveContent::data(QStringLiteral("gear")));
+        gear_scroll_->setWidget(gear_);
+    }
+    if (article_->isHidden() != guide) article_->setVisible(!guide);
+    if (gear_scroll_->isHidden() == guide) gear_scroll_->setVisible(guide);
     const QString category = content_.category_of(id);
     category_->setText(category);
     category_->setVisible(!Kit::phone() && !category.isEmpty());
@@ -469,6 +495,7 @@ void HelpPanel::_fit_index()
     f.setCapitalization(phone ? QFont::AllUppercase : QFont::MixedCase);
     if (header_->font() != f) header_->setFont(f);
     article_->setMinimumHeight(phone ? PHONE_BODY_MIN_H : BODY_MIN_H);
+    gear_scroll_->setMinimumHeight(phone ? PHONE_BODY_MIN_H : BODY_MIN_H);
 }
 
 void HelpPanel::_sync_desk()

@@ -5,6 +5,7 @@
 // version line at the foot. The content, the reading state and the index rows come from
 // HelpContent; the article's rich text from HelpCodex (links only open topics). It sends nothing.
 
+#include "journal/gear_guide.h"
 #include "journal/help_content.h"
 #include "kit/kit_panel.h"
 #include "workspace/workspace_screen.h"
@@ -64,6 +65,9 @@ public:
     TipLabel* category_line() const { return category_; }
     TipLabel* version_line() const { return version_; }
     TipButton* tutorial_button(bool in_well) const { return in_well ? well_tutorial_ : row_tutorial_; }
+    // The gear guide page; none until gear_guide is first painted outside point mode.
+    GearGuide* gear_guide() const { return gear_; }
+    QScrollArea* gear_scroller() const { return gear_scroll_; }
 
 Q_SIGNALS:
     void tutorial_asked();
@@ -107,5 +111,7 @@ private:
     TipLabel* category_ = nullptr;
     TipLabel* header_ = nullptr;
     QTextBrowser* article_ = nullptr;
+    QScrollArea* gear_scroll_ = nullptr;
+    QPointer<GearGuide> gear_;
     TipLabel* version_ = nullptr;
 };

@@ -1,11 +1,13 @@
 // The help screen after a login to the scripted world: its home topic with the tools in the
 // reader's row (in the title row's well on a phone), a narrow pane beside the quests sheet, a
-// search with its Best match, and the licences page.
+// search with its Best match, the licences page, and the gear guide.
 
 #include "tests/screens/screens_client.h"
 #include "tests/screens/screen_check.h"
 
+#include "journal/gear_guide.h"
 #include "journal/help_panel.h"
+#include "kit/tip_label.h"
 #include "main/hud/hud.h"
 #include "main/workspace/root_workspace.h"
 #include "tests/support/click_at.h"
@@ -35,7 +37,7 @@ public:
     ScreensHelp() : ScreensCase("the HUD pictures are taken in the standard contrast") {}
 
 private Q_SLOTS:
-    void help_data() { part_rows({"home", "narrow", "search", "licenses"}); }
+    void help_data() { part_rows({"home", "narrow", "search", "licenses", "gear"}); }
     void help()
     {
         QFETCH(QString, part);
@@ -67,6 +69,17 @@ private Q_SLOTS:
             QTest::keyClicks(panel->search_box(), QStringLiteral("log"));
             c.settle(10);
             named << "HelpCount" << "HelpGroup" << "HelpClear";
+        } else if (part == QLatin1String("gear")) {
+            // The gear guide: chips while they fit the reader, else drop-downs.
+            c.hud()->screens().open(QStringLiteral("help"), Dict{{"topic", "gear_guide"}}, nullptr);
+            c.settle(20);
+            QVERIFY(panel->gear_guide() && panel->gear_scroller()->isVisible());
+            named.removeAll("HelpArticle");
+            // A phone's short reader scrolls down to the card.
+            panel->gear_scroller()->ensureWidgetVisible(panel->gear_guide()->stat_label());
+            c.settle(4);
+            named << "GearGuide" << "GearStat" << "GearTitle";
+            if (!phone) named << (panel->gear_guide()->wide() ? "ChipsModule" : "DropModule");
         } else {
             QWidget* row = nullptr;
             for (QWidget* w : panel->list()->findChildren<QWidget*>())
