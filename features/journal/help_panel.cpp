@@ -213,9 +213,11 @@ void HelpPanel::_build()
 
 // ---------------------------------------------------------------- loading and modes
 
-void HelpPanel::_load()
+void HelpPanel::_load() { _load_from(LiveContent::data(QStringLiteral("help"))); }
+
+void HelpPanel::_load_from(const Dict& content)
 {
-    content_.load(LiveContent::data(QStringLiteral("help")));
+    content_.load(content);
     _version_line();
     _fill_list();
 }

@@ -43,6 +43,8 @@ public:
     // The topics of the working content (the root node asks before it opens one).
     QStringList topic_ids() const;
     void reload();
+    // Loads this content (a fixture) in place of the live content (benchmarks).
+    void _load_from(const engine::Dict& content);
     void set_runtime_modes(bool by_doing, bool point_mode);
     void set_skills_on(bool on);
     void set_streaks_on(bool on);

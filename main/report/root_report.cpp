@@ -1,5 +1,8 @@
 #include "main/report/root_report.h"
 
+#include "journal/onboard_hints.h"
+#include "main/hud/hud_hints_plug.h"
+
 #include "chat/report_shot.h"
 #include "hud/hud_layer.h"
 #include "engine/frame_loop.h"
@@ -36,6 +39,12 @@ RootReport::RootReport(RootCore& root, Hud& hud, std::unique_ptr<ReportDraft> dr
     s.add_part({QStringLiteral("report_box"), [this](QWidget* layer) { _build(layer); }});
     s.add_handler({QStringLiteral("_toggle_report"), [this](const Dict&) { _toggle_report(); }});
     hud.sheets().send_confused = [this](const QString& text, const QString& source) { _send_confused(text, source); };
+    // The onboarding hint shown last in this run, sent with a report of kind "confused".
+    last_hint = [&hud]() -> std::pair<QString, qint64> {
+        const OnboardHints* hints = HudHintsPlug::box(hud.shell().hud_layer);
+        if (!hints || hints->last_id().isEmpty()) return {};
+        return {hints->last_id(), hints->last_age()};
+    };
 }
 
 RootReport::~RootReport() = default;
