@@ -17,6 +17,7 @@
 
 #include <QBoxLayout>
 #include <QLayout>
+#include <QPainter>
 
 using engine::Array;
 using engine::Dict;
@@ -34,6 +35,21 @@ TipLabel* tinted(const QString& text, int px, const QColor& tone)
     l->setPalette(pal);
     return l;
 }
+
+// The SELL / BUY tag: outlined, without fill.
+class SideTag : public TipLabel {
+public:
+    SideTag(const QString& text, const QColor& edge) : TipLabel(text), edge_(edge) {}
+    void paintEvent(QPaintEvent* e) override
+    {
+        TipLabel::paintEvent(e);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(edge_, 1));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    }
+    QColor edge_;
+};
 
 QWidget* market_window_of(QWidget* w)
 {
@@ -164,12 +180,17 @@ void MarketTradeForms::my_orders(QVBoxLayout* into, const Dict& view)
             first = second = KitBoxes::row(line, 10);
         }
         const QColor tag_tone = desktop && sell ? Kit::ink(Pal::INK_200) : QColor(Pal::SEA);
-        TipLabel* tag = tinted(sell ? QStringLiteral("SELL") : QStringLiteral("BUY"), Pal::LABEL_PX, tag_tone);
+        const QColor edge = desktop && sell ? QColor(Pal::NEW_LINE_2) : (desktop ? QColor(Pal::SEA) : Pal::SEA.alpha(0.6));
+        auto* tag = new SideTag(sell ? QStringLiteral("SELL") : QStringLiteral("BUY"), edge);
+        tag->setFont(Kit::sized(tag->font(), Pal::LABEL_PX));
+        {
+            QPalette pal = tag->palette();
+            pal.setColor(QPalette::WindowText, tag_tone);
+            tag->setPalette(pal);
+        }
         tag->setObjectName(QStringLiteral("SideTag"));
         tag->setMinimumWidth(40);
         tag->setAlignment(Qt::AlignCenter);
-        tag->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 3px;").arg(
-            (desktop && sell ? QColor(Pal::NEW_LINE_2) : (desktop ? QColor(Pal::SEA) : Pal::SEA.alpha(0.6))).name(QColor::HexArgb)));
         tag->setToolTip(Kit::tip(QStringLiteral("Your %1 order").arg(sell ? QStringLiteral("sell") : QStringLiteral("buy")),
                                  QStringLiteral("an open order of yours on the book.")));
         first->addWidget(tag);
