@@ -16,6 +16,8 @@
 #include "market/market_window.h"
 #include "tests/support/click_at.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTabBar>
@@ -31,7 +33,9 @@ namespace {
 Var jv(const QByteArray& json) { return *engine::json::parse(json); }
 Dict jd(const QByteArray& json) { return jv(json).to_dict(); }
 
-const QByteArray TREE = R"([{"label":"Materials","types":[{"type":"mat:ore","label":"Test ore"}]}])";
+const QByteArray TREE = R"([{"label":"Materials","types":[{"type":"mat:ore","label":"Test ore"}]},
+  {"label":"Blueprints","types":[{"type":"bp:copy:humans:weapon:0","label":"Gun copy"}]},
+  {"label":"Ships","types":[{"type":"hull:kestrel","label":"Kestrel"}]}])";
 const QByteArray SNAP = R"({"scrip":5000,"materials":{"ore":8},"material_info":{"ore":{"kind":"ore","label":"Test ore"}}})";
 const QByteArray BOOK = R"({"type":"mat:ore","label":"Test ore","sells":[
   {"id":"s1","price":100,"left":2,"quality":50},{"id":"s2","price":120,"left":5,"quality":50},{"id":"o1","price":50,"left":1,"quality":50,"mine":true}],
@@ -205,6 +209,93 @@ private Q_SLOTS:
         QVERIFY(escrow);
         QVERIFY(s.press(s.review()->primary_button()));
         QCOMPARE(Var(s.sent.last()), jv(R"({"op":"market_bid","type":"mat:ore","price":90,"qty":3,"min_quality":0})"));
+    }
+
+    // The Sell card by book kind: blueprint copies bound the runs, a hull without spares, a
+    // workspace sell preset, the highest buyer moving under an open review.
+    void sell_kinds()
+    {
+        Win s;
+        // A workspace sell of 5 of the 8 held: the card opens at 5, bounded by 8.
+        s.w->open_panel(false, QString(), Dict{{"kind", "sell"}, {"item", "mat:ore"}, {"qty", 5}});
+        s.w->apply(reply(BOOK));
+        s.frames(3);
+        auto* qty = s.find<MarketNumberField>("SellQuantity");
+        QCOMPARE(qty->value(), qint64(5));
+        QCOMPARE(qty->hi(), qint64(8));
+        // A review open when the highest buyer rises past the price closes on the next paint.
+        s.type("sell_price", "100");
+        QVERIFY(s.press(s.find("SellButton")));
+        QCOMPARE(s.review()->title_text(), QStringLiteral("List 5 Test ore for sale?"));
+        QByteArray higher = BOOK;
+        higher.replace(R"("price":90,"left":4)", R"("price":105,"left":4)");
+        s.w->apply(reply(higher));
+        s.frames(2);
+        QVERIFY(!s.review()->is_open());
+        QCOMPARE(s.w->state().status_text(), MarketTrade::BUYER_MOVED);
+
+        // Blueprint copies of 5 and 1 runs: the runs field bounded by the pick.
+        s.w->set_snap(jd(R"({"scrip":5000,"blueprints":[{"id":"c1","name":"Gun copy","kind":"copy","faction":"humans","piece":"weapon","class_id":0,"runs":5},
+                                                          {"id":"c2","name":"Gun copy","kind":"copy","faction":"humans","piece":"weapon","class_id":0,"runs":1}]})"));
+        s.w->open_panel(false, QStringLiteral("bp:copy:humans:weapon:0"));
+        s.w->apply(reply(R"({"type":"bp:copy:humans:weapon:0","label":"Gun copy","sells":[],"buys":[]})"));
+        s.frames(3);
+        auto* runs = s.find<MarketNumberField>("SellRuns");
+        QVERIFY2(runs, qPrintable(s.w->state().type() + " " + QString::number(s.find("SellCard") != nullptr) + " " +
+                                  QString::number(s.find("SellPicker") != nullptr)));
+        QCOMPARE(runs->hi(), qint64(5));
+        auto* picker = s.find<QComboBox>("SellPicker");
+        QVERIFY(picker);
+        click_at(&s.window, centre_in(picker, &s.window));
+        QTest::keyClick(picker->view(), Qt::Key_Down);
+        QTest::keyClick(picker->view(), Qt::Key_Return);
+        s.frames(2);
+        QCOMPARE(s.w->state().sell_pick, QStringLiteral("c2"));
+        QCOMPARE(s.find<MarketNumberField>("SellRuns")->hi(), qint64(1));
+
+        // A hull book without spares: nothing to sell, no Buy order card.
+        s.w->open_panel(false, QStringLiteral("hull:kestrel"));
+        s.w->apply(reply(R"({"type":"hull:kestrel","label":"Kestrel","sells":[],"buys":[]})"));
+        s.frames(3);
+        auto* sell = s.find<QAbstractButton>("SellButton");
+        QVERIFY(!sell->isEnabled());
+        QVERIFY(sell->toolTip().contains("you have no spare hull of this kind to sell."));
+        QVERIFY(!s.find("BuyOrderCard"));
+        QVERIFY(!s.find<QAbstractButton>("TopBuyer")->isEnabled());
+    }
+
+    // The sort chips: Price ascending, then descending, then Item; the choice survives a restart.
+    void mine_sort()
+    {
+        const QByteArray orders = R"([{"id":"a","side":"sell","type":"mat:ore","label":"Iron","price":30,"left":1,"mine":true,"expires_in":60},
+                                      {"id":"b","side":"buy","type":"mat:ore","label":"Argon","price":10,"left":1,"mine":true,"expires_in":90}])";
+        auto names = [](Win& s) {
+            QStringList out;
+            for (QLabel* l : s.find("MyOrders")->findChildren<QLabel*>("OrderName")) out << l->text();
+            return out.join(",");
+        };
+        {
+            Win s;
+            s.w->apply(reply(BOOK, orders));
+            auto* tabs = s.find<QTabBar>("MarketTabs");
+            click_at(&s.window, tabs->mapTo(&s.window, tabs->tabRect(1).center()));
+            s.frames(2);
+            QCOMPARE(names(s), QStringLiteral("Iron,Argon"));
+            QVERIFY(s.press(s.find("Sort_price")));
+            QCOMPARE(s.find<QAbstractButton>("Sort_price")->text(), QStringLiteral("Price · asc"));
+            QCOMPARE(names(s), QStringLiteral("Argon,Iron"));
+            QVERIFY(s.press(s.find("Sort_price")));
+            QCOMPARE(names(s), QStringLiteral("Iron,Argon"));
+            QVERIFY(s.press(s.find("Sort_item")));
+            QCOMPARE(names(s), QStringLiteral("Argon,Iron"));
+        }
+        Win s;
+        s.w->apply(reply(BOOK, orders));
+        s.w->state().set_tab(QStringLiteral("mine"));
+        s.frames(2);
+        QCOMPARE(s.find<QAbstractButton>("Sort_item")->text(), QStringLiteral("Item · asc"));
+        QCOMPARE(names(s), QStringLiteral("Argon,Iron"));
+        s.w->state().set_sort_key(QStringLiteral("mine"), QString());
     }
 
     void my_orders()
