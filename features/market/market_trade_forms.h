@@ -68,4 +68,5 @@ private:
     std::unique_ptr<BidBlock> bid_;
     QString mine_pick_cat_ = QStringLiteral("all");
     QString mine_pick_sub_ = QStringLiteral("all");
+    bool mine_seen_ = false;
 };

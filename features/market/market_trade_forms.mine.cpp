@@ -11,6 +11,9 @@
 #include "kit/review_box.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
+#include "kit/flow_box.h"
+#include "kit/kit_list_filter.h"
+#include "market/market_catalogue.h"
 #include "market/market_orders.h"
 #include "market/market_review.h"
 #include "market/market_state.h"
@@ -18,6 +21,8 @@
 #include <QBoxLayout>
 #include <QLayout>
 #include <QPainter>
+
+#include "engine/frame_loop.h"
 
 using engine::Array;
 using engine::Dict;
@@ -100,7 +105,8 @@ void MarketTradeForms::my_orders(QVBoxLayout* into, const Dict& view)
     const QString sort_key = state_->sort_key(MarketOrders::SORT_TAB);
     auto* sort_w = new QWidget();
     sort_w->setObjectName(QStringLiteral("MineSort"));
-    auto* sr = KitBoxes::row(sort_w, 6);
+    // Wraps when the pane is narrow: the chips, then the filter.
+    auto* sr = new FlowBox(sort_w, 6, 6);
     sr->addWidget(desktop ? Kit::column_head(QStringLiteral("Sort")) : Kit::caps(QStringLiteral("Sort")));
     const QList<std::pair<QString, QString>> chips{{"item", "Item"}, {"price", "Price"}, {"expiry", "Time left"}};
     for (const auto& [column, name] : chips) {
@@ -118,11 +124,48 @@ void MarketTradeForms::my_orders(QVBoxLayout* into, const Dict& view)
         });
         sr->addWidget(chip);
     }
-    sr->addStretch(1);
+
+    // The orders' filter over the taxonomy of the orders present.
+    Array keys;
+    for (const Var& v : mine) keys.append(v.get_text(QStringLiteral("type")));
+    const MarketCatalogue::Taxonomy tax = MarketCatalogue::taxonomy(state_->tree_data(), state_->snap(), keys, Dict());
+    auto* filter = new KitListFilter();
+    filter->setObjectName(QStringLiteral("MineFilter"));
+    filter->guard = win;
+    if (!mine_seen_) {
+        filter->setup(QStringLiteral("market"), tax.rows, QStringLiteral("orders"), MarketOrders::SORT_TAB);
+        mine_seen_ = true;
+    } else {
+        filter->resume(QStringLiteral("market"), tax.rows, QStringLiteral("orders"), {mine_pick_cat_, mine_pick_sub_}, MarketOrders::SORT_TAB);
+    }
+    mine_pick_cat_ = filter->category;
+    mine_pick_sub_ = filter->subcategory;
+    QObject::connect(filter, &KitListFilter::changed, filter, [this](const QString& cat, const QString& sub) {
+        mine_pick_cat_ = cat;
+        mine_pick_sub_ = sub;
+        MarketState* st = state_;
+        // The filter is rebuilt by the repaint: repaint after its own handler.
+        engine::defer([st] { st->repaint(); });
+    });
+    sr->addWidget(filter);
     into->addWidget(sort_w);
 
-    // Rows: the workspace command's order always stays; sorted when a sort is stored.
-    const Array rows = MarketOrders::sorted(mine, sort_key);
+    // Rows the filter lets through, and always the workspace command's order; sorted when a sort is stored.
+    Array kept;
+    for (const Var& v : mine) {
+        const QString type = v.get_text(QStringLiteral("type"));
+        const bool command = v.get_text(QStringLiteral("id")) == state_->waiting_order() && v.get_bool(QStringLiteral("mine")) &&
+                             v.get_int(QStringLiteral("left")) > 0;
+        if (command || filter->keeps(MarketCatalogue::cat_of(tax, type), MarketCatalogue::sub_of(tax, type))) kept.append(v);
+    }
+    if (kept.empty()) {
+        TipLabel* none = Kit::empty_line(nullptr, filter->empty_text());
+        none->setObjectName(QStringLiteral("MineFiltered"));
+        into->addWidget(none);
+        place_review_at_end();
+        return;
+    }
+    const Array rows = MarketOrders::sorted(kept, sort_key);
     QVBoxLayout* col = MarketParts::card(nullptr, QPointF(12, 8), 0);
     QWidget* card = col->parentWidget();
     if (desktop) {
@@ -193,7 +236,8 @@ void MarketTradeForms::my_orders(QVBoxLayout* into, const Dict& view)
         tag->setAlignment(Qt::AlignCenter);
         tag->setToolTip(Kit::tip(QStringLiteral("Your %1 order").arg(sell ? QStringLiteral("sell") : QStringLiteral("buy")),
                                  QStringLiteral("an open order of yours on the book.")));
-        first->addWidget(tag);
+        tag->setFixedHeight(20);
+        first->addWidget(tag, 0, Qt::AlignVCenter);
         if (row.contains(QStringLiteral("class_id"))) {
             const int size = int(std::clamp<qint64>(row.get_int(QStringLiteral("class_id")), 0, ItemTip::SIZE_TAGS.size() - 1));
             TipLabel* badge = tinted(ItemTip::SIZE_TAGS.at(size), Pal::LABEL_PX, Kit::ink(Pal::INK_300));

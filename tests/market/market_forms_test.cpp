@@ -8,6 +8,8 @@
 #include "engine/json.h"
 #include "engine/settings.h"
 #include "kit/kit.h"
+#include "kit/kit_list_filter.h"
+#include "kit/kit_picker.h"
 #include "kit/kit_style.h"
 #include "kit/review_box.h"
 #include "kit/tip_button.h"
@@ -107,6 +109,7 @@ class MarketFormsTest : public QObject {
     QTemporaryDir dir_;
     std::unique_ptr<engine::Settings> settings_;
     std::unique_ptr<engine::Settings::Use> use_;
+    int run_ = 0;
 
 private Q_SLOTS:
     void initTestCase()
@@ -114,7 +117,12 @@ private Q_SLOTS:
         KitStyle::install();
         Kit::set_reduce_motion(true);
         engine::FrameLoop::instance().set_manual(true);
-        settings_ = std::make_unique<engine::Settings>(dir_.filePath("corvan_settings.cfg"));
+    }
+    // Each case starts from settings of its own: saved sorts and filter picks stay inside it.
+    void init()
+    {
+        use_.reset();
+        settings_ = std::make_unique<engine::Settings>(dir_.filePath(QStringLiteral("corvan_settings_%1.cfg").arg(++run_)));
         use_ = std::make_unique<engine::Settings::Use>(*settings_);
     }
 
@@ -295,7 +303,35 @@ private Q_SLOTS:
         s.frames(2);
         QCOMPARE(s.find<QAbstractButton>("Sort_item")->text(), QStringLiteral("Item · asc"));
         QCOMPARE(names(s), QStringLiteral("Argon,Iron"));
-        s.w->state().set_sort_key(QStringLiteral("mine"), QString());
+    }
+
+    // A filter pick that keeps no order shows the filter's own sentence, not the empty state.
+    void mine_filter()
+    {
+        Win s;
+        const QByteArray two = R"([{"id":"a","side":"sell","type":"mat:ore","label":"Ore","price":30,"left":1,"mine":true,"expires_in":60},
+                                   {"id":"h","side":"sell","type":"hull:kestrel","label":"Kestrel","price":900,"left":1,"mine":true,"expires_in":90}])";
+        s.w->apply(reply(BOOK, two));
+        auto* tabs = s.find<QTabBar>("MarketTabs");
+        click_at(&s.window, tabs->mapTo(&s.window, tabs->tabRect(1).center()));
+        s.frames(2);
+        auto* filter = s.find<KitListFilter>("MineFilter");
+        QVERIFY(filter && filter->cat_pick);
+        const int ships = filter->cat_pick->findText(QStringLiteral("Ships"));
+        QStringList items;
+        for (int i = 0; i < filter->cat_pick->count(); ++i) items << filter->cat_pick->itemText(i) + "=" + filter->cat_pick->itemData(i).toString();
+        QVERIFY2(ships >= 0, qPrintable(items.join(",")));
+        click_at(&s.window, centre_in(filter->cat_pick, &s.window));
+        filter->cat_pick->view()->setCurrentIndex(filter->cat_pick->model()->index(ships, 0));
+        QTest::keyClick(filter->cat_pick->view(), Qt::Key_Return);
+        s.frames(3);
+        QCOMPARE(s.find("MyOrders")->findChildren<QLabel*>("OrderName").size(), 1);
+        s.w->apply(reply(BOOK, R"([{"id":"a","side":"sell","type":"mat:ore","label":"Ore","price":30,"left":1,"mine":true,"expires_in":60}])"));
+        s.frames(3);
+        QVERIFY(!s.find("MineEmpty"));
+        auto* none = s.find<QLabel>("MineFiltered");
+        QVERIFY(none && none->isVisible());
+        QVERIFY2(none->text().startsWith("No orders in"), qPrintable(none->text()));
     }
 
     void my_orders()
