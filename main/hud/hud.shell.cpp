@@ -146,6 +146,8 @@ void Hud::_layout_hud()
 {
     if (!shell_.hud_layer) return;
     ++layouts_;
+    // The tree takes the phone or desktop sizes of the view before the rectangles are read.
+    Kit::sync_phone(&root_);
     shell_rects_ = Kit::layout();
     have_rects_ = true;
     have_drawer_rects_ = false;

@@ -215,26 +215,9 @@ const QList<QPair<QString, QString>>& hud_overlaps_allowed()
 const QList<OpenOverlap>& hud_overlaps_open()
 {
     static const QList<OpenOverlap> open{
-        // A phone with the fleet drawer open, a Titan fight, the loot prompt, calls and a
-        // quick jump at once: the Titan panel beside the drawer leaves the calls row and the
-        // spool no free place above the dock.
-        {"hud/phone", "TitanPanel", "CallRow"},
-        {"hud/phone", "LootPrompt", "HudJumpSpool"},
-        {"hud/phone", "CallRow", "HudJumpSpool"},
-        {"workspace_popups/chooser_phone", "TitanPanel", "CallRow"},
-        {"workspace_popups/chooser_phone", "LootPrompt", "HudJumpSpool"},
-        {"workspace_popups/chooser_phone", "CallRow", "HudJumpSpool"},
-        {"workspace/pair_phone", "TitanPanel", "CallRow"},
-        {"workspace/pair_phone", "LootPrompt", "HudJumpSpool"},
-        {"workspace/pair_phone", "CallRow", "HudJumpSpool"},
-        {"fleets/fleet_cards_phone", "CapsuleDock", "HudJumpSpool"},
-        {"fleets/fleet_cards_phone", "TitanPanel", "LootPrompt"},
-        {"fleets/fleet_cards_phone", "TitanPanel", "CallRow"},
+        // The phone's fleet drawer open in a fight with the loot prompt and a quick jump: the
+        // prompt beside the drawer meets the spool under the capsule.
         {"fleets/fleet_cards_phone", "LootPrompt", "HudJumpSpool"},
-        // The phone's open capsule card pushes the spool under it down onto the prompt.
-        {"hud_capsule/capsule_full_phone", "TitanPanel", "CallRow"},
-        {"hud_capsule/capsule_full_phone", "LootPrompt", "HudJumpSpool"},
-        {"hud_capsule/capsule_full_phone", "CallRow", "HudJumpSpool"},
         // The phone's dock tray under the open fleet drawer's hold box: the powers row is wider
         // than the room beside the drawer.
         {"fleets/fleet_cards_phone", "CapsuleDock", "HoldFigures"},
