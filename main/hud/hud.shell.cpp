@@ -5,6 +5,7 @@
 #include "art/place_names.h"
 #include "engine/printable.h"
 #include "hud/hud_tac.h"
+#include "hud/dock_bar.h"
 #include "hud/drawer_mode.h"
 #include "hud/hud_layer.h"
 #include "hud/shell_fade.h"
@@ -560,6 +561,8 @@ void Hud::_open_drawer(const QString& key, bool fold_immediately)
         drawer_open_ = want;
         have_drawer_rects_ = false;
         if (!want.isEmpty()) Kit::ui_sound(QStringLiteral("open"));
+        // A phone's open fleet drawer gives the dock its room beside it: the tray fits again.
+        if (DockBar* bar = dock_bar()) bar->fit();
     }
     _sync_drawers(fold_immediately);
 }

@@ -218,20 +218,6 @@ const QList<OpenOverlap>& hud_overlaps_open()
         // The phone's fleet drawer open in a fight with the loot prompt and a quick jump: the
         // prompt beside the drawer meets the spool under the capsule.
         {"fleets/fleet_cards_phone", "LootPrompt", "HudJumpSpool"},
-        // The phone's dock tray under the open fleet drawer's hold box: the powers row is wider
-        // than the room beside the drawer.
-        {"fleets/fleet_cards_phone", "CapsuleDock", "HoldFigures"},
-        {"fleets/fleet_cards_phone", "PowersRow", "HoldFigures"},
-        {"fleets/fleet_cards_phone", "CapsuleDock", "Hold"},
-        {"fleets/fleet_cards_phone", "PowersRow", "Hold"},
-        {"hud/phone", "CapsuleDock", "Hold"},
-        {"hud/phone", "PowersRow", "Hold"},
-        {"workspace/pair_phone", "CapsuleDock", "Hold"},
-        {"workspace/pair_phone", "PowersRow", "Hold"},
-        {"workspace_popups/chooser_phone", "CapsuleDock", "Hold"},
-        {"workspace_popups/chooser_phone", "PowersRow", "Hold"},
-        {"workspace_popups/chooser_wide_phone", "CapsuleDock", "Hold"},
-        {"workspace_popups/chooser_wide_phone", "PowersRow", "Hold"},
         // At 1280 x 720 the expanded tracker under the column meets the calls row.
         {"chip/tracker_desktop", "GoalChip", "CallRow"},
     };
