@@ -212,6 +212,9 @@ const QList<QPair<QString, QString>>& hud_overlaps_allowed()
     return pairs;
 }
 
+// The height of an open screen's head row, kept clear of the HUD parts above it.
+constexpr int SHEET_HEAD_H = 48;
+
 const QList<OpenOverlap>& hud_overlaps_open()
 {
     static const QList<OpenOverlap> open{
@@ -270,6 +273,26 @@ QStringList check_client(Client& c, const QStringList& named, const QImage& pict
                        f.contains(QStringLiteral(" overlaps ") + o.b + QStringLiteral(" ("));
             });
             if (!known) faults << f;
+        }
+        // An open screen's head (its title row and the controls in it) lies clear: no HUD part
+        // stacked above the screen covers it.
+        auto layer_child = [layer](const QWidget* w) {
+            while (w && w->parentWidget() != layer) w = w->parentWidget();
+            return w;
+        };
+        const QObjectList& kids = layer->children();
+        for (QWidget* sheet : hud->screens().stack().panels) {
+            if (!sheet || !sheet->isVisible() || sheet->width() <= 0 || layer_child(sheet) != sheet) continue;
+            const QRect head(sheet->mapTo(&c.window, QPoint(0, 0)), QSize(sheet->width(), std::min(sheet->height(), SHEET_HEAD_H)));
+            for (const QString& name : hud_parts())
+                for (QWidget* part : layer->findChildren<QWidget*>(name)) {
+                    const QWidget* top = layer_child(part);
+                    if (!part->isVisible() || !top || top == sheet || kids.indexOf(const_cast<QWidget*>(top)) < kids.indexOf(sheet)) continue;
+                    const QRect at(part->mapTo(&c.window, QPoint(0, 0)), part->size());
+                    if (at.intersects(head))
+                        faults << QStringLiteral("%1 (%2,%3 %4x%5) stands over the head of the open screen %6")
+                                      .arg(name).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height()).arg(sheet->objectName());
+                }
         }
     }
     return faults;
