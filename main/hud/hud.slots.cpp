@@ -5,6 +5,7 @@
 #include "main/fleets/fleet_hud.h"
 #include "main/fleets/fleet_screens.h"
 #include "main/hud/hud_fitting.h"
+#include "main/hud/hud_graphics_warmup.h"
 #include "main/hud/hud_help_plug.h"
 #include "main/hud/hud_hints_plug.h"
 #include "main/hud/hud_market.h"
@@ -47,6 +48,8 @@ void Hud::_plug_own_parts()
     HudStashPlug::plug(*this);
     // The market window.
     HudMarket::plug(*this);
+    // The 3D views warmed off screen after login, in a quiet moment.
+    HudGraphicsWarmup::plug(*this);
     // The help screen of the journal and help family.
     HudHelpPlug::plug(*this);
     HudHintsPlug::plug(*this);
