@@ -14,6 +14,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -377,6 +378,9 @@ void HelpPanel::_fill_list()
             if (r.gap) list_column_->addSpacing(8);
             w = Codex::head(r.text, list_);
             w->setObjectName(QStringLiteral("HelpGroup"));
+            // A long list does not squeeze its headings below their text.
+            w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+            for (QLabel* l : w->findChildren<QLabel*>()) l->setSizePolicy(l->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
             break;
         case HelpContent::Row::Category: w = _category_row(r); break;
         case HelpContent::Row::Topic:
