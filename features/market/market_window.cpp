@@ -176,7 +176,7 @@ void MarketWindow::_build()
     trim_->hide();
     main_->addWidget(trim_);
     new MarketRowTrim(
-        scroll_, trim_, [this] { return Kit::phone() && state_.tab() == QLatin1String("browse"); },
+        scroll_, trim_, [] { return Kit::phone(); },
         [this] { return main_->spacing(); });
 
     status_ = StatusLine::make(nullptr);
