@@ -6,6 +6,7 @@
 #include "main/fleets/fleet_screens.h"
 #include "main/hud/hud_fitting.h"
 #include "main/hud/hud_market.h"
+#include "main/hud/hud_settings.h"
 #include "main/hud/hud_quests.h"
 #include "main/hud/hud_skills.h"
 #include "main/hud/hud_stash_plug.h"
@@ -45,6 +46,8 @@ void Hud::_plug_own_parts()
     HudStashPlug::plug(*this);
     // The market window.
     HudMarket::plug(*this);
+    // The settings panel.
+    HudSettings::plug(*this);
     if (!workspace_) return;
     ScreenTable& t = s.screens();
     // The stored fleets sheet and the inspect sheet of the fleets family.

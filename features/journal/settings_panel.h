@@ -1,0 +1,200 @@
+#pragma once
+// The Settings screen: a head row (title, Esc hint, Log out, Quit game, Close), the tabs General
+// and Keybinds, the General tab's scrolling column of titled groups of rows, the key bindings
+// tab, and a status line at the foot. The device rows apply at once and save through the
+// settings section; the panel is built once and loads and applies the saved settings then.
+
+#include "journal/settings_device.h"
+#include "journal/settings_section.h"
+#include "journal/settings_sound.h"
+#include "journal/settings_tips.h"
+#include "journal/settings_window.h"
+#include "kit/kit_panel.h"
+#include "workspace/workspace_screen.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class BindingsTab;
+class QAbstractButton;
+class KitPicker;
+class QCheckBox;
+class QHBoxLayout;
+class QScrollArea;
+class QSlider;
+class QStackedWidget;
+class QVBoxLayout;
+class StatusLine;
+class TipButton;
+class TipLabel;
+class TipTabs;
+
+class SettingsPanel : public KitPanel, public WorkspaceScreen {
+    Q_OBJECT
+public:
+    static constexpr int ROW_H = 34;
+    static constexpr int PICK_W = 200;
+    static constexpr int COLUMN_GAP = 14;
+    static constexpr int PAD = 16;
+    static inline const QStringList RIGHT_GROUPS{"Display", "Account", "Layouts"};
+    static inline const QString SIZE_NAME = QStringLiteral("100%");
+    static inline const QString SIZE_NOTE =
+        QStringLiteral("Sizes the text and controls in workspaces and panels. The flight HUD has its own size.");
+    static inline const QString LOGOUT_EFFECT = QStringLiteral(
+        "returns to the login page; ships still in space stay where they are for 30 seconds, still open to attack, then "
+        "leave the world and reappear at the same sector when you log back in. Log back in within 30 seconds and the "
+        "logout is canceled; docked ships stay docked.");
+
+    // What the panel runs on; each missing part is taken from the program.
+    struct Ports {
+        std::unique_ptr<SettingsSound> sound;
+        std::unique_ptr<SettingsWindow> window;
+        std::optional<SettingsDevice> device;
+        std::optional<bool> new_look;
+    };
+
+    explicit SettingsPanel(QWidget* parent = nullptr, Ports ports = {});
+    ~SettingsPanel() override;
+
+    // ---- the root node's side ----
+    // Shown exactly while the login page is not; the panel counts the player logged in then.
+    TipButton* logout_button = nullptr;
+    bool logged_in() const;
+    bool radio_captions_on() const { return values_.radio_captions; }
+    bool goal_chip_on() const { return values_.goal_chip; }
+    bool centre_on_jump_on() const { return values_.centre_on_jump; }
+    bool news_ticker_on() const { return values_.news_ticker; }
+    bool timeline_on() const { return new_look_ && values_.workspace_timeline; }
+    bool share_usage() const { return values_.share_usage; }
+    void set_trackers_access(bool on);
+    // The five slider values under master, music, effects, ui_sounds and voice.
+    engine::Dict audio_levels() const;
+    // "keys" for the Keybinds tab, anything else for General.
+    void show_tab(const QString& tab);
+    QString tab() const;
+    void hide_panel();
+    // Once a frame while the panel shows: the Esc hint, the segments and the columns follow.
+    void tick();
+
+    // ---- read-outs ----
+    const SettingsSection::Values& values() const { return values_; }
+    BindingsTab* keys_tab() const { return keys_; }
+    StatusLine* status() const { return status_; }
+    TipTabs* tab_bar() const { return tabs_; }
+    QStringList group_titles() const;
+    QWidget* group(const QString& title) const;
+    // The column a group stands in now: "left", "right" or "single".
+    QString column_of(const QString& title) const;
+    // A row by its settings key ("master" ... "news_ticker", "graphics", "trackers").
+    QWidget* row(const QString& key) const;
+    TipLabel* caption(const QString& key) const;
+    QWidget* control(const QString& key) const;
+    QAbstractButton* segment(const QString& key, int index) const;
+    KitPicker* picker(const QString& key) const;
+    TipLabel* esc_hint() const { return esc_hint_; }
+    TipButton* quit_button() const { return quit_; }
+    TipButton* close_button() const { return close_; }
+    QWidget* size_note() const { return size_note_; }
+    // Device settings saved since the panel was built.
+    int saves() const { return saves_; }
+
+Q_SIGNALS:
+    void closed();
+    void logout_asked();
+    void quit_asked();
+    void timeline_changed();
+    void trackers_asked(QWidget* source);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Kind { Check, Slider, Picker, Plain };
+    struct Row {
+        QString key;
+        Kind kind = Kind::Plain;
+        QWidget* line = nullptr;
+        TipLabel* caption = nullptr;
+        QWidget* control = nullptr;
+        QCheckBox* check = nullptr;
+        QSlider* slider = nullptr;
+        TipLabel* readout = nullptr;
+        KitPicker* picker = nullptr;
+        QWidget* segments = nullptr;
+        QList<TipButton*> segment_buttons;
+        QStringList items;
+    };
+    struct Group {
+        QString title;
+        QWidget* box = nullptr;
+        QVBoxLayout* card = nullptr;
+    };
+
+    void build_head(QVBoxLayout* root);
+    void build_general();
+    void build_device_rows();
+    Group& add_group(const QString& title);
+    Row& add_row(Group& g, const QString& key, const QString& caption, Kind kind, QWidget* control = nullptr);
+    Row& add_check(Group& g, const QString& key, const QString& caption);
+    Row& add_slider(Group& g, const QString& key, const QString& caption);
+    Row& add_picker(Group& g, const QString& key, const QString& caption, const QStringList& items, bool segments = true);
+    void fit_columns();
+    void sync_segments();
+    void sync_rows();
+    void refresh_tips();
+    void set_tip(const QString& key, const QString& tip);
+
+    // The rows' values into values_ (after a change by the player).
+    void read_rows();
+    void changed(const QString& key);
+    void apply();
+    void apply_and_save();
+    void load();
+    void pick(const QString& key, int index);
+    void graphics_picked(int index);
+    SettingsTips::Context tip_context() const;
+
+    std::unique_ptr<SettingsSound> sound_;
+    std::unique_ptr<SettingsWindow> window_;
+    SettingsDevice device_;
+    bool new_look_ = false;
+    bool run_high_contrast_ = false;
+    bool graphics_failed_ = false;
+    QString graphics_startup_;
+    bool quiet_ = false;
+    bool loading_ = false;
+    bool trackers_access_ = false;
+    std::optional<bool> fitted_phone_;
+    SettingsSection::Values values_;
+    QStringList size_captions_;
+    int saves_ = 0;
+
+    QList<Group> groups_;
+    QHash<QString, Row> rows_;
+    QVBoxLayout* root_ = nullptr;
+    QHBoxLayout* head_ = nullptr;
+    TipLabel* title_ = nullptr;
+    TipLabel* esc_hint_ = nullptr;
+    TipButton* quit_ = nullptr;
+    TipButton* close_ = nullptr;
+    TipTabs* tabs_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QScrollArea* general_ = nullptr;
+    QWidget* general_body_ = nullptr;
+    QVBoxLayout* general_column_ = nullptr;
+    QWidget* columns_ = nullptr;
+    QVBoxLayout* left_ = nullptr;
+    QVBoxLayout* right_ = nullptr;
+    QWidget* size_note_ = nullptr;
+    BindingsTab* keys_ = nullptr;
+    StatusLine* status_ = nullptr;
+};

@@ -1,0 +1,330 @@
+// The settings panel's frame and device rows, driven at points of the window.
+
+#include "engine/frame_loop.h"
+#include "engine/settings.h"
+#include "journal/settings_panel.h"
+#include "kit/kit.h"
+#include "kit/kit_picker.h"
+#include "kit/status_line.h"
+#include "kit/tip_button.h"
+#include "kit/tip_label.h"
+#include "kit/tip_tabs.h"
+#include "map/bindings_tab.h"
+#include "tests/support/click_at.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using S = SettingsSection;
+
+namespace {
+
+struct SoundLog : SettingsSound {
+    QHash<QString, double> levels;
+    bool focus_mute = false;
+    bool music_muted = false;
+    void set_level(const QString& bus, double level) override { levels[bus] = level; }
+    void set_focus_mute(bool on) override { focus_mute = on; }
+    void set_music_muted(bool on) override { music_muted = on; }
+};
+
+struct WindowLog : SettingsWindow {
+    bool display = true;
+    bool full = false;
+    bool capped = false;
+    double scale = 0.0;
+    double arg = 0.0;
+    int scale_sets = 0;
+    bool has_display() const override { return display; }
+    bool fullscreen() const override { return full; }
+    void set_fullscreen(bool on) override { full = on; }
+    void set_fps_cap(bool on) override { capped = on; }
+    double scale_arg() const override { return arg; }
+    double view_scale() const override { return scale; }
+    void set_view_scale(double factor) override
+    {
+        scale = factor;
+        ++scale_sets;
+    }
+};
+
+struct Rig {
+    QTemporaryDir dir;
+    std::unique_ptr<engine::Settings> settings;
+    std::unique_ptr<engine::Settings::Use> use;
+    QWidget window;
+    SettingsPanel* panel = nullptr;
+    SoundLog* sound = nullptr;
+    WindowLog* win = nullptr;
+
+    explicit Rig(const QByteArray& text = QByteArray(), SettingsDevice device = {}, double arg = 0.0)
+    {
+        const QString path = dir.filePath("corvan_settings.cfg");
+        if (!text.isNull()) {
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write(text);
+        }
+        settings = std::make_unique<engine::Settings>(path);
+        use = std::make_unique<engine::Settings::Use>(*settings);
+        SettingsPanel::Ports ports;
+        auto s = std::make_unique<SoundLog>();
+        auto w = std::make_unique<WindowLog>();
+        w->arg = arg;
+        sound = s.get();
+        win = w.get();
+        ports.sound = std::move(s);
+        ports.window = std::move(w);
+        ports.device = device;
+        ports.new_look = true;
+        window.resize(1100, 760);
+        panel = new SettingsPanel(&window, std::move(ports));
+        panel->setGeometry(0, 0, 1100, 760);
+        panel->show();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        settle();
+    }
+    void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QPoint reach(QWidget* w)
+    {
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(w, 4, 4);
+        settle();
+        return centre_in(w, &window);
+    }
+    void press(QWidget* w)
+    {
+        QVERIFY2(w && w->isVisible(), w ? qPrintable(w->objectName()) : "missing");
+        click_at(&window, reach(w));
+        settle();
+    }
+    void key_on(QWidget* w, Qt::Key key)
+    {
+        press(w);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, key);
+        settle();
+    }
+    int writes()
+    {
+        settings->flush();
+        return settings->writes();
+    }
+};
+
+}  // namespace
+
+class SettingsPanelTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { engine::FrameLoop::instance().set_manual(true); }
+
+    void frame_and_columns()
+    {
+        Rig r;
+        QCOMPARE(r.panel->group_titles(), (QStringList{"Audio", "Display", "Motion and comfort"}));
+        QCOMPARE(r.panel->column_of("Audio"), QStringLiteral("left"));
+        QCOMPARE(r.panel->column_of("Motion and comfort"), QStringLiteral("left"));
+        QCOMPARE(r.panel->column_of("Display"), QStringLiteral("right"));
+        // A desktop holds the one size "100%"; segments stand in for the drop-downs.
+        QCOMPARE(r.panel->picker("scale")->count(), 1);
+        QCOMPARE(r.panel->picker("scale")->itemText(0), QStringLiteral("100%"));
+        QVERIFY(r.panel->segment("contrast", 0)->isVisible());
+        QVERIFY(!r.panel->picker("contrast")->isVisible());
+        QVERIFY(r.panel->size_note()->isVisible());
+        QVERIFY(r.panel->quit_button());
+        QVERIFY(r.panel->row("window")->isVisible());
+        QVERIFY(r.panel->picker("graphics"));
+        // Choose trackers waits for access.
+        QVERIFY(!r.panel->row("trackers")->isVisible());
+        r.panel->set_trackers_access(true);
+        QVERIFY(r.panel->row("trackers")->isVisible());
+        QSignalSpy asked(r.panel, &SettingsPanel::trackers_asked);
+        r.press(r.panel->control("trackers"));
+        QCOMPARE(asked.count(), 1);
+        // Tabs and Close.
+        QSignalSpy closed(r.panel, &SettingsPanel::closed);
+        r.press(r.panel->tab_bar());
+        const QPoint keys = r.panel->tab_bar()->mapTo(&r.window, r.panel->tab_bar()->tabRect(1).center());
+        click_at(&r.window, keys);
+        r.settle();
+        QCOMPARE(r.panel->tab(), QStringLiteral("keys"));
+        QVERIFY(r.panel->keys_tab()->isVisible());
+        r.press(r.panel->close_button());
+        QVERIFY(!r.panel->isVisible());
+        QCOMPARE(closed.count(), 1);
+    }
+
+    void device_forms_data()
+    {
+        QTest::addColumn<bool>("web");
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("web on a computer") << true << false;
+        QTest::newRow("phone app") << false << true;
+        QTest::newRow("web on a phone") << true << true;
+    }
+    void device_forms()
+    {
+        QFETCH(bool, web);
+        QFETCH(bool, phone);
+        Rig r(QByteArray(), SettingsDevice{web, phone});
+        QCOMPARE(r.panel->quit_button() != nullptr, !web);
+        QCOMPARE(r.panel->row("window")->isVisibleTo(r.panel), !web);
+        QVERIFY(!r.panel->picker("graphics"));
+        QCOMPARE(r.panel->picker("scale")->count(), phone ? 2 : 1);
+        if (phone) QCOMPARE(r.panel->picker("scale")->itemText(1), QStringLiteral("Phone"));
+        QCOMPARE(r.panel->size_note() != nullptr, !phone);
+    }
+
+    void caption_click_toggles_and_saves_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("before");
+        QTest::newRow("goal chip") << "goal_chip" << "goal_chip" << true;
+        QTest::newRow("radio captions") << "radio_captions" << "radio_captions" << true;
+        QTest::newRow("center on jump") << "centre_on_jump" << "centre_on_jump" << true;
+        QTest::newRow("timeline") << "workspace_timeline" << "workspace_timeline" << false;
+    }
+    void caption_click_toggles_and_saves()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, setting);
+        QFETCH(bool, before);
+        Rig r;
+        QSignalSpy timeline(r.panel, &SettingsPanel::timeline_changed);
+        auto* box = qobject_cast<QCheckBox*>(r.panel->control(key));
+        QCOMPARE(box->isChecked(), before);
+        r.press(r.panel->caption(key));
+        QCOMPARE(box->isChecked(), !before);
+        QCOMPARE(r.settings->value("settings", setting).to_bool(before), !before);
+        QVERIFY(r.panel->caption(key)->toolTip().contains(before ? "now off." : "timers"));
+        QCOMPARE(timeline.count(), key == u"workspace_timeline" ? 1 : 0);
+    }
+
+    void colours_marked_for_restart()
+    {
+        Rig r;
+        QAbstractButton* high = r.panel->segment("contrast", 1);
+        QAbstractButton* standard = r.panel->segment("contrast", 0);
+        QCOMPARE(high->text(), QStringLiteral("High contrast"));
+        r.press(high);
+        QCOMPARE(high->text(), QStringLiteral("High contrast (restart required)"));
+        QCOMPARE(standard->text(), QStringLiteral("Standard"));
+        QVERIFY(high->isChecked());
+        QVERIFY(r.panel->control("contrast")->toolTip().endsWith("; now Standard."));
+        QCOMPARE(r.settings->value("settings", "contrast").to_text(), QStringLiteral("high"));
+        r.press(standard);
+        QCOMPARE(r.settings->value("settings", "contrast").to_text(), QStringLiteral("standard"));
+        QVERIFY(standard->isChecked() && !high->isChecked());
+    }
+
+    void music_at_zero_mutes()
+    {
+        Rig r;
+        QVERIFY(!r.sound->music_muted);
+        QCOMPARE(r.sound->levels.value("Music"), 0.7);
+        r.key_on(r.panel->control("music"), Qt::Key_Home);
+        QCOMPARE(r.panel->values().music, 0.0);
+        QVERIFY(r.sound->music_muted);
+        QCOMPARE(r.sound->levels.value("Music"), 0.0);
+        QVERIFY(r.panel->caption("music")->toolTip().contains("now 0%."));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        r.settle();
+        QVERIFY(!r.sound->music_muted);
+        QCOMPARE(r.sound->levels.value("Music"), 0.05);
+        QCOMPARE(r.settings->get(S::MUSIC), 0.05);
+        QCOMPARE(r.panel->audio_levels().get_float("music"), 0.05);
+    }
+
+    void slider_drag_is_one_write()
+    {
+        Rig r;
+        auto* slider = qobject_cast<QSlider*>(r.panel->control("master"));
+        const int before = r.writes();
+        r.reach(slider);
+        // Press on the handle.
+        QStyleOptionSlider opt;
+        opt.initFrom(slider);
+        opt.orientation = slider->orientation();
+        opt.minimum = slider->minimum();
+        opt.maximum = slider->maximum();
+        opt.sliderPosition = slider->sliderPosition();
+        opt.sliderValue = slider->value();
+        const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider);
+        const QPoint at = slider->mapTo(&r.window, handle.center());
+        QWidget* hit = widget_at(&r.window, at);
+        QCOMPARE(hit, slider);
+        const QPoint local = slider->mapFrom(&r.window, at);
+        QTest::mousePress(slider, Qt::LeftButton, {}, local);
+        for (int dx = -4; dx >= -40; dx -= 4) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(local + QPoint(dx, 0)), slider->mapToGlobal(QPointF(local + QPoint(dx, 0))),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(slider, &move);
+            engine::FrameLoop::instance().run_frame(1.0 / 60.0);
+            r.settle();
+            QCOMPARE(r.writes(), before);
+        }
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, local + QPoint(-40, 0));
+        r.settle();
+        QVERIFY(r.panel->values().master != 0.8);
+        QCOMPARE(r.writes(), before + 1);
+        QCOMPARE(r.settings->get(S::MASTER), r.panel->values().master);
+    }
+
+    void window_and_scale_data()
+    {
+        QTest::addColumn<bool>("display");
+        QTest::addColumn<double>("arg");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("display") << true << 0.0 << true;
+        QTest::newRow("no display") << false << 0.0 << false;
+        QTest::newRow("scale argument") << true << 1.25 << true;
+    }
+    void window_and_scale()
+    {
+        QFETCH(bool, display);
+        QFETCH(double, arg);
+        QFETCH(bool, full);
+        Rig r(QByteArray(), SettingsDevice{false, true}, arg);
+        r.win->display = display;
+        r.press(r.panel->segment("window", 1));
+        QCOMPARE(r.win->full, full);
+        // The phone picks Phone from its drop-down: the view scale follows unless an argument rules.
+        KitPicker* size = r.panel->picker("scale");
+        size->setCurrentIndex(S::PHONE_SIZE);
+        Q_EMIT size->activated(S::PHONE_SIZE);
+        r.settle();
+        QCOMPARE(r.settings->get(S::SCALE), 4);
+        QCOMPARE(r.settings->get(S::SCALE_PICKED), true);
+        if (display) QCOMPARE(r.win->scale, arg > 0.0 ? arg : Kit::PHONE_SCALE);
+        else QCOMPARE(r.win->scale_sets, 0);
+    }
+
+    void idle_frames_write_nothing()
+    {
+        Rig r("[settings]\nmaster=0.5\n");
+        const int before = r.writes();
+        QCOMPARE(r.panel->values().master, 0.5);
+        for (int i = 0; i < 30; ++i) engine::FrameLoop::instance().run_frame(1.0 / 60.0);
+        r.settle();
+        QCOMPARE(r.writes(), before);
+        QVERIFY(!r.settings->pending());
+    }
+};
+
+QTEST_MAIN(SettingsPanelTest)
+#include "settings_panel_test.moc"
