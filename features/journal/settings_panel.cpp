@@ -68,7 +68,6 @@ SettingsPanel::SettingsPanel(QWidget* parent, Ports ports)
     root_->addWidget(pages_, 1);
     build_general();
     keys_ = new BindingsTab;
-    keys_->setObjectName(QStringLiteral("SettingsKeybinds"));
     keys_->box_icons = {Kit::check_icon(false), Kit::check_icon(true)};
     pages_->addWidget(keys_);
     status_ = StatusLine::make();
@@ -346,9 +345,11 @@ void SettingsPanel::build_device_rows()
     }
 
     Group& motion = add_group(QStringLiteral("Motion and comfort"));
+    build_switch_rows(motion);
     add_check(motion, QStringLiteral("reduce_motion"), QStringLiteral("Reduce motion"));
     add_check(motion, QStringLiteral("centre_on_jump"), QStringLiteral("Center on jump"));
     add_check(motion, QStringLiteral("news_ticker"), QStringLiteral("News ticker"));
+    build_account_group();
 }
 
 // ---------------------------------------------------------------- columns and tabs
@@ -416,6 +417,7 @@ void SettingsPanel::tick()
 {
     set_shown(esc_hint_, keys_->capturing() && !Kit::phone() && tab() == u"keys");
     fit_columns();
+    sync_switches();
     sync_segments();
 }
 
@@ -530,6 +532,7 @@ void SettingsPanel::sync_rows()
     check("reduce_motion", values_.reduce_motion);
     check("centre_on_jump", values_.centre_on_jump);
     check("news_ticker", values_.news_ticker);
+    check("share_usage", values_.share_usage);
     // Item captions that carry the restart mark.
     if (KitPicker* p = picker(QStringLiteral("contrast")))
         for (int i = 0; i < p->count(); ++i)
@@ -569,11 +572,13 @@ void SettingsPanel::read_rows()
     values_.reduce_motion = on("reduce_motion");
     values_.centre_on_jump = on("centre_on_jump");
     values_.news_ticker = on("news_ticker");
+    values_.share_usage = on("share_usage");
 }
 
 void SettingsPanel::changed(const QString& key)
 {
     if (loading_) return;
+    if (switch_changed(key)) return;
     read_rows();
     sync_rows();
     const Row& r = rows_[key];
@@ -691,9 +696,10 @@ void SettingsPanel::refresh_tips()
 {
     const SettingsTips::Context c = tip_context();
     for (auto it = rows_.cbegin(); it != rows_.cend(); ++it) {
-        if (it.key() == u"trackers") continue;
-        set_tip(it.key(), SettingsTips::tip(it.key(), values_, c));
+        const QString tip = SettingsTips::tip(it.key(), values_, c);
+        if (!tip.isEmpty()) set_tip(it.key(), tip);
     }
+    refresh_switch_tips();
 }
 
 void SettingsPanel::sync_segments()

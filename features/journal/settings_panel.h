@@ -7,6 +7,7 @@
 #include "journal/settings_device.h"
 #include "journal/settings_section.h"
 #include "journal/settings_sound.h"
+#include "journal/settings_switch_state.h"
 #include "journal/settings_tips.h"
 #include "journal/settings_window.h"
 #include "kit/kit_panel.h"
@@ -80,8 +81,19 @@ public:
     void show_tab(const QString& tab);
     QString tab() const;
     void hide_panel();
-    // Once a frame while the panel shows: the Esc hint, the segments and the columns follow.
+    // Once a frame while the panel shows: the Esc hint, the segments, the columns and the
+    // switches saved on the pilot follow.
     void tick();
+
+    // ---- the switches saved on the pilot, set from every snapshot spread without sending ----
+    void set_flash(bool on);
+    void set_team_invites(const QString& who);
+    void set_auto_deposit(bool on);
+    void set_mask_mild(bool on);
+    void set_play_stats(bool on, bool open);
+    void set_hi_list(bool on);
+    void set_guest(bool on);
+    const SettingsSwitchState& switch_state() const { return switches_; }
 
     // ---- read-outs ----
     const SettingsSection::Values& values() const { return values_; }
@@ -111,6 +123,11 @@ Q_SIGNALS:
     void quit_asked();
     void timeline_changed();
     void trackers_asked(QWidget* source);
+    void flash_asked(bool on);
+    void share_usage_changed(bool on);
+    void play_stats_changed(bool on);
+    // A request for the server (a dictionary with its `op`).
+    void op_asked(const engine::Dict& op);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -142,6 +159,13 @@ private:
     void build_head(QVBoxLayout* root);
     void build_general();
     void build_device_rows();
+    void build_switch_rows(Group& motion);
+    void build_account_group();
+    // A change of a switch row; true when the key is one.
+    bool switch_changed(const QString& key);
+    void sync_switches();
+    void set_quiet_check(const QString& key, bool on);
+    void refresh_switch_tips();
     Group& add_group(const QString& title);
     Row& add_row(Group& g, const QString& key, const QString& caption, Kind kind, QWidget* control = nullptr);
     Row& add_check(Group& g, const QString& key, const QString& caption);
@@ -171,6 +195,7 @@ private:
     bool graphics_failed_ = false;
     QString graphics_startup_;
     bool quiet_ = false;
+    SettingsSwitchState switches_;
     bool loading_ = false;
     bool trackers_access_ = false;
     std::optional<bool> fitted_phone_;

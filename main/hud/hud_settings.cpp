@@ -22,24 +22,54 @@ SettingsPanel* HudSettings::panel(const Hud& hud)
     return layer ? layer->findChild<SettingsPanel*>(QStringLiteral("SettingsPanel")) : nullptr;
 }
 
+void HudSettings::spread(Hud& hud, SettingsPanel* p)
+{
+    const Dict& snap = hud.root().snap;
+    Session* s = hud.root().session();
+    p->set_flash(snap.get_bool(QStringLiteral("reduced_flash")));
+    const Dict team = snap.get_dict(QStringLiteral("fireteam"));
+    p->set_team_invites(snap.value(QStringLiteral("fireteam")).is_dict() ? team.get_text(QStringLiteral("privacy"), QStringLiteral("anyone"))
+                                                                         : QStringLiteral("anyone"));
+    p->set_auto_deposit(snap.get_bool(QStringLiteral("auto_deposit")));
+    p->set_mask_mild(snap.get_bool(QStringLiteral("mask_mild"), true));
+    p->set_play_stats(!snap.get_bool(QStringLiteral("tel_off")), s && s->_play_stats_open());
+    p->set_hi_list(!snap.get_bool(QStringLiteral("hi_off")));
+    p->set_guest(snap.value(QStringLiteral("guest")).is_dict());
+}
+
 void HudSettings::plug(Hud& hud)
 {
     if (!hud.workspace()) return;
     auto seat = std::make_shared<QPointer<SettingsPanel>>();
-    hud.slots().screens().add(
+    HudSlots& slots = hud.slots();
+    // Every snapshot spread sets the switches saved on the pilot, shown or hidden.
+    slots.add_step({QStringLiteral("settings"), QString(), [seat, &hud] {
+                        if (*seat && !hud.root().snap.empty()) spread(hud, *seat);
+                    }});
+    // The switch rows' requests that the session answers.
+    slots.add_handler({QStringLiteral("_on_share_usage"), [&hud](const Dict& args) {
+                           if (Session* s = hud.root().session()) s->_on_share_usage(args.get_bool(QStringLiteral("on")));
+                       }});
+    slots.add_handler({QStringLiteral("_on_play_stats"), [&hud](const Dict& args) {
+                           if (Session* s = hud.root().session()) s->_on_play_stats(args.get_bool(QStringLiteral("on")));
+                       }});
+    slots.screens().add(
         {QStringLiteral("settings"),
          [seat, &hud](QWidget* layer) -> ScreenPanel {
              auto* p = new SettingsPanel(layer);
              *seat = p;
-             QObject::connect(p, &SettingsPanel::logout_asked, p, [&hud] {
-                 if (Session* s = hud.root().session()) s->_log_out_asked();
-             });
-             QObject::connect(p, &SettingsPanel::quit_asked, p, [&hud] {
-                 if (RootMap* m = hud.root().map()) m->focus._ask_quit();
-             });
-             QObject::connect(p, &SettingsPanel::timeline_changed, p, [&hud] {
-                 if (hud.workspace()) hud.workspace()->_sync_workspace_timeline();
-             });
+             const auto wire = [&hud](const char* signal, const Dict& args = {}) {
+                 hud.wire(QStringLiteral("settings_panel"), QString::fromLatin1(signal), args);
+             };
+             QObject::connect(p, &SettingsPanel::logout_asked, p, [wire] { wire("logout_asked"); });
+             QObject::connect(p, &SettingsPanel::quit_asked, p, [wire] { wire("quit_asked"); });
+             QObject::connect(p, &SettingsPanel::timeline_changed, p, [wire] { wire("timeline_changed"); });
+             QObject::connect(p, &SettingsPanel::flash_asked, p, [wire](bool on) { wire("flash_asked", Dict{{"on", on}}); });
+             QObject::connect(p, &SettingsPanel::op_asked, p, [wire](const Dict& op) { wire("op_asked", Dict{{"op", op}}); });
+             QObject::connect(p, &SettingsPanel::share_usage_changed, p,
+                              [wire](bool on) { wire("share_usage_changed", Dict{{"on", on}}); });
+             QObject::connect(p, &SettingsPanel::play_stats_changed, p,
+                              [wire](bool on) { wire("play_stats_changed", Dict{{"on", on}}); });
              QObject::connect(p, &SettingsPanel::trackers_asked, p, [&hud](QWidget* source) {
                  if (hud.workspace()) hud.workspace()->_open_workspace_tracker_picker(source);
              });
@@ -50,6 +80,7 @@ void HudSettings::plug(Hud& hud)
                  const bool login_up = s && s->landing().visible();
                  if (p->logout_button->isHidden() != login_up) p->logout_button->setVisible(!login_up);
              });
+             HudSettings::spread(hud, p);
              return {p, p};
          },
          [seat, &hud](const Dict& route, QWidget*) {

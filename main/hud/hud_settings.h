@@ -12,4 +12,6 @@ public:
     static void plug(Hud& hud);
     // The settings panel in the HUD layer; none before the workspace made it.
     static SettingsPanel* panel(const Hud& hud);
+    // Sets the panel's mirrored switches from the snapshot, sending nothing.
+    static void spread(Hud& hud, SettingsPanel* p);
 };

@@ -135,7 +135,9 @@ private Q_SLOTS:
     void frame_and_columns()
     {
         Rig r;
-        QCOMPARE(r.panel->group_titles(), (QStringList{"Audio", "Display", "Motion and comfort"}));
+        QCOMPARE(r.panel->group_titles(), (QStringList{"Audio", "Display", "Motion and comfort", "Privacy", "Account"}));
+        QCOMPARE(r.panel->column_of("Privacy"), QStringLiteral("left"));
+        QCOMPARE(r.panel->column_of("Account"), QStringLiteral("right"));
         QCOMPARE(r.panel->column_of("Audio"), QStringLiteral("left"));
         QCOMPARE(r.panel->column_of("Motion and comfort"), QStringLiteral("left"));
         QCOMPARE(r.panel->column_of("Display"), QStringLiteral("right"));
@@ -312,6 +314,109 @@ private Q_SLOTS:
         QCOMPARE(r.settings->get(S::SCALE_PICKED), true);
         if (display) QCOMPARE(r.win->scale, arg > 0.0 ? arg : Kit::PHONE_SCALE);
         else QCOMPARE(r.win->scale_sets, 0);
+    }
+
+    void switches_send_one_request_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("segment");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("auto-deposit") << "auto_deposit" << -1 << "auto_deposit" << "on" << "true";
+        QTest::newRow("mask mild") << "mask_mild" << -1 << "mask_mild" << "on" << "false";
+        QTest::newRow("hiscores") << "hi_list" << -1 << "hi_opt" << "off" << "true";
+        QTest::newRow("fireteam invites") << "fireteam_privacy" << 2 << "fireteam_privacy" << "who" << "nobody";
+    }
+    void switches_send_one_request()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, segment);
+        QFETCH(QString, op);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        Rig r;
+        QList<engine::Dict> ops;
+        connect(r.panel, &SettingsPanel::op_asked, r.panel, [&ops](const engine::Dict& o) { ops << o; });
+        const int writes = r.writes();
+        r.press(segment < 0 ? r.panel->control(key) : r.panel->segment(key, segment));
+        QCOMPARE(ops.size(), 1);
+        QCOMPARE(ops[0].get_text("op"), op);
+        const engine::Var got = ops[0].value(field);
+        QCOMPARE(got.is_bool() ? QString(got.to_bool() ? "true" : "false") : got.to_text(), value);
+        // Nothing of it is kept on the device.
+        QCOMPARE(r.writes(), writes);
+        // Spreads that say the same, or a value the picker does not know, send nothing more.
+        for (int i = 0; i < 3; ++i) {
+            r.panel->set_auto_deposit(key == u"auto_deposit");
+            r.panel->set_mask_mild(key != u"mask_mild");
+            r.panel->set_hi_list(key != u"hi_list");
+            r.panel->set_team_invites(key == u"fireteam_privacy" ? "nobody" : "anyone");
+            r.panel->set_team_invites("everyone");
+            r.panel->set_flash(false);
+            r.panel->set_play_stats(true, true);
+            r.panel->set_guest(false);
+            r.panel->tick();
+        }
+        QCOMPARE(ops.size(), 1);
+        if (key == u"fireteam_privacy") QCOMPARE(r.panel->picker(key)->currentIndex(), 2);
+    }
+
+    void contrary_snapshot_resets_quietly()
+    {
+        Rig r;
+        QList<engine::Dict> ops;
+        connect(r.panel, &SettingsPanel::op_asked, r.panel, [&ops](const engine::Dict& o) { ops << o; });
+        QSignalSpy flash(r.panel, &SettingsPanel::flash_asked);
+        auto* box = qobject_cast<QCheckBox*>(r.panel->control("auto_deposit"));
+        r.press(box);
+        QVERIFY(box->isChecked());
+        QVERIFY(r.panel->caption("auto_deposit")->toolTip().contains("now on."));
+        r.panel->set_auto_deposit(false);
+        QVERIFY(!box->isChecked());
+        QVERIFY(r.panel->caption("auto_deposit")->toolTip().contains("now off."));
+        QCOMPARE(ops.size(), 1);
+        // Reduced flash asks the root node and keeps nothing on the device.
+        const int writes = r.writes();
+        r.press(r.panel->control("reduced_flash"));
+        QCOMPARE(flash.count(), 1);
+        QCOMPARE(flash[0][0].toBool(), true);
+        r.panel->set_flash(false);
+        QCOMPARE(flash.count(), 1);
+        QCOMPARE(r.writes(), writes);
+    }
+
+    void guest_statistics_and_login_rules()
+    {
+        Rig r;
+        QSignalSpy stats(r.panel, &SettingsPanel::play_stats_changed);
+        auto* hi = qobject_cast<QCheckBox*>(r.panel->control("hi_list"));
+        auto* play = qobject_cast<QCheckBox*>(r.panel->control("play_stats"));
+        // A server without statistics: the box is shut and says so; a click does nothing.
+        r.panel->set_play_stats(true, false);
+        QVERIFY(!play->isEnabled());
+        QVERIFY(r.panel->caption("play_stats")->toolTip().contains("this server keeps no game statistics."));
+        click_at(&r.window, r.reach(play));
+        r.settle();
+        QCOMPARE(stats.count(), 0);
+        r.panel->set_play_stats(true, true);
+        r.press(play);
+        QCOMPARE(stats.count(), 1);
+        // A guest is never listed, and is listed again as the server says once saved.
+        r.panel->set_hi_list(true);
+        r.panel->set_guest(true);
+        QVERIFY(!hi->isChecked() && !hi->isEnabled());
+        QVERIFY(r.panel->caption("hi_list")->toolTip().contains("guest pilots are never listed"));
+        QVERIFY(!r.panel->control("share_usage")->isEnabled());
+        r.panel->set_guest(false);
+        QVERIFY(hi->isChecked() && hi->isEnabled());
+        // Logged out: the Account group hides, the pilot's rows shut and ask for a login.
+        r.panel->logout_button->hide();
+        r.panel->tick();
+        QVERIFY(!r.panel->group("Account")->isVisible());
+        QVERIFY(!hi->isEnabled());
+        QVERIFY(!r.panel->control("reduced_flash")->isEnabled());
+        QVERIFY(r.panel->caption("hi_list")->toolTip().contains("log in first"));
     }
 
     void idle_frames_write_nothing()
