@@ -341,6 +341,7 @@ void SettingsPanel::build_device_rows()
         trackers->setObjectName(QStringLiteral("SettingsChooseTrackers"));
         connect(trackers, &QAbstractButton::clicked, this, [this, trackers] { Q_EMIT trackers_asked(trackers); });
         Row& r = add_row(display, QStringLiteral("trackers"), QString(), Kind::Plain, trackers);
+        trackers->hide();
         r.line->hide();
     }
 
@@ -350,6 +351,8 @@ void SettingsPanel::build_device_rows()
     add_check(motion, QStringLiteral("centre_on_jump"), QStringLiteral("Center on jump"));
     add_check(motion, QStringLiteral("news_ticker"), QStringLiteral("News ticker"));
     build_account_group();
+    // The workspace's layout controls come later (host_layouts); the group waits hidden.
+    if (new_look_) add_group(QStringLiteral("Layouts")).box->hide();
 }
 
 // ---------------------------------------------------------------- columns and tabs
@@ -386,6 +389,7 @@ void SettingsPanel::show_tab(const QString& tab)
         tabs_->setCurrentIndex(keys ? 1 : 0);
     }
     pages_->setCurrentWidget(keys ? static_cast<QWidget*>(keys_) : general_);
+    if (keys) close_workspace_layout_controls();
     if (!keys && keys_ && keys_->capturing()) keys_->cancel_capture();
 }
 
@@ -404,7 +408,9 @@ bool SettingsPanel::logged_in() const { return logout_button && !logout_button->
 void SettingsPanel::set_trackers_access(bool on)
 {
     trackers_access_ = on;
-    if (rows_.contains(QStringLiteral("trackers"))) set_shown(rows_[QStringLiteral("trackers")].line, on);
+    if (!rows_.contains(QStringLiteral("trackers"))) return;
+    set_shown(rows_[QStringLiteral("trackers")].control, on);
+    set_shown(rows_[QStringLiteral("trackers")].line, on);
 }
 
 Dict SettingsPanel::audio_levels() const
@@ -415,6 +421,11 @@ Dict SettingsPanel::audio_levels() const
 
 void SettingsPanel::tick()
 {
+    // The workspace shows Choose trackers while its actions are allowed: its row follows.
+    if (rows_.contains(QStringLiteral("trackers"))) {
+        const Row& r = rows_[QStringLiteral("trackers")];
+        set_shown(r.line, !r.control->isHidden());
+    }
     set_shown(esc_hint_, keys_->capturing() && !Kit::phone() && tab() == u"keys");
     fit_columns();
     sync_switches();

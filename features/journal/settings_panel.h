@@ -11,6 +11,8 @@
 #include "journal/settings_tips.h"
 #include "journal/settings_window.h"
 #include "kit/kit_panel.h"
+#include "workspace/workspace_layout_settings.h"
+#include "workspace/workspace_layout_store.h"
 #include "workspace/workspace_screen.h"
 
 #include <QHash>
@@ -94,6 +96,33 @@ public:
     void set_hi_list(bool on);
     void set_guest(bool on);
     const SettingsSwitchState& switch_state() const { return switches_; }
+
+    // ---- the settings file's layout section, for the workspace ----
+    // The root node's own pause of layout file work (captures, script runs); none: not paused.
+    std::function<bool()> layout_io_paused;
+    // Paused: while the panel is quiet or the root node pauses, and in a `--script` run.
+    bool _workspace_layout_io_paused() const;
+    // The whole validated layout state: the default one while paused or when the file did not load.
+    engine::Dict workspace_layout_config() const;
+    // Writes one device's profile at once and returns the real result: Skipped while paused,
+    // BadDevice for a device other than "desktop" or "phone", Failed when the file did not load
+    // or the save failed; nothing is written when the state would not change.
+    WorkspaceLayoutStore::Result write_workspace_layout_config(const QString& device, const engine::Dict& value);
+
+    // ---- the Layouts group (new look) ----
+    // Takes the workspace's layout controls as the Layouts group's one control.
+    void host_layouts(WorkspaceLayoutSettings* controls);
+    WorkspaceLayoutSettings* layout_controls() const { return layout_controls_; }
+    // The group shows exactly while layouts are available.
+    void present_workspace_layouts(bool available);
+    // A result on the status line; an "ok" result with a renamed slot closes that rename box.
+    void workspace_layout_result(const QString& text, const QString& kind = QStringLiteral("info"),
+                                 const QString& renamed_slot = QString());
+    // Closes the situation chooser and the rename box and drops the phone editor's choice.
+    void close_workspace_layout_controls();
+    // Shows the General tab scrolled to the Layouts group.
+    void show_layouts();
+    TipButton* trackers_button() const;
 
     // ---- read-outs ----
     const SettingsSection::Values& values() const { return values_; }
@@ -222,4 +251,5 @@ private:
     QWidget* size_note_ = nullptr;
     BindingsTab* keys_ = nullptr;
     StatusLine* status_ = nullptr;
+    QPointer<WorkspaceLayoutSettings> layout_controls_;
 };

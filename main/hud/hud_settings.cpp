@@ -16,6 +16,57 @@
 
 using engine::Dict;
 
+namespace {
+
+// The workspace reads and writes the layout state through the settings panel.
+class LayoutConfig : public WorkspaceLayoutConfigPort {
+public:
+    explicit LayoutConfig(SettingsPanel* p) : p_(p) {}
+    Dict workspace_layout_config() override
+    {
+        return p_ ? p_->workspace_layout_config() : WorkspaceLayoutStore::read(RootWorkspace::pair_rule(), true);
+    }
+    WorkspaceLayoutStore::Result write_workspace_layout_config(const QString& device, const Dict& profile) override
+    {
+        return p_ ? p_->write_workspace_layout_config(device, profile) : WorkspaceLayoutStore::Result::Skipped;
+    }
+
+private:
+    QPointer<SettingsPanel> p_;
+};
+
+// The settings panel as the home of the workspace's layout controls.
+class LayoutHost : public WorkspaceLayoutHost {
+public:
+    LayoutHost(Hud& hud, SettingsPanel* p) : hud_(hud), p_(p) {}
+    QWidget* panel() const override { return p_; }
+    void adopt(WorkspaceLayoutSettings* controls) override
+    {
+        if (p_) p_->host_layouts(controls);
+    }
+    TipButton* trackers_button() const override { return p_ ? p_->trackers_button() : nullptr; }
+    void open_layouts() override
+    {
+        if (!p_) return;
+        if (!p_->isVisible()) hud_.screens().open(QStringLiteral("settings"), Dict(), nullptr);
+        p_->show_layouts();
+    }
+    void present(bool available) override
+    {
+        if (p_) p_->present_workspace_layouts(available);
+    }
+    void result(const QString& text, const QString& kind, const QString& renamed_slot) override
+    {
+        if (p_) p_->workspace_layout_result(text, kind, renamed_slot);
+    }
+
+private:
+    Hud& hud_;
+    QPointer<SettingsPanel> p_;
+};
+
+}  // namespace
+
 SettingsPanel* HudSettings::panel(const Hud& hud)
 {
     QWidget* layer = hud.shell().hud_layer;
@@ -80,6 +131,9 @@ void HudSettings::plug(Hud& hud)
                  const bool login_up = s && s->landing().visible();
                  if (p->logout_button->isHidden() != login_up) p->logout_button->setVisible(!login_up);
              });
+             p->layout_io_paused = [&hud] { return hud.workspace() && hud.workspace()->_layout_paused(); };
+             hud.workspace()->set_layout_config_port(std::make_unique<LayoutConfig>(p));
+             if (p->group(QStringLiteral("Layouts"))) hud.workspace()->set_layout_host(std::make_unique<LayoutHost>(hud, p));
              HudSettings::spread(hud, p);
              return {p, p};
          },
@@ -90,5 +144,6 @@ void HudSettings::plug(Hud& hud)
              hud.workspace()->_show_centre(QStringLiteral("settings"), route);
              if (!p->isVisible()) p->show();
              p->raise();
+             hud.workspace()->_present_workspace_layout_settings();
          }});
 }

@@ -135,7 +135,10 @@ private Q_SLOTS:
     void frame_and_columns()
     {
         Rig r;
-        QCOMPARE(r.panel->group_titles(), (QStringList{"Audio", "Display", "Motion and comfort", "Privacy", "Account"}));
+        QCOMPARE(r.panel->group_titles(), (QStringList{"Audio", "Display", "Motion and comfort", "Privacy", "Account", "Layouts"}));
+        QCOMPARE(r.panel->column_of("Layouts"), QStringLiteral("right"));
+        // The Layouts group waits for the workspace's controls.
+        QVERIFY(!r.panel->group("Layouts")->isVisible());
         QCOMPARE(r.panel->column_of("Privacy"), QStringLiteral("left"));
         QCOMPARE(r.panel->column_of("Account"), QStringLiteral("right"));
         QCOMPARE(r.panel->column_of("Audio"), QStringLiteral("left"));
