@@ -427,6 +427,10 @@ void SettingsPanel::tick()
         set_shown(r.line, !r.control->isHidden());
     }
     set_shown(esc_hint_, keys_->capturing() && !Kit::phone() && tab() == u"keys");
+    if (scroll_to_layouts_) {
+        scroll_to_layouts_ = false;
+        if (QWidget* box = group(QStringLiteral("Layouts")); box && box->isVisible()) general_->ensureWidgetVisible(box, 0, 0);
+    }
     fit_columns();
     sync_switches();
     sync_segments();

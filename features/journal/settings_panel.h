@@ -97,6 +97,25 @@ public:
     void set_guest(bool on);
     const SettingsSwitchState& switch_state() const { return switches_; }
 
+    // ---- the Account group: Discord link, deletion, blocked pilots ----
+    static inline const QString LINK_EFFECT = QStringLiteral(
+        "gets a code to type in Corvan's Discord; linking unlocks trading and charters, and reports you file there count "
+        "for this pilot.");
+    // The logged-in pilot's name, from every snapshot spread.
+    QString pilot_name;
+    void set_identity(const engine::Dict& view);
+    const engine::Dict& identity() const { return identity_; }
+    void apply_link(const engine::Dict& reply);
+    void apply_blocks(const engine::Dict& reply);
+    bool delete_pending() const;
+    bool delete_open() const;
+    void apply_delete(const QString& note, bool refused);
+    QString status_text() const;
+    QString status_kind() const;
+    // The text up to and including the first full stop followed by a blank.
+    static QString first_sentence(const QString& text);
+    QWidget* account_part(const QString& name) const;
+
     // ---- the settings file's layout section, for the workspace ----
     // The root node's own pause of layout file work (captures, script runs); none: not paused.
     std::function<bool()> layout_io_paused;
@@ -152,6 +171,8 @@ Q_SIGNALS:
     void quit_asked();
     void timeline_changed();
     void trackers_asked(QWidget* source);
+    // The player left the deletion dialog after the account was deleted.
+    void account_deleted(const QString& pilot);
     void flash_asked(bool on);
     void share_usage_changed(bool on);
     void play_stats_changed(bool on);
@@ -195,6 +216,10 @@ private:
     void sync_switches();
     void set_quiet_check(const QString& key, bool on);
     void refresh_switch_tips();
+    void build_account_rows(Group& account);
+    void sync_account();
+    void account_post(const QString& text, const QString& kind);
+    void open_delete();
     Group& add_group(const QString& title);
     Row& add_row(Group& g, const QString& key, const QString& caption, Kind kind, QWidget* control = nullptr);
     Row& add_check(Group& g, const QString& key, const QString& caption);
@@ -252,4 +277,12 @@ private:
     BindingsTab* keys_ = nullptr;
     StatusLine* status_ = nullptr;
     QPointer<WorkspaceLayoutSettings> layout_controls_;
+    engine::Dict identity_;
+    bool account_posted_ = false;
+    // Show the Layouts group on the next frame, once the column is laid out.
+    bool scroll_to_layouts_ = false;
+    QString unblocking_;
+    QHash<QString, QPointer<QWidget>> account_parts_;
+    QVBoxLayout* block_list_ = nullptr;
+    QPointer<class AccountDeleteDialog> delete_dialog_;
 };

@@ -58,6 +58,8 @@ void SettingsPanel::present_workspace_layouts(bool available)
 void SettingsPanel::workspace_layout_result(const QString& text, const QString& kind, const QString& renamed_slot)
 {
     if (!layout_controls_ || !status_) return;
+    // A later clearing of an account post leaves this result standing.
+    account_posted_ = false;
     status_->post(text, kind);
     if (kind == u"ok" && !renamed_slot.isEmpty()) layout_controls_->finish_rename(renamed_slot);
 }
@@ -70,7 +72,7 @@ void SettingsPanel::close_workspace_layout_controls()
 void SettingsPanel::show_layouts()
 {
     show_tab(QStringLiteral("general"));
-    if (QWidget* box = group(QStringLiteral("Layouts")); box && general_) general_->ensureWidgetVisible(box, 0, 0);
+    scroll_to_layouts_ = true;
 }
 
 TipButton* SettingsPanel::trackers_button() const

@@ -43,6 +43,7 @@ void SettingsPanel::build_account_group()
     team.picker->setToolTip(Kit::tip(QStringLiteral("Fireteam invites"),
                                      QStringLiteral("who can invite you to a fireteam: anyone, charter mates only, or nobody.")));
     add_check(account, QStringLiteral("mask_mild"), QStringLiteral("Mask mild swearing"));
+    build_account_rows(account);
     // The defaults before any snapshot.
     const QSignalBlocker a(rows_[QStringLiteral("play_stats")].check);
     const QSignalBlocker b(rows_[QStringLiteral("hi_list")].check);
@@ -154,6 +155,7 @@ void SettingsPanel::sync_switches()
         if (account->isVisibleTo(account->parentWidget()) != switches_.logged_in) account->setVisible(switches_.logged_in);
     }
     refresh_switch_tips();
+    sync_account();
 }
 
 void SettingsPanel::refresh_switch_tips()

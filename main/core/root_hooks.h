@@ -181,6 +181,12 @@ public:
     virtual bool market_exists() { return false; }
     virtual void market_apply(const engine::Dict& msg) {}
     virtual void market_refused_hidden() {}
+    // The settings panel's account answers: a `discord_link` message, and the deletion
+    // dialog's wait, state and answer.
+    virtual void settings_link(const engine::Dict& msg) {}
+    virtual bool settings_delete_pending() { return false; }
+    virtual bool settings_delete_open() { return false; }
+    virtual void settings_delete(const QString& note, bool refused) {}
 };
 
 class TelemetryHooks {

@@ -73,9 +73,33 @@ SettingsPanel* HudSettings::panel(const Hud& hud)
     return layer ? layer->findChild<SettingsPanel*>(QStringLiteral("SettingsPanel")) : nullptr;
 }
 
+void Hud::settings_link(const Dict& msg)
+{
+    if (SettingsPanel* p = HudSettings::panel(*this)) p->apply_link(msg);
+}
+
+bool Hud::settings_delete_pending()
+{
+    SettingsPanel* p = HudSettings::panel(*this);
+    return p && p->delete_pending();
+}
+
+bool Hud::settings_delete_open()
+{
+    SettingsPanel* p = HudSettings::panel(*this);
+    return p && p->delete_open();
+}
+
+void Hud::settings_delete(const QString& note, bool refused)
+{
+    if (SettingsPanel* p = HudSettings::panel(*this)) p->apply_delete(note, refused);
+}
+
 void HudSettings::spread(Hud& hud, SettingsPanel* p)
 {
     const Dict& snap = hud.root().snap;
+    p->pilot_name = snap.get_text(QStringLiteral("name"));
+    p->set_identity(snap.get_dict(QStringLiteral("identity")));
     Session* s = hud.root().session();
     p->set_flash(snap.get_bool(QStringLiteral("reduced_flash")));
     const Dict team = snap.get_dict(QStringLiteral("fireteam"));
@@ -90,9 +114,13 @@ void HudSettings::spread(Hud& hud, SettingsPanel* p)
 
 void HudSettings::plug(Hud& hud)
 {
+    HudSlots& slots = hud.slots();
+    // The list of blocked pilots follows every `blocks` message (none without the panel).
+    slots.add_handler({QStringLiteral("settings_blocks"), [&hud](const Dict& msg) {
+                           if (SettingsPanel* p = panel(hud)) p->apply_blocks(msg);
+                       }});
     if (!hud.workspace()) return;
     auto seat = std::make_shared<QPointer<SettingsPanel>>();
-    HudSlots& slots = hud.slots();
     // Every snapshot spread sets the switches saved on the pilot, shown or hidden.
     slots.add_step({QStringLiteral("settings"), QString(), [seat, &hud] {
                         if (*seat && !hud.root().snap.empty()) spread(hud, *seat);
@@ -100,6 +128,9 @@ void HudSettings::plug(Hud& hud)
     // The switch rows' requests that the session answers.
     slots.add_handler({QStringLiteral("_on_share_usage"), [&hud](const Dict& args) {
                            if (Session* s = hud.root().session()) s->_on_share_usage(args.get_bool(QStringLiteral("on")));
+                       }});
+    slots.add_handler({QStringLiteral("_on_account_deleted"), [&hud](const Dict& args) {
+                           if (Session* s = hud.root().session()) s->_on_account_deleted(args.get_text(QStringLiteral("pilot")));
                        }});
     slots.add_handler({QStringLiteral("_on_play_stats"), [&hud](const Dict& args) {
                            if (Session* s = hud.root().session()) s->_on_play_stats(args.get_bool(QStringLiteral("on")));
@@ -119,6 +150,8 @@ void HudSettings::plug(Hud& hud)
              QObject::connect(p, &SettingsPanel::op_asked, p, [wire](const Dict& op) { wire("op_asked", Dict{{"op", op}}); });
              QObject::connect(p, &SettingsPanel::share_usage_changed, p,
                               [wire](bool on) { wire("share_usage_changed", Dict{{"on", on}}); });
+             QObject::connect(p, &SettingsPanel::account_deleted, p,
+                              [wire](const QString& pilot) { wire("account_deleted", Dict{{"pilot", pilot}}); });
              QObject::connect(p, &SettingsPanel::play_stats_changed, p,
                               [wire](bool on) { wire("play_stats_changed", Dict{{"on", on}}); });
              QObject::connect(p, &SettingsPanel::trackers_asked, p, [&hud](QWidget* source) {

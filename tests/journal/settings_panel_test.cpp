@@ -9,11 +9,13 @@
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "kit/tip_tabs.h"
+#include "login/account_delete_dialog.h"
 #include "map/bindings_tab.h"
 #include "tests/support/click_at.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSlider>
@@ -420,6 +422,130 @@ private Q_SLOTS:
         QVERIFY(!hi->isEnabled());
         QVERIFY(!r.panel->control("reduced_flash")->isEnabled());
         QVERIFY(r.panel->caption("hi_list")->toolTip().contains("log in first"));
+    }
+
+    void blocked_pilots_unblock()
+    {
+        Rig r;
+        QList<engine::Dict> ops;
+        connect(r.panel, &SettingsPanel::op_asked, r.panel, [&ops](const engine::Dict& o) { ops << o; });
+        r.panel->apply_blocks(engine::Dict{{"names", engine::Array{"Skarn", "Orrin Vale", "Ilse"}}});
+        r.settle();
+        auto* count = qobject_cast<TipLabel*>(r.panel->account_part("count"));
+        QCOMPARE(count->text(), QStringLiteral("3 of 200"));
+        QWidget* line = r.panel->account_part("list")->findChild<QWidget*>("Blocked_Skarn");
+        QVERIFY(line);
+        r.press(line->findChild<QWidget*>("Unblock"));
+        QCOMPARE(ops.size(), 1);
+        QCOMPARE(ops[0].get_text("op"), QStringLiteral("unblock"));
+        QCOMPARE(ops[0].get_text("name"), QStringLiteral("Skarn"));
+        // Still listed: no line; the next list does not say it either.
+        r.panel->apply_blocks(engine::Dict{{"names", engine::Array{"Skarn"}}, {"max", 50}});
+        QVERIFY(r.panel->status_text() != QLatin1String("Skarn is unblocked."));
+        QCOMPARE(count->text(), QStringLiteral("1 of 50"));
+        r.settle();
+        r.press(r.panel->account_part("list")->findChild<QWidget*>("Blocked_Skarn")->findChild<QWidget*>("Unblock"));
+        r.panel->apply_blocks(engine::Dict{{"names", engine::Array()}});
+        QCOMPARE(r.panel->status_text(), QStringLiteral("Skarn is unblocked."));
+        QCOMPARE(r.panel->status_kind(), QStringLiteral("ok"));
+        QCOMPARE(count->text(), QStringLiteral("None"));
+        r.panel->apply_blocks(engine::Dict{{"names", engine::Array()}});
+        r.settle();
+        QVERIFY(!r.panel->account_part("list")->findChild<QWidget*>("Blocked_Skarn"));
+    }
+
+    void discord_row_data()
+    {
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("unlink_open");
+        QTest::newRow("linked") << "linked" << "Linked" << true;
+        QTest::newRow("not linked") << "not" << "Not linked" << false;
+        QTest::newRow("unknown") << "none" << "" << true;
+    }
+    void discord_row()
+    {
+        QFETCH(QString, identity);
+        QFETCH(QString, word);
+        QFETCH(bool, unlink_open);
+        Rig r;
+        engine::Dict view{{"verified", identity == u"linked"}};
+        if (identity != u"none") view.insert("discord", identity == u"linked");
+        r.panel->set_identity(view);
+        r.panel->tick();
+        auto* state = qobject_cast<TipLabel*>(r.panel->account_part("state"));
+        QCOMPARE(state->text(), word);
+        QCOMPARE(state->isVisible(), !word.isEmpty());
+        QCOMPARE(r.panel->account_part("unlink")->isEnabled(), unlink_open);
+        QVERIFY(r.panel->account_part("link")->toolTip().contains("unlocks trading and charters"));
+        QList<engine::Dict> ops;
+        connect(r.panel, &SettingsPanel::op_asked, r.panel, [&ops](const engine::Dict& o) { ops << o; });
+        r.press(r.panel->account_part("link"));
+        QCOMPARE(ops.size(), 1);
+        QCOMPARE(ops[0].get_text("op"), QStringLiteral("link_code"));
+    }
+
+    void link_code_and_notes()
+    {
+        Rig r;
+        r.panel->apply_link(engine::Dict{{"code", "K7Q2"}, {"minutes", 10}, {"linked", true}});
+        r.settle();
+        QVERIFY(r.panel->account_part("code")->isVisible());
+        auto* note = qobject_cast<TipLabel*>(r.panel->account_part("note"));
+        QVERIFY(note->text().endsWith("This pilot is already linked; a new link moves it."));
+        QCOMPARE(r.panel->status_text(), QStringLiteral("Discord link code K7Q2 is ready."));
+        r.panel->apply_link(engine::Dict{{"note", "Too many requests. Slow down."}});
+        QCOMPARE(r.panel->status_text(), QStringLiteral("Too many requests."));
+        QCOMPARE(note->text(), QStringLiteral("Too many requests. Slow down."));
+        r.panel->apply_link(engine::Dict());
+        r.settle();
+        QVERIFY(!r.panel->account_part("code")->isVisible());
+        QVERIFY(!note->isVisible());
+        QVERIFY(r.panel->status_text() != QLatin1String("Too many requests."));
+        QCOMPARE(SettingsPanel::first_sentence("Too many requests. Slow down."), QStringLiteral("Too many requests."));
+        QCOMPARE(SettingsPanel::first_sentence("No stop here"), QStringLiteral("No stop here"));
+    }
+
+    void delete_account_sends_once()
+    {
+        Rig r;
+        r.panel->pilot_name = QStringLiteral("Vessa Kade");
+        QList<engine::Dict> ops;
+        connect(r.panel, &SettingsPanel::op_asked, r.panel, [&ops](const engine::Dict& o) { ops << o; });
+        QSignalSpy deleted(r.panel, &SettingsPanel::account_deleted);
+        // Logged out: shut, and it says so.
+        r.panel->logout_button->hide();
+        r.panel->tick();
+        QVERIFY(!r.panel->account_part("delete")->isEnabled());
+        QVERIFY(r.panel->account_part("delete")->toolTip().contains("log in first"));
+        r.panel->logout_button->show();
+        r.panel->tick();
+        r.press(r.panel->account_part("delete"));
+        auto* dialog = r.window.findChild<AccountDeleteDialog*>();
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(!dialog->delete_button()->isEnabled());
+        dialog->name_field()->setFocus();
+        QTest::keyClicks(dialog->name_field(), "vessa kade");
+        QVERIFY(!dialog->delete_button()->isEnabled());
+        dialog->password_field()->setFocus();
+        QTest::keyClicks(dialog->password_field(), "pw 1");
+        QVERIFY(dialog->delete_button()->isEnabled());
+        QTest::mouseClick(dialog->delete_button(), Qt::LeftButton);
+        QTest::mouseClick(dialog->delete_button(), Qt::LeftButton);
+        QCOMPARE(ops.size(), 1);
+        QCOMPARE(ops[0].get_text("op"), QStringLiteral("account_delete"));
+        QCOMPARE(ops[0].get_text("password"), QStringLiteral("pw 1"));
+        QCOMPARE(ops[0].get_text("confirm"), QStringLiteral("vessa kade"));
+        QVERIFY(r.panel->delete_pending());
+        r.panel->apply_delete(QStringLiteral("That password is wrong. Your account was not deleted."), true);
+        QVERIFY(!r.panel->delete_pending());
+        QVERIFY(dialog->password_field()->text().isEmpty());
+        QVERIFY(dialog->isVisible());
+        r.panel->apply_delete(QString(), false);
+        QVERIFY(dialog->back_button()->isVisible());
+        QTest::mouseClick(dialog->back_button(), Qt::LeftButton);
+        QCOMPARE(deleted.count(), 1);
+        QCOMPARE(deleted[0][0].toString(), QStringLiteral("Vessa Kade"));
     }
 
     void idle_frames_write_nothing()
