@@ -231,7 +231,8 @@ void SettingsPanel::apply_blocks(const Dict& reply)
 void SettingsPanel::open_delete()
 {
     if (!delete_dialog_) {
-        auto* d = new AccountDeleteDialog(window());
+        // Over the layer that holds the panel, so that its glass and scrim cover the screen.
+        auto* d = new AccountDeleteDialog(parentWidget() ? parentWidget() : this);
         delete_dialog_ = d;
         connect(d, &AccountDeleteDialog::delete_asked, this, [this](const QString& password, const QString& confirm) {
             Q_EMIT op_asked(Dict{{"op", "account_delete"}, {"password", password}, {"confirm", confirm}});

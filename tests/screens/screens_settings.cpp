@@ -5,12 +5,14 @@
 #include "tests/screens/screen_check.h"
 
 #include "journal/settings_panel.h"
+#include "login/account_delete_dialog.h"
 #include "main/hud/hud.h"
 #include "map/bindings_tab.h"
 #include "map/keymap.h"
 #include "kit/tip_tabs.h"
 #include "tests/support/click_at.h"
 
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTabBar>
 
@@ -101,6 +103,42 @@ private Q_SLOTS:
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
         tab->resolve(QStringLiteral("cancel"));
         Keymap::reset_all();
+    }
+
+    // The Account group with a Discord code asked and two blocked pilots, then the deletion dialog.
+    void account()
+    {
+        Client c(false, {}, true, QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
+        SettingsPanel* p = open_settings(c);
+        QVERIFY(p);
+        p->apply_blocks(Dict{{"names", engine::Array{"Skarn", "Orrin Vale"}}, {"max", 50}});
+        QWidget* link = p->account_part(QStringLiteral("link"));
+        QVERIFY(link && link->isEnabled());
+        auto* general = p->findChild<QScrollArea*>(QStringLiteral("SettingsGeneral"));
+        general->ensureWidgetVisible(p->account_part(QStringLiteral("list")), 0, 0);
+        c.settle(4);
+        click_at(&c.window, centre_in(link, &c.window));
+        QVERIFY(c.pump([&] { return p->account_part(QStringLiteral("code"))->isVisible(); }));
+        c.settle(6);
+        general->ensureWidgetVisible(p->account_part(QStringLiteral("note")), 0, 8);
+        c.settle(10);
+        const Shot shot = shoot(c, QStringLiteral("settings_account"),
+                                {"SettingsPanel", "SettingsGroup_Account", "LinkDiscord", "LinkCode", "LinkNote", "BlockedList"});
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+
+        QWidget* del = p->account_part(QStringLiteral("delete"));
+        general->ensureWidgetVisible(del, 0, 0);
+        c.settle(4);
+        click_at(&c.window, centre_in(del, &c.window));
+        auto* dialog = c.window.findChild<AccountDeleteDialog*>();
+        QVERIFY(c.pump([&] { return dialog && dialog->isVisible(); }));
+        QTest::keyClicks(dialog->name_field(), QStringLiteral("Vessa Kade"));
+        c.settle(6);
+        const Shot asked = shoot(c, QStringLiteral("settings_delete_dialog"), {"account_delete_dialog"});
+        QVERIFY(asked.saved);
+        QVERIFY2(asked.faults.isEmpty(), qPrintable(joined(asked.faults)));
     }
 };
 
