@@ -65,6 +65,8 @@ void SettingsPanel::build_account_rows(Group& account)
     d.caption->setToolTip(discord_tip);
     discord->setToolTip(discord_tip);
 
+    build_email_rows(account);
+
     // Delete account.
     auto* del = Kit::button(QStringLiteral("Delete"), QString(), QStringLiteral("danger"));
     del->setObjectName(QStringLiteral("DeleteAccount"));
@@ -95,8 +97,9 @@ void SettingsPanel::build_account_rows(Group& account)
     note->hide();
     if (auto* col = qobject_cast<QVBoxLayout*>(account.box->layout())) col->addWidget(note);
 
-    account_parts_ = {{"state", state}, {"link", link}, {"unlink", unlink}, {"code", code},
-                      {"delete", del}, {"count", count}, {"list", list}, {"note", note}};
+    const QList<QPair<QString, QWidget*>> parts{{"state", state}, {"link", link},   {"unlink", unlink}, {"code", code},
+                                                 {"delete", del},  {"count", count}, {"list", list},     {"note", note}};
+    for (const auto& [name, w] : parts) account_parts_.insert(name, w);
 }
 
 QWidget* SettingsPanel::account_part(const QString& name) const { return account_parts_.value(name); }
@@ -120,6 +123,7 @@ void SettingsPanel::set_identity(const Dict& view)
 {
     if (view == identity_) return;
     identity_ = view;
+    sync_email();
     sync_account();
 }
 
@@ -127,6 +131,7 @@ void SettingsPanel::sync_account()
 {
     const bool logged = logged_in();
     auto* state = qobject_cast<TipLabel*>(account_part("state"));
+    if (email_synced_logged_ != logged) sync_email();
     if (state) {
         const bool known = identity_.contains(QStringLiteral("discord"));
         const bool linked = identity_.get_bool(QStringLiteral("discord"));
@@ -155,7 +160,8 @@ void SettingsPanel::sync_account()
                                  : QStringLiteral("log in first; only a logged-in pilot can delete its account.")));
     if (!logged) {
         account_post(QString(), QString());
-        if (QWidget* note = account_part("note"); note && !note->isHidden()) note->hide();
+        for (const char* n : {"note", "email_note"})
+            if (QWidget* note = account_part(QString::fromLatin1(n)); note && !note->isHidden()) note->hide();
     }
 }
 

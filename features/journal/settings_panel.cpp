@@ -77,8 +77,10 @@ SettingsPanel::SettingsPanel(QWidget* parent, Ports ports)
     show_tab(QStringLiteral("general"));
     load();
     fit_columns();
+    clock = [] { return engine::FrameLoop::instance().msec(); };
     connect(&engine::FrameLoop::instance(), &engine::FrameLoop::tick, this, [this](double) {
         if (isVisible()) tick();
+        email_tick();
     });
     hide();
 }
@@ -427,8 +429,8 @@ void SettingsPanel::tick()
         set_shown(r.line, !r.control->isHidden());
     }
     set_shown(esc_hint_, keys_->capturing() && !Kit::phone() && tab() == u"keys");
-    if (scroll_to_layouts_) {
-        scroll_to_layouts_ = false;
+    if (scroll_to_layouts_ > 0) {
+        --scroll_to_layouts_;
         if (QWidget* box = group(QStringLiteral("Layouts")); box && box->isVisible()) general_->ensureWidgetVisible(box, 0, 0);
     }
     fit_columns();

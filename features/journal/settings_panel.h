@@ -5,6 +5,7 @@
 // settings section; the panel is built once and loads and applies the saved settings then.
 
 #include "journal/settings_device.h"
+#include "journal/settings_email.h"
 #include "journal/settings_section.h"
 #include "journal/settings_sound.h"
 #include "journal/settings_switch_state.h"
@@ -115,6 +116,14 @@ public:
     // The text up to and including the first full stop followed by a blank.
     static QString first_sentence(const QString& text);
     QWidget* account_part(const QString& name) const;
+    // The e-mail rows: answers, refusals and the one ask that may wait.
+    void apply_email(const engine::Dict& reply);
+    void email_refused(const QString& text);
+    bool email_pending() const { return !email_.pending.isEmpty(); }
+    // The millisecond clock of the e-mail wait; the frame loop's by default (tests set it).
+    std::function<qint64()> clock;
+    // Runs every frame, shown or hidden: an ask without answer ends after 20 seconds.
+    void email_tick();
 
     // ---- the settings file's layout section, for the workspace ----
     // The root node's own pause of layout file work (captures, script runs); none: not paused.
@@ -220,6 +229,10 @@ private:
     void sync_account();
     void account_post(const QString& text, const QString& kind);
     void open_delete();
+    void build_email_rows(Group& account);
+    void email_ask(const QString& kind);
+    void sync_email();
+    void set_email_note(const QString& text, bool warning);
     Group& add_group(const QString& title);
     Row& add_row(Group& g, const QString& key, const QString& caption, Kind kind, QWidget* control = nullptr);
     Row& add_check(Group& g, const QString& key, const QString& caption);
@@ -280,7 +293,9 @@ private:
     engine::Dict identity_;
     bool account_posted_ = false;
     // Show the Layouts group on the next frame, once the column is laid out.
-    bool scroll_to_layouts_ = false;
+    int scroll_to_layouts_ = 0;
+    SettingsEmail email_;
+    std::optional<bool> email_synced_logged_;
     QString unblocking_;
     QHash<QString, QPointer<QWidget>> account_parts_;
     QVBoxLayout* block_list_ = nullptr;

@@ -72,7 +72,8 @@ void SettingsPanel::close_workspace_layout_controls()
 void SettingsPanel::show_layouts()
 {
     show_tab(QStringLiteral("general"));
-    scroll_to_layouts_ = true;
+    // A few frames: the column settles its rows' heights first.
+    scroll_to_layouts_ = 3;
 }
 
 TipButton* SettingsPanel::trackers_button() const

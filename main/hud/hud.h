@@ -120,6 +120,9 @@ public:
     bool settings_delete_pending() override;
     bool settings_delete_open() override;
     void settings_delete(const QString& note, bool refused) override;
+    void settings_email(const engine::Dict& msg) override;
+    void settings_email_refused(const QString& text) override;
+    bool settings_email_pending() override;
 
     RootCore& root() const { return root_; }
     HudScreens& screens() const { return *screens_; }

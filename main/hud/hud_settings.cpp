@@ -95,6 +95,22 @@ void Hud::settings_delete(const QString& note, bool refused)
     if (SettingsPanel* p = HudSettings::panel(*this)) p->apply_delete(note, refused);
 }
 
+void Hud::settings_email(const Dict& msg)
+{
+    if (SettingsPanel* p = HudSettings::panel(*this)) p->apply_email(msg);
+}
+
+void Hud::settings_email_refused(const QString& text)
+{
+    if (SettingsPanel* p = HudSettings::panel(*this)) p->email_refused(text);
+}
+
+bool Hud::settings_email_pending()
+{
+    SettingsPanel* p = HudSettings::panel(*this);
+    return p && p->email_pending();
+}
+
 void HudSettings::spread(Hud& hud, SettingsPanel* p)
 {
     const Dict& snap = hud.root().snap;

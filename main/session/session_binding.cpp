@@ -82,6 +82,9 @@ void RootSessionHooks::apply_link(const Dict& msg) { root_.hooks.hud->settings_l
 bool RootSessionHooks::delete_pending() const { return root_.hooks.hud->settings_delete_pending(); }
 bool RootSessionHooks::delete_dialog_open() const { return root_.hooks.hud->settings_delete_open(); }
 void RootSessionHooks::apply_delete(const QString& note, bool refused) { root_.hooks.hud->settings_delete(note, refused); }
+void RootSessionHooks::apply_email(const Dict& msg) { root_.hooks.hud->settings_email(msg); }
+bool RootSessionHooks::email_pending() const { return root_.hooks.hud->settings_email_pending(); }
+void RootSessionHooks::email_refused(const QString& text) { root_.hooks.hud->settings_email_refused(text); }
 void RootSessionHooks::market_refused_hidden() { root_.hooks.hud->market_refused_hidden(); }
 
 void bind_root_session(RootCore& root) { root.session()->set_hooks(std::make_unique<RootSessionHooks>(root)); }

@@ -55,6 +55,9 @@ public:
     bool delete_pending() const override;
     bool delete_dialog_open() const override;
     void apply_delete(const QString& note, bool refused) override;
+    void apply_email(const engine::Dict& msg) override;
+    bool email_pending() const override;
+    void email_refused(const QString& text) override;
     AvatarPicker* picker() const { return picker_.data(); }
 
 private:

@@ -548,6 +548,60 @@ private Q_SLOTS:
         QCOMPARE(deleted[0][0].toString(), QStringLiteral("Vessa Kade"));
     }
 
+    void email_rows_ask_once_and_lapse()
+    {
+        Rig r;
+        qint64 now = 5000;
+        r.panel->clock = [&now] { return now; };
+        QList<engine::Dict> ops;
+        connect(r.panel, &SettingsPanel::op_asked, r.panel, [&ops](const engine::Dict& o) { ops << o; });
+        r.panel->set_identity(engine::Dict{{"verified", false}, {"discord", false}});
+        r.panel->tick();
+        r.settle();
+        QVERIFY(r.panel->account_part("email_field")->isVisible());
+        QVERIFY(r.panel->account_part("lock")->isVisible());
+        QVERIFY(!r.panel->row("email_code")->isVisible());
+        // Two quick presses of Send code send one email_set with the typed address.
+        auto* field = qobject_cast<QLineEdit*>(r.panel->account_part("email_field"));
+        r.press(field);
+        QTest::keyClicks(field, " vessa@example.com ");
+        r.press(r.panel->account_part("send_code"));
+        click_at(&r.window, r.reach(r.panel->account_part("send_code")));
+        QCOMPARE(ops.size(), 1);
+        QCOMPARE(ops[0].get_text("addr"), QStringLiteral("vessa@example.com"));
+        QVERIFY(!r.panel->account_part("send_code")->isEnabled());
+        // The answer: a code waits; the note is the server's, on the status line as info.
+        r.panel->apply_email(engine::Dict{{"op", "email_set"}, {"ok", true}, {"note", "A code is on its way."},
+                                          {"verified", false}, {"email", "vessa@example.com"}, {"email_verified", false}});
+        r.settle();
+        QVERIFY(r.panel->row("email_code")->isVisible());
+        QVERIFY(!r.panel->account_part("email_field")->isVisible());
+        QCOMPARE(qobject_cast<TipLabel*>(r.panel->account_part("email_state"))->text(), QStringLiteral("Code sent"));
+        QCOMPARE(r.panel->status_text(), QStringLiteral("A code is on its way."));
+        QCOMPARE(r.panel->status_kind(), QStringLiteral("info"));
+        // Resend names the waiting address; a refusal ends the wait with its first sentence.
+        r.press(r.panel->account_part("resend"));
+        QCOMPARE(ops.size(), 2);
+        QCOMPARE(ops[1].get_text("op"), QStringLiteral("email_set"));
+        QCOMPARE(ops[1].get_text("addr"), QStringLiteral("vessa@example.com"));
+        r.panel->email_refused(QStringLiteral("Too many requests. Slow down."));
+        QCOMPARE(qobject_cast<TipLabel*>(r.panel->account_part("email_note"))->text(), QStringLiteral("! Too many requests. Slow down."));
+        QCOMPARE(r.panel->status_text(), QStringLiteral("Too many requests."));
+        QCOMPARE(r.panel->status_kind(), QStringLiteral("warn"));
+        // Verify, then the panel hides: the ask still lapses after 20 seconds.
+        auto* code = qobject_cast<QLineEdit*>(r.panel->account_part("code_field"));
+        r.press(code);
+        QTest::keyClicks(code, "424242");
+        r.press(r.panel->account_part("verify"));
+        QCOMPARE(ops.size(), 3);
+        QCOMPARE(ops[2].get_text("code"), QStringLiteral("424242"));
+        r.panel->hide_panel();
+        now += SettingsEmail::LAPSE_MS + 1;
+        engine::FrameLoop::instance().run_frame(1.0 / 60.0);
+        QVERIFY(!r.panel->email_pending());
+        QCOMPARE(r.panel->status_text(), QStringLiteral("No answer from the server."));
+    }
+
     void idle_frames_write_nothing()
     {
         Rig r("[settings]\nmaster=0.5\n");

@@ -128,6 +128,23 @@ private Q_SLOTS:
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
 
+        // An address sent: the code waits, and the lock line stands under the rows.
+        auto* field = qobject_cast<QLineEdit*>(p->account_part(QStringLiteral("email_field")));
+        QVERIFY(field && field->isVisible());
+        general->ensureWidgetVisible(field, 0, 0);
+        c.settle(4);
+        click_at(&c.window, centre_in(field, &c.window));
+        QTest::keyClicks(field, QStringLiteral("vessa@example.com"));
+        click_at(&c.window, centre_in(p->account_part(QStringLiteral("send_code")), &c.window));
+        QVERIFY(c.pump([&] { return p->row(QStringLiteral("email_code"))->isVisible(); }));
+        c.settle(6);
+        general->ensureWidgetVisible(p->account_part(QStringLiteral("lock")), 0, 8);
+        c.settle(6);
+        const Shot pending = shoot(c, QStringLiteral("settings_email_pending"),
+                                   {"SettingsPanel", "EmailState", "EmailAddress", "CodeField", "VerifyEmail", "EmailLock"});
+        QVERIFY(pending.saved);
+        QVERIFY2(pending.faults.isEmpty(), qPrintable(joined(pending.faults)));
+
         QWidget* del = p->account_part(QStringLiteral("delete"));
         general->ensureWidgetVisible(del, 0, 0);
         c.settle(4);
