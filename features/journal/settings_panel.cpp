@@ -374,6 +374,14 @@ void SettingsPanel::fit_columns()
         ++at;
     }
     set_shown(columns_, !phone);
+    // On a phone the kit gives controls its tap size: rows and the head make room for it.
+    const int tap = phone ? 44 : ROW_H;
+    for (const Row& r : std::as_const(rows_)) {
+        r.line->setMinimumHeight(tap);
+        if (r.control) r.control->setMinimumHeight(phone ? tap : 0);
+    }
+    close_->setFixedSize(tap, tap);
+    if (QWidget* head = close_->parentWidget()) head->setMinimumHeight(tap);
     for (const Row& r : std::as_const(rows_)) {
         if (r.kind != Kind::Picker || !r.segments) continue;
         set_shown(r.segments, !phone);

@@ -9,6 +9,8 @@
 #include "main/map/root_map.h"
 #include "main/session/session.h"
 #include "main/workspace/root_workspace.h"
+#include "engine/node.h"
+#include "sound/sfx.h"
 
 #include <QPointer>
 
@@ -17,6 +19,26 @@
 using engine::Dict;
 
 namespace {
+
+// The settings panel's sound port over the sound effects node: the bus levels and the focus mute
+// go to the node when there is one, else straight to the run's buses. The music player has no
+// mute of its own yet: the Music bus at 0 silences it.
+class SfxSound : public SettingsSound {
+public:
+    void set_level(const QString& bus, double level) override
+    {
+        if (Sfx* s = node()) s->set_level(bus, level);
+        else Sfx::apply_level(bus, level);
+    }
+    void set_focus_mute(bool on) override
+    {
+        if (Sfx* s = node()) s->set_focus_mute(on);
+    }
+    void set_music_muted(bool) override {}
+
+private:
+    static Sfx* node() { return qobject_cast<Sfx*>(engine::Groups::first(Sfx::GROUP)); }
+};
 
 // The workspace reads and writes the layout state through the settings panel.
 class LayoutConfig : public WorkspaceLayoutConfigPort {
@@ -154,7 +176,9 @@ void HudSettings::plug(Hud& hud)
     slots.screens().add(
         {QStringLiteral("settings"),
          [seat, &hud](QWidget* layer) -> ScreenPanel {
-             auto* p = new SettingsPanel(layer);
+             SettingsPanel::Ports ports;
+             ports.sound = std::make_unique<SfxSound>();
+             auto* p = new SettingsPanel(layer, std::move(ports));
              *seat = p;
              const auto wire = [&hud](const char* signal, const Dict& args = {}) {
                  hud.wire(QStringLiteral("settings_panel"), QString::fromLatin1(signal), args);
