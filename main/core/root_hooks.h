@@ -181,6 +181,10 @@ public:
     virtual bool market_exists() { return false; }
     virtual void market_apply(const engine::Dict& msg) {}
     virtual void market_refused_hidden() {}
+    // The Industry sheet: an `industry` reply, whether it shows, and the workbench replies.
+    virtual void industry_apply(const engine::Dict& msg) {}
+    virtual bool industry_visible() { return false; }
+    virtual void apply_workbench(const engine::Dict& msg) {}
 };
 
 class TelemetryHooks {

@@ -79,6 +79,9 @@ void RootSessionHooks::apply_blocks(const Dict& msg) { root_.hooks.hud->apply_bl
 bool RootSessionHooks::market_exists() const { return root_.hooks.hud->market_exists(); }
 void RootSessionHooks::market_apply(const Dict& msg) { root_.hooks.hud->market_apply(msg); }
 void RootSessionHooks::market_refused_hidden() { root_.hooks.hud->market_refused_hidden(); }
+void RootSessionHooks::industry_apply(const Dict& msg) { root_.hooks.hud->industry_apply(msg); }
+bool RootSessionHooks::industry_visible() const { return root_.hooks.hud->industry_visible(); }
+void RootSessionHooks::apply_workbench(const Dict& msg) { root_.hooks.hud->apply_workbench(msg); }
 
 void bind_root_session(RootCore& root) { root.session()->set_hooks(std::make_unique<RootSessionHooks>(root)); }
 

@@ -1,0 +1,235 @@
+#pragma once
+// The Industry sheet (screen "industry"): jobs, blueprints, refining, the blueprint shop and the
+// workbench in five tabs. It keeps the latest industry reply whole (the Industry view) and
+// paints the open tab from it; it asks industry_view only on its fixed occasions, holds a
+// paint while the player types or a drop-down is open, and ticks the job clocks in place. The
+// one review box, the buy-all ask and the held primary buttons serve every tab. Requests leave
+// through order_asked; the root node sends them.
+
+#include "engine/var.h"
+#include "hud/buy_all_ask.h"
+#include "hud/buy_all_route.h"
+#include "industry/industry_rules.h"
+#include "kit/kit_meter.h"
+#include "kit/kit_panel.h"
+#include "kit/tip_label.h"
+#include "workspace/workspace_screen.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class IndustryJobsTab;
+
+class KitNotice;
+class KitBoxLabel;
+class QHBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+class ReviewBox;
+class StatusLine;
+class TipButton;
+
+class TipTabs;
+class WorkbenchTab;
+
+class IndustryPanel : public KitPanel, public WorkspaceScreen, public BuyAllAsker {
+    Q_OBJECT
+public:
+    static constexpr int PAD = 16;
+    static constexpr const char* PRIMARY = "primary";
+
+    explicit IndustryPanel(QWidget* parent = nullptr);
+    ~IndustryPanel() override;
+
+    // ---- the root node's side ----
+    void open_panel(const QString& tab = QString(), const engine::Dict& filter = {});
+    void open_hulls();
+    engine::Array blueprints_hint;
+    void apply(const engine::Dict& view);
+    void apply_workbench(const engine::Dict& reply);
+    void note_snapshot(const engine::Dict& snap);
+    void refuse(const QString& reason);
+    QString current_tab() const { return tab_; }
+    engine::Dict current_filter() const;
+    void _ask(bool deliberate = false);
+    WorkbenchTab* workbench() const { return workbench_.get(); }
+
+    // ---- workspace hooks ----
+    void workspace_cache_only() override { cache_only_ = true; }
+    void workspace_present_cache(const engine::Dict& snapshot, const QString& tab = QString(), const engine::Dict& filter = {});
+    void workspace_suspend() override;
+    void workspace_release() override;
+    void workspace_end_session() override;
+    void set_workspace_width(double width) override;
+
+    // ---- buy-all (the root node's routing) ----
+    bool visible() const override { return isVisible(); }
+    bool buy_matches(const engine::Dict& reply) const override;
+    qint64 buy_asked_at() const override { return buy_.asked_at(); }
+    bool apply_buy_all(const engine::Dict& reply) override;
+    void refuse_buy_all() override;
+    // Sends a buy-all ask (quote or purchase) of a bill's source key; false while one waits.
+    bool send_buy(const QString& source, const engine::Dict& op);
+    void refresh_after(const engine::Dict&) override { if (isVisible()) _ask(); }
+
+    // ---- what the tabs share ----
+    const engine::Dict& view() const { return view_; }
+    bool has_view() const { return !view_.empty(); }
+    engine::Array blueprint_rows() const { return IndustryRules::blueprint_rows(view_, blueprints_hint); }
+    const engine::Dict& material_info() const { return material_info_; }
+    const IndustryRules::Pick& pick() const { return pick_; }
+    bool cache_only() const { return cache_only_; }
+    bool narrow() const;
+    bool stacked() const;
+    double placed_width() const;
+    QVBoxLayout* body_box() const { return body_box_; }
+    QWidget* body() const { return body_; }
+    QScrollArea* body_scroll() const { return body_scroll_; }
+    // Switches to a tab as a tab press does.
+    void switch_tab(const QString& tab);
+    // Picks a blueprint for its preview and asks (runs back to 1 when asked).
+    void pick_blueprint(const QString& id, bool reset_runs);
+    void emit_order(const engine::Dict& op);
+    void post(const QString& text, const QString& kind = QStringLiteral("info"));
+    // A primary-marked row button (held while a review is open).
+    TipButton* primary_button(const QString& text, const QString& tip);
+    TipButton* row_button(const QString& text, const QString& tip, const QString& kind = QStringLiteral("quiet"));
+
+    // ---- the review (one at a time) ----
+    void _open_review(const QString& key, const QString& title, const engine::Array& rows, const QString& primary_text,
+                      std::function<void()> on_primary, const QString& cancel_text = QStringLiteral("Cancel"));
+    void _close_review(const QString& reason = QString());
+    void _recheck_review();
+    QString review_key() const { return review_key_; }
+    ReviewBox* review_box() const { return review_; }
+    QScrollArea* review_area() const { return review_scroll_; }
+
+    // ---- the job clocks ----
+    struct Clock {
+        QString job;
+        QPointer<TipLabel> label;
+        QPointer<KitMeter> meter;
+        double left = 0.0;
+        double whole = 0.0;
+        QString text;
+    };
+    void add_clock(const QString& job, TipLabel* label, KitMeter* meter, double left, double whole);
+    void _tick();
+    bool _lists_open() const;
+    bool paint_pending() const { return pending_; }
+    int paint_generation() const { return gen_; }
+
+    // ---- parts (tests and pictures read them) ----
+    TipTabs* tab_strip() const { return tabs_; }
+    TipButton* build_hull_button() const { return hull_; }
+    TipButton* close_button() const { return close_; }
+    KitBoxLabel* tier_pill() const { return tier_; }
+    TipLabel* status_label() const { return status_label_; }
+    StatusLine* status_line() const { return status_; }
+    KitNotice* crafting_strip() const { return notice_; }
+    QWidget* head_row() const { return head_; }
+    QWidget* tab_row() const { return tab_row_; }
+    const IndustryRules::BlueprintFilter& blueprint_filter() const { return bp_filter_; }
+    QString shop_query() const { return shop_query_; }
+    QString shop_kind() const { return shop_kind_; }
+    QString shop_class() const { return shop_class_; }
+    const BuyAllAsk& buy_state() const { return buy_; }
+    QString market_closed_reason() const { return closed_reason_; }
+    bool seen_list(const QString& key) const { return seen_.contains(key); }
+
+Q_SIGNALS:
+    void order_asked(const engine::Dict& op);
+    void closed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _build_frame();
+    void _wire_workbench();
+    void _sync_header();
+    void _sync_crafting();
+    void _place_tabs();
+    void _paint();
+    void _paint_cache_card();
+    bool _route(const QString& tab, const engine::Dict& filter);
+    bool _editing() const;
+    void _hold_primaries();
+    void _release_held();
+    void _fit_review();
+    void _close_sheet();
+    void _go_tab(const QString& tab, bool ask_workbench);
+    static QString closed_reason(const engine::Dict& snap);
+
+    QString tab_ = QStringLiteral("blueprints");
+    IndustryRules::Pick pick_;
+    engine::Dict view_;
+    engine::Dict crafting_;
+    engine::Dict material_info_;
+    QString closed_reason_;
+    bool pending_ = false;
+    bool cache_only_ = false;
+    QString painted_tab_;
+    int gen_ = 0;
+    qint64 arrival_ms_ = 0;
+    qint64 clocks_base_ = 0;
+    double workspace_w_ = 0.0;
+    bool built_ = false;
+    BuyAllAsk buy_;
+    IndustryRules::BlueprintFilter bp_filter_;
+    QString shop_query_;
+    QString shop_kind_;
+    QString shop_class_;
+    QString shop_faction_;
+    QString shop_sub_;
+    QSet<QString> seen_;
+    int bp_scroll_ = 0;
+
+    QString review_key_;
+    struct Held {
+        QPointer<QWidget> button;
+        bool was_disabled = false;
+        QString tip;
+    };
+    QList<Held> held_;
+    QList<Clock> clocks_;
+    bool reask_armed_ = true;
+    // The jobs whose clock at zero asked already: how often, and when the next ask may go.
+    struct ZeroAsk {
+        int count = 0;
+        qint64 next_ms = 0;
+    };
+    QHash<QString, ZeroAsk> zero_asks_;
+    // The pick whose reply lacked a preview and was asked once more.
+    IndustryRules::Pick reasked_{QStringLiteral("\x01")};
+    QMetaObject::Connection ticking_;
+
+    std::unique_ptr<WorkbenchTab> workbench_;
+    QVBoxLayout* root_ = nullptr;
+    QWidget* head_ = nullptr;
+    QHBoxLayout* head_box_ = nullptr;
+    TipLabel* title_ = nullptr;
+    TipTabs* tabs_ = nullptr;
+    QWidget* tab_row_ = nullptr;
+    QHBoxLayout* tab_row_box_ = nullptr;
+    TipButton* hull_ = nullptr;
+    KitBoxLabel* tier_ = nullptr;
+    TipButton* close_ = nullptr;
+    TipLabel* status_label_ = nullptr;
+    KitNotice* notice_ = nullptr;
+    QScrollArea* body_scroll_ = nullptr;
+    QWidget* body_ = nullptr;
+    QVBoxLayout* body_box_ = nullptr;
+    QScrollArea* review_scroll_ = nullptr;
+    ReviewBox* review_ = nullptr;
+    StatusLine* status_ = nullptr;
+    bool syncing_tabs_ = false;
+};

@@ -1,0 +1,375 @@
+// The Industry sheet driven as a player does, at points of the window: when industry_view goes
+// out (a table of occasions, in and out of kept-data mode, with servers that never send a
+// preview or keep a job at 0), the head's Build hull road, the Jobs tab's queue moves, waiting
+// lines and cancel review (sent once, closed by a later reply), held primary buttons, and the
+// kept-data card.
+
+#include "engine/frame_loop.h"
+#include "engine/settings.h"
+#include "industry/industry_panel.h"
+#include "kit/kit_box_label.h"
+#include "kit/review_box.h"
+#include "kit/status_line.h"
+#include "kit/tip_button.h"
+#include "kit/tip_label.h"
+#include "kit/tip_tabs.h"
+#include "tests/support/click_at.h"
+#include "tests/support/json_obj.h"
+
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+namespace {
+
+const char* VIEW = R"({"type":"industry","at_haven":true,"tier":2,"queue_retry":2.6,"queue_limit":10,
+  "blueprints":[{"id":"b1","label":"Pulse Laser BPO","kind":"original","me":2,"te":1,"piece":"weapon"},
+                {"id":"c1","label":"Hull copy","kind":"copy","runs":3,"piece":"hull"},
+                {"id":"b2","label":"Busy","kind":"original","job":"j1"}],
+  "jobs":[{"id":"j1","kind":"manufacture","bp":"b2","output":"Shield Mk I","runs":3,"left":90,"start":0,"end":100,
+           "fee":1200,"bill":{"iron":30}}],
+  "queue":[{"id":"q1","kind":"manufacture","bp":"b1","output":"Pulse Laser","seconds":3725,
+            "blocked":"Not enough materials for this job. Buy iron first."},
+           {"id":"q2","kind":"copy","bp":"b1","output":"Pulse copy","seconds":125}]})";
+
+struct Rig {
+    QTemporaryDir dir;
+    std::unique_ptr<engine::Settings> settings;
+    std::unique_ptr<engine::Settings::Use> use;
+    QWidget window;
+    IndustryPanel* sheet = nullptr;
+    QList<Dict> ops;
+
+    explicit Rig(int width = 1100)
+    {
+        engine::FrameLoop::instance().set_manual(true);
+        settings = std::make_unique<engine::Settings>(dir.filePath("corvan_settings.cfg"));
+        use = std::make_unique<engine::Settings::Use>(*settings);
+        window.resize(width, 820);
+        sheet = new IndustryPanel(&window);
+        sheet->setGeometry(0, 0, width, 820);
+        QObject::connect(sheet, &IndustryPanel::order_asked, sheet, [this](const Dict& op) { ops << op; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    int asks() const
+    {
+        int n = 0;
+        for (const Dict& op : ops) n += op.get_text("op") == QLatin1String("industry_view");
+        return n;
+    }
+    int count(const QString& op) const
+    {
+        int n = 0;
+        for (const Dict& o : ops) n += o.get_text("op") == op;
+        return n;
+    }
+    void settle()
+    {
+        engine::FrameLoop::instance().run_frame(1.0 / 60.0);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    void frames(double seconds) { engine::FrameLoop::instance().advance(seconds, 0.25); settle(); }
+    void press(QWidget* w)
+    {
+        QVERIFY2(w && w->isVisible(), w ? qPrintable(w->objectName()) : "missing");
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(w, 4, 4);
+        settle();
+        const QPoint at = centre_in(w, &window);
+        QWidget* hit = widget_at(&window, at);
+        QVERIFY2(hit == w || w->isAncestorOf(hit), qPrintable(QStringLiteral("covered: ") + w->objectName()));
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, at));
+        settle();
+    }
+    void press_tab(int index)
+    {
+        settle();
+        TipTabs* bar = sheet->tab_strip();
+        click_at(&window, bar->mapTo(&window, bar->tabRect(index).center()));
+        settle();
+    }
+    template <class T>
+    T* find(const QString& name) const
+    {
+        for (T* w : sheet->findChildren<T*>(name))
+            if (w->isVisible()) return w;
+        return nullptr;
+    }
+    TipButton* button(const QString& text) const
+    {
+        for (TipButton* b : sheet->findChildren<TipButton*>())
+            if (b->isVisible() && b->text() == text) return b;
+        return nullptr;
+    }
+    void open_jobs()
+    {
+        sheet->open_panel("overview");
+        sheet->apply(obj(VIEW));
+        settle();
+    }
+};
+
+}  // namespace
+
+class IndustryPanelTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void occasions_data()
+    {
+        QTest::addColumn<QString>("occasion");
+        QTest::addColumn<int>("asks");
+        QTest::newRow("open") << "open" << 1;
+        QTest::newRow("tab press") << "tab" << 0;
+        QTest::newRow("open tab pressed again") << "same_tab" << 0;
+        QTest::newRow("tab press, kept data") << "tab_cached" << 1;
+        QTest::newRow("Load Industry, kept data") << "load" << 1;
+        QTest::newRow("Preview asks manufacture for a copy") << "preview" << 1;
+        QTest::newRow("no preview: one re-ask") << "no_preview" << 1;
+        QTest::newRow("clock at zero: once, then backs off") << "zero" << 1;
+        QTest::newRow("clock at zero, kept data") << "zero_cached" << 0;
+        QTest::newRow("hidden reply, then open") << "hidden" << 1;
+    }
+    void occasions()
+    {
+        QFETCH(QString, occasion);
+        QFETCH(int, asks);
+        Rig rig;
+        const Dict view = obj(VIEW);
+        if (occasion == "open") {
+            rig.sheet->open_panel();
+        } else if (occasion == "tab" || occasion == "same_tab") {
+            rig.open_jobs();
+            rig.ops.clear();
+            rig.press_tab(occasion == "tab" ? 2 : 0);
+            QCOMPARE(rig.sheet->current_tab(), occasion == "tab" ? QStringLiteral("refine") : QStringLiteral("overview"));
+        } else if (occasion == "tab_cached" || occasion == "load") {
+            rig.sheet->workspace_present_cache(obj(R"({"ships":[]})"), "overview");
+            rig.settle();
+            QVERIFY(rig.sheet->cache_only());
+            QVERIFY(rig.find<QWidget>("EmptyState"));
+            if (occasion == "tab_cached") {
+                rig.press_tab(3);
+            } else {
+                rig.press(rig.button("Load Industry"));
+                QCOMPARE(rig.sheet->status_line()->text(), QStringLiteral("Loading Industry…"));
+            }
+            QVERIFY(!rig.sheet->cache_only());
+        } else if (occasion == "preview") {
+            Dict v = view;
+            Array bps = v.get_array("blueprints");
+            bps.removeAt(0);
+            v.insert("blueprints", bps);
+            rig.sheet->open_panel("overview");
+            rig.sheet->apply(v);
+            rig.settle();
+            rig.ops.clear();
+            rig.press(rig.find<TipButton>("Preview"));
+            QCOMPARE(rig.ops.last().get_text("bp"), QStringLiteral("c1"));
+            QCOMPARE(rig.ops.last().get_text("kind"), QStringLiteral("manufacture"));
+            QCOMPARE(rig.ops.last().get_int("runs"), qint64(1));
+            QCOMPARE(rig.sheet->current_tab(), QStringLiteral("blueprints"));
+        } else if (occasion == "no_preview") {
+            rig.open_jobs();
+            rig.sheet->pick_blueprint("b1", true);
+            rig.ops.clear();
+            // A server that never sends the preview: one re-ask for the pick, then none.
+            for (int i = 0; i < 4; ++i) {
+                rig.sheet->apply(view);
+                rig.settle();
+            }
+        } else if (occasion == "zero" || occasion == "zero_cached") {
+            Dict v = obj(R"({"type":"industry","at_haven":true,"jobs":[{"id":"j9","kind":"refine","output":"Iron","left":0.5}]})");
+            if (occasion == "zero_cached") {
+                rig.sheet->apply(v);
+                rig.sheet->workspace_present_cache(obj(R"({"ships":[]})"), "overview");
+            } else {
+                rig.open_jobs();
+                rig.sheet->apply(v);
+            }
+            rig.settle();
+            rig.ops.clear();
+            rig.frames(1.0);
+            if (occasion == "zero_cached") QCOMPARE(rig.find<TipLabel>("JobClock")->text(), QStringLiteral("Time elapsed"));
+            else QCOMPARE(rig.find<TipLabel>("JobClock")->text(), QStringLiteral("Done"));
+            // The server keeps listing the job at 0: every reply repaints, the ask backs off.
+            v.insert("jobs", Array{obj(R"({"id":"j9","kind":"refine","output":"Iron","left":0})")});
+            for (int i = 0; i < 5 && occasion == "zero"; ++i) {
+                rig.sheet->apply(v);
+                rig.frames(0.2);
+            }
+        } else if (occasion == "hidden") {
+            rig.open_jobs();
+            rig.sheet->hide();
+            Dict v = view;
+            v.insert("jobs", Array());
+            rig.sheet->apply(v);
+            QVERIFY(rig.sheet->paint_pending());
+            rig.ops.clear();
+            rig.sheet->open_panel();
+            rig.settle();
+            QVERIFY(rig.find<TipLabel>("IdleLine"));
+        }
+        QCOMPARE(rig.asks(), asks);
+    }
+
+    void build_hull()
+    {
+        Rig rig;
+        rig.open_jobs();
+        for (int tab = 0; tab < 5; ++tab) {
+            rig.press_tab(tab);
+            TipButton* hull = rig.sheet->build_hull_button();
+            QVERIFY(hull->isVisible());
+            QVERIFY(hull->toolTip().startsWith("Start a hull: "));
+            QVERIFY(rig.sheet->rect().contains(hull->geometry().translated(rig.sheet->head_row()->pos())));
+            QVERIFY(rig.sheet->close_button()->isVisible());
+        }
+        rig.ops.clear();
+        rig.press(rig.sheet->build_hull_button());
+        QCOMPARE(rig.sheet->current_tab(), QStringLiteral("blueprints"));
+        QCOMPARE(rig.ops.size(), 1);
+        QCOMPARE(rig.ops[0].get_text("bp"), QStringLiteral("c1"));
+        // Without a hull blueprint: the shop on hull copies of Class 1, whatever it showed.
+        Rig bare;
+        bare.sheet->open_panel("shop", Dict{{"query", "lance"}});
+        bare.settle();
+        QCOMPARE(bare.sheet->shop_query(), QStringLiteral("lance"));
+        bare.press(bare.sheet->build_hull_button());
+        QCOMPARE(bare.sheet->current_tab(), QStringLiteral("shop"));
+        QCOMPARE(bare.sheet->shop_kind(), QStringLiteral("hull"));
+        QCOMPARE(bare.sheet->shop_class(), QStringLiteral("0"));
+        QVERIFY(bare.sheet->shop_query().isEmpty());
+    }
+
+    void header_away_from_haven()
+    {
+        Rig rig;
+        rig.sheet->open_panel("overview");
+        rig.sheet->apply(obj(R"({"type":"industry","at_haven":false,"tier":3})"));
+        rig.settle();
+        QVERIFY(!rig.sheet->tier_pill()->isVisible());
+        QCOMPARE(rig.sheet->status_label()->text(), QStringLiteral("Dock at Haven to start jobs."));
+        rig.sheet->apply(obj(R"({"type":"industry","at_haven":true,"tier":3})"));
+        rig.settle();
+        QVERIFY(rig.sheet->tier_pill()->isVisible());
+        QVERIFY(!rig.sheet->status_label()->isVisible());
+    }
+
+    void queue_rows()
+    {
+        Rig rig;
+        rig.open_jobs();
+        QWidget* first = rig.find<QWidget>("Queued_q1");
+        QWidget* second = rig.find<QWidget>("Queued_q2");
+        QVERIFY(first && second);
+        const auto in = [](QWidget* row, const char* name) {
+            for (auto* b : row->findChildren<TipButton*>(name)) return b;
+            return static_cast<TipButton*>(nullptr);
+        };
+        QVERIFY(!in(first, "MoveUp")->isEnabled());
+        QVERIFY(in(first, "MoveUp")->toolTip().endsWith("already first."));
+        QVERIFY(!in(second, "MoveDown")->isEnabled());
+        QCOMPARE(first->findChildren<TipLabel*>("MoveRefusal").size(), 1);
+        // One waiting line, the first sentence, the whole reason and retry words in its tip.
+        const QList<QWidget*> waits = first->findChildren<QWidget*>("WaitingLine");
+        QCOMPARE(waits.size(), 1);
+        QVERIFY(waits[0]->toolTip().contains("Buy iron first. The server tries it again on its own every 3 seconds"));
+        QVERIFY(second->findChildren<QWidget*>("WaitingLine").isEmpty());
+        rig.ops.clear();
+        rig.press(in(first, "MoveDown"));
+        rig.press(in(second, "Unqueue"));
+        QCOMPARE(rig.ops.size(), 2);
+        QCOMPARE(rig.ops[0], (Dict{{"op", "job_queue_move"}, {"id", "q1"}, {"way", "down"}}));
+        QCOMPARE(rig.ops[1], (Dict{{"op", "job_unqueue"}, {"id", "q2"}}));
+    }
+
+    void cancel_review()
+    {
+        Rig rig;
+        rig.open_jobs();
+        rig.ops.clear();
+        rig.press(rig.find<TipButton>("CancelJob"));
+        ReviewBox* box = rig.sheet->review_box();
+        QVERIFY(box->is_open());
+        QCOMPARE(box->title_text(), QStringLiteral("Cancel Shield Mk I?"));
+        QCOMPARE(rig.sheet->review_key(), QStringLiteral("cancel:j1"));
+        rig.settle();
+        rig.press(box->primary_button());
+        QCOMPARE(rig.ops.size(), 1);
+        QCOMPARE(rig.ops[0], (Dict{{"op", "job_cancel"}, {"job", "j1"}}));
+        QVERIFY(!box->is_open());
+        QVERIFY(!rig.sheet->review_area()->isVisible());
+        // Opened again, then a reply without the job closes it with its sentence.
+        rig.press(rig.find<TipButton>("CancelJob"));
+        QVERIFY(box->is_open());
+        Dict v = obj(VIEW);
+        v.insert("jobs", Array());
+        rig.sheet->apply(v);
+        rig.settle();
+        QVERIFY(!box->is_open());
+        QCOMPARE(rig.sheet->status_line()->text(), QStringLiteral("The job is no longer running, so the review closed."));
+        QCOMPARE(rig.count("job_cancel"), 1);
+        // Switching tabs closes a review without a sentence.
+        rig.sheet->apply(obj(VIEW));
+        rig.settle();
+        rig.press(rig.find<TipButton>("CancelJob"));
+        rig.sheet->status_line()->clear();
+        rig.press_tab(2);
+        QVERIFY(!box->is_open());
+        QVERIFY(rig.sheet->status_line()->text().isEmpty());
+    }
+
+    void held_primaries()
+    {
+        Rig rig;
+        rig.sheet->open_panel("overview");
+        rig.sheet->apply(obj(R"({"type":"industry","at_haven":true})"));
+        rig.settle();
+        TipButton* pick = rig.find<TipButton>("PickBlueprint");
+        QVERIFY(pick && pick->isEnabled());
+        const QString tip = pick->toolTip();
+        rig.sheet->_open_review("cancel:x", "Review", Array{QStringLiteral("line")}, "Go", [] {});
+        QVERIFY(!pick->isEnabled());
+        QVERIFY(pick->toolTip().endsWith("a review is open below: confirm or cancel it first."));
+        // A paint rebuilds the button: the new one is held too.
+        rig.sheet->apply(obj(R"({"type":"industry","at_haven":true,"note":"Updated."})"));
+        rig.settle();
+        QCOMPARE(rig.sheet->review_key(), QString());  // the recheck closed it: no job x
+        pick = rig.find<TipButton>("PickBlueprint");
+        QVERIFY(pick->isEnabled());
+        QCOMPARE(pick->toolTip(), tip);
+        rig.sheet->_open_review("workbench", "Review", Array{QStringLiteral("line")}, "Go", [] {});
+        rig.sheet->apply(obj(R"({"type":"industry","at_haven":true,"note":"Again."})"));
+        rig.settle();
+        pick = rig.find<TipButton>("PickBlueprint");
+        QVERIFY(!pick->isEnabled());
+        rig.press(rig.sheet->review_box()->cancel_button());
+        QVERIFY(pick->isEnabled());
+        QCOMPARE(pick->toolTip(), tip);
+        rig.press(pick);
+        QCOMPARE(rig.sheet->current_tab(), QStringLiteral("blueprints"));
+    }
+
+    void narrow_stacks_the_tail()
+    {
+        Rig rig(600);
+        rig.open_jobs();
+        QVERIFY(rig.sheet->narrow());
+        QVERIFY(rig.sheet->tab_row()->isVisible());
+        QWidget* row = rig.find<QWidget>("Job_j1");
+        QWidget* clock = rig.find<QWidget>("JobClock");
+        QVERIFY(row && clock);
+        // The clock stands on the tail line below the names.
+        QVERIFY(clock->mapTo(row, QPoint(0, 0)).y() > 20);
+        QVERIFY(rig.find<QWidget>("MoveRefusal") == nullptr);
+    }
+};
+
+QTEST_MAIN(IndustryPanelTest)
+#include "industry_panel_test.moc"

@@ -1,0 +1,245 @@
+// The Industry sheet's pure rules and the buy-all ask: clock words, retry words, the blocked
+// reason's first sentence, runs adoption, the copy's kind, the Blueprints route filter, the
+// queue gate, the cancel review's rows, and the ask's matching, lapse and dismissal.
+
+#include "hud/buy_all_ask.h"
+#include "industry/industry_rules.h"
+#include "tests/support/json_obj.h"
+
+#include <QtTest>
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+class IndustryRulesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void clock_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("hour") << 3725.0 << "1 h 02 min";
+        QTest::newRow("minutes") << 125.0 << "2 min 05 s";
+        QTest::newRow("rounds up to a minute") << 59.6 << "1 min 00 s";
+        QTest::newRow("under a second") << 0.3 << "0 s";
+        QTest::newRow("negative") << -4.0 << "0 s";
+    }
+    void clock()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(IndustryRules::clock(seconds), text);
+    }
+    void left_text()
+    {
+        QCOMPARE(IndustryRules::left_text(0.3, false), QStringLiteral("0 s left"));
+        QCOMPARE(IndustryRules::left_text(0, false), QStringLiteral("Done"));
+        QCOMPARE(IndustryRules::left_text(-1, true), QStringLiteral("Time elapsed"));
+    }
+    void retry_words_data()
+    {
+        QTest::addColumn<QByteArray>("view");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("rounds") << QByteArray(R"({"queue_retry":2.6})") << " every 3 seconds";
+        QTest::newRow("at least one") << QByteArray(R"({"queue_retry":0.3})") << " every 1 second";
+        QTest::newRow("zero") << QByteArray(R"({"queue_retry":0})") << "";
+        QTest::newRow("missing") << QByteArray(R"({})") << "";
+        QTest::newRow("text") << QByteArray(R"({"queue_retry":"5"})") << "";
+    }
+    void retry_words()
+    {
+        QFETCH(QByteArray, view);
+        QFETCH(QString, words);
+        QCOMPARE(IndustryRules::retry_words(obj(view.constData())), words);
+    }
+    void first_sentence_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("one") << "Not enough materials for this job." << "Not enough materials for this job.";
+        QTest::newRow("two") << "Slot busy. Try later." << "Slot busy.";
+        QTest::newRow("version dot") << "Needs v2.5 tools" << "Needs v2.5 tools";
+        QTest::newRow("leading stop") << ". odd" << ". odd";
+    }
+    void first_sentence()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, first);
+        QCOMPARE(IndustryRules::first_sentence(text), first);
+    }
+    void adopt_runs_data()
+    {
+        QTest::addColumn<QByteArray>("view");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("same bp manufacture") << QByteArray(R"({"preview":{"bp":"b1","kind":"manufacture","runs":3}})") << 3;
+        QTest::newRow("same bp copy clamps high") << QByteArray(R"({"preview":{"bp":"b1","kind":"copy","runs":40}})") << 10;
+        QTest::newRow("clamps low") << QByteArray(R"({"preview":{"bp":"b1","kind":"manufacture","runs":0}})") << 1;
+        QTest::newRow("other bp") << QByteArray(R"({"preview":{"bp":"b2","kind":"manufacture","runs":3}})") << 5;
+        QTest::newRow("research") << QByteArray(R"({"preview":{"bp":"b1","kind":"me","runs":3}})") << 5;
+        QTest::newRow("no runs") << QByteArray(R"({"preview":{"bp":"b1","kind":"manufacture"}})") << 5;
+        QTest::newRow("no preview") << QByteArray(R"({})") << 5;
+    }
+    void adopt_runs()
+    {
+        QFETCH(QByteArray, view);
+        QFETCH(int, runs);
+        IndustryRules::Pick p;
+        p.bp = "b1";
+        p.runs = 5;
+        QCOMPARE(IndustryRules::adopt_runs(obj(view.constData()), p), runs);
+    }
+    void copy_asks_manufacture()
+    {
+        const Array rows = obj(R"({"r":[{"id":"c1","kind":"copy"},{"id":"o1","kind":"original"}]})").get_array("r");
+        IndustryRules::Pick p;
+        p.bp = "c1";
+        p.kind = "me";
+        const Dict op = IndustryRules::ask_op(IndustryRules::settled(p, rows));
+        QCOMPARE(op.get_text("kind"), QStringLiteral("manufacture"));
+        QCOMPARE(op.get_text("bp"), QStringLiteral("c1"));
+        p.bp = "o1";
+        QCOMPARE(IndustryRules::settled(p, rows).kind, QStringLiteral("me"));
+        QVERIFY(!IndustryRules::ask_op(IndustryRules::Pick()).contains("bp"));
+    }
+    void route_blueprints_data()
+    {
+        QTest::addColumn<QByteArray>("route");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<bool>("counted");
+        QTest::newRow("unknown kind changes nothing") << QByteArray(R"({"kind":"hull"})") << "original" << "1" << false;
+        QTest::newRow("class 03 reads as 3") << QByteArray(R"({"class":"03"})") << "original" << "3" << true;
+        QTest::newRow("empty class turns off") << QByteArray(R"({"class":""})") << "original" << "" << true;
+        QTest::newRow("class no row has") << QByteArray(R"({"class":"4"})") << "original" << "1" << false;
+        QTest::newRow("kind copy then its class") << QByteArray(R"({"kind":"copy","class":"0"})") << "copy" << "0" << true;
+        QTest::newRow("negative class") << QByteArray(R"({"class":"-1"})") << "original" << "1" << false;
+    }
+    void route_blueprints()
+    {
+        QFETCH(QByteArray, route);
+        QFETCH(QString, kind);
+        QFETCH(QString, cls);
+        QFETCH(bool, counted);
+        const Array rows = obj(R"({"r":[{"id":"a","kind":"original","class_id":3},{"id":"b","class_id":0},{"id":"c","kind":"original","class_id":1}]})").get_array("r");
+        IndustryRules::BlueprintFilter f{"original", "1"};
+        QCOMPARE(IndustryRules::route_blueprints(f, obj(route.constData()), rows), counted);
+        QCOMPARE(f.kind, kind);
+        QCOMPARE(f.cls, cls);
+    }
+    void move_refusal()
+    {
+        QCOMPARE(IndustryRules::move_refusal("up", 0, 3), QStringLiteral("Already first."));
+        QCOMPARE(IndustryRules::move_refusal("down", 2, 3), QStringLiteral("Already last."));
+        QCOMPARE(IndustryRules::move_refusal("up", 1, 3), QString());
+        QCOMPARE(IndustryRules::move_refusal("down", 0, 1), QStringLiteral("Already last."));
+        QCOMPARE(IndustryRules::move_refusal("up", 0, 1), QStringLiteral("Already first."));
+    }
+    void cancel_rows_data()
+    {
+        QTest::addColumn<QByteArray>("job");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("refine without bill") << QByteArray(R"({"id":"j","kind":"refine","output":"Iron"})")
+                                             << QStringList{"Job|Iron, refining", "Back to the stash:", "Ore|all of it"};
+        QTest::newRow("three-run manufacture with fee")
+            << QByteArray(R"({"id":"j","kind":"manufacture","output":"Lance","runs":3,"fee":1200,"bill":{"iron":1500,"cable":4}})")
+            << QStringList{"Job|Lance, manufacture",
+                           "Finished runs are kept; of this bill, the share of the rest comes back:",
+                           "Iron ore|1,500", "Cable|4", "Blueprint|free again", "Fee kept|1,200 Scrip"};
+        QTest::newRow("alloy batches, no blueprint")
+            << QByteArray(R"({"id":"j","kind":"alloy","output":"Steel","runs":2,"bill":[{"key":"iron","need":20}]})")
+            << QStringList{"Job|Steel, alloy", "Finished batches are kept; of this bill, the share of the rest comes back:", "iron|20"};
+        QTest::newRow("copy without bill") << QByteArray(R"({"id":"j","kind":"copy","output":"Copy"})")
+                                           << QStringList{"Job|Copy, copy", "No materials come back.", "Blueprint|free again"};
+    }
+    void cancel_rows()
+    {
+        QFETCH(QByteArray, job);
+        QFETCH(QStringList, rows);
+        const Dict view = obj(R"({"labels":{"iron":"Iron ore"}})");
+        QStringList got;
+        for (const Var& r : IndustryRules::cancel_rows(Var(obj(job.constData())), view, Dict())) {
+            if (r.is_array()) got << r.array()[0].to_text() + "|" + r.array()[1].to_text();
+            else got << r.to_text();
+        }
+        QCOMPARE(got, rows);
+        QCOMPARE(IndustryRules::cancel_title(Var(Dict())), QStringLiteral("Cancel this job?"));
+    }
+
+    // ---- the buy-all ask ----
+    void buy_matches_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("same lines") << QByteArray(R"({"quote":true,"lines":[{"key":"mat:iron","want":5},{"key":"mat:copper","want":2}]})") << true;
+        QTest::newRow("other order, split key")
+            << QByteArray(R"({"quote":true,"lines":[{"key":"mat:copper","want":2},{"key":"mat:iron","want":3},{"key":"iron","want":2}]})") << true;
+        QTest::newRow("other quote flag") << QByteArray(R"({"lines":[{"key":"mat:iron","want":5},{"key":"mat:copper","want":2}]})") << false;
+        QTest::newRow("other count") << QByteArray(R"({"quote":true,"lines":[{"key":"mat:iron","want":4},{"key":"mat:copper","want":2}]})") << false;
+    }
+    void buy_matches()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, matches);
+        BuyAllAsk ask;
+        // Asked in older material ids: plate is the market's iron, cable its copper.
+        const Array items = obj(R"({"i":[{"key":"plate","qty":5},{"key":"cable","qty":2}]})").get_array("i");
+        QVERIFY(ask.begin(BuyAllAsk::source_key("job:b1", items), BuyAllAsk::quote_op(items), 1000));
+        QCOMPARE(ask.matches(obj(reply.constData()), 2000), matches);
+        QVERIFY(!ask.matches(obj(reply.constData()), 1000 + BuyAllAsk::ASK_WAIT_MS));
+    }
+    void buy_one_at_a_time_and_lapse()
+    {
+        BuyAllAsk ask;
+        const Array items = obj(R"({"i":[{"key":"iron","qty":5}]})").get_array("i");
+        const QString src = BuyAllAsk::source_key("job:b1", items);
+        QVERIFY(ask.begin(src, BuyAllAsk::quote_op(items), 1000));
+        QVERIFY(!ask.begin(src, BuyAllAsk::quote_op(items), 1500));
+        QCOMPARE(ask.asked_at(), qint64(1000));
+        // The wait is over: a newer ask goes; the old ask's timer does not end it.
+        QVERIFY(ask.begin(src, BuyAllAsk::quote_op(items), 9100));
+        QVERIFY(!ask.lapse(1000));
+        QCOMPARE(ask.asked_at(), qint64(9100));
+        QVERIFY(ask.lapse(9100));
+        QCOMPARE(ask.asked_at(), qint64(-1));
+    }
+    void buy_take_and_dismiss()
+    {
+        BuyAllAsk ask;
+        const Array items = obj(R"({"i":[{"key":"iron","qty":5}]})").get_array("i");
+        const QString src = BuyAllAsk::source_key("alloy:steel", items);
+        const Dict quote = obj(R"({"type":"buy_all","quote":true,"lines":[{"key":"mat:iron","want":5,"can":5,"cost":50}],"total":50})");
+        ask.begin(src, BuyAllAsk::quote_op(items), 0);
+        QVERIFY(ask.take(quote, 10).took);
+        QCOMPARE(ask.shown_source(), src);
+        const Dict buy = BuyAllAsk::buy_op(ask.shown());
+        QCOMPARE(buy.get_int("max_total"), qint64(50));
+        QCOMPARE(buy.get_array("items").size(), 1);
+        // A purchase answered: the note, and the view asked again.
+        QVERIFY(ask.begin(src, buy, 20));
+        QVERIFY(ask.shown().empty());
+        const auto t = ask.take(obj(R"({"type":"buy_all","note":"Bought.","lines":[{"key":"mat:iron","want":5}]})"), 30);
+        QVERIFY(t.took && t.purchase);
+        QCOMPARE(t.note, QStringLiteral("Bought."));
+        // Put aside while waiting: the quote is taken but shows no card.
+        ask.begin(src, BuyAllAsk::quote_op(items), 40);
+        ask.suspend();
+        QVERIFY(ask.take(quote, 50).took);
+        QVERIFY(ask.shown().empty());
+        QVERIFY(!ask.dismissed());
+        QVERIFY(BuyAllAsk::stale("alloy:steel|aaa", "alloy:steel", src));
+        QVERIFY(!BuyAllAsk::stale(src, "alloy:steel", src));
+    }
+    void missing_lines()
+    {
+        const Array lines = obj(R"({"l":[{"key":"iron","need":5,"have":2},{"key":"copper","need":1,"have":3},{"key":"","need":4}]})").get_array("l");
+        const Array got = BuyAllAsk::missing_lines(lines);
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0].get_int("qty"), qint64(3));
+        QCOMPARE(BuyAllAsk::normalized_bill(obj(R"({"l":[{"key":"bp:original:humans:weapon:0","want":7}]})").get_array("l"), "want")[0].array()[1].to_int(),
+                 qint64(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(IndustryRulesTest)
+#include "industry_rules_test.moc"
