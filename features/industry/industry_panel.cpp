@@ -260,7 +260,8 @@ void IndustryPanel::_place_tabs()
         tab_row_box_->addStretch(1);
         tab_row_->show();
     } else if (!apart && !inline_now) {
-        clear_layout(tab_row_box_);  // the stretch; the strip is taken back first below
+        tab_row_box_->removeWidget(tabs_);
+        clear_layout(tab_row_box_);  // the stretch left behind
         head_box_->insertWidget(head_box_->indexOf(title_) + 1, tabs_);
         tabs_->show();
         tab_row_->hide();

@@ -263,3 +263,154 @@ QString IndustryRules::start_key(const Dict& preview)
                        QString::number(preview.get_float(QStringLiteral("mult")), 'f', 2)}
         .join(QLatin1Char('|'));
 }
+
+QString IndustryRules::kind_short(const QString& kind)
+{
+    if (kind == QLatin1String("me")) return QStringLiteral("ME research");
+    if (kind == QLatin1String("te")) return QStringLiteral("TE research");
+    return kind_label(kind);
+}
+
+QString IndustryRules::busy_words(const Dict& bp, const Dict& view)
+{
+    QStringList parts;
+    const QString job = bp.get_text(QStringLiteral("job"));
+    const QString id = bp.get_text(QStringLiteral("id"));
+    if (!job.isEmpty()) {
+        const QString kind = IndustryRules::job(view, job).get_text(QStringLiteral("kind"));
+        parts << (kind == QLatin1String("me")     ? QStringLiteral("in material research")
+                  : kind == QLatin1String("te")   ? QStringLiteral("in time research")
+                  : kind == QLatin1String("copy") ? QStringLiteral("in a copy job")
+                                                  : QStringLiteral("in a job"));
+    }
+    int queued = 0;
+    for (const Var& q : view.get_array(QStringLiteral("queue")))
+        if (q.get_text(QStringLiteral("bp")) == id) ++queued;
+    if (queued == 0)
+        for (const Var& q : view.get_array(QStringLiteral("queued_bps")))
+            if (q.to_text() == id) queued = 1;
+    if (queued > 0) parts << QStringLiteral("%1 queued").arg(queued);
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString IndustryRules::kind_tag(const Dict& bp)
+{
+    if (bp.get_text(QStringLiteral("kind")) == QLatin1String("original")) return QStringLiteral("BPO");
+    const qint64 runs = bp.get_int(QStringLiteral("runs"));
+    return QStringLiteral("BPC %1 run%2").arg(runs).arg(s(runs));
+}
+
+namespace {
+QString lower_first(QString t)
+{
+    if (!t.isEmpty()) t[0] = t[0].toLower();
+    return t;
+}
+}  // namespace
+
+QString IndustryRules::queue_gate(const Dict& view, const Dict& bp, const QString& kind)
+{
+    const qint64 limit = view.value(QStringLiteral("queue_limit")).is_number() ? view.get_int(QStringLiteral("queue_limit")) : QUEUE_LIMIT;
+    const qint64 held = view.get_array(QStringLiteral("queue")).size();
+    if (held >= limit) return QStringLiteral("the queue holds %1 jobs.").arg(held);
+    const Dict preview = view.get_dict(QStringLiteral("preview"));
+    const QString qerr = preview.get_text(QStringLiteral("queue_error"));
+    if (!qerr.isEmpty()) return lower_first(qerr);
+    if (bp.get_text(QStringLiteral("kind")) != QLatin1String("original") && kind != QLatin1String("manufacture"))
+        return QStringLiteral("only an original can be researched or copied.");
+    if ((kind == QLatin1String("me") || kind == QLatin1String("te")) && bp.get_int(kind) >= 10) return QStringLiteral("that track is at 10.");
+    QString err = preview.get_text(QStringLiteral("error"));
+    if (err.startsWith(QLatin1String("! "))) err = err.mid(2);
+    if (err.isEmpty() || QUEUE_WAITS.contains(err) || err.endsWith(QLatin1String("slot is busy."))) return QString();
+    return lower_first(err);
+}
+
+QString IndustryRules::mult_text(double mult)
+{
+    if (std::abs(mult - std::round(mult)) < 1e-9) return QString::number(qint64(std::llround(mult)));
+    return QString::number(mult, 'g', 6);
+}
+
+QPair<QString, QString> IndustryRules::output_parts(const QString& output)
+{
+    const int sp = output.indexOf(QLatin1Char(' '));
+    if (sp > 0) {
+        bool whole = false;
+        output.left(sp).toLongLong(&whole);
+        if (whole && sp + 1 < output.size()) return {output.left(sp), output.mid(sp + 1)};
+    }
+    return {output, QString()};
+}
+
+Array IndustryRules::start_rows(const Dict& p)
+{
+    const QString kind = p.get_text(QStringLiteral("kind"));
+    Array rows;
+    rows.append(Var(Array{QStringLiteral("Job"), QStringLiteral("%1, %2").arg(p.get_text(QStringLiteral("output")), kind_label(kind).toLower())}));
+    if (kind == QLatin1String("manufacture") || kind == QLatin1String("copy"))
+        rows.append(Var(Array{QStringLiteral("Runs"), QString::number(p.get_int(QStringLiteral("runs"), 1))}));
+    const double mult = p.get_float(QStringLiteral("mult"), 1.0);
+    if (p.get_int(QStringLiteral("quality")) > 0 && std::abs(mult - 1.0) > 1e-9)
+        rows.append(Var(Array{QStringLiteral("Spend"), QStringLiteral("x%1, quality %2").arg(mult_text(mult)).arg(p.get_int(QStringLiteral("quality")))}));
+    rows.append(Var(Array{QStringLiteral("Time"), clock(p.get_float(QStringLiteral("seconds")))}));
+    const Array lines = p.get_array(QStringLiteral("lines"));
+    if (!lines.isEmpty()) {
+        rows.append(QStringLiteral("Materials taken now:"));
+        for (const Var& l : lines) {
+            QString name = l.get_text(QStringLiteral("label"));
+            if (name.isEmpty()) name = l.get_text(QStringLiteral("key"));
+            rows.append(Var(Array{name, MarketParts::money(l.get_int(QStringLiteral("need")))}));
+        }
+    }
+    rows.append(Var(Array{QStringLiteral("Fee"), MarketParts::money(p.get_int(QStringLiteral("fee"))) + QStringLiteral(" Scrip")}));
+    return rows;
+}
+
+Dict IndustryRules::start_op(const Dict& p, const Pick& pick)
+{
+    return Dict{{"op", "job_start"},
+                {"bp", p.get_text(QStringLiteral("bp"), pick.bp)},
+                {"kind", p.get_text(QStringLiteral("kind"), pick.kind)},
+                {"runs", p.get_int(QStringLiteral("runs"), pick.runs)},
+                {"mult", p.get_float(QStringLiteral("mult"), pick.mult)}};
+}
+
+QString IndustryRules::scrap_text(const Dict& bp)
+{
+    const QString label = bp.get_text(QStringLiteral("label"), QStringLiteral("Blueprint"));
+    const QString what = bp.get_text(QStringLiteral("kind")) == QLatin1String("original")
+                             ? QStringLiteral("this original (%1, BPO)").arg(label)
+                             : QStringLiteral("one run of this copy (%1, BPC)").arg(label);
+    const QString scrap = bp.get_text(QStringLiteral("scrap"));
+    const QString back = bp.get_bool(QStringLiteral("scrap_self"))
+                             ? QStringLiteral("nothing, because a copy made by a Copy job scraps for nothing")
+                         : !scrap.isEmpty() ? QStringLiteral("a quarter of one build's materials: %1").arg(scrap)
+                                            : QStringLiteral("nothing");
+    return QStringLiteral("Removes %1 at Haven and returns %2. The Runs setting does not change what is scrapped.").arg(what, back);
+}
+
+QString IndustryRules::scrap_tip(const Dict& bp)
+{
+    if (bp.get_bool(QStringLiteral("scrap_self")))
+        return QStringLiteral("at Haven: consumes one run of this copy and returns nothing, because a copy made by a Copy job scraps for nothing.");
+    const QString scrap = bp.get_text(QStringLiteral("scrap"));
+    return QStringLiteral("at Haven: consumes the blueprint (one run of a stacked copy) and returns %1.")
+        .arg(scrap.isEmpty() ? QStringLiteral("nothing") : scrap);
+}
+
+Array IndustryRules::scrap_rows(const Dict& bp)
+{
+    const QString scrap = bp.get_text(QStringLiteral("scrap"));
+    const bool nothing = bp.get_bool(QStringLiteral("scrap_self")) || scrap.isEmpty();
+    return Array{Var(Array{QStringLiteral("Blueprint"),
+                           QStringLiteral("%1, %2").arg(bp.get_text(QStringLiteral("label"), QStringLiteral("Blueprint")),
+                                                        bp.get_text(QStringLiteral("kind")) == QLatin1String("original") ? QStringLiteral("original")
+                                                                                                                       : QStringLiteral("copy"))}),
+                 Var(Array{QStringLiteral("Returns"), nothing ? QStringLiteral("nothing") : scrap})};
+}
+
+bool IndustryRules::shows(const Dict& bp, const BlueprintFilter& f)
+{
+    if (!f.cls.isEmpty() && QString::number(bp.get_int(QStringLiteral("class_id"))) != f.cls) return false;
+    return f.kind.isEmpty() || row_kind(Var(bp)) == f.kind;
+}

@@ -6,6 +6,7 @@
 
 #include "engine/var.h"
 
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -84,6 +85,27 @@ public:
     static QString cancel_title(const engine::Var& job);
     static engine::Array cancel_rows(const engine::Var& job, const engine::Dict& view, const engine::Dict& info);
     static engine::Dict job(const engine::Dict& view, const QString& id);
+    // ---- the Blueprints tab ----
+    static inline const QStringList KIND_KEYS{"manufacture", "me", "te", "copy"};
+    static QString kind_short(const QString& kind);
+    static inline const QStringList QUEUE_WAITS{"Not enough materials.", "That blueprint is already in a job."};
+    // "in a job" / "in time research" ..., then "%d queued", joined by " · "; empty when free.
+    static QString busy_words(const engine::Dict& bp, const engine::Dict& view);
+    // "BPO" or "BPC %d run%s".
+    static QString kind_tag(const engine::Dict& bp);
+    // Why the job cannot be queued now (empty: it can).
+    static QString queue_gate(const engine::Dict& view, const engine::Dict& bp, const QString& kind);
+    // A multiplier as the tier buttons write it (2, 1.5).
+    static QString mult_text(double mult);
+    // The Output tile: a leading whole number and the rest, else the whole text and no unit.
+    static QPair<QString, QString> output_parts(const QString& output);
+    static engine::Array start_rows(const engine::Dict& preview);
+    static engine::Dict start_op(const engine::Dict& preview, const Pick& pick);
+    static QString scrap_text(const engine::Dict& bp);
+    static QString scrap_tip(const engine::Dict& bp);
+    static engine::Array scrap_rows(const engine::Dict& bp);
+    static bool shows(const engine::Dict& bp, const BlueprintFilter& filter);
+
     // A preview's start key: its blueprint, kind, runs and spend joined by "|".
     static QString start_key(const engine::Dict& preview);
 };

@@ -79,13 +79,21 @@ void HudIndustryPlug::plug(Hud& hud)
                      [&hud, seat](const Dict& route, QWidget*) {
                          IndustryPanel* p = *seat;
                          if (!p || !hud.workspace()) return;
-                         const Dict asked = hud.workspace()->_workspace_context(QStringLiteral("industry"), route);
+                         const Dict asked = hud.workspace()->_workspace_layout_context(QStringLiteral("industry"), route);
                          const engine::Var& f = asked.value(QStringLiteral("filter"));
-                         hud.workspace()->_show_centre(QStringLiteral("industry"), route);
                          p->open_panel(asked.get_text(QStringLiteral("tab")), f.is_dict() ? f.dict() : Dict());
+                         hud.workspace()->_show_centre(QStringLiteral("industry"), route);
                      },
                      [seat]() -> Dict {
                          if (!*seat) return {};
-                         return Dict{{"tab", (*seat)->current_tab()}, {"filter", (*seat)->current_filter()}};
+                         // Filters that are all off are left out of the context.
+                         Dict out{{"tab", (*seat)->current_tab()}};
+                         const Dict f = (*seat)->current_filter();
+                         for (const auto& [k, v] : f)
+                             if (!v.to_text().isEmpty()) {
+                                 out.insert(QStringLiteral("filter"), f);
+                                 break;
+                             }
+                         return out;
                      }});
 }

@@ -368,6 +368,17 @@ private Q_SLOTS:
         // The clock stands on the tail line below the names.
         QVERIFY(clock->mapTo(row, QPoint(0, 0)).y() > 20);
         QVERIFY(rig.find<QWidget>("MoveRefusal") == nullptr);
+        // Wide again: the strip goes back inline and still switches tabs.
+        rig.window.resize(1100, 820);
+        rig.sheet->setGeometry(0, 0, 1100, 820);
+        rig.frames(0.1);
+        QVERIFY(!rig.sheet->tab_row()->isVisible());
+        QVERIFY(rig.sheet->head_row()->isAncestorOf(rig.sheet->tab_strip()));
+        rig.press_tab(2);
+        QCOMPARE(rig.sheet->current_tab(), QStringLiteral("refine"));
+        rig.sheet->setGeometry(0, 0, 600, 820);
+        rig.frames(0.1);
+        QVERIFY(rig.sheet->tab_row()->isVisible());
     }
 };
 
