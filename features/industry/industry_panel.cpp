@@ -16,6 +16,7 @@
 #include "kit/tip_label.h"
 #include "kit/tip_tabs.h"
 #include "kit/ui_guard.h"
+#include "market/buy_all_card.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -64,6 +65,16 @@ IndustryPanel::IndustryPanel(QWidget* parent) : KitPanel(parent), workbench_(std
     set_box(Kit::frame_box(true));
     _build_frame();
     _wire_workbench();
+    buy_.send = [this](const Dict& op) { emit_order(op); };
+    buy_.shown = [this] { return isVisible(); };
+    buy_.repaint = [this] {
+        if (isVisible()) _paint();
+        else pending_ = true;
+    };
+    // A purchase that no ask took, while the sheet shows: the view is asked again.
+    buy_.refresh = [this](const Dict&) {
+        if (isVisible()) _ask();
+    };
     built_ = true;
     hide();
     qApp->installEventFilter(this);
@@ -412,20 +423,8 @@ void IndustryPanel::note_snapshot(const Dict& snap)
     }
     if (snap.value(QStringLiteral("material_info")).is_dict()) material_info_ = snap.get_dict(QStringLiteral("material_info"));
     if (snap.value(QStringLiteral("blueprints")).is_array()) blueprints_hint = snap.get_array(QStringLiteral("blueprints"));
-    closed_reason_ = IndustryPanel::closed_reason(snap);
+    closed_reason_ = BuyAllCard::closed_reason(snap);
     if (isVisible()) _sync_crafting();
-}
-
-QString IndustryPanel::closed_reason(const Dict& snap)
-{
-    if (snap.get_bool(QStringLiteral("sandbox"))) return QStringLiteral("The market and the fuel bay are closed while Infinite mode is on.");
-    const Var& tut = snap.value(QStringLiteral("tutorial"));
-    if (tut.is_dict() && tut.dict().contains(QStringLiteral("step")) && !tut.get_bool(QStringLiteral("retired")))
-        return QStringLiteral("That is closed during the tutorial. Exit tutorial to use it.");
-    const Var& id = snap.value(QStringLiteral("identity"));
-    if (id.is_dict() && id.dict().contains(QStringLiteral("verified")) && !id.get_bool(QStringLiteral("verified"), true))
-        return QStringLiteral("Verify an email or link Discord in Settings to trade and join charters.");
-    return QString();
 }
 
 void IndustryPanel::_sync_header()
@@ -639,7 +638,9 @@ void IndustryPanel::workspace_present_cache(const Dict& snapshot, const QString&
 void IndustryPanel::workspace_suspend()
 {
     _close_review();
-    if (buy_.suspend()) pending_ = true;
+    if (buy_.has_quote()) pending_ = true;
+    buy_left_ = buy_.in_flight();
+    buy_.suspend();
 }
 
 void IndustryPanel::workspace_release()
@@ -669,7 +670,9 @@ void IndustryPanel::workspace_end_session()
     pick_ = IndustryRules::Pick();
     zero_asks_.clear();
     reasked_ = IndustryRules::Pick{QStringLiteral("\x01")};
-    buy_.clear();
+    buy_.refuse_buy_all();
+    buy_.drop_quote();
+    buy_left_ = false;
     closed_reason_.clear();
     blueprints_hint = Array();
     crafting_ = Dict();

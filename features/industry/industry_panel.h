@@ -7,12 +7,12 @@
 // through order_asked; the root node sends them.
 
 #include "engine/var.h"
-#include "hud/buy_all_ask.h"
 #include "hud/buy_all_route.h"
 #include "industry/industry_rules.h"
 #include "kit/kit_meter.h"
 #include "kit/kit_panel.h"
 #include "kit/tip_label.h"
+#include "market/buy_all_ask.h"
 #include "workspace/workspace_screen.h"
 
 #include <QHash>
@@ -70,12 +70,16 @@ public:
     // ---- buy-all (the root node's routing) ----
     bool visible() const override { return isVisible(); }
     bool buy_matches(const engine::Dict& reply) const override;
-    qint64 buy_asked_at() const override { return buy_.asked_at(); }
+    qint64 buy_asked_at() const override { return buy_.buy_asked_at(); }
     bool apply_buy_all(const engine::Dict& reply) override;
     void refuse_buy_all() override;
-    // Sends a buy-all ask (quote or purchase) of a bill's source key; false while one waits.
-    bool send_buy(const QString& source, const engine::Dict& op);
-    void refresh_after(const engine::Dict&) override { if (isVisible()) _ask(); }
+    // The buy-all row of a bill's missing items under parent (its card under card_parent, else
+    // under the row), with an optional note first.
+    // Commits what is typed in a runs field; true when that changed the runs (the tab sets it).
+    std::function<bool()> commit_runs;
+    void _buy_row(QWidget* parent, const engine::Array& items, const QString& base, QWidget* card_parent = nullptr,
+                  const QString& note = QString());
+    void refresh_after(const engine::Dict& reply) override { buy_.refresh_after(reply); }
 
     // ---- what the tabs share ----
     const engine::Dict& view() const { return view_; }
@@ -167,7 +171,6 @@ private:
     void _fit_review();
     void _close_sheet();
     void _go_tab(const QString& tab, bool ask_workbench);
-    static QString closed_reason(const engine::Dict& snap);
 
     QString tab_ = QStringLiteral("blueprints");
     IndustryRules::Pick pick_;
@@ -184,6 +187,8 @@ private:
     double workspace_w_ = 0.0;
     bool built_ = false;
     BuyAllAsk buy_;
+    // The sheet was put aside while an ask waited: a refusal that answers it is posted.
+    bool buy_left_ = false;
     IndustryRules::BlueprintFilter bp_filter_;
     QString shop_query_;
     QString shop_kind_;

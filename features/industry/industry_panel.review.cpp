@@ -4,7 +4,11 @@
 #include "industry/industry_jobs_tab.h"
 #include "industry/industry_panel.h"
 #include "industry/workbench_tab.h"
+#include "kit/flow_box.h"
 #include "kit/kit.h"
+#include "kit/palette.h"
+#include "kit/tip_label.h"
+#include "market/buy_all_card.h"
 #include "kit/review_box.h"
 #include "kit/kit_meter.h"
 #include "kit/tip_button.h"
@@ -120,48 +124,54 @@ void IndustryPanel::_recheck_review()
 
 // ---------------------------------------------------------------- buy-all
 
-bool IndustryPanel::buy_matches(const Dict& reply) const
-{
-    return buy_.matches(reply, engine::FrameLoop::instance().msec());
-}
+bool IndustryPanel::buy_matches(const Dict& reply) const { return buy_.buy_matches(reply); }
 
 bool IndustryPanel::apply_buy_all(const Dict& reply)
 {
-    const BuyAllAsk::Taken t = buy_.take(reply, engine::FrameLoop::instance().msec());
-    if (!t.took) return false;
-    if (!t.warn.isEmpty()) post(t.warn, QStringLiteral("warn"));
-    if (t.purchase) {
-        post(t.note);
+    const bool left = buy_left_;
+    if (!buy_.apply_buy_all(reply)) return false;
+    buy_left_ = false;
+    const QString refused = reply.get_text(QStringLiteral("refused"));
+    if (left && !refused.isEmpty()) post(refused, QStringLiteral("warn"));
+    if (!reply.get_bool(QStringLiteral("quote")) && refused.isEmpty()) {
+        // A purchase: its note, and the view again so that the bill shows what was bought.
+        post(reply.get_text(QStringLiteral("note")));
         _ask();
     }
-    if (isVisible()) _paint();
-    else pending_ = true;
     return true;
 }
 
 void IndustryPanel::refuse_buy_all()
 {
-    if (!buy_.refuse()) return;
-    if (isVisible()) _paint();
-    else pending_ = true;
+    buy_left_ = false;
+    buy_.refuse_buy_all();
 }
 
-bool IndustryPanel::send_buy(const QString& source, const Dict& op)
+void IndustryPanel::_buy_row(QWidget* parent, const Array& items, const QString& base, QWidget* card_parent, const QString& note)
 {
-    const qint64 now = engine::FrameLoop::instance().msec();
-    if (!buy_.begin(source, op, now)) {
-        // One ask at a time: the pressed control is drawn again as the state says.
-        engine::FrameLoop::instance().next_frame([self = QPointer<IndustryPanel>(this)] {
-            if (self && self->isVisible()) self->_paint();
-        });
-        return false;
+    const QString source = BuyAllCard::source_key(base, items);
+    buy_.check_stale(base, source);
+    if (items.isEmpty() || !parent) return;
+    auto* row = new QWidget();
+    row->setObjectName(QStringLiteral("BuyAllRow"));
+    auto* flow = new FlowBox(row);
+    if (!note.isEmpty()) {
+        TipLabel* l = Kit::label(note, Pal::LABEL_PX);
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(true);
+        flow->addWidget(l);
     }
-    emit_order(op);
-    Kit::after(this, double(BuyAllAsk::END_MS) / 1000.0, [self = QPointer<IndustryPanel>(this), now] {
-        if (self && self->buy_.lapse(now)) {
-            if (self->isVisible()) self->_paint();
-            else self->pending_ = true;
-        }
-    });
-    return true;
+    Kit::_add(parent, row);
+    // On a job bill the press first commits a typed runs value; a changed value asks a fresh
+    // preview instead of a quote.
+    const bool job = base.startsWith(QLatin1String("job:"));
+    TipButton* b = BuyAllCard::button(row, items, closed_reason_,
+                                      [self = QPointer<IndustryPanel>(this), source, job](const Dict& op) {
+                                          if (!self) return;
+                                          if (job && self->commit_runs && self->commit_runs()) return;
+                                          self->buy_.ask(source, op);
+                                      },
+                                      buy_.asking());
+    b->setObjectName(QStringLiteral("BuyAll"));
+    if (ReviewBox* card = buy_.add_card(card_parent ? card_parent : parent, source)) card->setObjectName(QStringLiteral("BuyAllCard"));
 }

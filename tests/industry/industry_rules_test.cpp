@@ -1,8 +1,7 @@
-// The Industry sheet's pure rules and the buy-all ask: clock words, retry words, the blocked
+// The Industry sheet's pure rules: clock words, retry words, the blocked
 // reason's first sentence, runs adoption, the copy's kind, the Blueprints route filter, the
-// queue gate, the cancel review's rows, and the ask's matching, lapse and dismissal.
+// queue gate and the cancel review's rows.
 
-#include "hud/buy_all_ask.h"
 #include "industry/industry_rules.h"
 #include "tests/support/json_obj.h"
 
@@ -166,79 +165,6 @@ private Q_SLOTS:
         QCOMPARE(IndustryRules::cancel_title(Var(Dict())), QStringLiteral("Cancel this job?"));
     }
 
-    // ---- the buy-all ask ----
-    void buy_matches_data()
-    {
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<bool>("matches");
-        QTest::newRow("same lines") << QByteArray(R"({"quote":true,"lines":[{"key":"mat:iron","want":5},{"key":"mat:copper","want":2}]})") << true;
-        QTest::newRow("other order, split key")
-            << QByteArray(R"({"quote":true,"lines":[{"key":"mat:copper","want":2},{"key":"mat:iron","want":3},{"key":"iron","want":2}]})") << true;
-        QTest::newRow("other quote flag") << QByteArray(R"({"lines":[{"key":"mat:iron","want":5},{"key":"mat:copper","want":2}]})") << false;
-        QTest::newRow("other count") << QByteArray(R"({"quote":true,"lines":[{"key":"mat:iron","want":4},{"key":"mat:copper","want":2}]})") << false;
-    }
-    void buy_matches()
-    {
-        QFETCH(QByteArray, reply);
-        QFETCH(bool, matches);
-        BuyAllAsk ask;
-        // Asked in older material ids: plate is the market's iron, cable its copper.
-        const Array items = obj(R"({"i":[{"key":"plate","qty":5},{"key":"cable","qty":2}]})").get_array("i");
-        QVERIFY(ask.begin(BuyAllAsk::source_key("job:b1", items), BuyAllAsk::quote_op(items), 1000));
-        QCOMPARE(ask.matches(obj(reply.constData()), 2000), matches);
-        QVERIFY(!ask.matches(obj(reply.constData()), 1000 + BuyAllAsk::ASK_WAIT_MS));
-    }
-    void buy_one_at_a_time_and_lapse()
-    {
-        BuyAllAsk ask;
-        const Array items = obj(R"({"i":[{"key":"iron","qty":5}]})").get_array("i");
-        const QString src = BuyAllAsk::source_key("job:b1", items);
-        QVERIFY(ask.begin(src, BuyAllAsk::quote_op(items), 1000));
-        QVERIFY(!ask.begin(src, BuyAllAsk::quote_op(items), 1500));
-        QCOMPARE(ask.asked_at(), qint64(1000));
-        // The wait is over: a newer ask goes; the old ask's timer does not end it.
-        QVERIFY(ask.begin(src, BuyAllAsk::quote_op(items), 9100));
-        QVERIFY(!ask.lapse(1000));
-        QCOMPARE(ask.asked_at(), qint64(9100));
-        QVERIFY(ask.lapse(9100));
-        QCOMPARE(ask.asked_at(), qint64(-1));
-    }
-    void buy_take_and_dismiss()
-    {
-        BuyAllAsk ask;
-        const Array items = obj(R"({"i":[{"key":"iron","qty":5}]})").get_array("i");
-        const QString src = BuyAllAsk::source_key("alloy:steel", items);
-        const Dict quote = obj(R"({"type":"buy_all","quote":true,"lines":[{"key":"mat:iron","want":5,"can":5,"cost":50}],"total":50})");
-        ask.begin(src, BuyAllAsk::quote_op(items), 0);
-        QVERIFY(ask.take(quote, 10).took);
-        QCOMPARE(ask.shown_source(), src);
-        const Dict buy = BuyAllAsk::buy_op(ask.shown());
-        QCOMPARE(buy.get_int("max_total"), qint64(50));
-        QCOMPARE(buy.get_array("items").size(), 1);
-        // A purchase answered: the note, and the view asked again.
-        QVERIFY(ask.begin(src, buy, 20));
-        QVERIFY(ask.shown().empty());
-        const auto t = ask.take(obj(R"({"type":"buy_all","note":"Bought.","lines":[{"key":"mat:iron","want":5}]})"), 30);
-        QVERIFY(t.took && t.purchase);
-        QCOMPARE(t.note, QStringLiteral("Bought."));
-        // Put aside while waiting: the quote is taken but shows no card.
-        ask.begin(src, BuyAllAsk::quote_op(items), 40);
-        ask.suspend();
-        QVERIFY(ask.take(quote, 50).took);
-        QVERIFY(ask.shown().empty());
-        QVERIFY(!ask.dismissed());
-        QVERIFY(BuyAllAsk::stale("alloy:steel|aaa", "alloy:steel", src));
-        QVERIFY(!BuyAllAsk::stale(src, "alloy:steel", src));
-    }
-    void missing_lines()
-    {
-        const Array lines = obj(R"({"l":[{"key":"iron","need":5,"have":2},{"key":"copper","need":1,"have":3},{"key":"","need":4}]})").get_array("l");
-        const Array got = BuyAllAsk::missing_lines(lines);
-        QCOMPARE(got.size(), 1);
-        QCOMPARE(got[0].get_int("qty"), qint64(3));
-        QCOMPARE(BuyAllAsk::normalized_bill(obj(R"({"l":[{"key":"bp:original:humans:weapon:0","want":7}]})").get_array("l"), "want")[0].array()[1].to_int(),
-                 qint64(1));
-    }
 };
 
 QTEST_GUILESS_MAIN(IndustryRulesTest)
