@@ -1,6 +1,7 @@
 #include "industry/industry_panel.h"
 
 #include "engine/frame_loop.h"
+#include "industry/industry_blueprints_tab.h"
 #include "industry/industry_jobs_tab.h"
 #include "industry/workbench_tab.h"
 #include "kit/kit.h"
@@ -75,6 +76,7 @@ IndustryPanel::IndustryPanel(QWidget* parent) : KitPanel(parent), workbench_(std
     buy_.refresh = [this](const Dict&) {
         if (isVisible()) _ask();
     };
+    commit_runs = [this] { return IndustryBlueprintsTab::commit_runs(*this); };
     built_ = true;
     hide();
     qApp->installEventFilter(this);
@@ -493,12 +495,15 @@ void IndustryPanel::_paint()
         _paint_cache_card();
     } else if (tab_ == QLatin1String("overview")) {
         IndustryJobsTab::build(*this);
+    } else if (tab_ == QLatin1String("blueprints")) {
+        body_scroll_->verticalScrollBar()->setValue(0);
+        IndustryBlueprintsTab::build(*this);
     } else if (tab_ == QLatin1String("workbench")) {
         workbench_->build(body_box_, view_);
     } else {
         IndustryJobsTab::build_later(*this, tab_);
     }
-    body_box_->addStretch(1);
+    if (tab_ != QLatin1String("blueprints")) body_box_->addStretch(1);
     if (keep || tab_ == QLatin1String("shop")) {
         body_scroll_->verticalScrollBar()->setValue(at);
         const int g = gen_;
@@ -703,4 +708,76 @@ void IndustryPanel::set_workspace_width(double width)
             if (self) self->_place_tabs();
         });
     }
+}
+
+// ---------------------------------------------------------------- the Blueprints tab's settings
+
+void IndustryPanel::set_pick_kind(const QString& kind)
+{
+    if (pick_.kind == kind) {
+        _paint();
+        return;
+    }
+    pick_.kind = kind;
+    _ask(true);
+}
+
+void IndustryPanel::set_pick_runs(int runs)
+{
+    runs = std::clamp(runs, 1, IndustryRules::RUNS_MAX);
+    if (pick_.runs == runs) return;
+    pick_.runs = runs;
+    _drop_focus();
+    _ask(true);
+}
+
+void IndustryPanel::set_pick_mult(double mult)
+{
+    _drop_focus();
+    pick_.mult = mult;
+    _ask(true);
+}
+
+void IndustryPanel::_drop_focus()
+{
+    QWidget* f = QApplication::focusWidget();
+    if (f && isAncestorOf(f)) f->clearFocus();
+}
+
+void IndustryPanel::repaint_now()
+{
+    engine::FrameLoop::instance().next_frame([self = QPointer<IndustryPanel>(this)] {
+        if (self && self->isVisible()) self->_paint();
+    });
+}
+
+void IndustryPanel::after_frame(std::function<void()> fn)
+{
+    const int g = gen_;
+    engine::FrameLoop::instance().next_frame([self = QPointer<IndustryPanel>(this), g, fn = std::move(fn)] {
+        if (self && self->gen_ == g) fn();
+    });
+}
+
+KitListFilter* IndustryPanel::_list_pair(const QString& key, const Array& taxonomy, const QString& what, QLayout* into,
+                                         const QStringList& now)
+{
+    KitListFilter* pair = nullptr;
+    if (!seen_.contains(key)) {
+        pair = Kit::list_filter(key, taxonomy, what, nullptr, QString(), now);
+        if (!taxonomy.isEmpty()) seen_.insert(key);
+    } else {
+        pair = new KitListFilter();
+        pair->resume(key, taxonomy, what, now);
+    }
+    pair->setObjectName(key);
+    if (into) into->addWidget(pair);
+    return pair;
+}
+
+QString IndustryPanel::_pair_empty(const QString& key, const QString& fallback) const
+{
+    for (KitListFilter* p : body_->findChildren<KitListFilter*>(key))
+        if (p->active()) return p->empty_text();
+    return fallback;
 }

@@ -27,6 +27,8 @@ class IndustryJobsTab;
 
 class KitNotice;
 class KitBoxLabel;
+class KitListFilter;
+class QLayout;
 class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
@@ -103,6 +105,23 @@ public:
     // A primary-marked row button (held while a review is open).
     TipButton* primary_button(const QString& text, const QString& tip);
     TipButton* row_button(const QString& text, const QString& tip, const QString& kind = QStringLiteral("quiet"));
+
+    // ---- the Blueprints tab's settings ----
+    void set_pick_kind(const QString& kind);
+    void set_pick_runs(int runs);
+    void set_pick_mult(double mult);
+    void set_blueprint_filter(const IndustryRules::BlueprintFilter& f) { bp_filter_ = f; }
+    int blueprint_scroll() const { return bp_scroll_; }
+    void set_blueprint_scroll(int at) { bp_scroll_ = at; }
+    // Paints on the next frame (a pick of a list pair repaints after its own handler).
+    void repaint_now();
+    // Runs fn on the next frame unless another paint came first.
+    void after_frame(std::function<void()> fn);
+    void _drop_focus();
+    // A list pair under a list key: the saved pick the first time, the tab's values after.
+    KitListFilter* _list_pair(const QString& key, const engine::Array& taxonomy, const QString& what, QLayout* into,
+                              const QStringList& now);
+    QString _pair_empty(const QString& key, const QString& fallback) const;
 
     // ---- the review (one at a time) ----
     void _open_review(const QString& key, const QString& title, const engine::Array& rows, const QString& primary_text,

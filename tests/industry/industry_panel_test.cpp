@@ -8,6 +8,7 @@
 #include "engine/settings.h"
 #include "industry/industry_panel.h"
 #include "kit/kit_box_label.h"
+#include "kit/kit_list_filter.h"
 #include "kit/review_box.h"
 #include "kit/status_line.h"
 #include "kit/tip_button.h"
@@ -16,7 +17,9 @@
 #include "tests/support/click_at.h"
 #include "tests/support/json_obj.h"
 
+#include <QComboBox>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -114,6 +117,27 @@ struct Rig {
         settle();
     }
 };
+
+const char* BP_VIEW = R"({"type":"industry","at_haven":true,"quanta_renown":0,
+  "tiers":[{"mult":1.0,"quality":40},{"mult":1.5,"quality":60}],
+  "blueprints":[{"id":"b1","label":"Pulse Laser BPO","kind":"original","me":10,"te":1,"piece":"weapon","class_id":0,
+                 "scrap":"Iron 10"},
+                {"id":"c1","label":"Shield BPC","kind":"copy","runs":3,"piece":"shield","class_id":1,"scrap_self":true,"scrap":"Iron 2"}],
+  "preview":{"bp":"b1","kind":"manufacture","runs":2,"mult":1.0,"seconds":3725,"fee":1500,"output":"3 lasers","quality":40,
+             "lines":[{"key":"iron","label":"Iron","need":20,"have":5,"kind":"refined"},
+                      {"key":"steel","label":"Steel","need":4,"have":4,"kind":"alloy"},
+                      {"key":"frame","label":"Frame","need":1,"have":0,"kind":"component"}]}})";
+
+Dict bp_view(const char* preview_patch = nullptr)
+{
+    Dict v = obj(BP_VIEW);
+    if (preview_patch) {
+        Dict p = v.get_dict("preview");
+        for (const auto& [k, val] : obj(preview_patch)) p.insert(k, val);
+        v.insert("preview", p);
+    }
+    return v;
+}
 
 }  // namespace
 
@@ -354,6 +378,218 @@ private Q_SLOTS:
         QCOMPARE(pick->toolTip(), tip);
         rig.press(pick);
         QCOMPARE(rig.sheet->current_tab(), QStringLiteral("blueprints"));
+    }
+
+    void blueprints_runs_follow_the_picked_preview()
+    {
+        Rig rig;
+        rig.sheet->open_panel("blueprints");
+        rig.sheet->apply(bp_view());
+        rig.settle();
+        rig.press(rig.find<TipButton>("Blueprint_b1"));
+        QCOMPARE(rig.ops.last().get_text("bp"), QStringLiteral("b1"));
+        rig.sheet->apply(bp_view());
+        rig.settle();
+        QSpinBox* field = rig.find<QSpinBox>("RunsField");
+        QVERIFY(field);
+        QCOMPARE(field->value(), 2);  // the reply set the runs
+        for (int i = 0; i < 3; ++i) rig.press(rig.find<TipButton>("RunsUp"));
+        QCOMPARE(rig.sheet->pick().runs, 5);
+        QCOMPARE(rig.ops.last().get_int("runs"), qint64(5));
+        // A preview for another blueprint leaves the runs; a research preview too.
+        rig.sheet->apply(bp_view(R"({"bp":"c1","runs":9})"));
+        rig.sheet->apply(bp_view(R"({"kind":"me","runs":9})"));
+        rig.settle();
+        QCOMPARE(rig.find<QSpinBox>("RunsField")->value(), 5);
+        rig.sheet->apply(bp_view(R"({"runs":3})"));
+        rig.settle();
+        QCOMPARE(rig.find<QSpinBox>("RunsField")->value(), 3);
+        // The bill head counts the preview's own runs; groups show their heads in order.
+        QStringList groups;
+        for (TipLabel* g : rig.sheet->findChildren<TipLabel*>("BillGroup"))
+            if (g->isVisible()) groups << g->text();
+        QCOMPARE(groups, (QStringList{"REFINED", "COMPONENTS"}));
+        QCOMPARE(rig.find<QWidget>("Tile_Output")->findChild<TipLabel*>("Value")->text(), QStringLiteral("3"));
+        QCOMPARE(rig.find<QWidget>("Tile_Output")->findChild<TipLabel*>("Unit")->text(), QStringLiteral("lasers"));
+    }
+
+    void copy_offers_only_manufacture()
+    {
+        Rig rig;
+        rig.sheet->open_panel("blueprints");
+        rig.sheet->apply(bp_view());
+        rig.settle();
+        rig.press(rig.find<TipButton>("Blueprint_b1"));
+        rig.sheet->apply(bp_view());
+        rig.settle();
+        rig.press(rig.find<TipButton>("Kind_me"));
+        QCOMPARE(rig.ops.last().get_text("kind"), QStringLiteral("me"));
+        rig.press(rig.find<TipButton>("Blueprint_c1"));
+        QCOMPARE(rig.ops.last().get_text("bp"), QStringLiteral("c1"));
+        QCOMPARE(rig.ops.last().get_text("kind"), QStringLiteral("manufacture"));
+        rig.sheet->apply(bp_view(R"({"bp":"c1"})"));
+        rig.settle();
+        QVERIFY(rig.find<TipButton>("Kind_manufacture"));
+        QVERIFY(!rig.find<TipButton>("Kind_me") && !rig.find<TipButton>("Kind_copy"));
+        // A copy made by a Copy job scraps for nothing.
+        QVERIFY(rig.find<TipButton>("Scrap")->toolTip().contains("scraps for nothing"));
+        rig.press(rig.find<TipButton>("Scrap"));
+        QCOMPARE(rig.sheet->review_key(), QStringLiteral("scrap:c1"));
+        rig.press(rig.sheet->review_box()->primary_button());
+        QCOMPARE(rig.ops.last(), (Dict{{"op", "blueprint_scrap"}, {"bp", "c1"}}));
+    }
+
+    void start_and_queue_gates_data()
+    {
+        QTest::addColumn<QByteArray>("patch");
+        QTest::addColumn<int>("queued");
+        QTest::addColumn<bool>("start");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("queue_tip");
+        QTest::newRow("free") << QByteArray(R"({})") << 0 << true << "" << "";
+        QTest::newRow("short of materials waits in the queue") << QByteArray(R"({"error":"Not enough materials."})") << 0 << false
+                                                              << "! Not enough materials." << "";
+        QTest::newRow("busy slot waits") << QByteArray(R"({"error":"The manufacture slot is busy."})") << 0 << false
+                                         << "! The manufacture slot is busy." << "";
+        QTest::newRow("other error") << QByteArray(R"({"error":"Dock at Haven first."})") << 0 << false << "! Dock at Haven first."
+                                     << "not now: dock at Haven first.";
+        QTest::newRow("full queue") << QByteArray(R"({})") << 10 << true << "" << "not now: the queue holds 10 jobs.";
+        QTest::newRow("track at 10") << QByteArray(R"({"kind":"me"})") << 0 << true << "" << "not now: that track is at 10.";
+    }
+    void start_and_queue_gates()
+    {
+        QFETCH(QByteArray, patch);
+        QFETCH(int, queued);
+        QFETCH(bool, start);
+        QFETCH(QString, reason);
+        QFETCH(QString, queue_tip);
+        Rig rig;
+        rig.sheet->open_panel("blueprints");
+        rig.sheet->apply(bp_view());
+        rig.settle();
+        rig.press(rig.find<TipButton>("Blueprint_b1"));
+        Dict v = bp_view(patch.constData());
+        if (v.get_dict("preview").get_text("kind") == "me") rig.sheet->set_pick_kind("me");
+        Array q;
+        for (int i = 0; i < queued; ++i) q.append(Dict{{"id", QString::number(i)}, {"kind", "copy"}, {"bp", "x"}});
+        v.insert("queue", q);
+        rig.sheet->apply(v);
+        rig.settle();
+        TipButton* go = rig.find<TipButton>("StartJob");
+        TipButton* add = rig.find<TipButton>("AddToQueue");
+        QVERIFY(go && add);
+        QCOMPARE(go->isEnabled(), start);
+        TipLabel* why = rig.find<TipLabel>("StartReason");
+        QCOMPARE(why ? why->text() : QString(), reason);
+        QCOMPARE(add->isEnabled(), queue_tip.isEmpty());
+        if (!queue_tip.isEmpty()) QVERIFY2(add->toolTip().endsWith(queue_tip), qPrintable(add->toolTip()));
+        if (add->isEnabled()) {
+            rig.press(add);
+            QCOMPARE(rig.ops.last().get_text("op"), QStringLiteral("job_queue"));
+        }
+    }
+
+    void start_commits_typed_runs_first()
+    {
+        Rig rig;
+        rig.sheet->open_panel("blueprints");
+        rig.sheet->apply(bp_view());
+        rig.settle();
+        rig.press(rig.find<TipButton>("Blueprint_b1"));
+        rig.sheet->apply(bp_view());
+        rig.settle();
+        QSpinBox* field = rig.find<QSpinBox>("RunsField");
+        rig.press(field);
+        field->selectAll();
+        QTest::keyClicks(field, "7");
+        // A reply without a note waits while the field is typed in.
+        rig.sheet->apply(bp_view());
+        rig.settle();
+        QVERIFY(rig.sheet->paint_pending());
+        const int asks = rig.asks();
+        rig.press(rig.find<TipButton>("StartJob"));
+        QVERIFY(!rig.sheet->review_box()->is_open());
+        QCOMPARE(rig.asks(), asks + 1);
+        QCOMPARE(rig.ops.last().get_int("runs"), qint64(7));
+        rig.sheet->apply(bp_view(R"({"runs":7})"));
+        rig.settle();
+        rig.press(rig.find<TipButton>("StartJob"));
+        ReviewBox* box = rig.sheet->review_box();
+        QVERIFY(box->is_open());
+        QCOMPARE(box->title_text(), QStringLiteral("Start this job?"));
+        // A changed setting closes the review with its sentence.
+        rig.press(rig.find<TipButton>("RunsDown"));
+        QVERIFY(!box->is_open());
+        QCOMPARE(rig.sheet->status_line()->text(), QStringLiteral("The job settings changed, so the review closed."));
+        rig.sheet->apply(bp_view(R"({"runs":6})"));
+        rig.settle();
+        rig.press(rig.find<TipButton>("StartJob"));
+        rig.press(box->primary_button());
+        QCOMPARE(rig.count("job_start"), 1);
+        QCOMPARE(rig.ops.last(), (Dict{{"op", "job_start"}, {"bp", "b1"}, {"kind", "manufacture"}, {"runs", 6}, {"mult", 1.0}}));
+    }
+
+    void buy_all_on_a_job_bill()
+    {
+        Rig rig;
+        rig.sheet->open_panel("blueprints");
+        rig.sheet->apply(bp_view());
+        rig.settle();
+        rig.press(rig.find<TipButton>("Blueprint_b1"));
+        rig.sheet->apply(bp_view());
+        rig.settle();
+        TipButton* buy = rig.find<TipButton>("BuyAll");
+        QVERIFY(buy && buy->isEnabled());
+        rig.press(buy);
+        rig.settle();
+        if (TipButton* again = rig.find<TipButton>("BuyAll")) {
+            QVERIFY(!again->isEnabled());
+            QTest::mouseClick(again, Qt::LeftButton);
+        }
+        QCOMPARE(rig.count("market_buy_all"), 1);
+        const Dict asked = rig.ops.last();
+        QVERIFY(asked.get_bool("quote"));
+        QCOMPARE(asked.get_array("items").size(), 2);  // iron 15 and frame 1
+        // The quote, its lines in another order and one key split: it matches and shows a card.
+        const Dict quote = obj(R"({"type":"buy_all","quote":true,"total":120,"scrip":500,
+            "lines":[{"key":"mat:frame","want":1,"can":1,"cost":20},{"key":"mat:iron","want":10,"can":10,"cost":70},
+                     {"key":"iron","want":5,"can":5,"cost":30}]})");
+        QVERIFY(rig.sheet->buy_matches(quote));
+        QVERIFY(!rig.sheet->buy_matches(obj(R"({"type":"buy_all","lines":[{"key":"mat:frame","want":1},{"key":"mat:iron","want":15}]})")));
+        QVERIFY(rig.sheet->apply_buy_all(quote));
+        rig.settle();
+        ReviewBox* card = rig.find<ReviewBox>("BuyAllCard");
+        QVERIFY(card);
+        rig.press(card->primary_button());
+        QCOMPARE(rig.count("market_buy_all"), 2);
+        QVERIFY(!rig.ops.last().get_bool("quote"));
+        QCOMPARE(rig.ops.last().get_int("max_total"), qint64(120));
+        // A purchase answered: its note on the status line and the view asked again.
+        const int asks = rig.asks();
+        QVERIFY(rig.sheet->apply_buy_all(obj(R"({"type":"buy_all","note":"Bought 16 items.","bought":[1],
+            "lines":[{"key":"mat:frame","want":1},{"key":"mat:iron","want":15}]})")));
+        QCOMPARE(rig.sheet->status_line()->text(), QStringLiteral("Bought 16 items."));
+        QCOMPARE(rig.asks(), asks + 1);
+    }
+
+    void list_pair_adopts_the_saved_pick_once()
+    {
+        Rig rig;
+        engine::settings().set_value("ui", "list_filter_industry_blueprints", engine::Array{"copy", "all"});
+        rig.sheet->open_panel("blueprints");
+        rig.sheet->apply(bp_view());
+        rig.settle();
+        QCOMPARE(rig.sheet->blueprint_filter().kind, QStringLiteral("copy"));
+        QVERIFY(!rig.find<TipButton>("Blueprint_b1"));
+        QVERIFY(rig.find<TipButton>("Blueprint_c1"));
+        // A route filter given before the first paint wins over the saved pick.
+        Rig routed;
+        routed.sheet->apply(bp_view());
+        routed.sheet->open_panel("blueprints", Dict{{"kind", "original"}});
+        routed.settle();
+        QCOMPARE(routed.sheet->blueprint_filter().kind, QStringLiteral("original"));
+        QVERIFY(routed.find<TipButton>("Blueprint_b1"));
+        QVERIFY(!routed.find<TipButton>("Blueprint_c1"));
     }
 
     void narrow_stacks_the_tail()
