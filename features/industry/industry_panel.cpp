@@ -3,6 +3,7 @@
 #include "engine/frame_loop.h"
 #include "industry/industry_blueprints_tab.h"
 #include "industry/industry_jobs_tab.h"
+#include "industry/industry_shop_tab.h"
 #include "industry/workbench_tab.h"
 #include "kit/kit.h"
 #include "kit/kit_boxes.h"
@@ -293,8 +294,8 @@ bool IndustryPanel::_route(const QString& tab, const Dict& filter)
         changed = moved;
     } else if (tab == QLatin1String("shop")) {
         const Var& q = filter.value(QStringLiteral("query"));
-        if (q.is_text() && q.text() != shop_query_) {
-            shop_query_ = q.text();
+        if (q.is_text() && q.text() != shop_.search) {
+            shop_.search = q.text();
             changed = true;
         }
     }
@@ -330,11 +331,10 @@ void IndustryPanel::open_hulls()
             open_panel(QStringLiteral("blueprints"));
             return;
         }
-    shop_kind_ = QStringLiteral("hull");
-    shop_class_ = QStringLiteral("0");
-    shop_faction_.clear();
-    shop_query_.clear();
-    shop_sub_.clear();
+    shop_.kind = QStringLiteral("hull");
+    shop_.cls = QStringLiteral("0");
+    shop_.search.clear();
+    shop_.piece.clear();
     seen_.insert(QStringLiteral("industry_shop"));
     open_panel(QStringLiteral("shop"));
 }
@@ -368,7 +368,7 @@ void IndustryPanel::refuse(const QString& reason) { post(reason, QStringLiteral(
 Dict IndustryPanel::current_filter() const
 {
     if (tab_ == QLatin1String("blueprints")) return Dict{{"kind", bp_filter_.kind}, {"class", bp_filter_.cls}};
-    if (tab_ == QLatin1String("shop")) return Dict{{"query", shop_query_}};
+    if (tab_ == QLatin1String("shop")) return Dict{{"query", shop_.search}};
     return {};
 }
 
@@ -498,6 +498,8 @@ void IndustryPanel::_paint()
     } else if (tab_ == QLatin1String("blueprints")) {
         body_scroll_->verticalScrollBar()->setValue(0);
         IndustryBlueprintsTab::build(*this);
+    } else if (tab_ == QLatin1String("shop")) {
+        IndustryShopTab::build(*this);
     } else if (tab_ == QLatin1String("workbench")) {
         workbench_->build(body_box_, view_);
     } else {
@@ -643,6 +645,7 @@ void IndustryPanel::workspace_present_cache(const Dict& snapshot, const QString&
 void IndustryPanel::workspace_suspend()
 {
     _close_review();
+    refocus_ = false;
     if (buy_.has_quote()) pending_ = true;
     buy_left_ = buy_.in_flight();
     buy_.suspend();
@@ -780,4 +783,16 @@ QString IndustryPanel::_pair_empty(const QString& key, const QString& fallback) 
     for (KitListFilter* p : body_->findChildren<KitListFilter*>(key))
         if (p->active()) return p->empty_text();
     return fallback;
+}
+
+void IndustryPanel::shop_search_typed()
+{
+    refocus_ = true;
+    if (search_queued_) return;
+    search_queued_ = true;
+    engine::FrameLoop::instance().defer([self = QPointer<IndustryPanel>(this)] {
+        if (!self) return;
+        self->search_queued_ = false;
+        if (self->isVisible() && self->tab_ == QLatin1String("shop")) self->_paint();
+    });
 }

@@ -9,6 +9,7 @@
 #include "engine/var.h"
 #include "hud/buy_all_route.h"
 #include "industry/industry_rules.h"
+#include "industry/industry_shop.h"
 #include "kit/kit_meter.h"
 #include "kit/kit_panel.h"
 #include "kit/tip_label.h"
@@ -158,9 +159,19 @@ public:
     QWidget* head_row() const { return head_; }
     QWidget* tab_row() const { return tab_row_; }
     const IndustryRules::BlueprintFilter& blueprint_filter() const { return bp_filter_; }
-    QString shop_query() const { return shop_query_; }
-    QString shop_kind() const { return shop_kind_; }
-    QString shop_class() const { return shop_class_; }
+    QString shop_query() const { return shop_.search; }
+    QString shop_kind() const { return shop_.kind; }
+    QString shop_class() const { return shop_.cls; }
+    const IndustryShop::Filter& shop_filter() const { return shop_; }
+    void set_shop_filter(const IndustryShop::Filter& f) { shop_ = f; }
+    // The search changed: the tab repaints once the change is handled, the field keeps focus.
+    void shop_search_typed();
+    bool refocus_search()
+    {
+        const bool on = refocus_;
+        refocus_ = false;
+        return on;
+    }
     const BuyAllAsk& buy_state() const { return buy_; }
     QString market_closed_reason() const { return closed_reason_; }
     bool seen_list(const QString& key) const { return seen_.contains(key); }
@@ -209,11 +220,9 @@ private:
     // The sheet was put aside while an ask waited: a refusal that answers it is posted.
     bool buy_left_ = false;
     IndustryRules::BlueprintFilter bp_filter_;
-    QString shop_query_;
-    QString shop_kind_;
-    QString shop_class_;
-    QString shop_faction_;
-    QString shop_sub_;
+    IndustryShop::Filter shop_;
+    bool refocus_ = false;
+    bool search_queued_ = false;
     QSet<QString> seen_;
     int bp_scroll_ = 0;
 

@@ -107,10 +107,15 @@ void IndustryPanel::_recheck_review()
         return;
     }
     if (key.startsWith(QLatin1String("shop:"))) {
-        bool found = false;
         for (const engine::Var& r : view_.get_array(QStringLiteral("shop")))
-            if (r.get_text(QStringLiteral("id")) == key.mid(5)) found = true;
-        if (!found) _close_review(QStringLiteral("The shop no longer sells that copy, so the review closed."));
+            if (r.get_text(QStringLiteral("id")) == key.mid(5)) {
+                const qint64 scrip = view_.get_int(QStringLiteral("scrip"));
+                review_->update_rows(IndustryShop::buy_rows(r, scrip));
+                const QString gate = IndustryShop::buy_gate(r, scrip, view_.get_bool(QStringLiteral("at_haven")));
+                review_->set_primary_enabled(gate.isEmpty(), gate);
+                return;
+            }
+        _close_review(QStringLiteral("The shop no longer sells that copy, so the review closed."));
         return;
     }
     if (key.startsWith(QLatin1String("sell:"))) {

@@ -18,6 +18,7 @@
 #include "tests/support/json_obj.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -590,6 +591,62 @@ private Q_SLOTS:
         QCOMPARE(routed.sheet->blueprint_filter().kind, QStringLiteral("original"));
         QVERIFY(routed.find<TipButton>("Blueprint_b1"));
         QVERIFY(!routed.find<TipButton>("Blueprint_c1"));
+    }
+
+    void shop_grid_search_and_buy()
+    {
+        Rig rig;
+        Dict v = obj(R"({"type":"industry","at_haven":true,"scrip":1000})");
+        Array shop;
+        for (int i = 0; i < 75; ++i)
+            shop.append(Dict{{"id", QStringLiteral("s%1").arg(i)}, {"kind", "module"}, {"piece", i % 2 ? "shield" : "jam"},
+                             {"class_id", 0}, {"label", QStringLiteral("Copy %1").arg(i)}, {"price", i == 0 ? 1500 : 400},
+                             {"traits", Array{i == 3 ? "Jams locks" : "Plain"}}});
+        v.insert("shop", shop);
+        rig.sheet->open_panel("shop");
+        rig.sheet->set_shop_filter({"module", "", "", ""});
+        rig.sheet->apply(v);
+        rig.settle();
+        QCOMPARE(rig.find<TipLabel>("ShopCount")->text(), QStringLiteral("60 of 75 shown"));
+        int cards = 0;
+        for (QWidget* w : rig.find<QWidget>("ShopGrid")->findChildren<QWidget*>())
+            if (w->objectName().startsWith("ShopCard_")) ++cards;
+        QCOMPARE(cards, 60);
+        // The first copy costs more than the Scrip held.
+        QWidget* first = rig.find<QWidget>("ShopCard_s0");
+        TipButton* buy0 = first->findChild<TipButton*>("ShopBuy");
+        QVERIFY(!buy0->isEnabled());
+        QVERIFY(buy0->toolTip().endsWith("you have 1,000 Scrip, 500 short."));
+        // Typing narrows at once and the field keeps the keyboard.
+        QLineEdit* search = rig.find<QLineEdit>("ShopSearch");
+        rig.press(search);
+        QTest::keyClicks(search, "JAM");
+        rig.settle();
+        rig.settle();
+        search = rig.find<QLineEdit>("ShopSearch");
+        QCOMPARE(search->text(), QStringLiteral("JAM"));
+        QVERIFY(search->hasFocus());
+        QCOMPARE(rig.find<TipLabel>("ShopCount")->text(), QStringLiteral("1 shown"));
+        TipButton* buy = rig.find<QWidget>("ShopCard_s3")->findChild<TipButton*>("ShopBuy");
+        QVERIFY(buy->isEnabled());
+        rig.press(buy);
+        QCOMPARE(rig.sheet->review_key(), QStringLiteral("shop:s3"));
+        QCOMPARE(rig.sheet->current_filter(), (Dict{{"query", "JAM"}}));
+        // The copy leaves the shop: the review closes with its sentence; sent nothing.
+        Dict gone = v;
+        Array less = shop;
+        less.removeAt(3);
+        gone.insert("shop", less);
+        rig.sheet->apply(gone);
+        rig.settle();
+        QVERIFY(!rig.sheet->review_box()->is_open());
+        QCOMPARE(rig.sheet->status_line()->text(), QStringLiteral("The shop no longer sells that copy, so the review closed."));
+        QCOMPARE(rig.count("shop_buy"), 0);
+        rig.sheet->apply(v);
+        rig.settle();
+        rig.press(rig.find<QWidget>("ShopCard_s3")->findChild<TipButton*>("ShopBuy"));
+        rig.press(rig.sheet->review_box()->primary_button());
+        QCOMPARE(rig.ops.last(), (Dict{{"op", "shop_buy"}, {"id", "s3"}}));
     }
 
     void narrow_stacks_the_tail()

@@ -3,6 +3,7 @@
 // queue gate and the cancel review's rows.
 
 #include "industry/industry_rules.h"
+#include "industry/industry_shop.h"
 #include "tests/support/json_obj.h"
 
 #include <QtTest>
@@ -165,6 +166,52 @@ private Q_SLOTS:
         QCOMPARE(IndustryRules::cancel_title(Var(Dict())), QStringLiteral("Cancel this job?"));
     }
 
+    void shop_stat_pieces_data()
+    {
+        QTest::addColumn<QStringList>("stats");
+        QTest::addColumn<QStringList>("pieces");
+        QTest::newRow("zero part dropped") << QStringList{"Slots: 2 weapon, 0 utility, 1 drive"}
+                                           << QStringList{"Slots: 2 weapon,", "1 drive"};
+        QTest::newRow("all zero hidden") << QStringList{"Slots: 0 weapon, 0 utility"} << QStringList{};
+        QTest::newRow("other line whole") << QStringList{"Hull 900, Armor 40"} << QStringList{"Hull 900, Armor 40"};
+    }
+    void shop_stat_pieces()
+    {
+        QFETCH(QStringList, stats);
+        QFETCH(QStringList, pieces);
+        Array a;
+        for (const QString& s : stats) a.append(s);
+        QCOMPARE(IndustryShop::stat_pieces(a), pieces);
+    }
+    void shop_matching()
+    {
+        const Array rows = obj(R"({"r":[{"id":"h1","kind":"hull","class_id":0,"label":"Skiff"},
+            {"id":"m1","piece":"jam","class_id":2,"label":"Jammer","traits":["Jams locks"]},
+            {"id":"m2","kind":"module","piece":"shield","class_id":0,"label":"Shield","what":"Holds damage"},
+            {"id":"c1","kind":"component","piece":"frame","label":"Frame"}]})").get_array("r");
+        IndustryShop::Filter f;
+        QCOMPARE(IndustryShop::matches(rows, f), (QList<int>{0}));
+        f.kind = "all";
+        f.cls = "0";
+        QCOMPARE(IndustryShop::matches(rows, f), (QList<int>{0, 2}));  // components never match a class
+        f.cls.clear();
+        f.search = "JAMS";
+        QCOMPARE(IndustryShop::matches(rows, f), (QList<int>{1}));
+        f.search = "skiff";
+        QCOMPARE(IndustryShop::matches(rows, f), (QList<int>{0}));
+        f = IndustryShop::Filter{"component", "", "1", ""};
+        QCOMPARE(IndustryShop::matches(rows, f), (QList<int>{3}));
+        QCOMPARE(IndustryShop::count_text(75), QStringLiteral("60 of 75 shown"));
+        QCOMPARE(IndustryShop::count_text(12), QStringLiteral("12 shown"));
+        QCOMPARE(IndustryShop::class_chips("hull").size(), 3);
+        QCOMPARE(IndustryShop::class_chips("all").size(), 4);
+        QVERIFY(IndustryShop::class_chips("component").isEmpty());
+        const Array tax = IndustryShop::taxonomy(rows);
+        QCOMPARE(tax.size(), 3);
+        QCOMPARE(tax[0].array()[0].to_text(), QStringLiteral("hull"));
+        QCOMPARE(tax[1].array()[2].array().size(), 2);  // shield and jam, in slot order
+        QCOMPARE(tax[1].array()[2].array()[0].array()[0].to_text(), QStringLiteral("jam"));
+    }
 };
 
 QTEST_GUILESS_MAIN(IndustryRulesTest)

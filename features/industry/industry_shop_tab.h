@@ -1,0 +1,12 @@
+#pragma once
+// The Industry sheet's Blueprint shop tab: the filter row (list pair, class chips, search and
+// count), the grid of copy cards with their prices and Buy, and the buy review. Built into the
+// sheet's body at each paint.
+
+class IndustryPanel;
+
+class IndustryShopTab {
+public:
+    IndustryShopTab() = delete;
+    static void build(IndustryPanel& sheet);
+};
