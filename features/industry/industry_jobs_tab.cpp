@@ -128,13 +128,6 @@ void IndustryJobsTab::build(IndustryPanel& sheet)
     body->addWidget(cols);
 }
 
-void IndustryJobsTab::build_later(IndustryPanel& sheet, const QString& tab)
-{
-    // A stand-in until this tab's share lands.
-    const int i = int(R::TAB_KEYS.indexOf(tab));
-    Kit::empty_state(sheet.body(), i >= 0 ? R::TAB_NAMES[i] : tab, QStringLiteral("This tab comes in a later update."));
-}
-
 void IndustryJobsTab::job_card(IndustryPanel& sheet, QVBoxLayout* into, const QString& kind, const QString& title)
 {
     const Dict& view = sheet.view();

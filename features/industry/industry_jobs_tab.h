@@ -15,8 +15,6 @@ class IndustryJobsTab {
 public:
     IndustryJobsTab() = delete;
     static void build(IndustryPanel& sheet);
-    // The tabs whose share is not built yet: an empty state that says so.
-    static void build_later(IndustryPanel& sheet, const QString& tab);
     // The job card of every kind (kind empty) or of one kind, under a title, into a column.
     static void job_card(IndustryPanel& sheet, QVBoxLayout* into, const QString& kind, const QString& title);
     static QString meter_tip(double done, double whole);

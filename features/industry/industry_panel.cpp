@@ -3,6 +3,7 @@
 #include "engine/frame_loop.h"
 #include "industry/industry_blueprints_tab.h"
 #include "industry/industry_jobs_tab.h"
+#include "industry/industry_refine_tab.h"
 #include "industry/industry_shop_tab.h"
 #include "industry/workbench_tab.h"
 #include "kit/kit.h"
@@ -383,6 +384,9 @@ void IndustryPanel::apply(const Dict& view)
         it = IndustryRules::job(view_, it.key()).empty() ? zero_asks_.erase(it) : std::next(it);
     pick_.runs = IndustryRules::adopt_runs(view_, pick_);
     if (view_.value(QStringLiteral("workbench")).is_dict()) workbench_->apply(view_.get_dict(QStringLiteral("workbench")));
+    // Any reply ends the refine wait.
+    refine_ore_.clear();
+    refine_at_ = -1;
     const QString note = view_.get_text(QStringLiteral("note"));
     if (!note.isEmpty()) post(note);
     else if (status_->text() == QLatin1String("Loading Industry…")) status_->clear();
@@ -500,10 +504,10 @@ void IndustryPanel::_paint()
         IndustryBlueprintsTab::build(*this);
     } else if (tab_ == QLatin1String("shop")) {
         IndustryShopTab::build(*this);
+    } else if (tab_ == QLatin1String("refine")) {
+        IndustryRefineTab::build(*this);
     } else if (tab_ == QLatin1String("workbench")) {
         workbench_->build(body_box_, view_);
-    } else {
-        IndustryJobsTab::build_later(*this, tab_);
     }
     if (tab_ != QLatin1String("blueprints")) body_box_->addStretch(1);
     if (keep || tab_ == QLatin1String("shop")) {
@@ -677,6 +681,9 @@ void IndustryPanel::workspace_end_session()
     workspace_release();
     pick_ = IndustryRules::Pick();
     zero_asks_.clear();
+    refine_ore_.clear();
+    refine_at_ = -1;
+    alloy_batches_.clear();
     reasked_ = IndustryRules::Pick{QStringLiteral("\x01")};
     buy_.refuse_buy_all();
     buy_.drop_quote();
@@ -795,4 +802,25 @@ void IndustryPanel::shop_search_typed()
         self->search_queued_ = false;
         if (self->isVisible() && self->tab_ == QLatin1String("shop")) self->_paint();
     });
+}
+
+bool IndustryPanel::refine_waiting() const
+{
+    return refine_at_ >= 0 && now_ms() - refine_at_ < BuyAllCard::ASK_WAIT_MS;
+}
+
+void IndustryPanel::send_refine(const QString& ore)
+{
+    if (refine_waiting()) return;
+    refine_ore_ = ore;
+    refine_at_ = now_ms();
+    emit_order(Dict{{"op", "refine"}, {"ore", ore}});
+    const qint64 at = refine_at_;
+    Kit::after(this, 8.05, [self = QPointer<IndustryPanel>(this), at] {
+        if (!self || self->refine_at_ != at) return;
+        self->refine_at_ = -1;
+        self->refine_ore_.clear();
+        if (self->isVisible() && self->tab_ == QLatin1String("refine")) self->_paint();
+    });
+    repaint_now();
 }

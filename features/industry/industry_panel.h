@@ -107,6 +107,16 @@ public:
     TipButton* primary_button(const QString& text, const QString& tip);
     TipButton* row_button(const QString& text, const QString& tip, const QString& kind = QStringLiteral("quiet"));
 
+    // ---- the Refine tab's state ----
+    // A refine request waits for its answer (the next reply, or 8050 ms).
+    bool refine_waiting() const;
+    QString refine_ore() const { return refine_ore_; }
+    void send_refine(const QString& ore);
+    QString material_group() const { return mat_group_; }
+    void set_material_group(const QString& g) { mat_group_ = g; }
+    int alloy_batches(const QString& key) const { return alloy_batches_.value(key, 1); }
+    void set_alloy_batches(const QString& key, int n) { alloy_batches_.insert(key, n); }
+
     // ---- the Blueprints tab's settings ----
     void set_pick_kind(const QString& kind);
     void set_pick_runs(int runs);
@@ -221,6 +231,10 @@ private:
     bool buy_left_ = false;
     IndustryRules::BlueprintFilter bp_filter_;
     IndustryShop::Filter shop_;
+    QString refine_ore_;
+    qint64 refine_at_ = -1;
+    QString mat_group_ = QStringLiteral("all");
+    QHash<QString, int> alloy_batches_;
     bool refocus_ = false;
     bool search_queued_ = false;
     QSet<QString> seen_;

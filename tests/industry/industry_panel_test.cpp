@@ -649,6 +649,71 @@ private Q_SLOTS:
         QCOMPARE(rig.ops.last(), (Dict{{"op", "shop_buy"}, {"id", "s3"}}));
     }
 
+    void refine_tab()
+    {
+        Rig rig;
+        rig.sheet->open_panel("refine");
+        rig.sheet->apply(obj(R"({"type":"industry","at_haven":true,"refine_batch":10,"refine_seconds":5,"renown":12,
+            "refine":[{"ore":"hematite","label":"Hematite","have":25,"out":{"iron":20}},{"ore":"bauxite","label":"Bauxite","have":30,"out":{}}],
+            "recycle":{"have":60,"batch":25,"yield":0.4,"out":{"iron":5,"nickel":5}},
+            "materials":{"iron":30,"nickel":5,"hematite":25},"labels":{"iron":"Iron","nickel":"Nickel"},
+            "kinds":{"iron":"element","nickel":"element","hematite":"ore"},
+            "sell_all":{"Ore":{"stacks":1,"scrip":70000},"Refined":{"stacks":0,"scrip":0}},
+            "alloys":[{"id":"steel","label":"Steel","inputs":[{"key":"iron","label":"Iron","need":10},{"key":"nickel","label":"Nickel","need":5}],"batches":10},
+                      {"id":"bronze","label":"Bronze","inputs":{"copper":10,"tin":5}}],
+            "lock_held":4,"lock_note":"Locks hold a line.","lock_wires":{"Uncommon":1,"Rare":3}})"));
+        rig.settle();
+        // The Scrap row, the primary on the first Refine all only.
+        QCOMPARE(rig.find<TipLabel>("ScrapLine")->text(), QStringLiteral("2 batches of 25 → Iron 5, Nickel 5  ·  at once"));
+        QList<TipButton*> refine = rig.find<QWidget>("OreCard")->findChildren<TipButton*>("RefineAll");
+        QCOMPARE(refine.size(), 2);
+        QVERIFY(refine[0]->property(IndustryPanel::PRIMARY).toBool());
+        QVERIFY(!refine[1]->property(IndustryPanel::PRIMARY).toBool());
+        rig.press(refine[0]);
+        QCOMPARE(rig.ops.last(), (Dict{{"op", "refine"}, {"ore", "hematite"}}));
+        rig.settle();
+        refine = rig.find<QWidget>("OreCard")->findChildren<TipButton*>("RefineAll");
+        QCOMPARE(refine[0]->text(), QStringLiteral("Sending"));
+        QVERIFY(!refine[0]->isEnabled() && !refine[1]->isEnabled());
+        QCOMPARE(rig.count("refine"), 1);
+        // Steel: typed batches are sent; Bronze lacks both inputs and offers buy-all.
+        QWidget* steel = rig.find<QWidget>("Alloy_steel");
+        QCOMPARE(steel->findChild<TipLabel*>("Recipe")->text(), QStringLiteral("Iron 10 + Nickel 5"));
+        QSpinBox* batches = steel->findChild<QSpinBox*>("Batches");
+        QCOMPARE(batches->maximum(), 10);
+        rig.press(batches);
+        batches->selectAll();
+        QTest::keyClicks(batches, "3");
+        rig.press(steel->findChild<TipButton*>("Make"));
+        QCOMPARE(rig.ops.last(), (Dict{{"op", "alloy"}, {"alloy", "steel"}, {"batches", 3}}));
+        QWidget* bronze = rig.find<QWidget>("Alloy_bronze");
+        TipButton* make = bronze->findChild<TipButton*>("Make");
+        QVERIFY(!make->isEnabled());
+        QVERIFY(make->toolTip().endsWith("not now: short of Copper, Tin."));
+        QVERIFY(bronze->findChild<TipButton*>("BuyAll"));
+        // Sell all asks first; the review sends once.
+        QList<TipButton*> sells;
+        for (TipButton* b : rig.sheet->findChildren<TipButton*>("SellAll"))
+            if (b->isVisible()) sells << b;
+        QCOMPARE(sells.size(), 2);
+        QVERIFY(sells[0]->toolTip().contains("70,000 Scrip"));
+        QVERIFY(!sells[1]->isEnabled());
+        rig.press(sells[0]);
+        QCOMPARE(rig.sheet->review_box()->title_text(), QStringLiteral("Sell all Ore?"));
+        QCOMPARE(rig.count("market_sell_group"), 0);
+        rig.press(rig.sheet->review_box()->primary_button());
+        QCOMPARE(rig.ops.last(), (Dict{{"op", "market_sell_group"}, {"group", "Ore"}}));
+        // The Capital Bulkhead at the old price, short; the Lockwire words.
+        TipButton* spool = rig.find<TipButton>("BuySpool");
+        QCOMPARE(spool->text(), QStringLiteral("Buy a Capital Bulkhead for 40 Renown"));
+        QVERIFY(!spool->isEnabled());
+        QVERIFY(rig.find<TipLabel>("Lockwire")->toolTip().contains("3 on Rare"));
+        // A reply ends the refine wait.
+        rig.sheet->apply(rig.sheet->view());
+        rig.settle();
+        QVERIFY(rig.find<QWidget>("OreCard")->findChildren<TipButton*>("RefineAll")[0]->isEnabled());
+    }
+
     void narrow_stacks_the_tail()
     {
         Rig rig(600);
