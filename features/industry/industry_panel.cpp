@@ -800,7 +800,9 @@ void IndustryPanel::shop_search_typed()
     engine::FrameLoop::instance().defer([self = QPointer<IndustryPanel>(this)] {
         if (!self) return;
         self->search_queued_ = false;
-        if (self->isVisible() && self->tab_ == QLatin1String("shop")) self->_paint();
+        if (!self->isVisible() || self->tab_ != QLatin1String("shop")) return;
+        if (IndustryShopTab::refilter(*self)) self->refocus_ = false;
+        else self->_paint();
     });
 }
 

@@ -139,6 +139,7 @@ public:
                       std::function<void()> on_primary, const QString& cancel_text = QStringLiteral("Cancel"));
     void _close_review(const QString& reason = QString());
     void _recheck_review();
+    void hold_primaries() { _hold_primaries(); }
     QString review_key() const { return review_key_; }
     ReviewBox* review_box() const { return review_; }
     QScrollArea* review_area() const { return review_scroll_; }

@@ -127,7 +127,57 @@ QWidget* card(IndustryPanel& sheet, const Dict& row, bool first)
     return panel;
 }
 
+// Lays the first 60 matches into the grid: the cards made before for a row are reused, the
+// first card is made afresh (it carries the primary Buy). Returns how many show.
+int fill(IndustryPanel& sheet, QWidget* grid_box, const Array& rows, const QList<int>& matched)
+{
+    auto* grid = qobject_cast<QGridLayout*>(grid_box->layout());
+    while (QLayoutItem* item = grid->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            if (w->property("shop_first").toBool()) w->deleteLater();
+            w->hide();
+        }
+        delete item;
+    }
+    const int cols = IndustryShop::columns(sheet.placed_width() - IndustryPanel::PAD * 2 - 12, Kit::phone());
+    const int shown = std::min<int>(int(matched.size()), IndustryShop::CARDS_MAX);
+    for (int i = 0; i < shown; ++i) {
+        const Dict row = rows[matched[i]].dict();
+        QWidget* w = nullptr;
+        if (i > 0) w = grid_box->findChild<QWidget*>(QStringLiteral("ShopCard_") + row.get_text(QStringLiteral("id")), Qt::FindDirectChildrenOnly);
+        if (w && w->property("shop_first").toBool()) w = nullptr;
+        if (!w) {
+            w = card(sheet, row, i == 0);
+            w->setProperty("shop_first", i == 0);
+        }
+        grid->addWidget(w, i / cols, i % cols, Qt::AlignTop);
+        w->show();
+    }
+    for (int c = 0; c < cols; ++c) grid->setColumnStretch(c, 1);
+    return shown;
+}
+
 }  // namespace
+
+bool IndustryShopTab::refilter(IndustryPanel& sheet)
+{
+    QWidget* grid_box = nullptr;
+    for (QWidget* w : sheet.body()->findChildren<QWidget*>(QStringLiteral("ShopGrid")))
+        if (w->isVisible()) grid_box = w;
+    TipLabel* count = nullptr;
+    for (TipLabel* l : sheet.body()->findChildren<TipLabel*>(QStringLiteral("ShopCount")))
+        if (l->isVisible()) count = l;
+    if (!grid_box || !count) return false;
+    const Array rows = sheet.view().get_array(QStringLiteral("shop"));
+    const QList<int> matched = IndustryShop::matches(rows, sheet.shop_filter());
+    // An empty grid shows its line: the whole tab is painted then, and when it was empty.
+    const bool was_empty = grid_box->layout()->count() == 0;
+    if (matched.isEmpty() || was_empty) return false;
+    fill(sheet, grid_box, rows, matched);
+    count->setText(IndustryShop::count_text(int(matched.size())));
+    sheet.hold_primaries();
+    return true;
+}
 
 void IndustryShopTab::build(IndustryPanel& sheet)
 {
@@ -205,10 +255,7 @@ void IndustryShopTab::build(IndustryPanel& sheet)
     auto* grid = new QGridLayout(grid_box);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(10);
-    const int cols = IndustryShop::columns(sheet.placed_width() - IndustryPanel::PAD * 2 - 12, Kit::phone());
-    const int shown = std::min<int>(int(matched.size()), IndustryShop::CARDS_MAX);
-    for (int i = 0; i < shown; ++i) grid->addWidget(card(sheet, rows[matched[i]].dict(), i == 0), i / cols, i % cols, Qt::AlignTop);
-    for (int c = 0; c < cols; ++c) grid->setColumnStretch(c, 1);
+    const int shown = fill(sheet, grid_box, rows, matched);
     body->addWidget(grid_box);
     if (shown == 0) {
         const QString line = f.search.isEmpty() && f.cls.isEmpty() && pair->active()

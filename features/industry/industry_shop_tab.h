@@ -9,4 +9,8 @@ class IndustryShopTab {
 public:
     IndustryShopTab() = delete;
     static void build(IndustryPanel& sheet);
+    // A search keystroke: the grid shows the new matches, reusing the cards it made this
+    // paint (the first card, which holds the tab's primary Buy, is made afresh). False when
+    // the tab must be painted whole instead.
+    static bool refilter(IndustryPanel& sheet);
 };
