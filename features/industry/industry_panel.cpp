@@ -507,7 +507,7 @@ void IndustryPanel::_paint()
     } else if (tab_ == QLatin1String("refine")) {
         IndustryRefineTab::build(*this);
     } else if (tab_ == QLatin1String("workbench")) {
-        workbench_->build(body_box_, view_);
+        workbench_->build(body_box_, view_, placed_width());
     }
     if (tab_ != QLatin1String("blueprints")) body_box_->addStretch(1);
     if (keep || tab_ == QLatin1String("shop")) {
@@ -825,4 +825,14 @@ void IndustryPanel::send_refine(const QString& ore)
         if (self->isVisible() && self->tab_ == QLatin1String("refine")) self->_paint();
     });
     repaint_now();
+}
+
+void IndustryPanel::order_unsent(const Dict& op)
+{
+    if (op.get_text(QStringLiteral("op")).startsWith(QLatin1String("workbench_"))) workbench_->end_wait();
+}
+
+void IndustryPanel::op_refused(const QString& op)
+{
+    if (op.startsWith(QLatin1String("workbench_"))) workbench_->end_wait();
 }

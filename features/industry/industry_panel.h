@@ -57,6 +57,10 @@ public:
     void apply_workbench(const engine::Dict& reply);
     void note_snapshot(const engine::Dict& snap);
     void refuse(const QString& reason);
+    // A request that the root node could not send, or a refused op: a workbench_ op ends the
+    // Workbench tab's wait so that its rows do not stay disabled.
+    void order_unsent(const engine::Dict& op);
+    void op_refused(const QString& op);
     QString current_tab() const { return tab_; }
     engine::Dict current_filter() const;
     void _ask(bool deliberate = false);

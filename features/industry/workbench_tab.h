@@ -1,9 +1,12 @@
 #pragma once
-// The Industry sheet's Workbench tab, one object the sheet owns for life. It keeps the latest
-// workbench reply, asks workbench_view when its tab opens and builds into the sheet's body.
-// Its module lines, kits, point mode and list are not built yet: until they are, the tab says
-// so in an empty state (a stand-in the workbench share replaces).
+// The Industry sheet's Workbench tab, one object the sheet owns for life: it keeps the latest
+// workbench view, asks workbench_view, and builds into the sheet's body the module list (search
+// and sort), the module head, the item card with its fixed and open lines, the Modifiers card and
+// the Apply card whose press opens the sheet's review. One request waits at a time; the wait
+// ends with the next workbench message, a refusal of a workbench_ op, or a send that did not go.
+// The server's point mode is not built here.
 
+#include "engine/settings.h"
 #include "engine/var.h"
 
 #include <QObject>
@@ -12,23 +15,55 @@
 #include <functional>
 
 class QVBoxLayout;
+class QWidget;
 
 class WorkbenchTab : public QObject {
     Q_OBJECT
 public:
+    static inline const engine::Setting<bool> SEEN{"ui", "workbench_seen", false};
+    static constexpr double LIST_W = 300.0;
+    static constexpr double ROW_H = 46.0;
+    static inline const QStringList SORTS{"name", "grade", "lines"};
+
     explicit WorkbenchTab(QObject* parent = nullptr) : QObject(parent) {}
 
-    void apply(const engine::Dict& reply) { reply_ = reply; }
+    // ---- the sheet's side ----
+    void apply(const engine::Dict& reply);
     const engine::Dict& reply() const { return reply_; }
-    // Asks the tab's own view.
-    void ask_view() { Q_EMIT order_asked(engine::Dict{{"op", "workbench_view"}}); }
-    void build(QVBoxLayout* body, const engine::Dict& view);
-    // Why the open workbench review no longer holds (empty: it holds).
-    QString review_reason() const { return QString(); }
-    void drop_review() {}
+    void ask_view();
+    // Builds into the sheet's body; width: the sheet's placed width (list and details side by
+    // side from 640 px).
+    void build(QVBoxLayout* body, const engine::Dict& view, double width = 1000.0);
+    QString review_reason() const;
+    void drop_review() { review_op_ = engine::Dict(); }
     bool lists_open() const { return false; }
-    void release() { reply_ = engine::Dict(); }
-    void end_session() { reply_ = engine::Dict(); }
+    void release();
+    void end_session();
+    // A refused workbench_ op, or a request that could not be sent: the wait ends.
+    void end_wait();
+
+    // ---- what the tab reads ----
+    static bool should_show();
+    static void mark_seen();
+    bool bench(const engine::Dict& industry_view = {}) const;
+    QString away_text() const;
+    engine::Array items() const;
+    engine::Dict picked_item() const;
+    bool waiting() const { return sent_; }
+    QString picked_id() const { return item_; }
+    int picked_line() const { return line_; }
+    QString picked_mod() const { return mod_; }
+    QString sort() const { return sort_; }
+    // The rows the search keeps, in the sort's order.
+    engine::Array shown_rows() const;
+
+    // ---- picks ----
+    void pick_item(const QString& id);
+    void pick_line(int line);
+    void pick_mod(const QString& id);
+    void next_sort();
+    void set_search(const QString& text) { search_ = text; }
+    void press_apply();
 
 Q_SIGNALS:
     void order_asked(const engine::Dict& op);
@@ -39,5 +74,26 @@ Q_SIGNALS:
     void help_asked(const QString& topic);
 
 private:
+    void send(const engine::Dict& op);
+    void list(QVBoxLayout* into);
+    void fill_rows(QVBoxLayout* rows);
+    void details(QVBoxLayout* into, bool narrow);
+    void item_card(QVBoxLayout* into, const engine::Dict& item, bool narrow);
+    void mods_card(QVBoxLayout* into, const engine::Dict& item);
+    void apply_card(QVBoxLayout* into, const engine::Dict& item);
+    QString apply_reason(const engine::Dict& item) const;
+    int fee(const engine::Dict& item) const;
+
     engine::Dict reply_;
+    engine::Dict bench_view_;
+    QString item_;
+    int line_ = -1;
+    QString mod_;
+    bool sent_ = false;
+    QString refusal_;
+    QString search_;
+    QString sort_ = QStringLiteral("name");
+    bool dismissed_ = false;
+    engine::Dict review_op_;
+    QVBoxLayout* rows_ = nullptr;
 };

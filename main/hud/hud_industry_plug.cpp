@@ -19,8 +19,8 @@ IndustryPanel* make(Hud& hud, const std::shared_ptr<QPointer<IndustryPanel>>& se
     if (*seat) return *seat;
     auto* p = new IndustryPanel(layer);
     *seat = p;
-    QObject::connect(p, &IndustryPanel::order_asked, p, [&hud](const Dict& op) {
-        hud.wire(QStringLiteral("industry_panel"), QStringLiteral("order_asked"), Dict{{"op", op}});
+    QObject::connect(p, &IndustryPanel::order_asked, p, [&hud, p](const Dict& op) {
+        if (!hud.wire(QStringLiteral("industry_panel"), QStringLiteral("order_asked"), Dict{{"op", op}})) p->order_unsent(op);
     });
     QObject::connect(p->workbench(), &WorkbenchTab::help_asked, p, [&hud](const QString& topic) {
         hud.wire(QStringLiteral("workbench"), QStringLiteral("help_asked"), Dict{{"topic", topic}});
@@ -43,9 +43,15 @@ void HudIndustryPlug::plug(Hud& hud)
     s.add_step({QStringLiteral("industry"), QString(), [seat, &hud] {
                     if (*seat) (*seat)->note_snapshot(hud.root().snap);
                 }});
+    // A refused workbench_ op also ends the Workbench tab's wait (the refusal still goes on to
+    // the status line or a toast).
     s.add_refusal_sheet({Sheet::Industry, [seat] { return *seat && (*seat)->isVisible(); },
                          [seat](const QString& reason) {
                              if (*seat) (*seat)->refuse(reason);
+                         },
+                         [seat](const QString& op) {
+                             if (*seat) (*seat)->op_refused(op);
+                             return false;
                          }});
     s.add_handler({QStringLiteral("industry_apply"), [seat](const Dict& msg) {
                        if (*seat) (*seat)->apply(msg);

@@ -7,7 +7,9 @@
 #include "engine/frame_loop.h"
 #include "engine/settings.h"
 #include "industry/industry_panel.h"
+#include "industry/workbench_tab.h"
 #include "kit/kit_box_label.h"
+#include "kit/kit_button.h"
 #include "kit/kit_list_filter.h"
 #include "kit/review_box.h"
 #include "kit/status_line.h"
@@ -712,6 +714,72 @@ private Q_SLOTS:
         rig.sheet->apply(rig.sheet->view());
         rig.settle();
         QVERIFY(rig.find<QWidget>("OreCard")->findChildren<TipButton*>("RefineAll")[0]->isEnabled());
+    }
+
+    void workbench_apply_goes_through_its_review()
+    {
+        Rig rig;
+        engine::settings().set(WorkbenchTab::SEEN, true);
+        rig.sheet->open_panel("overview");
+        rig.sheet->apply(obj(R"({"type":"industry","at_haven":true})"));
+        rig.settle();
+        rig.ops.clear();
+        rig.press_tab(4);
+        QCOMPARE(rig.count("workbench_view"), 1);
+        QCOMPARE(rig.count("industry_view"), 0);
+        rig.sheet->apply_workbench(obj(R"({"type":"workbench","bench":true,"fee":50,
+            "mods":{"retrofit_kit":2,"rewire_kit":1,"lockwire":4},"lock_wires":{"Rare":3},
+            "items":[{"id":"m1","name":"Pulse Laser","slot":"weapon","grade":"Rare","open_slots":2,"quality":72,"durability":64,
+                      "open_lines":[{"label":"Volley","op":"percent","value":0.04,"type":"impact","locked":true}]},
+                     {"id":"m2","name":"Shield Mk I","slot":"shield","grade":"Common"}]})"));
+        rig.settle();
+        rig.settle();
+        QCOMPARE(rig.sheet->workbench()->picked_id(), QStringLiteral("m1"));
+        // Rewire on no line, then on the locked line: disabled with the reason.
+        KitButton* rewire = rig.find<KitButton>("Kit_rewire_kit");
+        QVERIFY(rewire && !rewire->isEnabled());
+        QVERIFY(rewire->toolTip().contains("Pick an open line first."));
+        rig.press(rig.find<TipButton>("OpenLine_0"));
+        QCOMPARE(rig.sheet->workbench()->picked_line(), 0);
+        QVERIFY(rig.find<KitButton>("Kit_rewire_kit")->toolTip().contains("That line is locked."));
+        QVERIFY(rig.find<KitButton>("Kit_lockwire")->toolTip().contains("That line is already locked."));
+        // Retrofit fills the empty slot: Apply opens the review and sends nothing.
+        rig.press(rig.find<KitButton>("Kit_retrofit_kit"));
+        TipButton* apply = rig.find<TipButton>("WorkbenchApply");
+        QVERIFY(apply && apply->isEnabled());
+        rig.ops.clear();
+        rig.press(apply);
+        QCOMPARE(rig.sheet->review_key(), QStringLiteral("workbench"));
+        QCOMPARE(rig.sheet->review_box()->title_text(), QStringLiteral("Apply Retrofit Kit?"));
+        QVERIFY(rig.ops.isEmpty());
+        // Another module picked: the review closes with its sentence.
+        rig.press(rig.find<TipButton>("WorkbenchRow_m2"));
+        QVERIFY(!rig.sheet->review_box()->is_open());
+        QCOMPARE(rig.sheet->status_line()->text(), QStringLiteral("The pick changed, so the review closed."));
+        QCOMPARE(rig.count("workbench_apply"), 0);
+        rig.press(rig.find<TipButton>("WorkbenchRow_m1"));
+        rig.press(rig.find<TipButton>("WorkbenchApply"));
+        rig.press(rig.sheet->review_box()->primary_button());
+        QCOMPARE(rig.count("workbench_apply"), 1);
+        QCOMPARE(rig.ops.last(), (Dict{{"op", "workbench_apply"}, {"item", "m1"}, {"mod", "retrofit_kit"}, {"line", -1}}));
+        // While it waits: rows and lines are disabled and Apply reads Applying.
+        QVERIFY(rig.sheet->workbench()->waiting());
+        rig.settle();
+        QVERIFY(!rig.find<TipButton>("WorkbenchRow_m2")->isEnabled());
+        QCOMPARE(rig.find<TipButton>("WorkbenchApply")->text(), QStringLiteral("Applying"));
+        // A refusal of the op ends the wait.
+        rig.sheet->op_refused("workbench_apply");
+        rig.settle();
+        QVERIFY(!rig.sheet->workbench()->waiting());
+        QVERIFY(rig.find<TipButton>("WorkbenchRow_m2")->isEnabled());
+        // A view that answers with an error posts it as a warning.
+        rig.press(rig.find<TipButton>("WorkbenchApply"));
+        rig.press(rig.sheet->review_box()->primary_button());
+        rig.sheet->apply_workbench(obj(R"({"type":"workbench","bench":true,"error":"No empty line.","mods":{"retrofit_kit":1},
+            "items":[{"id":"m1","name":"Pulse Laser","grade":"Rare","open_slots":2}]})"));
+        QCOMPARE(rig.sheet->status_line()->text(), QStringLiteral("No empty line."));
+        QCOMPARE(rig.sheet->status_line()->kind(), QStringLiteral("warn"));
+        QVERIFY(!rig.sheet->workbench()->waiting());
     }
 
     void narrow_stacks_the_tail()

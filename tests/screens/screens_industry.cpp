@@ -123,7 +123,11 @@ private Q_SLOTS:
         } else if (part == QLatin1String("workbench")) {
             s = open(c, QStringLiteral("workbench"));
             QVERIFY(s);
-            named << "EmptyState";
+            QVERIFY(c.pump([&] { return shown(s, QStringLiteral("WorkbenchList")) != nullptr; }));
+            c.settle(10);
+            QVERIFY(press(c, shown(s, QStringLiteral("Kit_retrofit_kit"))));
+            named << "WorkbenchList" << "WorkbenchHead";
+            if (!phone) named << "ApplyCard" << "WorkbenchApply";
         } else {
             s = open(c, QStringLiteral("overview"));
             QVERIFY(s);
@@ -181,6 +185,15 @@ private Q_SLOTS:
         QVERIFY(press(c, card->findChild<TipButton*>(QStringLiteral("ShopBuy"))));
         QVERIFY(press(c, s->review_box()->primary_button()));
         QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Bought Jammer copy."); }));
+        // Apply a Retrofit Kit on the Workbench (opened by its route: the quick-jump strip may
+        // stand over the end of the tab strip).
+        QVERIFY(open(c, QStringLiteral("workbench")));
+        QVERIFY(c.pump([&] { return shown(s, QStringLiteral("Kit_retrofit_kit")) != nullptr; }));
+        QVERIFY(press(c, shown(s, QStringLiteral("Kit_retrofit_kit"))));
+        QVERIFY(press(c, shown(s, QStringLiteral("WorkbenchApply"))));
+        QVERIFY(s->review_box()->is_open());
+        QVERIFY(press(c, s->review_box()->primary_button()));
+        QVERIFY(c.pump([&] { return s->status_line()->text().startsWith(QLatin1String("Retrofit Kit applied")); }));
     }
 };
 
