@@ -429,6 +429,7 @@ void IndustryPanel::note_snapshot(const Dict& snap)
     }
     if (snap.value(QStringLiteral("material_info")).is_dict()) material_info_ = snap.get_dict(QStringLiteral("material_info"));
     if (snap.value(QStringLiteral("blueprints")).is_array()) blueprints_hint = snap.get_array(QStringLiteral("blueprints"));
+    if (snap.value(QStringLiteral("stash_tabs")).is_dict()) workbench_->tabs_view = snap.get_dict(QStringLiteral("stash_tabs"));
     closed_reason_ = BuyAllCard::closed_reason(snap);
     if (isVisible()) _sync_crafting();
 }

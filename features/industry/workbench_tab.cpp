@@ -3,6 +3,8 @@
 #include "art/art.h"
 #include "art/market_parts.h"
 #include "art/module_lines.h"
+#include "art/stash_sort.h"
+#include "kit/kit_list_filter.h"
 #include "industry/workbench_kits.h"
 #include "kit/elide_label.h"
 #include "kit/flow_box.h"
@@ -171,11 +173,43 @@ Dict WorkbenchTab::picked_item() const
     return out;
 }
 
+QString WorkbenchTab::row_tab(const Var& row)
+{
+    for (const char* key : {"tab", "family"}) {
+        const QString t = row.get_text(QString::fromLatin1(key));
+        if (!t.isEmpty()) return t;
+    }
+    if (ModuleLines::is_unique(row)) return QStringLiteral("uniques");
+    const QString slot = row.get_text(QStringLiteral("slot"));
+    return slot.isEmpty() ? QStringLiteral("other") : slot;
+}
+
+Array WorkbenchTab::list_taxonomy(const Array& rows, const Dict& tabs_view)
+{
+    QStringList tabs;
+    QHash<QString, QStringList> slots;
+    for (const Var& r : rows) {
+        const QString t = row_tab(r);
+        if (!tabs.contains(t)) tabs << t;
+        const QString slot = r.get_text(QStringLiteral("slot"));
+        if (!slot.isEmpty() && !slots[t].contains(slot)) slots[t] << slot;
+    }
+    Array out;
+    for (const QString& t : tabs) {
+        Array subs;
+        for (const QString& s : slots.value(t)) subs.append(Var(Array{s, StashSort::kind_name(s)}));
+        out.append(KitListFilter::entry(t, StashSort::tab_label(t, tabs_view), subs));
+    }
+    return out;
+}
+
 Array WorkbenchTab::shown_rows() const
 {
     const QString q = search_.trimmed().toLower();
     QList<Dict> rows;
     for (const Var& r : items()) {
+        if (filter_ != QLatin1String("all") && row_tab(r) != filter_) continue;
+        if (sub_ != QLatin1String("all") && r.get_text(QStringLiteral("slot")) != sub_) continue;
         const QString text = QStringList{r.get_text(QStringLiteral("name")), r.get_text(QStringLiteral("slot")), r.get_text(QStringLiteral("grade"))}
                                  .join(QLatin1Char(' '))
                                  .toLower();
@@ -415,6 +449,25 @@ void WorkbenchTab::list(QVBoxLayout* into)
     connect(sort, &QAbstractButton::clicked, this, [this] { next_sort(); });
     th->addWidget(sort);
     c->addWidget(tools);
+    const Array taxonomy = list_taxonomy(items(), tabs_view);
+    KitListFilter* pair = nullptr;
+    if (!list_seen_) {
+        pair = Kit::list_filter(QStringLiteral("workbench"), taxonomy, QStringLiteral("modules"), nullptr, QString(), {filter_, sub_});
+        list_seen_ = true;
+    } else {
+        pair = new KitListFilter();
+        pair->resume(QStringLiteral("workbench"), taxonomy, QStringLiteral("modules"), {filter_, sub_});
+    }
+    pair->setObjectName(QStringLiteral("WorkbenchFilter"));
+    filter_ = pair->category;
+    sub_ = pair->subcategory;
+    empty_text_ = pair->active() ? pair->empty_text() : QString();
+    connect(pair, &KitListFilter::changed, this, [this](const QString& cat, const QString& s) {
+        filter_ = cat;
+        sub_ = s;
+        Q_EMIT repaint_asked();
+    });
+    c->insertWidget(1, pair);
     auto* box = new QWidget();
     box->setObjectName(QStringLiteral("WorkbenchRows"));
     rows_ = KitBoxes::column(box, 2);
@@ -433,8 +486,11 @@ void WorkbenchTab::fill_rows(QVBoxLayout* rows)
     }
     const Array shown = shown_rows();
     if (shown.isEmpty()) {
-        TipLabel* none = plain(QStringLiteral("No module matches."), Pal::BODY_PX, Pal::INK_300);
-        none->setToolTip(Kit::tip(QStringLiteral("No match"), QStringLiteral("clear the search or pick All.")));
+        const bool by_filter = search_.trimmed().isEmpty() && !empty_text_.isEmpty() && !items().isEmpty();
+        TipLabel* none = plain(by_filter ? empty_text_ : QStringLiteral("No module matches."), Pal::BODY_PX, Pal::INK_300, true);
+        none->setObjectName(QStringLiteral("WorkbenchNone"));
+        none->setToolTip(by_filter ? Kit::tip(QStringLiteral("No match"), QStringLiteral("pick All in the category or subcategory."))
+                                   : Kit::tip(QStringLiteral("No match"), QStringLiteral("clear the search or pick All.")));
         rows->addWidget(none);
         return;
     }

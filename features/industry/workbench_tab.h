@@ -54,8 +54,15 @@ public:
     int picked_line() const { return line_; }
     QString picked_mod() const { return mod_; }
     QString sort() const { return sort_; }
-    // The rows the search keeps, in the sort's order.
+    // The rows the list filter and the search keep, in the sort's order.
     engine::Array shown_rows() const;
+    // The list filter's categories: the rows' tabs in first-seen order, each with its slots.
+    static engine::Array list_taxonomy(const engine::Array& rows, const engine::Dict& tabs_view = {});
+    static QString row_tab(const engine::Var& row);
+    // The stash's tabs (the Snapshot's stash_tabs), which name custom tabs.
+    engine::Dict tabs_view;
+    QString filter() const { return filter_; }
+    QString sub() const { return sub_; }
 
     // ---- picks ----
     void pick_item(const QString& id);
@@ -92,6 +99,10 @@ private:
     bool sent_ = false;
     QString refusal_;
     QString search_;
+    QString filter_ = QStringLiteral("all");
+    QString sub_ = QStringLiteral("all");
+    bool list_seen_ = false;
+    QString empty_text_;
     QString sort_ = QStringLiteral("name");
     bool dismissed_ = false;
     engine::Dict review_op_;

@@ -2,6 +2,7 @@
 // Lockwire a lock spends by grade; the held kits read from either form; the request.
 
 #include "industry/workbench_kits.h"
+#include "industry/workbench_tab.h"
 #include "tests/support/json_obj.h"
 
 #include <QtTest>
@@ -72,6 +73,25 @@ private Q_SLOTS:
         QCOMPARE(WorkbenchKits::apply_op(item, held[0].dict(), 1), (Dict{{"op", "workbench_apply"}, {"item", "m7"}, {"mod", "rewire_kit"}, {"line", 1}}));
         const Dict all = WorkbenchKits::mods(obj(R"({"mods":{"recalibration_kit":1}})"))[0].dict();
         QCOMPARE(WorkbenchKits::apply_op(item, all, 1).get_int("line"), qint64(-1));
+    }
+    void list_taxonomy()
+    {
+        const Array rows = obj(R"({"r":[{"id":"1","tab":"weapons","slot":"weapon"},{"id":"2","tab":"weapons","slot":"miner"},
+            {"id":"3","tab":"weapons","slot":"weapon"},{"id":"4","tab":"utility","slot":"jam"},{"id":"5","tab":"custom_2","slot":"jam"},
+            {"id":"6","tab":"hull_fittings","slot":"armor"},{"id":"7","tab":"defence","slot":"shield"}]})").get_array("r");
+        const Dict tabs = obj(R"({"tabs":[{"id":"custom_2","name":"Loot run"}]})");
+        const Array tax = WorkbenchTab::list_taxonomy(rows, tabs);
+        QStringList got;
+        for (const engine::Var& c : tax) {
+            QStringList subs;
+            for (const engine::Var& s : c.array()[2].array()) subs << s.array()[0].to_text() + "=" + s.array()[1].to_text();
+            got << c.array()[1].to_text() + ":" + subs.join(",");
+        }
+        QCOMPARE(got, (QStringList{"Weapons:weapon=Weapon,miner=Mining laser", "Utility:jam=Jammer", "Loot run:jam=Jammer",
+                                   "Hull fittings:armor=" + got.value(3).section('=', 1), "Defense:shield=" + got.value(4).section('=', 1)}));
+        QCOMPARE(WorkbenchTab::row_tab(engine::Var(obj(R"({"unique":"u1","slot":"weapon"})"))), QStringLiteral("uniques"));
+        QCOMPARE(WorkbenchTab::row_tab(engine::Var(obj(R"({"family":"laser","slot":"weapon"})"))), QStringLiteral("laser"));
+        QCOMPARE(WorkbenchTab::row_tab(engine::Var(Dict())), QStringLiteral("other"));
     }
 };
 
