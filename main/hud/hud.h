@@ -377,6 +377,7 @@ public:
     void _open_news(const engine::Dict& row);
     // A new balance generation: the visible skills sheet asks for its whole view again.
     void balance_changed() override;
+    void help_reload() override;
     // A new server log line: "Skill XP: +" lines become a notice once the session's first log
     // was taken (the news ticker takes them with its share; until then a toast).
     void _skill_xp_notice(const QString& text);
@@ -438,6 +439,8 @@ public:
     QRectF _phone_foot_frame(const Kit::Rects& r) const;
     // On a phone, what those keep clear of: the Titan panel while it shows; else empty.
     QRectF _phone_keep_out(const Kit::Rects& r) const;
+    // That panel and the calls row standing under it, as one block (the loot prompt's keep-out).
+    QRectF _phone_titan_block(const Kit::Rects& r) const;
     bool _cap_pointer(const std::optional<QPointF>& mouse, bool down);
     bool _news_on() const;
     void _place_news_ticker();

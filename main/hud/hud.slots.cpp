@@ -5,6 +5,8 @@
 #include "main/fleets/fleet_hud.h"
 #include "main/fleets/fleet_screens.h"
 #include "main/hud/hud_fitting.h"
+#include "main/hud/hud_graphics_warmup.h"
+#include "main/hud/hud_help_plug.h"
 #include "main/hud/hud_market.h"
 #include "main/hud/hud_quests.h"
 #include "main/hud/hud_skills.h"
@@ -48,6 +50,10 @@ void Hud::_plug_own_parts()
     HudIndustryPlug::plug(*this);
     // The market window.
     HudMarket::plug(*this);
+    // The 3D views warmed off screen after login, in a quiet moment.
+    HudGraphicsWarmup::plug(*this);
+    // The help screen of the journal and help family.
+    HudHelpPlug::plug(*this);
     if (!workspace_) return;
     ScreenTable& t = s.screens();
     // The stored fleets sheet and the inspect sheet of the fleets family.

@@ -3,6 +3,8 @@
 // top bar's sync gate, the shell tick and idle frames.
 
 #include "tests/main/hud/hud_scene.h"
+
+#include "sound/sfx.h"
 #include "tests/support/click_at.h"
 
 #include "hud/fleet_corner.h"
@@ -137,10 +139,10 @@ private Q_SLOTS:
         HudScene s(size, true, true);
         const QStringList named{
             "EdgeGlow", "SheetScrim", "PlaceholderJournal", "MarketWindow", "FittingPanel",
-            "PlaceholderHelp", "FleetsPanel", "PlaceholderCharter", "IndustryPanel", "PlaceholderSettings",
+            "HelpPanel", "FleetsPanel", "PlaceholderCharter", "IndustryPanel", "PlaceholderSettings",
             "AccountMenu", "PlaceholderMerchant", "SkillsPanel", "QuestPanel", "LootWindow",
             "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",
-            "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceHistory", "WorkspacePaneRing",
+            "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceHistory", "WorkspacePaneFocus",
             "WorkspaceDivider"};
         for (int pass = 0; pass < 2; ++pass) {
             const QStringList kids = child_names(s.hud()->shell().hud_layer);
@@ -185,17 +187,19 @@ private Q_SLOTS:
     // does not have is said, not dropped.
     void the_client_runs_the_panel_wiring()
     {
-        struct Sound : QObject, SoundSink {
-            QStringList heard;
-            void ui(const QString& kind) override { heard << kind; }
-            bool workspace_ui(const QString&) override { return true; }
-        };
         HudScene s(QSize(1280, 720), true, true);
         s.enter_game();
         Platform::set_headless_override(false);
         auto quiet = qScopeGuard([] { Platform::set_headless_override(std::nullopt); });
-        Sound sound;
-        engine::Groups::add(&sound, QStringLiteral("sfx"));
+        // The root's sound node, in the group the kit asks.
+        auto* sfx = qobject_cast<Sfx*>(engine::Groups::first(Sfx::GROUP));
+        QVERIFY(sfx && sfx->parent() == s.root());
+        auto clicking = [sfx] {
+            for (const SfxMix::Slot& slot : sfx->slots())
+                if (slot.busy && slot.cue == QLatin1String("ui_click")) return true;
+            return false;
+        };
+        QVERIFY(!clicking());
         Hud* hud = s.hud();
         CommandBar* bar = hud->fleets->bar();
         QVERIFY(bar);
@@ -210,7 +214,8 @@ private Q_SLOTS:
         s.settle(2);
         QStringList sent = s.fake->sent().mid(from);
         QVERIFY2(sent.size() == 1 && sent[0].contains(QStringLiteral("\"op\":\"order\"")), qPrintable(sent.join('|')));
-        QVERIFY(sound.heard.contains(QStringLiteral("press")));
+        // The press sound: the interface click at the press kind's trim.
+        QVERIFY(clicking());
         QWidget* wing = bar->wing_chip(QStringLiteral("2"));
         QVERIFY(wing && wing->isVisible());
         from = s.fake->sent().size();
@@ -415,6 +420,40 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents();
         QVERIFY(!hud->rects().phone);
         QCOMPARE(s.root()->camera->zoom.x(), 1.0);
+    }
+
+    // The layout pass gives the tree the sizes of the view it decides on: tap-sized controls
+    // and phone text on a phone view, their own sizes again back on a desktop.
+    void the_window_size_switches_the_tree_to_phone_sizes()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        QWidget* sort = hud->contacts().sort_button;
+        QVERIFY(sort);
+        const QSize desktop_min = sort->minimumSize();
+        QVERIFY(desktop_min.width() < 44 || desktop_min.height() < 44);
+        QVERIFY(!Kit::phone_sizes());
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        s.window.resize(800, 480);
+        QCoreApplication::sendPostedEvents();
+        s.frame();
+        QVERIFY(hud->rects().phone);
+        QVERIFY(Kit::phone_sizes());
+        QVERIFY(sort->minimumWidth() >= 44 && sort->minimumHeight() >= 44);
+        // A control that enters the tree on the phone view gets its tap size by the next frame.
+        auto* late = new QPushButton(QStringLiteral("Late"), hud->shell().hud_layer);
+        late->setMinimumSize(30, 20);
+        s.frame();
+        QCOMPARE(late->minimumSize(), QSize(44, 44));
+        Platform::set_user_args(QStringList{});
+        s.window.resize(1280, 720);
+        QCoreApplication::sendPostedEvents();
+        s.frame();
+        QVERIFY(!hud->rects().phone);
+        QVERIFY(!Kit::phone_sizes());
+        QCOMPARE(sort->minimumSize(), desktop_min);
+        QCOMPARE(late->minimumSize(), QSize(30, 20));
     }
 
     void the_fleet_drawer_variant_needs_its_room_data()
