@@ -39,9 +39,16 @@ TipLabel* plain(const QString& text, int px = Pal::BODY_PX, const QColor& tone =
     return l;
 }
 
-QScrollArea* scroll_area(const QString& name)
+// Stacked (narrow or phone), the list and the preview grow with their content and the sheet's
+// body scrolls; side by side each scrolls on its own.
+QScrollArea* scroll_area(const QString& name, bool stacked = false)
 {
     auto* s = new QScrollArea();
+    if (stacked) {
+        s->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        s->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        s->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    }
     s->setObjectName(name);
     s->setWidgetResizable(true);
     s->setFrameShape(QFrame::NoFrame);
@@ -176,6 +183,8 @@ void IndustryBlueprintsTab::list(IndustryPanel& sheet, QVBoxLayout* into, const 
             sub->setText(line.toHtmlEscaped() + QStringLiteral("  ·  <span style=\"color:%1\">%2</span>").arg(QColor(Pal::SEA).name(), busy.toHtmlEscaped()));
         }
         inner->addWidget(sub);
+        // Two lines and the row's margins (the phone's larger type included).
+        row->setMinimumHeight(std::max(Kit::phone() ? 58 : 46, inner->sizeHint().height()));
         QObject::connect(row, &QAbstractButton::clicked, &sheet, [s = QPointer<IndustryPanel>(&sheet), id] {
             if (s) s->pick_blueprint(id, true);
         });

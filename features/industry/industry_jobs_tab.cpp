@@ -258,7 +258,7 @@ void IndustryJobsTab::queue_row(IndustryPanel& sheet, QVBoxLayout* card, const V
     auto* first = new QWidget();
     auto* h = KitBoxes::row(first, 10, QMargins());
     KitBoxLabel* pill = Kit::pill(QString::number(place + 1));
-    pill->setMinimumWidth(20);
+    pill->setMinimumWidth(std::max(20, pill->sizeHint().width()));
     pill->setAlignment(Qt::AlignCenter);
     h->addWidget(pill);
     auto* names = new QWidget();

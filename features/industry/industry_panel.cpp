@@ -128,7 +128,7 @@ void IndustryPanel::_build_frame()
     close_ = Kit::button(QString(), Kit::tip(QStringLiteral("Close"), QStringLiteral("closes this panel."), QStringLiteral("Esc")),
                          QStringLiteral("quiet"), nullptr, QStringLiteral("x"));
     close_->setObjectName(QStringLiteral("Close"));
-    close_->setFixedSize(34, 34);
+    close_->setMinimumSize(34, 34);
     Kit::bind_workspace_title_close(close_, this, [this] { _close_sheet(); });
     head_box_->addWidget(close_);
     root_->addWidget(head_);
@@ -254,7 +254,8 @@ void IndustryPanel::resizeEvent(QResizeEvent* event)
 
 double IndustryPanel::placed_width() const { return workspace_w_ > 0 ? workspace_w_ : width(); }
 
-bool IndustryPanel::narrow() const { return placed_width() < IndustryRules::NARROW_W; }
+// On a phone rows split into a first line and a tail line too: the tap-sized buttons need the room.
+bool IndustryPanel::narrow() const { return placed_width() < IndustryRules::NARROW_W || Kit::phone(); }
 
 bool IndustryPanel::stacked() const { return narrow() || Kit::phone(); }
 
@@ -438,7 +439,8 @@ void IndustryPanel::_sync_header()
 {
     const bool haven = view_.get_bool(QStringLiteral("at_haven"));
     const qint64 tier = view_.get_int(QStringLiteral("tier"));
-    if (haven && tier > 0) {
+    // On a phone the head has no room for the tier pill beside Build hull and the close button.
+    if (haven && tier > 0 && !Kit::phone()) {
         tier_->setText(QStringLiteral("Charter tier %1").arg(tier));
         tier_->setToolTip(Kit::tip(QStringLiteral("Charter service tier"), QStringLiteral("at Haven; your charter's tier %1.").arg(tier)));
         tier_->show();
@@ -495,6 +497,7 @@ void IndustryPanel::_paint()
     if (keep && at > 0) body_->setMinimumHeight(body_->height());
     painted_tab_ = tab_;
     clear_layout(body_box_);
+    // Blueprints scrolls its own lists.
     body_scroll_->setVerticalScrollBarPolicy(tab_ == QLatin1String("blueprints") ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     if (cache_only_ && (!has_view() || tab_ == QLatin1String("workbench"))) {
         _paint_cache_card();
@@ -531,7 +534,7 @@ void IndustryPanel::_paint_cache_card()
 {
     const bool bench = tab_ == QLatin1String("workbench");
     QWidget* card = Kit::empty_state(body_, bench ? QStringLiteral("Workbench data unavailable") : QStringLiteral("Industry data unavailable"),
-                                     QStringLiteral("This sheet shows kept data and has not asked the server."),
+                                     QString(),
                                      QStringLiteral("Load Industry"),
                                      [self = QPointer<IndustryPanel>(this)] {
                                          if (!self) return;

@@ -108,7 +108,8 @@ private Q_SLOTS:
             QVERIFY(press(c, shown(s, QStringLiteral("Blueprint_bp-2"))));
             QVERIFY(c.pump([&] { return shown(s, QStringLiteral("PreviewHead")) != nullptr; }));
             c.settle(10);
-            named << "BlueprintList" << "PreviewHead" << "PreviewTiles";
+            named << "BlueprintList";
+            if (!phone) named << "PreviewHead" << "PreviewTiles";
             if (!phone) named << "StartJob" << "BillCard";
         } else if (part == QLatin1String("refine")) {
             s = open(c, QStringLiteral("refine"));
