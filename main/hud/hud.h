@@ -119,6 +119,14 @@ public:
     void industry_apply(const engine::Dict& msg) override;
     bool industry_visible() override { return sheet_visible(Sheet::Industry); }
     void apply_workbench(const engine::Dict& msg) override;
+    // The settings panel's account answers (main/hud/hud_settings.cpp).
+    void settings_link(const engine::Dict& msg) override;
+    bool settings_delete_pending() override;
+    bool settings_delete_open() override;
+    void settings_delete(const QString& note, bool refused) override;
+    void settings_email(const engine::Dict& msg) override;
+    void settings_email_refused(const QString& text) override;
+    bool settings_email_pending() override;
 
     RootCore& root() const { return root_; }
     HudScreens& screens() const { return *screens_; }
