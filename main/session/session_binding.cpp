@@ -84,6 +84,13 @@ void RootSessionHooks::report_shot_reply(const Dict& msg) { root_.hooks.report->
 void RootSessionHooks::apply_blocks(const Dict& msg) { root_.hooks.hud->apply_blocks(msg); }
 bool RootSessionHooks::market_exists() const { return root_.hooks.hud->market_exists(); }
 void RootSessionHooks::market_apply(const Dict& msg) { root_.hooks.hud->market_apply(msg); }
+void RootSessionHooks::apply_link(const Dict& msg) { root_.hooks.hud->settings_link(msg); }
+bool RootSessionHooks::delete_pending() const { return root_.hooks.hud->settings_delete_pending(); }
+bool RootSessionHooks::delete_dialog_open() const { return root_.hooks.hud->settings_delete_open(); }
+void RootSessionHooks::apply_delete(const QString& note, bool refused) { root_.hooks.hud->settings_delete(note, refused); }
+void RootSessionHooks::apply_email(const Dict& msg) { root_.hooks.hud->settings_email(msg); }
+bool RootSessionHooks::email_pending() const { return root_.hooks.hud->settings_email_pending(); }
+void RootSessionHooks::email_refused(const QString& text) { root_.hooks.hud->settings_email_refused(text); }
 void RootSessionHooks::market_refused_hidden() { root_.hooks.hud->market_refused_hidden(); }
 
 RootSessionHooks::RootSessionHooks(RootCore& root) : root_(root), cues_(CueEnv{}) {
