@@ -5,6 +5,7 @@
 #include "main/fleets/fleet_hud.h"
 #include "main/fleets/fleet_screens.h"
 #include "main/hud/hud_fitting.h"
+#include "main/hud/hud_journal.h"
 #include "main/hud/hud_market.h"
 #include "main/hud/hud_quests.h"
 #include "main/hud/hud_skills.h"
@@ -45,6 +46,8 @@ void Hud::_plug_own_parts()
     HudStashPlug::plug(*this);
     // The market window.
     HudMarket::plug(*this);
+    // The journal.
+    HudJournal::plug(*this);
     if (!workspace_) return;
     ScreenTable& t = s.screens();
     // The stored fleets sheet and the inspect sheet of the fleets family.
@@ -66,9 +69,6 @@ void Hud::_plug_own_parts()
                if (fleets && fleets->screens() && fleets->screens()->open_inspect_route(route))
                    workspace_->_show_centre(QStringLiteral("inspect"), route);
            }});
-    // The journal is a later subsystem: the placeholder stands in for its panel, and the HUD's
-    // opener asks first.
-    t.add({QStringLiteral("journal"), {}, [this](const Dict& route, QWidget*) { _open_journal(route); }});
     // The Wrecks window.
     t.add({QStringLiteral("loot"),
            [this](QWidget* layer) -> ScreenPanel { return {sheets_.wrecks->make_window(layer), nullptr}; },

@@ -136,7 +136,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         HudScene s(size, true, true);
         const QStringList named{
-            "EdgeGlow", "SheetScrim", "PlaceholderJournal", "MarketWindow", "FittingPanel",
+            "EdgeGlow", "SheetScrim", "JournalPanel", "MarketWindow", "FittingPanel",
             "PlaceholderHelp", "FleetsPanel", "PlaceholderCharter", "PlaceholderIndustry", "PlaceholderSettings",
             "AccountMenu", "PlaceholderMerchant", "SkillsPanel", "QuestPanel", "LootWindow",
             "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",
