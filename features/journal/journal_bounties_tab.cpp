@@ -178,7 +178,7 @@ void JournalBountiesTab::paint(JournalPanel& p)
         QWidget* row = Codex::row(list);
         row->setObjectName(QStringLiteral("BountyRow"));
         Codex::stamp(row, QStringLiteral("#%1").arg(i + 1), 30);
-        ElideLabel* who = TipParts::eliding(Kit::label(r.get_text(QStringLiteral("name"))));
+        ElideLabel* who = JournalPanel::clipped(Kit::label(r.get_text(QStringLiteral("name"))));
         who->setObjectName(QStringLiteral("Name"));
         who->setToolTip(r.get_text(QStringLiteral("name")));
         static_cast<QHBoxLayout*>(row->layout())->addWidget(who, 1, Qt::AlignVCenter);

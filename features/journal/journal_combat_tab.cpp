@@ -70,7 +70,7 @@ void JournalCombatTab::paint(JournalPanel& p)
             box->addWidget(dir, 0, Qt::AlignVCenter);
             const QString who = in ? QStringLiteral("%1 on your %2").arg(r.get_text(QStringLiteral("who")), r.get_text(QStringLiteral("what")))
                                    : r.get_text(QStringLiteral("what"));
-            ElideLabel* name = TipParts::eliding(Kit::label(who));
+            ElideLabel* name = JournalPanel::clipped(Kit::label(who));
             name->setObjectName(QStringLiteral("Who"));
             name->setToolTip(who);
             QPalette pal = name->palette();

@@ -73,7 +73,7 @@ void JournalCraftsTab::paint(JournalPanel& p)
         }
         auto* box = static_cast<QHBoxLayout*>(line->layout());
         Codex::stamp(line, crafted, JournalPanel::STAMP_W);
-        ElideLabel* n = TipParts::eliding(Kit::label(name));
+        ElideLabel* n = JournalPanel::clipped(Kit::label(name));
         n->setObjectName(QStringLiteral("Name"));
         n->setToolTip(name);
         box->addWidget(n, 1, Qt::AlignVCenter);
@@ -82,7 +82,7 @@ void JournalCraftsTab::paint(JournalPanel& p)
             Codex::figure(line, QStringLiteral("Q%1").arg(q))
                 ->setToolTip(Kit::tip(QStringLiteral("Quality"), QStringLiteral("crafted at quality %1.").arg(q)));
         }
-        ElideLabel* f = TipParts::eliding(Kit::label(fate_text));
+        ElideLabel* f = JournalPanel::clipped(Kit::label(fate_text));
         f->setObjectName(QStringLiteral("Fate"));
         f->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         f->setFixedWidth(narrow ? 96 : 150);

@@ -158,7 +158,7 @@ QWidget* JournalFoldRow::kv(RuledColumn* rows, const QString& name, const QStrin
     w->setObjectName(QStringLiteral("Kv"));
     w->setMinimumHeight(22);
     auto* h = KitBoxes::row(w, 8, QMargins());
-    ElideLabel* n = TipParts::eliding(Kit::label(name, Pal::BODY_PX));
+    ElideLabel* n = JournalPanel::clipped(Kit::label(name, Pal::BODY_PX));
     n->setObjectName(QStringLiteral("Name"));
     n->setToolTip(name);
     QPalette p = n->palette();

@@ -105,7 +105,7 @@ QWidget* JournalLeadersTab::board_row(QWidget* list, bool phone, qint64 rank, co
     stamp->setObjectName(QStringLiteral("Rank"));
     stamp->setToolTip(Kit::tip(QStringLiteral("Rank"), of >= rank && rank > 0 ? QStringLiteral("#%1 of %2 ranked on this board").arg(rank).arg(of)
                                                                                : QStringLiteral("#%1 on this board").arg(rank)));
-    ElideLabel* name = TipParts::eliding(Kit::label(who));
+    ElideLabel* name = JournalPanel::clipped(Kit::label(who));
     name->setObjectName(QStringLiteral("Name"));
     name->setToolTip(who);
     ink(name, mine ? QColor(Pal::SEA) : rank == 1 ? QColor(Pal::PEARL) : QColor(Pal::INK_200));
@@ -129,14 +129,14 @@ QWidget* JournalLeadersTab::shell(bool phone, const QString& title, const QStrin
         t->setObjectName(QStringLiteral("BoardTitle"));
         t->setToolTip(tip);
         h->addWidget(t);
-        ElideLabel* c = TipParts::eliding(Kit::label(caption.section(u':', 0, 0), Pal::LABEL_PX));
+        ElideLabel* c = JournalPanel::clipped(Kit::label(caption.section(u':', 0, 0), Pal::LABEL_PX));
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         c->setToolTip(tip);
         ink(c, Pal::INK_300);
         h->addWidget(c, 1);
         col->addWidget(head);
     } else {
-        ElideLabel* t = TipParts::eliding(Kit::caps(title, nullptr, Pal::INK_200));
+        ElideLabel* t = JournalPanel::clipped(Kit::caps(title, nullptr, Pal::INK_200));
         t->setObjectName(QStringLiteral("BoardTitle"));
         t->setToolTip(tip);
         col->addWidget(t);

@@ -59,7 +59,7 @@ void JournalLootTab::paint(JournalPanel& p)
         kind->setFixedWidth(60);
         if (!kind_effect(how).isEmpty()) kind->setToolTip(Kit::tip(how, kind_effect(how)));
         box->addWidget(kind, 0, Qt::AlignVCenter);
-        ElideLabel* where = TipParts::eliding(Kit::label(PlaceNames::layer(row.get_text(QStringLiteral("layer"))), Pal::LABEL_PX));
+        ElideLabel* where = JournalPanel::clipped(Kit::label(PlaceNames::layer(row.get_text(QStringLiteral("layer"))), Pal::LABEL_PX));
         where->setObjectName(QStringLiteral("Where"));
         where->setFixedWidth(80);
         QPalette pal = where->palette();

@@ -27,6 +27,7 @@
 #include "kit/tip_tabs.h"
 #include "kit/ui_guard.h"
 #include "kit/elide_label.h"
+#include "art/tip_parts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -731,6 +732,13 @@ TipButton* JournalPanel::refresh_button(const QString& tip, QWidget* parent)
     }
     Kit::_add(parent, b);
     return b;
+}
+
+ElideLabel* JournalPanel::clipped(TipLabel* model)
+{
+    ElideLabel* l = TipParts::eliding(model);
+    l->setProperty("may_elide", true);
+    return l;
 }
 
 void JournalPanel::numeral_when_typed(QLineEdit* field)

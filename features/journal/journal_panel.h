@@ -27,6 +27,7 @@
 #include <optional>
 #include <vector>
 
+class ElideLabel;
 class JournalTab;
 class KitSideNav;
 class QHBoxLayout;
@@ -95,6 +96,8 @@ public:
     // A wrapping note at body size in a colour, added to the parent.
     static TipLabel* small(const QString& text, const QColor& colour, QWidget* parent);
     static TipButton* refresh_button(const QString& tip, QWidget* parent = nullptr);
+    // A label that clips with an ellipsis by design (names, places, fates).
+    static ElideLabel* clipped(TipLabel* model);
     static void numeral_when_typed(QLineEdit* field);
     // Whether the journal's frame is narrower than 560 px.
     bool narrow() const;

@@ -187,13 +187,15 @@ void JournalTradeTab::paint_open(JournalPanel& p, const Dict& view)
     picker->setToolTip(Kit::tip(QStringLiteral("Goods"), QStringLiteral("what you can add to the offer, with the most you hold.")));
     for (qsizetype i = 0; i < tradable.size(); ++i) picker->addItem(tradable.at(i).get_text(QStringLiteral("label")), int(i));
     picker_ = picker;
-    a->addWidget(picker, 1);
+    picker->setMinimumWidth(220);
+    a->addWidget(picker);
     auto* qty = new QSpinBox();
     qty->setObjectName(QStringLiteral("Quantity"));
     qty->setRange(1, 999999);
     qty->setValue(1);
     qty->setToolTip(Kit::tip(QStringLiteral("Quantity"), QStringLiteral("how many to add; capped at what you hold.")));
     qty_ = qty;
+    qty->setFixedWidth(110);
     a->addWidget(qty);
     TipButton* add_b = Kit::button(QStringLiteral("Add"),
                                    Kit::tip(QStringLiteral("Add"), tradable.isEmpty() ? QStringLiteral("needs goods you can trade; you hold none.")
@@ -202,6 +204,7 @@ void JournalTradeTab::paint_open(JournalPanel& p, const Dict& view)
     add_b->setEnabled(!tradable.isEmpty());
     QObject::connect(add_b, &QAbstractButton::clicked, add_b, [this, &p, tradable] { add_line(p, tradable); });
     a->addWidget(add_b);
+    a->addStretch(1);
     p.body_box()->addWidget(add);
 
     auto* acts = new QWidget();
