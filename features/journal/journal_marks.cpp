@@ -62,11 +62,11 @@ const QString& JournalMarks::list_text(const Dict& snap, const QString& key)
 QSet<QString> JournalMarks::unread(const Dict& snap, const QString& current, const QList<JournalLogRow>& rows)
 {
     QSet<QString> out;
-    // Before the first snapshot of a login nothing is looked at, so nothing is taken as seen.
-    if (snap.empty()) return out;
     if (alerts_unread(snap)) out.insert(QStringLiteral("alerts"));
     if (polls_unread(snap)) out.insert(QStringLiteral("polls"));
+    // Before the first snapshot of a login no list is looked at, so none is taken as seen.
     for (const QString key : {QStringLiteral("losses"), QStringLiteral("loot")}) {
+        if (snap.empty()) break;
         const QString& text = list_text(snap, key);
         if (!seen_.contains(key)) {
             seen_.insert(key, text);
