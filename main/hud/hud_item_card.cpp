@@ -1,5 +1,7 @@
 #include "main/hud/hud_item_card.h"
 
+#include "main/hud/hud_market.h"
+
 #include "main/hud/hud_card_seam.h"
 
 #include "hangar/item_inspector.h"
@@ -89,13 +91,14 @@ ItemInspector* HudItemCard::build(Hud& hud, QWidget* layer)
     QObject::connect(c, &ItemInspector::research_asked, c, [h](const Var& item) {
         h->wire(QStringLiteral("inspector"), QStringLiteral("research_asked"), Dict{{"item_id", item}});
     });
-    QObject::connect(c, &ItemInspector::market_book_asked, c, [h](const QString& key, QWidget* control, const QImage&, QWidget*) {
-        // The picture's flight into the market's hero comes with the market.
+    QObject::connect(c, &ItemInspector::market_book_asked, c, [h](const QString& key, QWidget* control, const QImage& picture,
+                                                                   QWidget* shows) {
         if (!h->root().logged() || key.isEmpty()) return;
         ItemInspector* shown = card(*h);
         QWidget* fitting = fitting_panel(*h);
         if (!shown || !shown->isVisible() || !fitting || !fitting->isVisible()) return;
         h->screens().open(QStringLiteral("market"), Dict{{"item", key}}, control);
+        HudMarket::fly_to_hero(*h, key, picture, shows, shown);
     });
     hud._pin(c, [h](const Kit::Rects&) {
         const QPointF at = pin_spot(*h);

@@ -5,8 +5,13 @@
 #include "main/hud/hud.h"
 #include "main/workspace/root_workspace.h"
 #include "main/workspace/workspace_ports.h"
+#include "engine/frame_loop.h"
+#include "kit/kit.h"
+#include "kit/kit_motion.h"
+#include "market/market_state.h"
 #include "market/market_window.h"
 
+#include <QPixmap>
 #include <QPointer>
 
 #include <memory>
@@ -32,7 +37,70 @@ private:
     QPointer<MarketWindow> w_;
 };
 
+// Waits, frame by frame, for the market's hero of one book, then launches the picture at it.
+class HeroFlight : public QObject {
+public:
+    static constexpr const char* NAME = "MarketHeroFlight";
+    HeroFlight(MarketWindow* w, const QString& key, const QPixmap& picture, const QRectF& from)
+        : QObject(w), w_(w), key_(key), picture_(picture), from_(from)
+    {
+        setObjectName(NAME);
+        connect(&engine::FrameLoop::instance(), &engine::FrameLoop::tick, this, [this](double delta) { step(delta); });
+    }
+
+private:
+    void step(double delta)
+    {
+        waited_ms_ += delta * 1000.0;
+        if (!w_ || waited_ms_ > double(MarketState::BOOK_LINK_WAIT_MS)) {
+            deleteLater();
+            return;
+        }
+        QWidget* hero = w_->book_hero(key_);
+        if (!hero) return;
+        const QRectF to = HudMarket::visible_part(hero, w_);
+        if (!to.isEmpty()) KitMotion::workspace_fly(w_, picture_, from_, to, QStringLiteral("market:") + key_);
+        deleteLater();
+    }
+    QPointer<MarketWindow> w_;
+    QString key_;
+    QPixmap picture_;
+    QRectF from_;
+    double waited_ms_ = 0.0;
+};
+
+void drop_flight(MarketWindow* w)
+{
+    if (!w) return;
+    for (QObject* o : w->findChildren<QObject*>(QLatin1String(HeroFlight::NAME), Qt::FindDirectChildrenOnly)) {
+        o->setObjectName(QString());
+        o->deleteLater();
+    }
+}
+
 }  // namespace
+
+QRectF HudMarket::visible_part(QWidget* w, QWidget* stop)
+{
+    if (!w || !w->isVisible()) return QRectF();
+    QWidget* top = w->window();
+    QRectF r(w->mapTo(top, QPoint(0, 0)), QSizeF(w->size()));
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        r = r.intersected(QRectF(p->mapTo(top, QPoint(0, 0)), QSizeF(p->size())));
+        if (p == stop) break;
+    }
+    return r;
+}
+
+void HudMarket::fly_to_hero(Hud& hud, const QString& key, const QImage& picture, QWidget* shows, QWidget* card)
+{
+    MarketWindow* w = window(hud);
+    if (!w || picture.isNull() || !shows || Kit::reduce_motion) return;
+    const QRectF from = visible_part(shows, card);
+    drop_flight(w);
+    if (from.isEmpty()) return;
+    new HeroFlight(w, key, QPixmap::fromImage(picture), from);
+}
 
 MarketWindow* HudMarket::window(const Hud& hud)
 {
@@ -58,8 +126,13 @@ void HudMarket::plug(Hud& hud)
     s.add_handler({QStringLiteral("market_refused_hidden"), [seat](const Dict&) {
                        if (*seat) (*seat)->refused_hidden();
                    }});
-    // The published book changed: no picture flies toward the window yet, so none is cancelled.
-    s.add_handler({QStringLiteral("_workspace_market_book_changed"), [](const Dict&) {}});
+    // The published book changed: a picture still waiting for or flying to the hero stops.
+    s.add_handler({QStringLiteral("_workspace_market_book_changed"), [&hud](const Dict&) {
+                       if (MarketWindow* w = window(hud)) {
+                           drop_flight(w);
+                           KitMotion::cancel_workspace_fly(w);
+                       }
+                   }});
     if (!hud.workspace()) return;
     s.screens().add({QStringLiteral("market"),
                      [seat, &hud](QWidget* layer) -> ScreenPanel {
