@@ -190,6 +190,7 @@ void JournalPanel::_build_frame()
         TipTabs* s = Kit::sub_tabs(sub_names, sub_tips);
         s->setObjectName(QStringLiteral("JournalSub") + h.name);
         s->setFocusPolicy(Qt::NoFocus);
+        sub_px_ = s->font().pixelSize();
         if (Pal::new_look() && Kit::phone()) {
             QFont f = s->font();
             f.setPixelSize(Kit::PHONE_SUB_TAB_PX);
@@ -251,6 +252,15 @@ void JournalPanel::_sync_groups()
     retitling_ = false;
     dots_.remove(heads_);
     Kit::_queue_tab_fit(heads_);
+    // The phone's sub-tab size.
+    for (TipTabs* sub : subs_) {
+        QFont f = sub->font();
+        const int px = phone && Pal::new_look() ? Kit::PHONE_SUB_TAB_PX : sub_px_;
+        if (f.pixelSize() != px && px > 0) {
+            f.setPixelSize(px);
+            sub->setFont(f);
+        }
+    }
     stamp_.clear();
     if (isVisible()) _later([this] { refresh(snap_); });
 }

@@ -175,6 +175,7 @@ private:
     TipButton* close_ = nullptr;
     TipTabs* heads_ = nullptr;
     std::array<TipTabs*, 4> subs_{};
+    int sub_px_ = 0;  // the sub-tab strips' own text size
     QWidget* content_ = nullptr;
     KitSideNav* nav_ = nullptr;
     QWidget* nav_rule_ = nullptr;

@@ -5,6 +5,7 @@
 #include "main/core/root_core.h"
 #include "main/hud/hud.h"
 #include "main/workspace/root_workspace.h"
+#include "workspace/workspace_rail.h"
 
 #include <QPointer>
 
@@ -33,10 +34,20 @@ public:
     {
         if (!*seat_) return;
         const bool unseen = (*seat_)->log_errors_unseen();
-        if (hud_.sheets().journal_errors_new == unseen) return;
-        hud_.sheets().journal_errors_new = unseen;
-        hud_._sync_journal_dot();
+        if (hud_.sheets().journal_errors_new != unseen) {
+            hud_.sheets().journal_errors_new = unseen;
+            hud_._sync_journal_dot();
+        }
+        // The workspace rail's Journal entry shows the same dot.
+        const bool on = hud_.sheets().journal_dot_on;
+        WorkspaceRail* rail = hud_.workspace() ? hud_.workspace()->rail() : nullptr;
+        if (rail && on != rail_dot_) {
+            rail_dot_ = on;
+            rail->set_dot(QStringLiteral("journal"), on);
+        }
     }
+    // The HUD's notice of a skill gain, from the same game log.
+    void skill_xp_notice(const QString& line) override { hud_._skill_xp_notice(line); }
     void apply(const QString& kind, const Dict& msg) override
     {
         JournalPanel* p = *seat_;
@@ -61,6 +72,7 @@ public:
 private:
     Hud& hud_;
     Seat seat_;
+    bool rail_dot_ = false;
 };
 
 }  // namespace

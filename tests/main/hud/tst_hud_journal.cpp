@@ -64,6 +64,7 @@ private Q_SLOTS:
         QVERIFY(button);
         // The world's alerts and poll count on the button.
         QVERIFY(button->toolTip().contains(QStringLiteral("unread alert")));
+        QVERIFY(c.ws()->rail()->item_button(QStringLiteral("journal"))->findChild<QWidget*>(QStringLiteral("NewDot")));
         const qsizetype before = c.fake->sent().size();
         QWidget* entry = c.ws()->rail()->item_button(QStringLiteral("journal"));
         QVERIFY(entry && entry->isVisible());
