@@ -558,12 +558,25 @@ void JournalPanel::_paint()
     _clear_body();
     if (JournalTab* t = painters_.value(tab_)) t->paint(*this);
     ++paints_;
+    _phone_top_empty();
     if (!same_tab) scroll_->verticalScrollBar()->setValue(0);
     if (at > 0) {
         // Once the new body has its height.
         _later([this, at] {
             if (scroll_) scroll_->verticalScrollBar()->setValue(at);
         });
+    }
+}
+
+void JournalPanel::_phone_top_empty()
+{
+    // On a phone an empty state sits at the top of the body, with no least height.
+    if (!Kit::phone()) return;
+    for (QWidget* box : body_->findChildren<QWidget*>(QStringLiteral("EmptyState"))) {
+        box->setMinimumHeight(0);
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        if (auto* col = qobject_cast<QBoxLayout*>(box->layout()))
+            for (int i = 0; i < col->count(); ++i) col->setAlignment(col->itemAt(i)->widget(), Qt::AlignHCenter | Qt::AlignTop);
     }
 }
 

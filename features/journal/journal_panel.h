@@ -154,6 +154,7 @@ private:
     bool _stamp_changed();
     void _paint();
     void _clear_body();
+    void _phone_top_empty();
     void _set_dot(TipTabs* strip, int index, bool on);
     void _later(std::function<void()> fn);
 
