@@ -4,6 +4,9 @@
 #include "login/title_scene.h"
 #include "main/map/map_binding.h"
 #include "main/map/root_input.h"
+#include "main/map/root_map.h"
+#include "main/cues/cue_place.h"
+#include "main/cues/root_sound.h"
 #include "main/map/root_map_draw.h"
 #include "main/root.h"
 #include "main/session/kit_binding.h"
@@ -20,7 +23,11 @@ void bind_root(Root& root) {
     Kit::set_tree(&root);
     bind_root_kit(root.hooks);
     root.hooks.map_draw = std::make_unique<RootMapDraw>();
-    bind_root_session(root);
+    root.hooks.sound = std::make_unique<RootSound>();
+    RootSessionHooks& session = bind_root_session(root);
+    // Cues sound where their cell is on the map.
+    Root* r = &root;
+    session.cues().env.place = [r](const engine::Var& cell) { return CuePlace::of(*r, cell, r->map()->_box_fit_zoom()); };
     // The map's input hooks first: the key input wraps the hooks it finds.
     bind_root_map(root);
     bind_root_input(root);

@@ -8,4 +8,6 @@ public:
     virtual ~HudHelp() = default;
     virtual void set_skills_on(bool on) {}
     virtual void set_runtime_modes(bool by_doing, bool point_mode) {}
+    // New help or gear content was stored.
+    virtual void reload() {}
 };

@@ -118,6 +118,12 @@ public:
     virtual void create_sfx(RootCore& root) {}
     virtual void create_music(RootCore& root) {}
     virtual void sync_music() {}
+    // The sound node exists.
+    virtual bool has_sfx() const { return false; }
+    // Plays a cue on the sound node; a place with x below 0 is no place.
+    virtual void play(const QString& name, double pitch = 1.0, double trim_db = 0.0, QPointF place = {-1.0, -1.0}) {}
+    // The radio says a voice line.
+    virtual void say(const QString& name) {}
     // A chat line from another pilot arrived: the snapshot audio watchers pick "chat" or
     // "chat_mention" for it.
     virtual void chat_heard(const engine::Dict& snap) {}
@@ -169,6 +175,8 @@ public:
     virtual bool skills_by_doing() { return false; }
     // A balance block of a new generation arrived.
     virtual void balance_changed() {}
+    // New help or gear content was stored: the help panel loads it again.
+    virtual void help_reload() {}
     // The sheet that takes the refusals of its own requests, while it shows.
     virtual bool sheet_visible(Sheet sheet) { return false; }
     virtual void sheet_refuse(Sheet sheet, const QString& reason) {}

@@ -595,7 +595,8 @@ void Hud::_place_capsule()
     if (caps_.alert_sound_due && !in.alert_shown) caps_.alert_sound_due = false;
     if (caps_.alert_sound_due && (s.notice_row || in.seated || (s.to_bar && in.alert_shown))) {
         caps_.alert_sound_due = false;
-        Kit::ui_sound(Pal::new_mix() ? caps_.alert_sound_cue : QStringLiteral("ui_open"));
+        // A cue name, not a kit kind: it plays on the sound node.
+        if (!Kit::quiet_ui()) root_.hooks.sound->play(Pal::new_mix() ? caps_.alert_sound_cue : QStringLiteral("ui_open"));
     }
     // 10. The storm chip, while the banner row is out of view.
     caps_.cap->set_chip(caps_.cap->storm_chip, caps_.cap_storm_text,

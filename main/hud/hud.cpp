@@ -683,10 +683,8 @@ bool Hud::send(const Dict& op)
 
 bool Hud::send_cued(const Dict& op, const QString& cue, const QString& by)
 {
-    // The confirmation cue belongs to the cue system; until it exists the send is the plain one.
-    Q_UNUSED(cue);
-    Q_UNUSED(by);
-    return root_._send(op);
+    // The cue system records what the request should change and sends it.
+    return root_.session()->hooks().send_cued(op, cue, by, [this, &op] { return root_._send(op); });
 }
 
 void Hud::open(const QString& screen, const Dict& params) { screens_->open(screen, params); }

@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -59,6 +60,59 @@ public:
 
 private:
     std::function<void(QWidget*)> added_;
+};
+
+// Reports where the reward column stands on the HUD layer (empty while it shows no toast),
+// once per burst of moves, resizes and toasts coming and going.
+class ToastRoomWatch : public QObject {
+public:
+    ToastRoomWatch(QWidget* column, std::function<void(const QRectF&)> report)
+        : QObject(column), column_(column), report_(std::move(report))
+    {
+        column->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::ChildAdded:
+            if (watched == column_)
+                if (auto* w = qobject_cast<QWidget*>(static_cast<QChildEvent*>(e)->child())) w->installEventFilter(this);
+            [[fallthrough]];
+        case QEvent::ChildRemoved:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            schedule();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void schedule()
+    {
+        if (due_) return;
+        due_ = true;
+        engine::defer([guard = QPointer<ToastRoomWatch>(this)] {
+            if (!guard) return;
+            guard->due_ = false;
+            guard->report_(guard->room());
+        });
+    }
+    QRectF room() const
+    {
+        if (!column_ || !column_->isVisible()) return {};
+        for (QWidget* toast : column_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (toast->isVisible()) return QRectF(column_->geometry());
+        return {};
+    }
+
+    QPointer<QWidget> column_;
+    std::function<void(const QRectF&)> report_;
+    bool due_ = false;
 };
 
 bool shown(const QWidget* w) { return w && w->isVisible(); }
@@ -117,6 +171,10 @@ void Hud::_build_quests(QWidget* layer)
         auto* column = new QVBoxLayout(quests_.qline_toasts);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
+        // The timeline and the trackers keep clear of the column wherever it is placed.
+        new ToastRoomWatch(quests_.qline_toasts, [this](const QRectF& rect) {
+            if (RootWorkspace* ws = workspace()) ws->set_timeline_toast_rect(rect);
+        });
         // The cue system dresses and plays the stack's toasts; until it exists each plays at once.
         new ToastWatch(quests_.qline_toasts, [this](QWidget* toast) {
             QPointer<QWidget> t(toast);

@@ -195,6 +195,8 @@ void Hud::_open_news(const Dict& row)
 
 // ---------------------------------------------------------------- balance and skill notices
 
+void Hud::help_reload() { sheets_.help_panel->reload(); }
+
 void Hud::balance_changed()
 {
     if (sheets_.skill_sheet && sheets_.skill_sheet->visible()) send(Dict{{"op", "skills"}, {"hash", ""}});

@@ -6,6 +6,7 @@
 #include "main/fleets/fleet_screens.h"
 #include "main/hud/hud_fitting.h"
 #include "main/hud/hud_journal.h"
+#include "main/hud/hud_help_plug.h"
 #include "main/hud/hud_market.h"
 #include "main/hud/hud_quests.h"
 #include "main/hud/hud_skills.h"
@@ -48,6 +49,8 @@ void Hud::_plug_own_parts()
     HudMarket::plug(*this);
     // The journal.
     HudJournal::plug(*this);
+    // The help screen of the journal and help family.
+    HudHelpPlug::plug(*this);
     if (!workspace_) return;
     ScreenTable& t = s.screens();
     // The stored fleets sheet and the inspect sheet of the fleets family.

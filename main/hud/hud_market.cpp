@@ -160,5 +160,9 @@ void HudMarket::plug(Hud& hud)
                      [seat]() -> Dict {
                          if (!*seat || (*seat)->current_book().isEmpty()) return {};
                          return Dict{{"item", (*seat)->current_book()}};
+                     },
+                     // A room the shell narrowed: the window takes its narrow form by itself.
+                     [seat] {
+                         if (*seat) (*seat)->refit();
                      }});
 }

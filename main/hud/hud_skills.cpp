@@ -3,6 +3,7 @@
 #include "engine/frame_loop.h"
 #include "hud/hud_layer.h"
 #include "hud/skill_polls.h"
+#include "main/core/root_core.h"
 #include "main/hud/hud.h"
 #include "main/workspace/root_workspace.h"
 #include "skills/skills_panel.h"
@@ -89,5 +90,11 @@ void HudSkills::plug(Hud& hud)
                          QObject::connect(panel, &SkillsPanel::tiers_asked, panel, [&hud] { hud._open_tier_card(); });
                          return {panel, panel};
                      },
-                     [&hud](const Dict& route, QWidget*) { hud._open_skills(route.get_bool(QStringLiteral("resume"))); }});
+                     [&hud](const Dict& route, QWidget*) { hud._open_skills(route.get_bool(QStringLiteral("resume"))); },
+                     {},
+                     {},
+                     // Built afresh for a room the shell narrowed.
+                     [&hud] {
+                         if (hud.sheets().skill_sheet) hud.sheets().skill_sheet->apply_snapshot(hud.root().snap);
+                     }});
 }

@@ -134,5 +134,10 @@ void HudStashPlug::plug(Hud& hud)
                          hud._open_stash(route.get_bool(QStringLiteral("resume")), asked.get_text(QStringLiteral("tab")),
                                          asked.get_text(QStringLiteral("group")));
                      },
-                     [state]() -> Dict { return state->menu ? state->menu->workspace_context() : Dict(); }});
+                     [state]() -> Dict { return state->menu ? state->menu->workspace_context() : Dict(); },
+                     {},
+                     // Built afresh for a room the shell narrowed.
+                     [state, &hud] {
+                         if (state->menu) state->menu->refresh(hud.root().snap, hud.fight_busy());
+                     }});
 }

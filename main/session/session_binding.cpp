@@ -3,9 +3,13 @@
 #include "art/avatar_picker.h"
 #include "art/balance_values.h"
 #include "art/live_content.h"
+#include "engine/frame_loop.h"
+#include "kit/kit.h"
 #include "main/core/root_core.h"
 #include "map/fight_fx.h"
 #include "main/session/session.h"
+
+#include <QPointer>
 
 using engine::Dict;
 using engine::Var;
@@ -15,6 +19,8 @@ QStringList RootSessionHooks::content_wanted(const Var& versions) { return LiveC
 void RootSessionHooks::content_store(const QString& kind, const QString& hash, const Dict& data) {
     LiveContent::store(kind, hash, data);
 }
+
+void RootSessionHooks::help_reload() { root_.hooks.hud->help_reload(); }
 
 void RootSessionHooks::sync_balance(const Dict& snap_msg) {
     // A new generation: the HUD asks its open sheets for their server-computed numbers again.
@@ -86,7 +92,48 @@ void RootSessionHooks::read_refused_line(const Dict& msg)
 }
 void RootSessionHooks::market_refused_hidden() { root_.hooks.hud->market_refused_hidden(); }
 
-void bind_root_session(RootCore& root) { root.session()->set_hooks(std::make_unique<RootSessionHooks>(root)); }
+RootSessionHooks::RootSessionHooks(RootCore& root) : root_(root), cues_(CueEnv{}) {
+    QPointer<RootCore> r(&root);
+    CueEnv& env = cues_.env;
+    env.now = [] { return engine::now_msec(); };
+    env.has_sound = [r] { return r && r->hooks.sound->has_sfx(); };
+    env.session_open = [r] { return r && r->logged() && r->session_ok(); };
+    env.play = [r](const QString& name, SfxMix::Place place) {
+        if (r) r->hooks.sound->play(name, 1.0, 0.0, QPointF(place.x, place.zoom));
+    };
+    env.say = [r](const QString& name) {
+        if (r) r->hooks.sound->say(name);
+    };
+    env.server_now = [] { return Kit::server_time(); };
+}
+
+bool RootSessionHooks::has_sound() const { return root_.hooks.sound->has_sfx(); }
+void RootSessionHooks::play(const QString& name) { root_.hooks.sound->play(name); }
+void RootSessionHooks::reset_snapshot_audio() { cues_.reset(); }
+void RootSessionHooks::cue_drop(const QString& op) { cues_.drop(op); }
+void RootSessionHooks::cue_refused(const QString& op) { cues_.refused(op); }
+void RootSessionHooks::cue_answer(const QString& kind, bool may_confirm, const Var& print) {
+    cues_.answer(kind, may_confirm, print.is_text() ? print.text() : QString());
+}
+Var RootSessionHooks::cue_industry_print(const Dict& msg) { return Var(cues_.industry_reply(msg)); }
+bool RootSessionHooks::cue_job_cancel_reply(const Dict& msg) { return cues_.jobs.cancel_reply(msg); }
+void RootSessionHooks::observe_cues(const Dict& snap_msg) { cues_.observe(snap_msg, root_.snap); }
+bool RootSessionHooks::observe_job_audio(const engine::Array& jobs, const engine::Array& log, bool compare) {
+    return cues_.jobs.observe(jobs, log, compare);
+}
+void RootSessionHooks::finish_cues() { cues_.finish(); }
+void RootSessionHooks::cue_snapshot(const Dict& snap) { cues_.cue_snapshot(snap); }
+void RootSessionHooks::arm_cues(const Dict& sent) { cues_.sent(sent, root_.snap); }
+bool RootSessionHooks::send_cued(const Dict& op, const QString& cue, const QString& by, const std::function<bool()>& send) {
+    return cues_.send_cued(op, cue, by, root_.snap, send);
+}
+
+RootSessionHooks& bind_root_session(RootCore& root) {
+    auto hooks = std::make_unique<RootSessionHooks>(root);
+    RootSessionHooks& out = *hooks;
+    root.session()->set_hooks(std::move(hooks));
+    return out;
+}
 
 
 void RootSessionHooks::fight_session_start(bool first) { FightFx::session_start(first); }

@@ -4,6 +4,7 @@
 // built.
 
 #include "art/avatar_picker.h"
+#include "main/cues/cue_system.h"
 #include "main/session/session_hooks.h"
 
 #include <QPointer>
@@ -12,10 +13,11 @@ class RootCore;
 
 class RootSessionHooks : public SessionHooks {
 public:
-    explicit RootSessionHooks(RootCore& root) : root_(root) {}
+    explicit RootSessionHooks(RootCore& root);
 
     QStringList content_wanted(const engine::Var& versions) override;
     void content_store(const QString& kind, const QString& hash, const engine::Dict& data) override;
+    void help_reload() override;
     void sync_balance(const engine::Dict& snap_msg) override;
 
     bool picker_pending() const override;
@@ -55,10 +57,29 @@ public:
     void market_refused_hidden() override;
     AvatarPicker* picker() const { return picker_.data(); }
 
+    // Sound and the confirmation cues.
+    bool has_sound() const override;
+    bool new_mix() const override { return true; }
+    void play(const QString& name) override;
+    void reset_snapshot_audio() override;
+    void cue_drop(const QString& op) override;
+    void cue_refused(const QString& op) override;
+    void cue_answer(const QString& kind, bool may_confirm, const engine::Var& print = {}) override;
+    engine::Var cue_industry_print(const engine::Dict& msg) override;
+    bool cue_job_cancel_reply(const engine::Dict& msg) override;
+    void observe_cues(const engine::Dict& snap_msg) override;
+    bool observe_job_audio(const engine::Array& jobs, const engine::Array& log, bool compare) override;
+    void finish_cues() override;
+    void cue_snapshot(const engine::Dict& snap) override;
+    void arm_cues(const engine::Dict& sent) override;
+    bool send_cued(const engine::Dict& op, const QString& cue, const QString& by, const std::function<bool()>& send) override;
+    CueSystem& cues() { return cues_; }
+
 private:
     RootCore& root_;
     QPointer<AvatarPicker> picker_;
+    CueSystem cues_;
 };
 
 // Installs the session's calls on a root node (before its start-up).
-void bind_root_session(RootCore& root);
+RootSessionHooks& bind_root_session(RootCore& root);

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 // The login screen (`landing`): fields, status line and the server greeting.
@@ -104,6 +106,10 @@ public:
     virtual void listen(const engine::Dict& losses, bool loss_receipt) {}
     virtual void cue_snapshot(const engine::Dict& snap) {}
     virtual void arm_cues(const engine::Dict& sent) {}
+    // A request that arms a confirmation cue: send() sends it; true when it was sent.
+    virtual bool send_cued(const engine::Dict& op, const QString& cue, const QString& by, const std::function<bool()>& send) {
+        return send();
+    }
     virtual void on_qline_tick(const engine::Dict& msg) {}
     // The game log, skills poll and journal part of a `refused` line (the toast is routed here).
     virtual void read_refused_line(const engine::Dict& msg) {}

@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 using engine::Array;
@@ -69,7 +70,7 @@ class PaneRing : public QWidget {
 public:
     explicit PaneRing(QWidget* parent) : QWidget(parent)
     {
-        setObjectName(QStringLiteral("WorkspacePaneRing"));
+        setObjectName(QStringLiteral("WorkspacePaneFocus"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
     }
@@ -232,6 +233,14 @@ void RootWorkspace::set_tabs_port(std::unique_ptr<WorkspaceTabsPort> port)
 void RootWorkspace::set_region_port(std::unique_ptr<WorkspaceRegionPort> port)
 {
     regions_ = port ? std::move(port) : std::make_unique<WorkspaceRegionPort>();
+}
+
+void RootWorkspace::set_page_port(std::unique_ptr<PageHistoryPort> page)
+{
+    if (bridge_) bridge_->close();
+    bridge_.reset();
+    page_ = page ? std::move(page) : std::make_unique<NullPageHistoryPort>();
+    if (screens.history_position() >= 0) _browser_changed(screens.history_position(), false);
 }
 
 void RootWorkspace::set_hud(std::unique_ptr<WorkspaceHud> hud) { hud_ = hud ? std::move(hud) : std::make_unique<WorkspaceHud>(); }
@@ -463,9 +472,26 @@ void RootWorkspace::_workspace_pair_choice(const QString& action, const QString&
 
 bool RootWorkspace::_sync_workspace_pair_controls(const QString& front, bool tools)
 {
-    if (!pair_button_) return false;
+    if (!pair_button_ || !pair_tabs_) return false;
     const bool fight = hud_->built() && root_.hooks.hud->fight_busy();
     const bool pair = workspace_pair.has_pair();
+    // The tabs, while the pair's last rooms show one pane at a time.
+    const bool tabs = tools && pair && workspace_pair_rooms.tabs;
+    if (tabs) {
+        for (const bool side : {false, true}) {
+            TipButton* t = side ? pair_tab_side_ : pair_tab_main_;
+            const QString id = side ? workspace_pair.side_id : workspace_pair.main_id;
+            const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(id);
+            const QString title = r ? r->title : id;
+            if (t->text() != title) {
+                t->setText(title);
+                t->setToolTip(Kit::tip(title, QStringLiteral("shows this workspace.")));
+            }
+            if (t->isChecked() != (id == front)) t->setChecked(id == front);
+            if (t->isHidden()) t->show();
+        }
+    }
+    if (pair_tabs_->isHidden() == tabs) pair_tabs_->setVisible(tabs);
     const bool button = tools && !fight && !front.isEmpty() && (pair || !_pair_choices(front).isEmpty());
     const QString caption = pair ? QStringLiteral("Pair") : QStringLiteral("Pin beside");
     if (pair_button_->text() != caption) {
@@ -476,7 +502,7 @@ bool RootWorkspace::_sync_workspace_pair_controls(const QString& front, bool too
     }
     if (pair_button_->isHidden() == button) pair_button_->setVisible(button);
     if (!button && pair_menu_ && pair_menu_->isVisible()) pair_menu_->close();
-    return button;
+    return tabs || button;
 }
 
 void RootWorkspace::_fill_layout_menu()
@@ -720,11 +746,12 @@ void RootWorkspace::_clear_workspace_pair(const QString& keep)
     workspace_pair_transition = true;
     const QStringList panes{workspace_pair.main_id, workspace_pair.side_id};
     workspace_pair.clear();
+    workspace_pair_rooms = WorkspacePair::Rooms();
+    workspace_drag_share = -1.0;
     for (const QString& id : panes) {
         QWidget* p = panels_.value(id);
         if (!p) continue;
-        if (WorkspaceScreen* s = screen_hooks(id)) s->set_workspace_width(0);
-        Kit::assign_workspace_rect(p, _pane_room(), Kit::layout());
+        _assign_workspace_pane(p, QRectF(), Kit::layout());
         if (id == keep) p->show();
         else if (!keep.isEmpty()) p->hide();
     }
@@ -739,6 +766,28 @@ void RootWorkspace::_clear_workspace_pair(const QString& keep)
     });
 }
 
+QSizeF RootWorkspace::_pair_minima() const
+{
+    const WorkspaceRegistry::Record* m = WorkspaceRegistry::find(workspace_pair.main_id);
+    const WorkspaceRegistry::Record* s = WorkspaceRegistry::find(workspace_pair.side_id);
+    return QSizeF(m ? m->min_size : 0, s ? s->min_size : 0);
+}
+
+void RootWorkspace::_assign_workspace_pane(QWidget* panel, const QRectF& room, const Kit::Rects& rects)
+{
+    if (!panel) return;
+    if (WorkspaceScreen* hooks = screen_hooks_of(panel)) hooks->set_workspace_width(room.isEmpty() ? 0.0 : room.width());
+    // Without a pane the panel stands on its ordinary HUD rectangle, the whole sheet.
+    Kit::assign_workspace_rect(panel, room.isEmpty() ? _pane_room() : room, rects);
+}
+
+void RootWorkspace::_show_retained_workspace(QWidget* panel)
+{
+    if (!panel || !panel->isHidden()) return;
+    if (WorkspaceScreen* s = screen_hooks_of(panel)) s->workspace_resume_layout();
+    panel->show();
+}
+
 void RootWorkspace::_reflow_workspace_pair(bool reveal)
 {
     if (!workspace_pair.has_pair()) return;
@@ -746,25 +795,23 @@ void RootWorkspace::_reflow_workspace_pair(bool reveal)
         _clear_workspace_pair(QString());
         return;
     }
-    const WorkspaceRegistry::Record* m = WorkspaceRegistry::find(workspace_pair.main_id);
-    const WorkspaceRegistry::Record* s = WorkspaceRegistry::find(workspace_pair.side_id);
-    const QSizeF minima(m ? m->min_size : 0, s ? s->min_size : 0);
     const Kit::Rects rects = Kit::layout();
     const WorkspacePair::Rooms rooms =
-        workspace_pair.rooms(_pane_room(), minima, Platform::fingers_first(), _phone(), Kit::window_scale());
+        workspace_pair.rooms(_pane_room(), _pair_minima(), Platform::fingers_first(), _phone(), Kit::window_scale());
+    workspace_pair_rooms = rooms;
+    if (rooms.empty()) return;
+    const bool split = !rooms.divider.isEmpty();
     const bool was = workspace_pair_transition;
     workspace_pair_transition = true;
     for (const QString& id : {workspace_pair.main_id, workspace_pair.side_id}) {
         QWidget* p = panels_.value(id);
         if (!p) continue;
-        const QRectF at = rooms.panes.value(id);
-        if (WorkspaceScreen* hooks = screen_hooks(id)) hooks->set_workspace_width(at.width());
-        if (!at.isEmpty()) Kit::assign_workspace_rect(p, at, rects);
+        _assign_workspace_pane(p, split ? rooms.panes.value(id) : QRectF(), rects);
         if (reveal) {
             if (rooms.panes.contains(id)) {
-                p->show();
+                _show_retained_workspace(p);
                 _raise_panel(p);
-            } else {
+            } else if (!p->isHidden()) {
                 p->hide();
             }
         }
@@ -773,13 +820,17 @@ void RootWorkspace::_reflow_workspace_pair(bool reveal)
     if (divider_) divider_->place(rooms.divider, rooms.grip);
     if (ring_) {
         const QRectF focused = rooms.panes.value(workspace_pair.focused_id);
-        const bool on = !rooms.divider.isEmpty() && !focused.isEmpty();
+        const bool on = split && !focused.isEmpty();
         if (on) {
             ring_->setGeometry(focused.toAlignedRect());
+            ring_->raise();
         }
         if (ring_->isHidden() == on) ring_->setVisible(on);
     }
     _raise_top_group();
+    engine::defer([guard = QPointer<RootWorkspace>(this)] {
+        if (guard) guard->_sync_workspace_history();
+    });
 }
 
 bool RootWorkspace::_focus_arranged_workspace(const QString& id)
@@ -792,34 +843,52 @@ bool RootWorkspace::_focus_arranged_workspace(const QString& id)
     return true;
 }
 
+bool RootWorkspace::_workspace_split_changed(double previous) const
+{
+    if (!workspace_pair.has_pair() || workspace_pair_rooms.divider.isEmpty() || previous == workspace_pair.main_share)
+        return false;
+    WorkspacePair before = workspace_pair;
+    before.main_share = previous;
+    const WorkspacePair::Rooms then =
+        before.rooms(_pane_room(), _pair_minima(), Platform::fingers_first(), _phone(), Kit::window_scale());
+    return !then.divider.isEmpty() && then.divider != workspace_pair_rooms.divider;
+}
+
 void RootWorkspace::_resize_workspace_pair(double pointer_x, bool commit)
 {
-    if (!workspace_pair.has_pair()) return;
-    if (drag_share_before_ < 0) drag_share_before_ = workspace_pair.main_share;
-    const WorkspaceRegistry::Record* m = WorkspaceRegistry::find(workspace_pair.main_id);
-    const WorkspaceRegistry::Record* s = WorkspaceRegistry::find(workspace_pair.side_id);
+    if (!workspace_pair.has_pair() || (root_.hooks.input && root_.hooks.input->typing())) return;
+    const bool dragged = workspace_drag_share >= 0;
+    if (!dragged) workspace_drag_share = workspace_pair.main_share;
+    const double before = workspace_pair.main_share;
+    const bool touch = Platform::fingers_first();
     workspace_pair.main_share =
-        WorkspaceSplit::dragged_share(_pane_room(), QSizeF(m->min_size, s->min_size), !workspace_pair.side_left,
-                                      pointer_x, Platform::fingers_first());
-    _reflow_workspace_pair(false);
+        WorkspaceSplit::dragged_share(_pane_room(), _pair_minima(), !workspace_pair.side_left, pointer_x, touch);
+    if (commit) workspace_drag_share = -1.0;
+    _reflow_workspace_pair(true);
     if (!commit) return;
-    drag_share_before_ = -1.0;
     _workspace_layout_save_settled();
+    const bool stop = std::any_of(std::begin(WorkspaceSplit::TOUCH_STOPS), std::end(WorkspaceSplit::TOUCH_STOPS),
+                                  [&](double s) { return std::abs(s - workspace_pair.main_share) < 1e-9; });
+    if (dragged && touch && stop && _workspace_split_changed(before)) Kit::workspace_sound(QStringLiteral("snap"));
 }
 
 void RootWorkspace::_cancel_workspace_pair_resize()
 {
-    if (drag_share_before_ >= 0) workspace_pair.main_share = drag_share_before_;
-    drag_share_before_ = -1.0;
-    _reflow_workspace_pair(false);
+    if (workspace_drag_share < 0 || !workspace_pair.has_pair()) return;
+    workspace_pair.main_share = workspace_drag_share;
+    workspace_drag_share = -1.0;
+    _reflow_workspace_pair(true);
 }
 
 void RootWorkspace::_reset_workspace_pair()
 {
     if (!workspace_pair.has_pair()) return;
+    const double before = workspace_pair.main_share;
     workspace_pair.main_share = 0.5;
-    _reflow_workspace_pair(false);
+    workspace_drag_share = -1.0;
+    _reflow_workspace_pair(true);
     _workspace_layout_save_settled();
+    if (_workspace_split_changed(before)) Kit::workspace_sound(QStringLiteral("snap"));
 }
 
 // ---------------------------------------------------------------- tray
@@ -1154,16 +1223,26 @@ void RootWorkspace::_refit_open_sheet()
         const QString key = sheet->property("kit_rect").toString();
         if (key.isEmpty() || !rects.has(key)) continue;
         const QRectF room = rects[key];
-        const auto fits = [&] {
-            return sheet->minimumWidth() <= room.width() + 0.5 && sheet->width() <= room.width() + 0.5;
+        const auto least_fits = [&] { return sheet->minimumWidth() <= room.width() + 0.5; };
+        const auto fits = [&] { return least_fits() && sheet->width() <= room.width() + 0.5; };
+        const auto place = [&] {
+            Kit::apply(sheet, rects);
+            sheet->resize(sheet->minimumSizeHint().expandedTo(QSize(1, 1)).boundedTo(room.size().toSize()));
         };
         if (room.width() <= 0 || fits()) continue;
-        Kit::apply(sheet, rects);
-        sheet->resize(sheet->minimumSizeHint().expandedTo(QSize(1, 1)).boundedTo(room.size().toSize()));
+        place();
         if (fits()) continue;
-        // Rebuilt for the new width: a rail screen opens again.
-        if (WorkspaceRegistry::find(it.key()) && WorkspaceRegistry::find(it.key())->rail >= 0) screens.open(it.key(), {});
-        Kit::apply(sheet, rects);
+        const ScreenRow* row = table_ ? table_->find(it.key()) : nullptr;
+        if (row && row->refit) {
+            row->refit();
+            place();
+            if (least_fits()) continue;
+        }
+        // Built afresh for the new width: the screen's own rebuild, else a rail screen opens again.
+        if (row && row->rebuild) row->rebuild();
+        else if (const WorkspaceRegistry::Record* r = WorkspaceRegistry::find(it.key()); r && r->rail >= 0)
+            screens.open(it.key(), {});
+        place();
     }
 }
 
@@ -1261,7 +1340,8 @@ void RootWorkspace::_tick(double)
                                            .arg(_pane_room().height()));
         if (stamp != pair_stamp_) {
             pair_stamp_ = stamp;
-            _reflow_workspace_pair(false);
+            // As the HUD is laid out: a pair that splits again shows both panes.
+            KitMotion::workspace_audio_passive([this] { _reflow_workspace_pair(!workspace_pair_transition); });
         }
     }
     for (auto it = panels_.begin(); it != panels_.end(); ++it)

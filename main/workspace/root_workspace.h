@@ -8,6 +8,7 @@
 
 #include "engine/settings.h"
 #include "engine/var.h"
+#include "kit/kit.h"
 #include "main/workspace/hud_screens.h"
 #include "main/workspace/screen_table.h"
 #include "main/workspace/workspace_hud.h"
@@ -128,6 +129,19 @@ public:
     // Shows the pair button for the front screen (tools: pair tools may show); whether it shows.
     bool _sync_workspace_pair_controls(const QString& front, bool tools);
     void _reflow_workspace_pair(bool reveal);
+    // The main's and the side's least widths.
+    QSizeF _pair_minima() const;
+    // Tells the panel its pane width, then places it on the pane (an empty pane: back on its
+    // ordinary HUD rectangle).
+    void _assign_workspace_pane(QWidget* panel, const QRectF& room, const Kit::Rects& rects);
+    // Shows a retained panel, restarting what its suspend stopped; nothing when it shows.
+    void _show_retained_workspace(QWidget* panel);
+    // The last rooms the pair was given (empty without a pair).
+    WorkspacePair::Rooms workspace_pair_rooms;
+    // The share the pair had when the present divider drag began; -1 without a drag.
+    double workspace_drag_share = -1.0;
+    // Whether the divider moved from where the share previous put it.
+    bool _workspace_split_changed(double previous) const;
     bool _focus_arranged_workspace(const QString& id);
     void _resize_workspace_pair(double pointer_x, bool commit);
     void _cancel_workspace_pair_resize();
@@ -187,6 +201,8 @@ public:
     TipButton* forward_button() const { return forward_; }
     TipButton* park_button() const { return park_button_; }
     TipButton* pair_button() const { return pair_button_; }
+    QWidget* pair_tabs() const { return pair_tabs_; }
+    TipButton* pair_tab(bool side) const { return side ? pair_tab_side_ : pair_tab_main_; }
     void _open_palette() { _open_workspace_search(); }
     void _open_workspace_search();
     bool _workspace_search_open() const;
@@ -204,6 +220,9 @@ public:
     void set_fitting_port(std::unique_ptr<WorkspaceFittingPort> port);
     void set_tabs_port(std::unique_ptr<WorkspaceTabsPort> port);
     void set_region_port(std::unique_ptr<WorkspaceRegionPort> port);
+    // The page whose session history mirrors the screen history (none on this desktop: a page
+    // without a window). A bridge already running is stopped and starts over on the new page.
+    void set_page_port(std::unique_ptr<PageHistoryPort> page);
     WorkspaceMarketPort& market_port() const { return *market_; }
     WorkspaceFittingPort& fitting_port() const { return *fitting_; }
     WorkspaceRegionPort& region_port() const { return *regions_; }
@@ -436,7 +455,6 @@ private:
     QList<QPointer<QObject>> watchers_;
     bool built_ = false;
     bool was_logged_ = false;
-    double drag_share_before_ = -1.0;
     QString pair_stamp_;
     engine::Dict layout_seen_snap_;
     QMetaObject::Connection tick_link_;
@@ -450,6 +468,9 @@ private:
     QPointer<TipButton> forward_;
     QPointer<TipButton> search_button_;
     QPointer<TipButton> pair_button_;
+    QPointer<QWidget> pair_tabs_;
+    QPointer<TipButton> pair_tab_main_;
+    QPointer<TipButton> pair_tab_side_;
     QPointer<TipButton> park_button_;
     QPointer<TipButton> layout_button_;
     QPointer<QMenu> pair_menu_;

@@ -144,12 +144,12 @@ void RootWorkspace::_build_workspace_history(QWidget* layer)
                           "magnifying-glass");
     search_button_->setAccessibleName(QStringLiteral("Search"));
     search_button_->setMinimumSize(int(Kit::TAP_PX), int(Kit::TAP_PX));
-    pair_button_ = make("WorkspacePair", QStringLiteral("Pin beside"),
+    pair_button_ = make("WorkspacePairButton", QStringLiteral("Pin beside"),
                         Kit::tip("Pin beside", "opens another workspace alongside this one."), "");
     park_button_ = make("WorkspacePark", QStringLiteral("Park"), Kit::tip("Park", "keeps this screen in the tray."), "");
     layout_button_ = make("WorkspaceLayouts", "Layouts", Kit::tip("Layouts", "saves or applies a workspace layout."), "");
     pair_menu_ = new QMenu(layer);
-    pair_menu_->setObjectName(QStringLiteral("PairMenu"));
+    pair_menu_->setObjectName(QStringLiteral("WorkspacePairMenu"));
     layout_menu_ = new QMenu(layer);
     layout_menu_->setObjectName(QStringLiteral("LayoutMenu"));
     new HoldWatch(back_, *this);
@@ -168,6 +168,25 @@ void RootWorkspace::_build_workspace_history(QWidget* layer)
         hud_->popup_menu(layout_menu_, layout_button_);
     });
     for (QWidget* b : bar->findChildren<TipButton*>()) b->hide();
+    // The pair's tabs, after the pair button: one pane at a time while the sheet cannot split.
+    pair_tabs_ = new QWidget(bar);
+    pair_tabs_->setObjectName(QStringLiteral("WorkspacePairTabs"));
+    auto* tabs = KitBoxes::row(pair_tabs_, 4, QMargins(0, 0, 0, 0));
+    row->insertWidget(row->indexOf(pair_button_) + 1, pair_tabs_);
+    for (const bool side : {false, true}) {
+        TipButton* t = Kit::button(QString(), QString(), QStringLiteral("toggle"), pair_tabs_);
+        t->setObjectName(side ? QStringLiteral("WorkspacePairTabSide") : QStringLiteral("WorkspacePairTabMain"));
+        Kit::slim(t, Pal::LABEL_PX, Pal::INK_600, 6, 6);
+        t->setFocusPolicy(Qt::NoFocus);
+        tabs->addWidget(t);
+        (side ? pair_tab_side_ : pair_tab_main_) = t;
+        connect(t, &QAbstractButton::clicked, this, [this, side] {
+            _focus_arranged_workspace(side ? workspace_pair.side_id : workspace_pair.main_id);
+            // A press on the tab in front keeps it pressed.
+            _sync_workspace_history();
+        });
+    }
+    pair_tabs_->hide();
     bar->hide();
     bar_ = bar;
 

@@ -31,6 +31,12 @@ struct ScreenRow {
     // The screen's present context for the history (such as the shown ship); none: the
     // workspace's own record of it.
     std::function<engine::Dict()> context;
+    // Fits the shown panel to a narrower room by itself (such as the market window's narrow
+    // form); none: it cannot.
+    std::function<void()> refit;
+    // Builds the shown panel afresh for a new width; none: a rail screen opens again, others
+    // are only placed again.
+    std::function<void()> rebuild;
 };
 
 class ScreenTable {

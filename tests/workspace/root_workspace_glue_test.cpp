@@ -7,6 +7,8 @@
 
 #include "engine/settings.h"
 #include "kit/kit.h"
+#include "kit/kit_box_label.h"
+#include "kit/palette.h"
 #include "kit/tip_button.h"
 #include "main/core/root_core.h"
 #include "main/hud/hud.h"
@@ -14,6 +16,7 @@
 #include "main/workspace/root_workspace.h"
 #include "map/keymap.h"
 #include "tests/support/click_at.h"
+#include "tests/workspace/memory_page.h"
 #include "tests/workspace/workspace_client.h"
 #include "workspace/workspace_peek_card.h"
 #include "workspace/workspace_rail.h"
@@ -23,6 +26,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QtTest>
 
 using engine::Dict;
@@ -301,6 +305,101 @@ private Q_SLOTS:
         QVERIFY(ws->timeline()->focused().isEmpty());
         c.hud()->top().in_combat = false;
         engine::settings().set(RootWorkspace::TIMELINE, false);
+    }
+
+    // The quest-line toasts' column, wherever it stands while it shows a toast, is kept clear
+    // by the timeline; once its toasts are gone the timeline takes the room back.
+    void the_timeline_keeps_clear_of_the_quest_toasts()
+    {
+        constexpr double NOW = 1'767'225'600.0;
+        Client c({.stamps_from = NOW, .test_now = NOW});
+        c.enter_game();
+        RootWorkspace* ws = c.ws();
+        engine::settings().set(RootWorkspace::TIMELINE, true);
+        ws->_sync_workspace_timeline();
+        c.settle();
+        QVERIFY(ws->timeline()->isVisible());
+        const QRect free_at = ws->timeline()->geometry();
+        QWidget* column = c.hud()->quests().qline_toasts;
+        QVERIFY(column);
+        QPointer<QWidget> toast(Kit::toast(column, QStringLiteral("+40 scrip"), Pal::MOSS, 30.0));
+        column->setGeometry(free_at.adjusted(-4, -4, 4, 4));
+        column->show();
+        c.settle();
+        QVERIFY(toast && toast->isVisible());
+        QVERIFY2(!ws->timeline()->isVisible() || !ws->timeline()->geometry().intersects(column->geometry()),
+                 "the timeline stands under the quest toasts");
+        delete toast;
+        c.settle();
+        QVERIFY(ws->timeline()->isVisible());
+        QCOMPARE(ws->timeline()->geometry(), free_at);
+        engine::settings().set(RootWorkspace::TIMELINE, false);
+    }
+
+    // The page's Back and Forward mirror the screen history: the search popup closes first,
+    // then the history list, then a maximized pair comes back, and only then does the history
+    // walk; whatever the press did, the page ends on the screen history's position.
+    void the_page_history_follows_the_screens()
+    {
+        auto owned = std::make_unique<MemoryPage>();
+        MemoryPage* page = owned.get();
+        Client c({.plug = [&owned](Hud& hud) { hud.workspace()->set_page_port(std::move(owned)); }});
+        c.enter_game();
+        RootWorkspace* ws = c.ws();
+        const auto page_at = [page] { return page->entries[page->at].get_int("corvanWorkspacePosition", -1); };
+        for (const char* id : {"journal", "quests", "fitting"}) {
+            QVERIFY(ws->screens.open(QString::fromLatin1(id)));
+            c.settle();
+        }
+        QVERIFY(ws->browser_history());
+        QCOMPARE(ws->screens.history_position(), 2);
+        QCOMPARE(page_at(), 2);
+
+        page->press(-1);
+        c.settle();
+        QVERIFY(c.shown("quests") && !c.shown("fitting"));
+        QCOMPARE(page_at(), 1);
+        page->press(1);
+        c.settle();
+        QVERIFY(c.shown("fitting"));
+        QCOMPARE(page_at(), 2);
+
+        click_at(&c.window, centre_in(ws->rail()->search_button(), &c.window));
+        c.settle();
+        QVERIFY(ws->search_popup()->isVisible());
+        page->press(-1);
+        c.settle();
+        QVERIFY(!ws->search_popup()->isVisible());
+        QVERIFY(c.shown("fitting"));
+        QCOMPARE(page_at(), 2);
+
+        click_at(&c.window, centre_in(ws->rail()->recents_button(), &c.window));
+        QTRY_VERIFY(ws->history_menu()->isVisible());
+        page->press(-1);
+        c.settle();
+        QVERIFY(!ws->history_menu()->isVisible());
+        QVERIFY(c.shown("fitting"));
+        QCOMPARE(page_at(), 2);
+
+        QVERIFY(ws->_pin_workspace(QStringLiteral("fitting"), QStringLiteral("market"), false));
+        c.settle();
+        QVERIFY(ws->_maximize_workspace(QStringLiteral("market")));
+        c.settle();
+        QVERIFY(c.shown("market") && !c.shown("fitting"));
+        const int before = ws->screens.history_position();
+        QCOMPARE(page_at(), before);
+        page->press(-1);
+        c.settle();
+        QVERIFY(c.shown("fitting") && c.shown("market"));
+        QVERIFY(ws->workspace_pair.maximized_id.isEmpty());
+        QCOMPARE(ws->screens.history_position(), before);
+        QCOMPARE(page_at(), before);
+
+        // Without the pair's maximize the press walks again.
+        page->press(-1);
+        c.settle();
+        QCOMPARE(ws->screens.history_position(), before - 1);
+        QCOMPARE(page_at(), before - 1);
     }
 };
 

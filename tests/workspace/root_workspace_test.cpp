@@ -5,6 +5,8 @@
 // the history.
 
 #include "engine/settings.h"
+#include "journal/help_panel.h"
+#include "kit/tip_label.h"
 #include "fleets/ship_strip.h"
 #include "kit/kit.h"
 #include "kit/tip_button.h"
@@ -224,6 +226,38 @@ private Q_SLOTS:
         QCOMPARE(ws->screens.mount_context("help").get_text("topic"), topic);
     }
 
+    // Help from the rail at its point: the help panel (no placeholder) opens on the topic of the
+    // screen in front, its Tutorial (a quest line stands in the scripted world) opens the quests
+    // screen, and Help again resumes on the topic it was left on.
+    void help_opens_from_the_rail()
+    {
+        Client c;
+        c.enter_game();
+        c.hud()->_refresh();  // the snapshot's spread
+        RootWorkspace* ws = c.ws();
+        QVERIFY(!c.window.findChild<QWidget*>("PlaceholderHelp"));
+        QVERIFY(ws->screens.open(QStringLiteral("fitting")));
+        c.settle();
+        TipButton* help = ws->rail()->item_button(QStringLiteral("help"));
+        QVERIFY(help && help->isVisible());
+        click_at(&c.window, centre_in(help, &c.window));
+        c.settle();
+        auto* panel = qobject_cast<HelpPanel*>(ws->panel_of("help"));
+        QVERIFY(panel && panel->isVisible());
+        QCOMPARE(panel->current_topic(), QString("fitting"));
+        QCOMPARE(panel->header()->text(), QString("Fitting"));
+        TipButton* tutorial = panel->tool_row()->isVisible() ? panel->tutorial_button(false) : panel->tutorial_button(true);
+        QVERIFY(tutorial->isEnabled());
+        click_at(&c.window, centre_in(tutorial, &c.window));
+        c.settle();
+        QVERIFY(c.shown("quests"));
+        QVERIFY(!panel->isVisible());
+        click_at(&c.window, centre_in(help, &c.window));
+        c.settle();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->current_topic(), QString("fitting"));
+    }
+
     void pair_park_and_restore()
     {
         Client c;
@@ -247,7 +281,7 @@ private Q_SLOTS:
         // restoring brings the pair back.
         QTest::mouseClick(ws->panel_of("market"), Qt::LeftButton, {}, QPoint(200, 300));
         QCOMPARE(ws->workspace_pair.focused_id, QString("market"));
-        QCOMPARE(c.window.findChild<QWidget*>("WorkspacePaneRing")->geometry(), ws->panel_of("market")->geometry());
+        QCOMPARE(c.window.findChild<QWidget*>("WorkspacePaneFocus")->geometry(), ws->panel_of("market")->geometry());
         QVERIFY(ws->_park_workspace());
         c.settle();
         QVERIFY(c.shown("fitting") && !c.shown("market"));
@@ -275,6 +309,67 @@ private Q_SLOTS:
         c.settle();
         QVERIFY(!ws->workspace_pair.has_pair());
         QVERIFY(c.shown("settings") && !c.shown("fitting") && !c.shown("market"));
+    }
+
+    // A pair pinned from the pair menu on a sheet too narrow for both least widths shows one
+    // pane with two tabs in the history bar; the tabs switch the pane, and the pair splits
+    // again (tabs gone, the divider and focus ring back) once the window widens.
+    void a_narrow_pair_falls_back_to_tabs()
+    {
+        Client c;
+        c.enter_game();
+        c.window.resize(1024, 720);
+        c.settle();
+        RootWorkspace* ws = c.ws();
+        QVERIFY(ws->screens.open(QStringLiteral("fitting")));
+        c.settle();
+        QVERIFY(Kit::layout()["sheet"].width() < 994);
+        QVERIFY(ws->pair_button()->isVisible());
+        click_at(&c.window, centre_in(ws->pair_button(), &c.window));
+        QMenu* menu = ws->pair_menu();
+        QTRY_VERIFY(menu->isVisible());
+        QAction* pin = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String("Pin Market on the right")) pin = a;
+        QVERIFY(pin);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(pin).center());
+        c.settle();
+        QVERIFY(ws->workspace_pair.has_pair());
+        QVERIFY(c.shown("market") && !c.shown("fitting"));
+        QVERIFY(!ws->divider()->isVisible());
+        QVERIFY(!c.window.findChild<QWidget*>("WorkspacePaneFocus")->isVisible());
+        TipButton* main_tab = ws->pair_tab(false);
+        TipButton* side_tab = ws->pair_tab(true);
+        QVERIFY(ws->pair_tabs()->isVisible() && main_tab->isVisible() && side_tab->isVisible());
+        QCOMPARE(main_tab->text(), QString("Fitting"));
+        QCOMPARE(side_tab->text(), QString("Market"));
+        QVERIFY(side_tab->isChecked() && !main_tab->isChecked());
+        // The market takes the whole sheet while it is the pane shown.
+        QCOMPARE(QRectF(ws->panel_of("market")->geometry()), Kit::layout()["sheet"]);
+
+        // Its own tab pressed again keeps the market in front and its tab pressed.
+        click_at(&c.window, centre_in(side_tab, &c.window));
+        c.settle();
+        QVERIFY(c.shown("market") && side_tab->isChecked());
+        click_at(&c.window, centre_in(main_tab, &c.window));
+        c.settle();
+        QCOMPARE(ws->workspace_pair.focused_id, QString("fitting"));
+        QVERIFY(c.shown("fitting") && !c.shown("market"));
+        QVERIFY(main_tab->isVisible() && main_tab->isChecked() && !side_tab->isChecked());
+        QVERIFY(ws->panel_of("fitting")->isAncestorOf(ws->pair_tabs()));
+
+        c.window.resize(1600, 900);
+        c.settle();
+        QVERIFY(c.shown("fitting") && c.shown("market"));
+        QVERIFY(!ws->pair_tabs()->isVisible());
+        QVERIFY(ws->divider()->isVisible());
+        QCOMPARE(c.window.findChild<QWidget*>("WorkspacePaneFocus")->geometry(), ws->panel_of("fitting")->geometry());
+
+        c.window.resize(1024, 720);
+        c.settle();
+        QVERIFY(c.shown("fitting") && !c.shown("market"));
+        QVERIFY(main_tab->isVisible() && main_tab->isChecked());
+        QVERIFY(!ws->divider()->isVisible());
     }
 
     void layouts_survive_a_restart()
@@ -420,7 +515,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("menu");
         QTest::newRow("recent") << "RecentScreens" << "WorkspaceHistoryMenu";
-        QTest::newRow("pair") << "WorkspacePair" << "PairMenu";
+        QTest::newRow("pair") << "WorkspacePairButton" << "WorkspacePairMenu";
         QTest::newRow("layouts") << "WorkspaceLayouts" << "LayoutMenu";
     }
     void drop_down_menus_stay_inside_the_view()

@@ -2,6 +2,7 @@
 // selects move the page and wait for their echo, the page's own Back asks for a position, a
 // foreign entry is ignored, and a go whose popstate never comes times out.
 
+#include "tests/workspace/memory_page.h"
 #include "workspace/workspace_browser_history.h"
 
 #include <QSignalSpy>
@@ -9,49 +10,6 @@
 
 using engine::Dict;
 using engine::Var;
-
-namespace {
-
-// A page session history: entries with their states and the current index. go() moves at once
-// and, unless told to lose it, answers with a popstate.
-class MemoryPage : public PageHistoryPort {
-public:
-    QList<Var> entries{Var("before"), Var()};  // an entry of the page before the client's own
-    int at = 1;
-    bool window = true;
-    bool lose_go = false;
-    QList<int> gone;
-    std::function<void(const Var&)> listener;
-
-    bool has_window() const override { return window; }
-    void replace_state(const Dict& state) override { entries[at] = Var(state); }
-    void push_state(const Dict& state) override
-    {
-        entries = entries.mid(0, at + 1);
-        entries.append(Var(state));
-        ++at;
-    }
-    void go(int delta) override
-    {
-        gone << delta;
-        at = std::clamp(at + delta, 0, int(entries.size()) - 1);
-        if (!lose_go) pop();
-    }
-    void listen(std::function<void(const Var&)> f) override { listener = std::move(f); }
-    void unlisten() override { listener = nullptr; }
-    // The player presses the page's back or forward.
-    void press(int delta)
-    {
-        at = std::clamp(at + delta, 0, int(entries.size()) - 1);
-        pop();
-    }
-    void pop()
-    {
-        if (listener) listener(entries[at]);
-    }
-};
-
-}  // namespace
 
 class WorkspaceBrowserHistoryTest : public QObject {
     Q_OBJECT

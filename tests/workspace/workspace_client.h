@@ -9,6 +9,7 @@
 #include "tests/main/hud/hud_scene.h"
 
 #include <QDateTime>
+#include <functional>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -30,6 +31,8 @@ struct WorkspaceClientOptions {
     std::optional<double> stamps_from;
     bool wall_clock = false;
     double test_now = 0.0;  // the kit's clock (0: the wall clock)
+    // Runs on the new HUD before the scene starts (such as handing the workspace a page).
+    std::function<void(Hud&)> plug;
 };
 
 class WorkspaceClient : private WorkspaceTestClock, public HudScene {
@@ -37,7 +40,7 @@ public:
     using Options = WorkspaceClientOptions;
 
     explicit WorkspaceClient(Options options = {})
-        : WorkspaceTestClock(options.test_now), HudScene(QSize(1600, 900), true, true), options_(options)
+        : WorkspaceTestClock(options.test_now), HudScene(QSize(1600, 900), true, true, options.plug), options_(options)
     {
     }
 

@@ -3,6 +3,8 @@
 // top bar's sync gate, the shell tick and idle frames.
 
 #include "tests/main/hud/hud_scene.h"
+
+#include "sound/sfx.h"
 #include "tests/support/click_at.h"
 
 #include "hud/fleet_corner.h"
@@ -137,10 +139,10 @@ private Q_SLOTS:
         HudScene s(size, true, true);
         const QStringList named{
             "EdgeGlow", "SheetScrim", "JournalPanel", "MarketWindow", "FittingPanel",
-            "PlaceholderHelp", "FleetsPanel", "PlaceholderCharter", "PlaceholderIndustry", "PlaceholderSettings",
+            "HelpPanel", "FleetsPanel", "PlaceholderCharter", "PlaceholderIndustry", "PlaceholderSettings",
             "AccountMenu", "PlaceholderMerchant", "SkillsPanel", "QuestPanel", "LootWindow",
             "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",
-            "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceHistory", "WorkspacePaneRing",
+            "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceHistory", "WorkspacePaneFocus",
             "WorkspaceDivider"};
         for (int pass = 0; pass < 2; ++pass) {
             const QStringList kids = child_names(s.hud()->shell().hud_layer);
@@ -185,17 +187,19 @@ private Q_SLOTS:
     // does not have is said, not dropped.
     void the_client_runs_the_panel_wiring()
     {
-        struct Sound : QObject, SoundSink {
-            QStringList heard;
-            void ui(const QString& kind) override { heard << kind; }
-            bool workspace_ui(const QString&) override { return true; }
-        };
         HudScene s(QSize(1280, 720), true, true);
         s.enter_game();
         Platform::set_headless_override(false);
         auto quiet = qScopeGuard([] { Platform::set_headless_override(std::nullopt); });
-        Sound sound;
-        engine::Groups::add(&sound, QStringLiteral("sfx"));
+        // The root's sound node, in the group the kit asks.
+        auto* sfx = qobject_cast<Sfx*>(engine::Groups::first(Sfx::GROUP));
+        QVERIFY(sfx && sfx->parent() == s.root());
+        auto clicking = [sfx] {
+            for (const SfxMix::Slot& slot : sfx->slots())
+                if (slot.busy && slot.cue == QLatin1String("ui_click")) return true;
+            return false;
+        };
+        QVERIFY(!clicking());
         Hud* hud = s.hud();
         CommandBar* bar = hud->fleets->bar();
         QVERIFY(bar);
@@ -210,7 +214,8 @@ private Q_SLOTS:
         s.settle(2);
         QStringList sent = s.fake->sent().mid(from);
         QVERIFY2(sent.size() == 1 && sent[0].contains(QStringLiteral("\"op\":\"order\"")), qPrintable(sent.join('|')));
-        QVERIFY(sound.heard.contains(QStringLiteral("press")));
+        // The press sound: the interface click at the press kind's trim.
+        QVERIFY(clicking());
         QWidget* wing = bar->wing_chip(QStringLiteral("2"));
         QVERIFY(wing && wing->isVisible());
         from = s.fake->sent().size();

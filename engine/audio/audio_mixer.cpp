@@ -1,0 +1,244 @@
+#include "engine/audio/audio_mixer.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+double lin(double db) { return std::pow(10.0, db / 20.0); }
+
+}  // namespace
+
+struct AudioMixer::Impl {
+    struct Voice {
+        ALuint source = 0;
+        double level_db = 0.0;
+        QString bus = QStringLiteral("Master");
+        bool started = false;
+    };
+
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    LPALCRENDERSAMPLESSOFT render = nullptr;
+    bool limiter = false;
+    QVector<Voice> voices;
+    QVector<ALuint> buffers;
+    QHash<ALuint, double> seconds;
+    quint64 epoch = ~quint64(0);
+
+    void current() const
+    {
+        if (context && alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+    }
+};
+
+AudioMixer::AudioMixer(int voices, AudioBuses* buses) : d(std::make_unique<Impl>()), buses_(buses ? buses : &AudioBuses::shared())
+{
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return;
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    if (!open) return;
+    d->device = open(nullptr);
+    if (!d->device) return;
+    d->render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(d->device, "alcRenderSamplesSOFT"));
+    const bool limiter = alcIsExtensionPresent(d->device, "ALC_SOFT_output_limiter");
+    QVector<ALCint> attrs{ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                          ALC_FREQUENCY, RATE, ALC_HRTF_SOFT, ALC_FALSE};
+    if (limiter) attrs << ALC_OUTPUT_LIMITER_SOFT << ALC_TRUE;
+    attrs << 0;
+    d->context = alcCreateContext(d->device, attrs.constData());
+    if (!d->context || !d->render) {
+        if (d->context) alcDestroyContext(d->context);
+        alcCloseDevice(d->device);
+        d->context = nullptr;
+        d->device = nullptr;
+        return;
+    }
+    if (limiter) {
+        ALCint on = 0;
+        alcGetIntegerv(d->device, ALC_OUTPUT_LIMITER_SOFT, 1, &on);
+        d->limiter = on == ALC_TRUE;
+    }
+    d->current();
+    // Levels and pans come from the buses alone: no distance model.
+    alDistanceModel(AL_NONE);
+    d->voices.resize(voices);
+    for (Impl::Voice& v : d->voices) {
+        alGenSources(1, &v.source);
+        alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSourcef(v.source, AL_MAX_GAIN, 64.0f);
+        alSource3f(v.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    }
+}
+
+AudioMixer::~AudioMixer()
+{
+    if (!d->context) return;
+    d->current();
+    for (Impl::Voice& v : d->voices) {
+        alSourceStop(v.source);
+        alSourcei(v.source, AL_BUFFER, 0);
+        alDeleteSources(1, &v.source);
+    }
+    if (!d->buffers.isEmpty()) alDeleteBuffers(ALsizei(d->buffers.size()), d->buffers.constData());
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(d->context);
+    alcCloseDevice(d->device);
+}
+
+bool AudioMixer::ok() const { return d->context != nullptr; }
+bool AudioMixer::limited() const { return d->limiter; }
+int AudioMixer::voices() const { return int(d->voices.size()); }
+
+unsigned AudioMixer::buffer(const SoundClip& clip)
+{
+    if (!ok() || !clip.ok()) return 0;
+    d->current();
+    ALuint b = 0;
+    alGenBuffers(1, &b);
+    const ALenum format = clip.channels == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32;
+    alGetError();
+    alBufferData(b, format, clip.samples.constData(), ALsizei(clip.samples.size() * sizeof(float)), clip.rate);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &b);
+        return 0;
+    }
+    d->buffers.append(b);
+    d->seconds.insert(b, clip.seconds());
+    return b;
+}
+
+bool AudioMixer::set_loop_points(unsigned buffer, int start, int end)
+{
+    if (!ok() || !buffer || start < 0 || end <= start) return false;
+    d->current();
+    alGetError();
+    const ALint points[2] = {start, end};
+    alBufferiv(buffer, AL_LOOP_POINTS_SOFT, points);
+    return alGetError() == AL_NO_ERROR;
+}
+
+double AudioMixer::buffer_seconds(unsigned buffer) const { return d->seconds.value(buffer, 0.0); }
+
+void AudioMixer::prepare(int voice, unsigned buffer, const Start& how)
+{
+    if (!ok() || voice < 0 || voice >= voices() || !buffer) return;
+    d->current();
+    Impl::Voice& v = d->voices[voice];
+    alSourceStop(v.source);
+    alSourcei(v.source, AL_BUFFER, ALint(buffer));
+    alSourcef(v.source, AL_PITCH, float(std::clamp(how.pitch, 0.05, 8.0)));
+    alSourcei(v.source, AL_LOOPING, how.loop ? AL_TRUE : AL_FALSE);
+    v.level_db = how.level_db;
+    v.bus = how.bus;
+    // A pan of p sits at an angle of p x 90 degrees from the front.
+    const double a = buses_->pan(v.bus) * PI / 2.0;
+    alSource3f(v.source, AL_POSITION, float(std::sin(a)), 0.0f, float(-std::cos(a)));
+    alSourcef(v.source, AL_GAIN, float(lin(v.level_db) * buses_->gain(v.bus)));
+    v.started = false;
+}
+
+void AudioMixer::start(int voice, unsigned buffer, const Start& how)
+{
+    prepare(voice, buffer, how);
+    start_together({voice});
+}
+
+void AudioMixer::start_together(const QList<int>& list)
+{
+    if (!ok()) return;
+    d->current();
+    QVector<ALuint> sources;
+    for (int voice : list) {
+        if (voice < 0 || voice >= voices()) continue;
+        sources << d->voices[voice].source;
+        d->voices[voice].started = true;
+    }
+    if (!sources.isEmpty()) alSourcePlayv(ALsizei(sources.size()), sources.constData());
+}
+
+void AudioMixer::stop(int voice)
+{
+    if (!ok() || voice < 0 || voice >= voices()) return;
+    d->current();
+    alSourceStop(d->voices[voice].source);
+    d->voices[voice].started = false;
+}
+
+bool AudioMixer::playing(int voice) const
+{
+    if (!ok() || voice < 0 || voice >= voices()) return false;
+    d->current();
+    ALint state = AL_STOPPED;
+    alGetSourcei(d->voices[voice].source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+void AudioMixer::set_level(int voice, double level_db)
+{
+    if (!ok() || voice < 0 || voice >= voices()) return;
+    d->current();
+    Impl::Voice& v = d->voices[voice];
+    v.level_db = level_db;
+    alSourcef(v.source, AL_GAIN, float(lin(v.level_db) * buses_->gain(v.bus)));
+}
+
+double AudioMixer::level(int voice) const
+{
+    return voice >= 0 && voice < voices() ? d->voices[voice].level_db : 0.0;
+}
+
+QString AudioMixer::bus(int voice) const
+{
+    return voice >= 0 && voice < voices() ? d->voices[voice].bus : QString();
+}
+
+void AudioMixer::render(float* out, int frames)
+{
+    if (frames <= 0) return;
+    if (!ok()) {
+        std::fill(out, out + qsizetype(frames) * CHANNELS, 0.0f);
+        return;
+    }
+    d->current();
+    if (d->epoch != buses_->epoch()) {
+        d->epoch = buses_->epoch();
+        for (Impl::Voice& v : d->voices) alSourcef(v.source, AL_GAIN, float(lin(v.level_db) * buses_->gain(v.bus)));
+    }
+    d->render(d->device, out, frames);
+    // The limiter holds the mix under full scale; the ceiling sits below it.
+    const float ceiling = float(lin(buses_->ceiling_db));
+    const qsizetype n = qsizetype(frames) * CHANNELS;
+    for (qsizetype i = 0; i < n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f) * ceiling;
+}
+
+QVector<float> AudioMixer::render(int frames)
+{
+    QVector<float> out(qsizetype(std::max(frames, 0)) * CHANNELS);
+    render(out.data(), frames);
+    return out;
+}
+
+QList<int> AudioMixer::take_finished()
+{
+    QList<int> out;
+    if (!ok()) return out;
+    for (int i = 0; i < voices(); ++i) {
+        if (d->voices[i].started && !playing(i)) {
+            d->voices[i].started = false;
+            out << i;
+        }
+    }
+    return out;
+}
+
+}  // namespace engine

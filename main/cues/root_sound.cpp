@@ -1,0 +1,37 @@
+#include "main/cues/root_sound.h"
+
+#include "kit/kit.h"
+#include "main/core/root_core.h"
+#include "sound/sfx.h"
+
+#include <QGuiApplication>
+
+RootSound::~RootSound()
+{
+    if (focus_) QObject::disconnect(focus_);
+}
+
+void RootSound::create_sfx(RootCore& root)
+{
+    if (sfx_) return;
+    auto* node = new Sfx(Sfx::Options{}, &root);
+    node->setObjectName(QStringLiteral("sfx"));
+    sfx_ = node;
+    node->enter();
+    // Not while the interface is quiet (no display, self-check and screenshot runs).
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QPointer<Sfx> s(node);
+        focus_ = QObject::connect(app, &QGuiApplication::applicationStateChanged, node, [s](Qt::ApplicationState st) {
+            if (s && !Kit::quiet_ui()) s->focus_changed(st == Qt::ApplicationActive);
+        });
+    }
+}
+
+bool RootSound::has_sfx() const { return sfx_ != nullptr; }
+
+Sfx* RootSound::sfx() const { return qobject_cast<Sfx*>(sfx_.data()); }
+
+void RootSound::play(const QString& name, double pitch, double trim_db, QPointF place)
+{
+    if (Sfx* s = sfx()) s->play(name, pitch, trim_db, SfxMix::Place{place.x(), place.y()});
+}

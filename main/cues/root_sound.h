@@ -1,0 +1,28 @@
+#pragma once
+// The root node's sound: it makes the sound node at start-up (after the camera, before the
+// panels), holds it, plays cues on it and tells it when the window loses or gains focus.
+
+#include "main/core/root_hooks.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+class Sfx;
+
+class RootSound : public SoundHooks {
+public:
+    RootSound() = default;
+    ~RootSound() override;
+
+    void create_sfx(RootCore& root) override;
+    bool has_sfx() const override;
+    void play(const QString& name, double pitch = 1.0, double trim_db = 0.0, QPointF place = {-1.0, -1.0}) override;
+    // Silent until the radio exists.
+    void say(const QString& name) override {}
+
+    Sfx* sfx() const;
+
+private:
+    QPointer<QObject> sfx_;
+    QMetaObject::Connection focus_;
+};
