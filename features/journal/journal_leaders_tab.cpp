@@ -110,7 +110,8 @@ QWidget* JournalLeadersTab::board_row(QWidget* list, bool phone, qint64 rank, co
     name->setToolTip(who);
     ink(name, mine ? QColor(Pal::SEA) : rank == 1 ? QColor(Pal::PEARL) : QColor(Pal::INK_200));
     box->addWidget(name, 1, Qt::AlignVCenter);
-    TipLabel* v = Codex::figure(row, JournalText::grouped(value), mine ? QColor(Pal::SEA) : rank == 1 ? QColor(Pal::PEARL) : QColor(Pal::INK_300),
+    // A charter's own line on a pinnacle board has a rank and no count (value -1): no figure.
+    TipLabel* v = Codex::figure(row, value < 0 ? QString() : JournalText::grouped(value), mine ? QColor(Pal::SEA) : rank == 1 ? QColor(Pal::PEARL) : QColor(Pal::INK_300),
                                 value_w);
     v->setObjectName(QStringLiteral("Value"));
     return row;
@@ -202,7 +203,7 @@ void JournalLeadersTab::charter_board(QWidget* card, bool phone, const Array& ro
         marked = marked || mine;
         board_row(list, phone, i + 1, shown, r.get_int(titans ? QStringLiteral("kills") : QStringLiteral("built")), mine, 0);
     }
-    if (!charter.isEmpty() && !marked && rank > 0) board_row(list, phone, rank, charter, 0, true, 0)->setObjectName(QStringLiteral("OwnLine"));
+    if (!charter.isEmpty() && !marked && rank > 0) board_row(list, phone, rank, charter, -1, true, 0)->setObjectName(QStringLiteral("OwnLine"));
 }
 
 void JournalLeadersTab::paint(JournalPanel& p)
