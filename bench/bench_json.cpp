@@ -375,6 +375,12 @@ const Target TARGETS[] = {
     {"floor_ms", "the floor: as many plain labels laid out", 0.0, true, " ms"},
     {"search_p95_ms", "workspace search keystroke over 1,000 books, p95", 8.0, true, " ms"},
     {"search_floor_p95_ms", "the floor: prefix-matching the same labels, p95", 0.0, true, " ms"},
+    {"frame_floor_ms", "the floor: filling and copying one 1920x1080 frame", 0.0, true, " ms"},
+    {"chart_paint_vs_frame", "market chart paint, 365 days, over the frame floor", 0.0, true},
+    {"scrub_day_vs_frame", "market chart scrub, one day's move and paint, over it", 0.0, true},
+    {"allocs_per_paint_365", "allocations per scrub paint, 365 days", 0.0, true, ""},
+    {"allocs_per_paint_30", "allocations per scrub paint, 30 days", 0.0, true, ""},
+    {"mine_paint_vs_frame", "My orders paint, 100 orders, over the frame floor", 0.0, true},
 };
 
 // The bound of a whole path over its bare parse, by benchmark.

@@ -91,10 +91,11 @@ void CallRow::update_from(const Var& calls, const Var& my_rights, const QString&
     rights_ = my_rights.is_dict() ? my_rights.dict() : Dict();
     lock_ = my_lock;
     const Dict block = calls.is_dict() ? calls.dict() : Dict();
-    if (block.empty()) {
-        stamp_.clear();
+    has_calls_ = !block.empty();
+    if (block.empty() || held_) {
+        if (block.empty()) stamp_.clear();
         if (isVisibleTo(parentWidget())) hide();
-        return;
+        if (block.empty()) return;
     }
     if (follow_->isChecked() != block.get_bool(QStringLiteral("follow"))) {
         const bool was = follow_->blockSignals(true);
@@ -104,7 +105,7 @@ void CallRow::update_from(const Var& calls, const Var& my_rights, const QString&
     set_flat(Kit::phone());
     const Array rows = block.get_array(QStringLiteral("rows"));
     const QString stamp = engine::json::write_text(Var(rows)) + (flat_ ? QStringLiteral("|flat") : QStringLiteral("|column"));
-    if (!isVisibleTo(parentWidget())) show();
+    if (!held_ && !isVisibleTo(parentWidget())) show();
     if (stamp == stamp_) return;
     stamp_ = stamp;
     for (TipButton* b : std::as_const(lines_)) {
@@ -157,6 +158,14 @@ void CallRow::_arrange()
     box_->setSpacing(flat_ ? 6 : 2);
     list_box_->setDirection(flat_ ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     list_box_->setSpacing(flat_ ? 6 : 2);
+}
+
+void CallRow::set_held(bool on)
+{
+    if (on == held_) return;
+    held_ = on;
+    if (on && isVisibleTo(parentWidget())) hide();
+    else if (!on && has_calls_ && !isVisibleTo(parentWidget())) show();
 }
 
 void CallRow::set_side(bool on)

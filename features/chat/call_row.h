@@ -22,6 +22,10 @@ public:
     void update_from(const engine::Var& calls, const engine::Var& my_rights, const QString& my_lock);
     void set_flat(bool on);
     void set_side(bool on);
+    // While held the row stays hidden (the HUD has no room for it); let go, it shows its calls
+    // again.
+    void set_held(bool on);
+    bool held() const { return held_; }
     bool flat() const { return flat_; }
     bool side() const { return side_; }
     // The least width while the lines show their compact texts.
@@ -51,6 +55,8 @@ private:
     QString stamp_;
     bool flat_ = false;
     bool side_ = false;
+    bool held_ = false;
+    bool has_calls_ = false;
     engine::Array shown_;
     QBoxLayout* box_ = nullptr;
     QWidget* head_ = nullptr;

@@ -390,11 +390,20 @@ std::pair<float, float> ShipView3D::rest_pose() const
             REST_PITCH + DRIFT_PITCH * std::sin(2 * PI * t / (DRIFT_PERIOD * 1.6f))};
 }
 
-bool ShipView3D::moving() const { return hull_ && (dragging_ || !Kit::_still_ui() || holo_->scan() < 1); }
+bool ShipView3D::moving() const { return hull_ && (dragging_ || easing_ || turntable || holo_->scan() < 1); }
+
+float ShipView3D::pose_px(float yaw, float pitch) const
+{
+    const float d = (camera_.position - camera_.target).length();
+    if (d <= 0 || height() < 1) return 1e9f;
+    const float per_unit = float(height()) / (2 * std::tan(FOV / 2 * PI / 180)) / d;
+    return per_unit * radius_ * (std::abs(wrap(yaw - yaw_)) + std::abs(pitch - pitch_));
+}
 
 void ShipView3D::update_mode()
 {
-    if (hull_ && moving()) {
+    always_ = hull_ && moving();
+    if (always_) {
         renderer_->set_mode(engine::FacetRenderer::Always);
     } else {
         renderer_->set_mode(engine::FacetRenderer::Once);
@@ -433,7 +442,7 @@ void ShipView3D::advance(double dt)
             yaw_ = ry;
             pitch_ = rp;
             reframe();
-        } else {
+        } else if (always_) {
             update_mode();
         }
         return;
@@ -446,12 +455,17 @@ void ShipView3D::advance(double dt)
         yaw_ = wrap(yaw_ + step * dy);
         pitch_ += step * (rp - pitch_);
         if (std::abs(wrap(ry - yaw_)) < 0.002f && std::abs(rp - pitch_) < 0.002f) easing_ = false;
-    } else {
-        yaw_ = ry;
-        pitch_ = rp;
+        reframe();
+        return;
     }
+    // The drift is slow: a new picture only once the hull's rim would have moved a visible step.
+    if (pose_px(ry, rp) < DRIFT_STEP_PX) {
+        if (always_) update_mode();
+        return;
+    }
+    yaw_ = ry;
+    pitch_ = rp;
     reframe();
-    renderer_->set_mode(engine::FacetRenderer::Always);
 }
 
 bool ShipView3D::shown_in_tree() const { return isVisible() && window() && window()->isVisible(); }
@@ -495,7 +509,9 @@ void ShipView3D::showEvent(QShowEvent* e)
         s->show();
     }
     set_running(true);
+    // A hold covers the one show after a reparent.
     if (!hold_scan_on_reparent) holo_->start_scan();
+    hold_scan_on_reparent = false;
     resize_target();
     QMetaObject::invokeMethod(this, [this] { update_mode(); }, Qt::QueuedConnection);
 }

@@ -67,6 +67,8 @@ public:
     static constexpr float REST_PITCH = 0.06f;
     static constexpr float DRIFT_YAW = 0.07f, DRIFT_PITCH = 0.025f, DRIFT_PERIOD = 11.0f;
     static constexpr float EASE = 7.0f;
+    // At rest the drift draws a new picture when the hull's rim has moved this far (pixels).
+    static constexpr float DRIFT_STEP_PX = 0.5f;
     static constexpr float DRAG_YAW = 0.012f, DRAG_PITCH = 0.008f;
     static constexpr float PITCH_MIN = -0.2f, PITCH_MAX = 1.15f;
     static constexpr float FOV = 30.0f;
@@ -150,6 +152,8 @@ private:
     void resize_target();
     std::pair<float, float> rest_pose() const;
     bool moving() const;
+    // How far (pixels, an upper bound at the hull's rim) the picture moves from the shown pose to this one.
+    float pose_px(float yaw, float pitch) const;
     void set_running(bool on);
     bool shown_in_tree() const;
 
@@ -164,7 +168,7 @@ private:
     float radius_ = 1;
     std::vector<QVector3D> corners_;
     float yaw_ = REST_YAW, pitch_ = REST_PITCH;
-    bool dragging_ = false, easing_ = false;
+    bool dragging_ = false, easing_ = false, always_ = false;
     double drift_ = 0;
     QPointF focus_{-1, -1};
     QPoint last_;

@@ -201,6 +201,7 @@ bool ShipInspect::open(const QString& id, bool own, const Dict& snap)
     row_ = row;
     gone_ = false;
     stamp_.clear();
+    if (stage_) stage_->key.clear();
     show();
     raise();
     refresh(snap);
@@ -232,7 +233,15 @@ QString ShipInspect::_stamp() const
     const InspectWords::Scene sc = scene ? scene() : InspectWords::Scene();
     return engine::json::write_text(Var(Array{Var(lean), Var(gone_), Var(width() >= SPLIT_MIN), Var(Kit::phone()),
                                               Var(snap_.value(QStringLiteral("layer")).to_text()), Var(_active()),
-                                              Var(sc.view_wing), Var(Pal::new_look())}));
+                                              Var(sc.view_wing), Var(_projection_key())}));
+}
+
+QString ShipInspect::_projection_key() const
+{
+    // The 3D switch's epoch belongs to it: switching 3D ships on or off makes a fresh projection.
+    return engine::json::write_text(Var(Array{Var(id_), Var(row_.get_text(QStringLiteral("faction"))),
+                                              Var(row_.get_int(QStringLiteral("class_id"))), Var(Pal::new_look()),
+                                              Var(ShipView3D::epoch())}));
 }
 
 void ShipInspect::refresh(const Dict& snap)
@@ -342,6 +351,14 @@ void ShipInspect::_build()
         w->setParent(nullptr);
         w->deleteLater();
     };
+    // A 3D projection made for the same identity outlives the rebuild, without a second scan.
+    const QString key = _projection_key();
+    QPointer<InspectStage> kept;
+    if (stage_ && stage_->view_3d() && !Kit::phone() && stage_->key == key) {
+        stage_->view_3d()->hold_scan_on_reparent = true;
+        stage_->setParent(nullptr);
+        kept = stage_;
+    }
     while (QLayoutItem* item = content_lay_->takeAt(0)) {
         drop(item->widget());
         delete item;
@@ -358,7 +375,8 @@ void ShipInspect::_build()
     group_->setToolTip(group);
     group_->setVisible(!group.isEmpty());
     // The picture.
-    auto* stage = new InspectStage();
+    InspectStage* stage = kept ? kept.data() : new InspectStage();
+    stage->key = key;
     stage->set_picture(words.picture, words.police);
     if (own_ && !phone_) stage->set_ship(row_);
     stage_ = stage;

@@ -37,6 +37,8 @@ public:
     // The 3D switch's epoch the projection was made for.
     int view_epoch() const { return epoch_; }
     QImage picture() const { return picture_; }
+    // The identity the 3D projection was made for (ShipInspect's projection key).
+    QString key;
     // Where a picture of that size stands in an area.
     static QRectF picture_rect(const QSizeF& area, const QSizeF& image);
 
@@ -108,6 +110,7 @@ protected:
 
 private:
     QString _stamp() const;
+    QString _projection_key() const;
     bool _active() const;
     void _build();
     void _stage_words(QVBoxLayout* into, const InspectWords& words);

@@ -7,6 +7,7 @@
 #include "fleets/tile_paint.h"
 #include "art/art.h"
 #include "kit/kit.h"
+#include "kit/painted_text.h"
 #include "kit/palette.h"
 #include "kit/tip_button.h"
 #include "map/hex_grid.h"
@@ -61,20 +62,36 @@ void surface(QPainter& p, const QRectF& r, const QColor& top, const QColor& low,
     }
 }
 
+// Painting on the tile itself, the text is noted for the screen checks: the room it was given
+// and the width of what shows (names cut to their room by design are not faults; a text past
+// its room or its tile is).
+void note(QPainter& p, const QFont& f, const QString& shown, const QRectF& room)
+{
+    QPaintDevice* d = p.device();
+    if (!d || d->devType() != QInternal::Widget || shown.isEmpty()) return;
+    const QString key = QStringLiteral("%1,%2").arg(qRound(room.x())).arg(qRound(room.y()));
+    PaintedText::note(static_cast<QWidget*>(d), key, shown, room, QFontMetricsF(f).horizontalAdvance(shown));
+}
+
 void text_at(QPainter& p, const QFont& f, const QColor& c, double x, double centre_y, const QString& t, double width = -1)
 {
     p.setFont(f);
     p.setPen(c);
     const QString shown = width >= 0 ? ShipTile::fit(f, t, width) : t;
     p.drawText(QPointF(x, TilePaint::baseline(f, centre_y)), shown);
+    const QFontMetricsF fm(f);
+    const double room_w = width >= 0 ? width : fm.horizontalAdvance(shown);
+    note(p, f, shown, QRectF(x, centre_y - fm.height() / 2.0, room_w, fm.height()));
 }
 
 void text_right(QPainter& p, const QFont& f, const QColor& c, double right, double centre_y, const QString& t)
 {
     p.setFont(f);
     p.setPen(c);
-    const double w = QFontMetricsF(f).horizontalAdvance(t);
+    const QFontMetricsF fm(f);
+    const double w = fm.horizontalAdvance(t);
     p.drawText(QPointF(right - w, TilePaint::baseline(f, centre_y)), t);
+    note(p, f, t, QRectF(right - w, centre_y - fm.height() / 2.0, w, fm.height()));
 }
 
 void seg_bar(QPainter& p, const QRectF& r, double ratio, const QColor& tone)

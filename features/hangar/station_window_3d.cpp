@@ -216,6 +216,7 @@ void StationWindow3D::clear()
     traffic_.clear();
     rocks_.clear();
     time_ = 0;
+    drawn_ = 0;
 }
 
 void StationWindow3D::request_scenes()
@@ -470,10 +471,10 @@ void StationWindow3D::animate(double t)
     const QVector3D right = QVector3D::crossProduct(fwd, QVector3D(0, 1, 0)).normalized();
     const QVector3D up = QVector3D::crossProduct(right, fwd);
     for (Traffic& s : traffic_) {
-        const double phase = std::fmod(t + 19.0 * s.index + 16.0, 90.0);
-        s.visible = phase < 34.0;
+        const double phase = traffic_phase(s.index, t);
+        s.visible = phase < TRAFFIC_CROSS_S;
         s.node->visible = s.visible;
-        double across = (phase / 34.0 - 0.5) * 1.4 * s.distance_m;
+        double across = (phase / TRAFFIC_CROSS_S - 0.5) * TRAFFIC_SWEEP * s.distance_m;
         if (s.index == 1) across = -across;
         const QVector3D pos = camera_.position + fwd * float(s.distance_m) + right * float(across) +
                               up * float(s.distance_m * (0.04 + 0.025 * s.index));
@@ -489,7 +490,7 @@ void StationWindow3D::animate(double t)
                               up * float(r.distance_m * (0.1 + 0.045 * r.index));
         QMatrix4x4 m = translate(pos);
         m.rotate(float(0.1 * 180 / PI), 1, 0, 0);
-        m.rotate(float((r.index + 0.008 * t) * 180 / PI), 0, 1, 0);
+        m.rotate(float((r.index + ROCK_SPIN * t) * 180 / PI), 0, 1, 0);
         m.rotate(float(0.2 * 180 / PI), 0, 0, 1);
         r.node->local = m;
     }
@@ -540,6 +541,7 @@ void StationWindow3D::update_motion()
                 }
             }
             animate(Kit::_still_ui() ? 0.0 : time_);
+            drawn_ = time_;
             renderer_->set_mode(engine::FacetRenderer::Once);
             renderer_->request_picture();
             ++pictures_;
@@ -559,12 +561,36 @@ void StationWindow3D::advance(double dt)
     time_ += dt;
     clock_ += dt;
     const double step = quality() == QLatin1String("high") ? 1.0 / 60.0 : 1.0 / 30.0;
-    if (clock_ >= step) {
-        clock_ = 0;
-        animate(time_);
-        if (renderer_) renderer_->request_picture();
-        ++pictures_;
-    }
+    if (clock_ < step) return;
+    // Everything in the window moves slowly: a new picture once something would have moved a
+    // visible step, or a passing ship comes or goes.
+    if (motion_px(time_ - drawn_) < STEP_PX && traffic_shown(time_) == traffic_shown(drawn_)) return;
+    clock_ = 0;
+    drawn_ = time_;
+    animate(time_);
+    if (renderer_) renderer_->request_picture();
+    ++pictures_;
+}
+
+double StationWindow3D::traffic_phase(int index, double t) { return std::fmod(t + 19.0 * index + 16.0, 90.0); }
+
+int StationWindow3D::traffic_shown(double t) const
+{
+    int bits = 0;
+    for (const Traffic& s : traffic_)
+        if (traffic_phase(s.index, t) < TRAFFIC_CROSS_S) bits |= 1 << s.index;
+    return bits;
+}
+
+double StationWindow3D::motion_px(double elapsed) const
+{
+    // Screen pixels per radian across the view's middle.
+    const double k = std::max(1, height()) / (2 * std::tan(VIEW_FOV / 2 * PI / 180));
+    double rate = 0;  // radians a second, the fastest thing in view
+    if (traffic_shown(drawn_)) rate = TRAFFIC_SWEEP / TRAFFIC_CROSS_S;
+    for (const Rock& r : rocks_)
+        rate = std::max(rate, ((1.5 + 0.3 * r.index) + ROCK_SPIN * ROCK_SPAN_M / 2) / r.distance_m);
+    return k * rate * std::abs(elapsed);
 }
 
 void StationWindow3D::showEvent(QShowEvent* e)

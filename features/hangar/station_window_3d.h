@@ -28,6 +28,10 @@ public:
     static constexpr double VIEW_FOV = 38, VIEW_FILL = 0.78, VIEW_ELEVATION = 0.22;
     static constexpr double TRAFFIC_M[3] = {180, 800, 2200};
     static constexpr double ROCK_M[3] = {3600, 4800, 6000};
+    // A passing ship crosses TRAFFIC_SWEEP times its distance in TRAFFIC_CROSS_S seconds; rocks turn at ROCK_SPIN rad/s.
+    static constexpr double TRAFFIC_CROSS_S = 34, TRAFFIC_SWEEP = 1.4, ROCK_SPIN = 0.008;
+    // While live, a new picture once the fastest thing in view has moved this far (screen pixels).
+    static constexpr double STEP_PX = 0.5;
 
     static QString quality();
     static void set_quality(const QString& value);
@@ -86,6 +90,11 @@ private:
     void stage_three();
     void frame();
     void update_motion();
+    static double traffic_phase(int index, double t);
+    // Which passing ships show at time t (a bit per ship).
+    int traffic_shown(double t) const;
+    // An upper bound of how far (screen pixels) anything in view moves in that many seconds.
+    double motion_px(double elapsed) const;
     void resize_target();
     bool visible_in_tree() const;
     engine::FacetSceneRef prepared(const QString& path) const;
@@ -111,7 +120,7 @@ private:
         double distance_m;
     };
     std::vector<Rock> rocks_;
-    double time_ = 0, clock_ = 0;
+    double time_ = 0, clock_ = 0, drawn_ = 0;
     double metres_per_unit_ = 1;
     engine::FacetBox bounds_m_;
     QSet<QString> loading_;

@@ -78,7 +78,41 @@ TitanPanel::TitanPanel(QWidget* parent) : QWidget(parent)
     col->addWidget(text_row(Pal::LABEL_PX));
     col->addWidget(text_row(Pal::LABEL_PX));
     rows_[0]->setObjectName(QStringLiteral("TitanTitle"));
+    // The compact form's joined lines (not rows of their own: lines_now() keeps the seven).
+    auto joined = [&](const char* name, int after) {
+        TipLabel* l = Kit::label(QString(), Pal::LABEL_PX, box_);
+        l->setTextFormat(Qt::PlainText);
+        l->setProperty("phone_keep", true);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->setObjectName(QString::fromLatin1(name));
+        col->insertWidget(col->indexOf(after < 0 ? rows_.last() : rows_[after]) + (after < 0 ? 1 : 0), l);
+        l->hide();
+        return l;
+    };
+    counts_ = joined("TitanCounts", 3);
+    times_ = joined("TitanTimes", -1);
     hide();
+}
+
+void TitanPanel::set_compact(bool on)
+{
+    if (compact_ == on) return;
+    compact_ = on;
+    // The ring's count row stands between the meters in the full form; the compact form's
+    // joined line stands where the hull's count row is.
+    for (int i : {2, 3, 5, 6}) rows_[i]->setVisible(!on);
+    counts_->setVisible(on);
+    times_->setVisible(on);
+    for (QWidget* bar : {ring_bar_, hull_bar_})
+        if (QWidget* m = bar->findChild<QWidget*>(QStringLiteral("Meter"))) {
+            if (on) m->setFixedHeight(COMPACT_METER_H);
+            else {
+                m->setMinimumHeight(10);
+                m->setMaximumHeight(QWIDGETSIZE_MAX);
+            }
+        }
+    col_->setSpacing(on ? 2 : 4);
+    col_->setContentsMargins(on ? QMargins(10, 5, 10, 5) : QMargins(10, 8, 10, 8));
 }
 
 std::shared_ptr<SurfaceBox> TitanPanel::panel_box() { return Kit::hud_box(); }
@@ -135,12 +169,11 @@ void TitanPanel::sync(const Dict& snap, double now)
     put(rows_[5], t[5], dim);
     const double closes = left_of(titan, QStringLiteral("closes_at"), now);
     put(rows_[6], t[6], closes > 0.0 && closes < CLOSING_WARN_S ? QColor(Pal::WARN) : dim);
-    // On a phone the rows close up: the command bar's tap-sized chips stand higher there.
-    const bool phone = Kit::phone_sizes();
-    if (col_->spacing() != (phone ? 2 : 4)) {
-        col_->setSpacing(phone ? 2 : 4);
-        col_->setContentsMargins(phone ? QMargins(10, 5, 10, 5) : QMargins(10, 8, 10, 8));
-    }
+    // A phone's view has no room for the full form beside the calls, the spool and the prompt.
+    set_compact(Kit::phone_sizes());
+    const QString dot = QStringLiteral("  \u00b7  ");
+    put(counts_, t[2] + dot + t[3], plain);
+    put(times_, t[5] + dot + t[6], closes > 0.0 && closes < CLOSING_WARN_S ? QColor(Pal::WARN) : dim);
     if (isHidden()) show();
     adjustSize();
 }

@@ -2,7 +2,9 @@
 // The Titan fight panel "TitanPanel": while the snapshot carries a titan block, whose Titan it
 // is, the aegis, the ring and hull meters, the doomsday charge, the next hangar wave and when
 // the pocket closes. Read-only; the texts ignore the pointer and only the meters show tips.
-// The clocks move only when sync() runs again.
+// The clocks move only when sync() runs again. On a phone the panel takes its compact form: thin
+// meters one under the other, the ring and hull counts on one line below them, the hangar wave
+// and the pocket's close on one line.
 
 #include "engine/var.h"
 
@@ -22,6 +24,7 @@ public:
     static constexpr int MIN_W = 340;
     static constexpr int METER_W = 320;
     static constexpr double CLOSING_WARN_S = 60.0;
+    static constexpr int COMPACT_METER_H = 8;
 
     explicit TitanPanel(QWidget* parent = nullptr);
 
@@ -40,6 +43,7 @@ public:
     TipLabel* row(int index) const { return rows_.value(index); }
     QWidget* ring_meter() const { return ring_bar_; }
     QWidget* hull_meter() const { return hull_bar_; }
+    bool compact() const { return compact_; }
 
 private:
     KitPanel* box_ = nullptr;
@@ -47,4 +51,9 @@ private:
     QList<TipLabel*> rows_;  // title, aegis, ring, hull, doomsday, wave, pocket
     QWidget* ring_bar_ = nullptr;
     QWidget* hull_bar_ = nullptr;
+    TipLabel* counts_ = nullptr;  // compact form: ring and hull
+    TipLabel* times_ = nullptr;   // compact form: wave and pocket
+    bool compact_ = false;
+
+    void set_compact(bool on);
 };

@@ -54,9 +54,11 @@ void JournalCombatTab::paint(JournalPanel& p)
         return;
     }
     for (const QList<Dict>& fight : fights(rows)) {
-        Codex::head(QStringLiteral("Fight ending %1 UTC").arg(JournalText::time_of_day(fight.first().get_float(QStringLiteral("t")))), p.body(),
-                    QString(), Pal::INK_200)
-            ->setObjectName(QStringLiteral("Fight"));
+        QWidget* head = Codex::head(QStringLiteral("Fight ending %1 UTC").arg(JournalText::time_of_day(fight.first().get_float(QStringLiteral("t")))),
+                                    p.body(), QString(), Pal::INK_200);
+        head->setObjectName(QStringLiteral("Fight"));
+        // A long list does not squeeze the head below its text.
+        head->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         QWidget* list = Codex::rows(p.body());
         for (const Dict& r : fight) {
             const bool in = r.get_text(QStringLiteral("dir")) == QLatin1String("in");

@@ -170,6 +170,12 @@ QString FacetQuick::renderer_kind() { return Platform::renderer_kind(); }
 
 QString FacetQuick::shader_file(const QString& name) { return engine::content_path(name); }
 
+namespace {
+int made_count = 0;
+}
+
+int FacetQuick::surfaces_made() { return made_count; }
+
 FacetQuick::FacetQuick() = default;
 
 FacetQuick::~FacetQuick() { release_surface(); }
@@ -213,6 +219,7 @@ QWidget* FacetQuick::surface(QWidget* parent)
     }
     item->setParentItem(window_->contentItem());
     root_ = item;
+    ++made_count;
     widget_ = new FacetPicture(parent, this);
     widget_->setObjectName(QStringLiteral("FacetSurface"));
     build();

@@ -28,6 +28,9 @@ public:
     // The file of a shipped custom shader (features/facet/holo.frag and the like).
     static QString shader_file(const QString& name);
 
+    // How many surfaces this run has made (a first show has been paid once this is above 0).
+    static int surfaces_made();
+
     FacetQuick();
     ~FacetQuick() override;
 

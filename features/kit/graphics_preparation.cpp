@@ -111,10 +111,10 @@ void GraphicsPreparation::prepare(std::function<void()> done)
     finished_ = false;
     if (Platform::headless() || Platform::is_phone()) return _finish();
 
-    GraphicsViews& views = GraphicsViews::current();
-    wants_station_ = views.station_quality() != QLatin1String("still");
-    wants_ship_ = views.ship_view_enabled();
+    wants_station_ = views().station_quality() != QLatin1String("still");
+    wants_ship_ = views().ship_view_enabled();
     if (!wants_station_ && !wants_ship_) return _finish();
+    if (views_) return _make_views();
 
     // The cover: the kit's theme, a centred column of two labels, on top of everything.
     if (KitTheme* theme = Kit::theme()) theme->use(this);
@@ -132,8 +132,19 @@ void GraphicsPreparation::prepare(std::function<void()> done)
     raise();
     qApp->installEventFilter(this);
 
-    _after_frames(1, [this] {
-        GraphicsViews& views = GraphicsViews::current();
+    _after_frames(1, [this] { _make_views(); });
+}
+
+void GraphicsPreparation::prepare_quiet(GraphicsViews& views, std::function<void()> done)
+{
+    views_ = &views;
+    prepare(std::move(done));
+}
+
+void GraphicsPreparation::_make_views()
+{
+    {
+        GraphicsViews& views = this->views();
         QWidget* host = parentWidget();
         if (wants_station_) {
             station_ = views.make_station_view(host);
@@ -151,10 +162,10 @@ void GraphicsPreparation::prepare(std::function<void()> done)
             }
             if (ship_) ship_->show_ship(warm_ship());
         }
-        raise();
+        if (isVisible()) raise();
         deadline_ = engine::now_msec() + DEADLINE_MS;
         _wait_station();
-    });
+    }
 }
 
 void GraphicsPreparation::_wait_station()

@@ -67,6 +67,9 @@ public:
     // at once, without covering anything, when there is nothing to prepare (no display, a
     // phone, no 3D view wanted). The cover stays, swallowing input, until it is removed.
     void prepare(std::function<void()> done);
+    // The same steps with these views and no cover: nothing is hidden and input goes on (the
+    // views render off screen while the player plays). The views must outlive the run.
+    void prepare_quiet(GraphicsViews& views, std::function<void()> done);
     // Adds a preparation over root, runs it, removes it once it has finished, then calls done.
     static void run(QWidget* root, std::function<void()> done);
 
@@ -84,11 +87,15 @@ protected:
 
 private:
     void _after_frames(int frames, std::function<void()> then);
+    void _make_views();
     void _wait_station();
     void _finish();
     void _fit();
 
+    GraphicsViews& views() const { return views_ ? *views_ : GraphicsViews::current(); }
+
     std::function<void()> done_;
+    GraphicsViews* views_ = nullptr;
     bool finished_ = false;
     bool wants_station_ = false;
     bool wants_ship_ = false;

@@ -51,6 +51,8 @@ void MarketChart::set_history(const Array& rows)
     }
     hover_ = -1;
     xs_.clear();
+    points_.clear();
+    base_ok_ = false;
     update();
 }
 
@@ -193,7 +195,44 @@ bool MarketChart::phone_axis() const { return Pal::new_look() && Kit::phone_size
 
 void MarketChart::paintEvent(QPaintEvent*)
 {
+    // The days are drawn once per size and rows; a new mark only draws itself over them.
+    const qreal dpr = devicePixelRatioF();
+    const QSize px = (QSizeF(size()) * dpr).toSize();
+    const bool phone = phone_axis();
+    if (!base_ok_ || base_.size() != px || base_phone_ != phone) {
+        if (base_.size() != px) {
+            base_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
+            base_.setDevicePixelRatio(dpr);
+        }
+        base_.fill(Qt::transparent);
+        QPainter b(&base_);
+        draw_base(b);
+        base_ok_ = true;
+        base_phone_ = phone;
+    }
     QPainter p(this);
+    p.drawImage(QPointF(0, 0), base_);
+    if (hover_ < 0 || hover_ >= points_.size()) return;
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor area = Pal::NEW_TEXT;
+    const QPointF at = points_[hover_];
+    QColor line = Pal::PEARL;
+    line.setAlphaF(0.55);
+    p.setPen(QPen(line, 1));
+    p.drawLine(QPointF(at.x(), price_top_), QPointF(at.x(), price_bottom_));
+    p.setPen(Qt::NoPen);
+    QColor halo = area;
+    halo.setAlphaF(0.22);
+    p.setBrush(halo);
+    p.drawEllipse(at, 9, 9);
+    p.setBrush(QColor(Pal::NEW_VOID));
+    p.drawEllipse(at, 6.5, 6.5);
+    p.setBrush(QColor(Pal::PEARL));
+    p.drawEllipse(at, 4.5, 4.5);
+}
+
+void MarketChart::draw_base(QPainter& p)
+{
     p.setRenderHint(QPainter::Antialiasing);
     const bool phone = phone_axis();
     const int label_px = phone ? Kit::PHONE_LABEL_PX : Pal::LABEL_PX;
@@ -230,11 +269,14 @@ void MarketChart::paintEvent(QPaintEvent*)
             const double w = std::clamp(std::max(1.0, inner.width() / std::max<qint64>(1, days)) * 0.6, 2.0, 6.0);
             QColor bar = Pal::NEW_DIM;
             bar.setAlphaF(0.55);
+            // Upright bars on whole pixels: no antialiased path per day.
+            p.setRenderHint(QPainter::Antialiasing, false);
             for (qsizetype i = 0; i < days_.size(); ++i) {
                 if (vols_[i] <= 0) continue;
                 const double h = std::max(1.0, vols_[i] / most * band.height());
-                p.fillRect(QRectF(inner_x(inner, days_[i] - first, days) - w / 2, band.bottom() - h, w, h), bar);
+                p.fillRect(QRectF(inner_x(inner, days_[i] - first, days) - w / 2, band.bottom() - h, w, h).toAlignedRect(), bar);
             }
+            p.setRenderHint(QPainter::Antialiasing, true);
         }
     }
 
@@ -262,8 +304,9 @@ void MarketChart::paintEvent(QPaintEvent*)
         points_[i] = QPointF(xs_[i], y_of(avgs_[i]));
     }
 
-    // The area: one reused four-corner polygon per segment under one vertical fade whose
-    // opacity at a height is the strongest times the share of the price area's height.
+    // The area: the points closed down to the price area's bottom, one reused polygon under one
+    // vertical fade whose opacity at a height is the strongest times its share of the price
+    // area's height: the per-point opacities, without a seam between day segments.
     QColor top = area, bottom = area;
     top.setAlphaF(strongest);
     bottom.setAlphaF(0.0);
@@ -271,19 +314,23 @@ void MarketChart::paintEvent(QPaintEvent*)
     fade_.setFinalStop(0, price.bottom());
     fade_.setColorAt(0, top);
     fade_.setColorAt(1, bottom);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fade_);
-    for (qsizetype i = 1; i < points_.size(); ++i) {
-        quad_[0] = points_[i - 1];
-        quad_[1] = points_[i];
-        quad_[2] = QPointF(points_[i].x(), price.bottom());
-        quad_[3] = QPointF(points_[i - 1].x(), price.bottom());
+    if (points_.size() >= 2) {
+        quad_.resize(points_.size() + 2);
+        for (qsizetype i = 0; i < points_.size(); ++i) quad_[i] = points_[i];
+        quad_[points_.size()] = QPointF(points_.last().x(), price.bottom());
+        quad_[points_.size() + 1] = QPointF(points_.first().x(), price.bottom());
+        p.setPen(Qt::NoPen);
+        p.setBrush(fade_);
         p.drawPolygon(quad_);
     }
     p.setBrush(Qt::NoBrush);
     if (points_.size() >= 2) {
+        // Segments, each stroked on its own: one stroke of the whole polyline joins every
+        // corner with every other and costs many times more.
+        segments_.resize(points_.size() - 1);
+        for (qsizetype i = 1; i < points_.size(); ++i) segments_[i - 1] = QLineF(points_[i - 1], points_[i]);
         p.setPen(QPen(area, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(points_.constData(), int(points_.size()));
+        p.drawLines(segments_.constData(), int(segments_.size()));
     }
 
     // Dates.
@@ -310,22 +357,14 @@ void MarketChart::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(area);
     p.drawEllipse(points_.last(), 3, 3);
-    if (hover_ >= 0 && hover_ < points_.size()) {
-        const QPointF at = points_[hover_];
-        QColor line = Pal::PEARL;
-        line.setAlphaF(0.55);
-        p.setPen(QPen(line, 1));
-        p.drawLine(QPointF(at.x(), price.top()), QPointF(at.x(), price.bottom()));
-        p.setPen(Qt::NoPen);
-        QColor halo = area;
-        halo.setAlphaF(0.22);
-        p.setBrush(halo);
-        p.drawEllipse(at, 9, 9);
-        p.setBrush(QColor(Pal::NEW_VOID));
-        p.drawEllipse(at, 6.5, 6.5);
-        p.setBrush(QColor(Pal::PEARL));
-        p.drawEllipse(at, 4.5, 4.5);
-    }
+    price_top_ = price.top();
+    price_bottom_ = price.bottom();
+}
+
+void MarketChart::resizeEvent(QResizeEvent* event)
+{
+    base_ok_ = false;
+    QWidget::resizeEvent(event);
 }
 
 void MarketChart::mark(int index)

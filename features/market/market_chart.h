@@ -6,6 +6,7 @@
 
 #include "engine/var.h"
 
+#include <QImage>
 #include <QLinearGradient>
 #include <QList>
 #include <QPolygonF>
@@ -62,10 +63,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     void mark(int index);
+    void draw_base(QPainter& p);
     bool phone_axis() const;
 
     engine::Array rows_;
@@ -76,8 +79,13 @@ private:
     // Reused between drawings: nothing is allocated per day while scrubbing.
     QList<double> xs_;
     QList<QPointF> points_;
-    QPolygonF quad_;
+    QList<QLineF> segments_;
+    QPolygonF quad_;  // the area's outline
     QLinearGradient fade_;
+    QImage base_;  // everything but the mark
+    bool base_ok_ = false;
+    bool base_phone_ = false;
+    double price_top_ = 0, price_bottom_ = 0;
     double label_w_ = -1;
     int label_px_ = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The slots of the order book page that the trading forms fill: the Buy now card (and the
 // phone price card's buy line), the picked listing's lines card, the Sell and Buy order cards,
-// the price history card and the My orders page. The null forms add nothing.
+// the price history card and the My orders page (MarketTradeForms fills them).
 
 #include "engine/var.h"
 #include "market/market_book.h"
@@ -9,6 +9,8 @@
 class MarketState;
 class QBoxLayout;
 class QVBoxLayout;
+class QWidget;
+class ReviewBox;
 
 class MarketForms {
 public:
@@ -21,6 +23,16 @@ public:
     };
 
     virtual ~MarketForms() = default;
+    // The window's state, its one review box and the root the box waits in between paints.
+    virtual void bind(MarketState& state, ReviewBox* review, QWidget* root)
+    {
+        (void)state;
+        (void)review;
+        (void)root;
+    }
+    // Before the page is rebuilt; after it, an open review the paint did not place closes.
+    virtual void begin_paint() {}
+    virtual bool review_placed() const { return false; }
     virtual void buy_now(QVBoxLayout* into, const Page& page) = 0;
     virtual void buy_line(QBoxLayout* into, const Page& page) = 0;
     virtual void listing_lines(QVBoxLayout* into, const Page& page) = 0;
@@ -28,15 +40,4 @@ public:
     virtual void bid_card(QVBoxLayout* into, const Page& page) = 0;
     virtual void price_history(QVBoxLayout* into, const Page& page) = 0;
     virtual void my_orders(QVBoxLayout* into, const engine::Dict& view) = 0;
-};
-
-class NullMarketForms : public MarketForms {
-public:
-    void buy_now(QVBoxLayout*, const Page&) override {}
-    void buy_line(QBoxLayout*, const Page&) override {}
-    void listing_lines(QVBoxLayout*, const Page&) override {}
-    void sell_card(QVBoxLayout*, const Page&) override {}
-    void bid_card(QVBoxLayout*, const Page&) override {}
-    void price_history(QVBoxLayout*, const Page&) override {}
-    void my_orders(QVBoxLayout*, const engine::Dict&) override {}
 };

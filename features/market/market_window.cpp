@@ -14,6 +14,7 @@
 #include "kit/ui_guard.h"
 #include "market/market_browse.h"
 #include "market/market_forms.h"
+#include "market/market_trade_forms.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ using engine::Dict;
 MarketWindow::MarketWindow(QWidget* parent, std::unique_ptr<MarketForms> forms)
     : KitPanel(parent),
       state_(this),
-      forms_(forms ? std::move(forms) : std::make_unique<NullMarketForms>()),
+      forms_(forms ? std::move(forms) : std::make_unique<MarketTradeForms>()),
       page_(state_, *forms_)
 {
     setObjectName(QStringLiteral("MarketWindow"));
@@ -179,6 +180,7 @@ void MarketWindow::_build()
     review_ = ReviewBox::make(nullptr);
     main_->addWidget(review_);
     review_->hide();
+    forms_->bind(state_, review_, this);
 
     page_.parts.back = back_;
     page_.parts.art = art_;
@@ -388,7 +390,6 @@ void MarketWindow::host_paint()
     // A book shown for the first time is measured before the fold is decided.
     MarketLayout use = l;
     if (l.desktop && browse_book && page_.probe(book, l)) use = host_layout();
-    const bool review_open = review_->is_open();
     const bool desktop = use.desktop;
     mocked_ = desktop;
     folded_ = desktop && use.folded;
@@ -426,8 +427,9 @@ void MarketWindow::host_paint()
         else body_col_->insertWidget(0, banner_);
     }
     const int scroll_at = scroll_->verticalScrollBar()->value();
+    forms_->begin_paint();
     page_.paint(use, arranged_, Kit::phone());
-    if (review_open) host_close_review(MarketState::PAGE_CHANGED);
+    if (review_->is_open() && !forms_->review_placed()) host_close_review(MarketState::PAGE_CHANGED);
     // A width measured now that flips the fold repaints once more on the next frame.
     if (desktop && browse_book && MarketLayout::fold_now(avail_w(), _books_room()) != folded_) state_.queue_resize();
     if (scroll_at > 0) {
@@ -458,8 +460,8 @@ void MarketWindow::host_show() { show(); }
 void MarketWindow::host_close_review(const QString& reason)
 {
     if (!review_->is_open()) return;
+    // The forms' review posts a closing reason on the status line.
     review_->close(reason);
-    if (!reason.isEmpty()) state_.post(reason, MarketState::Role::Notice);
 }
 
 void MarketWindow::host_status()

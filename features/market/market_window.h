@@ -36,7 +36,7 @@ class MarketWindow : public KitPanel, public WorkspaceScreen, public MarketHost 
 public:
     static constexpr double HEAD_MIN_H = 46.0;
 
-    // forms: the trading forms (none: the null forms).
+    // forms: the trading forms (none: the market's own).
     explicit MarketWindow(QWidget* parent = nullptr, std::unique_ptr<MarketForms> forms = nullptr);
     ~MarketWindow() override;
 

@@ -19,6 +19,12 @@ public:
         const auto& [from, length] = spans_[size_t(i)];
         return QByteArrayView(bytes_.constData() + from, length);
     }
+    // Whether at least padding bytes of the slice follow line i (a parser that reads past the
+    // end of its input can then read it in place).
+    bool followed_by(qsizetype i, qsizetype padding) const {
+        const auto& [from, length] = spans_[size_t(i)];
+        return from + length + padding <= bytes_.size();
+    }
     // Bytes of the lines, line feeds and skipped empty lines included.
     qsizetype bytes() const { return used_; }
 

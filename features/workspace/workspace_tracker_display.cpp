@@ -1,6 +1,7 @@
 #include "workspace/workspace_tracker_display.h"
 
 #include "kit/kit.h"
+#include "kit/painted_text.h"
 #include "kit/palette.h"
 #include "workspace/workspace_painted_part.h"
 #include "workspace/workspace_tracker_model.h"
@@ -14,6 +15,19 @@
 
 using engine::Dict;
 using engine::Var;
+
+namespace {
+
+// Paints a line cut to its room at the left of it, and notes it for the screen checks.
+void line_in(QPainter& p, QWidget* card, const QString& key, const QRectF& room, const QString& text, double width)
+{
+    const QFontMetricsF fm(p.font());
+    const QString shown = fm.elidedText(text, Qt::ElideRight, width);
+    p.drawText(room, Qt::AlignVCenter | Qt::AlignLeft, shown);
+    PaintedText::note(card, key, shown, room, fm.horizontalAdvance(shown));
+}
+
+}  // namespace
 
 // One desktop card: grip, title and the line of facts.
 class TrackerCard : public WorkspacePaintedPart {
@@ -63,14 +77,12 @@ protected:
             p.drawLine(QPointF(grip.left() + 5, grip.top() + 7 + 4 * i), QPointF(grip.right() - 5, grip.top() + 7 + 4 * i));
         p.setPen(Kit::ink(Pal::INK_100));
         const QFontMetricsF fm(f);
-        p.drawText(title, Qt::AlignVCenter | Qt::AlignLeft,
-                   fm.elidedText(owner_->title_of(id_), Qt::ElideRight, title.width()));
+        line_in(p, this, QStringLiteral("title"), title, owner_->title_of(id_), title.width());
         f.setPixelSize(Pal::LABEL_PX);
         p.setFont(f);
         p.setPen(Kit::ink(Pal::INK_300));
         const QRectF sub(6, 4 + TITLE_H, s.width() - 12, SUB_H);
-        p.drawText(sub, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetricsF(f).elidedText(owner_->sub_of(id_), Qt::ElideRight, sub.width()));
+        line_in(p, this, QStringLiteral("sub"), sub, owner_->sub_of(id_), sub.width());
     }
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -156,16 +168,14 @@ protected:
         const QFontMetricsF fm(f);
         p.setPen(Kit::ink(Pal::INK_100));
         const QRectF summary = hits().value(0).adjusted(10, 0, -6, 0);
-        p.drawText(summary, Qt::AlignVCenter | Qt::AlignLeft,
-                   fm.elidedText(owner_->title_of(owner_->pill_id_), Qt::ElideRight, summary.width()));
+        line_in(p, this, QStringLiteral("summary"), summary, owner_->title_of(owner_->pill_id_), summary.width());
         if (!hits().value(1).isNull())
             p.drawText(hits().value(1), Qt::AlignCenter, QStringLiteral("›"));
         for (int i = 2; i < hits().size(); ++i) {
             const QString id = owner_->rows_.value(i - 2).get_text(QStringLiteral("id"));
             const QString sub = owner_->sub_of(id);
             const QString text = sub.isEmpty() ? owner_->title_of(id) : owner_->title_of(id) + QStringLiteral(" · ") + sub;
-            p.drawText(hits()[i].adjusted(10, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                       fm.elidedText(text, Qt::ElideRight, hits()[i].width() - 16));
+            line_in(p, this, QStringLiteral("row%1").arg(i - 2), hits()[i].adjusted(10, 0, -6, 0), text, hits()[i].width() - 16);
         }
     }
     void mousePressEvent(QMouseEvent* e) override

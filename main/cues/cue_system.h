@@ -35,6 +35,9 @@ public:
     };
 
     explicit CueSystem(CueEnv env);
+    // The parts hold the environment by reference.
+    CueSystem(const CueSystem&) = delete;
+    CueSystem& operator=(const CueSystem&) = delete;
 
     CueEnv env;
     JobCues jobs{env};

@@ -51,6 +51,13 @@ QRectF Hud::_phone_keep_out(const Kit::Rects& r) const
     return QRectF(caps_.titan_hud->geometry());
 }
 
+QRectF Hud::_phone_titan_block(const Kit::Rects& r) const
+{
+    QRectF block = _phone_keep_out(r);
+    if (QWidget* calls = chat_ ? chat_->titan_calls() : nullptr; calls && !block.isEmpty()) block |= QRectF(calls->geometry());
+    return block;
+}
+
 void Hud::_stack_frame_top()
 {
     const Kit::Rects& r = rects();
@@ -82,6 +89,7 @@ QList<QRectF> Hud::_frame_parts() const
         if (w && w->isVisible()) parts << QRectF(w->geometry());
     if (caps_.titan_hud && caps_.titan_hud->isVisible())
         parts << QRectF(caps_.titan_hud->geometry().topLeft(), QSizeF(caps_.titan_hud->size().expandedTo(caps_.titan_hud->minimumSize())));
+    if (QWidget* calls = chat_ ? chat_->titan_calls() : nullptr) parts << QRectF(calls->geometry());
     return parts;
 }
 

@@ -435,6 +435,8 @@ public:
     QRectF _phone_foot_frame(const Kit::Rects& r) const;
     // On a phone, what those keep clear of: the Titan panel while it shows; else empty.
     QRectF _phone_keep_out(const Kit::Rects& r) const;
+    // That panel and the calls row standing under it, as one block (the loot prompt's keep-out).
+    QRectF _phone_titan_block(const Kit::Rects& r) const;
     bool _cap_pointer(const std::optional<QPointF>& mouse, bool down);
     bool _news_on() const;
     void _place_news_ticker();

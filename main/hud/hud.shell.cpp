@@ -5,6 +5,7 @@
 #include "art/place_names.h"
 #include "engine/printable.h"
 #include "hud/hud_tac.h"
+#include "hud/dock_bar.h"
 #include "hud/drawer_mode.h"
 #include "hud/hud_layer.h"
 #include "hud/shell_fade.h"
@@ -146,6 +147,8 @@ void Hud::_layout_hud()
 {
     if (!shell_.hud_layer) return;
     ++layouts_;
+    // The tree takes the phone or desktop sizes of the view before the rectangles are read.
+    Kit::sync_phone(&root_);
     shell_rects_ = Kit::layout();
     have_rects_ = true;
     have_drawer_rects_ = false;
@@ -558,6 +561,8 @@ void Hud::_open_drawer(const QString& key, bool fold_immediately)
         drawer_open_ = want;
         have_drawer_rects_ = false;
         if (!want.isEmpty()) Kit::ui_sound(QStringLiteral("open"));
+        // A phone's open fleet drawer gives the dock its room beside it: the tray fits again.
+        if (DockBar* bar = dock_bar()) bar->fit();
     }
     _sync_drawers(fold_immediately);
 }

@@ -5,6 +5,7 @@
 #include "main/fleets/fleet_hud.h"
 #include "main/fleets/fleet_screens.h"
 #include "main/hud/hud_fitting.h"
+#include "main/hud/hud_graphics_warmup.h"
 #include "main/hud/hud_journal.h"
 #include "main/hud/hud_help_plug.h"
 #include "main/hud/hud_market.h"
@@ -49,6 +50,8 @@ void Hud::_plug_own_parts()
     HudMarket::plug(*this);
     // The journal.
     HudJournal::plug(*this);
+    // The 3D views warmed off screen after login, in a quiet moment.
+    HudGraphicsWarmup::plug(*this);
     // The help screen of the journal and help family.
     HudHelpPlug::plug(*this);
     if (!workspace_) return;

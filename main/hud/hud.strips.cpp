@@ -101,6 +101,8 @@ void Hud::_build_follow_share(QWidget* layer)
     pv->addStretch(1);
     contacts_.police_scroll->setWidget(contacts_.police_box);
     pcol->addWidget(contacts_.police_scroll);
+    // Its cards' width: fitted to the head's, the cards would be cut at the viewport's edge.
+    contacts_.police_col->setMinimumWidth(int(Kit::CARD_BOX_W));
     contacts_.police_col->resize(int(Kit::CARD_BOX_W), 240);
     contacts_.police_col->hide();
     _pin(contacts_.police_col, [](const Kit::Rects& rr) {

@@ -38,4 +38,7 @@ public:
     // The loot prompt while it shows at its own place over the frame's top (not in or under
     // the chat dock); null otherwise. It stands in the frame's top column (Hud::_frame_slot).
     virtual QWidget* frame_prompt() const { return nullptr; }
+    // The calls row while it stands right under the Titan panel (a phone's fight); null
+    // otherwise. What keeps clear of the panel keeps clear of it too.
+    virtual QWidget* titan_calls() const { return nullptr; }
 };

@@ -76,6 +76,11 @@ PilotSafety* HudChatShare::safety() const { return safety_.data(); }
 LootPrompt* HudChatShare::prompt() const { return prompt_.data(); }
 CallRow* HudChatShare::call_row() const { return call_row_.data(); }
 
+QWidget* HudChatShare::titan_calls() const
+{
+    return calls_under_titan_ && call_row_ && call_row_->isVisible() ? call_row_.data() : nullptr;
+}
+
 // ---------------------------------------------------------------- building
 
 void HudChatShare::build(QWidget* layer)
@@ -189,13 +194,16 @@ void HudChatShare::tick(double)
         dock_->set_over_drawer(over);
         dock_->_solid_low(dock_->low());
     }
+    // A phone's open drawer beside a Titan fight leaves no room for the calls row: it gives way
+    // until the drawer closes (the calls stay in the fireteam chat).
+    if (call_row_) call_row_->set_held(r.phone && !hud_.drawer_open().isEmpty() && !hud_._phone_keep_out(r).isEmpty());
     if (call_row_ && call_row_->isVisible()) seat_call_row();
     // On a phone the prompt follows the dock bar's top, the command bar and the Titan panel as
     // they move.
     if (prompt_ && prompt_->isVisible() && r.phone) {
         QWidget* bar = hud_.strips().command_bar;
         const double bar_top = bar && bar->isVisible() ? double(bar->y()) : -1.0;
-        const QRectF titan = hud_._phone_keep_out(r);
+        const QRectF titan = hud_._phone_titan_block(r);
         const QList<double> against{titan.x(), titan.y(), titan.width(), titan.height(), bar_top, hud_._dock_foot()};
         if (against != seated_against_) {
             seated_against_ = against;
@@ -240,7 +248,7 @@ QRectF HudChatShare::_prompt_seat(bool apply_room)
     in.view = r.view;
     in.phone = r.phone;
     in.dock_top = hud_._dock_foot();
-    in.keep_out = hud_._phone_keep_out(r);
+    in.keep_out = hud_._phone_titan_block(r);
     in.prompt_w = prompt_->minimumSizeHint().width();
     QWidget* bar = hud_.strips().command_bar;
     in.command_bar_top = bar && bar->isVisible() ? double(bar->y()) : -1.0;
@@ -302,6 +310,26 @@ QRectF HudChatShare::call_row_rect()
 {
     if (!call_row_) return {};
     const Kit::Rects& r = hud_.rects();
+    // A phone's fight: right under the Titan panel, in its width, while that leaves the row
+    // above the dock and the command bar. The spool, the goal chip and the loot prompt keep
+    // clear of the panel and the row as one block; a phone has no other room for all four.
+    calls_under_titan_ = false;
+    QWidget* bar = hud_.strips().command_bar;
+    if (const QRectF titan = hud_._phone_keep_out(r); !titan.isEmpty()) {
+        const QSizeF row = QSizeF(call_row_->sizeHint().expandedTo(call_row_->minimumSizeHint()));
+        const double least = call_row_->minimumSizeHint().width();
+        const double side = call_row_->side_minimum_width();
+        const QRectF f = r["frame"];
+        double floor = hud_._dock_foot();
+        if (bar && bar->isVisible()) floor = std::min(floor, double(bar->y()));
+        const double w = std::min(std::max(titan.width(), least), f.right() - titan.left());
+        const QRectF at(titan.left(), std::ceil(titan.bottom()) + Kit::GAP, w, row.height());
+        if (w >= least && at.bottom() <= floor - Kit::EDGE) {
+            calls_under_titan_ = true;
+            call_row_->set_side(w >= side && w < f.width() - 0.5);
+            return at;
+        }
+    }
     CallRowSeat::Inputs in;
     in.frame = hud_._phone_foot_frame(r);
     // Clear of the frame's top column, the spool and the goal chip.
@@ -313,9 +341,11 @@ QRectF HudChatShare::call_row_rect()
     in.phone = r.phone;
     in.new_look = Pal::new_look();
     if (!r.phone) in.command_top = r["command"].top();
-    QWidget* bar = hud_.strips().command_bar;
     if (bar && bar->isVisible()) in.command_bar_top = double(bar->y());
-    if (r.phone && prompt_ && prompt_->isVisible()) in.loot_top = double(prompt_->y());
+    if (r.phone && prompt_ && prompt_->isVisible()) {
+        in.loot_top = double(prompt_->y());
+        in.keep_out << QRectF(prompt_->geometry());
+    }
     in.shown = call_row_->isVisible();
     in.cap_foot = hud_._cap_foot();
     in.row = QSizeF(call_row_->sizeHint().expandedTo(call_row_->minimumSizeHint()));

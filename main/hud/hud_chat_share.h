@@ -36,6 +36,7 @@ public:
     void apply_blocks(const engine::Dict& msg) override;
     QWidget* dock_widget() const override;
     QWidget* frame_prompt() const override;
+    QWidget* titan_calls() const override;
 
     ChatDock* dock() const;
     PilotSafety* safety() const;
@@ -65,6 +66,7 @@ private:
     bool seat_due_ = false;
     bool over_drawer_ = false;
     QRectF call_at_;
+    bool calls_under_titan_ = false;
     // The prompt's place by its own rule while it stands over the frame, before the frame's
     // top column moved it down; empty in or under the chat dock and on a phone.
     QRectF prompt_rule_;

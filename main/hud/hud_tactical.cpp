@@ -4,6 +4,7 @@
 #include "hud/drawer_mode.h"
 #include "hud/goal_chip_place.h"
 #include "hud/hud_tac.h"
+#include "hud/status_capsule.h"
 #include "kit/kit.h"
 #include "main/core/root_core.h"
 #include "main/hud/hud.h"
@@ -170,9 +171,15 @@ void tick(Hud& hud, JumpSpool* spool, TracePanel* panel)
     const bool map_shows = hud.sheets().tac_map && hud.sheets().tac_map->shown();
     const bool want = spool->spooling() && !root.snap.empty() && root.logged() && !map_shows;
     if (want) {
-        const QRectF band = hud.rects()["capsule"];
+        // Beside an open phone fleet drawer, as the capsule's band is.
+        const QRectF band = hud._drawer_band(hud.rects()["capsule"]);
         const bool above = (hud.caps().capsule && hud.caps().capsule->isVisible()) || hud._top_shown();
-        const double top = above ? hud._cap_foot() + 6.0 : band.top();
+        double top = above ? hud._cap_foot() + 6.0 : band.top();
+        // A phone's open capsule card lies over the spool without moving it (there it would
+        // push the spool onto the prompt): the spool keeps to the capsule at rest.
+        if (const StatusCapsule* cap = hud.caps().cap;
+            hud.rects().phone && above && cap && cap->isVisible() && cap->full && cap->full->isVisible() && hud.caps().cap_rest_bottom_ > 0)
+            top = std::min(top, hud.caps().cap_rest_bottom_ + 1 + 6.0);
         const QSize size = spool->fit(int(band.width()));
         QPointF want(band.left() + std::floor((band.width() - size.width()) / 2.0), top);
         // Beside the strips and the Titan panel at the frame's top left, at the first level
@@ -188,7 +195,9 @@ void tick(Hud& hud, JumpSpool* spool, TracePanel* panel)
     }
     if (spool->isHidden() == want) {
         spool->setVisible(want);
-        if (want) spool->raise();
+        // Under the sheets and the capsule: an open screen's head and the capsule's open card
+        // lie over it.
+        if (want && hud.shell().sheet_scrim) spool->stackUnder(hud.shell().sheet_scrim);
         hud._place_goal_chip();
     }
     if (panel && panel->isVisible() && hud.screens().centre_open()) panel->hide_panel();

@@ -102,8 +102,11 @@ void Session::_read() {
         return;
     }
     batch_ = Batch{};
-    for (const QByteArrayView line : lines) {
-        std::optional<Dict> msg = engine::json::parse_object(line);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // Lines with the next bytes of the slice behind them are parsed in place, not copied.
+        const QByteArrayView line = lines.at(i);
+        std::optional<Dict> msg = lines.followed_by(i, engine::json::PADDING) ? engine::json::parse_object_padded(line)
+                                                                              : engine::json::parse_object(line);
         if (!msg) continue;
         if (!route(*msg)) return;
     }

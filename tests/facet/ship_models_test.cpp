@@ -363,6 +363,41 @@ private Q_SLOTS:
         QVERIFY(ShipView3D::available(Dict{{"class_id", 0}}));
     }
 
+    // At rest the drift draws a picture only once the hull's rim has moved half a pixel: far
+    // fewer than one a frame, and no step a player could see as a jump.
+    void the_drift_draws_visible_steps_only()
+    {
+        if (Kit::_still_ui()) QSKIP("motion is still in this run");
+        ShipView3D view;
+        view.resize(900, 600);
+        QVERIFY(view.show_ship(Dict{{"class_id", 5}, {"faction", "humans"}}));
+        view.place(QPointF(0, 0), QSizeF(900, 600), QPointF(450, 330));
+        auto* rec = static_cast<engine::RecordingRenderer*>(view.renderer());
+        for (int i = 0; i < 180; ++i) view.advance(1.0 / 60);  // any scan and easing end
+        const std::vector<QVector3D> corners = view.framing_corners();
+        auto shown = [&] {
+            std::vector<QPointF> p;
+            for (const QVector3D& c : corners) p.push_back(view.project(c));
+            return p;
+        };
+        std::vector<QPointF> last = shown();
+        const int frames = int(ShipView3D::DRIFT_PERIOD * 60);
+        int cameras = rec->cameras, steps = 0;
+        double widest = 0;
+        for (int i = 0; i < frames; ++i) {
+            view.advance(1.0 / 60);
+            if (rec->cameras == cameras) continue;
+            cameras = rec->cameras;
+            ++steps;
+            const std::vector<QPointF> now = shown();
+            for (size_t k = 0; k < now.size(); ++k) widest = std::max(widest, QLineF(now[k], last[k]).length());
+            last = now;
+        }
+        QCOMPARE(rec->mode, engine::FacetRenderer::Once);
+        QVERIFY2(widest <= 1.0, qPrintable(QString::number(widest)));
+        QVERIFY2(steps > 20 && steps < frames / 2, qPrintable(QStringLiteral("%1 pictures in %2 frames").arg(steps).arg(frames)));
+    }
+
     void framing_keeps_the_corners_inside()
     {
         ShipView3D view;

@@ -1,6 +1,9 @@
 // The inspect sheet for own ships and contacts (sections, gone notice, live tick), the inspect
 // words, and the contact peek's tokens and subjects.
 
+#include "engine/facet_renderer.h"
+#include "facet/ship_hologram.h"
+#include "facet/ship_view_3d.h"
 #include "fleets/contact_peek.h"
 #include "fleets/inspect_words.h"
 #include "fleets/ship_inspect.h"
@@ -419,6 +422,59 @@ private Q_SLOTS:
         for (int y = h / 3; y < 2 * h / 3; ++y)
             for (int x = w / 3; x < 2 * w / 3; ++x) solid += pic.pixelColor(x, y).alpha() > 200 ? 1 : 0;
         QVERIFY2(solid > w * h / 40, qPrintable(QString::number(solid)));
+    }
+
+    // The 3D projection of an own ship lives through rebuilds of the same identity without a
+    // second scan; another ship or a flip of the 3D switch (its epoch) makes a fresh one.
+    void the_projection_is_kept_for_its_identity()
+    {
+        int epoch = 0;
+        ShipView3D::set_renderer_maker([] { return std::make_unique<engine::RecordingRenderer>(); });
+        ShipView3D::install({[](const Dict&) { return true; }, [&epoch] { return epoch; },
+                             [](QWidget* parent) { return new ShipView3D(parent); }});
+        auto two = [](const Dict& a, const Dict& b) { return Dict{{"ships", Var(Array{Var(a), Var(b)})}}; };
+        auto settle = [](ShipView3D* v) {
+            QCoreApplication::processEvents();
+            for (int i = 0; v && i < 120; ++i) v->advance(1.0 / 30);
+        };
+        {
+            Dict second = own_ship();
+            second.insert("id", 102);
+            ShipInspect sheet;
+            sheet.resize(900, 700);
+            sheet.show();
+            QVERIFY(sheet.open("101", true, two(own_ship(), second)));
+            QPointer<ShipView3D> first = sheet.stage()->view_3d();
+            QVERIFY(first);
+            settle(first);
+            QCOMPARE(first->hologram()->scan(), 1.0f);
+
+            Dict renamed = own_ship();
+            renamed.insert("custom_name", "Osprey");
+            int builds = sheet.builds();
+            sheet.refresh(two(renamed, second));
+            QVERIFY(sheet.builds() > builds);
+            QCOMPARE(sheet.stage()->view_3d(), first.data());
+            QCoreApplication::processEvents();
+            QVERIFY(first->isVisible());
+            QCOMPARE(first->hologram()->scan(), 1.0f);  // no second scan
+
+            ++epoch;
+            builds = sheet.builds();
+            sheet.refresh(two(renamed, second));
+            QVERIFY(sheet.builds() > builds);
+            QPointer<ShipView3D> fresh = sheet.stage()->view_3d();
+            QVERIFY(fresh && fresh != first.data());
+            QCoreApplication::processEvents();
+            QVERIFY(fresh->hologram()->scan() < 1.0f);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!first);  // the old one went with the old content
+
+            settle(fresh);
+            QVERIFY(sheet.open("102", true, two(renamed, second)));
+            QVERIFY(sheet.stage()->view_3d() && sheet.stage()->view_3d() != fresh.data());
+        }
+        ShipView3D::uninstall();
     }
 
     void peek_tokens_per_generation()

@@ -215,6 +215,60 @@ private Q_SLOTS:
         QVERIFY(StationWindow3D::traffic_length(0) > 0);
     }
 
+    // Live, the window draws a new picture when something has moved half a pixel or a passing
+    // ship comes or goes: far fewer than one a frame, never a visible jump, no ship late.
+    void live_pictures_follow_what_moves()
+    {
+        if (Kit::_still_ui()) QSKIP("motion is still in this run");
+        QWidget top;
+        top.resize(900, 300);
+        auto* w = new StationWindow3D(&top);
+        w->setGeometry(top.rect());
+        top.show();
+        w->sync(Dict(), Dict());
+        int guard = 0;
+        while (w->loading() && ++guard < 60) frames(1);
+        QVERIFY(w->render_ready());
+        auto* rec = static_cast<engine::RecordingRenderer*>(w->renderer());
+        // Where ship i shows on screen, in pixels from the view's middle.
+        auto screen_x = [&](int i) {
+            const engine::FacetCamera& c = rec->camera;
+            const QVector3D fwd = (c.target - c.position).normalized();
+            const QVector3D right = QVector3D::crossProduct(fwd, QVector3D(0, 1, 0)).normalized();
+            const QVector3D v = w->ship_position(i) - c.position;
+            const double k = w->height() / (2 * std::tan(StationWindow3D::VIEW_FOV / 2 * M_PI / 180));
+            return k * QVector3D::dotProduct(v, right) / QVector3D::dotProduct(v, fwd);
+        };
+        // The table of traffic(): ship 0 leaves at 18 s, ship 2 comes at 36 s, ship 1 at 55 s.
+        const QList<std::pair<int, QList<bool>>> checks{{18 * 60 + 2, {false, false, false}},
+                                                        {36 * 60 + 2, {false, false, true}},
+                                                        {55 * 60 + 2, {false, true, true}}};
+        const int start = w->pictures();
+        double last_x[3] = {screen_x(0), screen_x(1), screen_x(2)};
+        bool last_shown[3] = {w->ship_visible(0), w->ship_visible(1), w->ship_visible(2)};
+        int frame = 0, pictures = w->pictures();
+        for (const auto& [at, shown] : checks) {
+            while (frame < at) {
+                frames(1);
+                ++frame;
+                if (w->pictures() == pictures) continue;
+                pictures = w->pictures();
+                for (int i = 0; i < 3; ++i) {
+                    const bool now = w->ship_visible(i);
+                    if (now && last_shown[i])
+                        QVERIFY2(std::abs(screen_x(i) - last_x[i]) <= 0.75,
+                                 qPrintable(QStringLiteral("ship %1 jumped %2 px at frame %3")
+                                                .arg(i).arg(screen_x(i) - last_x[i]).arg(frame)));
+                    last_x[i] = screen_x(i);
+                    last_shown[i] = now;
+                }
+            }
+            for (int i = 0; i < 3; ++i) QCOMPARE(w->ship_visible(i), shown[i]);
+        }
+        const int drawn = w->pictures() - start;
+        QVERIFY2(drawn > 100 && drawn < frame / 2, qPrintable(QStringLiteral("%1 pictures in %2 frames").arg(drawn).arg(frame)));
+    }
+
     // ---- the backdrop ----
     void backdrop_cadence_data()
     {

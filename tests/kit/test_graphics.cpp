@@ -12,6 +12,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTemporaryDir>
+#include "tests/support/click_at.h"
+
 #include <QtTest>
 
 namespace {
@@ -493,6 +495,33 @@ private Q_SLOTS:
         }
         // Removed: input flows again.
         QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(button->presses, 2);
+    }
+
+    // After login the same steps run without a cover: the views are made at once off screen
+    // and freed, input reaches the window throughout, and done comes eight frames later.
+    void the_quiet_run_covers_nothing()
+    {
+        Platform::set_headless_override(false);
+        Seen seen;
+        FakeViews views(seen, "high", true, true);
+        auto* button = new PressCounter(root_.get());
+        button->setGeometry(10, 10, 50, 30);
+        button->show();
+        GraphicsPreparation prep(root_.get());
+        int done = 0;
+        prep.prepare_quiet(views, [&done] { ++done; });
+        QVERIFY(!prep.covering());
+        QCOMPARE(seen.station_made, 1);
+        QCOMPARE(seen.ship_made, 1);
+        QCOMPARE(click_at(root_.get(), centre_in(button, root_.get())), button);
+        QCOMPARE(button->presses, 1);
+        run_frames(7);
+        QCOMPARE(done, 0);
+        run_frames(2);
+        QCOMPARE(done, 1);
+        QCOMPARE(seen.station_freed + seen.ship_freed, 2);
+        QCOMPARE(click_at(root_.get(), centre_in(button, root_.get())), button);
         QCOMPARE(button->presses, 2);
     }
 

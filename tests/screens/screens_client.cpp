@@ -212,43 +212,15 @@ const QList<QPair<QString, QString>>& hud_overlaps_allowed()
     return pairs;
 }
 
+// The height of an open screen's head row, kept clear of the HUD parts above it.
+constexpr int SHEET_HEAD_H = 48;
+
 const QList<OpenOverlap>& hud_overlaps_open()
 {
     static const QList<OpenOverlap> open{
-        // A phone with the fleet drawer open, a Titan fight, the loot prompt, calls and a
-        // quick jump at once: the Titan panel beside the drawer leaves the calls row and the
-        // spool no free place above the dock.
-        {"hud/phone", "TitanPanel", "CallRow"},
-        {"hud/phone", "LootPrompt", "HudJumpSpool"},
-        {"hud/phone", "CallRow", "HudJumpSpool"},
-        {"workspace_popups/chooser_phone", "TitanPanel", "CallRow"},
-        {"workspace_popups/chooser_phone", "LootPrompt", "HudJumpSpool"},
-        {"workspace_popups/chooser_phone", "CallRow", "HudJumpSpool"},
-        {"workspace/pair_phone", "TitanPanel", "CallRow"},
-        {"workspace/pair_phone", "LootPrompt", "HudJumpSpool"},
-        {"workspace/pair_phone", "CallRow", "HudJumpSpool"},
-        {"fleets/fleet_cards_phone", "CapsuleDock", "HudJumpSpool"},
-        {"fleets/fleet_cards_phone", "TitanPanel", "LootPrompt"},
-        {"fleets/fleet_cards_phone", "TitanPanel", "CallRow"},
+        // The phone's fleet drawer open in a fight with the loot prompt and a quick jump: the
+        // prompt beside the drawer meets the spool under the capsule.
         {"fleets/fleet_cards_phone", "LootPrompt", "HudJumpSpool"},
-        // The phone's open capsule card pushes the spool under it down onto the prompt.
-        {"hud_capsule/capsule_full_phone", "TitanPanel", "CallRow"},
-        {"hud_capsule/capsule_full_phone", "LootPrompt", "HudJumpSpool"},
-        {"hud_capsule/capsule_full_phone", "CallRow", "HudJumpSpool"},
-        // The phone's dock tray under the open fleet drawer's hold box: the powers row is wider
-        // than the room beside the drawer.
-        {"fleets/fleet_cards_phone", "CapsuleDock", "HoldFigures"},
-        {"fleets/fleet_cards_phone", "PowersRow", "HoldFigures"},
-        {"fleets/fleet_cards_phone", "CapsuleDock", "Hold"},
-        {"fleets/fleet_cards_phone", "PowersRow", "Hold"},
-        {"hud/phone", "CapsuleDock", "Hold"},
-        {"hud/phone", "PowersRow", "Hold"},
-        {"workspace/pair_phone", "CapsuleDock", "Hold"},
-        {"workspace/pair_phone", "PowersRow", "Hold"},
-        {"workspace_popups/chooser_phone", "CapsuleDock", "Hold"},
-        {"workspace_popups/chooser_phone", "PowersRow", "Hold"},
-        {"workspace_popups/chooser_wide_phone", "CapsuleDock", "Hold"},
-        {"workspace_popups/chooser_wide_phone", "PowersRow", "Hold"},
         // At 1280 x 720 the expanded tracker under the column meets the calls row.
         {"chip/tracker_desktop", "GoalChip", "CallRow"},
     };
@@ -301,6 +273,26 @@ QStringList check_client(Client& c, const QStringList& named, const QImage& pict
                        f.contains(QStringLiteral(" overlaps ") + o.b + QStringLiteral(" ("));
             });
             if (!known) faults << f;
+        }
+        // An open screen's head (its title row and the controls in it) lies clear: no HUD part
+        // stacked above the screen covers it.
+        auto layer_child = [layer](const QWidget* w) {
+            while (w && w->parentWidget() != layer) w = w->parentWidget();
+            return w;
+        };
+        const QObjectList& kids = layer->children();
+        for (QWidget* sheet : hud->screens().stack().panels) {
+            if (!sheet || !sheet->isVisible() || sheet->width() <= 0 || layer_child(sheet) != sheet) continue;
+            const QRect head(sheet->mapTo(&c.window, QPoint(0, 0)), QSize(sheet->width(), std::min(sheet->height(), SHEET_HEAD_H)));
+            for (const QString& name : hud_parts())
+                for (QWidget* part : layer->findChildren<QWidget*>(name)) {
+                    const QWidget* top = layer_child(part);
+                    if (!part->isVisible() || !top || top == sheet || kids.indexOf(const_cast<QWidget*>(top)) < kids.indexOf(sheet)) continue;
+                    const QRect at(part->mapTo(&c.window, QPoint(0, 0)), part->size());
+                    if (at.intersects(head))
+                        faults << QStringLiteral("%1 (%2,%3 %4x%5) stands over the head of the open screen %6")
+                                      .arg(name).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height()).arg(sheet->objectName());
+                }
         }
     }
     return faults;

@@ -117,6 +117,16 @@ private Q_SLOTS:
         QVERIFY(save(picture, QStringLiteral("hangar_3d_1920x1080")));
         const QRect ship(view->mapTo(&c.window, QPoint(0, 0)), view->size());
         QVERIFY2(lit_pixels(picture, ship) > 40, "no hologram over the pad");
+        // The chat's calls row stands over the pad: it is above the hologram in the stacking order,
+        // and the 3D picture is a plain widget (no native window of its own to draw over it).
+        for (QWidget* s : view->findChildren<QWidget*>(QStringLiteral("FacetSurface")))
+            QVERIFY(!s->testAttribute(Qt::WA_NativeWindow) && !s->internalWinId());
+        QWidget* calls = c.window.findChild<QWidget*>(QStringLiteral("CallRow"));
+        QWidget* follow = calls ? calls->findChild<QWidget*>(QStringLiteral("FollowCalls")) : nullptr;
+        if (follow && follow->isVisible() && ship.intersects(QRect(follow->mapTo(&c.window, QPoint(0, 0)), follow->size()))) {
+            QWidget* top = widget_at(&c.window, centre_in(follow, &c.window));
+            QVERIFY2(top == follow || follow->isAncestorOf(top), top ? qPrintable(top->objectName()) : "nothing");
+        }
         QStringList named{"HangarDock", "HangarUndock", "Hologram", "StationView"};
         for (const char* key : {"fitting", "repair", "insurance", "market", "industry", "stash", "board"})
             named << QStringLiteral("Service_%1").arg(key);

@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScrollArea>
 
 using engine::Dict;
 
@@ -36,6 +37,11 @@ JournalPanel* open_journal(Client& c, const QString& tab)
 bool press(Client& c, QWidget* w)
 {
     if (!w || !w->isVisible()) return false;
+    // Scrolled into view first, as the player does.
+    if (JournalPanel* j = journal_of(c); j && j->body()->isAncestorOf(w)) {
+        j->scroll()->ensureWidgetVisible(w);
+        c.settle(2);
+    }
     const QPoint at = centre_in(w, &c.window);
     QWidget* hit = widget_at(&c.window, at);
     if (hit != w && !w->isAncestorOf(hit)) return false;

@@ -11,8 +11,14 @@
 #include "market/market_browse.h"
 #include "market/market_window.h"
 #include "tests/support/click_at.h"
+#include "kit/review_box.h"
+#include "market/buy_all_ask.h"
+#include "market/buy_all_card.h"
+#include "market/market_chart.h"
 
 #include <QLineEdit>
+#include <QTabBar>
+#include <QVBoxLayout>
 #include <QScrollArea>
 #include <QTreeWidget>
 
@@ -64,6 +70,18 @@ bool press_close(Client& c, MarketWindow* w)
     return c.pump([&] { return !w->isVisible(); });
 }
 
+// Presses a control of the window where the player sees it.
+bool press(Client& c, QWidget* w)
+{
+    if (!w || !w->isVisible()) return false;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* s = qobject_cast<QScrollArea*>(p)) s->ensureWidgetVisible(w);
+    c.settle(2);
+    click_at(&c.window, centre_in(w, &c.window));
+    c.settle(6);
+    return true;
+}
+
 }  // namespace
 
 class ScreensMarket : public ScreensCase {
@@ -107,6 +125,109 @@ private Q_SLOTS:
             QVERIFY2(w->folded(), qPrintable(w->arrangement()));
         }
         const Shot shot = shoot(c, name, named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // The Iron book with Buy now's review open, the Sell and Buy order cards, and a scrubbed chart.
+    void trading()
+    {
+        Client c(false, {}, true, QSize(1920, 1080), true);
+        QVERIFY(log_in_world(c));
+        MarketWindow* w = open_market(c);
+        QVERIFY(w);
+        QVERIFY(pick_book(c, w, QStringLiteral("mat:iron")));
+        QVERIFY(press(c, w->findChild<QWidget*>(QStringLiteral("BuyButton"))));
+        QVERIFY(w->review()->is_open());
+        auto* chart = w->findChild<MarketChart*>(QStringLiteral("MarketChart"));
+        QVERIFY(chart && chart->xs().size() > 5);
+        QTest::mouseMove(&c.window, chart->mapTo(&c.window, QPoint(int(chart->xs()[5]), chart->height() / 2)));
+        c.settle(4);
+        QCOMPARE(chart->hover(), 5);
+        const Shot shot = shoot(c, QStringLiteral("market_trading"), {"MarketWindow", "BuyNowCard", "Review", "SellCard", "BuyOrderCard", "MarketChart"});
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // My orders in columns, compact beside another sheet, and on a phone.
+    void my_orders_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<bool>("paired");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("columns") << QSize(1600, 900) << false << false << "market_mine_columns";
+        QTest::newRow("compact") << QSize(1100, 720) << false << true << "market_mine_compact";
+        QTest::newRow("phone") << PHONE << true << false << "market_mine_phone";
+    }
+    void my_orders()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, phone);
+        QFETCH(bool, paired);
+        QFETCH(QString, name);
+        Client c(phone, size.width() < 1280 ? quiet : std::function<void(Dict&)>(), true, size, true);
+        QVERIFY(log_in_world(c));
+        MarketWindow* w = open_market(c);
+        QVERIFY(w);
+        if (paired) {
+            QVERIFY(c.workspace()->_pin_workspace(QStringLiteral("market"), QStringLiteral("quests"), false));
+            c.settle(40);
+            QVERIFY2(w->width() < 560, qPrintable(QString::number(w->width())));
+        }
+        auto* tabs = w->findChild<QTabBar*>(QStringLiteral("MarketTabs"));
+        QVERIFY(tabs && tabs->isVisible());
+        click_at(&c.window, tabs->mapTo(&c.window, tabs->tabRect(1).center()));
+        c.settle(10);
+        QVERIFY(w->findChild<QWidget*>(QStringLiteral("CancelOrder")));
+        QStringList named{"MarketWindow", "CancelOrder", "SideTag", "MineSort"};
+        if (!phone) named << "MyOrders";
+        if (!phone && !paired) named << "MineColumns";
+        const Shot shot = shoot(c, name, named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // The buy-all confirm card on a test sheet: a partial supply, desktop and phone.
+    void buy_all_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("desktop") << false << "market_buy_all";
+        QTest::newRow("phone") << true << "market_buy_all_phone";
+    }
+    void buy_all()
+    {
+        QFETCH(bool, phone);
+        QFETCH(QString, name);
+        Client c(phone, {}, true, phone ? PHONE : QSize(1280, 800), true);
+        QVERIFY(log_in_world(c));
+        auto* sheet = new QWidget(&c.window);
+        sheet->setObjectName(QStringLiteral("TestSheet"));
+        sheet->setAutoFillBackground(true);
+        sheet->setGeometry(phone ? QRect(20, 60, 760, 400) : QRect(200, 120, 520, 560));
+        auto* outer = new QVBoxLayout(sheet);
+        auto* scroll = new QScrollArea();
+        scroll->setWidgetResizable(true);
+        outer->addWidget(scroll);
+        auto* body = new QWidget();
+        auto* col = new QVBoxLayout(body);
+        BuyAllAsk ask;
+        const engine::Array bill = engine::Array{engine::Var(Dict{{"key", "plate"}, {"need", 10}, {"have", 0}}),
+                                                 engine::Var(Dict{{"key", "copper"}, {"need", 4}, {"have", 2}})};
+        const engine::Array lines = BuyAllCard::missing_lines(bill);
+        const QString source = BuyAllCard::source_key(QStringLiteral("job:bp1"), lines);
+        ask.add_button(body, source, lines, QString());
+        const Dict quote{{"type", "buy_all"}, {"quote", true}, {"total", 760}, {"scrip", 48250},
+                         {"lines", engine::Array{engine::Var(Dict{{"key", "mat:iron"}, {"name", "Iron"}, {"want", 10}, {"can", 6}, {"cost", 720}}),
+                                                 engine::Var(Dict{{"key", "mat:copper"}, {"name", "Copper"}, {"want", 2}, {"can", 2}, {"cost", 40}})}}};
+        BuyAllCard::card(body, quote, {}, {});
+        col->addStretch(1);
+        scroll->setWidget(body);
+        sheet->show();
+        sheet->raise();
+        c.settle(10);
+        const Shot shot = shoot(c, name, {"TestSheet", "BuyAll", "BuyAllConfirm", "BuyAllGo", "BuyAllMissing", "BuyAllTotal"});
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
     }

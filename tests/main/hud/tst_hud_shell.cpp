@@ -422,6 +422,40 @@ private Q_SLOTS:
         QCOMPARE(s.root()->camera->zoom.x(), 1.0);
     }
 
+    // The layout pass gives the tree the sizes of the view it decides on: tap-sized controls
+    // and phone text on a phone view, their own sizes again back on a desktop.
+    void the_window_size_switches_the_tree_to_phone_sizes()
+    {
+        HudScene s;
+        s.enter_game();
+        Hud* hud = s.hud();
+        QWidget* sort = hud->contacts().sort_button;
+        QVERIFY(sort);
+        const QSize desktop_min = sort->minimumSize();
+        QVERIFY(desktop_min.width() < 44 || desktop_min.height() < 44);
+        QVERIFY(!Kit::phone_sizes());
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        s.window.resize(800, 480);
+        QCoreApplication::sendPostedEvents();
+        s.frame();
+        QVERIFY(hud->rects().phone);
+        QVERIFY(Kit::phone_sizes());
+        QVERIFY(sort->minimumWidth() >= 44 && sort->minimumHeight() >= 44);
+        // A control that enters the tree on the phone view gets its tap size by the next frame.
+        auto* late = new QPushButton(QStringLiteral("Late"), hud->shell().hud_layer);
+        late->setMinimumSize(30, 20);
+        s.frame();
+        QCOMPARE(late->minimumSize(), QSize(44, 44));
+        Platform::set_user_args(QStringList{});
+        s.window.resize(1280, 720);
+        QCoreApplication::sendPostedEvents();
+        s.frame();
+        QVERIFY(!hud->rects().phone);
+        QVERIFY(!Kit::phone_sizes());
+        QCOMPARE(sort->minimumSize(), desktop_min);
+        QCOMPARE(late->minimumSize(), QSize(30, 20));
+    }
+
     void the_fleet_drawer_variant_needs_its_room_data()
     {
         QTest::addColumn<int>("width");
