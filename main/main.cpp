@@ -68,9 +68,6 @@ int main(int argc, char** argv) {
         // Stock controls wear the kit's look.
         KitStyle::install();
         scene.build();
-        // Development: --bindings opens the Keys tab as a sheet until the settings panel hosts it.
-        if (engine::dev_build() && Platform::user_args().contains(QStringLiteral("--bindings")) && scene.root())
-            open_bindings_sheet(*scene.root());
     });
     return app.exec();
 }

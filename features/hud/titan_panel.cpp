@@ -6,6 +6,7 @@
 #include "kit/palette.h"
 #include "kit/tip_label.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -176,6 +177,14 @@ void TitanPanel::sync(const Dict& snap, double now)
     put(times_, t[5] + dot + t[6], closes > 0.0 && closes < CLOSING_WARN_S ? QColor(Pal::WARN) : dim);
     if (isHidden()) show();
     adjustSize();
+}
+
+void TitanPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::StyleChange || compact_ == Kit::phone_sizes()) return;
+    set_compact(Kit::phone_sizes());
+    if (!isHidden()) adjustSize();
 }
 
 QStringList TitanPanel::lines_now() const

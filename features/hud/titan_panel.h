@@ -45,6 +45,10 @@ public:
     QWidget* hull_meter() const { return hull_bar_; }
     bool compact() const { return compact_; }
 
+protected:
+    // The tree's switch between phone and desktop sizes: the form follows at once.
+    void changeEvent(QEvent* event) override;
+
 private:
     KitPanel* box_ = nullptr;
     QVBoxLayout* col_ = nullptr;

@@ -16,6 +16,9 @@ AccountDeleteDialog::AccountDeleteDialog(QWidget* parent) : FormDialog(WIDTH, pa
     auto* column = begin_column(QStringLiteral("Delete account"), heading_);
     warning_ = Kit::label(WARNING, Pal::BODY_PX, this);
     warning_->setTextFormat(Qt::PlainText);
+    // Qt wraps the warning to the column; a hand-made break measured apart from the label's
+    // margins could leave a line a few pixels too wide.
+    warning_->setWordWrap(true);
     column->addWidget(warning_);
     password_caption_ = Kit::label(QStringLiteral("Password"), Pal::LABEL_PX, this);
     column->addWidget(password_caption_);
@@ -40,6 +43,11 @@ AccountDeleteDialog::AccountDeleteDialog(QWidget* parent) : FormDialog(WIDTH, pa
     add_button_row(column, {keep_, delete_, back_});
     Kit::glass(this);
     Kit::scrim(this);
+    // A plain widget draws no glass: the dialog stands on a solid card of its own.
+    setAutoFillBackground(true);
+    QPalette card = palette();
+    card.setColor(QPalette::Window, Pal::INK_900);
+    setPalette(card);
 
     connect(&engine::FrameLoop::instance(), &engine::FrameLoop::tick, this, [this](double) { tick(); });
     connect(keep_, &QAbstractButton::clicked, this, &QWidget::hide);
@@ -73,7 +81,7 @@ void AccountDeleteDialog::open(const QString& pilot_name, bool is_guest) {
     fit_width(WIDTH);
     Kit::phone_fit(this, Kit::phone());
     warning_->setStyleSheet(QStringLiteral("color: %1").arg(QColor(Pal::WARN).name()));
-    warning_->setText(GuestNudge::wrap_text(warning_, WARNING, column()));
+    warning_->setText(WARNING);
     password_->setMinimumHeight(36);
     name_->setMinimumHeight(36);
     for (QAbstractButton* b : {keep_, delete_, back_}) b->setMinimumWidth(120);
@@ -115,7 +123,7 @@ void AccountDeleteDialog::done(const QString& note) {
     back_->show();
     warning_->setStyleSheet(QString());
     const QString text = note.isEmpty() ? QStringLiteral("Your account is deleted.") : note;
-    warning_->setText(GuestNudge::wrap_text(warning_, text, column()));
+    warning_->setText(text);
     if (!isVisible()) {
         leave();
         return;

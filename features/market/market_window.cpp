@@ -14,6 +14,7 @@
 #include "kit/ui_guard.h"
 #include "market/market_browse.h"
 #include "market/market_forms.h"
+#include "market/market_row_trim.h"
 #include "market/market_trade_forms.h"
 
 #include <QApplication>
@@ -174,6 +175,9 @@ void MarketWindow::_build()
     trim_->setObjectName(QStringLiteral("RowTrim"));
     trim_->hide();
     main_->addWidget(trim_);
+    new MarketRowTrim(
+        scroll_, trim_, [] { return Kit::phone(); },
+        [this] { return main_->spacing(); });
 
     status_ = StatusLine::make(nullptr);
     main_->addWidget(status_);
@@ -240,7 +244,10 @@ MarketLayout MarketWindow::host_layout() const
 
 bool MarketWindow::host_typing() const
 {
-    return UiGuard::editing(this) || (browse_ && browse_->filter()->held());
+    if (UiGuard::editing(this) || (browse_ && browse_->filter()->held())) return true;
+    // My orders' filter with a menu open holds repaints as typing does.
+    auto* mine = body_ ? body_->findChild<KitListFilter*>(QStringLiteral("MineFilter")) : nullptr;
+    return mine && mine->held();
 }
 
 // ---- arrangement ----

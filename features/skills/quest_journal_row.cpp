@@ -1,6 +1,7 @@
 #include "skills/quest_journal_row.h"
 
 #include "kit/kit.h"
+#include "kit/painted_text.h"
 #include "kit/palette.h"
 #include "skills/quest_card.h"
 
@@ -115,12 +116,18 @@ void QuestJournalRow::paintEvent(QPaintEvent*)
     double y = DOWN;
     p.setFont(text_font());
     p.setPen(Kit::ink(Pal::look(QStringLiteral("text"))));
+    // Each line is noted for the screen checks with the room the row gives it.
+    const double room_w = std::max(0.0, double(width() - 2 * SIDE));
+    int n = 0;
     for (const QString& line : _lines(width())) {
         p.drawText(QPointF(SIDE, y + t.ascent()), line);
+        PaintedText::note(this, QStringLiteral("line%1").arg(n++), line, QRectF(SIDE, y, room_w, t.height()), t.horizontalAdvance(line));
         y += t.height();
     }
     y += LINE_GAP;
     p.setFont(sub_font());
     p.setPen(Kit::ink(Pal::look(QStringLiteral("dim"))));
-    p.drawText(QPointF(SIDE, y + s.ascent()), s.elidedText(sub_, Qt::ElideRight, width() - 2 * SIDE));
+    const QString sub = s.elidedText(sub_, Qt::ElideRight, width() - 2 * SIDE);
+    p.drawText(QPointF(SIDE, y + s.ascent()), sub);
+    PaintedText::note(this, QStringLiteral("sub"), sub, QRectF(SIDE, y, room_w, s.height()), s.horizontalAdvance(sub));
 }

@@ -189,6 +189,16 @@ public:
     virtual bool market_exists() { return false; }
     virtual void market_apply(const engine::Dict& msg) {}
     virtual void market_refused_hidden() {}
+    // The settings panel's account answers: a `discord_link` message, and the deletion
+    // dialog's wait, state and answer.
+    virtual void settings_link(const engine::Dict& msg) {}
+    virtual bool settings_delete_pending() { return false; }
+    virtual bool settings_delete_open() { return false; }
+    virtual void settings_delete(const QString& note, bool refused) {}
+    // The e-mail rows: an `email` message, a refusal of an e-mail ask, whether one waits.
+    virtual void settings_email(const engine::Dict& msg) {}
+    virtual void settings_email_refused(const QString& text) {}
+    virtual bool settings_email_pending() { return false; }
 };
 
 class TelemetryHooks {

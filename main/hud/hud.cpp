@@ -133,7 +133,12 @@ void Hud::hide_alert_banner()
     if (sheets_.alert_banner && !sheets_.alert_banner->isHidden()) sheets_.alert_banner->hide();
 }
 
-void Hud::apply_blocks(const Dict& msg) { chat_->apply_blocks(msg); }
+void Hud::apply_blocks(const Dict& msg)
+{
+    chat_->apply_blocks(msg);
+    // The settings panel's list of blocked pilots follows the same message.
+    call(QStringLiteral("settings_blocks"), msg);
+}
 
 void Hud::back_to_login()
 {

@@ -115,6 +115,14 @@ public:
     bool market_exists() override;
     void market_apply(const engine::Dict& msg) override;
     void market_refused_hidden() override;
+    // The settings panel's account answers (main/hud/hud_settings.cpp).
+    void settings_link(const engine::Dict& msg) override;
+    bool settings_delete_pending() override;
+    bool settings_delete_open() override;
+    void settings_delete(const QString& note, bool refused) override;
+    void settings_email(const engine::Dict& msg) override;
+    void settings_email_refused(const QString& text) override;
+    bool settings_email_pending() override;
 
     RootCore& root() const { return root_; }
     HudScreens& screens() const { return *screens_; }

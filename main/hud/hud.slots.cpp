@@ -9,6 +9,7 @@
 #include "main/hud/hud_journal.h"
 #include "main/hud/hud_help_plug.h"
 #include "main/hud/hud_market.h"
+#include "main/hud/hud_settings.h"
 #include "main/hud/hud_quests.h"
 #include "main/hud/hud_skills.h"
 #include "main/hud/hud_stash_plug.h"
@@ -54,6 +55,8 @@ void Hud::_plug_own_parts()
     HudGraphicsWarmup::plug(*this);
     // The help screen of the journal and help family.
     HudHelpPlug::plug(*this);
+    // The settings panel.
+    HudSettings::plug(*this);
     if (!workspace_) return;
     ScreenTable& t = s.screens();
     // The stored fleets sheet and the inspect sheet of the fleets family.

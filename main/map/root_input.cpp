@@ -263,20 +263,3 @@ void bind_root_input(RootCore& root)
     keys->set_input(input.get());
     root.hooks.input = std::move(input);
 }
-
-void open_bindings_sheet(RootCore& root)
-{
-    KitSheet* sheet = Kit::sheet(QStringLiteral("Keys"), &root);
-    sheet->setObjectName(QStringLiteral("KeysSheet"));
-    auto* tab = new BindingsTab;
-    if (QWidget* body = sheet->findChild<QWidget*>(QStringLiteral("Body"))) {
-        if (auto* column = qobject_cast<QVBoxLayout*>(body->layout())) {
-            // The tab takes the room the sheet's closing stretch held.
-            if (QLayoutItem* last = column->itemAt(column->count() - 1); last && last->spacerItem())
-                delete column->takeAt(column->count() - 1);
-            column->addWidget(tab, 1);
-        }
-    }
-    sheet->open();
-    sheet->raise();
-}

@@ -93,6 +93,3 @@ private:
 // Installs the key map's seams and wraps the input seams installed so far (the map pointer's).
 void bind_root_input(RootCore& root);
 
-// Development: opens the bindings tab as a kit sheet over the root node, until the settings
-// panel hosts it.
-void open_bindings_sheet(RootCore& root);

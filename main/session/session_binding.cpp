@@ -90,6 +90,13 @@ void RootSessionHooks::read_refused_line(const Dict& msg)
 {
     root_.hooks.journal->take_refused(msg.get_text(QStringLiteral("op")), msg.get_text(QStringLiteral("note")));
 }
+void RootSessionHooks::apply_link(const Dict& msg) { root_.hooks.hud->settings_link(msg); }
+bool RootSessionHooks::delete_pending() const { return root_.hooks.hud->settings_delete_pending(); }
+bool RootSessionHooks::delete_dialog_open() const { return root_.hooks.hud->settings_delete_open(); }
+void RootSessionHooks::apply_delete(const QString& note, bool refused) { root_.hooks.hud->settings_delete(note, refused); }
+void RootSessionHooks::apply_email(const Dict& msg) { root_.hooks.hud->settings_email(msg); }
+bool RootSessionHooks::email_pending() const { return root_.hooks.hud->settings_email_pending(); }
+void RootSessionHooks::email_refused(const QString& text) { root_.hooks.hud->settings_email_refused(text); }
 void RootSessionHooks::market_refused_hidden() { root_.hooks.hud->market_refused_hidden(); }
 
 RootSessionHooks::RootSessionHooks(RootCore& root) : root_(root), cues_(CueEnv{}) {

@@ -55,6 +55,14 @@ public:
     void clear_crafts() override;
     void read_refused_line(const engine::Dict& msg) override;
     void market_refused_hidden() override;
+    // The settings panel's account answers.
+    void apply_link(const engine::Dict& msg) override;
+    bool delete_pending() const override;
+    bool delete_dialog_open() const override;
+    void apply_delete(const QString& note, bool refused) override;
+    void apply_email(const engine::Dict& msg) override;
+    bool email_pending() const override;
+    void email_refused(const QString& text) override;
     AvatarPicker* picker() const { return picker_.data(); }
 
     // Sound and the confirmation cues.

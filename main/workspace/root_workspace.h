@@ -220,6 +220,10 @@ public:
     void set_fitting_port(std::unique_ptr<WorkspaceFittingPort> port);
     void set_tabs_port(std::unique_ptr<WorkspaceTabsPort> port);
     void set_region_port(std::unique_ptr<WorkspaceRegionPort> port);
+    // The reader and writer of the layout state (none: the layout store itself).
+    void set_layout_config_port(std::unique_ptr<WorkspaceLayoutConfigPort> port) { layout_config_ = std::move(port); }
+    // The settings panel hosts the layout controls from here on; the interim layouts panel goes.
+    void set_layout_host(std::unique_ptr<WorkspaceLayoutHost> host);
     // The page whose session history mirrors the screen history (none on this desktop: a page
     // without a window). A bridge already running is stopped and starts over on the new page.
     void set_page_port(std::unique_ptr<PageHistoryPort> page);
@@ -444,6 +448,8 @@ private:
     std::unique_ptr<WorkspaceHud> hud_ = std::make_unique<WorkspaceHud>();
     std::unique_ptr<PageHistoryPort> page_;
     std::unique_ptr<WorkspaceMarketPort> market_;
+    std::unique_ptr<WorkspaceLayoutConfigPort> layout_config_;
+    std::unique_ptr<WorkspaceLayoutHost> layout_host_;
     std::unique_ptr<WorkspaceFittingPort> fitting_;
     std::unique_ptr<WorkspaceTabsPort> tabs_;
     std::unique_ptr<WorkspaceRegionPort> regions_;

@@ -35,7 +35,8 @@ void RootWorkspace::_workspace_layout_read()
 {
     if (!workspace_layout_profile.empty()) return;
     workspace_layout_device = Platform::is_phone() && _phone() ? QStringLiteral("phone") : QStringLiteral("desktop");
-    const Dict state = WorkspaceLayoutStore::read(pair_rule(), _layout_paused());
+    const Dict state = layout_config_ ? layout_config_->workspace_layout_config()
+                                      : WorkspaceLayoutStore::read(pair_rule(), _layout_paused());
     workspace_layout_profile = state.get_dict(workspace_layout_device);
     workspace_layout_current = workspace_layout_profile.get_dict("current");
     workspace_layout_pending_pair = Dict();
@@ -79,7 +80,8 @@ Result RootWorkspace::_workspace_layout_write(const Dict& candidate)
 {
     const Dict profile = WorkspaceLayoutState::with_profile(Var(), workspace_layout_device, Var(candidate), pair_rule())
                              .get_dict(workspace_layout_device);
-    const Result r = WorkspaceLayoutStore::write(workspace_layout_device, profile, pair_rule(), _layout_paused());
+    const Result r = layout_config_ ? layout_config_->write_workspace_layout_config(workspace_layout_device, profile)
+                                    : WorkspaceLayoutStore::write(workspace_layout_device, profile, pair_rule(), _layout_paused());
     if (r == Result::Ok) workspace_layout_profile = profile;
     return r;
 }

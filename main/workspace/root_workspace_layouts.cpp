@@ -349,7 +349,12 @@ Array RootWorkspace::_workspace_layout_search_rows() const
 void RootWorkspace::_workspace_layout_settings_result(Result result, const QString& caption, const QString& renamed)
 {
     const bool saved = result == Result::Ok || result == Result::Skipped;
-    if (saved) {
+    // A skipped write (layout work paused) posts no result: only a write that went through says so.
+    if (layout_host_) {
+        if (result == Result::Ok && !caption.isEmpty()) layout_host_->result(caption, QStringLiteral("ok"), renamed);
+        else if (!saved) layout_host_->result(QStringLiteral("The layout could not be saved."), QStringLiteral("warn"), QString());
+        if (result == Result::Skipped && !renamed.isEmpty() && layout_settings_) layout_settings_->finish_rename(renamed);
+    } else if (saved) {
         if (result == Result::Ok && !caption.isEmpty()) root_.hooks.hud->set_status(caption);
         if (!renamed.isEmpty() && layout_settings_) layout_settings_->finish_rename(renamed);
     } else {

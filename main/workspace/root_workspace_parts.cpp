@@ -178,9 +178,11 @@ void RootWorkspace::_build_workspace_parts(QWidget* layer)
     connect(layout_settings_, &WorkspaceLayoutSettings::phone_preset_requested, this,
             [this](const QString& preset, double scale) {
                 const QString line = _workspace_phone_preset_requested(preset, scale);
-                if (!line.isEmpty()) root_.hooks.hud->set_status(line);
+                if (!line.isEmpty() && layout_host_) layout_host_->result(QString(line).remove(QStringLiteral("! ")), "warn", QString());
+                else if (!line.isEmpty()) root_.hooks.hud->set_status(line);
                 _present_workspace_layout_settings();
             });
+    if (layout_host_) set_layout_host(std::move(layout_host_));
     qApp->installEventFilter(this);
 }
 
@@ -614,6 +616,19 @@ void RootWorkspace::_present_workspace_layout_settings()
     layout_settings_->present_editor(apply && (!_phone() || workspace_layout_device == u"phone"), _phone(),
                                      workspace_layout_current);
     layout_settings_->set_touch(_phone());
+    if (layout_host_) layout_host_->present(Pal::new_look() && root_.logged() && root_.session_ok());
+}
+
+void RootWorkspace::set_layout_host(std::unique_ptr<WorkspaceLayoutHost> host)
+{
+    layout_host_ = std::move(host);
+    // The controls come with the workspace's parts; a host that comes first takes them then.
+    if (!layout_host_ || !layout_settings_) return;
+    layout_host_->adopt(layout_settings_);
+    QWidget* interim = layout_panel_;
+    trackers_button_ = layout_host_->trackers_button();
+    layout_panel_ = layout_host_->panel();
+    if (interim && interim != layout_panel_) delete interim;
 }
 
 void RootWorkspace::_open_workspace_layout_settings()
@@ -622,6 +637,12 @@ void RootWorkspace::_open_workspace_layout_settings()
     if (!layout_panel_ || !layer) return;
     _dismiss_workspace_peek();
     _workspace_edit_capture_sheet();
+    if (layout_host_) {
+        layout_host_->open_layouts();
+        _present_workspace_layout_settings();
+        _sync_workspace_trackers(true);
+        return;
+    }
     if (auto* box = layout_panel_->findChild<QCheckBox*>("TimelineSwitch")) {
         const QSignalBlocker block(box);
         box->setChecked(engine::settings().get(TIMELINE));

@@ -6,12 +6,43 @@
 // "nothing here" until its screen fills it.
 
 #include "engine/var.h"
+#include "workspace/workspace_layout_store.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
 
 class QWidget;
+class TipButton;
+class WorkspaceLayoutSettings;
+
+// The one reader and writer of the settings file's layout state: the settings panel fills it;
+// without it the workspace reads and writes through the layout store itself.
+class WorkspaceLayoutConfigPort {
+public:
+    virtual ~WorkspaceLayoutConfigPort() = default;
+    // The whole validated layout state.
+    virtual engine::Dict workspace_layout_config() = 0;
+    // Writes one device's profile; the real result of the write.
+    virtual WorkspaceLayoutStore::Result write_workspace_layout_config(const QString& device, const engine::Dict& profile) = 0;
+};
+
+// The settings panel as the home of the layout controls, the Timeline box and Choose trackers.
+class WorkspaceLayoutHost {
+public:
+    virtual ~WorkspaceLayoutHost() = default;
+    // The panel that shows the controls.
+    virtual QWidget* panel() const = 0;
+    // Takes the layout controls into its Layouts group.
+    virtual void adopt(WorkspaceLayoutSettings* controls) = 0;
+    virtual TipButton* trackers_button() const = 0;
+    // Opens the panel at its Layouts group.
+    virtual void open_layouts() = 0;
+    // The Layouts group shows exactly while layouts are available.
+    virtual void present(bool available) = 0;
+    // A layout action's result line ("ok", "warn"); renamed_slot closes that slot's rename box.
+    virtual void result(const QString& text, const QString& kind, const QString& renamed_slot) = 0;
+};
 
 class WorkspaceMarketPort {
 public:

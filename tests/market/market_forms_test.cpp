@@ -13,13 +13,16 @@
 #include "kit/kit_style.h"
 #include "kit/review_box.h"
 #include "kit/tip_button.h"
+#include "kit/kit_panel.h"
 #include "market/market_number_field.h"
+#include "market/market_row_trim.h"
 #include "market/market_trade.h"
 #include "market/market_window.h"
 #include "tests/support/click_at.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTabBar>
@@ -217,6 +220,49 @@ private Q_SLOTS:
         QVERIFY(escrow);
         QVERIFY(s.press(s.review()->primary_button()));
         QCOMPARE(Var(s.sent.last()), jv(R"({"op":"market_bid","type":"mat:ore","price":90,"qty":3,"min_quality":0})"));
+    }
+
+    // At rest the page scroll never ends in a part of a row: the trim under it takes the rest.
+    void page_ends_on_whole_rows()
+    {
+        Win s;
+        QByteArray orders = "[";
+        for (int i = 0; i < 20; ++i)
+            orders += QStringLiteral("%1{\"id\":\"o%2\",\"side\":\"sell\",\"type\":\"mat:ore\",\"label\":\"Ore\",\"price\":30,"
+                                     "\"left\":1,\"mine\":true,\"expires_in\":600}")
+                          .arg(i ? QStringLiteral(",") : QString())
+                          .arg(i)
+                          .toUtf8();
+        s.w->apply(reply(BOOK, orders + "]"));
+        s.w->state().set_tab(QStringLiteral("mine"));
+        int cut_seen = 0;
+        for (int h = 600; h <= 900; h += 23) {
+            s.window.resize(1400, h);
+            s.w->setGeometry(s.window.rect());
+            s.frames(2);
+            QTest::qWait(10);
+            auto* scroll = s.find<QScrollArea>("PageScroll");
+            QVERIFY(scroll);
+            QList<QPair<int, int>> rows;
+            for (QWidget* w : scroll->widget()->findChildren<QWidget*>()) {
+                auto* box = qobject_cast<QBoxLayout*>(w->layout());
+                const bool row = qobject_cast<KitPanel*>(w) || (box && box->direction() == QBoxLayout::LeftToRight);
+                if (w->isVisible() && row && w->height() >= 16 && w->height() <= 72)
+                    rows.append({w->mapTo(scroll->viewport(), QPoint(0, 0)).y(), w->height()});
+            }
+            // A cut row either loses at most its last pixel (the row before the one the trim
+            // cut, a hairline above it) or shows at most a sliver within the column's spacing
+            // (a cut the spacer cannot take). Never a half-shown row.
+            const int view = scroll->height();
+            for (const auto& [top, height] : rows) {
+                if (top >= view || top + height <= view) continue;
+                const int hidden = top + height - view, visible = view - top;
+                QVERIFY2(hidden <= 1 || visible <= 8, qPrintable(QStringLiteral("%1 of %2 px shown at height %3").arg(visible).arg(height).arg(h)));
+            }
+            const QWidget* trim = s.find("RowTrim");
+            if (trim->isVisible()) ++cut_seen;
+        }
+        QVERIFY(cut_seen > 0);  // some heights would have cut a row
     }
 
     // The Sell card by book kind: blueprint copies bound the runs, a hull without spares, a

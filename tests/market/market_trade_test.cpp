@@ -6,6 +6,7 @@
 #include "market/market_chart.h"
 #include "market/market_history_card.h"
 #include "market/market_orders.h"
+#include "market/market_row_trim.h"
 #include "market/market_trade.h"
 
 #include <QtTest>
@@ -316,6 +317,14 @@ private Q_SLOTS:
         const QList<QRectF> narrow = MarketChart::volume_bars(days(91), QSizeF(100 + 20 + MarketChart::AXIS_W, 150));
         QCOMPARE(narrow.first().width(), 2.0);
         QVERIFY(MarketChart::volume_bars(Array(), QSizeF(300, 150)).isEmpty());
+    }
+
+    void row_trim()
+    {
+        // A view 200 tall: a row from 190 to 230 is cut by 12; rows wholly in or out are not.
+        QCOMPARE(MarketRowTrim::cut_of({{0, 40}, {190, 40}, {210, 30}}, 200), 12);
+        QCOMPARE(MarketRowTrim::cut_of({{0, 40}, {160, 40}, {200, 40}}, 200), 0);
+        QCOMPARE(MarketRowTrim::cut_of({{150, 60}, {195, 20}}, 200), 52);
     }
 
     void history_texts()

@@ -128,48 +128,6 @@ private Q_SLOTS:
         }
     }
 
-    // ---------------------------------------------------------------- the bindings tab
-
-    // The Keys tab as the development flag opens it (a sheet over the login screen), with a
-    // conflict waiting under Hold position's row.
-    void bindings_data()
-    {
-        QTest::addColumn<bool>("phone");
-        QTest::addColumn<QStringList>("named");
-        QTest::newRow("desktop") << false
-                                 << QStringList{"KeysSheet", "BindingsTab", "KeysIntro", "KeyList", "KeyBox",
-                                                "WheelSection", "ZoomSpeed", "ResetAll", "KeyNote", "KeyChoices"};
-        QTest::newRow("phone") << true << QStringList{"KeysSheet", "BindingsTab", "KeyList", "KeyBox", "KeyNote"};
-    }
-    void bindings()
-    {
-        QFETCH(bool, phone);
-        QFETCH(QStringList, named);
-        Keymap::reset_all();
-        Client c(phone, {}, false);
-        Root* root = c.scene->root();
-        QVERIFY(root);
-        c.settle(4);
-        open_bindings_sheet(*root);
-        c.settle(40);
-        auto* tab = root->findChild<BindingsTab*>();
-        QVERIFY(tab);
-        QCOMPARE(tab->row_count(), Keymap::ACTION_COUNT);
-        tab->now_ms = 0;
-        tab->begin_capture(QStringLiteral("stand"));
-        tab->now_ms = 1000;
-        const QKeyEvent r(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier);
-        QCOMPARE(tab->feed(&r), QStringLiteral("conflict"));
-        c.settle(4);
-        QCoreApplication::sendPostedEvents();
-        tab->key_list()->ensureWidgetVisible(tab->note_box());
-        const Shot shot = shoot(c, QStringLiteral("bindings_%1").arg(phone ? "phone" : "desktop"), named);
-        QVERIFY(shot.saved);
-        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
-        tab->resolve(QStringLiteral("cancel"));
-        Keymap::reset_all();
-    }
-
     // ---------------------------------------------------------------- the touch strip
 
     // The strip over the map's colour, as a desktop and a phone seat it.

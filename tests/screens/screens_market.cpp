@@ -179,7 +179,8 @@ private Q_SLOTS:
         QVERIFY(tabs && tabs->isVisible());
         click_at(&c.window, tabs->mapTo(&c.window, tabs->tabRect(1).center()));
         c.settle(10);
-        QVERIFY(w->findChild<QWidget*>(QStringLiteral("CancelOrder")));
+        QWidget* cancel = w->findChild<QWidget*>(QStringLiteral("CancelOrder"));
+        QVERIFY(cancel);
         QStringList named{"MarketWindow", "CancelOrder", "SideTag", "MineSort"};
         if (!phone) named << "MyOrders";
         if (!phone && !paired) named << "MineColumns";

@@ -188,7 +188,7 @@ private Q_SLOTS:
         QTest::newRow("peek_desktop") << "peek" << false << QStringList{"WorkspacePeekCard", "PeekIdentity"};
         QTest::newRow("peek_phone") << "peek" << true << QStringList{"WorkspacePeekCard", "PeekIdentity"};
         QTest::newRow("edit_desktop") << "edit" << false << QStringList{"WorkspaceEditOverlay", "EditLayoutTools"};
-        QTest::newRow("layouts_phone") << "layouts" << true << QStringList{"WorkspaceLayoutsPanel", "PhoneLayoutEditor"};
+        QTest::newRow("layouts_phone") << "layouts" << true << QStringList{"SettingsPanel", "SettingsGroup_Layouts", "PhoneLayoutEditor"};
     }
     void workspace_parts()
     {

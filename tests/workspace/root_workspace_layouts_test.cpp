@@ -4,7 +4,9 @@
 // the same settings file), and the timeline details popup opened from the strip.
 
 #include "engine/settings.h"
+#include "journal/settings_panel.h"
 #include "kit/kit.h"
+#include "kit/status_line.h"
 #include "kit/tip_button.h"
 #include "main/hud/hud.h"
 #include "main/workspace/root_workspace.h"
@@ -266,7 +268,12 @@ private Q_SLOTS:
         else if (request == u"situation_empty") Q_EMIT controls->situation_requested("docked", "fight");
         else if (request == u"reset") Q_EMIT controls->reset_requested();
         else if (request == u"preset") Q_EMIT controls->phone_preset_requested("compact", 1.0);
-        QCOMPARE(c.hud()->status(), line);
+        // The result stands on the settings panel's status line, a refusal as a warning.
+        auto* panel = c.window.findChild<SettingsPanel*>(QStringLiteral("SettingsPanel"));
+        QVERIFY(panel && panel->isVisible());
+        const QString posted = (panel->status()->kind() == u"warn" ? QStringLiteral("! ") : QString()) + panel->status()->text();
+        QCOMPARE(posted, line);
+        QCOMPARE(c.hud()->status(), QStringLiteral("before"));
         c.hud()->top().in_combat = false;
     }
 

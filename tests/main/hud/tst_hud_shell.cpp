@@ -12,6 +12,8 @@
 #include "hud/shell_fade.h"
 #include "hud/status_capsule.h"
 #include "hud/top_bar.h"
+#include "hud/titan_panel.h"
+#include "hud/dock_bar.h"
 #include "kit/kit_box_label.h"
 #include "kit/platform.h"
 #include "kit/tip_button.h"
@@ -139,7 +141,7 @@ private Q_SLOTS:
         HudScene s(size, true, true);
         const QStringList named{
             "EdgeGlow", "SheetScrim", "JournalPanel", "MarketWindow", "FittingPanel",
-            "HelpPanel", "FleetsPanel", "PlaceholderCharter", "PlaceholderIndustry", "PlaceholderSettings",
+            "HelpPanel", "FleetsPanel", "PlaceholderCharter", "PlaceholderIndustry", "SettingsPanel",
             "AccountMenu", "PlaceholderMerchant", "SkillsPanel", "QuestPanel", "LootWindow",
             "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",
             "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceHistory", "WorkspacePaneFocus",
@@ -486,6 +488,38 @@ private Q_SLOTS:
         hud->_open_drawer(QString());
         QCOMPARE(hud->rects()["dock_room"], plain);
         QCOMPARE(hud->_drawer_band(QRectF(60, 8, left + 360 - 60, 40)).left(), 60.0);
+    }
+
+    // A phone's fight: the Titan panel in its compact form (its full form back on a desktop);
+    // the dock tray beside an open fleet drawer, not under its hold box, as soon as it opens.
+    void a_phone_fight_makes_room_for_the_dock_and_the_titan_panel()
+    {
+        Platform::set_user_args(QStringList{QStringLiteral("--view=800x480")});
+        auto reset = qScopeGuard([] { Platform::set_user_args(QStringList{}); });
+        HudScene s(QSize(800, 480));
+        s.enter_game();
+        Hud* hud = s.hud();
+        for (int i = 0; i < 4; ++i) s.frame();
+        QVERIFY(hud->rects().phone);
+        TitanPanel* titan = hud->caps().titan_hud;
+        QVERIFY(titan && titan->isVisible());
+        QVERIFY(titan->compact());
+        const int compact_h = titan->height();
+        DockBar* bar = hud->dock_bar();
+        QVERIFY(bar && bar->tray() && bar->tray()->isVisible());
+        QWidget* tab = hud->shell().drawer_tabs.value("fleet_col");
+        click_at(&s.window, centre_in(tab, &s.window));
+        QCOMPARE(hud->drawer_open(), QStringLiteral("fleet_col"));
+        QVERIFY(bar->tray()->geometry().left() > hud->rects()["fleet_col"].right());
+        click_at(&s.window, centre_in(tab, &s.window));
+        QCOMPARE(hud->drawer_open(), QString());
+        Platform::set_user_args(QStringList{});
+        s.window.resize(1280, 720);
+        QCoreApplication::sendPostedEvents();
+        for (int i = 0; i < 4; ++i) s.frame();
+        QVERIFY(!hud->rects().phone);
+        QVERIFY(!titan->compact());
+        QVERIFY(titan->height() > compact_h);
     }
 
     void one_drawer_at_a_time_and_the_scrim_closes_it()
