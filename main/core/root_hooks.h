@@ -189,6 +189,10 @@ public:
     virtual bool market_exists() { return false; }
     virtual void market_apply(const engine::Dict& msg) {}
     virtual void market_refused_hidden() {}
+    // The Industry sheet: an `industry` reply, whether it shows, and the workbench replies.
+    virtual void industry_apply(const engine::Dict& msg) {}
+    virtual bool industry_visible() { return false; }
+    virtual void apply_workbench(const engine::Dict& msg) {}
     // The settings panel's account answers: a `discord_link` message, and the deletion
     // dialog's wait, state and answer.
     virtual void settings_link(const engine::Dict& msg) {}

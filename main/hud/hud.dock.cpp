@@ -194,7 +194,7 @@ void Hud::_on_deploy()
 {
     const Dict& s = root_.snap;
     if (s.get_int(QStringLiteral("hangar"), 1) <= 0 && !s.get_array(QStringLiteral("ships")).isEmpty()) {
-        screens().open(QStringLiteral("industry"), Dict{{"tab", "blueprints"}, {"filter", "hulls"}}, nullptr);
+        call(QStringLiteral("industry_open_hulls"), Dict());
         root_._note_error(QStringLiteral(
             "No spare hull. Manufacture a hull from a hull blueprint in Industry > Blueprints, then Deploy."));
         return;

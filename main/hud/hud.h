@@ -115,6 +115,10 @@ public:
     bool market_exists() override;
     void market_apply(const engine::Dict& msg) override;
     void market_refused_hidden() override;
+    // The Industry sheet's replies, through the handlers its plug registered.
+    void industry_apply(const engine::Dict& msg) override;
+    bool industry_visible() override { return sheet_visible(Sheet::Industry); }
+    void apply_workbench(const engine::Dict& msg) override;
     // The settings panel's account answers (main/hud/hud_settings.cpp).
     void settings_link(const engine::Dict& msg) override;
     bool settings_delete_pending() override;

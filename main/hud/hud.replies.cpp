@@ -201,7 +201,8 @@ void Hud::balance_changed()
 {
     if (sheets_.skill_sheet && sheets_.skill_sheet->visible()) send(Dict{{"op", "skills"}, {"hash", ""}});
     if (sheets_.tier_card && sheets_.tier_card->visible()) send(Dict{{"op", "tier"}});
-    // The industry panel asks its view again with its own share.
+    // The Industry sheet asks its view again while it shows.
+    call(QStringLiteral("industry_balance"), Dict());
 }
 
 void Hud::_skill_xp_notice(const QString& text)

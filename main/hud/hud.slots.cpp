@@ -12,6 +12,7 @@
 #include "main/hud/hud_settings.h"
 #include "main/hud/hud_quests.h"
 #include "main/hud/hud_skills.h"
+#include "main/hud/hud_industry_plug.h"
 #include "main/hud/hud_stash_plug.h"
 #include "kit/palette.h"
 #include "main/hud/hud_item_card.h"
@@ -47,6 +48,8 @@ void Hud::_plug_own_parts()
     HudQuests::plug(*this);
     // The stash screen of the industry family.
     HudStashPlug::plug(*this);
+    // The Industry sheet.
+    HudIndustryPlug::plug(*this);
     // The market window.
     HudMarket::plug(*this);
     // The journal.
@@ -124,6 +127,16 @@ bool Hud::market_exists() { return has_handler(slots_, QStringLiteral("market_ap
 void Hud::market_apply(const Dict& msg)
 {
     if (market_exists()) call(QStringLiteral("market_apply"), msg);
+}
+
+void Hud::industry_apply(const Dict& msg)
+{
+    if (has_handler(slots_, QStringLiteral("industry_apply"))) call(QStringLiteral("industry_apply"), msg);
+}
+
+void Hud::apply_workbench(const Dict& msg)
+{
+    if (has_handler(slots_, QStringLiteral("apply_workbench"))) call(QStringLiteral("apply_workbench"), msg);
 }
 
 void Hud::market_refused_hidden()

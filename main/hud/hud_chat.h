@@ -41,4 +41,6 @@ public:
     // The calls row while it stands right under the Titan panel (a phone's fight); null
     // otherwise. What keeps clear of the panel keeps clear of it too.
     virtual QWidget* titan_calls() const { return nullptr; }
+    // The loot prompt while it shows anywhere (the player's pending choice); null otherwise.
+    virtual QWidget* shown_prompt() const { return nullptr; }
 };

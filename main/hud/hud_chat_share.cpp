@@ -71,6 +71,10 @@ QWidget* HudChatShare::frame_prompt() const
 {
     return prompt_ && !prompt_rule_.isEmpty() && prompt_->isVisibleTo(prompt_->parentWidget()) ? prompt_.data() : nullptr;
 }
+QWidget* HudChatShare::shown_prompt() const
+{
+    return prompt_ && prompt_->isVisibleTo(prompt_->parentWidget()) ? prompt_.data() : nullptr;
+}
 ChatDock* HudChatShare::dock() const { return dock_.data(); }
 PilotSafety* HudChatShare::safety() const { return safety_.data(); }
 LootPrompt* HudChatShare::prompt() const { return prompt_.data(); }

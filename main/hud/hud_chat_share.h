@@ -36,6 +36,7 @@ public:
     void apply_blocks(const engine::Dict& msg) override;
     QWidget* dock_widget() const override;
     QWidget* frame_prompt() const override;
+    QWidget* shown_prompt() const override;
     QWidget* titan_calls() const override;
 
     ChatDock* dock() const;

@@ -169,7 +169,12 @@ void tick(Hud& hud, JumpSpool* spool, TracePanel* panel)
 {
     RootCore& root = hud.root();
     const bool map_shows = hud.sheets().tac_map && hud.sheets().tac_map->shown();
-    const bool want = spool->spooling() && !root.snap.empty() && root.logged() && !map_shows;
+    // On a phone with a drawer open beside a Titan fight, the loot prompt (the player's pending
+    // choice) keeps its place and the spool gives way until the drawer closes, as the calls row
+    // does: between the Titan panel and the raised dock there is no room for both.
+    const Kit::Rects& r = hud.rects();
+    const bool held = r.phone && !hud.drawer_open().isEmpty() && !hud._phone_keep_out(r).isEmpty() && hud.chat().shown_prompt();
+    const bool want = spool->spooling() && !root.snap.empty() && root.logged() && !map_shows && !held;
     if (want) {
         // Beside an open phone fleet drawer, as the capsule's band is.
         const QRectF band = hud._drawer_band(hud.rects()["capsule"]);

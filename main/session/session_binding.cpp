@@ -98,6 +98,9 @@ void RootSessionHooks::apply_email(const Dict& msg) { root_.hooks.hud->settings_
 bool RootSessionHooks::email_pending() const { return root_.hooks.hud->settings_email_pending(); }
 void RootSessionHooks::email_refused(const QString& text) { root_.hooks.hud->settings_email_refused(text); }
 void RootSessionHooks::market_refused_hidden() { root_.hooks.hud->market_refused_hidden(); }
+void RootSessionHooks::industry_apply(const Dict& msg) { root_.hooks.hud->industry_apply(msg); }
+bool RootSessionHooks::industry_visible() const { return root_.hooks.hud->industry_visible(); }
+void RootSessionHooks::apply_workbench(const Dict& msg) { root_.hooks.hud->apply_workbench(msg); }
 
 RootSessionHooks::RootSessionHooks(RootCore& root) : root_(root), cues_(CueEnv{}) {
     QPointer<RootCore> r(&root);

@@ -55,6 +55,10 @@ public:
     void clear_crafts() override;
     void read_refused_line(const engine::Dict& msg) override;
     void market_refused_hidden() override;
+    // `industry` and workbench replies go to the Industry sheet.
+    void industry_apply(const engine::Dict& msg) override;
+    bool industry_visible() const override;
+    void apply_workbench(const engine::Dict& msg) override;
     // The settings panel's account answers.
     void apply_link(const engine::Dict& msg) override;
     bool delete_pending() const override;

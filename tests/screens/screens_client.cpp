@@ -218,9 +218,6 @@ constexpr int SHEET_HEAD_H = 48;
 const QList<OpenOverlap>& hud_overlaps_open()
 {
     static const QList<OpenOverlap> open{
-        // The phone's fleet drawer open in a fight with the loot prompt and a quick jump: the
-        // prompt beside the drawer meets the spool under the capsule.
-        {"fleets/fleet_cards_phone", "LootPrompt", "HudJumpSpool"},
         // At 1280 x 720 the expanded tracker under the column meets the calls row.
         {"chip/tracker_desktop", "GoalChip", "CallRow"},
     };

@@ -53,7 +53,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("named");
         QTest::newRow("rail_desktop") << "rail" << false
                                       << QStringList{"WorkspaceRail", "Search", "Fitting", "Fleets", "Market",
-                                                     "Industry", "Help", "Settings", "PlaceholderIndustry"};
+                                                     "Industry", "Help", "Settings", "IndustryPanel"};
         QTest::newRow("search_desktop") << "search" << false << QStringList{"WorkspaceSearch", "Results", "Close"};
         QTest::newRow("search_phone") << "search" << true << QStringList{"WorkspaceSearch", "Results", "Close"};
         QTest::newRow("pair_desktop") << "pair" << false

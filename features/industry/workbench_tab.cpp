@@ -1,0 +1,750 @@
+#include "industry/workbench_tab.h"
+
+#include "art/art.h"
+#include "art/market_parts.h"
+#include "art/module_lines.h"
+#include "art/stash_sort.h"
+#include "kit/kit_list_filter.h"
+#include "industry/workbench_kits.h"
+#include "kit/elide_label.h"
+#include "kit/flow_box.h"
+#include "kit/kit.h"
+#include "kit/kit_boxes.h"
+#include "kit/kit_button.h"
+#include "kit/palette.h"
+#include "kit/tip_button.h"
+#include "kit/tip_label.h"
+
+#include <QCollator>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using engine::Array;
+using engine::Dict;
+using engine::Var;
+
+namespace {
+
+TipLabel* plain(const QString& text, int px = Pal::BODY_PX, const QColor& tone = Pal::INK_200, bool wrap = false)
+{
+    TipLabel* l = Kit::label(text, px);
+    l->setTextFormat(Qt::PlainText);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(Kit::ink(tone).name()));
+    l->setWordWrap(wrap);
+    return l;
+}
+
+// A state line: its name titles the tooltip, its text says why.
+TipLabel* state_line(const QString& name, const QString& text, const QColor& tone = Pal::INK_300)
+{
+    TipLabel* l = plain(text, Pal::BODY_PX, tone, true);
+    l->setObjectName(name);
+    QString why = text;
+    if (why.endsWith(QLatin1Char('.'))) why.chop(1);
+    l->setToolTip(Kit::tip(name, why.toLower() + QStringLiteral(".")));
+    return l;
+}
+
+int grade_rank(const QString& g)
+{
+    static const QStringList RANK{"Common", "Uncommon", "Rare", "Legendary", "Ultimate"};
+    const int i = int(RANK.indexOf(g));
+    return i < 0 ? 0 : i;
+}
+
+QVBoxLayout* card(QVBoxLayout* into, const QString& name, const QString& title, const QString& count = QString())
+{
+    QVBoxLayout* c = MarketParts::card(nullptr, QPointF(14, 12), 6);
+    c->parentWidget()->setObjectName(name);
+    into->addWidget(c->parentWidget());
+    auto* head = new QWidget();
+    auto* h = KitBoxes::row(head, 8, QMargins());
+    h->addWidget(Kit::caps(title.toUpper()), 1);
+    if (!count.isEmpty()) h->addWidget(Kit::caps(count));
+    c->addWidget(head);
+    return c;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the settings flag
+
+bool WorkbenchTab::should_show() { return !engine::settings().get(SEEN); }
+
+void WorkbenchTab::mark_seen() { engine::settings().set(SEEN, true); }
+
+// ---------------------------------------------------------------- messages and requests
+
+void WorkbenchTab::ask_view()
+{
+    Dict op{{"op", "workbench_view"}};
+    if (!item_.isEmpty()) op.insert(QStringLiteral("item"), item_);
+    Q_EMIT order_asked(op);
+}
+
+void WorkbenchTab::apply(const Dict& reply)
+{
+    const QString type = reply.get_text(QStringLiteral("type"));
+    // Point mode (quotes, candidates, point views) is not built: those messages are kept aside.
+    if (reply.get_bool(QStringLiteral("point_mode")) || type == QLatin1String("workbench_quote") ||
+        type == QLatin1String("workbench_candidate")) {
+        sent_ = false;
+        return;
+    }
+    const bool was_waiting = sent_;
+    reply_ = reply;
+    sent_ = false;
+    QString refusal = reply.get_text(QStringLiteral("error"));
+    const Var& ok = reply.value(QStringLiteral("ok"));
+    if (refusal.isEmpty() && ok.is_bool() && !ok.to_bool()) refusal = reply.get_text(QStringLiteral("note"));
+    const QString note = reply.get_text(QStringLiteral("note"));
+    if (!refusal.isEmpty() && (was_waiting || refusal != refusal_)) Q_EMIT status_posted(refusal, QStringLiteral("warn"));
+    else if (refusal.isEmpty() && was_waiting && !note.isEmpty()) Q_EMIT status_posted(note, QStringLiteral("ok"));
+    refusal_ = refusal;
+    const Dict item = reply.get_dict(QStringLiteral("item"));
+    if (item_.isEmpty() && !item.get_text(QStringLiteral("id")).isEmpty()) item_ = item.get_text(QStringLiteral("id"));
+    // A kit that ran out is unpicked, and a line beyond the module's lines.
+    if (!mod_.isEmpty()) {
+        const Dict m = WorkbenchKits::mod(reply_, mod_);
+        if (!m.empty() && m.get_int(QStringLiteral("count")) <= 0) mod_.clear();
+    }
+    if (line_ >= ModuleLines::open_lines(Var(picked_item())).size()) line_ = -1;
+}
+
+void WorkbenchTab::end_wait()
+{
+    if (!sent_) return;
+    sent_ = false;
+    Q_EMIT repaint_asked();
+}
+
+void WorkbenchTab::send(const Dict& op)
+{
+    if (sent_) return;
+    sent_ = true;
+    refusal_.clear();
+    review_op_ = Dict();
+    Q_EMIT order_asked(op);
+    Q_EMIT repaint_asked();
+}
+
+bool WorkbenchTab::bench(const Dict& industry_view) const
+{
+    if (reply_.contains(QStringLiteral("bench"))) return reply_.get_bool(QStringLiteral("bench"));
+    if (reply_.contains(QStringLiteral("docked"))) return reply_.get_bool(QStringLiteral("docked"));
+    const Dict& v = industry_view.empty() ? bench_view_ : industry_view;
+    return v.get_bool(QStringLiteral("at_haven")) || v.get_bool(QStringLiteral("bench"));
+}
+
+QString WorkbenchTab::away_text() const
+{
+    const QString away = reply_.get_text(QStringLiteral("away"));
+    return away.isEmpty() ? QStringLiteral("Dock at a Haven or your charter's berth to use the Workbench.") : away;
+}
+
+Array WorkbenchTab::items() const
+{
+    const Var& a = reply_.value(QStringLiteral("items")).is_array() ? reply_.value(QStringLiteral("items")) : reply_.value(QStringLiteral("stash"));
+    Array out;
+    if (!a.is_array()) return out;
+    for (const Var& r : a.array()) {
+        if (!r.is_dict()) continue;
+        if (r.dict().contains(QStringLiteral("slot")) && r.get_text(QStringLiteral("slot")).isEmpty()) continue;
+        out.append(r);
+    }
+    return out;
+}
+
+Dict WorkbenchTab::picked_item() const
+{
+    Dict out;
+    for (const Var& r : items())
+        if (r.get_text(QStringLiteral("id")) == item_) out = r.dict();
+    if (out.empty()) return out;
+    const Dict full = reply_.get_dict(QStringLiteral("item"));
+    if (full.get_text(QStringLiteral("id")) == item_)
+        for (const auto& [k, v] : full) out.insert(k, v);
+    return out;
+}
+
+QString WorkbenchTab::row_tab(const Var& row)
+{
+    for (const char* key : {"tab", "family"}) {
+        const QString t = row.get_text(QString::fromLatin1(key));
+        if (!t.isEmpty()) return t;
+    }
+    if (ModuleLines::is_unique(row)) return QStringLiteral("uniques");
+    const QString slot = row.get_text(QStringLiteral("slot"));
+    return slot.isEmpty() ? QStringLiteral("other") : slot;
+}
+
+Array WorkbenchTab::list_taxonomy(const Array& rows, const Dict& tabs_view)
+{
+    QStringList tabs;
+    QHash<QString, QStringList> slots;
+    for (const Var& r : rows) {
+        const QString t = row_tab(r);
+        if (!tabs.contains(t)) tabs << t;
+        const QString slot = r.get_text(QStringLiteral("slot"));
+        if (!slot.isEmpty() && !slots[t].contains(slot)) slots[t] << slot;
+    }
+    Array out;
+    for (const QString& t : tabs) {
+        Array subs;
+        for (const QString& s : slots.value(t)) subs.append(Var(Array{s, StashSort::kind_name(s)}));
+        out.append(KitListFilter::entry(t, StashSort::tab_label(t, tabs_view), subs));
+    }
+    return out;
+}
+
+Array WorkbenchTab::shown_rows() const
+{
+    const QString q = search_.trimmed().toLower();
+    QList<Dict> rows;
+    for (const Var& r : items()) {
+        if (filter_ != QLatin1String("all") && row_tab(r) != filter_) continue;
+        if (sub_ != QLatin1String("all") && r.get_text(QStringLiteral("slot")) != sub_) continue;
+        const QString text = QStringList{r.get_text(QStringLiteral("name")), r.get_text(QStringLiteral("slot")), r.get_text(QStringLiteral("grade"))}
+                                 .join(QLatin1Char(' '))
+                                 .toLower();
+        if (q.isEmpty() || text.contains(q)) rows << r.dict();
+    }
+    QCollator natural;
+    natural.setNumericMode(true);
+    natural.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(rows.begin(), rows.end(), [&](const Dict& a, const Dict& b) {
+        if (sort_ == QLatin1String("grade")) {
+            const int ga = grade_rank(a.get_text(QStringLiteral("grade"))), gb = grade_rank(b.get_text(QStringLiteral("grade")));
+            if (ga != gb) return ga > gb;
+        } else if (sort_ == QLatin1String("lines")) {
+            const auto empty = [](const Dict& d) {
+                return ModuleLines::open_slots(Var(d)) - int(ModuleLines::open_lines(Var(d)).size());
+            };
+            if (empty(a) != empty(b)) return empty(a) > empty(b);
+        }
+        return natural.compare(a.get_text(QStringLiteral("name")), b.get_text(QStringLiteral("name"))) < 0;
+    });
+    Array out;
+    for (const Dict& d : rows) out.append(d);
+    return out;
+}
+
+// ---------------------------------------------------------------- picks
+
+void WorkbenchTab::pick_item(const QString& id)
+{
+    if (sent_) return;
+    if (id != item_) {
+        item_ = id;
+        line_ = -1;
+        refusal_.clear();
+        ask_view();
+    }
+    Q_EMIT repaint_asked();
+}
+
+void WorkbenchTab::pick_line(int line)
+{
+    if (sent_ || !bench()) return;
+    line_ = line_ == line ? -1 : line;
+    refusal_.clear();
+    Q_EMIT repaint_asked();
+}
+
+void WorkbenchTab::pick_mod(const QString& id)
+{
+    if (sent_) return;
+    mod_ = mod_ == id ? QString() : id;
+    refusal_.clear();
+    Q_EMIT repaint_asked();
+}
+
+void WorkbenchTab::next_sort()
+{
+    sort_ = SORTS[(SORTS.indexOf(sort_) + 1) % SORTS.size()];
+    Q_EMIT repaint_asked();
+}
+
+int WorkbenchTab::fee(const Dict& item) const
+{
+    if (item.contains(QStringLiteral("fee"))) return int(item.get_int(QStringLiteral("fee")));
+    return int(reply_.get_int(QStringLiteral("fee")));
+}
+
+QString WorkbenchTab::apply_reason(const Dict& item) const
+{
+    if (!bench()) return away_text();
+    const Dict m = WorkbenchKits::mod(reply_, mod_);
+    if (mod_.isEmpty() || m.empty()) return QStringLiteral("Pick a modifier first.");
+    return WorkbenchKits::why_not(m, item, QString(), line_);
+}
+
+void WorkbenchTab::press_apply()
+{
+    const Dict item = picked_item();
+    const Dict m = WorkbenchKits::mod(reply_, mod_);
+    if (sent_ || m.empty() || !apply_reason(item).isEmpty()) return;
+    const Dict op = WorkbenchKits::apply_op(item, m, line_);
+    // The application always goes through its review: a tab without a listener sends nothing.
+    const bool listened = isSignalConnected(QMetaMethod::fromSignal(&WorkbenchTab::review_asked));
+    Q_ASSERT(listened);
+    if (!listened) return;
+    review_op_ = op;
+    const QString label = m.get_text(QStringLiteral("label"));
+    const int units = mod_ == WorkbenchKits::LOCK_ID ? WorkbenchKits::lock_wires(item, reply_) : 1;
+    const QString wear = ModuleLines::wear_text(Var(item), true);
+    Array rows;
+    rows.append(Var(Array{QStringLiteral("Module"), item.get_text(QStringLiteral("name"), QStringLiteral("Module")) + (wear.isEmpty() ? QString() : ", " + wear)}));
+    const Array lines = ModuleLines::open_lines(Var(item));
+    const int at = int(op.get_int(QStringLiteral("line")));
+    if (at >= 0 && at < lines.size()) rows.append(Var(Array{QStringLiteral("Line"), ModuleLines::line_text(lines[at])}));
+    rows.append(Var(Array{QStringLiteral("Modifier"), label}));
+    rows.append(Var(Array{QStringLiteral("Spends"), QStringLiteral("%1 %2").arg(units).arg(label)}));
+    if (fee(item) > 0) rows.append(Var(Array{QStringLiteral("Fee"), MarketParts::money(fee(item)) + QStringLiteral(" Scrip")}));
+    rows.append(QStringLiteral("Values may roll lower. The kit applies to this exact module."));
+    QPointer<WorkbenchTab> self(this);
+    Q_EMIT review_asked(QStringLiteral("Apply %1?").arg(label), rows, QStringLiteral("Apply %1").arg(label), [self, op] {
+        if (self) self->send(op);
+    });
+}
+
+QString WorkbenchTab::review_reason() const
+{
+    if (review_op_.empty()) return QString();
+    const QString id = review_op_.get_text(QStringLiteral("item"));
+    bool listed = false;
+    for (const Var& r : items())
+        if (r.get_text(QStringLiteral("id")) == id) listed = true;
+    if (!listed) return QStringLiteral("That module left the stash, so the review closed.");
+    const Dict m = WorkbenchKits::mod(reply_, review_op_.get_text(QStringLiteral("mod")));
+    if (m.empty() || m.get_int(QStringLiteral("count")) <= 0) return QStringLiteral("You no longer hold that modifier, so the review closed.");
+    const Dict now = WorkbenchKits::apply_op(picked_item(), WorkbenchKits::mod(reply_, mod_), line_);
+    if (item_ != id || mod_ != review_op_.get_text(QStringLiteral("mod")) || now != review_op_)
+        return QStringLiteral("The pick changed, so the review closed.");
+    return QString();
+}
+
+void WorkbenchTab::release()
+{
+    reply_ = Dict();
+    bench_view_ = Dict();
+    review_op_ = Dict();
+    rows_ = nullptr;
+}
+
+void WorkbenchTab::end_session()
+{
+    release();
+    item_.clear();
+    line_ = -1;
+    mod_.clear();
+    sent_ = false;
+    refusal_.clear();
+}
+
+// ---------------------------------------------------------------- the build
+
+void WorkbenchTab::build(QVBoxLayout* body, const Dict& view, double width)
+{
+    QWidget* host = body ? body->parentWidget() : nullptr;
+    if (!host) return;
+    bench_view_ = view;
+    rows_ = nullptr;
+    if (!dismissed_ && should_show()) {
+        QVBoxLayout* intro = card(body, QStringLiteral("WorkbenchIntro"), QStringLiteral("The Workbench"));
+        auto* row = new QWidget();
+        auto* h = KitBoxes::row(row, 8, QMargins());
+        TipLabel* line = plain(QStringLiteral("Pick a module, pick a kit you hold, then Apply; a reroll can roll lower."), Pal::BODY_PX, Pal::INK_300, true);
+        line->setMinimumWidth(120);
+        line->setToolTip(Kit::tip(QStringLiteral("The Workbench"),
+                                  QStringLiteral("pick a module from the stash: its fixed lines, open lines and empty slots. Pick a kit you hold; its "
+                                                 "chip shows how many. Apply spends it; a reroll can roll lower.")));
+        h->addWidget(line, 1);
+        TipButton* help = Kit::button(QStringLiteral("Help: Workbench"), Kit::tip(QStringLiteral("Help: Workbench"), QStringLiteral("opens the Workbench help topic.")),
+                                      QStringLiteral("quiet"), nullptr, QStringLiteral("question"));
+        help->setObjectName(QStringLiteral("WorkbenchHelp"));
+        connect(help, &QAbstractButton::clicked, this, [this] { Q_EMIT help_asked(QStringLiteral("workbench")); });
+        h->addWidget(help);
+        TipButton* got = Kit::button(QStringLiteral("Got it"), Kit::tip(QStringLiteral("Got it"), QStringLiteral("dismisses the Workbench introduction.")));
+        got->setObjectName(QStringLiteral("WorkbenchGotIt"));
+        connect(got, &QAbstractButton::clicked, this, [this] {
+            mark_seen();
+            dismissed_ = true;
+            Q_EMIT repaint_asked();
+        });
+        h->addWidget(got);
+        intro->addWidget(row);
+    }
+    if (!bench(view)) body->addWidget(state_line(QStringLiteral("Away from the Workbench"), away_text()));
+    if (reply_.empty()) {
+        body->addWidget(state_line(QStringLiteral("Waiting for the server"), QStringLiteral("Reading your stash.")));
+        return;
+    }
+    const Array rows = items();
+    if (rows.isEmpty()) {
+        body->addWidget(state_line(QStringLiteral("Empty stash"), QStringLiteral("Deposit modules to work on them.")));
+        return;
+    }
+    bool listed = false;
+    for (const Var& r : rows)
+        if (r.get_text(QStringLiteral("id")) == item_) listed = true;
+    if (!listed) {
+        item_ = rows[0].get_text(QStringLiteral("id"));
+        line_ = -1;
+        QPointer<WorkbenchTab> self(this);
+        QMetaObject::invokeMethod(this, [self] {
+            if (self) self->ask_view();
+        }, Qt::QueuedConnection);
+    }
+    // List and details side by side by the placed width (a pane's in a workspace).
+    const bool narrow = width < 640;
+    auto* split = new QWidget();
+    split->setObjectName(QStringLiteral("WorkbenchSplit"));
+    QBoxLayout* lay = narrow ? static_cast<QBoxLayout*>(new QVBoxLayout(split)) : static_cast<QBoxLayout*>(new QHBoxLayout(split));
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(12);
+    auto* left = new QWidget();
+    auto* lcol = KitBoxes::column(left, 6);
+    list(lcol);
+    if (!narrow) {
+        left->setMinimumWidth(int(Kit::phone() ? 346.0 : LIST_W));
+        lcol->addStretch(1);
+    }
+    lay->addWidget(left, narrow ? 0 : 10);
+    auto* right = new QWidget();
+    auto* rcol = KitBoxes::column(right, 10);
+    details(rcol, narrow);
+    if (!narrow) rcol->addStretch(1);
+    lay->addWidget(right, narrow ? 0 : 16);
+    body->addWidget(split);
+}
+
+void WorkbenchTab::list(QVBoxLayout* into)
+{
+    QVBoxLayout* c = card(into, QStringLiteral("WorkbenchList"), QStringLiteral("Modules"), QString::number(items().size()));
+    auto* tools = new QWidget();
+    auto* th = KitBoxes::row(tools, 8, QMargins());
+    auto* search = new QLineEdit();
+    search->setObjectName(QStringLiteral("WorkbenchSearch"));
+    search->setPlaceholderText(QStringLiteral("Search"));
+    search->setMinimumWidth(90);
+    search->setText(search_);
+    search->setToolTip(Kit::tip(QStringLiteral("Search"), QStringLiteral("shows the modules whose name, slot or grade holds this text.")));
+    // Typing refills only the rows, so the field keeps its focus.
+    connect(search, &QLineEdit::textEdited, this, [this](const QString& t) {
+        search_ = t;
+        if (rows_) fill_rows(rows_);
+    });
+    th->addWidget(search, 1);
+    static const QHash<QString, QString> SORT_WORDS{{"name", "Name, A to Z"}, {"grade", "Grade"}, {"lines", "Open lines"}};
+    TipButton* sort = Kit::button(QStringLiteral("Sort: ") + SORT_WORDS.value(sort_),
+                                  Kit::tip(QStringLiteral("Sort"), QStringLiteral("orders the list by name, grade or open lines; click for the next.")));
+    sort->setObjectName(QStringLiteral("WorkbenchSort"));
+    connect(sort, &QAbstractButton::clicked, this, [this] { next_sort(); });
+    th->addWidget(sort);
+    c->addWidget(tools);
+    const Array taxonomy = list_taxonomy(items(), tabs_view);
+    KitListFilter* pair = nullptr;
+    if (!list_seen_) {
+        pair = Kit::list_filter(QStringLiteral("workbench"), taxonomy, QStringLiteral("modules"), nullptr, QString(), {filter_, sub_});
+        list_seen_ = true;
+    } else {
+        pair = new KitListFilter();
+        pair->resume(QStringLiteral("workbench"), taxonomy, QStringLiteral("modules"), {filter_, sub_});
+    }
+    pair->setObjectName(QStringLiteral("WorkbenchFilter"));
+    filter_ = pair->category;
+    sub_ = pair->subcategory;
+    empty_text_ = pair->active() ? pair->empty_text() : QString();
+    connect(pair, &KitListFilter::changed, this, [this](const QString& cat, const QString& s) {
+        filter_ = cat;
+        sub_ = s;
+        Q_EMIT repaint_asked();
+    });
+    c->insertWidget(1, pair);
+    auto* box = new QWidget();
+    box->setObjectName(QStringLiteral("WorkbenchRows"));
+    rows_ = KitBoxes::column(box, 2);
+    fill_rows(rows_);
+    c->addWidget(box);
+}
+
+void WorkbenchTab::fill_rows(QVBoxLayout* rows)
+{
+    while (QLayoutItem* it = rows->takeAt(0)) {
+        if (QWidget* w = it->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete it;
+    }
+    const Array shown = shown_rows();
+    if (shown.isEmpty()) {
+        const bool by_filter = search_.trimmed().isEmpty() && !empty_text_.isEmpty() && !items().isEmpty();
+        TipLabel* none = plain(by_filter ? empty_text_ : QStringLiteral("No module matches."), Pal::BODY_PX, Pal::INK_300, true);
+        none->setObjectName(QStringLiteral("WorkbenchNone"));
+        none->setToolTip(by_filter ? Kit::tip(QStringLiteral("No match"), QStringLiteral("pick All in the category or subcategory."))
+                                   : Kit::tip(QStringLiteral("No match"), QStringLiteral("clear the search or pick All.")));
+        rows->addWidget(none);
+        return;
+    }
+    for (const Var& r : shown) {
+        const Dict d = r.dict();
+        const QString id = d.get_text(QStringLiteral("id"));
+        auto* row = Kit::button(QString(),
+                                sent_ ? Kit::tip(d.get_text(QStringLiteral("name"), QStringLiteral("Module")), QStringLiteral("wait for the server to answer the Apply first."))
+                                      : ModuleLines::row_tip(r, QStringLiteral("click to work on it.")),
+                                QStringLiteral("toggle"));
+        row->setObjectName(QStringLiteral("WorkbenchRow_") + id);
+        row->setCheckable(true);
+        row->setChecked(id == item_);
+        row->setFocusPolicy(Qt::NoFocus);
+        row->setEnabled(!sent_);
+        row->setMinimumHeight(int(ROW_H));
+        auto* h = KitBoxes::row(row, 8, QMargins(8, 4, 8, 4));
+        auto* pic = new QLabel();
+        pic->setFixedSize(26, 26);
+        pic->setAttribute(Qt::WA_TransparentForMouseEvents);
+        const QImage img = Art::module_item(d);
+        if (!img.isNull()) pic->setPixmap(QPixmap::fromImage(img.scaled(26, 26, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        h->addWidget(pic);
+        auto* names = new QWidget();
+        names->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* nv = KitBoxes::column(names, 1, QMargins());
+        nv->addWidget(plain(d.get_text(QStringLiteral("name"), QStringLiteral("Module")), Pal::BODY_PX, id == item_ ? QColor(Pal::SEA) : Pal::INK_100));
+        nv->addWidget(plain(ModuleLines::grade_of(r), Pal::LABEL_PX, Pal::INK_300));
+        h->addWidget(names, 1);
+        auto* right = new QWidget();
+        right->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* rv = KitBoxes::column(right, 1, QMargins());
+        rv->addWidget(plain(ModuleLines::count_text(r), Pal::LABEL_PX, Pal::INK_300));
+        const QString wear = ModuleLines::wear_text(r, true);
+        if (!wear.isEmpty()) rv->addWidget(plain(wear, Pal::LABEL_PX, Pal::INK_300));
+        h->addWidget(right);
+        for (QWidget* w : row->findChildren<QWidget*>()) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(row, &QAbstractButton::clicked, this, [this, id] { pick_item(id); });
+        rows->addWidget(row);
+    }
+}
+
+void WorkbenchTab::details(QVBoxLayout* into, bool narrow)
+{
+    const Dict item = picked_item();
+    if (item.empty()) return;
+    const Var it(item);
+    auto* head = new QWidget();
+    head->setObjectName(QStringLiteral("WorkbenchHead"));
+    auto* hh = KitBoxes::row(head, 10, QMargins());
+    auto* pic = new QLabel();
+    pic->setFixedSize(52, 52);
+    const QImage img = Art::module_item(item);
+    if (!img.isNull()) pic->setPixmap(QPixmap::fromImage(img.scaled(52, 52, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    hh->addWidget(pic);
+    auto* names = new QWidget();
+    auto* nv = KitBoxes::column(names, 2, QMargins());
+    TipLabel* name = Kit::head(item.get_text(QStringLiteral("name"), QStringLiteral("Module")));
+    name->setTextFormat(Qt::PlainText);
+    name->setToolTip(ModuleLines::row_tip(it, QStringLiteral("the module a modifier acts on.")));
+    nv->addWidget(name);
+    QString sub = QStringLiteral("  ·  Stash");
+    if (item.contains(QStringLiteral("quality")) || item.contains(QStringLiteral("durability")))
+        sub += QStringLiteral("  ·  quality %1  ·  durability %2").arg(item.get_int(QStringLiteral("quality"), 100)).arg(item.get_int(QStringLiteral("durability"), 100));
+    auto* gl = new QWidget();
+    auto* gh = KitBoxes::row(gl, 0, QMargins());
+    gh->addWidget(plain(ModuleLines::grade_of(it), Pal::LABEL_PX, Pal::rarity(ModuleLines::grade_of(it))));
+    gh->addWidget(plain(sub, Pal::LABEL_PX, Pal::INK_300), 1);
+    nv->addWidget(gl);
+    hh->addWidget(names, 1);
+    into->addWidget(head);
+    item_card(into, item, narrow || Kit::phone());
+    mods_card(into, item);
+    apply_card(into, item);
+}
+
+void WorkbenchTab::item_card(QVBoxLayout* into, const Dict& item, bool narrow)
+{
+    const Var it(item);
+    auto* pair = new QWidget();
+    QBoxLayout* lay = narrow ? static_cast<QBoxLayout*>(new QVBoxLayout(pair)) : static_cast<QBoxLayout*>(new QHBoxLayout(pair));
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(10);
+    auto* fixed_w = new QWidget();
+    auto* fcol = KitBoxes::column(fixed_w, 0);
+    QVBoxLayout* fixed = card(fcol, QStringLiteral("FixedLines"), QStringLiteral("Fixed lines"));
+    const Var& fl = item.contains(QStringLiteral("fixed")) ? item.value(QStringLiteral("fixed")) : item.value(QStringLiteral("fixed_lines"));
+    const bool unique = ModuleLines::is_unique(it);
+    if (unique) {
+        const QString rule = item.get_text(QStringLiteral("unique_line"), item.get_text(QStringLiteral("rule")));
+        if (!rule.isEmpty()) {
+            TipLabel* r = plain(rule, Pal::BODY_PX, Pal::INK_200, true);
+            r->setToolTip(Kit::tip(QStringLiteral("Unique rule"), QStringLiteral("this unique's own line; no modifier changes it.")));
+            fixed->addWidget(r);
+        }
+    }
+    if (fl.is_array() && !fl.array().isEmpty()) {
+        for (const Var& f : fl.array()) {
+            QString n, v;
+            if (f.is_dict()) {
+                n = f.get_text(QStringLiteral("label"));
+                if (n.isEmpty()) {
+                    QStringList w = f.get_text(QStringLiteral("stat")).split(QLatin1Char('_'));
+                    for (QString& x : w)
+                        if (!x.isEmpty()) x[0] = x[0].toUpper();
+                    n = w.join(QLatin1Char(' '));
+                }
+                v = f.get_text(QStringLiteral("text"));
+                if (v.isEmpty() && f.dict().value(QStringLiteral("value")).is_number()) {
+                    const QString full = ModuleLines::line_text(f);
+                    const QString stat = f.get_text(QStringLiteral("label")).isEmpty() ? QString() : f.get_text(QStringLiteral("label"));
+                    v = full.section(QLatin1Char(' '), stat.isEmpty() ? 1 : int(stat.count(QLatin1Char(' '))) + 1);
+                }
+            } else {
+                n = f.to_text();
+            }
+            auto* row = new QWidget();
+            row->setFixedHeight(34);
+            auto* h = KitBoxes::row(row, 8, QMargins());
+            h->addWidget(plain(n), 1);
+            if (!v.isEmpty()) h->addWidget(plain(v, Pal::BODY_PX, Pal::INK_300));
+            row->setToolTip(Kit::tip(v.isEmpty() ? n : n + " " + v, QStringLiteral("set by the module's grade; no modifier changes it.")));
+            fixed->addWidget(row);
+        }
+    } else if (!unique) {
+        TipLabel* none = plain(QStringLiteral("None sent yet."), Pal::BODY_PX, Pal::INK_300);
+        none->setToolTip(Kit::tip(QStringLiteral("Fixed lines"), QStringLiteral("set by the module's grade; they show once the server sends the picked module.")));
+        fixed->addWidget(none);
+    }
+    lay->addWidget(fixed_w, 10);
+    auto* open_w = new QWidget();
+    auto* ocol = KitBoxes::column(open_w, 0);
+    const int slots = ModuleLines::open_slots(it);
+    QVBoxLayout* open = card(ocol, QStringLiteral("OpenLines"), QStringLiteral("Open lines"), !unique && slots > 0 ? ModuleLines::count_text(it) : QString());
+    const bool here = bench();
+    if (unique) {
+        TipLabel* l = plain(QStringLiteral("Uniques are fixed."), Pal::BODY_PX, Pal::INK_300);
+        l->setToolTip(Kit::tip(QStringLiteral("Uniques are fixed"), QStringLiteral("a unique has no open lines; modifiers do not act on it.")));
+        open->addWidget(l);
+    } else if (slots <= 0) {
+        TipLabel* l = plain(QStringLiteral("No open lines. Raise the grade first."), Pal::BODY_PX, Pal::INK_300, true);
+        l->setToolTip(Kit::tip(QStringLiteral("No open lines"), QStringLiteral("a Common module has none; a Thermal Tile raises it to Uncommon with one empty line.")));
+        open->addWidget(l);
+    } else {
+        const Array lines = ModuleLines::open_lines(it);
+        for (int i = 0; i < slots; ++i) {
+            if (i >= lines.size()) {
+                TipLabel* e = plain(QStringLiteral("Empty line"), Pal::BODY_PX, Pal::INK_300);
+                e->setObjectName(QStringLiteral("EmptyLine"));
+                e->setFixedHeight(34);
+                e->setAlignment(Qt::AlignCenter);
+                e->setToolTip(Kit::tip(QStringLiteral("Empty line"), QStringLiteral("an open slot with no line; a Retrofit Kit fills it.")));
+                open->addWidget(e);
+                continue;
+            }
+            const QString text = ModuleLines::line_text(lines[i]);
+            const bool locked = ModuleLines::is_locked(lines[i]);
+            const QString why = !here ? away_text()
+                                : sent_ ? QStringLiteral("wait for the server to answer the Apply first.")
+                                : locked ? QStringLiteral("locked: the next reroll leaves it, then the lock clears; it cannot be removed.")
+                                         : QStringLiteral("click to pick it for a Rewire Kit, Lockwire, Teardown Kit or a converter.");
+            auto* b = Kit::button(QString(), Kit::tip(text, why), QStringLiteral("toggle"));
+            b->setObjectName(QStringLiteral("OpenLine_%1").arg(i));
+            b->setCheckable(true);
+            b->setChecked(i == line_);
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setEnabled(here && !sent_);
+            b->setFixedHeight(34);
+            auto* h = KitBoxes::row(b, 6, QMargins(8, 0, 8, 0));
+            auto* words = new ElideLabel(text);
+            words->setObjectName(QStringLiteral("LineWords"));
+            words->setStyleSheet(QStringLiteral("color: %1;").arg(Kit::ink(i == line_ ? QColor(Pal::SEA) : Pal::INK_100).name()));
+            words->setMinimumWidth(40);
+            h->addWidget(words, 1);
+            if (locked) ModuleLines::lock_tag(b);
+            h->addWidget(plain(i == line_ ? QStringLiteral("Picked") : QStringLiteral("Pick"), Pal::LABEL_PX, i == line_ ? QColor(Pal::SEA) : Pal::INK_300));
+            for (QWidget* w : b->findChildren<QWidget*>()) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+            connect(b, &QAbstractButton::clicked, this, [this, i] { pick_line(i); });
+            open->addWidget(b);
+        }
+    }
+    lay->addWidget(open_w, 14);
+    into->addWidget(pair);
+}
+
+void WorkbenchTab::mods_card(QVBoxLayout* into, const Dict& item)
+{
+    QVBoxLayout* c = card(into, QStringLiteral("ModifiersCard"), QStringLiteral("Modifiers"));
+    Array held;
+    for (const Var& m : WorkbenchKits::mods(reply_))
+        if (m.get_int(QStringLiteral("count")) > 0) held.append(m);
+    if (held.isEmpty()) {
+        TipLabel* none = plain(QStringLiteral("No modifiers. Wrecks, salvage, maps and quests yield them."), Pal::BODY_PX, Pal::INK_300, true);
+        none->setToolTip(Kit::tip(QStringLiteral("No modifiers"), QStringLiteral("each kit comes from its own loop; Help > Workbench lists them.")));
+        c->addWidget(none);
+        return;
+    }
+    auto* chips = new QWidget();
+    auto* flow = new FlowBox(chips, 6, 6);
+    for (const Var& m : held) {
+        const Dict d = m.dict();
+        const QString id = d.get_text(QStringLiteral("id"));
+        const QString label = d.get_text(QStringLiteral("label"));
+        const qint64 count = d.get_int(QStringLiteral("count"));
+        const QString why = WorkbenchKits::why_not(d, item, bench() ? QString() : away_text(), line_);
+        QString effect = d.get_text(QStringLiteral("effect"));
+        if (!effect.isEmpty()) effect[0] = effect[0].toUpper();
+        KitButton* chip = Kit::chip(QStringLiteral("%1 ×%2").arg(label).arg(count), Pal::SEA);
+        chip->setObjectName(QStringLiteral("Kit_") + id);
+        chip->setChecked(id == mod_);
+        chip->setEnabled(why.isEmpty() && !sent_);
+        chip->setToolTip(Kit::tip(label, (why.isEmpty() ? effect : why) + QStringLiteral(". You hold %1.").arg(count)));
+        connect(chip, &QAbstractButton::clicked, this, [this, id] { pick_mod(id); });
+        flow->addWidget(chip);
+    }
+    c->addWidget(chips);
+}
+
+void WorkbenchTab::apply_card(QVBoxLayout* into, const Dict& item)
+{
+    QVBoxLayout* c = card(into, QStringLiteral("ApplyCard"), QStringLiteral("Apply to this module"));
+    const Dict m = WorkbenchKits::mod(reply_, mod_);
+    const QString reason = apply_reason(item);
+    const QString wear = ModuleLines::wear_text(Var(item), true);
+    c->addWidget(plain(QStringLiteral("The kit applies to this exact module: %1, Stash%2.")
+                           .arg(item.get_text(QStringLiteral("name"), QStringLiteral("this module")), wear.isEmpty() ? QString() : ", " + wear),
+                       Pal::LABEL_PX, Pal::INK_300, true));
+    const int units = mod_ == WorkbenchKits::LOCK_ID ? WorkbenchKits::lock_wires(item, reply_) : 1;
+    const int f = fee(item);
+    if (!m.empty() && reason.isEmpty())
+        c->addWidget(plain(QStringLiteral("Uses %1%2. Values may roll lower.").arg(units).arg(f > 0 ? QStringLiteral(" and %1 Scrip").arg(MarketParts::money(f)) : QString()),
+                           Pal::LABEL_PX, Pal::INK_300));
+    auto* row = new QWidget();
+    auto* h = KitBoxes::row(row, 10, QMargins());
+    const QString label = m.get_text(QStringLiteral("label"));
+    const QString spends = units == 1 ? QStringLiteral("one") : QStringLiteral("%1 %2s").arg(units).arg(label.isEmpty() ? QStringLiteral("modifier") : label);
+    const QString tip = sent_ ? QStringLiteral("waiting for the server's answer.")
+                        : !reason.isEmpty() ? reason
+                                            : QStringLiteral("%1 on %2; spends %3%4.")
+                                                  .arg(m.get_text(QStringLiteral("effect")), item.get_text(QStringLiteral("name"), QStringLiteral("this module")), spends,
+                                                       f > 0 ? QStringLiteral(" and %1 Scrip").arg(MarketParts::money(f)) : QString());
+    TipButton* apply = Kit::button(sent_ ? QStringLiteral("Applying") : (label.isEmpty() ? QStringLiteral("Apply") : QStringLiteral("Apply ") + label),
+                                   Kit::tip(QStringLiteral("Apply"), tip), QStringLiteral("primary"), nullptr, QStringLiteral("check"));
+    apply->setObjectName(QStringLiteral("WorkbenchApply"));
+    apply->setProperty("primary", true);
+    apply->setEnabled(reason.isEmpty() && !sent_);
+    connect(apply, &QAbstractButton::clicked, this, [this] { press_apply(); });
+    h->addWidget(apply);
+    if (!reason.isEmpty() && !sent_) {
+        TipLabel* why = plain(reason, Pal::LABEL_PX, Pal::INK_300, true);
+        why->setObjectName(QStringLiteral("ApplyReason"));
+        h->addWidget(why, 1);
+    } else {
+        h->addStretch(1);
+    }
+    c->addWidget(row);
+}

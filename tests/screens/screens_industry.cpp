@@ -1,0 +1,202 @@
+// The Industry sheet after a login to the scripted world: the Jobs tab, Blueprints with a
+// picked blueprint's preview, Refine, the Blueprint shop, the Workbench tab, a cancel review
+// open and the kept-data card; desktop and phone. Taken in the standard contrast. Then what a
+// newcomer does: previews a blueprint, starts and cancels a job, refines and buys a copy, each
+// answered by the scripted peer.
+
+#include "tests/screens/screens_client.h"
+#include "tests/screens/screen_check.h"
+
+#include "hud/welcome_card.h"
+#include "industry/industry_panel.h"
+#include "kit/review_box.h"
+#include "kit/status_line.h"
+#include "kit/tip_button.h"
+#include "kit/tip_tabs.h"
+#include "main/hud/hud.h"
+#include "tests/support/click_at.h"
+
+#include <QScrollArea>
+
+using engine::Dict;
+
+namespace {
+
+IndustryPanel* sheet_of(Client& c) { return c.window.findChild<IndustryPanel*>(QStringLiteral("IndustryPanel")); }
+
+bool press(Client& c, QWidget* w)
+{
+    if (!w || !w->isVisible()) return false;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(w);
+    QCoreApplication::sendPostedEvents();
+    click_at(&c.window, centre_in(w, &c.window));
+    c.settle(6);
+    return true;
+}
+
+QWidget* shown(IndustryPanel* s, const QString& name)
+{
+    for (QWidget* w : s->findChildren<QWidget*>(name))
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
+bool enter(Client& c)
+{
+    if (!log_in_world(c)) return false;
+    c.settle(10);
+    if (WelcomeCard* w = c.hud()->sheets().welcome; w && w->panel()->isVisible()) press(c, w->later_button());
+    return true;
+}
+
+IndustryPanel* open(Client& c, const QString& tab)
+{
+    c.hud()->screens().open(QStringLiteral("industry"), Dict{{"tab", tab}}, nullptr);
+    IndustryPanel* s = nullptr;
+    const bool ok = c.pump([&] {
+        s = sheet_of(c);
+        return s && s->isVisible() && s->has_view() && s->current_tab() == tab;
+    });
+    c.settle(10);
+    return ok ? s : nullptr;
+}
+
+bool press_tab(Client& c, IndustryPanel* s, int index)
+{
+    TipTabs* bar = s->tab_strip();
+    if (!bar->isVisible()) return false;
+    click_at(&c.window, bar->mapTo(&c.window, bar->tabRect(index).center()));
+    c.settle(8);
+    return true;
+}
+
+}  // namespace
+
+class ScreensIndustry : public ScreensCase {
+    Q_OBJECT
+
+public:
+    ScreensIndustry() : ScreensCase("the industry pictures are taken in the standard contrast") {}
+
+private Q_SLOTS:
+    void industry_data() { part_rows({"jobs", "blueprints", "refine", "shop", "workbench", "review", "cached"}); }
+    void industry()
+    {
+        QFETCH(QString, part);
+        QFETCH(bool, phone);
+        Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        QVERIFY(enter(c));
+        QStringList named{"IndustryPanel", "IndustryTabs", "BuildHull", "Close"};
+        IndustryPanel* s = nullptr;
+        if (part == QLatin1String("jobs") || part == QLatin1String("review")) {
+            s = open(c, QStringLiteral("overview"));
+            QVERIFY(s);
+            if (!phone || part == QLatin1String("jobs")) named << "JobCard";
+            if (!phone) named << "ReadyCard";
+            if (part == QLatin1String("review")) {
+                QVERIFY(press(c, shown(s, QStringLiteral("CancelJob"))));
+                QVERIFY(c.pump([&] { return s->review_box()->is_open(); }));
+                c.settle(10);
+                named << "ReviewArea";
+            } else {
+                named << "WaitingLine";
+            }
+        } else if (part == QLatin1String("blueprints")) {
+            s = open(c, QStringLiteral("blueprints"));
+            QVERIFY(s);
+            QVERIFY(press(c, shown(s, QStringLiteral("Blueprint_bp-2"))));
+            QVERIFY(c.pump([&] { return shown(s, QStringLiteral("PreviewHead")) != nullptr; }));
+            c.settle(10);
+            named << "BlueprintList";
+            if (!phone) named << "PreviewHead" << "PreviewTiles";
+            if (!phone) named << "StartJob" << "BillCard";
+        } else if (part == QLatin1String("refine")) {
+            s = open(c, QStringLiteral("refine"));
+            QVERIFY(s);
+            named << "OreCard" << "RefineAll";
+            if (!phone) named << "AlloysCard";
+        } else if (part == QLatin1String("shop")) {
+            s = open(c, QStringLiteral("shop"));
+            QVERIFY(s);
+            named << "ShopFilters" << "ShopSearch";
+            if (!phone) named << "ShopGrid";
+        } else if (part == QLatin1String("workbench")) {
+            s = open(c, QStringLiteral("workbench"));
+            QVERIFY(s);
+            QVERIFY(c.pump([&] { return shown(s, QStringLiteral("WorkbenchList")) != nullptr; }));
+            c.settle(10);
+            QVERIFY(press(c, shown(s, QStringLiteral("Kit_retrofit_kit"))));
+            named << "WorkbenchList" << "WorkbenchHead";
+            if (!phone) named << "ApplyCard" << "WorkbenchApply";
+        } else {
+            s = open(c, QStringLiteral("overview"));
+            QVERIFY(s);
+            s->workspace_release();
+            s->workspace_present_cache(c.hud()->root().snap, QStringLiteral("overview"));
+            c.settle(10);
+            named << "EmptyState";
+        }
+        for (const QString& name : named)
+            if (QWidget* w = shown(s, name))
+                for (QWidget* p = w->parentWidget(); p && p != s; p = p->parentWidget())
+                    if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(w, 0, 16);
+        c.settle(4);
+        const Shot shot = shoot(c, QStringLiteral("industry_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // What a newcomer does, against the scripted peer.
+    void newcomer_road()
+    {
+        Client c(false, {}, true, QSize(1600, 900), true);
+        QVERIFY(enter(c));
+        IndustryPanel* s = open(c, QStringLiteral("blueprints"));
+        QVERIFY(s);
+        // Preview the hull copy and start it.
+        QVERIFY(press(c, shown(s, QStringLiteral("Blueprint_bp-3"))));
+        QVERIFY(c.pump([&] { return s->view().get_dict("preview").get_text("bp") == QLatin1String("bp-3"); }));
+        c.settle(6);
+        QVERIFY(press(c, shown(s, QStringLiteral("StartJob"))));
+        QVERIFY(s->review_box()->is_open());
+        QVERIFY(press(c, s->review_box()->primary_button()));
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Job started: Raider Skiff."); }));
+        // Cancel the laser job on Jobs.
+        QVERIFY(press_tab(c, s, 0));
+        QWidget* row = shown(s, QStringLiteral("Job_job-7"));
+        QVERIFY(row);
+        QVERIFY(press(c, row->findChild<TipButton*>(QStringLiteral("CancelJob"))));
+        QVERIFY(press(c, s->review_box()->primary_button()));
+        QVERIFY(c.pump([&] { return s->status_line()->text().startsWith(QLatin1String("Job cancelled")); }));
+        // Refine the ore.
+        QVERIFY(press_tab(c, s, 2));
+        QVERIFY(press(c, shown(s, QStringLiteral("RefineAll"))));
+        QVERIFY(c.pump([&] { return s->status_line()->text().startsWith(QLatin1String("Refining")); }));
+        // Buy the Jammer copy.
+        QVERIFY(press_tab(c, s, 3));
+        QWidget* card = shown(s, QStringLiteral("ShopCard_shop-5"));
+        if (!card) {
+            // The shop opens on hulls: every kind.
+            s->set_shop_filter({"all", "", "", ""});
+            QVERIFY(press_tab(c, s, 3));
+            card = shown(s, QStringLiteral("ShopCard_shop-5"));
+        }
+        QVERIFY(card);
+        QVERIFY(press(c, card->findChild<TipButton*>(QStringLiteral("ShopBuy"))));
+        QVERIFY(press(c, s->review_box()->primary_button()));
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Bought Jammer copy."); }));
+        // Apply a Retrofit Kit on the Workbench (opened by its route: the quick-jump strip may
+        // stand over the end of the tab strip).
+        QVERIFY(open(c, QStringLiteral("workbench")));
+        QVERIFY(c.pump([&] { return shown(s, QStringLiteral("Kit_retrofit_kit")) != nullptr; }));
+        QVERIFY(press(c, shown(s, QStringLiteral("Kit_retrofit_kit"))));
+        QVERIFY(press(c, shown(s, QStringLiteral("WorkbenchApply"))));
+        QVERIFY(s->review_box()->is_open());
+        QVERIFY(press(c, s->review_box()->primary_button()));
+        QVERIFY(c.pump([&] { return s->status_line()->text().startsWith(QLatin1String("Retrofit Kit applied")); }));
+    }
+};
+
+int main(int argc, char** argv) { return screens_main<ScreensIndustry>(argc, argv); }
+#include "screens_industry.moc"
