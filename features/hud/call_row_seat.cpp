@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 CallRowSeat::Seat CallRowSeat::place(const Inputs& in)
 {
@@ -24,6 +25,14 @@ CallRowSeat::Seat CallRowSeat::place(const Inputs& in)
         return std::any_of(in.keep_out.begin(), in.keep_out.end(), [&at](const QRectF& k) { return !k.isEmpty() && k.intersects(at); });
     };
     auto danger = [&in](const QRectF& at) { return in.danger && in.danger(at); };
+    auto narrowed = [&](QRectF c) {
+        for (const QRectF& k : in.keep_out) {
+            if (k.isEmpty() || !k.intersects(c)) continue;
+            if (k.center().x() < c.center().x()) c.setLeft(k.right() + edge);
+            else c.setRight(k.left() - edge);
+        }
+        return c;
+    };
     const QRectF rest = r;
     if (in.new_look && in.phone && !off_hex && over_hex(r)) {
         const double left_room = in.own_hex.left() - f.left() - edge;
@@ -42,24 +51,45 @@ CallRowSeat::Seat CallRowSeat::place(const Inputs& in)
                                 QRectF(in.centre.left() + edge, r.top(), w, h),
                                 QRectF(in.centre.right() - edge - w, r.top(), w, h),
                                 r.translated(0, -2 * step)};
-        for (const QRectF& t : tries) {
-            if (t.top() < in.cap_foot + edge || !in.centre.contains(t) || over_hex(t) || danger(t) || covered(t)) continue;
-            r = t;
-            break;
+        auto fits = [&](const QRectF& t) {
+            return t.top() >= in.cap_foot + edge && in.centre.contains(t) && !over_hex(t) && !danger(t) && !covered(t);
+        };
+        bool seated = false;
+        for (const QRectF& t : tries)
+            if (fits(t)) {
+                r = t;
+                seated = true;
+                break;
+            }
+        // Else at the map centre's left or right edge, at the lowest level clear of what it
+        // keeps out (its own line, or right above or right below one of them), in its width or
+        // narrowed clear of them to its least width (lines cut short): an expanded tracker under
+        // the Titan column leaves no room for it on the dock's line.
+        if (!seated) {
+            QList<double> tops{rest.top()};
+            for (const QRectF& k : in.keep_out)
+                if (!k.isEmpty()) tops << k.top() - edge - h << std::ceil(k.bottom()) + edge;
+            std::sort(tops.begin(), tops.end(), std::greater<double>());
+            for (const double top : tops) {
+                if (top > rest.top()) continue;
+                const QRectF sides[] = {QRectF(in.centre.left() + edge, top, w, h), QRectF(in.centre.right() - edge - w, top, w, h)};
+                std::optional<QRectF> at;
+                for (const QRectF& t : sides)
+                    if (!at && fits(t)) at = t;
+                for (const QRectF& t : sides) {
+                    const QRectF c = narrowed(t);
+                    if (!at && in.least_width > 0.0 && c.width() >= in.least_width && fits(c)) at = c;
+                }
+                if (!at) continue;
+                r = *at;
+                break;
+            }
         }
     }
     // On a phone, clear of what it would cover: the first of its places (this one, where it
     // rests, beside the own hex on either side, above it) that, narrowed clear of the parts
     // it meets, keeps its side form's room and stays off the own hex.
     if (in.phone && covered(r)) {
-        auto narrowed = [&](QRectF c) {
-            for (const QRectF& k : in.keep_out) {
-                if (k.isEmpty() || !k.intersects(c)) continue;
-                if (k.center().x() < c.center().x()) c.setLeft(k.right() + edge);
-                else c.setRight(k.left() - edge);
-            }
-            return c;
-        };
         QList<QRectF> places{r, rest};
         if (!off_hex) {
             places << QRectF(in.own_hex.right() + edge, rest.top(), f.right() - in.own_hex.right() - edge, h)

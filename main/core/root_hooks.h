@@ -258,6 +258,12 @@ public:
     virtual void sync_journal_dot() {}
     virtual void chat_update(const engine::Dict& snap) {}
     virtual void skill_xp_notice(const QString& line) {}
+    // The journal's replies (`combat_log`, `craft_history`, `leaders`, ...), by type.
+    virtual void apply(const QString& kind, const engine::Dict& msg) {}
+    // On `bye` and on the first snapshot of a login: one pilot's replies never show to the next.
+    virtual void clear_crafts() {}
+    // Every `refused` message, shown or hidden.
+    virtual void take_refused(const QString& op, const QString& note) {}
 };
 
 // Server balance values, cleared at every dial.

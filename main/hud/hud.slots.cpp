@@ -6,6 +6,7 @@
 #include "main/fleets/fleet_screens.h"
 #include "main/hud/hud_fitting.h"
 #include "main/hud/hud_graphics_warmup.h"
+#include "main/hud/hud_journal.h"
 #include "main/hud/hud_help_plug.h"
 #include "main/hud/hud_hints_plug.h"
 #include "main/hud/hud_market.h"
@@ -52,6 +53,8 @@ void Hud::_plug_own_parts()
     HudIndustryPlug::plug(*this);
     // The market window.
     HudMarket::plug(*this);
+    // The journal.
+    HudJournal::plug(*this);
     // The 3D views warmed off screen after login, in a quiet moment.
     HudGraphicsWarmup::plug(*this);
     // The help screen of the journal and help family.
@@ -80,9 +83,6 @@ void Hud::_plug_own_parts()
                if (fleets && fleets->screens() && fleets->screens()->open_inspect_route(route))
                    workspace_->_show_centre(QStringLiteral("inspect"), route);
            }});
-    // The journal is a later subsystem: the placeholder stands in for its panel, and the HUD's
-    // opener asks first.
-    t.add({QStringLiteral("journal"), {}, [this](const Dict& route, QWidget*) { _open_journal(route); }});
     // The Wrecks window.
     t.add({QStringLiteral("loot"),
            [this](QWidget* layer) -> ScreenPanel { return {sheets_.wrecks->make_window(layer), nullptr}; },

@@ -2,6 +2,8 @@
 
 #include "industry/account_menu.h"
 #include "industry/stash_rules.h"
+#include "journal/journal_panel.h"
+#include "main/hud/hud_journal.h"
 #include "main/workspace/workspace_ports.h"
 #include "main/core/root_core.h"
 #include "main/hud/hud.h"
@@ -45,10 +47,17 @@ private:
     QPointer<AccountMenu> menu_;
 };
 
-// The workspace search's stash destinations, from the stash's own hook (the journal's and the
-// charter's answers stay the port's "nothing here" until those screens land).
+// The workspace search's stash destinations, from the stash's own hook, and the journal's tabs
+// from the journal in the HUD layer (the charter's answers stay the port's "nothing here" until
+// that screen lands).
 class StashTabs : public WorkspaceTabsPort {
 public:
+    explicit StashTabs(Hud& hud) : hud_(hud) {}
+    QString journal_tab(const QString& tab, const QString& group) const override
+    {
+        JournalPanel* p = HudJournal::panel(hud_);
+        return p ? p->workspace_tab(tab, group) : QString();
+    }
     QList<Tab> stash_destinations(const Dict& snap) const override
     {
         QList<Tab> out;
@@ -56,6 +65,9 @@ public:
             out << Tab{d.get_text(QStringLiteral("tab")), d.get_text(QStringLiteral("label")), d.get_text(QStringLiteral("group"))};
         return out;
     }
+
+private:
+    Hud& hud_;
 };
 
 struct StashState {
@@ -111,7 +123,7 @@ void HudStashPlug::plug(Hud& hud)
                              return fresh;
                          }});
     if (!hud.workspace()) return;
-    hud.workspace()->set_tabs_port(std::make_unique<StashTabs>());
+    hud.workspace()->set_tabs_port(std::make_unique<StashTabs>(hud));
     s.screens().add({QStringLiteral("stash"),
                      [&hud, state](QWidget* layer) -> ScreenPanel {
                          AccountMenu* menu = make(hud, state, layer);

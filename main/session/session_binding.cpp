@@ -84,6 +84,12 @@ void RootSessionHooks::report_shot_reply(const Dict& msg) { root_.hooks.report->
 void RootSessionHooks::apply_blocks(const Dict& msg) { root_.hooks.hud->apply_blocks(msg); }
 bool RootSessionHooks::market_exists() const { return root_.hooks.hud->market_exists(); }
 void RootSessionHooks::market_apply(const Dict& msg) { root_.hooks.hud->market_apply(msg); }
+void RootSessionHooks::journal_apply(const QString& kind, const Dict& msg) { root_.hooks.journal->apply(kind, msg); }
+void RootSessionHooks::clear_crafts() { root_.hooks.journal->clear_crafts(); }
+void RootSessionHooks::read_refused_line(const Dict& msg)
+{
+    root_.hooks.journal->take_refused(msg.get_text(QStringLiteral("op")), msg.get_text(QStringLiteral("note")));
+}
 void RootSessionHooks::apply_link(const Dict& msg) { root_.hooks.hud->settings_link(msg); }
 bool RootSessionHooks::delete_pending() const { return root_.hooks.hud->settings_delete_pending(); }
 bool RootSessionHooks::delete_dialog_open() const { return root_.hooks.hud->settings_delete_open(); }

@@ -51,6 +51,9 @@ public:
     // `market` replies and hidden refusals go to the market window.
     bool market_exists() const override;
     void market_apply(const engine::Dict& msg) override;
+    void journal_apply(const QString& kind, const engine::Dict& msg) override;
+    void clear_crafts() override;
+    void read_refused_line(const engine::Dict& msg) override;
     void market_refused_hidden() override;
     // `industry` and workbench replies go to the Industry sheet.
     void industry_apply(const engine::Dict& msg) override;

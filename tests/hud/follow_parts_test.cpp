@@ -426,6 +426,11 @@ private Q_SLOTS:
         QTest::newRow("never above the frame") << false << "low dock" << QRectF(350, 0, 300, 30) << false;
         QTest::newRow("danger: one step up") << false << "danger" << QRectF(350, 564, 300, 30) << false;
         QTest::newRow("danger above too: the map's left") << false << "danger wide" << QRectF(108, 602, 300, 30) << false;
+        // A tracker across the dock's line and the centre's sides, a column over the row's
+        // line two steps up: at a side of the centre, narrowed on its line where the least
+        // width allows, else right above the tracker.
+        QTest::newRow("kept out: narrowed at the centre's side") << false << "tracker narrow" << QRectF(108, 602, 84, 30) << false;
+        QTest::newRow("kept out: the lowest clear level at a side") << false << "tracker" << QRectF(592, 362, 300, 30) << false;
         QTest::newRow("phone: the frame's width over the loot prompt") << true << "loot" << QRectF(0, 562, 1000, 30) << false;
         QTest::newRow("phone: beside the own hex, the wider side") << true << "hex" << QRectF(0, 602, 472, 30) << true;
         QTest::newRow("phone: above the own hex") << true << "hex wide" << QRectF(0, 462, 1000, 30) << false;
@@ -460,6 +465,10 @@ private Q_SLOTS:
             in.keep_out << QRectF(0, 400, 400, 250);
             in.side_width = 700;
             in.least_width = setup == "panel" ? 200 : 650;
+        }
+        if (setup.startsWith("tracker")) {
+            in.keep_out << QRectF(200, 400, 600, 240) << QRectF(100, 40, 480, 500);
+            in.least_width = setup == "tracker" ? 250 : 80;
         }
         const CallRowSeat::Seat seat = CallRowSeat::place(in);
         QTEST(seat.rect, "rect");

@@ -218,8 +218,6 @@ constexpr int SHEET_HEAD_H = 48;
 const QList<OpenOverlap>& hud_overlaps_open()
 {
     static const QList<OpenOverlap> open{
-        // At 1280 x 720 the expanded tracker under the column meets the calls row.
-        {"chip/tracker_desktop", "GoalChip", "CallRow"},
     };
     return open;
 }

@@ -380,10 +380,11 @@ private Q_SLOTS:
                 named = {"WelcomeCard", "WelcomeTitle", "WelcomeBody", "WelcomeLater", "WelcomeStart"};
                 if (phone) named << "WelcomeScrim";
             } else {
-                auto alerts = [](Array rows) { return Var(Dict{{"rows", Var(rows)}, {"seen", 1}}); };
-                put("alerts", alerts({Var(Dict{{"id", 1}, {"kind", "info"}, {"text", "Welcome back."}})}));
-                put("alerts", alerts({Var(Dict{{"id", 1}, {"kind", "info"}, {"text", "Welcome back."}}),
-                                      Var(Dict{{"id", 2}, {"kind", "band"}, {"text", "Raiders were seen two sectors out."}})}));
+                // Ids past the scripted world's own alerts.
+                auto alerts = [](Array rows) { return Var(Dict{{"rows", Var(rows)}, {"seen", 101}}); };
+                put("alerts", alerts({Var(Dict{{"id", 101}, {"kind", "info"}, {"text", "Welcome back."}})}));
+                put("alerts", alerts({Var(Dict{{"id", 101}, {"kind", "info"}, {"text", "Welcome back."}}),
+                                      Var(Dict{{"id", 102}, {"kind", "band"}, {"text", "Raiders were seen two sectors out."}})}));
                 QVERIFY(hud->alert_visible());
                 named = {"Notice"};
             }

@@ -167,7 +167,7 @@ private Q_SLOTS:
         QStringList labels;
         for (TipButton* b : ws->history_menu()->findChildren<TipButton*>())
             if (b->isVisible()) labels << b->text();
-        QCOMPARE(labels, QStringList{"Journal"});
+        QCOMPARE(labels, QStringList{"Journal · Alerts"});
         // The release after the list opened does nothing more.
         QTest::mouseRelease(back, Qt::LeftButton, {}, back->rect().center());
         c.settle();

@@ -105,6 +105,8 @@ private Q_SLOTS:
         QCOMPARE(s.hud()->sheets().alert_text->text(), QStringLiteral("Entering <b>disputed</b> space"));
         QCOMPARE(s.hud()->sheets().alert_text->textFormat(), Qt::PlainText);
         QVERIFY(s.hud()->sheets().alert_banner->toolTip().contains(QStringLiteral("Warning")));
+        // No votable poll counts beside the alerts.
+        put(s, "polls", Var(Dict()));
         QCOMPARE(s.hud()->sheets().journal_unread, 1);
         s.hud()->_open_notice();
         QVERIFY(!s.hud()->alert_visible());

@@ -140,7 +140,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         HudScene s(size, true, true);
         const QStringList named{
-            "EdgeGlow", "SheetScrim", "PlaceholderJournal", "MarketWindow", "FittingPanel",
+            "EdgeGlow", "SheetScrim", "JournalPanel", "MarketWindow", "FittingPanel",
             "HelpPanel", "FleetsPanel", "PlaceholderCharter", "IndustryPanel", "SettingsPanel",
             "AccountMenu", "PlaceholderMerchant", "SkillsPanel", "QuestPanel", "LootWindow",
             "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",

@@ -1,0 +1,169 @@
+// The journal after a login to the scripted world, desktop and phone: each tab of its first
+// share (Alerts, Log with a refused bounty, Losses with a loss unfolded, Loot, an open trade,
+// Bounties with the review open, Combat, Crafts, Polls and Leaders). Taken in the standard
+// contrast only.
+
+#include "tests/screens/screen_check.h"
+#include "tests/screens/screens_client.h"
+
+#include "journal/journal_fold_row.h"
+#include "journal/journal_panel.h"
+#include "kit/status_line.h"
+#include "kit/tip_button.h"
+#include "main/hud/hud.h"
+#include "tests/support/click_at.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QScrollArea>
+
+using engine::Dict;
+
+namespace {
+
+JournalPanel* journal_of(Client& c) { return c.window.findChild<JournalPanel*>(QStringLiteral("JournalPanel")); }
+
+// Opens the journal on a tab as the screen registry does, and waits for it to paint.
+JournalPanel* open_journal(Client& c, const QString& tab)
+{
+    c.hud()->screens().open(QStringLiteral("journal"), Dict{{"tab", tab}}, nullptr);
+    JournalPanel* j = journal_of(c);
+    if (!j || !c.pump([&] { return j->isVisible() && j->current_tab() == tab; })) return nullptr;
+    c.settle(10);
+    return j;
+}
+
+// Presses a control of the journal at its place in the window.
+bool press(Client& c, QWidget* w)
+{
+    if (!w || !w->isVisible()) return false;
+    // Scrolled into view first, as the player does.
+    if (JournalPanel* j = journal_of(c); j && j->body()->isAncestorOf(w)) {
+        j->scroll()->ensureWidgetVisible(w);
+        c.settle(2);
+    }
+    const QPoint at = centre_in(w, &c.window);
+    QWidget* hit = widget_at(&c.window, at);
+    if (hit != w && !w->isAncestorOf(hit)) return false;
+    click_at(&c.window, at);
+    c.settle(6);
+    return true;
+}
+
+bool type(Client& c, QLineEdit* f, const QString& text)
+{
+    if (!press(c, f)) return false;
+    f->selectAll();
+    QTest::keyClicks(f, text);
+    c.settle(4);
+    return true;
+}
+
+}  // namespace
+
+class ScreensJournal : public ScreensCase {
+    Q_OBJECT
+
+public:
+    ScreensJournal() : ScreensCase("the journal's pictures are taken in the standard contrast") {}
+
+private Q_SLOTS:
+    void tab_data() { part_rows({"alerts", "log", "losses", "loot", "trade", "bounties", "combat", "crafts", "polls", "leaders"}); }
+    void tab()
+    {
+        QFETCH(QString, part);
+        QFETCH(bool, phone);
+        Client c(phone, {}, true, phone ? PHONE : DESKTOP, true);
+        QVERIFY(log_in_world(c));
+        QStringList named{"JournalPanel", "Title", "JournalHeads"};
+        if (part == QLatin1String("log")) {
+            // A refused bounty writes an error line first.
+            JournalPanel* j = open_journal(c, QStringLiteral("bounties"));
+            QVERIFY(j);
+            QVERIFY(type(c, j->findChild<QLineEdit*>(QStringLiteral("BountyName")), QStringLiteral("Grel")));
+            QVERIFY(type(c, j->findChild<QLineEdit*>(QStringLiteral("BountyAmount")), QStringLiteral("900")));
+            QVERIFY(press(c, j->findChild<QWidget*>(QStringLiteral("PlaceBounty"))));
+            QVERIFY(press(c, j->review()->primary_button()));
+            QVERIFY(c.pump([&] { return j->status_line()->kind() == QLatin1String("warn"); }));
+        }
+        JournalPanel* j = open_journal(c, part);
+        QVERIFY(j);
+        if (part == QLatin1String("alerts")) {
+            named << "Alert";
+        } else if (part == QLatin1String("log")) {
+            named << "ErrorTag";
+        } else if (part == QLatin1String("losses")) {
+            auto* loss = j->findChild<JournalFoldRow*>(QStringLiteral("Loss"));
+            QVERIFY(loss);
+            QVERIFY(press(c, loss->line()));
+            QVERIFY(loss->detail()->isVisible());
+            named << "Loss" << "FoldDetail";
+        } else if (part == QLatin1String("loot")) {
+            named << "LootRow";
+        } else if (part == QLatin1String("trade")) {
+            QVERIFY(type(c, j->findChild<QLineEdit*>(QStringLiteral("PartnerField")), QStringLiteral("Orrin Vale")));
+            QVERIFY(press(c, j->findChild<QWidget*>(QStringLiteral("OpenTrade"))));
+            QVERIFY(c.pump([&] { return j->findChild<QWidget*>(QStringLiteral("MyOffer")) != nullptr; }));
+            c.settle(10);
+            // The Scrip in the offer, in the money form.
+            QVERIFY(type(c, j->findChild<QLineEdit*>(QStringLiteral("ScripField")), QStringLiteral("2,500")));
+            QVERIFY(press(c, j->findChild<QWidget*>(QStringLiteral("SetScrip"))));
+            QVERIFY(c.pump([&] {
+                auto* f = j->findChild<QLineEdit*>(QStringLiteral("ScripField"));
+                return f && f->text() == QLatin1String("2500") && !f->hasFocus();
+            }));
+            c.settle(6);
+            named << "MyOffer" << "TheirOffer";
+        } else if (part == QLatin1String("bounties")) {
+            QVERIFY(type(c, j->findChild<QLineEdit*>(QStringLiteral("BountyName")), QStringLiteral("Hask Morrow")));
+            QVERIFY(type(c, j->findChild<QLineEdit*>(QStringLiteral("BountyAmount")), QStringLiteral("500")));
+            QVERIFY(press(c, j->findChild<QWidget*>(QStringLiteral("PlaceBounty"))));
+            QVERIFY(j->review() && j->review()->is_open());
+            c.settle(6);
+            named << "BountyReview";
+            if (!phone) named << "BountyForm";
+        } else if (part == QLatin1String("combat")) {
+            QVERIFY(c.pump([&] { return j->findChild<QWidget*>(QStringLiteral("Shot")) != nullptr; }));
+            c.settle(6);
+            named << "Shot" << "Fight";
+        } else if (part == QLatin1String("crafts")) {
+            QVERIFY(c.pump([&] { return j->findChild<QWidget*>(QStringLiteral("CraftFold")) != nullptr; }));
+            c.settle(6);
+            named << "CraftsTitle" << "CraftFold";
+        } else if (part == QLatin1String("polls")) {
+            named << "Poll7" << "VoteYes";
+        } else if (part == QLatin1String("leaders")) {
+            QVERIFY(c.pump([&] { return j->findChild<QWidget*>(QStringLiteral("Boards")) != nullptr; }));
+            c.settle(10);
+            named << "Board_scrip";
+        }
+        const Shot shot = shoot(c, QStringLiteral("journal_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // A newcomer's round: a bounty placed and confirmed, a vote counted.
+    void placed_and_voted()
+    {
+        Client c(false, {}, true, DESKTOP, true);
+        QVERIFY(log_in_world(c));
+        JournalPanel* j = open_journal(c, QStringLiteral("bounties"));
+        QVERIFY(j);
+        QVERIFY(type(c, j->findChild<QLineEdit*>(QStringLiteral("BountyName")), QStringLiteral("Hask Morrow")));
+        QVERIFY(type(c, j->findChild<QLineEdit*>(QStringLiteral("BountyAmount")), QStringLiteral("500")));
+        QVERIFY(press(c, j->findChild<QWidget*>(QStringLiteral("PlaceBounty"))));
+        QVERIFY(press(c, j->review()->primary_button()));
+        QVERIFY(c.pump([&] { return j->status_line()->kind() == QLatin1String("ok"); }));
+        QCOMPARE(j->status_line()->text(), QStringLiteral("Bounty placed: 500 Scrip on Hask Morrow."));
+        j = open_journal(c, QStringLiteral("polls"));
+        QVERIFY(j);
+        QVERIFY(press(c, j->findChild<QWidget*>(QStringLiteral("VoteNo"))));
+        QVERIFY(c.pump([&] { return j->status_line()->kind() == QLatin1String("ok"); }));
+        QCOMPARE(j->status_line()->text(), QStringLiteral("Your vote on poll #7 is No."));
+        QVERIFY(j->findChild<QAbstractButton*>(QStringLiteral("VoteNo"))->text().endsWith(QStringLiteral("your vote")));
+    }
+};
+
+int main(int argc, char** argv) { return screens_main<ScreensJournal>(argc, argv); }
+
+#include "screens_journal.moc"
