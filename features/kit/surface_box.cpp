@@ -380,24 +380,19 @@ void SurfaceBox::draw_angular(QPainter& p, const QRectF& rect) const
 
     if (keyline_.alpha() > 0) draw_ring(p, body, cut_outline(rect, c, 1.0), keyline_, keyline_);
 
-    // Fill: one polygon per band of the gradient.
-    std::vector<double> stops{0.0, 1.0};
-    if (fill_mid_.alpha() > 0 && fill_low_.alpha() > 0) stops = {0.0, CUT_MID, 1.0};
+    // Fill: one polygon with a stop per colour. Bands drawn as polygons of their own would meet
+    // at a fractional row that both cover only in part, and what lies behind shows through it.
     const double top = rect.top(), right = rect.right(), left = rect.left();
-    auto chamfer_x = [&](double y) { return y < top + c ? right - c + (y - top) : right; };
+    QPolygonF fill;
+    fill << QPointF(left, top) << QPointF(right - c, top) << QPointF(right, top + c) << QPointF(right, rect.bottom())
+         << QPointF(left, rect.bottom());
+    QLinearGradient g(QPointF(left, top), QPointF(left, rect.bottom()));
+    g.setColorAt(0.0, fill_at(0.0));
+    if (fill_mid_.alpha() > 0 && fill_low_.alpha() > 0) g.setColorAt(CUT_MID, fill_at(CUT_MID));
+    g.setColorAt(1.0, fill_at(1.0));
     p.setPen(Qt::NoPen);
-    for (size_t i = 0; i + 1 < stops.size(); ++i) {
-        const double y0 = top + stops[i] * h, y1 = top + stops[i + 1] * h;
-        QPolygonF band;
-        band << QPointF(left, y0) << QPointF(chamfer_x(y0), y0);
-        if (top + c > y0 && top + c < y1) band << QPointF(right, top + c);
-        band << QPointF(chamfer_x(y1), y1) << QPointF(left, y1);
-        QLinearGradient g(QPointF(left, y0), QPointF(left, y1));
-        g.setColorAt(0.0, fill_at(stops[i]));
-        g.setColorAt(1.0, fill_at(stops[i + 1]));
-        p.setBrush(g);
-        p.drawPolygon(band);
-    }
+    p.setBrush(g);
+    p.drawPolygon(fill);
 
     if (edge_.alpha() > 0) {
         const double t = std::min(edge_px_at(p), std::min(w, h));

@@ -227,6 +227,28 @@ private Q_SLOTS:
         QVERIFY(near(img.pixel(20, 90), top));
     }
 
+    // A middle stop at a fractional row: the fill covers that row in full (the card's backdrop
+    // showed through it as a faint line).
+    void gradient_leaves_no_seam_data()
+    {
+        QTest::addColumn<double>("height");
+        QTest::newRow("stop on a whole row") << 100.0;
+        QTest::newRow("stop between rows") << 499.0;
+    }
+    void gradient_leaves_no_seam()
+    {
+        QFETCH(double, height);
+        SurfaceBox b;
+        b.set_edge(QColor(0, 0, 0, 0));
+        b.set_cut(12);
+        b.set_fill(QColor(20, 20, 30));
+        b.set_fill_mid(QColor(30, 30, 40));
+        b.set_fill_low(QColor(10, 10, 20));
+        const QImage img = render(b, QRectF(0, 0, 40, height), QSize(40, int(height)));
+        for (int y = 13; y < int(height) - 1; ++y)
+            QVERIFY2(qAlpha(img.pixel(20, y)) == 255, qPrintable(QStringLiteral("row %1: %2").arg(y).arg(describe(img.pixel(20, y)))));
+    }
+
     void cut_outline_data()
     {
         QTest::addColumn<QRectF>("rect");
