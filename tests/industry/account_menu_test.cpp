@@ -453,6 +453,8 @@ private Q_SLOTS:
         QCOMPARE(rig.ops.size(), 1);
         QCOMPARE(rig.ops.first(), (Dict{{"op", "stash_sell_all"}}));
         QTRY_VERIFY(!rig.find<QWidget>("SellAllConfirm"));
+        // The rebuilt list shows its rows on a later turn of the loop (the layout's queued show).
+        QTRY_VERIFY(rig.find<QWidget>("StashSell_copper") && rig.find<QWidget>("StashSell_copper")->isVisible());
         // One stack, by two presses.
         rig.press(rig.find<QWidget>("StashSell_copper"));
         QCOMPARE(rig.ops.size(), 1);
