@@ -58,13 +58,7 @@ double floor_p50()
 
 void report(benchmark::State& state, const std::vector<double>& runs)
 {
-    const Percentiles p = percentiles(runs);
-    const double floor = floor_p50();
-    state.counters["paint_p50_ms"] = p.p50 * 1e3;
-    state.counters["paint_p95_ms"] = p.p95 * 1e3;
-    state.counters["labels300_floor_ms"] = floor * 1e3;
-    state.counters["p50_vs_floor"] = p.p50 / floor;
-    state.counters["p95_vs_floor"] = p.p95 / floor;
+    bench::put_vs_floor(state, runs, floor_p50(), 1e3, "paint_p50_ms", "paint_p95_ms", "labels300_floor_ms");
 }
 
 Dict base_view()

@@ -74,13 +74,7 @@ double floor_p50()
 
 void report(benchmark::State& state, const std::vector<double>& runs)
 {
-    const Percentiles p = percentiles(runs);
-    const double floor = floor_p50();
-    state.counters["p50_us"] = p.p50 * 1e6;
-    state.counters["p95_us"] = p.p95 * 1e6;
-    state.counters["floor_us"] = floor * 1e6;
-    state.counters["p50_vs_floor"] = p.p50 / floor;
-    state.counters["p95_vs_floor"] = p.p95 / floor;
+    bench::put_vs_floor(state, runs, floor_p50(), 1e6, "p50_us", "p95_us", "floor_us");
 }
 
 QuestPanel* open_sheet(QWidget& host)
