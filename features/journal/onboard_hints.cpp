@@ -128,7 +128,11 @@ QString OnboardHints::text_for(const QString& id, const Dict& snap, bool phone, 
 void OnboardHints::check(const Dict& snap, bool fight, bool tutorial)
 {
     if (!current_.isEmpty() && (fight || tutorial)) _fold();
-    if (!current_.isEmpty()) return;
+    // A hint that is up keeps its place as the HUD's columns settle or the window changes.
+    if (!current_.isEmpty()) {
+        _place();
+        return;
+    }
     const QString id = pick(snap, Context{fight, tutorial}, shown_);
     if (!id.isEmpty()) show_hint(id, text_for(id, snap, Kit::phone(), SoftKeyboard::touch()));
 }
@@ -153,6 +157,7 @@ void OnboardHints::tick(double seconds)
     if (!isVisible()) return;
     hold_ -= seconds;
     if (hold_ <= 0.0) _fold();
+    else _place();
 }
 
 void OnboardHints::_fold()

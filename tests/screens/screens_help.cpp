@@ -1,17 +1,23 @@
 // The help screen after a login to the scripted world: its home topic with the tools in the
 // reader's row (in the title row's well on a phone), a narrow pane beside the quests sheet, a
-// search with its Best match, the licences page, and the gear guide.
+// search with its Best match, the licences page, and the gear guide. Then each onboarding hint in
+// its place, as a newcomer meets it: the contact hint in space with raiders near, the sell hint
+// docked with materials the Broker bids for, and the disabled hint with a ship down at 0 hull.
 
 #include "tests/screens/screens_client.h"
 #include "tests/screens/screen_check.h"
 
+#include "engine/paths.h"
 #include "journal/gear_guide.h"
 #include "journal/help_panel.h"
+#include "journal/onboard_hints.h"
 #include "kit/tip_label.h"
 #include "main/hud/hud.h"
 #include "main/workspace/root_workspace.h"
 #include "tests/support/click_at.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QScrollArea>
 
@@ -37,6 +43,58 @@ public:
     ScreensHelp() : ScreensCase("the HUD pictures are taken in the standard contrast") {}
 
 private Q_SLOTS:
+    void hint_data() { part_rows({"disabled", "contact", "sell"}); }
+    void hint()
+    {
+        QFETCH(QString, part);
+        QFETCH(bool, phone);
+        // A newcomer: no hint seen yet in this run's user data folder.
+        QFile::remove(QDir(engine::user_data_dir()).filePath(OnboardHints::FILE_NAME));
+        Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        // The contact hint in space with raiders near but not in the pilot's sector (one there is a
+        // fight, and no hint shows in a fight); the sell hint docked at Haven with materials the
+        // Broker bids for.
+        // The disabled hint: a pilot whose ship is down at 0 hull where it is kept safe.
+        const QString pilot = part == QLatin1String("sell")       ? QStringLiteral("Odile Varga")
+                              : part == QLatin1String("disabled") ? QStringLiteral("Bram Tiller")
+                                                                  : QStringLiteral("Vessa Kade");
+        QVERIFY(log_in_world(c, pilot));
+        OnboardHints* box = c.window.findChild<OnboardHints*>(QStringLiteral("OnboardHint"));
+        QVERIFY(box);
+        QVERIFY(c.pump([&] { return box->isVisible(); }));
+        QCOMPARE(box->current(), part);
+        c.settle(10);
+        QStringList named{"OnboardHint", "HintWords", "HintGotIt"};
+        if (!phone) {
+            // In its place: beside the column it speaks of, covering none of it (the Fleets button
+            // still takes a click at its point).
+            const QRect at(box->mapTo(&c.window, QPoint()), box->size());
+            if (part == QLatin1String("disabled")) {
+                QVERIFY(at.left() >= int(Kit::layout()["fleet_col"].right()));
+                auto* fleets = c.window.findChild<QWidget*>(QStringLiteral("FleetsButton"));
+                QVERIFY(fleets && fleets->isVisible());
+                QWidget* hit = c.window.childAt(centre_in(fleets, &c.window));
+                QVERIFY(hit && (hit == fleets || fleets->isAncestorOf(hit)));
+            } else {
+                QVERIFY(at.right() < int(Kit::layout()["contact_col"].left()));
+            }
+        }
+        // On a desktop the box stands just left of the contacts column.
+        if (part == QLatin1String("contact") && !phone) named << "ContactList";
+        // The disabled hint stands just right of the fleet column.
+        if (part == QLatin1String("disabled") && !phone) named << "FleetStrip";
+        const Shot shot = shoot(c, QStringLiteral("hint_%1_%2").arg(part, phone ? "phone" : "desktop"),
+                                named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+        // Once: "Got it" at its point folds it, and it does not come back on later spreads.
+        click_at(&c.window, centre_in(box->got_it(), &c.window));
+        QVERIFY(c.pump([&] { return !box->isVisible(); }));
+        c.settle(120);
+        QVERIFY(box->current() != part);
+        QVERIFY(box->shown_ids().contains(part));
+    }
+
     void help_data() { part_rows({"home", "narrow", "search", "licenses", "gear"}); }
     void help()
     {
