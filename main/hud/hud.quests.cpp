@@ -411,7 +411,10 @@ void Hud::_place_goal_chip(bool from_toggle)
     // 2. Not wanted: no room kept in the hangar, no chip.
     if (!_goal_chip_wanted()) {
         _release_goal_room();
-        if (quests_.goal_chip && !quests_.goal_chip->isHidden()) quests_.goal_chip->hide();
+        if (quests_.goal_chip && !quests_.goal_chip->isHidden()) {
+            quests_.goal_chip->hide();
+            _repin(contacts_.friendly_col);
+        }
         return;
     }
     // 3. Where the player is.
@@ -482,6 +485,7 @@ void Hud::_place_goal_chip(bool from_toggle)
         if (from_toggle) {
             // The player just opened it: Quests opens at the item instead.
             quests_.goal_chip->hide();
+            _repin(contacts_.friendly_col);
             const Dict item = quests_.goal_chip->item();
             const QString tab = item.get_text(QStringLiteral("tab"));
             if (quests_.goal_chip->opened)
@@ -498,4 +502,6 @@ void Hud::_place_goal_chip(bool from_toggle)
         if (placeable) quests_.goal_chip->raise();
     }
     if (shell_.placed_part) shell_.placed_part(quests_.goal_chip);
+    // The friendly column starts below the chip where the chip stands over it.
+    _repin(contacts_.friendly_col);
 }

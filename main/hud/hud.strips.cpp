@@ -109,11 +109,23 @@ void Hud::_build_follow_share(QWidget* layer)
         const QRectF c = rr["contact_col"];
         return QRectF(QPointF(c.x() - (Kit::CARD_BOX_W + 10), c.y() + 98), QSizeF(0, 0));
     });
-    // The friendly column stands one column further left while the police column shows.
+    // The friendly column stands one column further left while the police column shows, and
+    // starts below the quick-jump spool and the goal chip where they stand over its span.
     _pin(contacts_.friendly_col, [this](const Kit::Rects& rr) {
         const QRectF c = rr["contact_col"];
         const double cols = contacts_.police_col && contacts_.police_col->isVisibleTo(contacts_.police_col->parentWidget()) ? 2.0 : 1.0;
-        return QRectF(QPointF(c.x() - cols * (Kit::CARD_BOX_W + 10), rr["contact_box"].y()), QSizeF(0, 0));
+        const double x = c.x() - cols * (Kit::CARD_BOX_W + 10);
+        double top = rr["contact_box"].y();
+        const double w = std::max(Kit::CARD_BOX_W, double(contacts_.friendly_col->width()));
+        const double h = contacts_.friendly_col->height();
+        // The spool first: the goal chip stands under it.
+        for (QWidget* part : {static_cast<QWidget*>(sheets_.jump_spool.data()), static_cast<QWidget*>(quests_.goal_chip.data())}) {
+            if (!part || !part->isVisible()) continue;
+            const QRectF at(part->geometry());
+            if (at.right() + 1 > x && at.left() < x + w && at.top() < top + h && at.bottom() + 1 > top)
+                top = at.bottom() + 1 + Kit::GAP;
+        }
+        return QRectF(QPointF(x, top), QSizeF(0, 0));
     });
 }
 

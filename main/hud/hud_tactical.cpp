@@ -196,7 +196,11 @@ void tick(Hud& hud, JumpSpool* spool, TracePanel* panel)
         else
             want.setY(hud._frame_column().bottom() + Kit::EDGE);
         const QPoint at = want.toPoint();
-        if (spool->pos() != at) spool->move(at);
+        if (spool->pos() != at) {
+            spool->move(at);
+            // The friendly column starts below the spool where the spool stands over it.
+            if (spool->isVisible()) hud._repin(hud.contacts().friendly_col);
+        }
     }
     if (spool->isHidden() == want) {
         spool->setVisible(want);

@@ -175,7 +175,7 @@ const QStringList& hud_parts()
 {
     static const QStringList parts{
         "TopBar", "StatusCapsule", "CommandBar", "CapsuleDock", "PowersRow", "FleetTab", "ContactTab",
-        "FleetColumn", "ContactColumn", "TitanPanel", "NewsTicker", "GoalChip", "WorkspaceRail", "ShipStrip",
+        "FleetColumn", "ContactColumn", "FriendlyColumn", "TitanPanel", "NewsTicker", "GoalChip", "WorkspaceRail", "ShipStrip",
         "DuelStrip", "TeamStrip", "ChatDock", "WorkspaceLayoutsButton", "NewWing", "HoldFigures", "Hold",
         "LayerBadge", "GuestChip", "WreckChip", "WelcomeCard", "LootPrompt", "CallRow", "HudJumpSpool"};
     return parts;
