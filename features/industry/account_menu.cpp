@@ -36,13 +36,6 @@ using engine::Var;
 
 namespace {
 
-QScrollArea* scroll_of(QWidget* box)
-{
-    QWidget* w = box ? box->parentWidget() : nullptr;
-    while (w && !qobject_cast<QScrollArea*>(w)) w = w->parentWidget();
-    return qobject_cast<QScrollArea*>(w);
-}
-
 QStringList head_labels()
 {
     QStringList out;
@@ -230,7 +223,7 @@ void AccountMenu::_build_frame()
     list_box_ = KitBoxes::column(list_, 8, QMargins());
     list_box_->setAlignment(Qt::AlignTop);
     column_box->addWidget(list_);
-    scroll_ = scroll_of(column);
+    scroll_ = KitBoxes::scroll_of(column);
     if (scroll_) {
         scroll_->setObjectName(QStringLiteral("StashScroll"));
         scroll_->setMinimumHeight(120);

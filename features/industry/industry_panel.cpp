@@ -37,13 +37,6 @@ using engine::Var;
 
 namespace {
 
-QScrollArea* scroll_of(QWidget* box)
-{
-    QWidget* w = box ? box->parentWidget() : nullptr;
-    while (w && !qobject_cast<QScrollArea*>(w)) w = w->parentWidget();
-    return qobject_cast<QScrollArea*>(w);
-}
-
 qint64 now_ms() { return engine::FrameLoop::instance().msec(); }
 
 void clear_layout(QLayout* lay)
@@ -154,7 +147,7 @@ void IndustryPanel::_build_frame()
     body_->setObjectName(QStringLiteral("IndustryBody"));
     body_box_ = qobject_cast<QVBoxLayout*>(body_->layout());
     body_box_->setSpacing(12);
-    body_scroll_ = scroll_of(body_);
+    body_scroll_ = KitBoxes::scroll_of(body_);
     body_scroll_->setObjectName(QStringLiteral("IndustryScroll"));
     root_->setStretch(root_->indexOf(body_scroll_), 1);
 

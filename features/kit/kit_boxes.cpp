@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -33,4 +34,11 @@ QHBoxLayout* KitBoxes::row(QWidget* owner, int spacing, const QMargins& margins,
 
 QGridLayout* KitBoxes::grid(QWidget* owner, int spacing, const QMargins& margins, const QString& name) {
     return make<QGridLayout>(owner, spacing, margins, name);
+}
+
+QScrollArea* KitBoxes::scroll_of(QWidget* body)
+{
+    QWidget* w = body ? body->parentWidget() : nullptr;
+    while (w && !qobject_cast<QScrollArea*>(w)) w = w->parentWidget();
+    return qobject_cast<QScrollArea*>(w);
 }

@@ -7,6 +7,7 @@
 
 class QGridLayout;
 class QHBoxLayout;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -21,6 +22,8 @@ public:
                                const QString& name = QString());
     static QHBoxLayout* row(QWidget* owner, int spacing = STYLE_SPACING, const QMargins& margins = QMargins(),
                             const QString& name = QString());
+    // The scroll area a body stands in, or nullptr.
+    static QScrollArea* scroll_of(QWidget* body);
     static QGridLayout* grid(QWidget* owner, int spacing = STYLE_SPACING, const QMargins& margins = QMargins(),
                              const QString& name = QString());
 };

@@ -42,13 +42,6 @@ const std::array<QuestPanel::Tab, 4> QuestPanel::TABS{{
 
 namespace {
 
-QScrollArea* scroll_of(QWidget* box)
-{
-    QWidget* w = box ? box->parentWidget() : nullptr;
-    while (w && !qobject_cast<QScrollArea*>(w)) w = w->parentWidget();
-    return qobject_cast<QScrollArea*>(w);
-}
-
 int tab_index(const QString& key)
 {
     for (int i = 0; i < int(QuestPanel::TABS.size()); ++i)
@@ -183,7 +176,7 @@ void QuestPanel::_build_frame()
         box->setSpacing(6);
         box->setAlignment(Qt::AlignTop);
     }
-    journal_scroll_ = scroll_of(journal_list_);
+    journal_scroll_ = KitBoxes::scroll_of(journal_list_);
     if (journal_scroll_) journal_scroll_->setObjectName(QStringLiteral("JournalScroll"));
     journal_col_->hide();
     work->addWidget(journal_col_);
@@ -192,7 +185,7 @@ void QuestPanel::_build_frame()
     list_box_ = qobject_cast<QVBoxLayout*>(list_->layout());
     list_box_->setSpacing(6);
     list_box_->setAlignment(Qt::AlignTop);
-    list_scroll_ = scroll_of(list_);
+    list_scroll_ = KitBoxes::scroll_of(list_);
     if (list_scroll_) {
         list_scroll_->setObjectName(QStringLiteral("QuestScroll"));
         work->setStretchFactor(list_scroll_, 1);

@@ -29,17 +29,6 @@
 using engine::Dict;
 using engine::Var;
 
-namespace {
-
-QScrollArea* scroll_of(QWidget* box)
-{
-    QWidget* w = box ? box->parentWidget() : nullptr;
-    while (w && !qobject_cast<QScrollArea*>(w)) w = w->parentWidget();
-    return qobject_cast<QScrollArea*>(w);
-}
-
-}  // namespace
-
 SkillsPanel::SkillsPanel(QWidget* parent)
     : KitPanel(parent),
       press_(model_),
@@ -157,7 +146,7 @@ void SkillsPanel::_build_frame()
     list_box_ = qobject_cast<QVBoxLayout*>(list_->layout());
     list_box_->setSpacing(4);
     list_box_->setAlignment(Qt::AlignTop);
-    list_scroll_ = scroll_of(list_);
+    list_scroll_ = KitBoxes::scroll_of(list_);
     if (list_scroll_) list_scroll_->setObjectName(QStringLiteral("SkillScroll"));
     split_box_->setStretchFactor(list_scroll_, 1);
     queue_col_ = new QWidget();
@@ -180,7 +169,7 @@ void SkillsPanel::_build_frame()
     queue_box_ = qobject_cast<QVBoxLayout*>(queue_list_->layout());
     queue_box_->setSpacing(4);
     queue_box_->setAlignment(Qt::AlignTop);
-    queue_scroll_ = scroll_of(queue_list_);
+    queue_scroll_ = KitBoxes::scroll_of(queue_list_);
     split_box_->addWidget(queue_col_);
     root_->addWidget(split_, 1);
     KitTabs::set_content(tabs_, {warn_, split_});
