@@ -8,8 +8,8 @@
 #include "journal/journal_crafts_tab.h"
 #include "journal/journal_collection_tab.h"
 #include "journal/journal_contracts_tab.h"
+#include "journal/journal_factions_tab.h"
 #include "journal/journal_hiscores_tab.h"
-#include "journal/journal_later_tab.h"
 #include "journal/journal_leaders_tab.h"
 #include "journal/journal_library_tab.h"
 #include "journal/journal_mapping_tab.h"
@@ -153,7 +153,7 @@ JournalPanel::JournalPanel(QWidget* parent) : KitPanel(parent)
     setObjectName(QStringLiteral("JournalPanel"));
     set_box(Kit::frame_box(true));
     desk_ = !Kit::phone();
-    // The tab table: one painter per key; the second share's tabs say they are not built.
+    // The tab table: one painter per key.
     auto own = [this](std::unique_ptr<JournalTab> t) {
         JournalTab* raw = t.get();
         tabs_owned_.push_back(std::move(t));
@@ -172,6 +172,7 @@ JournalPanel::JournalPanel(QWidget* parent) : KitPanel(parent)
     painters_.insert(QStringLiteral("contracts"), own(std::make_unique<JournalContractsTab>()));
     painters_.insert(QStringLiteral("mapping"), own(std::make_unique<JournalMappingTab>()));
     painters_.insert(QStringLiteral("library"), own(std::make_unique<JournalLibraryTab>()));
+    painters_.insert(QStringLiteral("factions"), own(std::make_unique<JournalFactionsTab>()));
     {
         auto c = std::make_unique<JournalCollectionTab>();
         collection_ = c.get();
@@ -180,9 +181,6 @@ JournalPanel::JournalPanel(QWidget* parent) : KitPanel(parent)
         hiscores_ = h.get();
         painters_.insert(QStringLiteral("hiscores"), own(std::move(h)));
     }
-    JournalTab* later = own(std::make_unique<JournalLaterTab>());
-    for (const JournalTabs::Tab& t : JournalTabs::tabs())
-        if (!painters_.contains(t.key)) painters_.insert(t.key, later);
     _build_frame();
     hide();
     // A press outside the focused field releases it (so snapshots repaint again).
@@ -886,6 +884,7 @@ double JournalPanel::room() const
 void JournalPanel::fit_grids()
 {
     if (auto* grid = body_->findChild<QWidget*>(QStringLiteral("Boards"))) JournalLeadersTab::fit(*this, grid);
+    if (auto* grid = body_->findChild<QWidget*>(QStringLiteral("FactionCards"))) JournalFactionsTab::fit(*this, grid);
 }
 
 void JournalPanel::set_fold(const QString& key, bool open)

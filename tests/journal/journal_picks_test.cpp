@@ -8,7 +8,9 @@
 #include "engine/frame_loop.h"
 #include "engine/json.h"
 #include "engine/settings.h"
+#include "art/standing_bar.h"
 #include "journal/journal_collection_tab.h"
+#include "journal/journal_factions_tab.h"
 #include "journal/journal_hiscores_tab.h"
 #include "journal/journal_mapping_tab.h"
 #include "journal/journal_panel.h"
@@ -22,6 +24,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -356,6 +359,107 @@ private Q_SLOTS:
         w.open(QStringLiteral("library"));
         QVERIFY(w.shows(QStringLiteral("One")));
         QVERIFY(!w.shows(QStringLiteral("2 recovered")));
+    }
+
+    // No `factions`: three cards at +0.0 "Accepted", no quest, no door, each with its
+    // Merchant; the desktop bar names the level of 0.0, the phone's reads "Accepted".
+    void factions_default()
+    {
+        QStringList asked;
+        {
+            Win w;
+            QObject::connect(w.p, &JournalPanel::merchant_asked, w.p, [&](const QString& f) { asked << f; });
+            w.open(QStringLiteral("factions"));
+            for (const QString& key : JournalFactionsTab::KEYS) {
+                auto* card = w.p->body()->findChild<QWidget*>(QStringLiteral("Faction_") + key);
+                QVERIFY(card);
+                QCOMPARE(card->findChild<QLabel*>(QStringLiteral("Standing"))->text(), QStringLiteral("+0.0"));
+                QCOMPARE(card->findChild<QLabel*>(QStringLiteral("Level"))->text(), QStringLiteral("Accepted"));
+                QCOMPARE(card->findChild<QLabel*>(QStringLiteral("Quest"))->text(), QStringLiteral("No active quest."));
+                QVERIFY(card->findChild<QLabel*>(QStringLiteral("NoDoor")));
+                QCOMPARE(card->findChild<StandingBar*>()->toolTip(), QStringLiteral("Standing: +0.0 (Neutral)"));
+                QVERIFY(w.press(QStringLiteral("Merchant_") + key));
+            }
+            QCOMPARE(asked, JournalFactionsTab::KEYS);
+        }
+        set_phone(true);
+        Win w(QSize(900, 500));
+        w.open(QStringLiteral("factions"));
+        auto* card = w.p->body()->findChild<QWidget*>(QStringLiteral("Faction_raiders"));
+        QVERIFY(card);
+        QCOMPARE(card->findChild<StandingBar*>()->toolTip(), QStringLiteral("Standing: +0.0 (Accepted)"));
+        QVERIFY(!w.p->body()->findChild<QWidget*>(QStringLiteral("Detail_raiders")));
+        QCOMPARE(card->findChild<QLabel*>(QStringLiteral("Summary"))->text(), QStringLiteral("No active quest."));
+    }
+
+    // A restitution offer at Hostile, the goal on its own faction only, a door here that shows
+    // on the map and a door elsewhere that cannot; the phone's detail cards hold the same.
+    void factions_rows_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("desktop") << false;
+        QTest::newRow("phone") << true;
+    }
+    void factions_rows()
+    {
+        QFETCH(bool, phone);
+        set_phone(phone);
+        Win w(phone ? QSize(900, 500) : QSize(1280, 800));
+        QList<Var> cells;
+        QObject::connect(w.p, &JournalPanel::show_cell, w.p, [&](const Var& c) { cells << c; });
+        w.snap(jd(R"({"layer":"surface","factions":{"goal":{"faction":"sentries","standing":7.5,"label":"Warden hull copy"},"factions":{
+            "raiders":{"standing":-3.2,"level":"Hostile","offers":[{"restitution":true}],"door":{"found":true,"cell":[9,7],"layer":"surface","layer_name":"Ashfall","code":"RD-41"}},
+            "sentries":{"standing":5.6,"level":"Friendly","active":{"text":"Escort","progress":1,"need":2},"door":{"found":true,"cell":[4,3],"layer":"deep","layer_name":"The Underdeep","code":"SN-07"}},
+            "breakers":{"standing":0.4,"level":"Neutral","offers":[{"restitution":true}]}}}})"));
+        w.open(QStringLiteral("factions"));
+        auto* raiders = w.p->body()->findChild<QWidget*>(phone ? QStringLiteral("Detail_raiders") : QStringLiteral("Faction_raiders"));
+        auto* sentries = w.p->body()->findChild<QWidget*>(phone ? QStringLiteral("Detail_sentries") : QStringLiteral("Faction_sentries"));
+        QVERIFY(raiders && sentries);
+        QVERIFY(raiders->findChild<QLabel*>(QStringLiteral("Restitution")));
+        QVERIFY(!raiders->findChild<QLabel*>(QStringLiteral("Goal")));
+        QCOMPARE(sentries->findChild<QLabel*>(QStringLiteral("Goal"))->text(), QStringLiteral("Goal: Warden hull: 5.6 of 7.5"));
+        auto* elsewhere = sentries->findChild<QAbstractButton*>(QStringLiteral("ShowOnMap"));
+        QVERIFY(elsewhere && !elsewhere->isEnabled());
+        QVERIFY(elsewhere->toolTip().endsWith(QStringLiteral("needs you on The Underdeep to see the door on your map.")));
+        if (phone) {
+            QVERIFY(!w.p->body()->findChild<QWidget*>(QStringLiteral("Detail_breakers")));
+            QCOMPARE(w.p->body()->findChild<QWidget*>(QStringLiteral("Faction_raiders"))->findChild<QLabel*>(QStringLiteral("Summary"))->text(),
+                     QStringLiteral("Restitution available"));
+        } else {
+            QVERIFY(!w.p->body()->findChild<QWidget*>(QStringLiteral("Faction_breakers"))->findChild<QLabel*>(QStringLiteral("Restitution")));
+        }
+        // The door here pans the map: a press at its place.
+        auto* here = raiders->findChild<QAbstractButton*>(QStringLiteral("ShowOnMap"));
+        QVERIFY(here && here->isEnabled());
+        w.p->scroll()->ensureWidgetVisible(here);
+        frames(2);
+        const QPoint at = centre_in(here, &w.window);
+        QCOMPARE(widget_at(&w.window, at), static_cast<QWidget*>(here));
+        click_at(&w.window, at);
+        frames(2);
+        QCOMPARE(cells.size(), 1);
+        QCOMPARE(engine::json::write_text(cells.first()), QStringLiteral("[9,7]"));
+    }
+
+    // The desktop grid: three columns at a room of 750, one at 749, refitted as the journal
+    // is resized.
+    void factions_columns()
+    {
+        Win w(QSize(1280, 800));
+        w.open(QStringLiteral("factions"));
+        auto columns = [&] {
+            auto* g = w.p->body()->findChild<QWidget*>(QStringLiteral("FactionCards"));
+            return g ? g->property("columns").toInt() : -1;
+        };
+        const int extra = w.p->width() - int(w.p->room());
+        w.p->resize(750 + extra, 800);
+        frames(4);
+        QCOMPARE(w.p->room(), 750.0);
+        QCOMPARE(columns(), 3);
+        w.p->resize(749 + extra, 800);
+        frames(4);
+        QCOMPARE(w.p->room(), 749.0);
+        QCOMPARE(columns(), 1);
     }
 
     void contracts()

@@ -6,6 +6,7 @@
 #include "journal/journal_ask.h"
 #include "journal/journal_collection_tab.h"
 #include "journal/journal_contracts_tab.h"
+#include "journal/journal_factions_tab.h"
 #include "journal/journal_hiscores_tab.h"
 #include "journal/journal_library_tab.h"
 #include "journal/journal_mapping_tab.h"
@@ -187,6 +188,41 @@ private Q_SLOTS:
         QVERIFY(JournalLibraryTab::tip(jd(R"({"title":"Keeper","n":3,"t":1741910400})")).contains(QStringLiteral("recovered 3 times; ")));
         QCOMPARE(JournalLibraryTab::rows(jd(R"({"library":"none"})")).size(), 0);
         QCOMPARE(JournalLibraryTab::rows(jd(R"({"library":[{"id":"a"},4,"b"]})")).size(), 1);
+    }
+
+    // Restitution only at Hostile or KOS with a restitution offer; the quest line and summary.
+    void factions()
+    {
+        const QByteArray offers = R"("offers":[{"restitution":false},"x",{"restitution":true}])";
+        QVERIFY(JournalFactionsTab::_faction_restitution(jd("{\"level\":\"Hostile\"," + offers + "}")));
+        QVERIFY(JournalFactionsTab::_faction_restitution(jd("{\"level\":\"KOS\"," + offers + "}")));
+        QVERIFY(!JournalFactionsTab::_faction_restitution(jd("{\"level\":\"Neutral\"," + offers + "}")));
+        QVERIFY(!JournalFactionsTab::_faction_restitution(jd("{\"level\":\"Neutral\",\"label\":\"Hostile\"," + offers + "}")));
+        QVERIFY(!JournalFactionsTab::_faction_restitution(jd(R"({"level":"KOS","offers":{"restitution":true}})")));
+
+        const Dict done = jd(R"({"text":"Hunt 3 Wardens","done":true,"restitution":true,"progress":3,"need":3})");
+        QCOMPARE(JournalFactionsTab::_faction_quest_line(done), QStringLiteral("Restitution: Hunt 3 Wardens (done, hand it in from anywhere)"));
+        QCOMPARE(JournalFactionsTab::_faction_quest_summary(done, false), QStringLiteral("Ready to hand in"));
+        const Dict open = jd(R"({"text":"Haul cores","progress":1})");
+        QCOMPARE(JournalFactionsTab::_faction_quest_line(open), QStringLiteral("Quest: Haul cores (1 of 1)"));
+        QCOMPARE(JournalFactionsTab::_faction_quest_line(jd(R"({"text":"Haul","done":true})")), QStringLiteral("Quest: Haul (done, hand it in at the station)"));
+        QCOMPARE(JournalFactionsTab::_faction_quest_summary(jd(R"({"text":"x","restitution":true,"progress":2,"need":5})"), false),
+                 QStringLiteral("Restitution 2 of 5"));
+        QCOMPARE(JournalFactionsTab::_faction_quest_summary(Dict(), true), QStringLiteral("Restitution available"));
+        QCOMPARE(JournalFactionsTab::_faction_quest_summary(Dict(), false), QStringLiteral("No active quest."));
+        // " copy" is trimmed from the goal's label.
+        QCOMPARE(JournalFactionsTab::_faction_goal_line(jd(R"({"faction":"sentries","standing":7.5,"label":"Warden hull copy"})"), 5.64),
+                 QStringLiteral("Goal: Warden hull: 5.6 of 7.5"));
+        QCOMPARE(JournalFactionsTab::door_line(jd(R"({"found":true,"cell":[9,7],"layer_name":"Ashfall","code":"RD-41"})")),
+                 QStringLiteral("Door: found, Ashfall, sector 9, 7 (RD-41)"));
+        QCOMPARE(JournalFactionsTab::door_line(jd(R"({"found":false,"cell":[9,7]})")), QString());
+        QCOMPARE(JournalFactionsTab::columns(750), 3);
+        QCOMPARE(JournalFactionsTab::columns(749), 1);
+        // Values of the wrong kind read as empty.
+        const Dict odd = jd(R"({"factions":{"factions":{"raiders":"x","sentries":{"standing":"high","label":""}},"goal":[1]}})");
+        QCOMPARE(JournalFactionsTab::standing(JournalFactionsTab::row(odd, QStringLiteral("sentries"))), 0.0);
+        QCOMPARE(JournalFactionsTab::level_word(JournalFactionsTab::row(odd, QStringLiteral("raiders")), QStringLiteral("Accepted")), QStringLiteral("Accepted"));
+        QVERIFY(JournalFactionsTab::goal(odd).empty());
     }
 
     // An ask sent at clock 0 is late like any other: not at 6000 ms, at 6001 ms.

@@ -11,7 +11,10 @@
 #include "journal/journal_panel.h"
 #include "kit/status_line.h"
 #include "kit/tip_button.h"
+#include "main/core/root_core.h"
 #include "main/hud/hud.h"
+#include "map/hex_grid.h"
+#include "main/core/map_camera.h"
 #include "tests/support/click_at.h"
 
 #include <QAbstractButton>
@@ -72,7 +75,7 @@ private Q_SLOTS:
     void tab_data()
     {
         part_rows({"alerts", "log", "losses", "loot", "trade", "bounties", "combat", "crafts", "polls", "leaders", "contracts", "mapping",
-                   "collection", "hiscores", "memorials", "library"});
+                   "collection", "hiscores", "memorials", "library", "factions"});
     }
     void tab()
     {
@@ -175,10 +178,34 @@ private Q_SLOTS:
             named << "HiscoresChipsBar" << "Caption";
         } else if (part == QLatin1String("library")) {
             named << "Log" << "LogText";
+        } else if (part == QLatin1String("factions")) {
+            named << "Faction_raiders" << "Faction_sentries" << "Faction_breakers" << "StandingBar";
+            if (!phone) named << "ShowOnMap" << "Merchant_raiders";
         }
         const Shot shot = shoot(c, QStringLiteral("journal_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // Show on map for the door on the pilot's layer: the journal hides and the camera stands
+    // over the door's cell at once.
+    void door_on_map()
+    {
+        Client c(false, {}, true, DESKTOP, true);
+        QVERIFY(log_in_world(c));
+        JournalPanel* j = open_journal(c, QStringLiteral("factions"));
+        QVERIFY(j);
+        auto* raiders = j->findChild<QWidget*>(QStringLiteral("Faction_raiders"));
+        QVERIFY(raiders);
+        QWidget* show = raiders->findChild<QWidget*>(QStringLiteral("ShowOnMap"));
+        QVERIFY(show && show->isEnabled());
+        RootCore& root = c.hud()->root();
+        QVERIFY(root.camera && root.hex);
+        const QPointF before = root.camera->position;
+        QVERIFY(press(c, show));
+        QVERIFY(!j->isVisible());
+        QVERIFY(root.camera->position != before);
+        QVERIFY(QLineF(root.camera->position, root.hex->center(QPoint(9, 7))).length() < 400.0);
     }
 
     // A newcomer's round: a bounty placed and confirmed, a vote counted.
