@@ -35,3 +35,9 @@ void RootSound::play(const QString& name, double pitch, double trim_db, QPointF 
 {
     if (Sfx* s = sfx()) s->play(name, pitch, trim_db, SfxMix::Place{place.x(), place.y()});
 }
+
+void RootSound::chat_heard(const engine::Dict& snap)
+{
+    const QString cue = chat_.pick(snap);
+    if (has_sfx()) play(cue);
+}

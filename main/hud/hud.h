@@ -279,6 +279,10 @@ public:
     void _plug_own_parts();
     bool sheet_visible(Sheet sheet) override;
     void sheet_refuse(Sheet sheet, const QString& reason) override;
+    // The toast stack (hud_toast_stack.cpp).
+    bool toast_stack() override;
+    void refusal_toast(const QString& text) override;
+    void alarm_toast(const QString& text) override;
     bool sheet_claims(Sheet sheet, const QString& op) override;
     // Sends journal_open, then shows the journal.
     void _open_journal(const engine::Dict& route);
