@@ -18,6 +18,11 @@ void RootSound::create_sfx(RootCore& root)
     node->setObjectName(QStringLiteral("sfx"));
     sfx_ = node;
     node->enter();
+    // The radio's captions show in the HUD's toast stack.
+    QPointer<RootCore> r(&root);
+    QObject::connect(node, &Sfx::said, node, [r](const QString& name, const QString& caption, double seconds) {
+        if (r) r->hooks.hud->radio_said(name, caption, seconds);
+    });
     // Not while the interface is quiet (no display, self-check and screenshot runs).
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QPointer<Sfx> s(node);
@@ -34,6 +39,11 @@ Sfx* RootSound::sfx() const { return qobject_cast<Sfx*>(sfx_.data()); }
 void RootSound::play(const QString& name, double pitch, double trim_db, QPointF place)
 {
     if (Sfx* s = sfx()) s->play(name, pitch, trim_db, SfxMix::Place{place.x(), place.y()});
+}
+
+void RootSound::say(const QString& name)
+{
+    if (Sfx* s = sfx()) s->say(name);
 }
 
 void RootSound::chat_heard(const engine::Dict& snap)

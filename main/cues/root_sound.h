@@ -18,8 +18,8 @@ public:
     void create_sfx(RootCore& root) override;
     bool has_sfx() const override;
     void play(const QString& name, double pitch = 1.0, double trim_db = 0.0, QPointF place = {-1.0, -1.0}) override;
-    // Silent until the radio exists.
-    void say(const QString& name) override {}
+    // The radio speaks a line; its caption goes to the HUD's toast stack.
+    void say(const QString& name) override;
     // A new chat line from another pilot: "chat", or "chat_mention" when it names the pilot.
     void chat_heard(const engine::Dict& snap) override;
 

@@ -283,6 +283,7 @@ public:
     bool toast_stack() override;
     void refusal_toast(const QString& text) override;
     void alarm_toast(const QString& text) override;
+    void radio_said(const QString& name, const QString& caption, double seconds) override;
     bool sheet_claims(Sheet sheet, const QString& op) override;
     // Sends journal_open, then shows the journal.
     void _open_journal(const engine::Dict& route);

@@ -301,3 +301,8 @@ void Hud::alarm_toast(const QString& text)
 {
     if (HudToastStack* s = HudToastStack::of(*this)) s->alarm(text);
 }
+
+void Hud::radio_said(const QString& name, const QString& caption, double seconds)
+{
+    if (HudToastStack* s = HudToastStack::of(*this)) s->radio_said(name, caption, seconds);
+}
