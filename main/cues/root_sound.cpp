@@ -2,6 +2,8 @@
 
 #include "kit/kit.h"
 #include "main/core/root_core.h"
+#include "engine/frame_loop.h"
+#include "sound/music.h"
 #include "sound/sfx.h"
 
 #include <QGuiApplication>
@@ -9,6 +11,7 @@
 RootSound::~RootSound()
 {
     if (focus_) QObject::disconnect(focus_);
+    if (music_tick_) QObject::disconnect(music_tick_);
 }
 
 void RootSound::create_sfx(RootCore& root)
@@ -30,6 +33,17 @@ void RootSound::create_sfx(RootCore& root)
             if (s && !Kit::quiet_ui()) s->focus_changed(st == Qt::ApplicationActive);
         });
     }
+}
+
+void RootSound::create_music(RootCore& root)
+{
+    if (music_) return;
+    auto* m = new Music({}, &root);
+    music_ = m;
+    QPointer<Music> alive(m);
+    engine::follow_ticks(music_tick_, true, m, [alive](double delta) {
+        if (alive) alive->tick(delta);
+    });
 }
 
 bool RootSound::has_sfx() const { return sfx_ != nullptr; }

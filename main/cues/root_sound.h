@@ -16,6 +16,8 @@ public:
     ~RootSound() override;
 
     void create_sfx(RootCore& root) override;
+    // The music node, after the sound node; it hands the ambience bed to it.
+    void create_music(RootCore& root) override;
     bool has_sfx() const override;
     void play(const QString& name, double pitch = 1.0, double trim_db = 0.0, QPointF place = {-1.0, -1.0}) override;
     // The radio speaks a line; its caption goes to the HUD's toast stack.
@@ -27,6 +29,8 @@ public:
 
 private:
     QPointer<QObject> sfx_;
+    QPointer<QObject> music_;
+    QMetaObject::Connection music_tick_;
     QMetaObject::Connection focus_;
     ChatCue chat_;
 };
