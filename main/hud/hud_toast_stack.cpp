@@ -223,6 +223,11 @@ void HudToastStack::place()
     double floor = hud_._dock_foot() - GAP;
     if (in_hangar) floor = std::min(floor, double(layer->mapFromGlobal(QPoint(0, int(hangar->phone_notice_floor()))).y()));
     if (QWidget* bar = hud_.strips().command_bar; bar && bar->isVisible()) floor = std::min(floor, bar->geometry().top() - GAP);
+    // On a phone the loot prompt's band stands over the dock across the view: cards stay above it.
+    if (QWidget* band = phone ? layer->findChild<QWidget*>(QStringLiteral("LootPrompt")) : nullptr; band && band->isVisible()) {
+        const QRect b(band->mapTo(layer, QPoint(0, 0)), band->size());
+        if (b.top() > bound && b.right() > left && b.left() < right) floor = std::min(floor, b.top() - GAP);
+    }
     // 5. The room.
     const double room_w = std::max(1.0, std::floor(right - left));
     // 6. The cards.
