@@ -1,10 +1,11 @@
 // The toast stack after a login to the scripted world, desktop and phone: a refusal, an alarm, a
 // reward card and a radio caption under the capsule (above the dock on a phone), and cards
-// waiting for room; the logout question with a ship in space.
+// waiting for room; the Reinforce button mid-cooldown; the logout question with a ship in space.
 
 #include "tests/screens/screens_client.h"
 #include "tests/screens/screen_check.h"
 
+#include "hud/power_button.h"
 #include "kit/kit.h"
 #include "kit/palette.h"
 #include "main/hud/hud.h"
@@ -48,6 +49,23 @@ private Q_SLOTS:
         for (QLabel* l : hud->quests().qline_toasts->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
             if (l->property(HudToastStack::WAITING).toBool()) ++waiting;
         if (phone) QVERIFY(waiting > 0);
+    }
+
+    // The Reinforce button mid-cooldown (the world's ship braced 45 s ahead): its sweep and seconds.
+    void power_cooldown_data() { phone_rows(); }
+    void power_cooldown()
+    {
+        QFETCH(bool, phone);
+        Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
+        c.settle(10);
+        auto* reinforce = c.window.findChild<PowerButton*>(QStringLiteral("Power_reinforce"));
+        QVERIFY(reinforce && reinforce->isVisible());
+        QVERIFY(reinforce->cool_ratio() > 0.0 && reinforce->cool_ratio() <= 1.0);
+        QVERIFY(reinforce->cool_text().endsWith(QLatin1Char('s')));
+        const Shot shot = shoot(c, QStringLiteral("power_cooldown_%1").arg(phone ? "phone" : "desktop"), {"Power_reinforce"});
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
     }
 
     void logout_question_data() { phone_rows(); }
