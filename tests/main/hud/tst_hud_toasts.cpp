@@ -12,6 +12,8 @@
 #include "journal/settings_section.h"
 #include "kit/kit_box_label.h"
 #include "main/hud/hud_toast_stack.h"
+#include "engine/node.h"
+#include "sound/sfx.h"
 #include "tests/support/test_user.h"
 
 #include <QLabel>
@@ -173,6 +175,25 @@ private Q_SLOTS:
         HudToastStack::of(*r.s.hud())->radio_said(QStringLiteral("contact"), QStringLiteral("Contact."), 1.0);
         r.s.settle(1);
         QVERIFY(r.shown().isEmpty());
+    }
+
+    // The whole client's sound: a voice line's caption reaches the stack through the radio's
+    // signal, and the music node turns the ambience bed with the docked flag.
+    void the_radio_and_the_beds_in_the_client()
+    {
+        Rig r;
+        Sfx* sfx = qobject_cast<Sfx*>(engine::Groups::first(Sfx::GROUP));
+        QVERIFY(sfx);
+        r.s.settle(2);
+        QCOMPARE(sfx->bed_now(), QStringLiteral("ambience_space"));
+        r.s.root()->hooks.sound->say(QStringLiteral("hold"));
+        r.s.settle(1);
+        QCOMPARE(r.shown().value(0), QStringLiteral("Radio: Hold position."));
+        Dict snap = r.s.root()->snap;
+        snap.insert("docked", true);
+        r.s.root()->snap = snap;
+        r.s.settle(2);
+        QCOMPARE(sfx->bed_now(), QStringLiteral("ambience_station"));
     }
 
     // The column's rule, with room for three cards of 20 px.
