@@ -14,6 +14,8 @@
 #include "main/session/session.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 class ScreensSound : public ScreensCase {
     Q_OBJECT
@@ -81,6 +83,11 @@ private Q_SLOTS:
         LogoutAsk* ask = s->logout_ask();
         QVERIFY(ask);
         QVERIFY(ask->body()->text().startsWith(QStringLiteral("1 ship in space will stay where they are for 45 seconds")));
+        // The whole body shows where the view has room for it: no scroll bar, nothing cut.
+        auto* scroll = ask->body()->parentWidget() ? qobject_cast<QScrollArea*>(ask->body()->parentWidget()->parentWidget()) : nullptr;
+        QVERIFY(scroll);
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        QVERIFY(scroll->viewport()->height() >= ask->body()->heightForWidth(scroll->viewport()->width()));
         const Shot shot = shoot(c, QStringLiteral("logout_question_%1").arg(phone ? "phone" : "desktop"), {"logout_ask"});
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
