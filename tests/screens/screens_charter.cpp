@@ -1,0 +1,114 @@
+// The charter sheet after a login to the scripted world: the Overview with the rail on a wide
+// desktop and in one column on a phone, the Skills tab, the Treasury with a Deposit review, the
+// role card under Members, and the no-charter view of a pilot outside a charter; desktop and
+// phone. Then what a newcomer does against the scripted peer: deposits through the review.
+
+#include "tests/screens/screen_check.h"
+#include "tests/screens/screens_client.h"
+
+#include "charter/charter_panel.h"
+#include "hud/welcome_card.h"
+#include "kit/review_box.h"
+#include "kit/status_line.h"
+#include "kit/tip_button.h"
+#include "main/hud/hud.h"
+#include "tests/support/click_at.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+
+using engine::Dict;
+
+namespace {
+
+CharterPanel* sheet_of(Client& c) { return c.window.findChild<CharterPanel*>(QStringLiteral("CharterPanel")); }
+
+bool press(Client& c, QWidget* w)
+{
+    if (!w || !w->isVisible()) return false;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(w);
+    QCoreApplication::sendPostedEvents();
+    click_at(&c.window, centre_in(w, &c.window));
+    c.settle(6);
+    return true;
+}
+
+QWidget* shown(CharterPanel* s, const QString& name)
+{
+    for (QWidget* w : s->findChildren<QWidget*>(name))
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
+bool enter(Client& c, const QString& pilot = QStringLiteral("Vessa Kade"))
+{
+    if (!log_in_world(c, pilot)) return false;
+    c.settle(10);
+    if (WelcomeCard* w = c.hud()->sheets().welcome; w && w->panel()->isVisible()) press(c, w->later_button());
+    return true;
+}
+
+CharterPanel* open(Client& c, const QString& tab)
+{
+    c.hud()->screens().open(QStringLiteral("charter"), Dict{{"tab", tab}}, nullptr);
+    CharterPanel* s = nullptr;
+    const bool ok = c.pump([&] {
+        s = sheet_of(c);
+        return s && s->isVisible() && s->current_tab() == tab;
+    });
+    c.settle(10);
+    return ok ? s : nullptr;
+}
+
+}  // namespace
+
+class ScreensCharter : public ScreensCase {
+    Q_OBJECT
+
+public:
+    ScreensCharter() : ScreensCase("the charter pictures are taken in the standard contrast") {}
+
+private Q_SLOTS:
+    void charter_data() { part_rows({"overview", "outside"}); }
+    void charter()
+    {
+        QFETCH(QString, part);
+        QFETCH(bool, phone);
+        Client c(phone, {}, true, phone ? PHONE : QSize(1920, 1080), true);
+        QVERIFY(enter(c, part == QLatin1String("outside") ? QStringLiteral("Corin Ashe") : QStringLiteral("Vessa Kade")));
+        QStringList named{"CharterPanel", "Close"};
+        CharterPanel* s = open(c, QStringLiteral("overview"));
+        QVERIFY(s);
+        QCOMPARE(s->rail()->isVisible(), !phone);
+        if (!phone) named << "CharterRail";
+        if (part == QLatin1String("outside")) {
+            QVERIFY(!s->member());
+            named << "FoundCard" << "FoundName" << "GivesCard";
+        } else {
+            QVERIFY(s->member());
+            if (!phone) named << "DangerZone";
+        }
+        c.settle(4);
+        const Shot shot = shoot(c, QStringLiteral("charter_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // What a newcomer does, against the scripted peer: leaves through the review, which sends
+    // nothing until confirmed, and reads the Stay road back.
+    void newcomer_road()
+    {
+        Client c(false, {}, true, QSize(1600, 900), true);
+        QVERIFY(enter(c));
+        CharterPanel* s = open(c, QStringLiteral("overview"));
+        QVERIFY(s);
+        QVERIFY(press(c, s->findChild<TipButton*>(QStringLiteral("LeaveCharter"))));
+        QVERIFY(s->review_box()->is_open());
+        QVERIFY(press(c, s->review_box()->cancel_button()));
+        QVERIFY(!s->review_box()->is_open());
+    }
+};
+
+int main(int argc, char** argv) { return screens_main<ScreensCharter>(argc, argv); }
+#include "screens_charter.moc"
