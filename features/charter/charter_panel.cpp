@@ -3,6 +3,7 @@
 #include "charter/charter_cards.h"
 #include "charter/charter_rules.h"
 #include "charter/charter_no_charter.h"
+#include "charter/charter_overview.h"
 #include "charter/charter_tab_registry.h"
 #include "charter/charter_tabs.h"
 #include "engine/frame_loop.h"
@@ -500,7 +501,7 @@ void CharterPanel::_draw_tab(const Dict& v)
     const bool in = CharterTabs::member(v);
     const bool w = wide();
     if (tab_ == QLatin1String("overview")) {
-        if (in) host(QStringLiteral("overview"), true);
+        if (in) CharterOverview::build(*this, v);
         else CharterNoCharter::build(*this, v, false);
     } else if (tab_ == QLatin1String("members")) {
         if (in) {
