@@ -27,6 +27,14 @@ using engine::Var;
 
 namespace {
 
+// The font a kit maker gives, without keeping the label.
+QFont font_of(TipLabel* made)
+{
+    const QFont f = made->font();
+    delete made;
+    return f;
+}
+
 QString sum_text(const Dict& view) { return CharterRules::short_number(view.value(QStringLiteral("shard_sum")).to_float()); }
 
 QString sum_tip()
@@ -185,6 +193,7 @@ void CharterOverview::build(CharterPanel& sheet, const Dict& view)
         // Services and goal side by side; either takes the first cell alone.
         auto* grid_host = new QWidget();
         grid_host->setObjectName(QStringLiteral("OverviewGrid"));
+        grid_host->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         auto* grid = new QGridLayout(grid_host);
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setSpacing(12);
@@ -195,16 +204,14 @@ void CharterOverview::build(CharterPanel& sheet, const Dict& view)
             hb->setContentsMargins(0, 0, 0, 0);
             QVBoxLayout* card = CharterCards::card(holder, true, QColor(), false, QStringLiteral("ServicesCard"));
             services(sheet, card, view, true);
-            hb->addStretch(1);
-            grid->addWidget(holder, 0, cell++);
+            grid->addWidget(holder, 0, cell++, Qt::AlignTop);
         }
         auto* goal_holder = new QWidget();
         auto* gb = new QVBoxLayout(goal_holder);
         gb->setContentsMargins(0, 0, 0, 0);
         CharterGoalCard::build(sheet, goal_holder, view, true);
         if (gb->count() > 0) {
-            gb->addStretch(1);
-            grid->addWidget(goal_holder, 0, cell++);
+            grid->addWidget(goal_holder, 0, cell++, Qt::AlignTop);
         } else {
             delete goal_holder;
         }
@@ -230,7 +237,7 @@ void CharterOverview::build(CharterPanel& sheet, const Dict& view)
     title->setText(name);
     title->setToolTip(name);
     title->setMinimumWidth(80);
-    title->setFont(Kit::title(QString())->font());
+    title->setFont(font_of(Kit::title(QString())));
     CharterCards::tone(title, Kit::ink(Pal::PEARL));
     mid->addWidget(title);
     const QString role = role_words(sheet, view, false);
@@ -295,6 +302,7 @@ void CharterOverview::services(CharterPanel& sheet, QVBoxLayout* card, const Dic
         const QString at_tip = Kit::tip(name, QStringLiteral("opens at a counted Shard sum of %1; the charter counts %2.").arg(need).arg(sum));
         if (two_column) {
             auto* label = new ElideLabel();
+            label->setFont(font_of(Kit::label(QString())));
             label->setText(name);
             label->setToolTip(name);
             label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
