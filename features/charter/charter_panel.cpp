@@ -4,6 +4,9 @@
 #include "charter/charter_rules.h"
 #include "charter/charter_no_charter.h"
 #include "charter/charter_overview.h"
+#include "charter/charter_roles_card.h"
+#include "charter/charter_skills_tab.h"
+#include "charter/charter_treasury_tab.h"
 #include "charter/charter_tab_registry.h"
 #include "charter/charter_tabs.h"
 #include "engine/frame_loop.h"
@@ -506,6 +509,7 @@ void CharterPanel::_draw_tab(const Dict& v)
     } else if (tab_ == QLatin1String("members")) {
         if (in) {
             host(QStringLiteral("members"), true);
+            CharterRolesCard::build(*this, v);
         } else {
             CharterCards::empty_card(cards(), w, QStringLiteral("Members"), QStringLiteral("Join or found a charter to see its members."));
         }
@@ -515,9 +519,9 @@ void CharterPanel::_draw_tab(const Dict& v)
         else if (!v.value(QStringLiteral("skills")).is_array())
             CharterCards::empty_card(cards(), w, QStringLiteral("Skills"), QStringLiteral("Charter skills are not open yet."));
         else
-            host(tab_, true);
+            CharterSkillsTab::build(*this, v);
     } else if (tab_ == QLatin1String("treasury")) {
-        host(tab_, true);
+        CharterTreasuryTab::build(*this, v);
     } else {
         host(tab_, tab_ == QLatin1String("recruit") ? true : in);
     }

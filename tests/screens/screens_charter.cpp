@@ -14,6 +14,7 @@
 #include "main/hud/hud.h"
 #include "tests/support/click_at.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QScrollArea>
 
@@ -70,7 +71,7 @@ public:
     ScreensCharter() : ScreensCase("the charter pictures are taken in the standard contrast") {}
 
 private Q_SLOTS:
-    void charter_data() { part_rows({"overview", "outside"}); }
+    void charter_data() { part_rows({"overview", "skills", "treasury", "roles", "outside"}); }
     void charter()
     {
         QFETCH(QString, part);
@@ -78,7 +79,11 @@ private Q_SLOTS:
         Client c(phone, {}, true, phone ? PHONE : QSize(1920, 1080), true);
         QVERIFY(enter(c, part == QLatin1String("outside") ? QStringLiteral("Corin Ashe") : QStringLiteral("Vessa Kade")));
         QStringList named{"CharterPanel", "Close"};
-        CharterPanel* s = open(c, QStringLiteral("overview"));
+        const QString tab = part == QLatin1String("skills")     ? QStringLiteral("passives")
+                            : part == QLatin1String("treasury") ? QStringLiteral("treasury")
+                            : part == QLatin1String("roles")    ? QStringLiteral("members")
+                                                                : QStringLiteral("overview");
+        CharterPanel* s = open(c, tab);
         QVERIFY(s);
         QCOMPARE(s->rail()->isVisible(), !phone);
         if (!phone) named << "CharterRail";
@@ -89,24 +94,67 @@ private Q_SLOTS:
             QVERIFY(s->member());
             if (!phone) named << "DangerZone";
         }
+        if (part == QLatin1String("skills")) named << "SkillsCard";
+        if (part == QLatin1String("roles")) {
+            QWidget* roles = shown(s, QStringLiteral("Role_warden"));
+            QVERIFY(roles);
+            for (QWidget* p = roles->parentWidget(); p; p = p->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(roles, 0, 8);
+            c.settle(4);
+            named << "Role_warden";
+        }
+        if (part == QLatin1String("treasury")) {
+            auto* field = qobject_cast<QLineEdit*>(shown(s, QStringLiteral("DepositAmount")));
+            QVERIFY(press(c, field));
+            QTest::keyClicks(field, QStringLiteral("1,000"));
+            QVERIFY(press(c, shown(s, QStringLiteral("Deposit"))));
+            QVERIFY(s->review_box()->is_open());
+            c.settle(10);
+            named << "Review";
+        }
         c.settle(4);
         const Shot shot = shoot(c, QStringLiteral("charter_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
     }
 
-    // What a newcomer does, against the scripted peer: leaves through the review, which sends
-    // nothing until confirmed, and reads the Stay road back.
+    // What a newcomer does, against the scripted peer: reads the overview, stays through the
+    // Leave review, deposits through its review, picks the goal and saves a role.
     void newcomer_road()
     {
         Client c(false, {}, true, QSize(1600, 900), true);
         QVERIFY(enter(c));
         CharterPanel* s = open(c, QStringLiteral("overview"));
         QVERIFY(s);
+        QVERIFY(shown(s, QStringLiteral("ShardSum")));
         QVERIFY(press(c, s->findChild<TipButton*>(QStringLiteral("LeaveCharter"))));
         QVERIFY(s->review_box()->is_open());
         QVERIFY(press(c, s->review_box()->cancel_button()));
         QVERIFY(!s->review_box()->is_open());
+        // The goal.
+        QWidget* offer = shown(s, QStringLiteral("Offer_0"));
+        QVERIFY(offer);
+        QVERIFY(press(c, offer->findChild<TipButton*>(QStringLiteral("Pick"))));
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Charter goal set: Clear 30 Raider pockets in Tier 2."); }));
+        QVERIFY(c.pump([&] { return shown(s, QStringLiteral("GoalText")) != nullptr; }));
+        // The deposit.
+        QVERIFY(press(c, s->section_button(QStringLiteral("treasury"))));
+        auto* field = qobject_cast<QLineEdit*>(shown(s, QStringLiteral("DepositAmount")));
+        QVERIFY(press(c, field));
+        QTest::keyClicks(field, QStringLiteral("1,000"));
+        QTest::keyClick(field, Qt::Key_Return);
+        c.settle(4);
+        QVERIFY(s->review_box()->is_open());
+        QVERIFY(press(c, s->review_box()->primary_button()));
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Deposited 1,000 Scrip into the Lantern Reach treasury."); }));
+        QVERIFY(c.pump([&] { return s->view().get_int(QStringLiteral("treasury")) == 2451000; }));
+        // A role.
+        QVERIFY(press(c, s->section_button(QStringLiteral("members"))));
+        QWidget* warden = shown(s, QStringLiteral("Role_warden"));
+        QVERIFY(warden);
+        QVERIFY(press(c, warden->findChild<QCheckBox*>(QStringLiteral("Right_kick"))));
+        QVERIFY(press(c, warden->findChild<TipButton*>(QStringLiteral("SaveRole"))));
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Warden rights saved."); }));
     }
 };
 
