@@ -157,7 +157,17 @@ void CharterPanel::_build_frame()
         b->setObjectName(QStringLiteral("Section_") + t.key);
         b->setFocusPolicy(Qt::NoFocus);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        b->setStyleSheet(QString());
+        // Clear at rest, lightly filled on hover, filled with an edge when picked.
+        const auto margins = [](std::shared_ptr<SurfaceBox> box) {
+            box->margins(10, 6);
+            return box;
+        };
+        b->set_box(QStringLiteral("normal"), margins(Kit::surface(Pal::alpha(Pal::NEW_700, 0.0), Pal::alpha(Pal::NEW_LINE, 0.0), 3)));
+        b->set_box(QStringLiteral("hover"), margins(Kit::surface(Pal::alpha(Pal::NEW_700, 0.5), Pal::alpha(Pal::NEW_LINE, 0.0), 3)));
+        for (const char* state : {"pressed", "hover_pressed"})
+            b->set_box(QString::fromLatin1(state), margins(Kit::surface(Pal::NEW_700, Pal::NEW_LINE_2, 3)));
+        b->set_px(Pal::BODY_PX);
+        b->setStyleSheet(QStringLiteral("text-align: left;"));
         connect(b, &QAbstractButton::clicked, this, [this, key = t.key] { pick_tab(key); });
         list_box->addWidget(b);
         sections_.insert(t.key, b);
@@ -337,8 +347,9 @@ QString CharterPanel::_stamp()
 
 bool CharterPanel::_lists_open() const
 {
-    for (QComboBox* c : findChildren<QComboBox*>())
-        if (c->isVisible() && c->view() && c->view()->isVisible()) return true;
+    // An open drop-down is the active popup, a window of its own under one of our lists.
+    for (QWidget* w = QApplication::activePopupWidget(); w; w = w->parentWidget())
+        if (w == this) return true;
     return false;
 }
 

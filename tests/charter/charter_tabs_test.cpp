@@ -176,6 +176,11 @@ private Q_SLOTS:
         c.erase("services");
         r.set_view("services", Var());
         QVERIFY(!r.find<QWidget>("ServicesCard"));
+        // Names from the server show as plain text.
+        r.set_view("name", "<b>Reach</b>");
+        auto* name = r.find<QLabel>("CharterName");
+        QCOMPARE(name->text(), QStringLiteral("<b>Reach</b>"));
+        QCOMPARE(name->textFormat(), Qt::PlainText);
     }
     void overview_one_column()
     {
@@ -375,6 +380,14 @@ private Q_SLOTS:
         r.press(r.find<TipButton>("Deposit"));
         QCOMPARE(r.sheet->review_kind(), QStringLiteral("deposit"));
         QVERIFY(r.review_rows().contains(QStringLiteral("48,250 \u2192 47,250")));
+        // An equal snapshot leaves the rows as drawn; a moved figure redraws them once.
+        r.push(obj(VIEW));
+        QCOMPARE(r.sheet->review().redraws(), 0);
+        Dict richer = r.snap;
+        richer.insert("scrip", 50000);
+        r.push(richer);
+        QCOMPARE(r.sheet->review().redraws(), 1);
+        QVERIFY(r.review_rows().contains(QStringLiteral("50,000 \u2192 49,000")));
         r.type(dep, "1,0001");
         QVERIFY(!r.sheet->review_box()->is_open());
         QVERIFY(r.sheet->status_line()->text().contains(QStringLiteral("amount changed")));
@@ -406,6 +419,17 @@ private Q_SLOTS:
         r.set_view("members", two);
         QVERIFY(!r.sheet->review_box()->is_open());
         QCOMPARE(r.sheet->status_line()->text(), QStringLiteral("Orrin Vale is no longer a member, so the Pay review closed."));
+        // An open drop-down holds rebuilds as typing does; closing it lets the next one through.
+        QComboBox* pick = r.find<QComboBox>("PayTo");
+        pick->showPopup();
+        r.settle();
+        const int held = r.sheet->rebuilds();
+        r.set_view("treasury", 2300000);
+        QCOMPARE(r.sheet->rebuilds(), held);
+        pick->hidePopup();
+        r.settle();
+        r.push(r.snap);
+        QCOMPARE(r.sheet->rebuilds(), held + 1);
         // Tax at once.
         QSpinBox* rate = r.find<QSpinBox>("TaxRate");
         QCOMPARE(rate->maximum(), 100);
@@ -457,6 +481,11 @@ private Q_SLOTS:
         r.press(r.find<QWidget>("Role_custom-1")->findChild<TipButton*>("RemoveRole"));
         QCOMPARE(r.ops.last(), obj(R"({"op":"charter_role_set","role":"custom-1","remove":true})"));
         QVERIFY(!r.sheet->role_drafts().contains("custom-1"));
+        // A kept edit goes with a charter change.
+        r.press(r.find<QWidget>("Role_warden")->findChild<QCheckBox*>("Right_build"));
+        QVERIFY(r.sheet->role_drafts().contains("warden"));
+        r.set_view("id", "c2");
+        QVERIFY(r.sheet->role_drafts().empty());
     }
 };
 
