@@ -439,6 +439,38 @@ private Q_SLOTS:
         QVERIFY(!r.sheet->review_box()->is_open());
     }
 
+    // Every visible button, field, list and number field of each tab carries a tooltip, and no
+    // card is wider than the pane less 32 px.
+    void tooltips_and_widths_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("tab");
+        for (int w : {1100, 559})
+            for (const char* t : {"overview", "members", "passives", "treasury"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(t).arg(w))) << w << t;
+    }
+    void tooltips_and_widths()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, tab);
+        Rig r(width, tab);
+        QCOMPARE(r.sheet->current_tab(), tab);
+        const QList<QWidget*> all = r.sheet->body()->findChildren<QWidget*>();
+        int checked = 0;
+        for (QWidget* w : all) {
+            if (!w->isVisible()) continue;
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                                 qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+            if (control && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) && !qobject_cast<QComboBox*>(w->parentWidget())) {
+                ++checked;
+                QVERIFY2(!w->toolTip().isEmpty(), qPrintable(w->objectName() + QLatin1Char(' ') + w->metaObject()->className()));
+            }
+            if (w->parentWidget() == r.sheet->body())
+                QVERIFY2(w->width() <= r.sheet->pane_width() - 32 + 1, qPrintable(w->objectName()));
+        }
+        QVERIFY(checked > 0);
+    }
+
     void roles()
     {
         Rig r(1100, QStringLiteral("members"));
