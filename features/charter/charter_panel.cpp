@@ -322,8 +322,9 @@ void CharterPanel::refresh(const Dict& snap, bool layout_only)
         _tick();
         return;
     }
+    layout_only_ = layout_only;
     _rebuild(stamp);
-    Q_UNUSED(layout_only);
+    layout_only_ = false;
 }
 
 QString CharterPanel::_stamp()
@@ -593,7 +594,7 @@ CharterHostedTab* CharterPanel::host(const QString& key, bool member_flag)
     b.snap = snap_;
     b.member = member_flag;
     b.pane_width = pane_width();
-    b.layout_only = cache_only_;
+    b.layout_only = layout_only_ || cache_only_;
     b.wide = wide();
     t->build(b);
     hosted_ << t;

@@ -161,6 +161,8 @@ private:
     double workspace_w_ = 0.0;
     bool cache_only_ = false;
     bool quiet_ = false;
+    // Set while a rebuild follows a layout change only: hosted tabs send nothing then.
+    bool layout_only_ = false;
     bool recruit_browse_asked_ = false, recruit_page_asked_ = false;
     qint64 focus_at_ = -1;
     QPointer<QWidget> card_to_;

@@ -8,6 +8,7 @@
 #include "charter/charter_tab_registry.h"
 #include "engine/frame_loop.h"
 #include "engine/settings.h"
+#include "kit/kit.h"
 #include "kit/review_box.h"
 #include "kit/status_line.h"
 #include "kit/tip_button.h"
@@ -205,6 +206,44 @@ private Q_SLOTS:
         // Joining a charter starts afresh: no draft carried over.
         r.sheet->refresh(obj(MEMBER));
         QCOMPARE(r.sheet->rebuilds(), built + 2);
+    }
+
+    // Clocks steady in the stamp: a cool-down moving while still ahead does not rebuild.
+    void clocks_do_not_rebuild()
+    {
+        Rig r;
+        Dict snap = obj(MEMBER);
+        r.sheet->open_panel(snap);
+        r.settle();
+        const double now = Kit::server_time();
+        const auto with_cool = [&](double at) {
+            Dict s = snap;
+            Dict v = s.get_dict("charter");
+            v.insert("hangar", Dict{{"cool_at", at}});
+            s.insert("charter", v);
+            return s;
+        };
+        const int built = r.sheet->rebuilds();
+        r.sheet->refresh(with_cool(now + 100));
+        QCOMPARE(r.sheet->rebuilds(), built + 1);
+        r.sheet->refresh(with_cool(now + 200));
+        r.sheet->refresh(with_cool(now + 150));
+        QCOMPARE(r.sheet->rebuilds(), built + 1);
+        r.sheet->refresh(with_cool(now - 1));
+        QCOMPARE(r.sheet->rebuilds(), built + 2);
+    }
+
+    void rescue_entry()
+    {
+        const Dict target{{"layer", "tier-2"}, {"delay", 4}};
+        const Array ready = CharterPanel::rescue_act(obj(R"({"rescue":{"ready_at":100}})"), "Orrin", target, 200.0);
+        QCOMPARE(ready.value(0).to_text(), QStringLiteral("Rescue"));
+        QVERIFY(ready.value(1).to_text().endsWith(QStringLiteral("to Orrin's sector. They cannot fire or be locked for 4 s.")));
+        QCOMPARE(ready.value(2).to_bool(), false);
+        QCOMPARE(ready.value(3).to_dict(), obj(R"({"op":"rescue","name":"Orrin"})"));
+        const Array waiting = CharterPanel::rescue_act(obj(R"({"rescue":{"ready_at":100}})"), "Orrin", target, 90.5);
+        QCOMPARE(waiting.value(0).to_text(), QStringLiteral("Rescue 10s"));
+        QCOMPARE(waiting.value(2).to_bool(), true);
     }
 
     void founding_and_invites()
