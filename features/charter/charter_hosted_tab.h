@@ -22,6 +22,10 @@ struct CharterReviewAsk {
     engine::Dict op;
     std::function<void()> act;
     QString cancel = QStringLiteral("Cancel");
+    // A Bastion build: its build place from the snapshot (the review closes when it moves) and
+    // the words for a new patch, added to the rows while the land's preview has new_patch.
+    std::function<QString(const engine::Dict& snap)> place;
+    std::function<QString(const engine::Dict& preview)> patch_words;
 };
 
 class CharterHostedTab : public QWidget {

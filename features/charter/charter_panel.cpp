@@ -586,8 +586,26 @@ CharterHostedTab* CharterPanel::host(const QString& key, bool member_flag)
                         return QString();
                 return QStringLiteral("The surrender offer changed, so the review closed.");
             };
-        review_.open(kind, ask.title, rows ? CharterReviewMount::Rows([this, rows] { return rows(snap_); }) : CharterReviewMount::Rows(),
-                     ask.primary, act, ask.cancel, check);
+        else if (kind == QLatin1String("bastion_build") && ask.place) {
+            const QString at_open = ask.place(snap_);
+            check = [this, place = ask.place, at_open] {
+                return place(snap_) != at_open
+                           ? QStringLiteral("The ship moved or the Bastion's quote changed, so the Build review closed. Review it again.")
+                           : QString();
+            };
+        }
+        CharterReviewMount::Rows shown;
+        if (rows || ask.patch_words)
+            shown = [this, rows, kind, words = ask.patch_words] {
+                Array out = rows ? rows(snap_) : Array();
+                if (kind == QLatin1String("bastion_build") && words) {
+                    const Var& preview = snap_.get_dict(QStringLiteral("structures")).get_dict(QStringLiteral("land")).value(
+                        QStringLiteral("bastion_preview"));
+                    if (preview.is_dict() && preview.get_bool(QStringLiteral("new_patch"))) out.append(words(preview.dict()));
+                }
+                return out;
+            };
+        review_.open(kind, ask.title, shown, ask.primary, act, ask.cancel, check);
     });
     Kit::_add(cards(), t);
     CharterHostedTab::Build b;

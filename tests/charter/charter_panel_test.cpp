@@ -36,6 +36,19 @@ const char* OUTSIDE = R"({"name":"Corin Ashe","log":["a"],
 // A hosted tab that records what the sheet does with it.
 class RecordingTab : public CharterHostedTab {
 public:
+    // Asks the sheet for a Bastion build review, as the Claims tab does.
+    void ask_bastion()
+    {
+        CharterReviewAsk a;
+        a.kind = QStringLiteral("bastion_build");
+        a.title = QStringLiteral("Build a Bastion?");
+        a.rows = [](const Dict&) { return Array{QStringLiteral("Cost 5 Scrip")}; };
+        a.primary = QStringLiteral("Build");
+        a.op = Dict{{"op", "structure_build"}, {"kind", "bastion"}};
+        a.place = [](const Dict& snap) { return snap.get_dict("ships").get_text("cell"); };
+        a.patch_words = [](const Dict&) { return QStringLiteral("A new patch."); };
+        Q_EMIT review_asked(a);
+    }
     static inline int builds = 0;
     static inline int ticks = 0;
     static inline QString stamp_text;
@@ -362,6 +375,25 @@ private Q_SLOTS:
         r.sheet->repaint_now();
         QVERIFY(r.shown_tabs().contains("claims"));
         QCOMPARE(r.sheet->workspace_destinations(snap).size(), r.shown_tabs().size());
+        // A Bastion review from the hosted tab: a new patch adds its words; the ship moving closes it.
+        r.press(r.sheet->section_button("claims"));
+        auto* claims = r.sheet->findChild<RecordingTab*>("ClaimsTab");
+        QVERIFY(claims);
+        snap.insert("ships", Dict{{"cell", "3,4"}});
+        snap.insert("structures", obj(R"({"land":{"bastion_preview":{"new_patch":true}}})"));
+        r.sheet->refresh(snap);
+        claims->ask_bastion();
+        QCOMPARE(r.sheet->review_kind(), QStringLiteral("bastion_build"));
+        QStringList rows;
+        for (QLabel* l : r.sheet->review_box()->findChildren<QLabel*>()) rows << l->text();
+        QVERIFY(rows.contains(QStringLiteral("A new patch.")));
+        r.ops.clear();
+        snap.insert("ships", Dict{{"cell", "3,5"}});
+        r.sheet->refresh(snap);
+        QVERIFY(!r.sheet->review_box()->is_open());
+        QCOMPARE(r.sheet->status_line()->text(),
+                 QStringLiteral("The ship moved or the Bastion's quote changed, so the Build review closed. Review it again."));
+        QVERIFY(r.ops.isEmpty());
     }
 };
 
