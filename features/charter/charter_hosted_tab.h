@@ -22,6 +22,8 @@ struct CharterReviewAsk {
     engine::Dict op;
     std::function<void()> act;
     QString cancel = QStringLiteral("Cancel");
+    // The tab's own check of the review (a deconstruct's): "" while it holds, else the sentence.
+    std::function<QString(const engine::Dict& snap)> check;
     // A Bastion build: its build place from the snapshot (the review closes when it moves) and
     // the words for a new patch, added to the rows while the land's preview has new_patch.
     std::function<QString(const engine::Dict& snap)> place;

@@ -202,6 +202,7 @@ void CharterPanel::_build_frame()
     body_scroll_->setObjectName(QStringLiteral("CharterScroll"));
     root_->addWidget(content_, 1);
     review_.make(body_, [this](const QString& reason) { post_status(reason); });
+    review_.set_pane(content_box, body_scroll_);
 
     status_ = StatusLine::make(this);
     status_->setObjectName(QStringLiteral("CharterStatus"));
@@ -586,6 +587,8 @@ CharterHostedTab* CharterPanel::host(const QString& key, bool member_flag)
                         return QString();
                 return QStringLiteral("The surrender offer changed, so the review closed.");
             };
+        else if (ask.check)
+            check = [this, own = ask.check] { return own(snap_); };
         else if (kind == QLatin1String("bastion_build") && ask.place) {
             const QString at_open = ask.place(snap_);
             check = [this, place = ask.place, at_open] {

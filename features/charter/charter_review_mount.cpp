@@ -15,12 +15,29 @@ void CharterReviewMount::make(QWidget* body, std::function<void(const QString&)>
     body->layout()->addWidget(box_);
     box_->hide();
     QObject::connect(box_, &ReviewBox::closed, box_, [this](const QString& reason) {
+        seat_inline();
         kind_.clear();
         rows_ = {};
         check_ = {};
         shown_ = {};
         if (!reason.isEmpty() && post_) post_(reason);
     });
+}
+
+void CharterReviewMount::set_pane(QLayout* pane, QWidget* body_scroll)
+{
+    pane_ = pane;
+    body_scroll_ = body_scroll;
+}
+
+void CharterReviewMount::seat_inline()
+{
+    if (!over_pane_ || !box_ || !body_) return;
+    over_pane_ = false;
+    if (pane_) pane_->removeWidget(box_);
+    box_->set_consequence_scroll(false);
+    body_->layout()->addWidget(box_);
+    if (body_scroll_) body_scroll_->show();
 }
 
 bool CharterReviewMount::is_open() const { return box_ && box_->is_open(); }
@@ -32,13 +49,21 @@ void CharterReviewMount::open(const QString& kind, const QString& title, Rows ro
     close();
     shown_ = rows ? rows() : engine::Array();
     redraws_ = 0;
-    stack_inline();
+    if (kind == QLatin1String("deconstruct") && Kit::phone() && pane_ && body_scroll_) {
+        body_->layout()->removeWidget(box_);
+        pane_->addWidget(box_);
+        box_->set_consequence_scroll(true);
+        body_scroll_->hide();
+        over_pane_ = true;
+    } else {
+        stack_inline();
+    }
     box_->open(title, shown_, primary_text, std::move(act), cancel_text, {},
                DANGER_REVIEWS.contains(kind) ? QStringLiteral("danger") : QStringLiteral("primary"));
     kind_ = kind;
     rows_ = std::move(rows);
     check_ = std::move(check);
-    Kit::show_whole(box_);
+    if (!over_pane_) Kit::show_whole(box_);
 }
 
 void CharterReviewMount::recheck(bool member)
@@ -73,7 +98,7 @@ void CharterReviewMount::close(const QString& reason)
 
 void CharterReviewMount::stack_inline()
 {
-    if (!box_ || !body_) return;
+    if (!box_ || !body_ || over_pane_) return;
     auto* lay = qobject_cast<QVBoxLayout*>(body_->layout());
     if (!lay) return;
     const int at = lay->indexOf(box_);

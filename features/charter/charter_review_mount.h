@@ -27,6 +27,10 @@ public:
 
     // The box, made hidden inside the body; post shows a closing reason on the status line.
     void make(QWidget* body, std::function<void(const QString&)> post);
+    // The pane a phone's deconstruct review takes over: the body's scroll area hides and the
+    // box stands in the pane's layout instead, its rows scrolling inside it.
+    void set_pane(QLayout* pane, QWidget* body_scroll);
+    bool over_pane() const { return over_pane_; }
     ReviewBox* box() const { return box_; }
     QString kind() const { return kind_; }
     bool is_open() const;
@@ -54,6 +58,10 @@ public:
 private:
     QPointer<ReviewBox> box_;
     QPointer<QWidget> body_;
+    QPointer<QWidget> body_scroll_;
+    QLayout* pane_ = nullptr;
+    bool over_pane_ = false;
+    void seat_inline();
     std::function<void(const QString&)> post_;
     QString kind_;
     Rows rows_;

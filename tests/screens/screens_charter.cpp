@@ -6,7 +6,9 @@
 #include "tests/screens/screen_check.h"
 #include "tests/screens/screens_client.h"
 
+#include "charter/charter_hosted_tab.h"
 #include "charter/charter_panel.h"
+#include "charter/charter_tab_registry.h"
 #include "hud/welcome_card.h"
 #include "kit/review_box.h"
 #include "kit/status_line.h"
@@ -62,6 +64,27 @@ CharterPanel* open(Client& c, const QString& tab)
     return ok ? s : nullptr;
 }
 
+// A Claims tab as the holdings will register one: it asks the sheet for a deconstruct review.
+class ProbeClaims : public CharterHostedTab {
+public:
+    void build(const Build&) override {}
+    void ask()
+    {
+        CharterReviewAsk a;
+        a.kind = QStringLiteral("deconstruct");
+        a.title = QStringLiteral("Deconstruct the Bastion?");
+        a.rows = [](const Dict&) {
+            engine::Array rows;
+            for (int i = 0; i < 12; ++i) rows.append(QStringLiteral("What goes, line %1.").arg(i + 1));
+            return rows;
+        };
+        a.primary = QStringLiteral("Deconstruct");
+        a.op = Dict{{"op", "deconstruct"}, {"id", "b1"}};
+        a.check = [](const Dict&) { return QString(); };
+        Q_EMIT review_asked(a);
+    }
+};
+
 }  // namespace
 
 class ScreensCharter : public ScreensCase {
@@ -116,6 +139,29 @@ private Q_SLOTS:
         const Shot shot = shoot(c, QStringLiteral("charter_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // On a phone a deconstruct review takes the pane over the body; closing it gives the body back.
+    void deconstruct_takes_the_pane()
+    {
+        CharterTabRegistry::set(QStringLiteral("claims"), [] { return new ProbeClaims(); });
+        Client c(true, {}, true, PHONE, true);
+        QVERIFY(enter(c));
+        CharterPanel* s = open(c, QStringLiteral("claims"));
+        QVERIFY(s);
+        auto* claims = s->findChild<ProbeClaims*>(QStringLiteral("ClaimsTab"));
+        QVERIFY(claims);
+        claims->ask();
+        c.settle(6);
+        QVERIFY(s->review_box()->isVisible());
+        QVERIFY(!s->body_scroll()->isVisible());
+        const Shot shot = shoot(c, QStringLiteral("charter_deconstruct_phone"), {"CharterPanel", "Review"});
+        CharterTabRegistry::remove(QStringLiteral("claims"));
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+        QVERIFY(press(c, s->review_box()->cancel_button()));
+        QVERIFY(s->body_scroll()->isVisible());
+        QVERIFY(!s->review_box()->is_open());
     }
 
     // What a newcomer does, against the scripted peer: reads the overview, stays through the
