@@ -117,7 +117,13 @@ private Q_SLOTS:
             QVERIFY(s->member());
             if (!phone) named << "DangerZone";
         }
-        if (part == QLatin1String("skills")) named << "SkillsCard";
+        if (part == QLatin1String("skills")) {
+            named << "SkillsCard" << "Skill_reach";
+            QWidget* row = shown(s, QStringLiteral("Skill_reach"));
+            QVERIFY(row);
+            s->body_scroll()->ensureWidgetVisible(row, 0, 8);
+            c.settle(4);
+        }
         if (part == QLatin1String("roles")) {
             QWidget* roles = shown(s, QStringLiteral("Role_warden"));
             QVERIFY(roles);
