@@ -838,10 +838,13 @@ void TacMap::place_legend()
     const int top = head_->geometry().bottom() + 1 + EDGE;
     const int room = std::max(44, height() - top - EDGE);
     const int w = std::min(int(TacLegend::LEGEND_W * (ph ? 1.2 : 1.0)), width() - 2 * EDGE);
-    legend_list_->setFixedWidth(std::max(0, w - 20));
     legend_scroll_->setFixedWidth(std::max(0, w - 20));
-    const int list_h = legend_list_->sizeHint().height();
-    legend_scroll_->setFixedHeight(std::max(0, std::min(list_h, room - 16)));
+    // The list as wide as the view, less the scroll bar where the list is taller than the room.
+    legend_list_->setFixedWidth(std::max(0, w - 20));
+    const int list_h = legend_list_->heightForWidth(w - 20) > 0 ? legend_list_->heightForWidth(w - 20) : legend_list_->sizeHint().height();
+    const int view_h = std::max(0, std::min(list_h, room - 16));
+    if (list_h > view_h) legend_list_->setFixedWidth(std::max(0, w - 20 - legend_scroll_->verticalScrollBar()->sizeHint().width()));
+    legend_scroll_->setFixedHeight(view_h);
     legend_box_->setFixedWidth(w);
     legend_box_->setFixedHeight(legend_scroll_->height() + 16);
     legend_box_->move(width() - EDGE - w, top);
@@ -1136,6 +1139,7 @@ void TacMap::fill_legend()
     legend_list_->adjustSize();
     place_legend();
     if (QLayout* l = legend_box_->layout()) l->activate();
+    legend_scroll_->verticalScrollBar()->setValue(0);
 }
 
 void TacMap::layer_press(const QString& key, bool alone)
@@ -1209,7 +1213,8 @@ void TacMap::fill_find()
     }
     const QString text = find_->text().trimmed();
     int rows = TacSearch::FIND_MAX;
-    if (phone()) rows = std::clamp((height() - EDGE - (head_->geometry().bottom() + 1 + EDGE)) / 44, 1, TacSearch::FIND_MAX);
+    // On a phone as many 44 px rows as fit under the header, with the list's margins and gaps.
+    if (phone()) rows = std::clamp((height() - EDGE - (head_->geometry().bottom() + 1 + EDGE) - 12 + 2) / (44 + 2), 1, TacSearch::FIND_MAX);
     hits_ = text.isEmpty() ? QList<TacSearch::Hit>() : find_matches(text, rows);
     selection_ = hits_.isEmpty() ? 0 : std::clamp(selection_, 0, int(hits_.size()) - 1);
     const bool on = isVisible() && !text.isEmpty();
