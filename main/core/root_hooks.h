@@ -154,8 +154,7 @@ public:
     virtual void redraw_hint() {}
     // Disables the power and station buttons that must not be pressed offline.
     virtual void set_offline() {}
-    // After a drop of a logged-in run: close centre sheets, show the login screen, reset the
-    // help panel's tutorial, streaks and run-time modes.
+    // After a drop of a logged-in run: close centre sheets, show the login screen.
     virtual void back_to_login() {}
     // The snapshot fan-out, once per batch of lines that merged a `snap`.
     virtual void refresh() {}
@@ -179,6 +178,8 @@ public:
     virtual void balance_changed() {}
     // New help or gear content was stored: the help panel loads it again.
     virtual void help_reload() {}
+    // A logged-in link dropped, or the server said bye.
+    virtual void session_ended() {}
     // The sheet that takes the refusals of its own requests, while it shows.
     virtual bool sheet_visible(Sheet sheet) { return false; }
     virtual void sheet_refuse(Sheet sheet, const QString& reason) {}
@@ -205,6 +206,14 @@ public:
     virtual void settings_email(const engine::Dict& msg) {}
     virtual void settings_email_refused(const QString& text) {}
     virtual bool settings_email_pending() { return false; }
+    // The Ironman rows: an `iron` message, a refusal of `iron_make`.
+    virtual void settings_iron(const engine::Dict& msg) {}
+    virtual void settings_iron_refused(const QString& text) {}
+    // Whether the settings panel exists, and shows.
+    virtual bool settings_exists() { return false; }
+    virtual bool settings_visible() { return false; }
+    // The login page took this panel as one of its sheets.
+    virtual void settings_login_sheet(QWidget* panel) {}
 };
 
 class TelemetryHooks {

@@ -127,6 +127,11 @@ public:
     void settings_email(const engine::Dict& msg) override;
     void settings_email_refused(const QString& text) override;
     bool settings_email_pending() override;
+    void settings_iron(const engine::Dict& msg) override;
+    void settings_iron_refused(const QString& text) override;
+    bool settings_exists() override;
+    bool settings_visible() override;
+    void settings_login_sheet(QWidget* panel) override;
 
     RootCore& root() const { return root_; }
     HudScreens& screens() const { return *screens_; }
@@ -387,6 +392,7 @@ public:
     // A new balance generation: the visible skills sheet asks for its whole view again.
     void balance_changed() override;
     void help_reload() override;
+    void session_ended() override;
     // A new server log line: "Skill XP: +" lines become a notice once the session's first log
     // was taken (the news ticker takes them with its share; until then a toast).
     void _skill_xp_notice(const QString& text);
