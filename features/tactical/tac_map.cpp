@@ -11,6 +11,7 @@
 #include "kit/palette.h"
 #include "kit/surface_box.h"
 #include "kit/tip_button.h"
+#include "kit/tip_card_host.h"
 #include "kit/tip_label.h"
 #include "map/keymap.h"
 #include "tactical/one_map_view.h"
@@ -1353,7 +1354,6 @@ void TacMap::mousePressEvent(QMouseEvent* e)
 void TacMap::mouseMoveEvent(QMouseEvent* e)
 {
     input_.mouse_move(e->position(), e->buttons(), from_touch(e));
-    if (e->buttons() == Qt::NoButton) put_tip(this, region_tip(e->position()));
     e->accept();
 }
 
@@ -1395,9 +1395,10 @@ bool TacMap::event(QEvent* e)
         return true;
     }
     case QEvent::ToolTip: {
+        // The kit's tooltip: region, owner, charter and site names stay plain text.
         auto* h = static_cast<QHelpEvent*>(e);
-        put_tip(this, region_tip(h->pos()));
-        break;
+        TipCardHost::show_tip(this, region_tip(h->pos()), h->globalPos());
+        return true;
     }
     default: break;
     }

@@ -8,6 +8,7 @@
 #include "engine/settings.h"
 #include "kit/kit_panel.h"
 #include "kit/tip_button.h"
+#include "kit/tip_card_host.h"
 #include "tactical/tac_camera.h"
 #include "tactical/tac_input.h"
 #include "tactical/tac_labels.h"
@@ -161,6 +162,28 @@ private Q_SLOTS:
         click_at(&rig.window, rig.map->mapTo(&rig.window, QPoint(30, 700)));
         QCOMPARE(rig.map->picked(), QString());
         QVERIFY(!rig.map->card()->isVisible());
+    }
+
+    // Region, owner, charter and site names reach the tooltip as the kit's plain text.
+    void outside_names_stay_plain_in_the_tooltip()
+    {
+        Dict snap = world();
+        Dict tac = snap.get_dict("tac");
+        Array rows = tac.get_array("regions");
+        Dict r = rows.at(0).dict();
+        r.insert("name", "<b>Bold</b> & <i>co</i>");
+        r.insert("claim_colour", 6);
+        rows[0] = Var(r);
+        tac.insert("regions", Var(rows));
+        snap.insert("tac", Var(tac));
+        snap.insert("tac_owners", Dict{{"c6", Dict{{"kind", "charter"}, {"name", "<img src=x>"}, {"colour_key", 6}}}});
+        Rig rig(snap);
+        const QPoint at = rig.map->region_screen("n0").toPoint();
+        QHelpEvent help(QEvent::ToolTip, at, rig.map->mapToGlobal(at));
+        QCoreApplication::sendEvent(rig.map, &help);
+        const QString shown = TipCardHost::shown_text();
+        QVERIFY2(shown.startsWith(QStringLiteral("<b>Bold</b> & <i>co</i>: ")), qPrintable(shown));
+        QVERIFY(shown.contains(QStringLiteral("<img src=x>")));
     }
 
     // ---- header ----
