@@ -119,6 +119,7 @@ void BM_TacMapBuild(benchmark::State& state)
 BENCHMARK(BM_TacMapBuild)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 struct Open {
+    bool app = (bench::ensure_app(), true);
     QWidget window;
     TacMap* map = nullptr;
     QImage frame{1920, 1080, QImage::Format_ARGB32_Premultiplied};

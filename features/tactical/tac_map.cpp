@@ -761,7 +761,7 @@ void TacMap::frame(double dt)
     }
     // The pulse and fades move by opacity: a repaint of the map alone, no land redraw.
     const bool pulses = (paint_->mid_level() > 0.01 && !land_.sides()[TacLand::T_CONTEST].entries.isEmpty()) || model_.raid_count() > 0;
-    if (pulses && !model_.raids_still()) update();
+    if (pulses && !model_.raids_still() && !Kit::_still_ui()) update();
 }
 
 // ---------------------------------------------------------------- placement
@@ -970,6 +970,23 @@ void TacMap::apply_centring()
     cam_.centre = lattice_.geo().disp.at(i);
     centre_target_.clear();
     update();
+}
+
+QStringList TacMap::region_names() const
+{
+    QStringList out;
+    for (const TacLabels::Placed& p : paint_->region_labels()) out << p.text;
+    return out;
+}
+
+QString TacMap::you_marker() const
+{
+    const QString me = model_._me();
+    const QPointF at = region_screen(me);
+    if (me.isEmpty() || !std::isfinite(at.x())) return QString();
+    if (paint_->in_free(at)) return me == model_.picked() ? QString() : QStringLiteral("ring");
+    const QRectF free = paint_->free_area();
+    return free.width() > 44 && free.height() > 44 ? QStringLiteral("arrow") : QString();
 }
 
 // ---------------------------------------------------------------- card

@@ -96,6 +96,11 @@ public:
     const TacLand& land() const { return land_; }
     bool building() const { return lattice_.busy() || land_.looks_left(); }
     int land_draws() const { return land_draws_; }
+    int raster_draws() const { return raster_draws_; }
+    // What the names and the "you" marker show now: the region names placed, and "ring",
+    // "arrow" or "" for the player's region.
+    QStringList region_names() const;
+    QString you_marker() const;
     int geo_builds() const { return geo_builds_; }
     bool ticking() const { return bool(tick_); }
     // The frame step (the frame loop calls it while the map is open).
@@ -197,6 +202,7 @@ private:
     qint64 frame_no_ = 0;
     bool sides_due_ = false;
     int land_draws_ = 0;
+    int raster_draws_ = 0;
     bool layers_loaded_ = false;
     bool legend_set_ = false;
     std::optional<bool> pending_;

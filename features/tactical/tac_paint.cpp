@@ -151,6 +151,7 @@ bool TacPaint::sync_land(bool force)
     zoom_step_ = step;
     capped_ = cap;
     record();
+    for (Raster& r : rasters_) r.ok = false;
     ++map_.land_draws_;
     return true;
 }
@@ -244,6 +245,46 @@ void TacPaint::record()
         p.setBrush(with_alpha(QColor(Pal::INK_300), 0.85));
         p.drawRects(rects);
     }
+}
+
+// A camera layer: its picture rasterised once at a camera (the view plus a margin), then only
+// moved and scaled with the camera until the view leaves it or the picture is recorded again.
+// The raster is as large as the panel and its margin, whatever the zoom.
+void TacPaint::layer(QPainter& p, int i, const QPicture& pic, double alpha)
+{
+    Raster& r = rasters_[size_t(i)];
+    if (alpha <= 0.01 || pic.isNull()) return;
+    const double s = map_.cam_.scale();
+    const QSizeF half(map_.width() / 2.0, map_.height() / 2.0);
+    const QSize want(map_.width() + 2 * RASTER_MARGIN, map_.height() + 2 * RASTER_MARGIN);
+    // The view in the raster's pixels must lie inside it.
+    const double k = s / std::max(r.s0, 1e-9);
+    const QPointF lo = (map_.cam_.centre - QPointF(half.width(), half.height()) / s - r.c0) * r.s0;
+    const QPointF hi = (map_.cam_.centre + QPointF(half.width(), half.height()) / s - r.c0) * r.s0;
+    const double hx = want.width() / 2.0, hy = want.height() / 2.0;
+    const bool covers = r.ok && r.img.size() == want && lo.x() >= -hx && lo.y() >= -hy && hi.x() <= hx && hi.y() <= hy && k > 0.5 && k < 2.0;
+    if (!covers) {
+        if (r.img.size() != want) r.img = QImage(want, QImage::Format_ARGB32_Premultiplied);
+        r.img.fill(Qt::transparent);
+        r.c0 = map_.cam_.centre;
+        r.s0 = s;
+        QPainter q(&r.img);
+        q.translate(hx - r.c0.x() * s, hy - r.c0.y() * s);
+        q.scale(s, s);
+        q.drawPicture(0, 0, pic);
+        r.ok = true;
+        ++map_.raster_draws_;
+    }
+    const double kk = s / r.s0;
+    p.save();
+    p.setOpacity(alpha);
+    p.translate(half.width() + (r.c0.x() - map_.cam_.centre.x()) * s, half.height() + (r.c0.y() - map_.cam_.centre.y()) * s);
+    if (std::abs(kk - 1.0) > 1e-9) {
+        p.scale(kk, kk);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    }
+    p.drawImage(QPointF(-want.width() / 2.0, -want.height() / 2.0), r.img);
+    p.restore();
 }
 
 // ---------------------------------------------------------------- marks
@@ -426,15 +467,16 @@ void TacPaint::hex_mark(QPainter& p, QPointF c, double radius, const QColor& col
 void TacPaint::draw_label(QPainter& p, const QRectF& box, const QString& text, const QFont& font, const QColor& colour)
 {
     const QFontMetricsF fm(font);
-    const double base = box.center().y() + (fm.ascent() - fm.descent()) / 2.0;
-    QPainterPath path;
-    path.addText(QPointF(box.left(), base), font, text);
+    const QPointF at(box.left(), box.center().y() + (fm.ascent() - fm.descent()) / 2.0);
     p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.strokePath(path, QPen(with_alpha(QColor(Pal::VOID), 0.85), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setFont(font);
+    // The 4 px outline as the text drawn around it (glyphs come from the cache; a stroked
+    // text path would cost a path per label each frame).
+    p.setPen(with_alpha(QColor(Pal::VOID), 0.85));
+    static const QPointF RING[] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2}, {-1.4, -1.4}, {1.4, -1.4}, {-1.4, 1.4}, {1.4, 1.4}};
+    for (const QPointF& d : RING) p.drawText(at + d, text);
     p.setPen(colour);
-    p.drawText(QPointF(box.left(), base), text);
+    p.drawText(at, text);
     p.restore();
 }
 
@@ -476,7 +518,7 @@ void TacPaint::site_mark(QPainter& p, QPointF at, double half, const QColor& col
 
 bool TacPaint::names_shown() const { return map_.cam_.zoom >= TacLabels::NAME_ZOOM; }
 
-void TacPaint::plans()
+void TacPaint::plans() const
 {
     const TacModel& m = map_.model_;
     Array key{Var(map_.cam_.centre.x()), Var(map_.cam_.centre.y()), Var(map_.cam_.zoom), Var(map_.width()), Var(map_.height()),
@@ -498,8 +540,14 @@ void TacPaint::plans()
     const TacLabels::Sizes sz = sizes();
     const QFont owner_font = Kit::section_font();
     const QFont region_font = Kit::body_font();
+    // One set of metrics per font and size for the whole plan.
     auto measure = [](const QFont& base) {
-        return [base](const QString& t, int px) { return QFontMetricsF(Kit::sized(base, px)).horizontalAdvance(t); };
+        auto metrics = std::make_shared<QHash<int, QFontMetricsF>>();
+        return [base, metrics](const QString& t, int px) {
+            auto it = metrics->find(px);
+            if (it == metrics->end()) it = metrics->insert(px, QFontMetricsF(Kit::sized(base, px)));
+            return it->horizontalAdvance(t);
+        };
     };
     owner_plan_.clear();
     region_plan_.clear();
@@ -531,13 +579,13 @@ void TacPaint::plans()
     }
 }
 
-QList<TacLabels::Placed> TacPaint::owner_labels()
+QList<TacLabels::Placed> TacPaint::owner_labels() const
 {
     plans();
     return owner_plan_;
 }
 
-QList<TacLabels::Placed> TacPaint::region_labels()
+QList<TacLabels::Placed> TacPaint::region_labels() const
 {
     plans();
     return region_plan_;
@@ -579,21 +627,13 @@ void TacPaint::paint(QPainter& p)
     const double s = map_.cam_.scale();
     const QPointF origin = QPointF(panel.width() / 2, panel.height() / 2) - map_.cam_.centre * s;
     const double mid = mid_level(), near = near_level();
-    const double beat = beat_at(map_.pulse_, m.raids_still());
-    auto layer = [&](const QPicture& pic, double alpha) {
-        if (alpha <= 0.01 || pic.isNull()) return;
-        p.save();
-        p.setOpacity(alpha);
-        p.translate(origin);
-        p.scale(s, s);
-        p.drawPicture(0, 0, pic);
-        p.restore();
-    };
-    layer(land_, 1.0);
-    layer(grid_, near);
-    layer(mid_, mid);
-    layer(pulse_, mid * beat);
-    layer(dots_, map_.legend_.on(QStringLiteral("links")) ? near : 0.0);
+    const double beat = beat_at(map_.pulse_, m.raids_still() || Kit::_still_ui());
+    Q_UNUSED(origin);
+    layer(p, 0, land_, 1.0);
+    layer(p, 1, grid_, near);
+    layer(p, 2, mid_, mid);
+    layer(p, 3, pulse_, mid * beat);
+    layer(p, 4, dots_, map_.legend_.on(QStringLiteral("links")) ? near : 0.0);
     p.setRenderHint(QPainter::Antialiasing, true);
     const double r = map_.cam_.radius();
     const double now = map_.now_s();

@@ -10,6 +10,7 @@
 #include "tactical/tac_land.h"
 
 #include <QColor>
+#include <array>
 #include <QImage>
 #include <QList>
 #include <QPicture>
@@ -60,8 +61,8 @@ public:
     QRectF free_area() const;
     bool in_free(QPointF p) const;
     QList<QRectF> panel_rects() const;
-    QList<TacLabels::Placed> owner_labels();
-    QList<TacLabels::Placed> region_labels();
+    QList<TacLabels::Placed> owner_labels() const;
+    QList<TacLabels::Placed> region_labels() const;
     bool names_shown() const;
     QString site_at(QPointF p, engine::Dict* row = nullptr) const;
     static QString site_tip(const engine::Dict& row);
@@ -73,18 +74,27 @@ public:
 
 private:
     void record();
-    void plans();
+    void layer(QPainter& p, int i, const QPicture& pic, double alpha);
+    void plans() const;
     TacLabels::Sizes sizes() const;
 
     TacMap& map_;
     QPicture land_, grid_, mid_, pulse_, dots_;
+    static constexpr int RASTER_MARGIN = 256;
+    struct Raster {
+        QImage img;
+        QPointF c0;
+        double s0 = 1.0;
+        bool ok = false;
+    };
+    std::array<Raster, 5> rasters_;
     QString stamp_;
     int zoom_step_ = 0;
     bool capped_ = false;
     bool grid_ok_ = false;
-    QString plans_key_;
+    mutable QString plans_key_;
     QString backdrop_key_;
     QImage backdrop_;
-    QList<TacLabels::Placed> owner_plan_, region_plan_;
-    QList<TacLand::Land> plan_lands_;
+    mutable QList<TacLabels::Placed> owner_plan_, region_plan_;
+    mutable QList<TacLand::Land> plan_lands_;
 };

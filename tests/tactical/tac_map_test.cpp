@@ -503,11 +503,25 @@ private Q_SLOTS:
         QVERIFY(!order.contains("Off"));  // its anchor lies off the panel
     }
 
-    void no_region_names_below_zoom_2_2()
+    void region_names_from_zoom_2_2()
     {
         Rig rig;
         QVERIFY(rig.map->zoom_level() < TacLabels::NAME_ZOOM);
-        QVERIFY(rig.map->land().lands().size() >= 1);
+        QVERIFY(rig.map->region_names().isEmpty());
+        rig.map->zoom_at(QPointF(640, 400), TacLabels::NAME_ZOOM / rig.map->zoom_level());
+        const QStringList names = rig.map->region_names();
+        QVERIFY(names.contains(QStringLiteral("Nine 4")));  // the own region, kept
+    }
+
+    void the_own_region_off_screen_gets_the_arrow()
+    {
+        Rig rig;
+        QCOMPARE(rig.map->you_marker(), QStringLiteral("ring"));
+        rig.map->pan_by(QPointF(3000, 0));
+        QCOMPARE(rig.map->you_marker(), QStringLiteral("arrow"));
+        rig.map->pan_by(QPointF(-3000, 0));
+        click_at(&rig.window, rig.at(QStringLiteral("n4")));
+        QCOMPARE(rig.map->you_marker(), QString());  // picked: the picked ring alone
     }
 
     void pointer_rules_data()
