@@ -1,5 +1,6 @@
 #include "tactical/tac_map.h"
 
+#include "art/art.h"
 #include "engine/frame_loop.h"
 #include "engine/json.h"
 #include "engine/printable.h"
@@ -109,9 +110,22 @@ protected:
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(col, 1.5));
             p.drawEllipse(c, 6.75, 6.75);
-            p.setPen(Qt::NoPen);
-            p.setBrush(col);
-            p.drawEllipse(c, 3, 3);
+            // The faction's flat emblem, or the anchor of a free port, inside the ring.
+            QImage inner = k == u"port" ? Kit::icon(QStringLiteral("anchor")) : Art::emblem(k.mid(8), true);
+            if (k == u"port" && !inner.isNull()) {
+                inner = inner.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                QPainter t(&inner);
+                t.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                t.fillRect(inner.rect(), col);
+            }
+            if (!inner.isNull()) {
+                p.setOpacity(0.95);
+                p.drawImage(QRectF(3, 3, 10, 10), inner);
+            } else {
+                p.setPen(Qt::NoPen);
+                p.setBrush(col);
+                p.drawEllipse(c, 3, 3);
+            }
         } else if (k == u"bastion" || k == u"fob") {
             TacPaint::hex_mark(p, c, 6.4, col, k == u"bastion");
         } else if (k == u"zone") {

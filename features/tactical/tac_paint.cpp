@@ -398,17 +398,26 @@ QList<TacPaint::Site> TacPaint::site_marks() const
         !map_.legend_.on(QStringLiteral("links")))
         return out;
     const TacLattice::Geo& g = map_.lattice_.geo();
-    const QRectF panel = QRectF(map_.rect()).adjusted(-SITE_REACH, -SITE_REACH, SITE_REACH, SITE_REACH);
-    for (const auto& [rid, list] : sites.dict()) {
-        const int i = g.ids.indexOf(rid);
-        if (i < 0 || i >= g.frames.size() || !list.is_array()) continue;
-        for (const Var& row : list.array()) {
-            const Array cell = row.get(QStringLiteral("cell")).to_array();
-            if (!row.is_dict() || cell.size() < 2 || !cell.at(0).is_number() || !cell.at(1).is_number()) continue;
-            const QPointF spot = TacLattice::cell_spot(g, i, rid, int(cell.at(0).to_int()), int(cell.at(1).to_int()));
-            const QPointF at = map_.cam_.to_screen(spot);
-            if (panel.contains(at)) out << Site{rid, row.dict(), at};
+    // The spots in map units, made again for a new geometry, map or sites block.
+    if (site_key_ != g.key || site_map_ != map_.model_.shown_map() || !site_block_.same(sites)) {
+        site_key_ = g.key;
+        site_map_ = map_.model_.shown_map();
+        site_block_ = sites;
+        site_spots_.clear();
+        for (const auto& [rid, list] : sites.dict()) {
+            const int i = g.ids.indexOf(rid);
+            if (i < 0 || i >= g.frames.size() || !list.is_array()) continue;
+            for (const Var& row : list.array()) {
+                const Array cell = row.get(QStringLiteral("cell")).to_array();
+                if (!row.is_dict() || cell.size() < 2 || !cell.at(0).is_number() || !cell.at(1).is_number()) continue;
+                site_spots_ << Site{rid, row.dict(), TacLattice::cell_spot(g, i, rid, int(cell.at(0).to_int()), int(cell.at(1).to_int()))};
+            }
         }
+    }
+    const QRectF panel = QRectF(map_.rect()).adjusted(-SITE_REACH, -SITE_REACH, SITE_REACH, SITE_REACH);
+    for (const Site& s : site_spots_) {
+        const QPointF at = map_.cam_.to_screen(s.at);
+        if (panel.contains(at)) out << Site{s.id, s.row, at};
     }
     return out;
 }

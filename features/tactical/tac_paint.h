@@ -94,6 +94,10 @@ private:
     bool grid_ok_ = false;
     mutable QString plans_key_;
     QString backdrop_key_;
+    mutable quint64 site_key_ = 0;
+    mutable QString site_map_;
+    mutable engine::Var site_block_;
+    mutable QList<Site> site_spots_;
     QImage backdrop_;
     mutable QList<TacLabels::Placed> owner_plan_, region_plan_;
     mutable QList<TacLand::Land> plan_lands_;
