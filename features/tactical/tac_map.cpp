@@ -1102,6 +1102,7 @@ void TacMap::fill_legend()
     const QString key = engine::json::write_text(Var(stamp));
     if (key == legend_stamp_) return;
     legend_stamp_ = key;
+    const int scrolled = legend_scroll_->verticalScrollBar()->value();  // a switch keeps the place
     while (QLayoutItem* item = legend_rows_->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
@@ -1171,7 +1172,7 @@ void TacMap::fill_legend()
     legend_list_->adjustSize();
     place_legend();
     if (QLayout* l = legend_box_->layout()) l->activate();
-    legend_scroll_->verticalScrollBar()->setValue(0);
+    legend_scroll_->verticalScrollBar()->setValue(scrolled);
 }
 
 void TacMap::layer_press(const QString& key, bool alone)
