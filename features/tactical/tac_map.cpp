@@ -1267,7 +1267,8 @@ void TacMap::fill_find()
         b->setObjectName(QStringLiteral("FindHit"));
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedHeight(phone() ? 44 : 30);
-        b->setStyleSheet(QStringLiteral("text-align: left;"));
+        b->text_left = true;
+        b->elide = true;
         if (i == selection_) tone_button(b, Kit::ink(Pal::INK_100));
         else tone_button(b, Kit::ink(Pal::INK_200));
         connect(b, &QAbstractButton::clicked, this, [this, hit] { find_go(hit.id, hit.map); });
