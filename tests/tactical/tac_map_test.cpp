@@ -10,6 +10,7 @@
 #include "kit/tip_button.h"
 #include "kit/tip_card_host.h"
 #include "tactical/tac_camera.h"
+#include "tactical/tac_facts.h"
 #include "tactical/tac_input.h"
 #include "tactical/tac_labels.h"
 #include "tactical/tac_legend.h"
@@ -184,6 +185,46 @@ private Q_SLOTS:
         const QString shown = TipCardHost::shown_text();
         QVERIFY2(shown.startsWith(QStringLiteral("<b>Bold</b> & <i>co</i>: ")), qPrintable(shown));
         QVERIFY(shown.contains(QStringLiteral("<img src=x>")));
+    }
+
+    // ---- facts ----
+    void fact_texts_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("want");
+        QTest::newRow("protected 61 s") << R"({"protected_until":1800000061})" << "Protected: 0h 2m";
+        QTest::newRow("protected 3600 s") << R"({"protected_until":1800003600})" << "Protected: 1h 0m";
+        QTest::newRow("protection past") << R"({"protected_until":1799999999})" << "";
+        QTest::newRow("campaign true") << R"({"campaign":true})" << "Campaign: Yes";
+        QTest::newRow("campaign false") << R"({"campaign":false})" << "";
+        QTest::newRow("changing hands") << R"({"contested":true,"prog":0.654})" << "Changing hands: 65%";
+        QTest::newRow("changing hands clamped") << R"({"contested":true,"prog":3})" << "Changing hands: 100%";
+        QTest::newRow("reference group of one") << R"({"recommended_players":1})" << "";
+        QTest::newRow("reference group") << R"({"recommended_players":5})" << "Reference group: 5 endgame pilots";
+        QTest::newRow("raider space") << R"({"npc_faction":"raiders"})" << "Raider space";
+        QTest::newRow("Haven") << R"({"station":true,"owner":"humans"})" << "Haven station";
+    }
+    void fact_texts()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, want);
+        const Dict r = obj(row);
+        const QString got = TacFacts::protected_text(r, qint64(NOW)) + TacFacts::campaign_text(r) + TacFacts::prog_text(r) +
+                            TacFacts::reference_party_text(r) + TacFacts::space_text(r) + TacFacts::station_text(r);
+        QCOMPARE(got, want);
+    }
+
+    void incursion_and_claim_names()
+    {
+        QCOMPARE(TacFacts::incursion_text(obj(R"({"live":false,"until":1800000000})"), NOW), QStringLiteral("Incursion waiting for a pilot"));
+        QVERIFY(TacFacts::incursion_text(obj(R"({"live":false,"until":1800000090})"), NOW).startsWith("Incursion waiting for a pilot, ends in "));
+        QCOMPARE(TacFacts::incursion_text(obj(R"({"live":true})"), NOW), QStringLiteral("Incursion"));
+        TacModel m;
+        m.sync(obj(R"({"tac":{"v":1,"map":"main","regions":[{"id":"a","claim_colour":2},{"id":"b","claim_colour":4}]},
+                      "charter":{"id":"mine","colour":2,"name":"Ours"},"tac_owners":{"k":{"kind":"charter","name":"Kin","colour_key":7}}})"),
+               NOW);
+        QCOMPARE(TacFacts::claim_name(m, m.rows().value("a")), QStringLiteral("Ours (yours)"));
+        QCOMPARE(TacFacts::claim_name(m, m.rows().value("b")), QStringLiteral("Charter 5"));
     }
 
     // ---- header ----
