@@ -312,8 +312,13 @@ void TutorialTab::_steps(QuestPanel& p, QWidget* card, const Dict& e)
             }
         }
     }
-    // Right under the tag row.
-    col->insertWidget(1, steps);
+    // Right under the tag row; the wide card shows only its tag row, its steps and its foot.
+    QWidget* tags = card->findChild<QWidget*>(QStringLiteral("TagRow"));
+    const int at = tags ? col->indexOf(tags) : -1;
+    col->insertWidget(at >= 0 ? at + 1 : 1, steps);
+    if (wide)
+        for (const char* name : {"Title", "ObjectiveCaption", "Objective", "Progress", "Count", "Briefing", "MetaCaption", "Meta"})
+            for (QWidget* w : card->findChildren<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)) w->hide();
 }
 
 QWidget* TutorialTab::_finale(QuestPanel& p, const Dict& qline)
