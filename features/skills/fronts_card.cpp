@@ -186,11 +186,13 @@ void FrontsCard::build(QuestPanel& p)
             const int at = std::max(0, int(FACTIONS.indexOf(p.front_faction())));
             picker->setCurrentIndex(at);
             picker->setFont(Kit::sized(Kit::body_font(), Kit::text_px(Pal::BODY_PX)));
-            if (wide) picker->setMinimumHeight(int(Kit::TAP_PX));
+            picker->setMinimumContentsLength(10);
+            picker->setMinimumWidth(200);
+            picker->setMinimumHeight(wide || Kit::phone() ? int(Kit::TAP_PX) : 28);
             QObject::connect(picker, &QComboBox::activated, &p, [panel = &p](int i) {
                 if (i >= 0 && i < FACTIONS.size()) panel->set_front_faction(FACTIONS.at(i));
             });
-            controls->addWidget(picker);
+            controls->addWidget(picker, 0, Qt::AlignLeft);
         }
         for (const Control& c : b.controls) {
             TipButton* btn = Kit::button(c.label, Kit::tip(c.label, c.effect), c.primary ? QStringLiteral("primary") : QStringLiteral("quiet"));

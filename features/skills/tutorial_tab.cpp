@@ -270,6 +270,8 @@ void TutorialTab::_steps(QuestPanel& p, QWidget* card, const Dict& e)
             KitBoxLabel* pill = Kit::pill(QStringLiteral("Tracking"), GoalChip::goal_tone());
             pill->setObjectName(QStringLiteral("Tracking"));
             lrow->addWidget(pill);
+            // "I'm confused" moves from the top row into the tracked step's line.
+            if (auto* confused = p.pinned_strip()->findChild<TipButton*>(QStringLiteral("Confused"))) lrow->addWidget(confused);
         }
         if (!figure.isEmpty()) {
             TipLabel* f = plain(figure, Pal::LABEL_PX, done ? QuestCard::done_tone() : is_current ? GoalChip::goal_tone() : Pal::look(QStringLiteral("dim")), false);

@@ -115,6 +115,7 @@ void WaypointMarker::set_goal(const Dict& raw, const QString& from)
     if (!(g == goal_)) {
         changed_ms_ = engine::now_msec();
         ++revision_;
+        tip_.clear();
     }
     goal_ = g;
     raw_ = raw;
