@@ -171,13 +171,13 @@ void TutorialTab::build(QuestPanel& p)
         auto* body = new QWidget();
         body->setObjectName(QStringLiteral("CatBody_") + cid);
         auto* into = KitBoxes::column(body, 6, QMargins());
+        col->addWidget(body);
         body->setVisible(open);
         QPointer<QWidget> b(body);
         QObject::connect(head, &QAbstractButton::toggled, &p, [panel = &p, cid, b](bool on) {
             panel->set_ql_open(cid, on);
             if (b) b->setVisible(on);
         });
-        col->addWidget(body);
         p.register_section(QStringLiteral("cat:") + cid, head, body);
         cats_box->addWidget(holder);
         for (const Var& s : GoalModel::dicts(cat.value(QStringLiteral("sections")))) {

@@ -207,7 +207,8 @@ void WaypointMarker::sync(const Place& place)
     // 8. Shown, touched only where it changed.
     if (arrow_->geometry() != geo) arrow_->setGeometry(geo);
     arrow_->set_face(text, dir);
-    if (arrow_->isHidden()) {
+    // A loose arrow (no layer yet) never shows as a window of its own.
+    if (arrow_->isHidden() && arrow_->parentWidget()) {
         arrow_->show();
         arrow_->raise();
     }

@@ -15,6 +15,7 @@
 #include "tests/support/json_obj.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -135,6 +136,34 @@ private Q_SLOTS:
         QVERIFY(s.panel->card_of("ql:basics")->buttons.isEmpty());
         QCOMPARE(s.text_of(s.find("TutorialTop"), "TutorialLead"), QStringLiteral("Finish Core to open the other categories"));
         QCOMPARE(s.text_of(s.find("FrontsCard"), "FrontsHead"), QStringLiteral("(none)"));
+    }
+
+    // No part of the tab ever shows as a window of its own (which takes the focus away).
+    void no_stray_windows()
+    {
+        struct Stray : QObject {
+            QWidget* main = nullptr;
+            QStringList seen;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                auto* w = o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr;
+                if (e->type() == QEvent::Show && w && w != main && w->isWindow() &&
+                    (w->windowType() == Qt::Widget || w->windowType() == Qt::Window))
+                    seen << w->objectName();
+                return false;
+            }
+        } stray;
+        Sheet s;
+        stray.main = &s.window;
+        qApp->installEventFilter(&stray);
+        Dict line = obj(QLINE);
+        s.open(Dict{{"qline", line}}, "tutorial");
+        line.insert("core_done", true);
+        s.panel->refresh(Dict{{"qline", line}, {"fronts", Dict()}});
+        s.panel->show_tab("factions");
+        Sheet::frames();
+        qApp->removeEventFilter(&stray);
+        QVERIFY2(stray.seen.isEmpty(), qPrintable(stray.seen.join(' ')));
     }
 
     // Core done: Track then Skip on one section keeps one pending op; the log's next line
