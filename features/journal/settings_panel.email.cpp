@@ -9,6 +9,7 @@
 #include "kit/status_line.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
+#include "map/soft_keyboard.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -104,6 +105,7 @@ void SettingsPanel::build_email_rows(Group& account)
     field->setObjectName(QStringLiteral("EmailField"));
     field->setPlaceholderText(QStringLiteral("pilot@example.com"));
     field->setMinimumWidth(160);
+    SoftKeyboard::wire(field, SoftKeyboard::Type::Email);
     field->setToolTip(Kit::tip(QStringLiteral("Email address"), QStringLiteral("the address the code goes to; only this pilot can verify it.")));
     auto* send = Kit::button(QStringLiteral("Send code"), QString());
     send->setObjectName(QStringLiteral("SendCode"));
@@ -135,7 +137,7 @@ void SettingsPanel::build_email_rows(Group& account)
     code->setObjectName(QStringLiteral("CodeField"));
     code->setPlaceholderText(QStringLiteral("Code"));
     code->setMinimumWidth(100);
-    code->setInputMethodHints(Qt::ImhDigitsOnly);
+    SoftKeyboard::wire(code, SoftKeyboard::Type::Number);
     code->setToolTip(Kit::tip(QStringLiteral("Code"), QStringLiteral("the code in the email sent to the address above.")));
     auto* verify = Kit::button(QStringLiteral("Verify"), QString());
     verify->setObjectName(QStringLiteral("VerifyEmail"));

@@ -8,6 +8,7 @@
 #include "kit/palette.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
+#include "map/soft_keyboard.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -39,10 +40,8 @@ QLineEdit* iron_field(const QString& name, const QString& placeholder, const QSt
     f->setPlaceholderText(placeholder);
     f->setToolTip(tip);
     f->setMinimumWidth(90);
-    if (hidden) {
-        f->setEchoMode(QLineEdit::Password);
-        f->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    }
+    if (hidden) f->setEchoMode(QLineEdit::Password);
+    SoftKeyboard::wire(f, hidden ? SoftKeyboard::Type::Password : SoftKeyboard::Type::Default);
     return f;
 }
 
