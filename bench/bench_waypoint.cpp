@@ -104,7 +104,9 @@ void BM_waypoint_cell_frame_1080p(benchmark::State& state)
 {
     ensure_app();
     floor_seconds();
-    WaypointMarker m;
+    QWidget layer;
+    layer.resize(HD);
+    WaypointMarker m(&layer);
     std::vector<double> runs;
     for (auto _ : state) runs = run(&m, Dict{{"layer", "surface"}, {"cell", engine::Array{engine::Var(25), engine::Var(4)}}, {"label", "Ore field"}});
     report(state, runs, m);
@@ -115,7 +117,9 @@ void BM_waypoint_area_frame_1080p(benchmark::State& state)
 {
     ensure_app();
     floor_seconds();
-    WaypointMarker m;
+    QWidget layer;
+    layer.resize(HD);
+    WaypointMarker m(&layer);
     std::vector<double> runs;
     const Dict area{{"cell", engine::Array{engine::Var(24), engine::Var(14)}}, {"r", 2}};
     for (auto _ : state) runs = run(&m, Dict{{"layer", "surface"}, {"area", area}, {"label", "Survey camp"}});
