@@ -192,6 +192,8 @@ public:
     virtual void alarm_toast(const QString& text) {}
     // A voice line started: its caption shows while it plays.
     virtual void radio_said(const QString& name, const QString& caption, double seconds) {}
+    // A `qline_tick` message: the quest line takes the tick, a reward shows as a card.
+    virtual void qline_tick(const engine::Dict& tick) {}
     // A `blocks` message (the blocked pilots' names and the list's capacity).
     virtual void apply_blocks(const engine::Dict& msg) {}
     // The market window: whether there is one, a `market` reply for it, and a refusal of a

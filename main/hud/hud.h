@@ -284,6 +284,7 @@ public:
     void refusal_toast(const QString& text) override;
     void alarm_toast(const QString& text) override;
     void radio_said(const QString& name, const QString& caption, double seconds) override;
+    void qline_tick(const engine::Dict& tick) override;
     bool sheet_claims(Sheet sheet, const QString& op) override;
     // Sends journal_open, then shows the journal.
     void _open_journal(const engine::Dict& route);

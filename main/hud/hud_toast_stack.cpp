@@ -16,6 +16,7 @@
 #include "kit/surface_box.h"
 #include "main/core/root_core.h"
 #include "main/hud/hud.h"
+#include "skills/quest_line.h"
 
 #include <QBoxLayout>
 #include <QFontMetricsF>
@@ -310,4 +311,24 @@ void Hud::alarm_toast(const QString& text)
 void Hud::radio_said(const QString& name, const QString& caption, double seconds)
 {
     if (HudToastStack* s = HudToastStack::of(*this)) s->radio_said(name, caption, seconds);
+}
+
+void HudToastStack::reward(const QString& line)
+{
+    if (line.isEmpty()) return;
+    if (hud_.root().hooks.sound->has_sfx()) hud_.root().hooks.sound->play(QStringLiteral("quest_step"));
+    if (KitBoxLabel* t = Kit::toast(column_, line, QColor(Pal::MOSS), QLINE_TOAST_S)) t->setObjectName(QStringLiteral("RewardToast"));
+    place();
+}
+
+void Hud::qline_tick(const Dict& tick)
+{
+    // 1. The quest line takes the tick; the quests and the goal chip follow.
+    if (root_.snap.value(QStringLiteral("qline")).is_dict()) {
+        root_.snap.insert(QStringLiteral("qline"), engine::Var(QuestLine::apply_tick(root_.snap.get_dict(QStringLiteral("qline")), tick)));
+        _sync_quests();
+        _place_goal_chip();
+    }
+    // 2. to 4. The reward card.
+    if (HudToastStack* s = HudToastStack::of(*this)) s->reward(QuestLine::reward_line(tick));
 }

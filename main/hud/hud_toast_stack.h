@@ -37,6 +37,8 @@ public:
     void refusal(const QString& text);
     void alarm(const QString& text);
     void radio_said(const QString& name, const QString& caption, double seconds);
+    // A reward line of the quest line in MOSS for 4 s, with `quest_step`.
+    void reward(const QString& line);
     void place();
     void card(QWidget* node);
     static QSize fit(QLabel* label, double room_w);

@@ -166,6 +166,7 @@ bool RootSessionHooks::sheet_visible(Sheet sheet) const { return root_.hooks.hud
 
 void RootSessionHooks::sheet_refuse(Sheet sheet, const QString& reason) { root_.hooks.hud->sheet_refuse(sheet, reason); }
 bool RootSessionHooks::toast_stack() const { return root_.hooks.hud->toast_stack(); }
+void RootSessionHooks::on_qline_tick(const Dict& msg) { root_.hooks.hud->qline_tick(msg); }
 void RootSessionHooks::refusal_toast(const QString& text) { root_.hooks.hud->refusal_toast(text); }
 
 bool RootSessionHooks::sheet_claims(Sheet sheet, const QString& op) { return root_.hooks.hud->sheet_claims(sheet, op); }

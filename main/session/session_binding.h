@@ -38,6 +38,7 @@ public:
     void sheet_refuse(Sheet sheet, const QString& reason) override;
     bool sheet_claims(Sheet sheet, const QString& op) override;
     bool toast_stack() const override;
+    void on_qline_tick(const engine::Dict& msg) override;
     void refusal_toast(const QString& text) override;
     void reset_skill_polls() override;
     void skills_apply_reply(const engine::Dict& msg) override;

@@ -196,6 +196,16 @@ private Q_SLOTS:
         QCOMPARE(sfx->bed_now(), QStringLiteral("ambience_station"));
     }
 
+    // A quest-line tick: a reward shows "Section done: +50 XP" in MOSS; none without a reward.
+    void a_reward_tick_shows_its_card()
+    {
+        Rig r;
+        r.server(QStringLiteral(R"({"type":"qline_tick","step":"s1"})"));
+        QVERIFY(r.shown().isEmpty());
+        r.server(QStringLiteral(R"({"type":"qline_tick","step":"s1","done":true,"reward":{"kind":"section","xp":50}})"));
+        QCOMPARE(r.shown(), QStringList{QStringLiteral("Section done: +50 XP")});
+    }
+
     // The column's rule, with room for three cards of 20 px.
     void cards_wait_in_order_and_drop_past_twelve()
     {
