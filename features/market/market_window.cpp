@@ -516,7 +516,7 @@ void MarketWindow::set_workspace_width(double width)
     state_.queue_resize();
 }
 
-void MarketWindow::workspace_present_cache(const Dict& snapshot)
+void MarketWindow::workspace_present_cache(const Dict& snapshot, const QString&, const Dict&)
 {
     narrow_ = narrow_at(room_w());
     state_.workspace_present_cache(snapshot);

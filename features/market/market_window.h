@@ -61,7 +61,8 @@ public:
     void workspace_end_session() override { state_.workspace_end_session(); }
     void workspace_resume_layout() override { state_.workspace_resume_layout(); }
     void workspace_cache_only() override { state_.workspace_cache_only(); }
-    void workspace_present_cache(const engine::Dict& snapshot);
+    // The market has no tabs to restore: tab and filter are not read.
+    void workspace_present_cache(const engine::Dict& snapshot, const QString& tab = QString(), const engine::Dict& filter = {}) override;
     void set_workspace_width(double width) override;
 
     // The book key of a module item (the item inspector's market link).
