@@ -207,9 +207,10 @@ private Q_SLOTS:
         QVERIFY(press(c, card->findChild<TipButton*>(QStringLiteral("ShopBuy"))));
         QVERIFY(press(c, s->review_box()->primary_button()));
         QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Bought Jammer copy."); }));
-        // Apply a Retrofit Kit on the Workbench (opened by its route: the quick-jump strip may
-        // stand over the end of the tab strip).
-        QVERIFY(open(c, QStringLiteral("workbench")));
+        // Apply a Retrofit Kit on the Workbench, its tab pressed at the end of the strip (nothing
+        // of the HUD stands over it on a 1600 by 900 desktop).
+        QVERIFY(press_tab(c, s, 4));
+        QCOMPARE(s->current_tab(), QStringLiteral("workbench"));
         QVERIFY(c.pump([&] { return shown(s, QStringLiteral("Kit_retrofit_kit")) != nullptr; }));
         QVERIFY(press(c, shown(s, QStringLiteral("Kit_retrofit_kit"))));
         QVERIFY(press(c, shown(s, QStringLiteral("WorkbenchApply"))));
