@@ -9,6 +9,7 @@
 
 #include "hud/welcome_card.h"
 #include "industry/industry_panel.h"
+#include "industry/workbench_tab.h"
 #include "kit/review_box.h"
 #include "kit/status_line.h"
 #include "kit/tip_button.h"
@@ -16,7 +17,10 @@
 #include "main/hud/hud.h"
 #include "tests/support/click_at.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QScrollArea>
+#include <QtTest>
 
 using engine::Dict;
 
@@ -128,9 +132,23 @@ private Q_SLOTS:
             QVERIFY(s);
             QVERIFY(c.pump([&] { return shown(s, QStringLiteral("WorkbenchList")) != nullptr; }));
             c.settle(10);
-            QVERIFY(press(c, shown(s, QStringLiteral("Kit_retrofit_kit"))));
-            named << "WorkbenchList" << "WorkbenchHead";
-            if (!phone) named << "ApplyCard" << "WorkbenchApply";
+            named << "WorkbenchList";
+            if (phone) {
+                // The phone picks its kit from the action row's drop-down, one tap target high.
+                auto* kits = qobject_cast<QComboBox*>(shown(s, QStringLiteral("WorkbenchKits")));
+                QVERIFY(kits && kits->height() >= 44);
+                QVERIFY(press(c, kits));
+                QVERIFY(kits->view()->isVisible());
+                QTest::keyClick(kits->view(), Qt::Key_Down);
+                QTest::keyClick(kits->view(), Qt::Key_Return);
+                c.settle(6);
+                QCOMPARE(s->workbench()->picked_mod(), QStringLiteral("retrofit_kit"));
+                QVERIFY(shown(s, QStringLiteral("WorkbenchApply"))->isEnabled());
+                named << "WorkbenchCompact" << "WorkbenchKits" << "WorkbenchApply";
+            } else {
+                QVERIFY(press(c, shown(s, QStringLiteral("Kit_retrofit_kit"))));
+                named << "WorkbenchHead" << "ApplyCard" << "WorkbenchApply";
+            }
         } else if (points) {
             s = open(c, QStringLiteral("workbench"));
             QVERIFY(s);
@@ -163,6 +181,8 @@ private Q_SLOTS:
                 for (QWidget* p = w->parentWidget(); p && p != s; p = p->parentWidget())
                     if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(w, 0, 16);
         c.settle(4);
+        // A newcomer hint that came up meanwhile is dismissed as a player would.
+        if (QWidget* got = c.window.findChild<QWidget*>(QStringLiteral("HintGotIt")); got && got->isVisible()) press(c, got);
         const Shot shot = shoot(c, QStringLiteral("industry_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
