@@ -10,6 +10,7 @@
 #include "kit/tip_label.h"
 #include "market/buy_all_card.h"
 #include "kit/review_box.h"
+#include "kit/status_line.h"
 #include "kit/kit_meter.h"
 #include "kit/tip_button.h"
 
@@ -47,11 +48,19 @@ void IndustryPanel::_fit_review()
 {
     if (!review_->is_open()) return;
     const Kit::Rects rects = Kit::layout();
-    const double cap = rects[QStringLiteral("frame_short")].height() * (Kit::phone() ? 0.6 : 0.5);
+    double cap = rects[QStringLiteral("frame_short")].height() * (Kit::phone() ? 0.6 : 0.5);
+    // Never more than the room between the body's top and the status line, less a strip of body.
+    const int bottom = status_->isVisible() ? status_->y() : height() - root_->contentsMargins().bottom();
+    const int room = bottom - body_scroll_->y() - 2 * root_->spacing() - 40;
+    if (room > 0) cap = std::min(cap, double(room));
     const int want = review_->minimumSizeHint().height();
     review_scroll_->setMinimumHeight(cap > 0 ? std::min(want, int(cap)) : want);
     layout()->activate();
     review_scroll_->ensureWidgetVisible(review_->primary_button(), 4, 4);
+    // Once the new height is laid out, the buttons are brought into view again.
+    engine::FrameLoop::instance().next_frame([self = QPointer<IndustryPanel>(this)] {
+        if (self && self->review_->is_open()) self->review_scroll_->ensureWidgetVisible(self->review_->primary_button(), 4, 4);
+    });
 }
 
 void IndustryPanel::_hold_primaries()

@@ -355,7 +355,8 @@ void MarketWindow::_arrange(bool desktop, bool folded, bool sided)
     const bool paired = workspace_width_ > 0;
     const bool compact = desktop && paired && workspace_width_ < MarketLayout::COMPACT_WORKSPACE_W;
     const bool apart = compact || (paired && want == QLatin1String("fold1"));
-    bar_->setProperty("kit_head_apart", apart);
+    // The window rides its tabs in the head itself (desktop only): the kit never joins the bar.
+    bar_->setProperty("kit_head_apart", apart || !desktop);
     _head_row(desktop && !apart);
     if (want == arranged_) return;
     _unsplit();

@@ -46,6 +46,12 @@ QWidget* shown(IndustryPanel* s, const QString& name)
     return nullptr;
 }
 
+// A newcomer hint that came up meanwhile is dismissed as a player would.
+void dismiss_hint(Client& c)
+{
+    if (QWidget* got = c.window.findChild<QWidget*>(QStringLiteral("HintGotIt")); got && got->isVisible()) press(c, got);
+}
+
 bool enter(Client& c, const QString& pilot = QStringLiteral("Vessa Kade"))
 {
     if (!log_in_world(c, pilot)) return false;
@@ -125,6 +131,12 @@ private Q_SLOTS:
         } else if (part == QLatin1String("shop")) {
             s = open(c, QStringLiteral("shop"));
             QVERIFY(s);
+            if (phone) {
+                // A phone folds the shop's filters behind the head's Filters toggle.
+                QVERIFY(!shown(s, QStringLiteral("ShopSearch")));
+                QVERIFY(press(c, shown(s, QStringLiteral("Filters"))));
+                named << "Filters";
+            }
             named << "ShopFilters" << "ShopSearch";
             if (!phone) named << "ShopGrid";
         } else if (part == QLatin1String("workbench")) {
@@ -137,6 +149,7 @@ private Q_SLOTS:
                 // The phone picks its kit from the action row's drop-down, one tap target high.
                 auto* kits = qobject_cast<QComboBox*>(shown(s, QStringLiteral("WorkbenchKits")));
                 QVERIFY(kits && kits->height() >= 44);
+                dismiss_hint(c);
                 QVERIFY(press(c, kits));
                 QVERIFY(kits->view()->isVisible());
                 QTest::keyClick(kits->view(), Qt::Key_Down);
@@ -181,8 +194,7 @@ private Q_SLOTS:
                 for (QWidget* p = w->parentWidget(); p && p != s; p = p->parentWidget())
                     if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(w, 0, 16);
         c.settle(4);
-        // A newcomer hint that came up meanwhile is dismissed as a player would.
-        if (QWidget* got = c.window.findChild<QWidget*>(QStringLiteral("HintGotIt")); got && got->isVisible()) press(c, got);
+        dismiss_hint(c);
         const Shot shot = shoot(c, QStringLiteral("industry_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));

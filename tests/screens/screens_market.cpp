@@ -3,6 +3,7 @@
 // page a saved layout shows before any view came. Taken in the standard contrast only.
 
 #include "tests/screens/screens_client.h"
+#include "kit/kit.h"
 #include "tests/screens/screen_check.h"
 
 #include "main/hud/hud.h"
@@ -117,6 +118,8 @@ private Q_SLOTS:
             named << "PriceCard" << "Back" << "ArtWell" << "Figure_Lowest_seller";
             QCOMPARE(w->arrangement(), QStringLiteral("stack"));
             QVERIFY(!w->browse()->isVisible());
+            // The list's filters are not on the page: no Filters toggle in the head.
+            QVERIFY(Kit::filters_toggle(w) && !Kit::filters_toggle(w)->isVisible());
         } else if (size.width() >= 1920) {
             named << "Hero" << "AskFigure" << "MarketTree" << "Sellers" << "Buyers" << "Order_o7" << "WalletLine" << "VendorBanner";
             QCOMPARE(w->arrangement(), QStringLiteral("columns"));
@@ -244,7 +247,13 @@ private Q_SLOTS:
         QVERIFY(modules);
         modules->setExpanded(true);
         c.settle(6);
-        const Shot shot = shoot(c, QStringLiteral("market_list_phone"), {"MarketWindow", "MarketTree", "MarketSearch", "MarketTabs"});
+        // A phone folds the search and filters behind the head's Filters toggle.
+        QAbstractButton* filters = Kit::filters_toggle(w);
+        QVERIFY(filters && filters->isVisible());
+        QVERIFY(!w->findChild<QWidget*>(QStringLiteral("MarketSearch"))->isVisible());
+        QVERIFY(press(c, filters));
+        QVERIFY(w->findChild<QWidget*>(QStringLiteral("MarketSearch"))->isVisible());
+        const Shot shot = shoot(c, QStringLiteral("market_list_phone"), {"MarketWindow", "MarketTree", "MarketSearch", "MarketTabs", "Filters"});
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
     }
