@@ -83,6 +83,9 @@ public:
     bool folded() const { return folded_; }
     bool sided() const { return sided_; }
     double room_w() const;
+    // The title beside the workspace's history controls: its least width and its cut (desktop,
+    // tabs under the head).
+    void _fit_title();
     double avail_w() const;
     const MarketPage& page() const { return page_; }
 
@@ -128,6 +131,8 @@ private:
     QLabel* art_ = nullptr;
     QWidget* names_ = nullptr;
     TipLabel* title_ = nullptr;
+    QString title_full_;
+    QString title_cut_;
     QWidget* notches_ = nullptr;
     QWidget* gap_ = nullptr;
     TipButton* close_ = nullptr;

@@ -275,6 +275,29 @@ private Q_SLOTS:
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
     }
 
+    // Focused in a pane under 560 px, the market's head takes the workspace's history controls
+    // beside its title: the title gives way (cut with an ellipsis), the controls keep their size.
+    void paired_history_beside_title()
+    {
+        Client c(false, quiet, true, QSize(1100, 720), true);
+        QVERIFY(log_in_world(c));
+        MarketWindow* w = open_market(c);
+        QVERIFY(w);
+        QVERIFY(c.workspace()->_pin_workspace(QStringLiteral("market"), QStringLiteral("quests"), false));
+        // The market's pane at its narrowest share.
+        c.workspace()->workspace_pair.main_share = 0.3;
+        c.workspace()->_reflow_workspace_pair(true);
+        c.settle(40);
+        QVERIFY(press(c, w->findChild<QWidget*>(QStringLiteral("Title"))));
+        c.settle(20);
+        QWidget* history = w->findChild<QWidget*>(QStringLiteral("WorkspaceHistory"));
+        QVERIFY(history && history->isVisible());
+        QVERIFY(w->findChild<QWidget*>(QStringLiteral("BarRow"))->isVisible());
+        const Shot shot = shoot(c, QStringLiteral("market_pane_history"), {"MarketWindow", "Title", "WorkspaceHistory", "Close", "MarketTabs"});
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
     // The workspace search finds the market's books once it knows them: typing "Iron" and Enter opens the book.
     void from_search()
     {
