@@ -333,6 +333,7 @@ public:
     void refresh() override { _refresh(); }
     bool route_buy_all(const engine::Dict& msg) override;
     void on_trace_reply(const engine::Dict& msg) override;
+    void tac_clear_pending() override;
     // Handed to the parts that registered a "show_preview" handler.
     void show_preview(const engine::Dict& msg) override { call(QStringLiteral("show_preview"), msg); }
     bool skills_pending() override;
@@ -391,6 +392,7 @@ public:
     // A new balance generation: the visible skills sheet asks for its whole view again.
     void balance_changed() override;
     void help_reload() override;
+    void session_ended() override;
     // A new server log line: "Skill XP: +" lines become a notice once the session's first log
     // was taken (the news ticker takes them with its share; until then a toast).
     void _skill_xp_notice(const QString& text);
