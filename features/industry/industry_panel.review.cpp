@@ -49,9 +49,15 @@ void IndustryPanel::_fit_review()
     if (!review_->is_open()) return;
     const Kit::Rects rects = Kit::layout();
     double cap = rects[QStringLiteral("frame_short")].height() * (Kit::phone() ? 0.6 : 0.5);
-    // Never more than the room between the body's top and the status line, less a strip of body.
-    const int bottom = status_->isVisible() ? status_->y() : height() - root_->contentsMargins().bottom();
-    const int room = bottom - body_scroll_->y() - 2 * root_->spacing() - 40;
+    // Never more than the room the sheet's other rows leave (read from their own heights, not
+    // from where the last layout put them), less a strip of body.
+    int used = root_->contentsMargins().top() + root_->contentsMargins().bottom();
+    for (int i = 0; i < root_->count(); ++i) {
+        QWidget* w = root_->itemAt(i)->widget();
+        if (!w || w == body_scroll_ || w == review_scroll_ || w->isHidden()) continue;
+        used += std::max(w->height(), w->sizeHint().height()) + root_->spacing();
+    }
+    const int room = height() - used - 2 * root_->spacing() - 40;
     if (room > 0) cap = std::min(cap, double(room));
     const int want = review_->minimumSizeHint().height();
     review_scroll_->setMinimumHeight(cap > 0 ? std::min(want, int(cap)) : want);
