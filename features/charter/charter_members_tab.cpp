@@ -184,6 +184,7 @@ QWidget* CharterMembersTab::_role_cell(const Dict& view, const Dict& m, bool own
     }
     if (wide_tip) {
         auto* l = new ElideLabel(label);
+        l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         l->setFixedWidth(width);
         if (own) {
             CharterCards::bold(l);
@@ -205,6 +206,8 @@ QWidget* CharterMembersTab::_role_cell(const Dict& view, const Dict& m, bool own
 void CharterMembersTab::_build_cards(const Build& b, const Dict& v)
 {
     const bool narrow = b.pane_width < 640;
+    // A phone row has no room for a row of tap-sized buttons: it folds them too.
+    const bool fold = narrow || phone_;
     const int gap = narrow ? 8 : 10;
     const int role_w = head_w(QStringLiteral("Role"), narrow ? (b.pane_width < 560 ? int(ROLE_W * 0.84) : ROLE_W) : ROLE_W_WIDE);
     const int shard_w = head_w(QStringLiteral("Shard"), narrow ? 40 : 44);
@@ -272,6 +275,7 @@ void CharterMembersTab::_build_cards(const Build& b, const Dict& v)
         QWidget* entry = line->parentWidget();
         line->addWidget(AvatarView::make(avatar, m.value(QStringLiteral("avatar")), who));
         auto* name = new ElideLabel(on ? who : who + QStringLiteral("  offline"));
+        name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         name->setObjectName(QStringLiteral("MemberName"));
         name->setToolTip(who);
         name->setMinimumWidth(narrow ? 40 : 68);
@@ -293,9 +297,10 @@ void CharterMembersTab::_build_cards(const Build& b, const Dict& v)
         ab->addStretch(1);
         if (!own) {
             const Array acts = actions(b.snap, m, Kit::server_time());
-            if (narrow) {
+            if (fold) {
                 TipButton* more = Kit::button(QStringLiteral("\u2022\u2022\u2022"), fold_tip(acts, who), QStringLiteral("quiet"));
                 more->setObjectName(QStringLiteral("MemberActions"));
+                if (phone_) more->setMinimumSize(TAP_PX, TAP_PX);
                 connect(more, &QAbstractButton::clicked, this, [this, more, who] { _open_menu(more, who); });
                 ab->addWidget(more);
             } else {
@@ -321,11 +326,11 @@ void CharterMembersTab::_build_cards(const Build& b, const Dict& v)
         act_cells << acts_cell;
         entries << qMakePair(entry, line->parentWidget());
     }
+    for (const auto& e : entries) _phone_row(e.first, e.second);
     int widest = 0;
     for (QWidget* c : act_cells) widest = std::max(widest, c->sizeHint().width());
     for (QWidget* c : act_cells) c->setFixedWidth(widest);
     pad->setFixedWidth(widest);
-    for (const auto& e : entries) _phone_row(e.first, e.second);
 
     const QString me_role = role_name(v, me);
     CharterCards::note(card,
@@ -390,10 +395,12 @@ void CharterMembersTab::_build_wide(const Build& b, const Dict& v)
         QWidget* entry = line->parentWidget();
         entry->setMinimumHeight(40);
         auto* name = new ElideLabel(who);
+        name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         name->setObjectName(QStringLiteral("MemberName"));
         name->setToolTip(who);
         CharterCards::bold(name);
         if (own) CharterCards::tone(name, Pal::SEA);
+        name->setMinimumWidth(std::min(name->sizeHint().width(), 180));
         line->addWidget(name);
         TipLabel* after = Kit::label(own ? QStringLiteral("\u00b7 You") : on ? QString() : QStringLiteral("offline"), Pal::LABEL_PX);
         after->setObjectName(QStringLiteral("MemberMark"));
@@ -408,6 +415,7 @@ void CharterMembersTab::_build_wide(const Build& b, const Dict& v)
                                      QStringLiteral("what the charter counts of %1's Shard: 1 percent less of the level for each full day away.").arg(who)));
         const int days = int(m.get_int(QStringLiteral("days_away")));
         auto* seen = new ElideLabel(on ? QStringLiteral("now") : days == 0 ? QStringLiteral("today") : QStringLiteral("%1 d").arg(days));
+        seen->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         seen->setFixedWidth(48);
         if (on) CharterCards::tone(seen, Pal::MOSS);
         seen->setToolTip(Kit::tip(QStringLiteral("Seen"), on ? QStringLiteral("online now.")
@@ -440,6 +448,7 @@ void CharterMembersTab::_build_wide(const Build& b, const Dict& v)
                     QWidget* why = nullptr;
                     if (!on) {
                         auto* l = new ElideLabel(QStringLiteral("Needs %1 online.").arg(who));
+                        l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
                         l->setToolTip(QStringLiteral("Needs %1 online.").arg(who));
                         l->setMaximumWidth(MEMBER_WHY_W);
                         CharterCards::tone(l, CharterCards::dim());

@@ -152,6 +152,7 @@ void CharterStandingsTab::_build_cards(const Build& b, const Dict& view)
             auto* what = new ElideLabel(QStringLiteral("%1  %2").arg(kind_of(r) == QLatin1String("charter") ? QStringLiteral("Charter") : QStringLiteral("Pilot"),
                                                                      r.get_text(QStringLiteral("label"))));
             what->setToolTip(r.get_text(QStringLiteral("label")));
+            what->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
             CharterCards::tone(what, tone);
             line->addWidget(what, 1);
             TipLabel* level = Kit::label(r.get_text(QStringLiteral("level")));
@@ -219,6 +220,7 @@ void CharterStandingsTab::_build_wide(const Build& b, const Dict& view)
             KitBoxLabel* pill = Kit::pill(charter ? QStringLiteral("Charter") : QStringLiteral("Pilot"), charter ? QColor(Pal::AZURE) : Pal::INK_300);
             line->addWidget(pill);
             auto* label = new ElideLabel(r.get_text(QStringLiteral("label")));
+            label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
             label->setToolTip(r.get_text(QStringLiteral("label")));
             label->setMinimumWidth(60);
             CharterCards::bold(label);

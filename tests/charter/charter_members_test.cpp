@@ -225,6 +225,14 @@ private Q_SLOTS:
         QCOMPARE(r.find<TipLabel>("MemberCount")->text(), QStringLiteral("3 of 60 \u00b7 role changes apply at once"));
         QCOMPARE(r.find<TipLabel>("MemberMark", r.row("Vessa Kade"))->text(), QStringLiteral("\u00b7 You"));
         QVERIFY(!r.find<TipButton>("Trade", r.row("Vessa Kade")));
+        // Nothing in a row overlaps its neighbour.
+        for (const char* who : {"Vessa Kade", "Orrin Vale", "<b>Sable</b>"}) {
+            int right = -1;
+            for (QWidget* c : r.row(who)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QVERIFY2(c->x() >= right, qPrintable(QStringLiteral("%1 overlaps in %2").arg(c->objectName(), who)));
+                right = c->geometry().right();
+            }
+        }
         QWidget* why = r.find<QWidget>("Why", r.row("<b>Sable</b>"));
         QWidget* slot = r.find<QWidget>("WhySlot", r.row("Orrin Vale"));
         QVERIFY(why && slot);
