@@ -3,6 +3,7 @@
 #include "art/avatar_view.h"
 #include "charter/charter_cards.h"
 #include "charter/charter_panel.h"
+#include "charter/charter_rules.h"
 #include "kit/elide_label.h"
 #include "kit/kit.h"
 #include "kit/kit_box_label.h"
@@ -89,12 +90,7 @@ CharterMembersTab::CharterMembersTab(QWidget* parent) : CharterHostedTab(parent)
     box->setSpacing(10);
 }
 
-QString CharterMembersTab::num(double value)
-{
-    const double whole = std::round(value);
-    if (std::abs(value - whole) <= 0.01) return QString::number(qint64(whole));
-    return QString::number(value, 'f', 2);
-}
+QString CharterMembersTab::num(double value) { return CharterRules::short_number(value); }
 
 CharterMembersTab::RolePick CharterMembersTab::role_pick(const Dict& view, const Dict& member)
 {

@@ -3,6 +3,7 @@
 #include "charter/charter_members_tab.h"
 #include "charter/charter_null_tab.h"
 #include "charter/charter_standings_tab.h"
+#include "charter/charter_wars_tab.h"
 
 #include <QHash>
 
@@ -14,6 +15,7 @@ QHash<QString, CharterTabRegistry::Maker>& makers()
     static QHash<QString, CharterTabRegistry::Maker> m{
         {QStringLiteral("members"), [] { return static_cast<CharterHostedTab*>(new CharterMembersTab()); }},
         {QStringLiteral("standings"), [] { return static_cast<CharterHostedTab*>(new CharterStandingsTab()); }},
+        {QStringLiteral("wars"), [] { return static_cast<CharterHostedTab*>(new CharterWarsTab()); }},
     };
     return m;
 }

@@ -1,11 +1,14 @@
-// The Members and Standings tabs driven at points of the window: Counted figures, the role
-// picker's choice, the card table folding into "•••" under 640 px with its menu, the wide table
-// with its note column, Rescue re-texting without a rebuild, and the standings lists with
-// Clear and the form in both layouts.
+// The Members, Standings and Wars tabs driven at points of the window: Counted figures, the
+// role picker's choice, the card table folding into "•••" under 640 px with its menu, the wide
+// table with its note column, Rescue re-texting without a rebuild, the standings lists with
+// Clear and the form in both layouts, and the wars' clocks, reviews, offers and fee rule.
 
 #include "charter/charter_members_tab.h"
 #include "charter/charter_panel.h"
 #include "charter/charter_standings_tab.h"
+#include "charter/charter_wars_tab.h"
+#include "kit/review_box.h"
+#include "kit/status_line.h"
 #include "engine/frame_loop.h"
 #include "engine/settings.h"
 #include "kit/elide_label.h"
@@ -42,6 +45,15 @@ const char* VIEW = R"({"name":"Vessa Kade","log":["a"],
              {"name":"<b>Sable</b>","online":false,"role":"member","role_label":"Hauler","level":15,"contribution":14.5,"days_away":3}],
   "roles":[{"key":"lead","label":"Lead"},{"key":"member","label":"Member"},{"key":"warden","label":"Warden"},
            {"key":"custom-1","label":"Hauler","custom":true,"active":true}]}})";
+
+const char* WARS = R"({"name":"Vessa Kade","log":["a"],
+  "charter":{"id":"c1","name":"Lantern Reach","my_role":"lead","members":[{"name":"Vessa Kade","online":true}]},
+  "war_desk":{"fee":20000000,"treasury":30000000,"can":true,"notice_hours":24,"length_days":7,"allies_max":3,
+              "invites":[{"id":"w-9","attacker":"Ashfall","defender":"Cinder Vow","allies":1}]},
+  "wars":[{"id":"w-1","with":"Gloam","side":"attacker","state":"live","live_at":900,"ends":4600,"attacker":"Lantern Reach",
+           "defender":"Gloam","offer":{"scrip":1000000}},
+          {"id":"w-2","with":"Hollow Crown","side":"defender","live_at":1090,"ends":9000,"attacker":"Hollow Crown",
+           "defender":"Lantern Reach","allies":["Cinder Vow"],"invited":["Tide"]}]})";
 
 struct Rig {
     QTemporaryDir dir;
@@ -327,6 +339,141 @@ private Q_SLOTS:
         for (QLabel* l : w.sheet->findChildren<QLabel*>("NoneYet")) none += l->isVisible() && l->text() == QLatin1String("None set yet.");
         QCOMPARE(none, 2);
         QVERIFY(w.find<QWidget>("SetStanding"));
+    }
+    void fee_words_data()
+    {
+        QTest::addColumn<qint64>("open");
+        QTest::addColumn<qint64>("base");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none open") << qint64(0) << qint64(0)
+                                   << "Fee now 20,000,000 Scrip: none of your declared wars is still open. Paid from the treasury.";
+        QTest::newRow("one, no base") << qint64(1) << qint64(0)
+                                      << "Fee now 20,000,000 Scrip: the base fee, doubled for each of the 1 war your charter declared that has not ended. Paid from the treasury.";
+        QTest::newRow("two with a base") << qint64(2) << qint64(5000000)
+                                         << "Fee now 20,000,000 Scrip: the base fee of 5,000,000 Scrip, doubled for each of the 2 wars your charter declared that have not ended. Paid from the treasury.";
+    }
+    void fee_words()
+    {
+        QFETCH(qint64, open);
+        QFETCH(qint64, base);
+        QFETCH(QString, text);
+        QCOMPARE(CharterWarsTab::fee_words(20000000, open, base), text);
+    }
+
+    // Clocks by live_at alone; Declare with a collapsed name through its review, which a fee
+    // change closes; Accept through its review and Refuse at once; Join at once.
+    void wars_reviews_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("cards") << 500;
+        QTest::newRow("wide") << 1100;
+    }
+    void wars_reviews()
+    {
+        QFETCH(int, width);
+        Kit::test_now = 1000.0;
+        Rig r(width, QStringLiteral("wars"), obj(WARS));
+        QVERIFY(r.find<QWidget>("WarsTab"));
+        QCOMPARE(r.find<TipLabel>("WarClock", r.find<QWidget>("War_w-1"))->text(), QStringLiteral("Live, ends in 1h 00m"));
+        QCOMPARE(r.find<TipLabel>("WarClock", r.find<QWidget>("War_w-2"))->text(), QStringLiteral("Live in 1m 30s"));
+        Kit::test_now = 1091.0;
+        r.push(r.snap);
+        QCOMPARE(r.find<TipLabel>("WarClock", r.find<QWidget>("War_w-2"))->text(), QStringLiteral("Live, ends in 2h 11m"));
+        // Declare.
+        auto* target = r.find<QLineEdit>("WarTarget");
+        r.press(target);
+        QTest::keyClicks(target, QStringLiteral("  Rift   Runners "));
+        QTest::keyClick(target, Qt::Key_Return);
+        r.settle();
+        QCOMPARE(r.sheet->review_kind(), QStringLiteral("war_declare"));
+        QStringList shown;
+        for (QLabel* l : r.sheet->review_box()->findChildren<QLabel*>())
+            if (l->isVisible()) shown << l->text();
+        QVERIFY2(shown.contains(QStringLiteral("30,000,000 \u2192 10,000,000 Scrip")), qPrintable(shown.join(" | ")));
+        target->clearFocus();
+        r.press(r.sheet->review_box()->primary_button());
+        QCOMPARE(r.ops.last(), obj(R"({"op":"war_declare","charter":"Rift Runners","fee":20000000})"));
+        r.press(r.find<QLineEdit>("WarTarget"));
+        QTest::keyClicks(r.find<QLineEdit>("WarTarget"), QStringLiteral("Tide"));
+        r.press(r.find<TipButton>("Declare"));
+        QVERIFY(r.sheet->review_box()->is_open());
+        r.find<QLineEdit>("WarTarget")->clearFocus();
+        r.push(with(r.snap, "war_desk.fee", 40000000));
+        QVERIFY(!r.sheet->review_box()->is_open());
+        QCOMPARE(r.sheet->status_line()->text(), QStringLiteral("The war fee changed, so the Declare review closed. Review it again."));
+        // The offer to us.
+        const int sent = r.ops.size();
+        r.press(r.find<TipButton>("Refuse"));
+        QCOMPARE(r.ops.size(), sent + 1);
+        QCOMPARE(r.ops.last(), obj(R"({"op":"war_surrender_answer","war":"w-1","accept":false,"amount":1000000})"));
+        r.press(r.find<TipButton>("Accept"));
+        QCOMPARE(r.sheet->review_kind(), QStringLiteral("war_accept"));
+        r.press(r.sheet->review_box()->primary_button());
+        QCOMPARE(r.ops.last(), obj(R"({"op":"war_surrender_answer","war":"w-1","accept":true,"amount":1000000})"));
+        r.press(r.find<TipButton>("Join", r.find<QWidget>("Invite_w-9")));
+        QCOMPARE(r.ops.last(), obj(R"({"op":"war_ally_join","war":"w-9"})"));
+    }
+
+    // The defender's offer goes through the one amount parser: only a whole number above 0 opens
+    // the review; Invite ally sends at once with the name's blanks collapsed.
+    void war_offer_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("amount");
+        QTest::newRow("grouped") << "1,500" << qint64(1500);
+        QTest::newRow("words") << "abc" << qint64(-1);
+        QTest::newRow("negative") << "-5" << qint64(-1);
+        QTest::newRow("negative grouped") << "-5,000" << qint64(-1);
+        QTest::newRow("zero") << "0" << qint64(-1);
+    }
+    void war_offer()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qint64, amount);
+        Kit::test_now = 1000.0;
+        Rig r(500, QStringLiteral("wars"), obj(WARS));
+        QWidget* own = r.find<QWidget>("DefenderActions");
+        QVERIFY(own);
+        auto* field = r.find<QLineEdit>("OfferAmount", own);
+        r.press(field);
+        QTest::keyClicks(field, typed);
+        r.press(r.find<TipButton>("OfferSurrender", own));
+        if (amount < 0) {
+            QVERIFY(!r.sheet->review_box()->is_open());
+            QVERIFY(r.ops.isEmpty());
+            return;
+        }
+        QCOMPARE(r.sheet->review_kind(), QStringLiteral("war_offer"));
+        field->clearFocus();
+        r.press(r.sheet->review_box()->primary_button());
+        QCOMPARE(r.ops.last(), obj(qPrintable(QStringLiteral(R"({"op":"war_surrender_offer","war":"w-2","amount":%1})").arg(amount))));
+        auto* ally = r.find<QLineEdit>("AllyName");
+        r.press(ally);
+        QTest::keyClicks(ally, QStringLiteral(" Tide   Keepers "));
+        QTest::keyClick(ally, Qt::Key_Return);
+        QCOMPARE(r.ops.last(), obj(R"({"op":"war_ally_invite","war":"w-2","charter":"Tide Keepers"})"));
+    }
+
+    // Without the right Declare, Accept and Refuse are off and there is no defender row; a
+    // treasury change that keeps the fee paid re-texts the fee rule without a rebuild.
+    void war_rights_and_treasury()
+    {
+        Kit::test_now = 1000.0;
+        Rig r(1100, QStringLiteral("wars"), obj(WARS));
+        const int built = r.sheet->rebuilds();
+        r.push(with(r.snap, "war_desk.treasury", 25000000));
+        QCOMPARE(r.sheet->rebuilds(), built);
+        QVERIFY(r.find<TipLabel>("FeeRule")->text().contains(QStringLiteral("(25,000,000)")));
+        r.push(with(r.snap, "war_desk.treasury", 100));
+        QCOMPARE(r.sheet->rebuilds(), built + 1);
+        QVERIFY(!r.find<TipButton>("Declare")->isEnabled());
+        QVERIFY(r.find<TipButton>("Declare")->toolTip().contains(QStringLiteral("the treasury holds 100 of 20,000,000 Scrip.")));
+        r.push(with(r.snap, "war_desk.can", false));
+        for (const char* b : {"Declare", "Accept", "Refuse"}) {
+            QVERIFY(!r.find<TipButton>(b)->isEnabled());
+            QVERIFY(r.find<TipButton>(b)->toolTip().contains(CharterWarsTab::NO_RIGHT));
+        }
+        QVERIFY(!r.find<QWidget>("DefenderActions"));
     }
 };
 

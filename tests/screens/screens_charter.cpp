@@ -1,8 +1,9 @@
 // The charter sheet after a login to the scripted world: the Overview with the rail on a wide
 // desktop and in one column on a phone, the Skills tab, the Treasury with a Deposit review, the
-// Members table with the role card, the Standings lists and form, and the no-charter view of a
-// pilot outside a charter; desktop and phone. Then what a newcomer does against the scripted
-// peer: deposits through the review, changes a member's role and sets a standing.
+// Members table with the role card, the Standings lists and form, the Wars with an Accept
+// review, and the no-charter view of a pilot outside a charter; desktop and phone. Then what a
+// newcomer does against the scripted peer: deposits through the review, changes a member's
+// role, sets a standing and reviews a war.
 
 #include "tests/screens/screen_check.h"
 #include "tests/screens/screens_client.h"
@@ -97,7 +98,7 @@ public:
     ScreensCharter() : ScreensCase("the charter pictures are taken in the standard contrast") {}
 
 private Q_SLOTS:
-    void charter_data() { part_rows({"overview", "skills", "treasury", "roles", "members", "standings", "outside"}); }
+    void charter_data() { part_rows({"overview", "skills", "treasury", "roles", "members", "standings", "wars", "outside"}); }
     void charter()
     {
         QFETCH(QString, part);
@@ -109,6 +110,7 @@ private Q_SLOTS:
                             : part == QLatin1String("treasury") ? QStringLiteral("treasury")
                             : part == QLatin1String("roles") || part == QLatin1String("members") ? QStringLiteral("members")
                             : part == QLatin1String("standings")                                   ? QStringLiteral("standings")
+                            : part == QLatin1String("wars")                                        ? QStringLiteral("wars")
                                                                 : QStringLiteral("overview");
         CharterPanel* s = open(c, tab);
         QVERIFY(s);
@@ -149,6 +151,14 @@ private Q_SLOTS:
                 s->body_scroll()->ensureWidgetVisible(shown(s, QStringLiteral("StandName")), 0, 8);
                 c.settle(4);
             }
+        }
+        if (part == QLatin1String("wars")) {
+            // On a phone the review is scrolled into view over the cards.
+            if (!phone) named << "WarsTab" << "DeclareCard" << "War_w-12";
+            QVERIFY(press(c, shown(s, QStringLiteral("Accept"))));
+            QCOMPARE(s->review_kind(), QStringLiteral("war_accept"));
+            c.settle(6);
+            named << "Review";
         }
         if (part == QLatin1String("treasury")) {
             auto* field = qobject_cast<QLineEdit*>(shown(s, QStringLiteral("DepositAmount")));
@@ -250,6 +260,16 @@ private Q_SLOTS:
         QVERIFY(press(c, shown(s, QStringLiteral("SetStandingGo"))));
         QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Rift Runners is now Hostile to you."); }));
         QVERIFY(c.pump([&] { return s->snap().get_dict(QStringLiteral("standings")).get_array(QStringLiteral("personal")).size() == 3; }));
+        // A war reviewed: the Declare review shows the fee and the treasury after it; Cancel sends nothing.
+        QVERIFY(press(c, s->section_button(QStringLiteral("wars"))));
+        auto* target = qobject_cast<QLineEdit*>(shown(s, QStringLiteral("WarTarget")));
+        QVERIFY(press(c, target));
+        QTest::keyClicks(target, QStringLiteral("Rift Runners"));
+        QTest::keyClick(target, Qt::Key_Return);
+        c.settle(4);
+        QCOMPARE(s->review_kind(), QStringLiteral("war_declare"));
+        QVERIFY(press(c, s->review_box()->cancel_button()));
+        QVERIFY(!s->review_box()->is_open());
     }
 };
 
