@@ -6,6 +6,7 @@
 #include "charter/charter_members_tab.h"
 #include "charter/charter_panel.h"
 #include "charter/charter_standings_tab.h"
+#include "charter/charter_treasury_tab.h"
 #include "charter/charter_wars_tab.h"
 #include "kit/review_box.h"
 #include "kit/status_line.h"
@@ -340,6 +341,14 @@ private Q_SLOTS:
         QCOMPARE(none, 2);
         QVERIFY(w.find<QWidget>("SetStanding"));
     }
+    // A review row added to a list stays one label-and-value row (the Pay review's day limit).
+    void pay_review_rows()
+    {
+        const Array rows = CharterTreasuryTab::pay_rows(obj(R"({"treasury":1000,"pay_left":400})"), QStringLiteral("Orrin Vale"), 100);
+        QCOMPARE(rows.size(), 5);
+        QCOMPARE(rows.at(3), Var(Array{"Your role may pay today", "400 Scrip"}));
+    }
+
     void fee_words_data()
     {
         QTest::addColumn<qint64>("open");
