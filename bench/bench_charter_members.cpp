@@ -98,7 +98,8 @@ void BM_charter_members_rebuild(benchmark::State& state)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
         state.counters["rebuilds"] = sheet->rebuilds() - rebuilds;
-        bench::put_vs_floor(state, runs, floor_p50(), 1e3, "p50_ms", "p95_ms", "floor_ms");
+        bench::put_vs_floor(state, runs, floor_p50(), 1e3, "members_p50_ms", "members_p95_ms", "members_floor_ms");
+        state.counters["members_p50_vs_floor"] = percentiles(runs).p50 / floor_p50();
     }
 }
 
