@@ -20,6 +20,7 @@
 #include "kit/ui_guard.h"
 
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -425,7 +426,12 @@ void CharterPanel::_rebuild(const QString& stamp)
         if (QLineEdit* f = fields_.value(it.key())) f->setText(it.value());
     if (scroll > 0)
         engine::FrameLoop::instance().next_frame([self = QPointer<CharterPanel>(this), scroll] {
-            if (self) self->body_scroll_->verticalScrollBar()->setValue(scroll);
+            if (!self) return;
+            // The new body is laid out first, so that its height allows the old place.
+            QCoreApplication::sendPostedEvents();
+            if (QLayout* l = self->body_->layout()) l->activate();
+            self->body_->resize(self->body_->width(), std::max(self->body_->height(), self->body_->sizeHint().height()));
+            self->body_scroll_->verticalScrollBar()->setValue(scroll);
         });
 }
 

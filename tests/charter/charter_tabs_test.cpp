@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -469,6 +470,25 @@ private Q_SLOTS:
                 QVERIFY2(w->width() <= r.sheet->pane_width() - 32 + 1, qPrintable(w->objectName()));
         }
         QVERIFY(checked > 0);
+    }
+
+    // A rebuild of the same tab keeps the scroll place; another tab starts at the top.
+    void scroll_kept()
+    {
+        Rig r(1100, QStringLiteral("treasury"));
+        Array books;
+        for (int i = 0; i < 80; ++i)
+            books.append(Dict{{"kind", "deposit"}, {"at", i * 60}, {"text", QStringLiteral("Line %1").arg(i)}, {"scrip", 1}, {"treasury", i}});
+        r.set_view("books", books);
+        QScrollBar* bar = r.sheet->body_scroll()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 300);
+        bar->setValue(300);
+        r.set_view("treasury", 2000000);
+        r.settle();
+        QCOMPARE(bar->value(), 300);
+        r.press(r.sheet->section_button("overview"));
+        r.settle();
+        QCOMPARE(bar->value(), 0);
     }
 
     void roles()

@@ -16,6 +16,7 @@
 #include "kit/status_line.h"
 #include "kit/tip_button.h"
 #include "main/hud/hud.h"
+#include "main/workspace/root_workspace.h"
 #include "tests/support/click_at.h"
 
 #include <QAbstractItemView>
@@ -238,6 +239,9 @@ private Q_SLOTS:
         QVERIFY(press(c, warden->findChild<QCheckBox*>(QStringLiteral("Right_kick"))));
         QVERIFY(press(c, warden->findChild<TipButton*>(QStringLiteral("SaveRole"))));
         QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Warden rights saved."); }));
+        // The history names the charter's tab.
+        QCOMPARE(c.workspace()->_workspace_back_label(Dict{{"id", "charter"}, {"params", Dict{{"tab", "treasury"}}}}),
+                 QStringLiteral("Charter \u00b7 Treasury"));
         // A member's role, picked in the row.
         QWidget* tamsin = shown(s, QStringLiteral("Member_Tamsin Lark"));
         QVERIFY(tamsin);
