@@ -4,6 +4,7 @@
 #include "engine/json.h"
 #include "kit/kit.h"
 #include "kit/kit_style.h"
+#include "kit/platform.h"
 #include "kit/palette.h"
 #include "kit/status_line.h"
 #include "skills/factions_tab.h"
@@ -11,6 +12,7 @@
 #include "skills/quest_line.h"
 #include "skills/quest_panel.h"
 #include "skills/streak_box.h"
+#include "skills/waypoint_marker.h"
 #include "tests/support/click_at.h"
 #include "tests/support/json_obj.h"
 
@@ -253,6 +255,49 @@ private Q_SLOTS:
         QVERIFY(s.press(s.button("finale", "claim")));
         QCOMPARE(s.sent, QStringList{R"({"op":"qline_finale","faction":"humans"})"});
         QVERIFY(!s.button("finale", "claim")->isEnabled());
+    }
+
+    // On a phone, the focused section's current step with a goal gets Locate; a press marks the
+    // live goal, and the label then reads "Waypoint set".
+    void the_phone_locate()
+    {
+        Platform::set_user_args(QStringList{QStringLiteral("--view=900x500")});
+        Kit::_reset_phone();
+        Kit::apply_view_arg(nullptr);
+        {
+            QWidget tree;
+            Kit::sync_phone(&tree);
+        }
+        WaypointMarker marker;
+        Dict line = obj(QLINE);
+        Sheet s;
+        s.panel->waypoint_asked = [&](const Dict& goal) { marker.set_goal(goal, "quest"); };
+        Array cats = line.get_array("cats");
+        Dict core = cats[0].dict();
+        Array secs = core.get_array("sections");
+        Dict basics = secs[0].dict();
+        Array steps = basics.get_array("steps");
+        Dict st = steps[1].dict();
+        st.insert("goal", obj(R"({"layer":"surface","cell":[9,8],"label":"Beacon"})"));
+        steps[1] = Var(st);
+        basics.insert("steps", steps);
+        secs[0] = Var(basics);
+        core.insert("sections", secs);
+        cats[0] = Var(core);
+        line.insert("cats", cats);
+        s.panel->refresh(Dict{{"qline", line}});
+        s.panel->open_at("tutorial", "ql:basics", false);
+        Sheet::frames(3);
+        QVERIFY(s.panel->phone_layout());
+        auto* locate = s.find<QAbstractButton>("Locate");
+        QVERIFY(locate);
+        QCOMPARE(locate->text(), QStringLiteral("Locate"));
+        QVERIFY(s.press(locate));
+        QCOMPARE(marker.goal().cell, QPoint(9, 8));
+        Sheet::frames(2);
+        QCOMPARE(s.find<QAbstractButton>("Locate")->text(), QStringLiteral("Waypoint set"));
+        Platform::set_user_args(QStringList{});
+        Kit::_reset_phone();
     }
 
     // Idle faction cards; the wide grid's columns for 2 and 5 entries.
