@@ -18,7 +18,7 @@ public:
     virtual void set_music_muted(bool on) = 0;
 };
 
-// The stand-in until the sound subsystem lands: every call does nothing.
+// Does nothing: for a panel built without the HUD, as in tests.
 class NullSettingsSound : public SettingsSound {
 public:
     void set_level(const QString&, double) override {}
