@@ -2,6 +2,7 @@
 // request goes out through op_asked; each answer comes back through a method the root node calls.
 
 #include "journal/settings_panel.h"
+#include "journal/settings_writes.h"
 
 #include "kit/kit.h"
 #include "kit/kit_boxes.h"
@@ -17,15 +18,8 @@ using engine::Dict;
 
 namespace {
 
-void set_open(QWidget* w, bool open)
-{
-    if (w && w->isEnabled() != open) w->setEnabled(open);
-}
-
-void tip_on(QWidget* w, const QString& tip)
-{
-    if (w && w->toolTip() != tip) w->setToolTip(tip);
-}
+using settings_writes::set_open;
+using settings_writes::tip_on;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // e-mail note. One ask waits at a time; its answer, a refusal or a 20 second lapse ends it.
 
 #include "journal/settings_panel.h"
+#include "journal/settings_writes.h"
 
 #include "kit/kit.h"
 #include "kit/palette.h"
@@ -23,25 +24,10 @@ using E = SettingsEmail;
 
 namespace {
 
-void set_open(QWidget* w, bool open)
-{
-    if (w && w->isEnabled() != open) w->setEnabled(open);
-}
-
-void tip_on(QWidget* w, const QString& tip)
-{
-    if (w && w->toolTip() != tip) w->setToolTip(tip);
-}
-
-void shown(QWidget* w, bool on)
-{
-    if (w && w->isVisibleTo(w->parentWidget()) != on) w->setVisible(on);
-}
-
-void text_on(QAbstractButton* b, const QString& text)
-{
-    if (b && b->text() != text) b->setText(text);
-}
+using settings_writes::set_open;
+using settings_writes::tip_on;
+using settings_writes::shown;
+using settings_writes::text_on;
 
 // The address: one line cut with an ellipsis, or wrapped whole on a phone.
 class AddressLabel : public TipLabel {

@@ -3,6 +3,7 @@
 // `iron_make` waits at a time; its answer, a refusal or a 20 second lapse ends it.
 
 #include "journal/settings_panel.h"
+#include "journal/settings_writes.h"
 
 #include "kit/kit.h"
 #include "kit/palette.h"
@@ -18,20 +19,9 @@ using I = SettingsIron;
 
 namespace {
 
-void set_open(QWidget* w, bool open)
-{
-    if (w && w->isEnabled() != open) w->setEnabled(open);
-}
-
-void tip_on(QWidget* w, const QString& tip)
-{
-    if (w && w->toolTip() != tip) w->setToolTip(tip);
-}
-
-void shown(QWidget* w, bool on)
-{
-    if (w && w->isVisibleTo(w->parentWidget()) != on) w->setVisible(on);
-}
+using settings_writes::set_open;
+using settings_writes::tip_on;
+using settings_writes::shown;
 
 QLineEdit* iron_field(const QString& name, const QString& placeholder, const QString& tip, bool hidden)
 {

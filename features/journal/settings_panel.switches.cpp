@@ -3,6 +3,7 @@
 // the player emits its request; the snapshot sets each back quietly, sending nothing.
 
 #include "journal/settings_panel.h"
+#include "journal/settings_writes.h"
 
 #include "kit/kit.h"
 #include "kit/kit_picker.h"
@@ -17,12 +18,9 @@ using W = SettingsSwitchState;
 
 namespace {
 
-const QStringList PILOT_KEYS{"reduced_flash", "auto_deposit", "fireteam_privacy", "mask_mild"};
+using settings_writes::set_open;
 
-void set_open(QWidget* w, bool open)
-{
-    if (w && w->isEnabled() != open) w->setEnabled(open);
-}
+const QStringList PILOT_KEYS{"reduced_flash", "auto_deposit", "fireteam_privacy", "mask_mild"};
 
 }  // namespace
 
