@@ -10,6 +10,7 @@
 #include "main/hud/hud_help_plug.h"
 #include "main/hud/hud_hints_plug.h"
 #include "main/hud/hud_market.h"
+#include "main/hud/hud_merchant.h"
 #include "main/hud/hud_settings.h"
 #include "main/hud/hud_quests.h"
 #include "main/hud/hud_skills.h"
@@ -53,6 +54,8 @@ void Hud::_plug_own_parts()
     HudIndustryPlug::plug(*this);
     // The market window.
     HudMarket::plug(*this);
+    // The merchant panel.
+    HudMerchant::plug(*this);
     // The journal.
     HudJournal::plug(*this);
     // The 3D views warmed off screen after login, in a quiet moment.

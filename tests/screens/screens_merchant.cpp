@@ -1,0 +1,142 @@
+// The merchant panel after a login to the scripted world, opened as the rail opens it: the Raider
+// Quests (active quest and offers), the Sentry Quests (the way back and the locked card), the
+// Shop with a picked card asking to confirm and the rumour, and Standing; desktop and phone.
+// Taken in the standard contrast only.
+
+#include "tests/screens/screens_client.h"
+#include "tests/screens/screen_check.h"
+
+#include "main/hud/hud.h"
+#include "market/merchant_panel.h"
+#include "tests/support/click_at.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+
+using engine::Dict;
+
+namespace {
+
+MerchantPanel* panel_of(Client& c) { return c.window.findChild<MerchantPanel*>(QStringLiteral("MerchantPanel")); }
+
+// Presses a control of the window where the player sees it.
+bool press(Client& c, QWidget* w)
+{
+    if (!w || !w->isVisible()) return false;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* s = qobject_cast<QScrollArea*>(p)) s->ensureWidgetVisible(w);
+    c.settle(2);
+    click_at(&c.window, centre_in(w, &c.window));
+    c.settle(6);
+    return true;
+}
+
+// Clicks the tab of that index on the panel's tab strip.
+bool press_tab(Client& c, MerchantPanel* p, int index)
+{
+    auto* tabs = p->findChild<QTabBar*>(QStringLiteral("MerchantTabs"));
+    if (!tabs || !tabs->isVisible()) return false;
+    click_at(&c.window, tabs->mapTo(&c.window, tabs->tabRect(index).center()));
+    c.settle(6);
+    return true;
+}
+
+// The world without its incursion warning, whose top-bar notice has no room on a phone.
+void quiet(Dict& world)
+{
+    Dict snap = world.get_dict(QStringLiteral("snap"));
+    snap.erase(QStringLiteral("incursion_warning"));
+    world.insert(QStringLiteral("snap"), engine::Var(snap));
+}
+
+MerchantPanel* open_merchant(Client& c, const QString& faction)
+{
+    c.hud()->screens().open(QStringLiteral("merchant"), Dict{{"faction", faction}}, nullptr);
+    MerchantPanel* p = panel_of(c);
+    if (!p || !c.pump([&] { return p->isVisible() && p->faction() == faction; })) return nullptr;
+    c.settle(10);
+    return p;
+}
+
+}  // namespace
+
+class ScreensMerchant : public ScreensCase {
+    Q_OBJECT
+
+public:
+    ScreensMerchant() : ScreensCase("the merchant's pictures are taken in the standard contrast") {}
+
+private Q_SLOTS:
+    void quests_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QString>("faction");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("named");
+        const QStringList raiders{"MerchantPanel", "Title", "ActiveCard", "Offers", "Chips"};
+        const QStringList sentries{"MerchantPanel", "Title", "WayBack", "Locked", "LockedHint", "Greeting"};
+        QTest::newRow("raiders desktop") << false << "raiders" << "merchant_quests_desktop" << raiders;
+        QTest::newRow("raiders phone") << true << "raiders" << "merchant_quests_phone" << raiders;
+        QTest::newRow("sentries desktop") << false << "sentries" << "merchant_way_back_desktop" << sentries;
+        QTest::newRow("sentries phone") << true << "sentries" << "merchant_way_back_phone" << QStringList{"MerchantPanel", "Title", "WayBack", "Greeting"};
+    }
+    void quests()
+    {
+        QFETCH(bool, phone);
+        QFETCH(QString, faction);
+        QFETCH(QString, name);
+        QFETCH(QStringList, named);
+        Client c(phone, phone ? quiet : std::function<void(Dict&)>(), true, phone ? PHONE : QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
+        MerchantPanel* p = open_merchant(c, faction);
+        QVERIFY(p);
+        QCOMPARE(p->tab(), QStringLiteral("quests"));
+        QCOMPARE(p->phone_arranged(), phone);
+        const Shot shot = shoot(c, name, named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // The Shop with the Jammer copy picked and its purchase asking to confirm, then Standing.
+    void shop_and_standing_data() { phone_rows(); }
+    void shop_and_standing()
+    {
+        QFETCH(bool, phone);
+        const QString side = phone ? QStringLiteral("phone") : QStringLiteral("desktop");
+        Client c(phone, phone ? quiet : std::function<void(Dict&)>(), true, phone ? PHONE : QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
+        MerchantPanel* p = open_merchant(c, QStringLiteral("raiders"));
+        QVERIFY(p);
+        QVERIFY(press_tab(c, p, 1));
+        QCOMPARE(p->tab(), QStringLiteral("shop"));
+        QStringList shop_named{"MerchantPanel", "Rumours", "RumourBuy"};
+        if (!phone) shop_named << "ShopFilters" << "ClassFilter" << "Goods" << "Shop_titan";
+        Shot shot = shoot(c, QStringLiteral("merchant_shop_") + side, shop_named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+
+        QWidget* jam = nullptr;
+        for (QWidget* w : p->findChildren<QWidget*>(QStringLiteral("ShopRow")))
+            if (w->property("merchant_row").toString() == QLatin1String("r:raiders:jam")) jam = w;
+        QVERIFY(press(c, jam));
+        QCOMPARE(p->pick(), QStringLiteral("r:raiders:jam"));
+        QVERIFY(press(c, p->findChild<QWidget*>(QStringLiteral("Buy"))));
+        QCOMPARE(p->confirm(), QStringLiteral("buy"));
+        if (auto* s = p->findChild<QScrollArea*>(QStringLiteral("MerchantScroll"))) s->verticalScrollBar()->setValue(0);
+        c.settle(4);
+        shot = shoot(c, QStringLiteral("merchant_shop_confirm_") + side, {"MerchantPanel", "PickedCard", "PickedTitle", "BuyAsk", "Confirm", "Back", "Pin"});
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+
+        QVERIFY(press_tab(c, p, 2));
+        QCOMPARE(p->tab(), QStringLiteral("standing"));
+        shot = shoot(c, QStringLiteral("merchant_standing_") + side, {"MerchantPanel", "StandingCard", "ChangesCard", "Standing_raiders", "Standing_breakers"});
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+};
+
+int main(int argc, char** argv) { return screens_main<ScreensMerchant>(argc, argv); }
+
+#include "screens_merchant.moc"
