@@ -13,6 +13,7 @@
 #include "kit/ui_guard.h"
 #include "market/market_row_trim.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -28,6 +29,27 @@ MerchantPanel::MerchantPanel(QWidget* parent) : KitPanel(parent)
     _build();
     hide();
     _fit_later();
+    // A press outside the field being typed in lets it go, so the panel repaints again.
+    qApp->installEventFilter(this);
+}
+
+bool MerchantPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type t = event->type();
+    if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease) && isVisible()) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && (w == this || isAncestorOf(w))) {
+            UiGuard::release_outside(this, event);
+            // A repaint held while a field had the focus runs once it let go.
+            if (t == QEvent::MouseButtonRelease && !UiGuard::editing(this)) {
+                QPointer<MerchantPanel> self(this);
+                engine::defer([self] {
+                    if (self) self->refresh(self->snap_);
+                });
+            }
+        }
+    }
+    return KitPanel::eventFilter(watched, event);
 }
 
 MerchantPanel::~MerchantPanel() = default;

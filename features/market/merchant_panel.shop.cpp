@@ -3,6 +3,7 @@
 #include "market/merchant_panel.h"
 
 #include "art/art.h"
+#include "engine/frame_loop.h"
 #include "art/dread_view.h"
 #include "art/market_parts.h"
 #include "art/sheet_fleet_parts.h"
@@ -20,6 +21,7 @@
 #include "kit/tip_label.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QPainter>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -346,6 +348,12 @@ void MerchantPanel::_preview()
             stamp_.clear();
             // Repaints once the field lets the focus go (never while typing).
             refresh(snap_);
+        });
+        connect(field, &QSpinBox::editingFinished, this, [this] {
+            QPointer<MerchantPanel> self(this);
+            engine::defer([self] {
+                if (self) self->refresh(self->snap_);
+            });
         });
     }
     QList<QWidget*> acts;
