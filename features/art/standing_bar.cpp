@@ -42,6 +42,14 @@ QString StandingBar::_level(double v)
     return QStringLiteral("KOS");
 }
 
+double StandingBar::shown(double v)
+{
+    if (!std::isfinite(v)) return v;
+    bool ok = false;
+    const double r = QString::asprintf("%.1f", v).toDouble(&ok);
+    return ok ? r : v;
+}
+
 double StandingBar::x_of(double v, double w)
 {
     const double c = std::isnan(v) ? 0.0 : std::clamp(v, LOW, HIGH);
@@ -50,7 +58,7 @@ double StandingBar::x_of(double v, double w)
 
 QString StandingBar::effect(double now, double after, double goal, const QString& label)
 {
-    QString out = QString::asprintf("%+.1f", now) + QStringLiteral(" (%1)").arg(label.isEmpty() ? _level(now) : label);
+    QString out = QString::asprintf("%+.1f", now) + QStringLiteral(" (%1)").arg(label.isEmpty() ? _level(shown(now)) : label);
     if (given(after)) out += QString::asprintf(", after: %+.1f", after);
     if (given(goal)) out += QString::asprintf(", goal needs %.1f", goal);
     return out;
@@ -97,7 +105,7 @@ void StandingBar::paintEvent(QPaintEvent*)
     p.fillRect(QRectF(x_of(0.0, w), 2.0, 1.0, std::max(0.0, h - 4.0)), g.zero);
     if (given(tick_)) p.fillRect(QRectF(x_of(tick_, w) - 1.0, 0.0, 2.0, h), QColor(Pal::PEARL));
     if (given(ghost_)) p.fillRect(QRectF(x_of(ghost_, w) - 3.0, 2.0, 6.0, std::max(0.0, h - 4.0)), Pal::alpha(tint_, 0.35));
-    p.fillRect(QRectF(x_of(value_, w) - 4.0, 0.0, 8.0, h), tint_);
+    p.fillRect(QRectF(x_of(shown(value_), w) - 4.0, 0.0, 8.0, h), tint_);
 }
 
 bool StandingBar::event(QEvent* event)

@@ -41,6 +41,9 @@ public:
     // The level word of a standing: Friendly from 5.0, Neutral from -2.4, Hostile from -4.9,
     // else KOS (each bound reached within 0.000001 below it).
     static QString _level(double v);
+    // The standing as every caller shows it: rounded to one decimal the way "%+.1f" writes it.
+    // The level word and the marker follow it, so the tooltip never reads "-2.4 (Hostile)".
+    static double shown(double v);
     // The place of a standing on a bar w wide (clamped to the ends).
     static double x_of(double v, double w);
     // The tooltip effect: "%+.1f (level)", then ", after: %+.1f", then ", goal needs %.1f".

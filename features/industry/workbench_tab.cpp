@@ -6,6 +6,7 @@
 #include "art/stash_sort.h"
 #include "kit/kit_list_filter.h"
 #include "industry/workbench_kits.h"
+#include "industry/workbench_parts.h"
 #include "kit/elide_label.h"
 #include "kit/flow_box.h"
 #include "kit/kit.h"
@@ -16,6 +17,8 @@
 #include "kit/tip_label.h"
 
 #include <QCollator>
+#include <QDateTime>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,44 +34,11 @@ using engine::Var;
 
 namespace {
 
-TipLabel* plain(const QString& text, int px = Pal::BODY_PX, const QColor& tone = Pal::INK_200, bool wrap = false)
-{
-    TipLabel* l = Kit::label(text, px);
-    l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(Kit::ink(tone).name()));
-    l->setWordWrap(wrap);
-    return l;
-}
-
-// A state line: its name titles the tooltip, its text says why.
-TipLabel* state_line(const QString& name, const QString& text, const QColor& tone = Pal::INK_300)
-{
-    TipLabel* l = plain(text, Pal::BODY_PX, tone, true);
-    l->setObjectName(name);
-    QString why = text;
-    if (why.endsWith(QLatin1Char('.'))) why.chop(1);
-    l->setToolTip(Kit::tip(name, why.toLower() + QStringLiteral(".")));
-    return l;
-}
-
 int grade_rank(const QString& g)
 {
     static const QStringList RANK{"Common", "Uncommon", "Rare", "Legendary", "Ultimate"};
     const int i = int(RANK.indexOf(g));
     return i < 0 ? 0 : i;
-}
-
-QVBoxLayout* card(QVBoxLayout* into, const QString& name, const QString& title, const QString& count = QString())
-{
-    QVBoxLayout* c = MarketParts::card(nullptr, QPointF(14, 12), 6);
-    c->parentWidget()->setObjectName(name);
-    into->addWidget(c->parentWidget());
-    auto* head = new QWidget();
-    auto* h = KitBoxes::row(head, 8, QMargins());
-    h->addWidget(Kit::caps(title.toUpper()), 1);
-    if (!count.isEmpty()) h->addWidget(Kit::caps(count));
-    c->addWidget(head);
-    return c;
 }
 
 }  // namespace
@@ -91,13 +61,14 @@ void WorkbenchTab::ask_view()
 void WorkbenchTab::apply(const Dict& reply)
 {
     const QString type = reply.get_text(QStringLiteral("type"));
-    // Point mode (quotes, candidates, point views) is not built: those messages are kept aside.
     if (reply.get_bool(QStringLiteral("point_mode")) || type == QLatin1String("workbench_quote") ||
         type == QLatin1String("workbench_candidate")) {
-        sent_ = false;
+        take_points(reply);
         return;
     }
+    points_.on = false;
     const bool was_waiting = sent_;
+    const Dict before = picked_item();
     reply_ = reply;
     sent_ = false;
     QString refusal = reply.get_text(QStringLiteral("error"));
@@ -109,6 +80,22 @@ void WorkbenchTab::apply(const Dict& reply)
     refusal_ = refusal;
     const Dict item = reply.get_dict(QStringLiteral("item"));
     if (item_.isEmpty() && !item.get_text(QStringLiteral("id")).isEmpty()) item_ = item.get_text(QStringLiteral("id"));
+    // The line an answered application changed shows its old wording for a beat.
+    beat_line_ = -1;
+    beat_old_.clear();
+    if (was_waiting && refusal.isEmpty()) {
+        const Dict now = picked_item();
+        const int at = int(reply.contains(QStringLiteral("changed")) ? reply.get_int(QStringLiteral("changed"), -1)
+                                                                     : now.get_int(QStringLiteral("changed"), -1));
+        QString old = reply.get_text(QStringLiteral("old"));
+        const Array was = ModuleLines::open_lines(Var(before));
+        if (old.isEmpty() && at >= 0 && at < was.size()) old = ModuleLines::line_text(was[at]);
+        if (at >= 0 && !old.isEmpty()) {
+            beat_line_ = at;
+            beat_old_ = old;
+            beat_until_ = QDateTime::currentMSecsSinceEpoch() + BEAT_MS;
+        }
+    }
     // A kit that ran out is unpicked, and a line beyond the module's lines.
     if (!mod_.isEmpty()) {
         const Dict m = WorkbenchKits::mod(reply_, mod_);
@@ -244,6 +231,9 @@ void WorkbenchTab::pick_item(const QString& id)
         item_ = id;
         line_ = -1;
         refusal_.clear();
+        beat_line_ = -1;
+        odds_shown_ = false;
+        if (points_.on) points_.repick(reply_, item_);
         ask_view();
     }
     Q_EMIT repaint_asked();
@@ -336,6 +326,8 @@ void WorkbenchTab::release()
     bench_view_ = Dict();
     review_op_ = Dict();
     rows_ = nullptr;
+    beat_line_ = -1;
+    points_.release();
 }
 
 void WorkbenchTab::end_session()
@@ -346,6 +338,7 @@ void WorkbenchTab::end_session()
     mod_.clear();
     sent_ = false;
     refusal_.clear();
+    points_.end_session();
 }
 
 // ---------------------------------------------------------------- the build
@@ -356,11 +349,16 @@ void WorkbenchTab::build(QVBoxLayout* body, const Dict& view, double width)
     if (!host) return;
     bench_view_ = view;
     rows_ = nullptr;
+    const bool has_rows = reply_.contains(QStringLiteral("items")) || reply_.contains(QStringLiteral("stash"));
+    if (points_.on && has_rows) {
+        build_points(body, width);
+        return;
+    }
     if (!dismissed_ && should_show()) {
-        QVBoxLayout* intro = card(body, QStringLiteral("WorkbenchIntro"), QStringLiteral("The Workbench"));
+        QVBoxLayout* intro = WorkbenchParts::card(body, QStringLiteral("WorkbenchIntro"), QStringLiteral("The Workbench"));
         auto* row = new QWidget();
         auto* h = KitBoxes::row(row, 8, QMargins());
-        TipLabel* line = plain(QStringLiteral("Pick a module, pick a kit you hold, then Apply; a reroll can roll lower."), Pal::BODY_PX, Pal::INK_300, true);
+        TipLabel* line = WorkbenchParts::plain(QStringLiteral("Pick a module, pick a kit you hold, then Apply; a reroll can roll lower."), Pal::BODY_PX, Pal::INK_300, true);
         line->setMinimumWidth(120);
         line->setToolTip(Kit::tip(QStringLiteral("The Workbench"),
                                   QStringLiteral("pick a module from the stash: its fixed lines, open lines and empty slots. Pick a kit you hold; its "
@@ -381,14 +379,15 @@ void WorkbenchTab::build(QVBoxLayout* body, const Dict& view, double width)
         h->addWidget(got);
         intro->addWidget(row);
     }
-    if (!bench(view)) body->addWidget(state_line(QStringLiteral("Away from the Workbench"), away_text()));
-    if (reply_.empty()) {
-        body->addWidget(state_line(QStringLiteral("Waiting for the server"), QStringLiteral("Reading your stash.")));
+    if (!bench(view)) body->addWidget(WorkbenchParts::state_line(QStringLiteral("Away from the Workbench"), away_text()));
+    if (reply_.empty() || (points_.on && !has_rows)) {
+        if (points_.on && !refusal_.isEmpty()) unavailable(body);
+        else body->addWidget(WorkbenchParts::state_line(QStringLiteral("Waiting for the server"), QStringLiteral("Reading your stash.")));
         return;
     }
     const Array rows = items();
     if (rows.isEmpty()) {
-        body->addWidget(state_line(QStringLiteral("Empty stash"), QStringLiteral("Deposit modules to work on them.")));
+        body->addWidget(WorkbenchParts::state_line(QStringLiteral("Empty stash"), QStringLiteral("Deposit modules to work on them.")));
         return;
     }
     bool listed = false;
@@ -397,12 +396,33 @@ void WorkbenchTab::build(QVBoxLayout* body, const Dict& view, double width)
     if (!listed) {
         item_ = rows[0].get_text(QStringLiteral("id"));
         line_ = -1;
-        QPointer<WorkbenchTab> self(this);
-        QMetaObject::invokeMethod(this, [self] {
-            if (self) self->ask_view();
-        }, Qt::QueuedConnection);
+        queue_ask();
     }
-    // List and details side by side by the placed width (a pane's in a workspace).
+    split(body, width, 10, [this](QVBoxLayout* col, bool narrow) { details(col, narrow); });
+    // The changed line's old wording goes after its beat.
+    if (beat_line_ >= 0 && !beat_timer_ && !Kit::_still_ui() && host->isVisible()) {
+        beat_timer_ = true;
+        QPointer<WorkbenchTab> self(this);
+        QTimer::singleShot(std::max<qint64>(1, beat_until_ - QDateTime::currentMSecsSinceEpoch()), this, [self] {
+            if (!self) return;
+            self->beat_timer_ = false;
+            self->beat_line_ = -1;
+            Q_EMIT self->repaint_asked();
+        });
+    }
+}
+
+void WorkbenchTab::queue_ask()
+{
+    QPointer<WorkbenchTab> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+        if (self) self->ask_view();
+    }, Qt::QueuedConnection);
+}
+
+// List and details side by side by the placed width (a pane's in a workspace).
+void WorkbenchTab::split(QVBoxLayout* body, double width, int gap, const std::function<void(QVBoxLayout*, bool)>& fill)
+{
     const bool narrow = width < 640;
     auto* split = new QWidget();
     split->setObjectName(QStringLiteral("WorkbenchSplit"));
@@ -413,13 +433,13 @@ void WorkbenchTab::build(QVBoxLayout* body, const Dict& view, double width)
     auto* lcol = KitBoxes::column(left, 6);
     list(lcol);
     if (!narrow) {
-        left->setMinimumWidth(int(Kit::phone() ? 346.0 : LIST_W));
+        left->setMinimumWidth(int(Kit::phone() ? PHONE_LIST_W : LIST_W));
         lcol->addStretch(1);
     }
     lay->addWidget(left, narrow ? 0 : 10);
     auto* right = new QWidget();
-    auto* rcol = KitBoxes::column(right, 10);
-    details(rcol, narrow);
+    auto* rcol = KitBoxes::column(right, gap);
+    fill(rcol, narrow);
     if (!narrow) rcol->addStretch(1);
     lay->addWidget(right, narrow ? 0 : 16);
     body->addWidget(split);
@@ -427,7 +447,7 @@ void WorkbenchTab::build(QVBoxLayout* body, const Dict& view, double width)
 
 void WorkbenchTab::list(QVBoxLayout* into)
 {
-    QVBoxLayout* c = card(into, QStringLiteral("WorkbenchList"), QStringLiteral("Modules"), QString::number(items().size()));
+    QVBoxLayout* c = WorkbenchParts::card(into, QStringLiteral("WorkbenchList"), QStringLiteral("Modules"), QString::number(items().size()));
     auto* tools = new QWidget();
     auto* th = KitBoxes::row(tools, 8, QMargins());
     auto* search = new QLineEdit();
@@ -487,7 +507,7 @@ void WorkbenchTab::fill_rows(QVBoxLayout* rows)
     const Array shown = shown_rows();
     if (shown.isEmpty()) {
         const bool by_filter = search_.trimmed().isEmpty() && !empty_text_.isEmpty() && !items().isEmpty();
-        TipLabel* none = plain(by_filter ? empty_text_ : QStringLiteral("No module matches."), Pal::BODY_PX, Pal::INK_300, true);
+        TipLabel* none = WorkbenchParts::plain(by_filter ? empty_text_ : QStringLiteral("No module matches."), Pal::BODY_PX, Pal::INK_300, true);
         none->setObjectName(QStringLiteral("WorkbenchNone"));
         none->setToolTip(by_filter ? Kit::tip(QStringLiteral("No match"), QStringLiteral("pick All in the category or subcategory."))
                                    : Kit::tip(QStringLiteral("No match"), QStringLiteral("clear the search or pick All.")));
@@ -517,15 +537,15 @@ void WorkbenchTab::fill_rows(QVBoxLayout* rows)
         auto* names = new QWidget();
         names->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* nv = KitBoxes::column(names, 1, QMargins());
-        nv->addWidget(plain(d.get_text(QStringLiteral("name"), QStringLiteral("Module")), Pal::BODY_PX, id == item_ ? QColor(Pal::SEA) : Pal::INK_100));
-        nv->addWidget(plain(ModuleLines::grade_of(r), Pal::LABEL_PX, Pal::INK_300));
+        nv->addWidget(WorkbenchParts::plain(d.get_text(QStringLiteral("name"), QStringLiteral("Module")), Pal::BODY_PX, id == item_ ? QColor(Pal::SEA) : Pal::INK_100));
+        nv->addWidget(WorkbenchParts::plain(ModuleLines::grade_of(r), Pal::LABEL_PX, Pal::INK_300));
         h->addWidget(names, 1);
         auto* right = new QWidget();
         right->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* rv = KitBoxes::column(right, 1, QMargins());
-        rv->addWidget(plain(ModuleLines::count_text(r), Pal::LABEL_PX, Pal::INK_300));
+        rv->addWidget(WorkbenchParts::plain(ModuleLines::count_text(r), Pal::LABEL_PX, Pal::INK_300));
         const QString wear = ModuleLines::wear_text(r, true);
-        if (!wear.isEmpty()) rv->addWidget(plain(wear, Pal::LABEL_PX, Pal::INK_300));
+        if (!wear.isEmpty()) rv->addWidget(WorkbenchParts::plain(wear, Pal::LABEL_PX, Pal::INK_300));
         h->addWidget(right);
         for (QWidget* w : row->findChildren<QWidget*>()) w->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(row, &QAbstractButton::clicked, this, [this, id] { pick_item(id); });
@@ -557,8 +577,8 @@ void WorkbenchTab::details(QVBoxLayout* into, bool narrow)
         sub += QStringLiteral("  ·  quality %1  ·  durability %2").arg(item.get_int(QStringLiteral("quality"), 100)).arg(item.get_int(QStringLiteral("durability"), 100));
     auto* gl = new QWidget();
     auto* gh = KitBoxes::row(gl, 0, QMargins());
-    gh->addWidget(plain(ModuleLines::grade_of(it), Pal::LABEL_PX, Pal::rarity(ModuleLines::grade_of(it))));
-    gh->addWidget(plain(sub, Pal::LABEL_PX, Pal::INK_300), 1);
+    gh->addWidget(WorkbenchParts::plain(ModuleLines::grade_of(it), Pal::LABEL_PX, Pal::rarity(ModuleLines::grade_of(it))));
+    gh->addWidget(WorkbenchParts::plain(sub, Pal::LABEL_PX, Pal::INK_300), 1);
     nv->addWidget(gl);
     hh->addWidget(names, 1);
     into->addWidget(head);
@@ -576,13 +596,13 @@ void WorkbenchTab::item_card(QVBoxLayout* into, const Dict& item, bool narrow)
     lay->setSpacing(10);
     auto* fixed_w = new QWidget();
     auto* fcol = KitBoxes::column(fixed_w, 0);
-    QVBoxLayout* fixed = card(fcol, QStringLiteral("FixedLines"), QStringLiteral("Fixed lines"));
+    QVBoxLayout* fixed = WorkbenchParts::card(fcol, QStringLiteral("FixedLines"), QStringLiteral("Fixed lines"));
     const Var& fl = item.contains(QStringLiteral("fixed")) ? item.value(QStringLiteral("fixed")) : item.value(QStringLiteral("fixed_lines"));
     const bool unique = ModuleLines::is_unique(it);
     if (unique) {
         const QString rule = item.get_text(QStringLiteral("unique_line"), item.get_text(QStringLiteral("rule")));
         if (!rule.isEmpty()) {
-            TipLabel* r = plain(rule, Pal::BODY_PX, Pal::INK_200, true);
+            TipLabel* r = WorkbenchParts::plain(rule, Pal::BODY_PX, Pal::INK_200, true);
             r->setToolTip(Kit::tip(QStringLiteral("Unique rule"), QStringLiteral("this unique's own line; no modifier changes it.")));
             fixed->addWidget(r);
         }
@@ -610,13 +630,13 @@ void WorkbenchTab::item_card(QVBoxLayout* into, const Dict& item, bool narrow)
             auto* row = new QWidget();
             row->setFixedHeight(34);
             auto* h = KitBoxes::row(row, 8, QMargins());
-            h->addWidget(plain(n), 1);
-            if (!v.isEmpty()) h->addWidget(plain(v, Pal::BODY_PX, Pal::INK_300));
+            h->addWidget(WorkbenchParts::plain(n), 1);
+            if (!v.isEmpty()) h->addWidget(WorkbenchParts::plain(v, Pal::BODY_PX, Pal::INK_300));
             row->setToolTip(Kit::tip(v.isEmpty() ? n : n + " " + v, QStringLiteral("set by the module's grade; no modifier changes it.")));
             fixed->addWidget(row);
         }
     } else if (!unique) {
-        TipLabel* none = plain(QStringLiteral("None sent yet."), Pal::BODY_PX, Pal::INK_300);
+        TipLabel* none = WorkbenchParts::plain(QStringLiteral("None sent yet."), Pal::BODY_PX, Pal::INK_300);
         none->setToolTip(Kit::tip(QStringLiteral("Fixed lines"), QStringLiteral("set by the module's grade; they show once the server sends the picked module.")));
         fixed->addWidget(none);
     }
@@ -624,21 +644,21 @@ void WorkbenchTab::item_card(QVBoxLayout* into, const Dict& item, bool narrow)
     auto* open_w = new QWidget();
     auto* ocol = KitBoxes::column(open_w, 0);
     const int slots = ModuleLines::open_slots(it);
-    QVBoxLayout* open = card(ocol, QStringLiteral("OpenLines"), QStringLiteral("Open lines"), !unique && slots > 0 ? ModuleLines::count_text(it) : QString());
+    QVBoxLayout* open = WorkbenchParts::card(ocol, QStringLiteral("OpenLines"), QStringLiteral("Open lines"), !unique && slots > 0 ? ModuleLines::count_text(it) : QString());
     const bool here = bench();
     if (unique) {
-        TipLabel* l = plain(QStringLiteral("Uniques are fixed."), Pal::BODY_PX, Pal::INK_300);
+        TipLabel* l = WorkbenchParts::plain(QStringLiteral("Uniques are fixed."), Pal::BODY_PX, Pal::INK_300);
         l->setToolTip(Kit::tip(QStringLiteral("Uniques are fixed"), QStringLiteral("a unique has no open lines; modifiers do not act on it.")));
         open->addWidget(l);
     } else if (slots <= 0) {
-        TipLabel* l = plain(QStringLiteral("No open lines. Raise the grade first."), Pal::BODY_PX, Pal::INK_300, true);
+        TipLabel* l = WorkbenchParts::plain(QStringLiteral("No open lines. Raise the grade first."), Pal::BODY_PX, Pal::INK_300, true);
         l->setToolTip(Kit::tip(QStringLiteral("No open lines"), QStringLiteral("a Common module has none; a Thermal Tile raises it to Uncommon with one empty line.")));
         open->addWidget(l);
     } else {
         const Array lines = ModuleLines::open_lines(it);
         for (int i = 0; i < slots; ++i) {
             if (i >= lines.size()) {
-                TipLabel* e = plain(QStringLiteral("Empty line"), Pal::BODY_PX, Pal::INK_300);
+                TipLabel* e = WorkbenchParts::plain(QStringLiteral("Empty line"), Pal::BODY_PX, Pal::INK_300);
                 e->setObjectName(QStringLiteral("EmptyLine"));
                 e->setFixedHeight(34);
                 e->setAlignment(Qt::AlignCenter);
@@ -646,7 +666,8 @@ void WorkbenchTab::item_card(QVBoxLayout* into, const Dict& item, bool narrow)
                 open->addWidget(e);
                 continue;
             }
-            const QString text = ModuleLines::line_text(lines[i]);
+            QString text = ModuleLines::line_text(lines[i]);
+            if (i == beat_line_ && !Kit::_still_ui()) text = beat_old_ + QStringLiteral(" → ") + text;
             const bool locked = ModuleLines::is_locked(lines[i]);
             const QString why = !here ? away_text()
                                 : sent_ ? QStringLiteral("wait for the server to answer the Apply first.")
@@ -666,7 +687,7 @@ void WorkbenchTab::item_card(QVBoxLayout* into, const Dict& item, bool narrow)
             words->setMinimumWidth(40);
             h->addWidget(words, 1);
             if (locked) ModuleLines::lock_tag(b);
-            h->addWidget(plain(i == line_ ? QStringLiteral("Picked") : QStringLiteral("Pick"), Pal::LABEL_PX, i == line_ ? QColor(Pal::SEA) : Pal::INK_300));
+            h->addWidget(WorkbenchParts::plain(i == line_ ? QStringLiteral("Picked") : QStringLiteral("Pick"), Pal::LABEL_PX, i == line_ ? QColor(Pal::SEA) : Pal::INK_300));
             for (QWidget* w : b->findChildren<QWidget*>()) w->setAttribute(Qt::WA_TransparentForMouseEvents);
             connect(b, &QAbstractButton::clicked, this, [this, i] { pick_line(i); });
             open->addWidget(b);
@@ -678,12 +699,12 @@ void WorkbenchTab::item_card(QVBoxLayout* into, const Dict& item, bool narrow)
 
 void WorkbenchTab::mods_card(QVBoxLayout* into, const Dict& item)
 {
-    QVBoxLayout* c = card(into, QStringLiteral("ModifiersCard"), QStringLiteral("Modifiers"));
+    QVBoxLayout* c = WorkbenchParts::card(into, QStringLiteral("ModifiersCard"), QStringLiteral("Modifiers"));
     Array held;
     for (const Var& m : WorkbenchKits::mods(reply_))
         if (m.get_int(QStringLiteral("count")) > 0) held.append(m);
     if (held.isEmpty()) {
-        TipLabel* none = plain(QStringLiteral("No modifiers. Wrecks, salvage, maps and quests yield them."), Pal::BODY_PX, Pal::INK_300, true);
+        TipLabel* none = WorkbenchParts::plain(QStringLiteral("No modifiers. Wrecks, salvage, maps and quests yield them."), Pal::BODY_PX, Pal::INK_300, true);
         none->setToolTip(Kit::tip(QStringLiteral("No modifiers"), QStringLiteral("each kit comes from its own loop; Help > Workbench lists them.")));
         c->addWidget(none);
         return;
@@ -711,17 +732,17 @@ void WorkbenchTab::mods_card(QVBoxLayout* into, const Dict& item)
 
 void WorkbenchTab::apply_card(QVBoxLayout* into, const Dict& item)
 {
-    QVBoxLayout* c = card(into, QStringLiteral("ApplyCard"), QStringLiteral("Apply to this module"));
+    QVBoxLayout* c = WorkbenchParts::card(into, QStringLiteral("ApplyCard"), QStringLiteral("Apply to this module"));
     const Dict m = WorkbenchKits::mod(reply_, mod_);
     const QString reason = apply_reason(item);
     const QString wear = ModuleLines::wear_text(Var(item), true);
-    c->addWidget(plain(QStringLiteral("The kit applies to this exact module: %1, Stash%2.")
+    c->addWidget(WorkbenchParts::plain(QStringLiteral("The kit applies to this exact module: %1, Stash%2.")
                            .arg(item.get_text(QStringLiteral("name"), QStringLiteral("this module")), wear.isEmpty() ? QString() : ", " + wear),
                        Pal::LABEL_PX, Pal::INK_300, true));
     const int units = mod_ == WorkbenchKits::LOCK_ID ? WorkbenchKits::lock_wires(item, reply_) : 1;
     const int f = fee(item);
     if (!m.empty() && reason.isEmpty())
-        c->addWidget(plain(QStringLiteral("Uses %1%2. Values may roll lower.").arg(units).arg(f > 0 ? QStringLiteral(" and %1 Scrip").arg(MarketParts::money(f)) : QString()),
+        c->addWidget(WorkbenchParts::plain(QStringLiteral("Uses %1%2. Values may roll lower.").arg(units).arg(f > 0 ? QStringLiteral(" and %1 Scrip").arg(MarketParts::money(f)) : QString()),
                            Pal::LABEL_PX, Pal::INK_300));
     auto* row = new QWidget();
     auto* h = KitBoxes::row(row, 10, QMargins());
@@ -740,7 +761,7 @@ void WorkbenchTab::apply_card(QVBoxLayout* into, const Dict& item)
     connect(apply, &QAbstractButton::clicked, this, [this] { press_apply(); });
     h->addWidget(apply);
     if (!reason.isEmpty() && !sent_) {
-        TipLabel* why = plain(reason, Pal::LABEL_PX, Pal::INK_300, true);
+        TipLabel* why = WorkbenchParts::plain(reason, Pal::LABEL_PX, Pal::INK_300, true);
         why->setObjectName(QStringLiteral("ApplyReason"));
         h->addWidget(why, 1);
     } else {

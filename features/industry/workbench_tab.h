@@ -4,7 +4,9 @@
 // and sort), the module head, the item card with its fixed and open lines, the Modifiers card and
 // the Apply card whose press opens the sheet's review. One request waits at a time; the wait
 // ends with the next workbench message, a refusal of a workbench_ op, or a send that did not go.
-// The server's point mode is not built here.
+// In the server's point mode the right side holds the quoted attempts instead (workbench_tab.points.cpp).
+
+#include "industry/workbench_points.h"
 
 #include "engine/settings.h"
 #include "engine/var.h"
@@ -22,7 +24,9 @@ class WorkbenchTab : public QObject {
 public:
     static inline const engine::Setting<bool> SEEN{"ui", "workbench_seen", false};
     static constexpr double LIST_W = 300.0;
+    static constexpr double PHONE_LIST_W = 346.0;
     static constexpr double ROW_H = 46.0;
+    static constexpr int BEAT_MS = 1000;
     static inline const QStringList SORTS{"name", "grade", "lines"};
 
     explicit WorkbenchTab(QObject* parent = nullptr) : QObject(parent) {}
@@ -72,6 +76,18 @@ public:
     void set_search(const QString& text) { search_ = text; }
     void press_apply();
 
+    // ---- point mode ----
+    const WorkbenchPoints& points() const { return points_; }
+    void choose_action(const QString& action);
+    void toggle_protect(int index);
+    void choose_target(const engine::Var& target);
+    void ask_quote();
+    void press_attempt();
+    void decide(bool accept);
+    // The line the last application changed and its old wording, for a second.
+    int beat_line() const { return beat_line_; }
+    QString beat_old() const { return beat_old_; }
+
 Q_SIGNALS:
     void order_asked(const engine::Dict& op);
     void review_asked(const QString& title, const engine::Array& rows, const QString& primary_text,
@@ -90,6 +106,15 @@ private:
     void apply_card(QVBoxLayout* into, const engine::Dict& item);
     QString apply_reason(const engine::Dict& item) const;
     int fee(const engine::Dict& item) const;
+    void split(QVBoxLayout* body, double width, int gap, const std::function<void(QVBoxLayout*, bool)>& details);
+    void take_points(const engine::Dict& reply);
+    void build_points(QVBoxLayout* body, double width);
+    void point_details(QVBoxLayout* into, bool narrow);
+    void point_actions(QVBoxLayout* into, const engine::Dict& item, bool narrow);
+    void point_quote(QVBoxLayout* into);
+    void point_compare(QVBoxLayout* into);
+    void unavailable(QVBoxLayout* body);
+    void queue_ask();
 
     engine::Dict reply_;
     engine::Dict bench_view_;
@@ -107,4 +132,10 @@ private:
     bool dismissed_ = false;
     engine::Dict review_op_;
     QVBoxLayout* rows_ = nullptr;
+    WorkbenchPoints points_;
+    bool odds_shown_ = false;
+    int beat_line_ = -1;
+    QString beat_old_;
+    qint64 beat_until_ = 0;
+    bool beat_timer_ = false;
 };

@@ -6,8 +6,13 @@
 #include "journal/journal_bounties_tab.h"
 #include "journal/journal_combat_tab.h"
 #include "journal/journal_crafts_tab.h"
-#include "journal/journal_later_tab.h"
+#include "journal/journal_collection_tab.h"
+#include "journal/journal_contracts_tab.h"
+#include "journal/journal_factions_tab.h"
+#include "journal/journal_hiscores_tab.h"
 #include "journal/journal_leaders_tab.h"
+#include "journal/journal_library_tab.h"
+#include "journal/journal_mapping_tab.h"
 #include "journal/journal_log_tab.h"
 #include "journal/journal_losses_tab.h"
 #include "journal/journal_loot_tab.h"
@@ -17,6 +22,8 @@
 #include "journal/journal_trade_tab.h"
 #include "kit/kit.h"
 #include "kit/kit_boxes.h"
+#include "kit/kit_button.h"
+#include "kit/flow_box.h"
 #include "kit/kit_side_nav.h"
 #include "kit/kit_tabs.h"
 #include "kit/palette.h"
@@ -101,14 +108,52 @@ QString log_text(const QList<JournalLogRow>& rows)
     return s;
 }
 
+// Refits a label to its whole text at each font change.
+class WholeText : public QObject {
+public:
+    WholeText(QLabel* label, const QList<QWidget*>& column) : QObject(label), label_(label)
+    {
+        for (QWidget* w : column) column_ << w;
+        label->installEventFilter(this);
+        fit();
+    }
+    void fit()
+    {
+        const int need = JournalPanel::text_width(label_) + label_->width() - label_->contentsRect().width() + 2;
+        const int have = std::max(label_->minimumWidth(), label_->width());
+        if (need <= have && label_->minimumWidth() >= need) return;
+        const int w = std::max(need, label_->minimumWidth());
+        if (label_->maximumWidth() < QWIDGETSIZE_MAX) label_->setFixedWidth(w);
+        else label_->setMinimumWidth(w);
+        for (const QPointer<QWidget>& c : column_)
+            if (c && c->minimumWidth() < w) c->setMinimumWidth(w);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::Show || e->type() == QEvent::Polish) fit();
+        return false;
+    }
+
+private:
+    QLabel* label_;
+    QList<QPointer<QWidget>> column_;
+};
+
 }  // namespace
+
+void JournalPanel::keep_whole(QLabel* label, const QList<QWidget*>& column)
+{
+    if (label) new WholeText(label, column);
+}
 
 JournalPanel::JournalPanel(QWidget* parent) : KitPanel(parent)
 {
     setObjectName(QStringLiteral("JournalPanel"));
     set_box(Kit::frame_box(true));
     desk_ = !Kit::phone();
-    // The tab table: one painter per key; the second share's tabs say they are not built.
+    // The tab table: one painter per key.
     auto own = [this](std::unique_ptr<JournalTab> t) {
         JournalTab* raw = t.get();
         tabs_owned_.push_back(std::move(t));
@@ -124,9 +169,18 @@ JournalPanel::JournalPanel(QWidget* parent) : KitPanel(parent)
     painters_.insert(QStringLiteral("crafts"), own(std::make_unique<JournalCraftsTab>()));
     painters_.insert(QStringLiteral("polls"), own(std::make_unique<JournalPollsTab>()));
     painters_.insert(QStringLiteral("leaders"), own(std::make_unique<JournalLeadersTab>()));
-    JournalTab* later = own(std::make_unique<JournalLaterTab>());
-    for (const JournalTabs::Tab& t : JournalTabs::tabs())
-        if (!painters_.contains(t.key)) painters_.insert(t.key, later);
+    painters_.insert(QStringLiteral("contracts"), own(std::make_unique<JournalContractsTab>()));
+    painters_.insert(QStringLiteral("mapping"), own(std::make_unique<JournalMappingTab>()));
+    painters_.insert(QStringLiteral("library"), own(std::make_unique<JournalLibraryTab>()));
+    painters_.insert(QStringLiteral("factions"), own(std::make_unique<JournalFactionsTab>()));
+    {
+        auto c = std::make_unique<JournalCollectionTab>();
+        collection_ = c.get();
+        painters_.insert(QStringLiteral("collection"), own(std::move(c)));
+        auto h = std::make_unique<JournalHiscoresTab>();
+        hiscores_ = h.get();
+        painters_.insert(QStringLiteral("hiscores"), own(std::move(h)));
+    }
     _build_frame();
     hide();
     // A press outside the focused field releases it (so snapshots repaint again).
@@ -373,6 +427,8 @@ void JournalPanel::open_tab(const QString& tab, bool resume)
     tab_ = tab;
     show();
     const QString op = JournalTabs::request(tab);
+    if (op == QLatin1String("collection")) collection_->ask().ask(now());
+    if (op == QLatin1String("hiscores")) hiscores_->ask().ask(now());
     if (!op.isEmpty()) Q_EMIT order_asked(Dict{{"op", op}});
     refresh(snap_);
 }
@@ -497,6 +553,13 @@ bool JournalPanel::_stamp_changed()
     addt(QString::number(combat_.size()));
     add(Var(crafts_));
     addt(crafts_got_ ? QStringLiteral("1") : QStringLiteral("0"));
+    const bool on_collection = tab_ == QLatin1String("collection");
+    add(on_collection ? Var(collection_->kinds()) : Var());
+    addt(on_collection ? collection_->flags(now()) : QString());
+    const bool on_hiscores = tab_ == QLatin1String("hiscores");
+    add(on_hiscores ? Var(hiscores_->boards_got()) : Var());
+    add(on_hiscores ? Var(hiscores_->mine()) : Var());
+    addt(on_hiscores ? hiscores_->flags(now()) : QString());
     addt(snap_.contains(QStringLiteral("library")) ? QStringLiteral("1") : QStringLiteral("0"));
     add(snap_.value(QStringLiteral("library")));
     add(snap_.value(QStringLiteral("alerts")));
@@ -555,6 +618,7 @@ void JournalPanel::_paint()
     _later([this] { _fit_phone_subs(); });
     const bool status = desk_ || tab_ == QLatin1String("bounties") || tab_ == QLatin1String("polls");
     if (status_->isHidden() == status) status_->setVisible(status);
+    _sync_mapping_tip(snap_);
     _clear_body();
     if (JournalTab* t = painters_.value(tab_)) t->paint(*this);
     ++paints_;
@@ -628,8 +692,36 @@ void JournalPanel::apply_leaders(const Dict& reply)
     refresh(snap_);
 }
 
+void JournalPanel::apply_collection(const Dict& reply)
+{
+    collection_->apply(reply);
+    stamp_.clear();
+    refresh(snap_);
+}
+
+void JournalPanel::apply_hiscores(const Dict& reply)
+{
+    hiscores_->apply(reply);
+    stamp_.clear();
+    refresh(snap_);
+}
+
+void JournalPanel::clear_collection()
+{
+    collection_->clear();
+    stamp_.clear();
+}
+
+void JournalPanel::clear_hiscores()
+{
+    hiscores_->clear();
+    stamp_.clear();
+}
+
 void JournalPanel::clear_crafts()
 {
+    clear_collection();
+    clear_hiscores();
     crafts_ = Array();
     crafts_keep_ = 0;
     crafts_got_ = false;
@@ -792,6 +884,7 @@ double JournalPanel::room() const
 void JournalPanel::fit_grids()
 {
     if (auto* grid = body_->findChild<QWidget*>(QStringLiteral("Boards"))) JournalLeadersTab::fit(*this, grid);
+    if (auto* grid = body_->findChild<QWidget*>(QStringLiteral("FactionCards"))) JournalFactionsTab::fit(*this, grid);
 }
 
 void JournalPanel::set_fold(const QString& key, bool open)
@@ -800,4 +893,79 @@ void JournalPanel::set_fold(const QString& key, bool open)
         folds_.insert(key);
     else
         folds_.remove(key);
+}
+
+void JournalPanel::_sync_mapping_tip(const Dict& snap)
+{
+    const bool fronts = JournalMappingTab::fronts(snap);
+    if (fronts == mapping_tip_fronts_ || !subs_[0]) return;
+    const QString tip = Kit::tip(QStringLiteral("Mapping"), fronts ? JournalMappingTab::TIP_FRONTS : JournalTabs::effect(QStringLiteral("mapping")));
+    for (int i = 0; i < 4; ++i) {
+        const int at = JournalTabs::phone_heads().at(i).tabs.indexOf(QStringLiteral("mapping"));
+        if (at >= 0) subs_[size_t(i)]->setTabToolTip(at, tip);
+    }
+    mapping_tip_fronts_ = fronts;
+}
+
+QWidget* JournalPanel::chip_row(const QString& name)
+{
+    auto* bar = new QWidget();
+    bar->setObjectName(name + QStringLiteral("Bar"));
+    auto* row = KitBoxes::row(bar, 8, QMargins());
+    auto* chips = new QWidget();
+    chips->setObjectName(name);
+    chips->setProperty("flow", desk_);
+    if (desk_) {
+        new FlowBox(chips, 6, 6);
+        QSizePolicy sp(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        sp.setHeightForWidth(true);
+        chips->setSizePolicy(sp);
+        row->addWidget(chips, 1);
+    } else {
+        auto* slide = new QScrollArea();
+        slide->setObjectName(name + QStringLiteral("Slide"));
+        slide->setFrameShape(QFrame::NoFrame);
+        slide->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        slide->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        slide->setWidgetResizable(true);
+        slide->setAutoFillBackground(false);
+        slide->viewport()->setAutoFillBackground(false);
+        chips->setAutoFillBackground(false);
+        KitBoxes::row(chips, 6, QMargins())->addStretch(1);
+        slide->setWidget(chips);
+        slide->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        row->addWidget(slide, 1);
+    }
+    body_box_->addWidget(bar);
+    return bar;
+}
+
+void JournalPanel::add_chip(QWidget* chips, KitButton* chip)
+{
+    if (!chips || !chips->layout()) return;
+    if (chips->property("flow").toBool()) {
+        chips->layout()->addWidget(chip);
+        return;
+    }
+    auto* row = static_cast<QBoxLayout*>(chips->layout());
+    row->insertWidget(row->count() - 1, chip);
+    // The sliding strip is as tall as its chips.
+    for (QWidget* w = chips->parentWidget(); w; w = w->parentWidget())
+        if (auto* slide = qobject_cast<QScrollArea*>(w)) {
+            chip->ensurePolished();
+            slide->setFixedHeight(std::max({slide->minimumHeight(), chips->sizeHint().height(), chip->sizeHint().height(), chip->minimumHeight(), int(Kit::TAP_PX)}));
+            break;
+        }
+}
+
+void JournalPanel::repaint_now()
+{
+    stamp_.clear();
+    refresh(snap_);
+}
+
+int JournalPanel::text_width(const QLabel* label)
+{
+    if (!label) return 0;
+    return label->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), int(label->alignment()) | Qt::TextExpandTabs, label->text()).width();
 }

@@ -28,7 +28,11 @@
 #include <vector>
 
 class ElideLabel;
+class JournalCollectionTab;
+class JournalHiscoresTab;
 class JournalTab;
+class KitButton;
+class QLabel;
 class KitSideNav;
 class QHBoxLayout;
 class QLineEdit;
@@ -62,6 +66,10 @@ public:
     void apply_combat(const engine::Dict& reply);
     void apply_crafts(const engine::Dict& reply);
     void apply_leaders(const engine::Dict& reply);
+    void apply_collection(const engine::Dict& reply);
+    void apply_hiscores(const engine::Dict& reply);
+    void clear_collection();
+    void clear_hiscores();
     void clear_crafts();
     void take_refused(const QString& op, const QString& reason);
     void refuse(const QString& reason);
@@ -104,6 +112,23 @@ public:
     // The usable width of the scroll area (460 while it has none).
     double room() const;
     void fit_grids();
+    // A bar of chips named after them with "Bar" appended: a wrapping flow on a desktop, a
+    // sideways sliding strip ("Slide") on a phone. The chips' container bears the name.
+    QWidget* chip_row(const QString& name);
+    static void add_chip(QWidget* chips, KitButton* chip);
+    // The width a label's text takes on one line in its present font.
+    static int text_width(const QLabel* label);
+    // Keeps a label's whole text in its width whenever its font changes (the phone theme sets
+    // sizes late); a wider label widens the controls of its column with it.
+    static void keep_whole(QLabel* label, const QList<QWidget*>& column = {});
+    // Runs fn on the next frame while the panel lives (after the new body's layout and theme).
+    void later(std::function<void()> fn) { _later(std::move(fn)); }
+    // Clears the stamp and repaints at once (a chip or Refresh press).
+    void repaint_now();
+    // Whether the phone Mapping tooltip is the fronts one.
+    bool mapping_tip_fronts() const { return mapping_tip_fronts_; }
+    JournalCollectionTab& collection() { return *collection_; }
+    JournalHiscoresTab& hiscores() { return *hiscores_; }
     // The fold state, by fold key.
     bool folded_open(const QString& key) const { return folds_.contains(key); }
     void set_fold(const QString& key, bool open);
@@ -157,6 +182,7 @@ private:
     void _phone_top_empty();
     void _set_dot(TipTabs* strip, int index, bool on);
     void _later(std::function<void()> fn);
+    void _sync_mapping_tip(const engine::Dict& snap);
 
     engine::Dict snap_;
     QString tab_ = QStringLiteral("alerts");
@@ -210,4 +236,7 @@ private:
     std::vector<std::unique_ptr<JournalTab>> tabs_owned_;
     int paints_ = 0;
     bool fit_due_ = false;
+    bool mapping_tip_fronts_ = false;
+    JournalCollectionTab* collection_ = nullptr;
+    JournalHiscoresTab* hiscores_ = nullptr;
 };

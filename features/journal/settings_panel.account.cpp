@@ -35,6 +35,26 @@ QString SettingsPanel::first_sentence(const QString& text)
     return at < 0 ? text : text.left(at + 1);
 }
 
+void SettingsPanel::build_avatar_row(Group& account)
+{
+    auto* change = Kit::button(QStringLiteral("Change"), QString());
+    change->setObjectName(QStringLiteral("AvatarChange"));
+    // Pressed down, the picker the root node opens in answer is placed beside this button.
+    connect(change, &QAbstractButton::pressed, this, [this] { avatar_mark_ = true; });
+    connect(change, &QAbstractButton::clicked, this, &SettingsPanel::avatar_asked);
+    add_row(account, QStringLiteral("avatar"), QStringLiteral("Avatar"), Kind::Plain, change);
+    account_parts_.insert(QStringLiteral("avatar"), change);
+}
+
+QRect SettingsPanel::avatar_anchor()
+{
+    QWidget* change = account_part("avatar");
+    const bool mark = avatar_mark_;
+    avatar_mark_ = false;
+    if (!mark || !change || !change->isVisible()) return {};
+    return QRect(change->mapToGlobal(QPoint(0, 0)), change->size());
+}
+
 void SettingsPanel::build_account_rows(Group& account)
 {
     // Discord: the state word, Link Discord, Unlink and the code.
@@ -66,6 +86,7 @@ void SettingsPanel::build_account_rows(Group& account)
     discord->setToolTip(discord_tip);
 
     build_email_rows(account);
+    build_iron_rows(account);
 
     // Delete account.
     auto* del = Kit::button(QStringLiteral("Delete"), QString(), QStringLiteral("danger"));
@@ -145,10 +166,18 @@ void SettingsPanel::sync_account()
     const bool not_linked = identity_.contains(QStringLiteral("discord")) && !identity_.get_bool(QStringLiteral("discord"));
     QWidget* link = account_part("link");
     QWidget* unlink = account_part("unlink");
-    set_open(link, logged);
+    const QString bind = iron_.bind_why();
+    set_open(link, logged && bind.isEmpty());
     set_open(unlink, logged && !not_linked);
     tip_on(link, Kit::tip(QStringLiteral("Link Discord"),
-                           logged ? LINK_EFFECT : QStringLiteral("log in first; only a logged-in pilot can ask for a code.")));
+                           !logged          ? QStringLiteral("log in first; only a logged-in pilot can ask for a code.")
+                           : bind.isEmpty() ? LINK_EFFECT
+                                            : bind));
+    QWidget* change = account_part("avatar");
+    set_open(change, logged);
+    tip_on(change, Kit::tip(QStringLiteral("Avatar"), logged ? QStringLiteral("opens the picker for the emblem other pilots see beside your name.")
+                                                             : QStringLiteral("log in first; the avatar belongs to a pilot.")));
+    if (Row* r = rows_.contains(QStringLiteral("avatar")) ? &rows_[QStringLiteral("avatar")] : nullptr) tip_on(r->caption, change ? change->toolTip() : QString());
     tip_on(unlink, Kit::tip(QStringLiteral("Unlink"),
                              !logged       ? QStringLiteral("log in first; only a logged-in pilot can unlink.")
                              : not_linked ? QStringLiteral("no Discord account is linked to this pilot.")

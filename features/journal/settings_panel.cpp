@@ -388,6 +388,7 @@ void SettingsPanel::fit_columns()
         set_shown(r.picker, phone);
     }
     set_shown(size_note_, !phone);
+    fit_email(phone);
     sync_segments();
 }
 
@@ -401,6 +402,9 @@ void SettingsPanel::show_tab(const QString& tab)
     pages_->setCurrentWidget(keys ? static_cast<QWidget*>(keys_) : general_);
     if (keys) close_workspace_layout_controls();
     if (!keys && keys_ && keys_->capturing()) keys_->cancel_capture();
+    fit_login_sheet();
+    // On a phone the Keybinds tab takes the status line's room.
+    set_shown(status_, !(keys && Kit::phone()));
 }
 
 QString SettingsPanel::tab() const { return tabs_->currentIndex() == 1 ? QStringLiteral("keys") : QStringLiteral("general"); }
@@ -442,7 +446,9 @@ void SettingsPanel::tick()
         if (QWidget* box = group(QStringLiteral("Layouts")); box && box->isVisible()) general_->ensureWidgetVisible(box, 0, 0);
     }
     fit_columns();
+    fit_login_sheet();
     sync_switches();
+    sync_iron();
     sync_segments();
 }
 

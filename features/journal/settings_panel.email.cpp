@@ -9,10 +9,14 @@
 #include "kit/status_line.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
+#include "map/soft_keyboard.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using engine::Dict;
 using E = SettingsEmail;
@@ -39,7 +43,55 @@ void text_on(QAbstractButton* b, const QString& text)
     if (b && b->text() != text) b->setText(text);
 }
 
+// The address: one line cut with an ellipsis, or wrapped whole on a phone.
+class AddressLabel : public TipLabel {
+public:
+    AddressLabel() { setTextFormat(Qt::PlainText); }
+    bool wrap = false;
+    void set_wrap(bool on)
+    {
+        if (wrap == on) return;
+        wrap = on;
+        setWordWrap(on);
+        setSizePolicy(on ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Preferred);
+        updateGeometry();
+        update();
+    }
+    // One line may shrink to nothing; its ellipsis tells that the text goes on.
+    QSize minimumSizeHint() const override
+    {
+        if (wrap) return QLabel::minimumSizeHint();
+        const QMargins m = contentsMargins();
+        return QSize(m.left() + m.right(), fontMetrics().height() + m.top() + m.bottom());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (wrap) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+    }
+};
+
 }  // namespace
+
+void SettingsPanel::fit_email(bool phone)
+{
+    const bool touch = phone && new_look_;
+    if (auto* addr = static_cast<AddressLabel*>(account_part("email_address"))) addr->set_wrap(touch);
+    for (const char* b : {"send_code", "email_remove", "verify", "resend"})
+        if (QWidget* w = account_part(QString::fromLatin1(b))) w->setMinimumSize(phone ? QSize(int(Kit::TAP_PX), int(Kit::TAP_PX)) : QSize(0, 0));
+    // On a phone the address takes the row's width; its caption gives way.
+    if (QWidget* holder = control(QStringLiteral("email")))
+        holder->setSizePolicy(touch ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
 
 void SettingsPanel::build_email_rows(Group& account)
 {
@@ -53,12 +105,18 @@ void SettingsPanel::build_email_rows(Group& account)
     field->setObjectName(QStringLiteral("EmailField"));
     field->setPlaceholderText(QStringLiteral("pilot@example.com"));
     field->setMinimumWidth(160);
+    SoftKeyboard::wire(field, SoftKeyboard::Type::Email);
     field->setToolTip(Kit::tip(QStringLiteral("Email address"), QStringLiteral("the address the code goes to; only this pilot can verify it.")));
     auto* send = Kit::button(QStringLiteral("Send code"), QString());
     send->setObjectName(QStringLiteral("SendCode"));
-    auto* addr = Kit::label(QString());
+    auto* addr = new AddressLabel;
+    {
+        const std::unique_ptr<TipLabel> look(Kit::label(QString()));
+        addr->setProperty("kit_px", look->property("kit_px"));
+        addr->setFont(look->font());
+        addr->setPalette(look->palette());
+    }
     addr->setObjectName(QStringLiteral("EmailAddress"));
-    addr->setTextFormat(Qt::PlainText);
     addr->hide();
     auto* remove = Kit::button(QStringLiteral("Remove"), QString(), QStringLiteral("danger"));
     remove->setObjectName(QStringLiteral("RemoveEmail"));
@@ -79,7 +137,7 @@ void SettingsPanel::build_email_rows(Group& account)
     code->setObjectName(QStringLiteral("CodeField"));
     code->setPlaceholderText(QStringLiteral("Code"));
     code->setMinimumWidth(100);
-    code->setInputMethodHints(Qt::ImhDigitsOnly);
+    SoftKeyboard::wire(code, SoftKeyboard::Type::Number);
     code->setToolTip(Kit::tip(QStringLiteral("Code"), QStringLiteral("the code in the email sent to the address above.")));
     auto* verify = Kit::button(QStringLiteral("Verify"), QString());
     verify->setObjectName(QStringLiteral("VerifyEmail"));
@@ -206,7 +264,11 @@ void SettingsPanel::sync_email()
                                                                                                : QStringLiteral("%1, waiting for its code.").arg(addr)));
     shown(row(QStringLiteral("email_code")), st == E::State::Pending);
     shown(account_part("lock"), identity_.contains(QStringLiteral("verified")) && !identity_.get_bool(QStringLiteral("verified")));
-    const QString reason = email_.reason(logged, QString());
+    const QString bind = iron_.bind_why();
+    const QString reason = email_.reason(logged, bind);
+    field->setReadOnly(!bind.isEmpty());
+    tip_on(field, Kit::tip(QStringLiteral("Email address"),
+                           bind.isEmpty() ? QStringLiteral("the address the code goes to; only this pilot can verify it.") : bind));
     const auto effect = [&reason](const QString& own) { return reason.isEmpty() ? own : reason; };
     for (QAbstractButton* b : {send, remove, verify, resend}) set_open(b, reason.isEmpty());
     tip_on(send, Kit::tip(QStringLiteral("Send code"), effect(QStringLiteral("mails a code to this address; type it in the Code row to verify."))));

@@ -6,6 +6,7 @@
 
 #include "journal/settings_device.h"
 #include "journal/settings_email.h"
+#include "journal/settings_iron.h"
 #include "journal/settings_section.h"
 #include "journal/settings_sound.h"
 #include "journal/settings_switch_state.h"
@@ -19,6 +20,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -124,6 +126,18 @@ public:
     std::function<qint64()> clock;
     // Runs every frame, shown or hidden: an ask without answer ends after 20 seconds.
     void email_tick();
+    // The Ironman rows: the view from every snapshot spread (anything but a dictionary is
+    // ignored), `iron` messages, a refusal of `iron_make`, whether one waits.
+    void set_iron(const engine::Var& view);
+    void apply_iron(const engine::Dict& reply);
+    void iron_refused(const QString& text);
+    bool iron_pending() const { return iron_.pending; }
+    const SettingsIron& iron() const { return iron_; }
+    // Change's rectangle on the screen when it was pressed since the last call, else empty.
+    QRect avatar_anchor();
+    // The login page has taken the panel as one of its sheets.
+    void set_login_sheet(QWidget* host);
+    bool login_sheet_on() const { return login_sheet_on_; }
 
     // ---- the settings file's layout section, for the workspace ----
     // The root node's own pause of layout file work (captures, script runs); none: not paused.
@@ -185,6 +199,8 @@ Q_SIGNALS:
     void flash_asked(bool on);
     void share_usage_changed(bool on);
     void play_stats_changed(bool on);
+    // Change on the Avatar row was pressed.
+    void avatar_asked();
     // A request for the server (a dictionary with its `op`).
     void op_asked(const engine::Dict& op);
 
@@ -226,6 +242,7 @@ private:
     void set_quiet_check(const QString& key, bool on);
     void refresh_switch_tips();
     void build_account_rows(Group& account);
+    void build_avatar_row(Group& account);
     void sync_account();
     void account_post(const QString& text, const QString& kind);
     void open_delete();
@@ -233,6 +250,12 @@ private:
     void email_ask(const QString& kind);
     void sync_email();
     void set_email_note(const QString& text, bool warning);
+    void fit_email(bool phone);
+    void build_iron_rows(Group& account);
+    void sync_iron();
+    void iron_ask();
+    void set_iron_note(const QString& text, bool warning);
+    void fit_login_sheet();
     Group& add_group(const QString& title);
     Row& add_row(Group& g, const QString& key, const QString& caption, Kind kind, QWidget* control = nullptr);
     Row& add_check(Group& g, const QString& key, const QString& caption);
@@ -295,6 +318,11 @@ private:
     // Show the Layouts group on the next frame, once the column is laid out.
     int scroll_to_layouts_ = 0;
     SettingsEmail email_;
+    SettingsIron iron_;
+    bool avatar_mark_ = false;
+    QPointer<QWidget> login_host_;
+    bool login_sheet_on_ = false;
+    QWidget* tabs_home_ = nullptr;
     std::optional<bool> email_synced_logged_;
     QString unblocking_;
     QHash<QString, QPointer<QWidget>> account_parts_;

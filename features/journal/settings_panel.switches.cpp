@@ -38,6 +38,7 @@ void SettingsPanel::build_account_group()
     add_check(privacy, QStringLiteral("play_stats"), QStringLiteral("Include my play in game statistics"));
     add_check(privacy, QStringLiteral("hi_list"), QStringLiteral("List me on the public hiscores"));
     Group& account = add_group(QStringLiteral("Account"));
+    build_avatar_row(account);
     add_check(account, QStringLiteral("auto_deposit"), QStringLiteral("Auto-deposit on dock"));
     Row& team = add_picker(account, QStringLiteral("fireteam_privacy"), QStringLiteral("Fireteam invites"), W::TEAM_CAPTIONS);
     team.picker->setToolTip(Kit::tip(QStringLiteral("Fireteam invites"),

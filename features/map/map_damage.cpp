@@ -5,7 +5,7 @@ bool MapDamage::Look::same(const Look& o) const {
            detail == o.detail && epoch == o.epoch && storm_flash <= 0.0 && o.storm_flash <= 0.0 &&
            marker_keepouts == o.marker_keepouts && label_keepouts == o.label_keepouts && shell_dims == o.shell_dims &&
            label_room == o.label_room && view_wing == o.view_wing && clear == o.clear && stars == o.stars &&
-           blobs == o.blobs && route == o.route && near_px == o.near_px;
+           blobs == o.blobs && route == o.route && near_px == o.near_px && goal_key == o.goal_key;
 }
 
 QVector<QRect> MapDamage::to_px(const QVector<QRectF>& world) const {

@@ -46,6 +46,7 @@ public:
         qsizetype stars = 0, blobs = 0;
         std::optional<QVector<QPoint>> route;
         QPoint near_px;
+        qint64 goal_key = 0;
         // The same look (the snapshot by identity); a storm flash is never the same.
         bool same(const Look& o) const;
     };

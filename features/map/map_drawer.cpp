@@ -527,7 +527,8 @@ void MapDrawer::paint_frame(QPainter& p, const Scene& s) {
             animates_cell(DrawLayout::cell_of(tut.get(QStringLiteral("cell")), {}));
         }
     }
-    // 18. (The waypoint marker paints itself over the map.)
+    // 18. The quest waypoint.
+    if (paint_goal) paint_goal(p, grid_, s.zoom);
     // 19. Fleet orders.
     paint_fleet(p, s, pulse, path);
     // 20-21. Contacts, then own ships.
@@ -588,6 +589,7 @@ MapDamage::Look MapDrawer::look_of(const Scene& s, double drift) const {
     w.blobs = s.blobs.size();
     w.route = s.route;
     w.near_px = near_px(s, drift);
+    w.goal_key = s.goal_key;
     return w;
 }
 

@@ -26,6 +26,7 @@
 #include <QTransform>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -100,6 +101,8 @@ public:
         // itself and draws the active ship's path.
         std::optional<QList<DrawLayout::GhostCell>> ghosts;
         std::optional<QVector<QPoint>> route;
+        // Changes whenever the quest waypoint's drawing does.
+        qint64 goal_key = 0;
     };
     // The border ghosts of a layer layout as the drawer takes them.
     static QList<DrawLayout::GhostCell> ghost_cells(const LayerLayout& layout);
@@ -124,6 +127,9 @@ public:
 
     MoveTween motion;
     Fights* fights = nullptr;
+    // The quest waypoint, painted in map coordinates after the tutorial target and before the
+    // fleet's order lines.
+    std::function<void(QPainter& p, const HexGrid& grid, double zoom)> paint_goal;
     const HexGrid& grid() const { return grid_; }
     const DrawLayout& layout() const { return layout_; }
     const DrawBack& back() const { return back_; }

@@ -1,5 +1,7 @@
 #include "skills/goal_model.h"
 
+#include "skills/waypoint_marker.h"
+
 #include "kit/palette.h"
 
 #include <QStringList>
@@ -334,6 +336,11 @@ Dict GoalModel::with_marks(const Dict& item, const Dict& board, const Dict& show
         on_map = true;
         for (const char* key : {"layer", "cell", "area"})
             if (goal.value(QString::fromLatin1(key)) != shown.value(QString::fromLatin1(key))) on_map = false;
+    } else if (!goal.empty() && !WaypointMarker::shown().empty()) {
+        // The waypoint on the map now, in its normalised form.
+        const WaypointGoal g = WaypointMarker::normalize(goal);
+        const WaypointGoal& m = WaypointMarker::shown();
+        on_map = g.layer == m.layer && g.cell == m.cell && g.area_cell == m.area_cell && g.area_r == m.area_r;
     }
     out.insert(QStringLiteral("waypoint"), on_map);
     return out;

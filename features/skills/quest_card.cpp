@@ -6,6 +6,7 @@
 #include "kit/kit_panel.h"
 #include "kit/palette.h"
 #include "kit/surface_box.h"
+#include "kit/tip_button.h"
 #include "kit/tip_label.h"
 #include "skills/goal_chip.h"
 #include "skills/goal_model.h"
@@ -214,6 +215,18 @@ QWidget* QuestCard::build(QuestPanel& p, QVBoxLayout* into, const Dict& e, const
         foot_used = true;
     }
     frow->addStretch(1);
+    // The card's buttons.
+    for (const QuestButtons::Button& b : p.buttons_of(e)) {
+        TipButton* btn = Kit::button(b.label, b.tip, b.name == u"take" && b.enabled ? QStringLiteral("primary") : QStringLiteral("quiet"));
+        btn->setObjectName(QStringLiteral("Btn_") + b.name);
+        btn->setEnabled(b.enabled);
+        if (b.pending) btn->set_text_colour(QStringLiteral("disabled"), Kit::ink(Pal::INK_300));
+        if (!b.reason.isEmpty()) btn->setProperty("quest_reason", b.reason);
+        QObject::connect(btn, &QAbstractButton::clicked, &p, [panel = &p, b, e] { panel->press(b, e); });
+        frow->addWidget(btn);
+        reg.buttons.insert(b.name, btn);
+        foot_used = true;
+    }
 
     if (phone) {
         if (!words.isEmpty()) add_meta(col);

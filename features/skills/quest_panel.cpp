@@ -20,6 +20,8 @@
 #include "skills/quest_entries.h"
 #include "skills/quest_journal.h"
 #include "skills/quest_tab.h"
+#include "map/keymap.h"
+#include "skills/goal_model.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -59,6 +61,15 @@ void empty_box(QLayout* box)
         }
         delete item;
     }
+}
+
+// The waypoint on the map now, as the stamp holds it.
+QString shown_text()
+{
+    const WaypointGoal& g = WaypointMarker::shown();
+    if (g.empty()) return {};
+    return QStringLiteral("%1|%2|%3,%4|%5,%6,%7|%8").arg(g.kind, g.layer).arg(g.cell.x()).arg(g.cell.y())
+        .arg(g.area_cell.x()).arg(g.area_cell.y()).arg(g.area_r).arg(g.label);
 }
 
 void tone(QWidget* w, const QColor& c)
@@ -197,6 +208,10 @@ void QuestPanel::_build_frame()
     status_ = StatusLine::make();
     status_->setObjectName(QStringLiteral("Status"));
     root_->addWidget(status_);
+    asks_.post = [this](const QString& text, const QString& kind) {
+        if (text.isEmpty()) status_->clear();
+        else status_->post(text, kind);
+    };
     KitTabs::set_content(tabs_, {work_, picker_, notice_});
 }
 
@@ -217,15 +232,23 @@ void QuestPanel::refresh(const Dict& snap)
         if (text != qline_text_) qline_text_ = text;
     }
     qline_ = qline;
+    // The log watch reads its answer before the board.
+    asks_.read_log(snap);
+    bool board_moved = false;
     if (!board.same(board_)) {
         const QByteArray text = engine::json::write(Var(board));
         if (text != board_text_) {
             board_text_ = text;
-            pending_ = Dict();
+            board_moved = true;
         }
     }
     board_ = board;
     legacy_ = board_.get_bool(QStringLiteral("legacy"));
+    if (board_moved) {
+        asks_.read_board(board_);
+        _follow_waypoint();
+    }
+    _follow_clock();
     if (isVisible()) _rebuild();
 }
 
@@ -233,11 +256,91 @@ Array QuestPanel::completions(const Dict& before, const Dict& now) const { retur
 
 QString QuestPanel::banner_line(const Dict& done, const Dict& next) const { return QuestBoard::banner_line(done, next); }
 
-void QuestPanel::refuse(const QString& reason)
+void QuestPanel::refuse(const QString& reason) { asks_.refuse(reason); }
+
+// ---------------------------------------------------------------- requests and the waypoint
+
+bool QuestPanel::shows_waypoint(const Dict& goal)
 {
-    QString r = reason;
-    if (r.startsWith(QStringLiteral("! "))) r = r.mid(2);
-    status_->post(r, QStringLiteral("warn"));
+    return !goal.empty() && !WaypointMarker::shown().empty() && WaypointMarker::normalize(goal) == WaypointMarker::shown();
+}
+
+QList<QuestButtons::Button> QuestPanel::buttons_of(const Dict& entry) const
+{
+    const Dict goal = entry.get_dict(QStringLiteral("row")).get_dict(QStringLiteral("goal"));
+    QList<QuestButtons::Button> out = QuestButtons::table(entry, board_, shows_waypoint(goal), Keymap::label(QStringLiteral("goal")));
+    QuestButtons::lay_pending(out, asks_.pending());
+    return out;
+}
+
+void QuestPanel::press(const QuestButtons::Button& b, const Dict& entry)
+{
+    if (b.name == u"waypoint") {
+        _mark_waypoint(entry);
+        return;
+    }
+    if (b.name == u"trace") {
+        if (order_asked) order_asked(Dict{{"op", "trace_start"}, {"row", b.id}});
+        return;
+    }
+    if (b.op == u"board_pin" && b.id.is_null()) {
+        _ask(b.op, QString());
+        return;
+    }
+    _ask(b.op, b.id.to_text());
+}
+
+void QuestPanel::_ask(const QString& kind, const QString& id)
+{
+    // 1. Nothing on the legacy board.
+    if (legacy_) return;
+    // 2-3. The request and its pending key.
+    const Dict op{{"op", kind}, {"id", id.isEmpty() ? Var() : Var(id)}};
+    const QString key = id.isEmpty() ? board_.get_text(QStringLiteral("pin")) : id;
+    asks_.mark(key, kind);
+    // 4. The wait line in place of any warning.
+    asks_.post_wait(QuestAsks::word_of(kind));
+    // 5. Sent; the pressed button shows as pending.
+    if (order_asked) order_asked(op);
+    _follow_clock();
+    _rebuild();
+}
+
+void QuestPanel::_mark_waypoint(const Dict& entry)
+{
+    const Dict row = entry.get_dict(QStringLiteral("row"));
+    waypoint_row_ = QuestButtons::row_id(entry);
+    waypoint_goal_ = row.get_dict(QStringLiteral("goal"));
+    if (waypoint_asked) waypoint_asked(waypoint_goal_);
+    if (isVisible()) _rebuild();
+}
+
+void QuestPanel::_follow_waypoint()
+{
+    if (waypoint_row_.isEmpty()) return;
+    Dict found;
+    for (const Var& r : GoalModel::dicts(board_.value(QStringLiteral("rows"))))
+        if (r.dict().get_text(QStringLiteral("id")) == waypoint_row_) found = r.dict();
+    const Dict goal = found.get_dict(QStringLiteral("goal"));
+    if (found.empty() || found.get_text(QStringLiteral("state")) != u"held" || !WaypointMarker::markable(goal)) {
+        waypoint_row_.clear();
+        waypoint_goal_ = Dict();
+        if (waypoint_cleared) waypoint_cleared();
+        return;
+    }
+    if (goal != waypoint_goal_) {
+        waypoint_goal_ = goal;
+        if (waypoint_asked) waypoint_asked(waypoint_goal_);
+    }
+}
+
+void QuestPanel::_follow_clock()
+{
+    const bool on = asks_.busy();
+    engine::follow_ticks(tick_link_, on, this, [this](double) {
+        if (asks_.tick()) _rebuild();
+        if (!asks_.busy()) engine::follow_ticks(tick_link_, false, this, {});
+    });
 }
 
 QStringList QuestPanel::board_value() const
@@ -439,7 +542,7 @@ bool QuestPanel::_inputs_same() const
     return last_.tab == tab_ && last_.focus == focus_ && last_.board.same(board_) && last_.hauls.same(hauls_) &&
            (!tutorial || last_.qline.same(qline_)) && last_.fronts.same(snap_.get_dict(QStringLiteral("fronts"))) &&
            last_.slots == snap_.value(QStringLiteral("slots")) && last_.command == snap_.value(QStringLiteral("command")) &&
-           last_.pending.same(pending_) && last_.open.same(open_) && last_.phone == phone_layout() && last_.wide == wide() &&
+           last_.pending.same(asks_.pending()) && last_.waypoint == WaypointMarker::shown() && last_.open.same(open_) && last_.phone == phone_layout() && last_.wide == wide() &&
            last_.compact == compact_;
 }
 
@@ -448,7 +551,7 @@ QString QuestPanel::_stamp_text() const
     const Dict stamp{{"tab", tab_},
                      {"board", board_},
                      {"hauls", hauls_},
-                     {"pending", pending_},
+                     {"pending", asks_.pending()},
                      {"open", open_},
                      {"focus", focus_},
                      {"phone", phone_layout()},
@@ -456,7 +559,7 @@ QString QuestPanel::_stamp_text() const
                      {"command", snap_.value(QStringLiteral("command"))},
                      {"qline", tab_ == u"tutorial" ? Var(qline_) : Var()},
                      {"fronts", snap_.value(QStringLiteral("fronts"))},
-                     {"waypoint", Dict()},
+                     {"waypoint", shown_text()},
                      {"wide", wide()},
                      {"compact", compact_}};
     return QString::fromUtf8(engine::json::write(Var(stamp)));
@@ -481,7 +584,8 @@ void QuestPanel::_rebuild()
     if (!stamp_.isEmpty() && _inputs_same()) return;
     const QString text = _stamp_text();
     last_ = Seen{board_, hauls_, qline_, snap_.get_dict(QStringLiteral("fronts")), snap_.value(QStringLiteral("slots")),
-                 snap_.value(QStringLiteral("command")), tab_, focus_, phone_layout(), wide(), compact_, pending_, open_, true};
+                 snap_.value(QStringLiteral("command")), tab_, focus_, phone_layout(), wide(), compact_, asks_.pending(), open_,
+                 WaypointMarker::shown(), true};
     if (text == stamp_) return;
     // 2. The same tab keeps its scroll places.
     const bool keep = painted_tab_ == tab_;

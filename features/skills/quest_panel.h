@@ -7,6 +7,9 @@
 
 #include "engine/var.h"
 #include "hud/quest_sheet.h"
+#include "skills/waypoint_marker.h"
+#include "skills/quest_asks.h"
+#include "skills/quest_buttons.h"
 #include "kit/kit_panel.h"
 #include "workspace/workspace_screen.h"
 
@@ -114,7 +117,23 @@ public:
     QStringList section_order() const { return order_; }
     QWidget* section_head(const QString& key) const { return heads_.value(key); }
     QWidget* section_body(const QString& key) const { return bodies_.value(key); }
-    engine::Dict pending() const { return pending_; }
+    engine::Dict pending() const { return asks_.pending(); }
+    QuestAsks& asks() { return asks_; }
+
+    // ---- requests, answers and the waypoint ----
+    // The card's buttons as they stand now (pending look laid over).
+    QList<QuestButtons::Button> buttons_of(const engine::Dict& entry) const;
+    // A press of one of a card's buttons.
+    void press(const QuestButtons::Button& button, const engine::Dict& entry);
+    // Sends a board request with its pending mark and wait line (nothing on the legacy board).
+    void _ask(const QString& kind, const QString& id);
+    void _show_warn(const QString& text) { asks_.show_warn(text); }
+    void _post_wait(const QString& word) { asks_.post_wait(word); }
+    void _mark_log() { asks_.mark_log(QuestAsks::log_of(snap_)); }
+    QString warn_line() const { return asks_.warn_line(); }
+    QString waypoint_row() const { return waypoint_row_; }
+    // Whether a raw goal is the waypoint on the map now.
+    static bool shows_waypoint(const engine::Dict& goal);
     const QSet<QString>& seen() const { return seen_; }
     QuestJournal& journal() { return *journal_; }
     // Journal rows of the cards built this repaint.
@@ -159,6 +178,13 @@ private:
     void _tint_focus(const QStringList& listed_before, bool kept_scroll);
     void _style_journal_box();
     void _fit_journal_height();
+    void _follow_waypoint();
+    void _mark_waypoint(const engine::Dict& entry);
+    void _follow_clock();
+    QMetaObject::Connection tick_link_;
+    QuestAsks asks_;
+    QString waypoint_row_;
+    engine::Dict waypoint_goal_;
 
     // Inputs.
     engine::Dict snap_;
@@ -171,7 +197,6 @@ private:
     QString tab_ = QStringLiteral("active");
     QString stamp_, painted_tab_;
     QString focus_;
-    engine::Dict pending_;
     QSet<QString> seen_;
     engine::Dict open_;
     QHash<QString, Card> cards_;
@@ -195,6 +220,7 @@ private:
         QString tab, focus;
         bool phone = false, wide = false, compact = false;
         engine::Dict pending, open;
+        WaypointGoal waypoint;
         bool set = false;
     } last_;
 

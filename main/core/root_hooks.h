@@ -203,6 +203,14 @@ public:
     virtual void settings_email(const engine::Dict& msg) {}
     virtual void settings_email_refused(const QString& text) {}
     virtual bool settings_email_pending() { return false; }
+    // The Ironman rows: an `iron` message, a refusal of `iron_make`.
+    virtual void settings_iron(const engine::Dict& msg) {}
+    virtual void settings_iron_refused(const QString& text) {}
+    // Whether the settings panel exists, and shows.
+    virtual bool settings_exists() { return false; }
+    virtual bool settings_visible() { return false; }
+    // The login page took this panel as one of its sheets.
+    virtual void settings_login_sheet(QWidget* panel) {}
 };
 
 class TelemetryHooks {

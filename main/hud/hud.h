@@ -127,6 +127,11 @@ public:
     void settings_email(const engine::Dict& msg) override;
     void settings_email_refused(const QString& text) override;
     bool settings_email_pending() override;
+    void settings_iron(const engine::Dict& msg) override;
+    void settings_iron_refused(const QString& text) override;
+    bool settings_exists() override;
+    bool settings_visible() override;
+    void settings_login_sheet(QWidget* panel) override;
 
     RootCore& root() const { return root_; }
     HudScreens& screens() const { return *screens_; }

@@ -140,10 +140,10 @@ void Hud::_build_quests(QWidget* layer)
         const QStringList known = sheets_.help_topics ? sheets_.help_topics() : QStringList();
         screens_->open(QStringLiteral("help"), Dict{{"topic", known.contains(topic) ? topic : QStringLiteral("tasks")}});
     };
-    // 3. The waypoint of the source "quest".
+    // 3. The waypoint of the source "quest"; its edge arrow lives on the HUD layer.
+    if (WaypointMarker* marker = root_.map()->waypoint.goal_marker.get()) marker->adopt(layer);
     auto locate = [this](const Dict& goal) {
-        const Array cell = goal.get_array(QStringLiteral("cell"));
-        const QPoint at = cell.size() == 2 ? QPoint(int(cell[0].to_int()), int(cell[1].to_int())) : QPoint(-1, -1);
+        const QPoint at = WaypointMarker::normalize(goal).cell;
         root_.map()->waypoint.set_waypoint(goal.get_text(QStringLiteral("layer")), at, goal.get_text(QStringLiteral("label")),
                                            QStringLiteral("quest"), goal);
     };

@@ -3,6 +3,9 @@
 #include "hud/hud_layer.h"
 #include "journal/journal_panel.h"
 #include "main/core/root_core.h"
+#include "main/map/root_map.h"
+#include "map/hex_grid.h"
+#include "tactical/one_map_view.h"
 #include "main/hud/hud.h"
 #include "main/workspace/root_workspace.h"
 #include "workspace/workspace_rail.h"
@@ -58,7 +61,10 @@ public:
             p->apply_crafts(msg);
         else if (kind == QLatin1String("leaders"))
             p->apply_leaders(msg);
-        // `collection` and `hiscores` belong to the journal's second share.
+        else if (kind == QLatin1String("collection"))
+            p->apply_collection(msg);
+        else if (kind == QLatin1String("hiscores"))
+            p->apply_hiscores(msg);
     }
     void clear_crafts() override
     {
@@ -110,6 +116,15 @@ void HudJournal::plug(Hud& hud)
                          });
                          QObject::connect(p, &JournalPanel::merchant_asked, p, [&hud](const QString& faction) {
                              hud.screens().open(QStringLiteral("merchant"), Dict{{"faction", faction}}, nullptr);
+                         });
+                         // A door on the map: the journal hides and the camera moves there at once.
+                         QObject::connect(p, &JournalPanel::show_cell, p, [p, &hud](const engine::Var& cell) {
+                             p->hide();
+                             Q_EMIT p->closed();
+                             RootCore& root = hud.root();
+                             const QPoint at = OneMap::cell_of(cell);
+                             if (!root.camera || !root.hex || !root.map() || at.x() < 0) return;
+                             root.map()->camera_rig._jump_camera(root.hex->center(at));
                          });
                          p->refresh(hud.root().snap);
                          return {p, p};

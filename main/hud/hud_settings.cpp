@@ -1,7 +1,10 @@
 #include "main/hud/hud_settings.h"
 
 #include "engine/frame_loop.h"
+#include "art/avatar_picker.h"
+#include "hud/fleet_corner.h"
 #include "hud/hud_layer.h"
+#include "login/landing.h"
 #include "journal/settings_panel.h"
 #include "kit/tip_button.h"
 #include "main/core/root_core.h"
@@ -91,8 +94,36 @@ private:
 
 SettingsPanel* HudSettings::panel(const Hud& hud)
 {
+    // In the HUD layer, or lifted onto the login page.
+    const QString name = QStringLiteral("SettingsPanel");
     QWidget* layer = hud.shell().hud_layer;
-    return layer ? layer->findChild<SettingsPanel*>(QStringLiteral("SettingsPanel")) : nullptr;
+    SettingsPanel* p = layer ? layer->findChild<SettingsPanel*>(name) : nullptr;
+    if (!p && hud.landing()) p = hud.landing()->findChild<SettingsPanel*>(name, Qt::FindDirectChildrenOnly);
+    return p;
+}
+
+void Hud::settings_iron(const Dict& msg)
+{
+    if (SettingsPanel* p = HudSettings::panel(*this)) p->apply_iron(msg);
+}
+
+void Hud::settings_iron_refused(const QString& text)
+{
+    if (SettingsPanel* p = HudSettings::panel(*this)) p->iron_refused(text);
+}
+
+bool Hud::settings_exists() { return HudSettings::panel(*this); }
+
+bool Hud::settings_visible()
+{
+    SettingsPanel* p = HudSettings::panel(*this);
+    return p && p->isVisible();
+}
+
+void Hud::settings_login_sheet(QWidget* panel)
+{
+    SettingsPanel* p = HudSettings::panel(*this);
+    if (p && p == panel) p->set_login_sheet(landing());
 }
 
 void Hud::settings_link(const Dict& msg)
@@ -138,6 +169,7 @@ void HudSettings::spread(Hud& hud, SettingsPanel* p)
     const Dict& snap = hud.root().snap;
     p->pilot_name = snap.get_text(QStringLiteral("name"));
     p->set_identity(snap.get_dict(QStringLiteral("identity")));
+    p->set_iron(snap.contains(QStringLiteral("iron")) ? snap.value(QStringLiteral("iron")) : engine::Var(Dict()));
     Session* s = hud.root().session();
     p->set_flash(snap.get_bool(QStringLiteral("reduced_flash")));
     const Dict team = snap.get_dict(QStringLiteral("fireteam"));
@@ -170,6 +202,16 @@ void HudSettings::plug(Hud& hud)
     slots.add_handler({QStringLiteral("_on_account_deleted"), [&hud](const Dict& args) {
                            if (Session* s = hud.root().session()) s->_on_account_deleted(args.get_text(QStringLiteral("pilot")));
                        }});
+    // Change on the Avatar row: the fleet corner's avatar picker, placed beside the button.
+    slots.add_handler({QStringLiteral("_open_avatar_picker"), [&hud](const Dict&) {
+                           const Dict& snap = hud.root().snap;
+                           SettingsPanel* p = panel(hud);
+                           AvatarPicker* picker = hud.dock().corner ? hud.dock().corner->avatar_picker.data() : nullptr;
+                           const QString name = snap.get_text(QStringLiteral("name"));
+                           const QRect anchor = p ? p->avatar_anchor() : QRect();
+                           if (!picker || name.isEmpty()) return;
+                           picker->open(snap.value(QStringLiteral("avatar")), name, anchor);
+                       }});
     slots.add_handler({QStringLiteral("_on_play_stats"), [&hud](const Dict& args) {
                            if (Session* s = hud.root().session()) s->_on_play_stats(args.get_bool(QStringLiteral("on")));
                        }});
@@ -192,6 +234,7 @@ void HudSettings::plug(Hud& hud)
                               [wire](bool on) { wire("share_usage_changed", Dict{{"on", on}}); });
              QObject::connect(p, &SettingsPanel::account_deleted, p,
                               [wire](const QString& pilot) { wire("account_deleted", Dict{{"pilot", pilot}}); });
+             QObject::connect(p, &SettingsPanel::avatar_asked, p, [wire] { wire("avatar_asked"); });
              QObject::connect(p, &SettingsPanel::play_stats_changed, p,
                               [wire](bool on) { wire("play_stats_changed", Dict{{"on", on}}); });
              QObject::connect(p, &SettingsPanel::trackers_asked, p, [&hud](QWidget* source) {

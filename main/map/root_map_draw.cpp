@@ -18,6 +18,15 @@ using engine::Var;
 void RootMapDraw::create(RootCore& root) {
     root_ = &root;
     drawer.fights = &fights;
+    drawer.paint_goal = [&root](QPainter& p, const HexGrid& grid, double zoom) {
+        static QFont font;
+        static int px = -1;
+        if (const int want = Kit::text_px(Pal::LABEL_PX); want != px) {
+            font = Kit::sized(Kit::body_font(), want);
+            px = want;
+        }
+        if (const WaypointMarker* m = root.map()->waypoint.goal_marker.get()) m->paint(p, grid, zoom, font, root.reduced_flash);
+    };
     // The camera keeps a phone's formation clear of the dock bar.
     root.map()->camera_rig.fight_hull_foot = [&root](QPoint cell, QPointF target) {
         if (!root.hex) return -std::numeric_limits<double>::infinity();
@@ -66,6 +75,8 @@ void RootMapDraw::fill_scene() {
         if (col && col->isVisibleTo(&r) && col->width() > 0 && col->height() > 0)
             s.shell_dims << QRectF(col->mapTo(&r, QPoint(0, 0)), QSizeF(col->size()));
     s.storm_soon = m->storm._storm_soon();
+    const WaypointMarker* goal = m->waypoint.goal_marker.get();
+    s.goal_key = goal ? goal->draw_key(engine::now_msec(), r.reduced_flash) : 0;
     s.ghosts = MapDrawer::ghost_cells(m->state.layout);
     QVector<QPoint> route;
     for (const QPoint c : m->_route()) route << c;

@@ -13,7 +13,7 @@ using engine::Var;
 
 void RootWaypoint::_build_waypoint(std::unique_ptr<WaypointMarker> marker) {
     goal_marker = std::move(marker);
-    if (goal_marker) goal_marker->centre_asked = [this] { centre_on_goal(); };
+    if (goal_marker) QObject::connect(goal_marker.get(), &WaypointMarker::centre_asked, goal_marker.get(), [this] { centre_on_goal(); });
 }
 
 void RootWaypoint::set_waypoint(const QString& layer, QPoint cell, const QString& label, const QString& source,
@@ -41,7 +41,7 @@ void RootWaypoint::centre_on_goal() {
         root_.map()->camera_rig._glide_camera(hex.center(goal_marker->spot()));
         return;
     }
-    const QString text = goal_marker->goal().get_text(QStringLiteral("text"));
+    const QString text = goal_marker->goal().text;
     root_._note_local(text.isEmpty() ? QStringLiteral("The quest goal is in another region.") : text);
 }
 
@@ -96,18 +96,17 @@ void RootWaypoint::_tick_waypoint() {
     WaypointMarker::Place place;
     if (goal_marker->goal().empty()) {
         goal_marker->sync(place);
-        goal_marker->visible = goal_marker->on_map = false;
         return;
     }
     RootCamera& cam = root_.map()->camera_rig;
     const HexGrid& hex = root_.map()->state.layout.hex();
     place.layer = root_.snap.get_text(QStringLiteral("layer"));
     place.hidden = _waypoint_hidden();
-    place.scale = cam.zoom();
-    place.offset = root_.view_rect().center() - cam.position() * cam.zoom();
+    const QPointF offset = root_.view_rect().center() - cam.position() * cam.zoom();
+    place.to_screen = QTransform(cam.zoom(), 0, 0, cam.zoom(), offset.x(), offset.y());
     const QPoint spot = goal_marker->spot();
     place.world = hex.center(spot);
-    place.area = _waypoint_open_rect();
+    place.open = _waypoint_open_rect();
     const Dict ship = LayerLayout::active_ship(root_.snap);
     const QPoint from = ship.empty() ? hex.cell_at(cam.position())
                                      : LayerLayout::cell_of(ship.value(QStringLiteral("cell")), QPoint(8, 8));

@@ -6,7 +6,7 @@
 
 #include "engine/settings.h"
 #include "engine/var.h"
-#include "main/map/waypoint_marker.h"
+#include "skills/waypoint_marker.h"
 
 #include <QPoint>
 #include <QPointF>

@@ -97,6 +97,11 @@ void RootSessionHooks::apply_delete(const QString& note, bool refused) { root_.h
 void RootSessionHooks::apply_email(const Dict& msg) { root_.hooks.hud->settings_email(msg); }
 bool RootSessionHooks::email_pending() const { return root_.hooks.hud->settings_email_pending(); }
 void RootSessionHooks::email_refused(const QString& text) { root_.hooks.hud->settings_email_refused(text); }
+bool RootSessionHooks::settings_exists() const { return root_.hooks.hud->settings_exists(); }
+bool RootSessionHooks::settings_visible() const { return root_.hooks.hud->settings_visible(); }
+void RootSessionHooks::apply_iron(const Dict& msg) { root_.hooks.hud->settings_iron(msg); }
+void RootSessionHooks::iron_refused(const QString& text) { root_.hooks.hud->settings_iron_refused(text); }
+void RootSessionHooks::set_login_sheet(QWidget* panel) { root_.hooks.hud->settings_login_sheet(panel); }
 void RootSessionHooks::market_refused_hidden() { root_.hooks.hud->market_refused_hidden(); }
 void RootSessionHooks::industry_apply(const Dict& msg) { root_.hooks.hud->industry_apply(msg); }
 bool RootSessionHooks::industry_visible() const { return root_.hooks.hud->industry_visible(); }

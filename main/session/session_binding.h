@@ -67,6 +67,11 @@ public:
     void apply_email(const engine::Dict& msg) override;
     bool email_pending() const override;
     void email_refused(const QString& text) override;
+    bool settings_exists() const override;
+    bool settings_visible() const override;
+    void apply_iron(const engine::Dict& msg) override;
+    void iron_refused(const QString& text) override;
+    void set_login_sheet(QWidget* panel) override;
     AvatarPicker* picker() const { return picker_.data(); }
 
     // Sound and the confirmation cues.

@@ -20,6 +20,19 @@ protected:
     void mousePressEvent(QMouseEvent*) override { ++presses; }
 };
 
+// A bar that counts its paints.
+class CountedBar : public StandingBar {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        ++paints;
+        StandingBar::paintEvent(e);
+    }
+};
+
 QImage shot(StandingBar& bar)
 {
     QImage img(bar.size(), QImage::Format_ARGB32);
@@ -129,6 +142,62 @@ private Q_SLOTS:
         bar.show_value(-25.0, tint);
         img = shot(bar);
         QCOMPARE(img.pixelColor(1, 11), tint);
+    }
+
+    // The word and the marker follow the standing as shown with one decimal: -2.44 reads
+    // "-2.4" and is Neutral, never "-2.4 (Hostile)"; its marker's centre stands in that band.
+    void shown_standing_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("level");
+        QTest::newRow("-2.44") << -2.44 << "Standing: -2.4 (Neutral)" << "Neutral";
+        QTest::newRow("-2.46") << -2.46 << "Standing: -2.5 (Hostile)" << "Hostile";
+        QTest::newRow("-4.93") << -4.93 << "Standing: -4.9 (Hostile)" << "Hostile";
+        QTest::newRow("4.96") << 4.96 << "Standing: +5.0 (Friendly)" << "Friendly";
+        QTest::newRow("4.9999995") << 4.9999995 << "Standing: +5.0 (Friendly)" << "Friendly";
+    }
+    void shown_standing()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, tip);
+        QFETCH(QString, level);
+        StandingBar bar;
+        const int w = 2000;  // wide enough that a tenth of a standing is several pixels
+        bar.resize(w, 22);
+        const QColor tint(0x20, 0xC0, 0xF0);
+        bar.show_value(value, tint);
+        QCOMPARE(bar.toolTip(), tip);
+        const QImage img = shot(bar);
+        int left = -1, right = -1;
+        for (int x = 0; x < w; ++x)
+            if (img.pixelColor(x, 1) == tint) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        QVERIFY(left >= 0);
+        const double centre = (left + right + 1) / 2.0;
+        for (const auto& b : StandingBar::BANDS)
+            if (centre > StandingBar::x_of(b.lower, w) && centre < StandingBar::x_of(b.upper, w)) QCOMPARE(QString::fromLatin1(b.level), level);
+    }
+
+    // The same values again repaint nothing; a changed one repaints.
+    void unchanged_paints_nothing()
+    {
+        CountedBar bar;
+        bar.resize(320, 22);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        bar.show_value(1.5, Pal::SEA, -99.0, 3.0, QStringLiteral("Liked"));
+        QTRY_VERIFY(bar.paints > 0);
+        QCoreApplication::processEvents();
+        const int before = bar.paints;
+        for (int i = 0; i < 5; ++i) bar.show_value(1.5, Pal::SEA, -99.0, 3.0, QStringLiteral("Liked"));
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+        QCOMPARE(bar.paints, before);
+        bar.show_value(1.6, Pal::SEA, -99.0, 3.0, QStringLiteral("Liked"));
+        QTRY_VERIFY(bar.paints > before);
     }
 
     // A press on the bar reaches the control that holds it; the bar still stands at that point.

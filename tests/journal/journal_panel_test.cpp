@@ -311,11 +311,13 @@ private Q_SLOTS:
         QVERIFY(w.press(w.p->side_nav()->row(QStringLiteral("contracts"))));
         QCOMPARE(w.quests, QStringList{QStringLiteral("haven")});
         QCOMPARE(w.p->current_tab(), QStringLiteral("alerts"));
-        // Without a board it opens, and says it is not in this build.
+        // Without a board it opens on the day's contracts (none here).
         w.snap(jd(R"({})"));
         QVERIFY(w.press(w.p->side_nav()->row(QStringLiteral("contracts"))));
         QCOMPARE(w.p->current_tab(), QStringLiteral("contracts"));
-        QVERIFY(w.find<QLabel>(QStringLiteral("Line"))->text().contains(QStringLiteral("not in this build")));
+        bool empty = false;
+        for (QLabel* l : w.p->body()->findChildren<QLabel*>()) empty = empty || l->text() == QLatin1String("No contracts today.");
+        QVERIFY(empty);
         // Destinations and the saved group.
         QCOMPARE(w.p->workspace_tab(QStringLiteral("hiscores"), QStringLiteral("world")), QStringLiteral("hiscores"));
         QCOMPARE(w.p->workspace_tab(QString(), QStringLiteral("World")), QStringLiteral("contracts"));

@@ -150,7 +150,7 @@ void MapGlueTest::open_area_and_placement() {
     w.set_waypoint("surface", {16, 9}, "Ore", "quest");
     const WaypointMarker::Place& p = g.marker().place();
     QCOMPARE(p.distance, 4);
-    const QPointF screen = p.world * p.scale + p.offset;
+    const QPointF screen = p.to_screen.map(p.world);
     const QPointF expect = g.map().camera_rig._screen_at(g.root().hex->center({16, 9}));
     QVERIFY(std::abs(screen.x() - expect.x()) < 1e-6 && std::abs(screen.y() - expect.y()) < 1e-6);
     // Cleared by another source: kept; by its own: gone, and the next tick hides it.
@@ -184,7 +184,7 @@ void MapGlueTest::long_press() {
     w.set_waypoint("surface", {15, 12}, "Scan the wreck", "quest");
     const QPointF on_goal = g.screen_of({15, 12}) + QPointF(10, 5);
     w._on_touch_hold(on_goal);
-    QCOMPARE(g.shell->calls, QStringList{"tip Scan the wreck"});
+    QCOMPARE(g.shell->calls, QStringList{"tip Scan the wreck: Scan the wreck."});
     QCOMPARE(g.take_sent(), QStringList{});
     g.shell->calls.clear();
     w._on_touch_hold(g.screen_of({12, 12}));

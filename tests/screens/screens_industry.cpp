@@ -42,9 +42,9 @@ QWidget* shown(IndustryPanel* s, const QString& name)
     return nullptr;
 }
 
-bool enter(Client& c)
+bool enter(Client& c, const QString& pilot = QStringLiteral("Vessa Kade"))
 {
-    if (!log_in_world(c)) return false;
+    if (!log_in_world(c, pilot)) return false;
     c.settle(10);
     if (WelcomeCard* w = c.hud()->sheets().welcome; w && w->panel()->isVisible()) press(c, w->later_button());
     return true;
@@ -80,13 +80,15 @@ public:
     ScreensIndustry() : ScreensCase("the industry pictures are taken in the standard contrast") {}
 
 private Q_SLOTS:
-    void industry_data() { part_rows({"jobs", "blueprints", "refine", "shop", "workbench", "review", "cached"}); }
+    void industry_data() { part_rows({"jobs", "blueprints", "refine", "shop", "workbench", "points", "candidate", "review", "cached"}); }
     void industry()
     {
         QFETCH(QString, part);
         QFETCH(bool, phone);
         Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
-        QVERIFY(enter(c));
+        // The point-mode bench is another pilot's.
+        const bool points = part == QLatin1String("points") || part == QLatin1String("candidate");
+        QVERIFY(enter(c, points ? QStringLiteral("Juno Ashgrove") : QStringLiteral("Vessa Kade")));
         QStringList named{"IndustryPanel", "IndustryTabs", "BuildHull", "Close"};
         IndustryPanel* s = nullptr;
         if (part == QLatin1String("jobs") || part == QLatin1String("review")) {
@@ -129,6 +131,25 @@ private Q_SLOTS:
             QVERIFY(press(c, shown(s, QStringLiteral("Kit_retrofit_kit"))));
             named << "WorkbenchList" << "WorkbenchHead";
             if (!phone) named << "ApplyCard" << "WorkbenchApply";
+        } else if (points) {
+            s = open(c, QStringLiteral("workbench"));
+            QVERIFY(s);
+            QVERIFY(c.pump([&] { return shown(s, QStringLiteral("PointActions")) != nullptr; }));
+            c.settle(10);
+            QVERIFY(press(c, shown(s, QStringLiteral("Protect_0"))));
+            QVERIFY(press(c, shown(s, QStringLiteral("GetQuote"))));
+            QVERIFY(c.pump([&] { return shown(s, QStringLiteral("PointCommit")) != nullptr; }));
+            // A phone stacks the list over the details: the picture shows the end of the column.
+            if (!phone) named << "WorkbenchList" << "WorkbenchHead";
+            if (part == QLatin1String("candidate")) {
+                QVERIFY(press(c, shown(s, QStringLiteral("PointCommit"))));
+                QVERIFY(c.pump([&] { return shown(s, QStringLiteral("PointCompare")) != nullptr; }));
+                named << "PointCompare" << "AcceptCandidate" << "KeepExisting";
+            } else {
+                if (!phone) named << "PointActions";
+                named << "PointQuote" << "PointCommit";
+            }
+            c.settle(10);
         } else {
             s = open(c, QStringLiteral("overview"));
             QVERIFY(s);

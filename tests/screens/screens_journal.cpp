@@ -1,7 +1,8 @@
 // The journal after a login to the scripted world, desktop and phone: each tab of its first
 // share (Alerts, Log with a refused bounty, Losses with a loss unfolded, Loot, an open trade,
-// Bounties with the review open, Combat, Crafts, Polls and Leaders). Taken in the standard
-// contrast only.
+// Bounties with the review open, Combat, Crafts, Polls and Leaders), then Contracts, Mapping
+// with storm fronts and the Rift's storms, Collection, Hiscores (a board and the memorials) and
+// the Library. Taken in the standard contrast only.
 
 #include "tests/screens/screen_check.h"
 #include "tests/screens/screens_client.h"
@@ -10,7 +11,10 @@
 #include "journal/journal_panel.h"
 #include "kit/status_line.h"
 #include "kit/tip_button.h"
+#include "main/core/root_core.h"
 #include "main/hud/hud.h"
+#include "map/hex_grid.h"
+#include "main/core/map_camera.h"
 #include "tests/support/click_at.h"
 
 #include <QAbstractButton>
@@ -68,7 +72,11 @@ public:
     ScreensJournal() : ScreensCase("the journal's pictures are taken in the standard contrast") {}
 
 private Q_SLOTS:
-    void tab_data() { part_rows({"alerts", "log", "losses", "loot", "trade", "bounties", "combat", "crafts", "polls", "leaders"}); }
+    void tab_data()
+    {
+        part_rows({"alerts", "log", "losses", "loot", "trade", "bounties", "combat", "crafts", "polls", "leaders", "contracts", "mapping",
+                   "collection", "hiscores", "memorials", "library", "factions"});
+    }
     void tab()
     {
         QFETCH(QString, part);
@@ -86,7 +94,12 @@ private Q_SLOTS:
             QVERIFY(press(c, j->review()->primary_button()));
             QVERIFY(c.pump([&] { return j->status_line()->kind() == QLatin1String("warn"); }));
         }
-        JournalPanel* j = open_journal(c, part);
+        if (part == QLatin1String("contracts")) {
+            // Before the server runs the Haven board, Contracts is the journal's own.
+            c.hud()->root().snap.erase(QStringLiteral("board"));
+        }
+        const QString tab = part == QLatin1String("memorials") ? QStringLiteral("hiscores") : part;
+        JournalPanel* j = open_journal(c, tab);
         QVERIFY(j);
         if (part == QLatin1String("alerts")) {
             named << "Alert";
@@ -136,10 +149,63 @@ private Q_SLOTS:
             QVERIFY(c.pump([&] { return j->findChild<QWidget*>(QStringLiteral("Boards")) != nullptr; }));
             c.settle(10);
             named << "Board_scrip";
+        } else if (part == QLatin1String("contracts")) {
+            named << "DoneReading" << "Contract";
+        } else if (part == QLatin1String("mapping")) {
+            if (phone) {
+                // The cards stand below the storm sections.
+                j->scroll()->ensureWidgetVisible(j->findChild<QWidget*>(QStringLiteral("MapCard")));
+                c.settle(4);
+                named << "MapCard";
+            } else {
+                named << "Fronts" << "RiftGrid" << "ThisShift" << "MapCard";
+            }
+        } else if (part == QLatin1String("collection")) {
+            QVERIFY(c.pump([&] { return j->findChild<QWidget*>(QStringLiteral("Entry")) != nullptr; }));
+            c.settle(6);
+            named << "CollectionChipsBar" << "Entry";
+        } else if (part == QLatin1String("hiscores") || part == QLatin1String("memorials")) {
+            QVERIFY(c.pump([&] { return j->findChild<QWidget*>(QStringLiteral("Caption")) != nullptr; }));
+            c.settle(6);
+            if (part == QLatin1String("memorials")) {
+                QVERIFY(press(c, j->findChild<QWidget*>(QStringLiteral("Chip_memorial"))));
+                QVERIFY(c.pump([&] { return j->findChild<QWidget*>(QStringLiteral("MyGrave")) != nullptr; }));
+                c.settle(6);
+                named << "MyGrave" << "Grave";
+            } else {
+                named << "You";
+            }
+            named << "HiscoresChipsBar" << "Caption";
+        } else if (part == QLatin1String("library")) {
+            named << "Log" << "LogText";
+        } else if (part == QLatin1String("factions")) {
+            named << "Faction_raiders" << "Faction_sentries" << "Faction_breakers" << "StandingBar";
+            if (!phone) named << "ShowOnMap" << "Merchant_raiders";
         }
         const Shot shot = shoot(c, QStringLiteral("journal_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // Show on map for the door on the pilot's layer: the journal hides and the camera stands
+    // over the door's cell at once.
+    void door_on_map()
+    {
+        Client c(false, {}, true, DESKTOP, true);
+        QVERIFY(log_in_world(c));
+        JournalPanel* j = open_journal(c, QStringLiteral("factions"));
+        QVERIFY(j);
+        auto* raiders = j->findChild<QWidget*>(QStringLiteral("Faction_raiders"));
+        QVERIFY(raiders);
+        QWidget* show = raiders->findChild<QWidget*>(QStringLiteral("ShowOnMap"));
+        QVERIFY(show && show->isEnabled());
+        RootCore& root = c.hud()->root();
+        QVERIFY(root.camera && root.hex);
+        const QPointF before = root.camera->position;
+        QVERIFY(press(c, show));
+        QVERIFY(!j->isVisible());
+        QVERIFY(root.camera->position != before);
+        QVERIFY(QLineF(root.camera->position, root.hex->center(QPoint(9, 7))).length() < 400.0);
     }
 
     // A newcomer's round: a bounty placed and confirmed, a vote counted.

@@ -1,6 +1,7 @@
-// The merchant panel after a login to the scripted world, opened as the rail opens it: the Raider
-// Quests (active quest and offers), the Sentry Quests (the way back and the locked card), the
-// Shop with a picked card asking to confirm and the rumour, and Standing; desktop and phone.
+// The merchant panel after a login to the scripted world, opened as the rail opens it: the Sentry
+// Quests (active quest and offers), the Raider Quests (the way back), the Breaker Quests (the
+// locked card), the Shop with a picked card asking to confirm and the rumour, and Standing;
+// desktop and phone.
 // Taken in the standard contrast only.
 
 #include "tests/screens/screens_client.h"
@@ -74,12 +75,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("faction");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("named");
-        const QStringList raiders{"MerchantPanel", "Title", "ActiveCard", "Offers", "Chips"};
-        const QStringList sentries{"MerchantPanel", "Title", "WayBack", "Locked", "LockedHint", "Greeting"};
-        QTest::newRow("raiders desktop") << false << "raiders" << "merchant_quests_desktop" << raiders;
-        QTest::newRow("raiders phone") << true << "raiders" << "merchant_quests_phone" << raiders;
-        QTest::newRow("sentries desktop") << false << "sentries" << "merchant_way_back_desktop" << sentries;
-        QTest::newRow("sentries phone") << true << "sentries" << "merchant_way_back_phone" << QStringList{"MerchantPanel", "Title", "WayBack", "Greeting"};
+        const QStringList sentries{"MerchantPanel", "Title", "ActiveCard", "Offers", "Chips"};
+        const QStringList raiders{"MerchantPanel", "Title", "WayBack", "Offers", "Greeting"};
+        const QStringList breakers{"MerchantPanel", "Title", "Locked", "LockedHint", "Greeting"};
+        QTest::newRow("active desktop") << false << "sentries" << "merchant_quests_desktop" << sentries;
+        QTest::newRow("active phone") << true << "sentries" << "merchant_quests_phone" << sentries;
+        QTest::newRow("way back desktop") << false << "raiders" << "merchant_way_back_desktop" << raiders;
+        QTest::newRow("way back phone") << true << "raiders" << "merchant_way_back_phone" << QStringList{"MerchantPanel", "Title", "WayBack", "Greeting"};
+        QTest::newRow("locked desktop") << false << "breakers" << "merchant_locked_desktop" << breakers;
+        QTest::newRow("locked phone") << true << "breakers" << "merchant_locked_phone" << breakers;
     }
     void quests()
     {
@@ -106,7 +110,7 @@ private Q_SLOTS:
         const QString side = phone ? QStringLiteral("phone") : QStringLiteral("desktop");
         Client c(phone, phone ? quiet : std::function<void(Dict&)>(), true, phone ? PHONE : QSize(1600, 900), true);
         QVERIFY(log_in_world(c));
-        MerchantPanel* p = open_merchant(c, QStringLiteral("raiders"));
+        MerchantPanel* p = open_merchant(c, QStringLiteral("sentries"));
         QVERIFY(p);
         QVERIFY(press_tab(c, p, 1));
         QCOMPARE(p->tab(), QStringLiteral("shop"));
@@ -118,9 +122,9 @@ private Q_SLOTS:
 
         QWidget* jam = nullptr;
         for (QWidget* w : p->findChildren<QWidget*>(QStringLiteral("ShopRow")))
-            if (w->property("merchant_row").toString() == QLatin1String("r:raiders:jam")) jam = w;
+            if (w->property("merchant_row").toString() == QLatin1String("r:sentries:jam")) jam = w;
         QVERIFY(press(c, jam));
-        QCOMPARE(p->pick(), QStringLiteral("r:raiders:jam"));
+        QCOMPARE(p->pick(), QStringLiteral("r:sentries:jam"));
         QVERIFY(press(c, p->findChild<QWidget*>(QStringLiteral("Buy"))));
         QCOMPARE(p->confirm(), QStringLiteral("buy"));
         if (auto* s = p->findChild<QScrollArea*>(QStringLiteral("MerchantScroll"))) s->verticalScrollBar()->setValue(0);

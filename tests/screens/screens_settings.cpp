@@ -6,12 +6,17 @@
 
 #include "journal/settings_panel.h"
 #include "login/account_delete_dialog.h"
+#include "login/landing.h"
+#include "login/login_capsule.h"
 #include "main/hud/hud.h"
 #include "map/bindings_tab.h"
 #include "map/keymap.h"
+#include "kit/tip_button.h"
+#include "kit/status_line.h"
 #include "kit/tip_tabs.h"
 #include "tests/support/click_at.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTabBar>
@@ -156,6 +161,121 @@ private Q_SLOTS:
         const Shot asked = shoot(c, QStringLiteral("settings_delete_dialog"), {"account_delete_dialog"});
         QVERIFY(asked.saved);
         QVERIFY2(asked.faults.isEmpty(), qPrintable(joined(asked.faults)));
+    }
+
+    // The Ironman form opened at Make, with a name and both passwords typed.
+    void ironman_data() { phone_rows(); }
+    void ironman()
+    {
+        const bool phone = QString::fromLatin1(QTest::currentDataTag()) == u"phone";
+        Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
+        SettingsPanel* p = open_settings(c);
+        QVERIFY(p);
+        auto* general = p->findChild<QScrollArea*>(QStringLiteral("SettingsGeneral"));
+        QWidget* make = p->account_part(QStringLiteral("iron_make"));
+        QVERIFY(c.pump([&] { return make->isVisible() && make->isEnabled(); }));
+        QCoreApplication::sendPostedEvents();
+        general->ensureWidgetVisible(make, 0, 8);
+        c.settle(4);
+        click_at(&c.window, centre_in(make, &c.window));
+        QWidget* form = p->account_part(QStringLiteral("iron_form"));
+        QVERIFY(c.pump([&] { return form->isVisible(); }, 30));
+        const QList<QPair<const char*, QString>> typed{
+            {"iron_name", QStringLiteral("Vessa-Iron")}, {"iron_password", QStringLiteral("s3cret")}, {"iron_confirm", QStringLiteral("s3cret")}};
+        for (const auto& [part, text] : typed) {
+            auto* f = qobject_cast<QLineEdit*>(p->account_part(QString::fromLatin1(part)));
+            QCoreApplication::sendPostedEvents();
+            general->ensureWidgetVisible(f, 0, 8);
+            click_at(&c.window, centre_in(f, &c.window));
+            QTest::keyClicks(f, text);
+        }
+        QVERIFY(p->account_part(QStringLiteral("iron_submit"))->isEnabled());
+        c.settle(6);
+        QCoreApplication::sendPostedEvents();
+        general->ensureWidgetVisible(p->account_part(QStringLiteral("iron_cancel")), 0, 12);
+        c.settle(6);
+        const Shot shot = shoot(c, QStringLiteral("settings_ironman_%1").arg(phone ? "phone" : "desktop"),
+                                {"SettingsPanel", "IronValue", "IronForm", "IronName", "IronPassword", "IronConfirm", "IronRules",
+                                 "IronSubmit", "IronCancel"});
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // A long address waiting for its code on a phone: shown whole over two lines, Remove and the
+    // Code row's buttons keep the tap size.
+    void email_phone()
+    {
+        Client c(true, {}, true, PHONE, true);
+        QVERIFY(log_in_world(c));
+        SettingsPanel* p = open_settings(c);
+        QVERIFY(p);
+        auto* general = p->findChild<QScrollArea*>(QStringLiteral("SettingsGeneral"));
+        auto* field = qobject_cast<QLineEdit*>(p->account_part(QStringLiteral("email_field")));
+        QVERIFY(c.pump([&] { return field->isVisible(); }));
+        QCoreApplication::sendPostedEvents();
+        general->ensureWidgetVisible(field, 0, 8);
+        c.settle(4);
+        click_at(&c.window, centre_in(field, &c.window));
+        const QString addr = QStringLiteral("vessa.kade.haven.approach.wing.two@long-mail-provider.example.com");
+        QTest::keyClicks(field, addr);
+        QWidget* send = p->account_part(QStringLiteral("send_code"));
+        QVERIFY(send->width() >= 44 && send->height() >= 44);
+        click_at(&c.window, centre_in(send, &c.window));
+        auto* shown = qobject_cast<QLabel*>(p->account_part(QStringLiteral("email_address")));
+        QVERIFY(c.pump([&] { return shown->isVisible() && shown->text() == addr; }));
+        c.settle(6);
+        QCoreApplication::sendPostedEvents();
+        general->ensureWidgetVisible(p->account_part(QStringLiteral("resend")), 0, 8);
+        c.settle(6);
+        QVERIFY2(shown->height() > 1.5 * shown->fontMetrics().height(), "the address wraps");
+        for (const char* b : {"email_remove", "verify", "resend"}) {
+            QWidget* w = p->account_part(QString::fromLatin1(b));
+            QVERIFY2(w->width() >= 44 && w->height() >= 44, b);
+        }
+        const Shot shot = shoot(c, QStringLiteral("settings_email_phone"),
+                                {"SettingsPanel", "EmailState", "EmailAddress", "RemoveEmail", "CodeField", "VerifyEmail", "ResendEmail"});
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // Settings pressed on the login page of a phone: the panel is the page's sheet, its tabs and
+    // Reset all in the head row; Reset all shows only on Keybinds.
+    void login_sheet_phone()
+    {
+        Keymap::reset_all();
+        Client c(true, {}, true, PHONE, true);
+        Landing* landing = c.landing();
+        QVERIFY(landing && c.pump([&] { return landing->isVisible(); }));
+        TipButton* open = landing->capsule()->settings_button();
+        QVERIFY(c.pump([&] { return open->isVisible(); }));
+        c.settle(10);
+        click_at(&c.window, centre_in(open, &c.window));
+        SettingsPanel* p = nullptr;
+        QVERIFY(c.pump([&] {
+            p = c.window.findChild<SettingsPanel*>(QStringLiteral("SettingsPanel"));
+            return p && p->isVisible() && p->login_sheet_on();
+        }));
+        QWidget* head = p->findChild<QWidget*>(QStringLiteral("SettingsHead"));
+        QCOMPARE(p->tab_bar()->parentWidget(), head);
+        TipButton* reset = p->keys_tab()->_reset_all_button;
+        QCOMPARE(reset->parentWidget(), head);
+        QVERIFY(!reset->isVisible());
+        QVERIFY(!p->logged_in());
+        QTabBar* tabs = p->tab_bar();
+        click_at(&c.window, tabs->mapTo(&c.window, tabs->tabRect(1).center()));
+        QVERIFY(c.pump([&] { return p->keys_tab()->isVisible() && reset->isVisible(); }));
+        QVERIFY(!p->status()->isVisible());
+        c.settle(10);
+        const Shot shot = shoot(c, QStringLiteral("settings_login_sheet_phone"),
+                                {"SettingsPanel", "SettingsTitle", "SettingsTabs", "ResetAll", "SettingsClose", "KeyList"});
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+        // Back on General, Reset all goes from the head row's sight.
+        click_at(&c.window, tabs->mapTo(&c.window, tabs->tabRect(0).center()));
+        QVERIFY(c.pump([&] { return !p->keys_tab()->isVisible(); }));
+        QVERIFY(!reset->isVisible());
+        QVERIFY(p->status()->isVisible());
     }
 };
 

@@ -16,7 +16,7 @@
 #include "main/hud/hud.h"
 #include "main/map/root_map.h"
 #include "main/map/root_waypoint.h"
-#include "main/map/waypoint_marker.h"
+#include "skills/waypoint_marker.h"
 #include "main/workspace/root_workspace.h"
 #include "main/root.h"
 #include "main/scene_host.h"
@@ -123,7 +123,7 @@ private Q_SLOTS:
         const WaypointMarker* marker = c.root()->map()->waypoint.goal_marker.get();
         QVERIFY(marker);
         QCOMPARE(marker->source(), QStringLiteral("quest"));
-        QCOMPARE(marker->goal().get_array("cell"), (Array{Var(9), Var(8)}));
+        QCOMPARE(marker->raw().get_array("cell"), (Array{Var(9), Var(8)}));
         QVERIFY(c.press(chip->panel()->findChild<QWidget*>(QStringLiteral("TrackerStep"))));
         QVERIFY(c.pump([&] { return c.sheet()->isVisible(); }));
         QCOMPARE(c.sheet()->current_tab(), QStringLiteral("tutorial"));

@@ -16,7 +16,7 @@
 #include "kit/platform.h"
 #include "art/avatar_picker.h"
 #include "main/map/root_waypoint.h"
-#include "main/map/waypoint_marker.h"
+#include "skills/waypoint_marker.h"
 #include "map/hex_grid.h"
 #include "tests/main/hud/hud_scene.h"
 
@@ -628,8 +628,8 @@ private Q_SLOTS:
         const Dict goal{{"layer", "haven"}, {"cell", Var(Array{Var(4), Var(9)})}, {"label", "Ore drop"}, {"quest", "q7"}};
         q->sheet->waypoint_asked(goal);
         QCOMPARE(marker->source(), QStringLiteral("quest"));
-        QCOMPARE(marker->goal().get_text("label"), QStringLiteral("Ore drop"));
-        QCOMPARE(marker->goal().get_text("quest"), QStringLiteral("q7"));
+        QCOMPARE(marker->goal().label, QStringLiteral("Ore drop"));
+        QCOMPARE(marker->raw().get_text("quest"), QStringLiteral("q7"));
         QCOMPARE(marker->spot(), QPoint(4, 9));
         q->sheet->waypoint_cleared();
         QVERIFY(marker->goal().empty());

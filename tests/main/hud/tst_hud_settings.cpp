@@ -9,7 +9,9 @@
 #include "kit/platform.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
+#include "art/avatar_picker.h"
 #include "main/hud/hud.h"
+#include "main/session/connection.h"
 #include "main/root.h"
 #include "main/scene_host.h"
 #include "scripted_peer.h"
@@ -20,6 +22,7 @@
 #include "tests/support/test_user.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QScrollArea>
 #include <QtTest>
@@ -62,18 +65,37 @@ struct Client {
     bool open_settings()
     {
         hud()->screens().open(QStringLiteral("settings"), Dict(), nullptr);
-        return pump([this] { return panel() && panel()->isVisible() && panel()->logged_in(); });
+        return pump([this] {
+            return panel() && panel()->isVisible() && panel()->logged_in() && panel()->group(QStringLiteral("Account"))->isVisible();
+        });
     }
     QCheckBox* box(const QString& key) const { return qobject_cast<QCheckBox*>(panel()->control(key)); }
     bool press(QWidget* w)
     {
         if (!w || !w->isVisible()) return false;
+        // Laid out first, so that the scroll finds the control where it stands.
+        QCoreApplication::sendPostedEvents();
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
             if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(w, 4, 4);
         QCoreApplication::sendPostedEvents();
         click_at(&window, centre_in(w, &window));
         idle(3);
         return true;
+    }
+    QLineEdit* field(const char* part) const { return qobject_cast<QLineEdit*>(panel()->account_part(QString::fromLatin1(part))); }
+    // Clicks into the field and types, as a player does.
+    bool type(const char* part, const QString& text)
+    {
+        QLineEdit* f = field(part);
+        if (!press(f)) return false;
+        QTest::keyClicks(f, text);
+        idle(2);
+        return true;
+    }
+    QString text_of(const char* part) const
+    {
+        auto* l = qobject_cast<QLabel*>(panel()->account_part(QString::fromLatin1(part)));
+        return l ? l->text() : QString();
     }
     int switch_requests() const
     {
@@ -151,6 +173,141 @@ private Q_SLOTS:
         QVERIFY(c.press(hi));
         QCOMPARE(c.peer.requests("hi_opt").size(), 1);
         QCOMPARE(c.peer.requests("hi_opt")[0].get_bool("off"), true);
+    }
+
+    // The Ironman form against the scripted peer: a mismatch sends nothing, two presses send one
+    // ask, a refusal empties the passwords, an ok answer closes the form and names the Ironman.
+    void ironman_form()
+    {
+        Client c;
+        QVERIFY(c.log_in());
+        QVERIFY(c.open_settings());
+        SettingsPanel* p = c.panel();
+        QWidget* make = p->account_part("iron_make");
+        QWidget* form = p->account_part("iron_form");
+        auto* submit = qobject_cast<QAbstractButton*>(p->account_part("iron_submit"));
+        QVERIFY(c.pump([&] { return make->isVisible() && make->isEnabled(); }));
+        QCOMPARE(c.text_of("iron_value"), QStringLiteral("None"));
+        QVERIFY(!form->isVisible());
+        QVERIFY(c.press(make));
+        QVERIFY(form->isVisible());
+        QVERIFY(!make->isEnabled());
+        QVERIFY(p->account_part("iron_rules")->isVisible());
+        QVERIFY(!submit->isEnabled());
+
+        // The name counts trimmed; until all three hold text Make Ironman stays shut.
+        QVERIFY(c.type("iron_name", QStringLiteral("  Taken ")));
+        QVERIFY(c.type("iron_password", QStringLiteral("hunter2")));
+        QVERIFY(!submit->isEnabled());
+        QVERIFY(submit->toolTip().contains(QStringLiteral("type the Ironman's name and its password twice first.")));
+        QVERIFY(c.type("iron_confirm", QStringLiteral("hunter3")));
+        QVERIFY(submit->isEnabled());
+        QVERIFY(c.press(submit));
+        QCOMPARE(c.text_of("iron_note"), QStringLiteral("! The passwords do not match."));
+        QVERIFY(!p->iron_pending());
+        QCOMPARE(c.peer.requests("iron_make").size(), 0);
+
+        // Enter in the confirm field asks; the peer refuses the name.
+        c.field("iron_confirm")->clear();
+        QVERIFY(c.type("iron_confirm", QStringLiteral("hunter2")));
+        QTest::keyClick(c.field("iron_confirm"), Qt::Key_Return);
+        QVERIFY(p->iron_pending());
+        QVERIFY(c.pump([&] { return c.peer.requests("iron_make").size() == 1; }));
+        QVERIFY(c.pump([&] { return !p->iron_pending(); }));
+        QCOMPARE(c.text_of("iron_note"), QStringLiteral("! That name is taken."));
+        QVERIFY(form->isVisible());
+        QCOMPARE(c.field("iron_name")->text(), QStringLiteral("  Taken "));
+        QVERIFY(c.field("iron_password")->text().isEmpty() && c.field("iron_confirm")->text().isEmpty());
+
+        // Two quick presses with matching passwords: one ask, with the trimmed name.
+        c.field("iron_name")->clear();
+        QVERIFY(c.type("iron_name", QStringLiteral(" Selftest-Iron ")));
+        QVERIFY(c.type("iron_password", QStringLiteral("pw")));
+        QVERIFY(c.type("iron_confirm", QStringLiteral("pw")));
+        const QPoint at = centre_in(submit, &c.window);
+        click_at(&c.window, at);
+        click_at(&c.window, at);
+        QVERIFY(c.pump([&] { return !p->iron_pending(); }));
+        c.idle(6);
+        const auto asks = c.peer.requests("iron_make");
+        QCOMPARE(asks.size(), 2);
+        QCOMPARE(asks[1].get_text("name"), QStringLiteral("Selftest-Iron"));
+        QCOMPARE(asks[1].get_text("password"), QStringLiteral("pw"));
+        c.idle(6);
+        QVERIFY(!form->isVisible());
+        QVERIFY(!make->isVisible());
+        QCOMPARE(c.text_of("iron_value"), QStringLiteral("Selftest-Iron"));
+        QCOMPARE(c.text_of("iron_note"), QStringLiteral("Ironman Selftest-Iron made."));
+        QVERIFY(c.field("iron_name")->text().isEmpty());
+    }
+
+    // Logged in as an Ironman: Make is gone, the e-mail rows and Link Discord are bound to the main.
+    void ironman_is_bound_to_its_main()
+    {
+        Client c;
+        QVERIFY(c.log_in());
+        QVERIFY(c.open_settings());
+        SettingsPanel* p = c.panel();
+        c.spread(Dict{{"iron", Dict{{"role", "iron"}, {"main", "Selftest"}}}});
+        QVERIFY(!p->account_part("iron_make")->isVisible());
+        QCOMPARE(c.text_of("iron_value"), QStringLiteral("Ironman of Selftest"));
+        QWidget* send = p->account_part("send_code");
+        QVERIFY(send->isVisible() && !send->isEnabled());
+        QVERIFY(send->toolTip().contains(QStringLiteral("verified through its main, Selftest.")));
+        QVERIFY(c.field("email_field")->isReadOnly());
+        QVERIFY(!p->account_part("link")->isEnabled());
+        click_at(&c.window, centre_in(send, &c.window));
+        c.idle(3);
+        QCOMPARE(c.peer.requests("email_set").size(), 0);
+        // A value that is not a dictionary changes nothing.
+        c.spread(Dict{{"iron", "main"}});
+        QCOMPARE(c.text_of("iron_value"), QStringLiteral("Ironman of Selftest"));
+    }
+
+    // Change on the Avatar row opens the fleet corner's picker beside the button, over the panel.
+    void avatar_row_opens_the_picker()
+    {
+        Client c;
+        QVERIFY(c.log_in());
+        QVERIFY(c.open_settings());
+        SettingsPanel* p = c.panel();
+        QWidget* change = p->account_part("avatar");
+        QVERIFY(change->isEnabled());
+        QVERIFY(c.press(change));
+        auto* picker = c.window.findChild<AvatarPicker*>(QStringLiteral("AvatarPicker"));
+        QVERIFY(picker);
+        QVERIFY(c.pump([&] { return picker->isVisible(); }, 30));
+        const QRect button(change->mapTo(&c.window, QPoint(0, 0)), change->size());
+        const QRect box(picker->mapTo(&c.window, QPoint(0, 0)), picker->size());
+        QVERIFY2(!box.intersects(button), "the picker stands beside Change");
+        QWidget* hit = c.window.childAt(box.center());
+        QVERIFY2(hit && (hit == picker || picker->isAncestorOf(hit)), "the picker is on top");
+        // The mark went with that opening.
+        QVERIFY(p->avatar_anchor().isEmpty());
+    }
+
+    // A refused `email` answer is a game log line only while the panel is hidden.
+    void email_refusal_logs_while_hidden()
+    {
+        Client c;
+        QVERIFY(c.log_in());
+        QVERIFY(c.open_settings());
+        const auto refuse = [&](const QString& note) {
+            c.peer.send_all({Dict{{"type", "email"}, {"op", "email_verify"}, {"ok", false}, {"note", note}}});
+            c.idle(6);
+        };
+        const auto& errors = c.root()->connection()->game_log.errors;
+        refuse(QStringLiteral("That code is wrong or has expired."));
+        QVERIFY(!errors.contains(QStringLiteral("That code is wrong or has expired.")));
+        QCOMPARE(c.panel()->status_text(), QStringLiteral("That code is wrong or has expired."));
+        QVERIFY(c.press(c.panel()->close_button()));
+        QVERIFY(!c.panel()->isVisible());
+        refuse(QStringLiteral("Too many requests. Slow down."));
+        QVERIFY(errors.contains(QStringLiteral("Too many requests. Slow down.")));
+        // An ok answer, or one without a note, is no error.
+        c.peer.send_all({Dict{{"type", "email"}, {"op", "email_set"}, {"ok", true}, {"note", "A code is on its way."}}});
+        c.idle(6);
+        QVERIFY(!errors.contains(QStringLiteral("A code is on its way.")));
     }
 };
 
