@@ -22,6 +22,14 @@ void HudMerchant::plug(Hud& hud)
 {
     auto seat = std::make_shared<QPointer<MerchantPanel>>();
     HudSlots& s = hud.slots();
+    // The history labels a merchant entry with its tab's name.
+    auto earlier = hud.menus().screen_tabs;
+    hud.menus().screen_tabs = [earlier](const QString& screen) -> QList<QPair<QString, QString>> {
+        if (screen != QLatin1String("merchant")) return earlier ? earlier(screen) : QList<QPair<QString, QString>>{};
+        QList<QPair<QString, QString>> out;
+        for (const MerchantRules::TabDef& t : MerchantRules::TABS) out.append({QString::fromLatin1(t.key), QString::fromLatin1(t.name)});
+        return out;
+    };
     // The panel stores every snapshot; hidden, it does nothing more.
     s.add_step({QStringLiteral("merchant"), QString(), [seat, &hud] {
                     if (*seat) (*seat)->refresh(hud.root().snap);

@@ -11,6 +11,8 @@
 #include "market/merchant_panel.h"
 #include "tests/support/click_at.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -138,6 +140,57 @@ private Q_SLOTS:
         shot = shoot(c, QStringLiteral("merchant_standing_") + side, {"MerchantPanel", "StandingCard", "ChangesCard", "Standing_raiders", "Standing_breakers"});
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // A newcomer's round: Sentry Quests, abandon the active quest and take an offer, buy a lot of
+    // goods and pin a copy as the goal, each answered by the scripted world; then Escape closes.
+    void newcomer_round()
+    {
+        Client c(false, {}, true, QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
+        MerchantPanel* p = open_merchant(c, QStringLiteral("raiders"));
+        QVERIFY(p);
+        QVERIFY(press(c, p->findChild<QWidget*>(QStringLiteral("Pick_sentries"))));
+        QCOMPARE(p->faction(), QStringLiteral("sentries"));
+        const auto find = [&](const QString& name) -> QWidget* {
+            for (QWidget* w : p->findChildren<QWidget*>(name))
+                if (w->isVisible()) return w;
+            return nullptr;
+        };
+        QVERIFY(press(c, find(QStringLiteral("Abandon"))));
+        QVERIFY(press(c, find(QStringLiteral("AbandonConfirm"))));
+        QVERIFY(c.pump([&] { return !c.peer.requests(QStringLiteral("quest_abandon")).isEmpty(); }));
+        QVERIFY(c.pump([&] { return find(QStringLiteral("NoActiveQuest")) != nullptr; }));
+        QCOMPARE(c.peer.requests(QStringLiteral("quest_abandon")).size(), 1);
+        QVERIFY(press(c, find(QStringLiteral("Accept"))));
+        QVERIFY(c.pump([&] { return find(QStringLiteral("ActiveCard")) != nullptr; }));
+        QCOMPARE(c.peer.requests(QStringLiteral("quest_accept")).value(0).get_text("offer"), QStringLiteral("o-s1"));
+
+        QVERIFY(press_tab(c, p, 1));
+        QCOMPARE(c.hud()->_workspace_back_label(Dict{{"id", "merchant"}, {"params", Dict{{"tab", "shop"}}}}), QStringLiteral("Merchant \u00b7 Shop"));
+        const auto row = [&](const QString& id) -> QWidget* {
+            for (QWidget* w : p->findChildren<QWidget*>(QStringLiteral("ShopRow")))
+                if (w->isVisible() && w->property("merchant_row").toString() == id) return w;
+            return nullptr;
+        };
+        QVERIFY(press(c, row(QStringLiteral("r:sentries:impact_coil"))));
+        QVERIFY(press(c, find(QStringLiteral("Buy"))));
+        QVERIFY(press(c, find(QStringLiteral("Confirm"))));
+        QVERIFY(c.pump([&] {
+            QWidget* r = row(QStringLiteral("r:sentries:impact_coil"));
+            auto* mark = r ? r->findChild<QLabel*>(QStringLiteral("Mark")) : nullptr;
+            return mark && mark->text() == QLatin1String("OWN 1");
+        }));
+        QCOMPARE(c.peer.requests(QStringLiteral("merchant_buy")).size(), 1);
+        QVERIFY(press(c, row(QStringLiteral("r:sentries:jam"))));
+        QVERIFY(press(c, find(QStringLiteral("Pin"))));
+        QVERIFY(c.pump([&] {
+            auto* pin = qobject_cast<QAbstractButton*>(find(QStringLiteral("Pin")));
+            return pin && pin->text() == QLatin1String("Unpin goal");
+        }));
+
+        QTest::keyClick(&c.window, Qt::Key_Escape);
+        QVERIFY(c.pump([&] { return !p->isVisible(); }));
     }
 };
 
