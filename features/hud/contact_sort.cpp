@@ -1,5 +1,7 @@
 #include "hud/contact_sort.h"
 
+#include "hud/station_card.h"
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -135,6 +137,49 @@ ContactSort::Split ContactSort::split(const Array& rows)
         else s.main.append(row);
     }
     return s;
+}
+
+namespace {
+
+bool same_cell(const Var& a, const Var& b)
+{
+    if (!a.is_array() || !b.is_array() || a.array().size() < 2 || b.array().size() < 2) return false;
+    return a.array()[0].to_int() == b.array()[0].to_int() && a.array()[1].to_int() == b.array()[1].to_int();
+}
+
+}  // namespace
+
+Array ContactSort::in_view(const Dict& snap, const QString& view_wing, bool* wing_gone)
+{
+    if (wing_gone) *wing_gone = false;
+    const Array npcs = snap.get_array(QStringLiteral("npcs"));
+    const Dict fleet = snap.get_dict(QStringLiteral("fleet"));
+    if (!fleet.value(QStringLiteral("wings")).is_dict()) return npcs;
+    auto rows_at = [&npcs](const Var& cell) {
+        Array out;
+        for (const Var& row : npcs)
+            if (row.is_dict() && same_cell(row.dict().value(QStringLiteral("cell")), cell)) out.append(row);
+        return out;
+    };
+    if (!view_wing.isEmpty()) {
+        const Dict wing = fleet.get_dict(QStringLiteral("wings")).get_dict(view_wing);
+        const Var& cell = wing.value(QStringLiteral("cell"));
+        if (wing.get_int(QStringLiteral("present")) > 0 && cell.is_array() && cell.array().size() >= 2) return rows_at(cell);
+        if (wing_gone) *wing_gone = true;
+    }
+    const Dict ship = StationCard::active_ship(snap);
+    if (ship.empty() || !ship.get_bool(QStringLiteral("in_space"), true)) return npcs;
+    const Var& cell = ship.value(QStringLiteral("cell"));
+    return rows_at(cell.is_array() ? cell : Var(Array{8, 8}));
+}
+
+Array ContactSort::main_cards(const Dict& snap, const QString& view_wing)
+{
+    Array out;
+    // As sorted() keeps them: rows with an id.
+    for (const Var& row : split(in_view(snap, view_wing)).main)
+        if (!id_text(row.dict().value(QStringLiteral("id"))).isEmpty()) out.append(row);
+    return out;
 }
 
 QString ContactSort::contacts_head(int rows, const QString& wing)

@@ -48,6 +48,13 @@ public:
     // Friendly and fireteam pilots, then the Constabulary, then the rest, in input order.
     static Split split(const engine::Array& rows);
 
+    // The npc rows the columns list: all of them, or while the fleet has wings those in the cell
+    // of the viewed wing (while some of it is present at a cell) or else of the active ship in
+    // space. *wing_gone: a view wing was asked that stands nowhere (the caller drops it).
+    static engine::Array in_view(const engine::Dict& snap, const QString& view_wing, bool* wing_gone = nullptr);
+    // The rows that show as cards of the main list, in input order.
+    static engine::Array main_cards(const engine::Dict& snap, const QString& view_wing);
+
     // The heads and the empty text.
     static QString others_head(int others) { return QStringLiteral("Others  %1").arg(others); }
     static QString threat_head(int threats) { return QStringLiteral("%1 engaging").arg(threats); }

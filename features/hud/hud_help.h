@@ -10,4 +10,6 @@ public:
     virtual void set_runtime_modes(bool by_doing, bool point_mode) {}
     // New help or gear content was stored.
     virtual void reload() {}
+    // A logged-in link dropped or the server said bye: streaks, Tutorial and the runtime modes off.
+    virtual void session_ended() {}
 };

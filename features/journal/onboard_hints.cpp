@@ -16,18 +16,20 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 using engine::Dict;
 using engine::Var;
 
 namespace {
 
-// A contact that a hint may name: neither a blip nor a pilot, and not the police.
+// A contact that a hint may name: a card of the contacts column (not the police) that is neither
+// a blip nor a pilot.
 bool hostile(const Var& row)
 {
-    if (!row.is_dict()) return false;
     const Dict& d = row.dict();
-    return !d.get_bool("blip") && !d.get_bool("pilot") && !ContactSort::is_police(d);
+    return !d.get_bool("blip") && !d.get_bool("pilot");
 }
 
 }  // namespace
@@ -55,9 +57,9 @@ OnboardHints::OnboardHints(QWidget* parent, const QString& path)
 
 // ---------------------------------------------------------------- pure
 
-QString OnboardHints::hostile_word(const Dict& snap)
+QString OnboardHints::hostile_word(const Dict& snap, const QString& view_wing)
 {
-    for (const Var& row : snap.get_array("npcs")) {
+    for (const Var& row : ContactSort::main_cards(snap, view_wing)) {
         if (!hostile(row)) continue;
         const QString f = row.get_text("faction");
         if (f == u"raiders") return QStringLiteral("Raider");
@@ -86,7 +88,7 @@ QString OnboardHints::pick(const Dict& snap, const Context& context, const QSet<
         }
         if (id == u"contact") {
             if (snap.get_bool("docked")) return false;
-            for (const Var& row : snap.get_array("npcs"))
+            for (const Var& row : ContactSort::main_cards(snap, context.view_wing))
                 if (hostile(row)) return true;
             return false;
         }
@@ -107,12 +109,12 @@ QString OnboardHints::pick(const Dict& snap, const Context& context, const QSet<
     return {};
 }
 
-QString OnboardHints::text_for(const QString& id, const Dict& snap, bool phone, bool touch)
+QString OnboardHints::text_for(const QString& id, const Dict& snap, bool phone, bool touch, const QString& view_wing)
 {
     if (id == u"disabled")
         return QStringLiteral("Disabled, not lost: the Human core never destroys a hull. Dock at Haven to repair.");
     if (id == u"contact") {
-        const QString word = hostile_word(snap);
+        const QString word = hostile_word(snap, view_wing);
         if (phone)
             return QStringLiteral("%1 ahead. Open Contacts with the tab at the top right, then press Attack on its card.").arg(word);
         return QStringLiteral("%1 ahead. %2 Attack on its card at the right.").arg(word, touch ? "Tap" : "Press");
@@ -125,7 +127,7 @@ QString OnboardHints::text_for(const QString& id, const Dict& snap, bool phone, 
 
 // ---------------------------------------------------------------- the box
 
-void OnboardHints::check(const Dict& snap, bool fight, bool tutorial)
+void OnboardHints::check(const Dict& snap, bool fight, bool tutorial, const QString& view_wing)
 {
     if (!current_.isEmpty() && (fight || tutorial)) _fold();
     // A hint that is up keeps its place as the HUD's columns settle or the window changes.
@@ -133,8 +135,8 @@ void OnboardHints::check(const Dict& snap, bool fight, bool tutorial)
         _place();
         return;
     }
-    const QString id = pick(snap, Context{fight, tutorial}, shown_);
-    if (!id.isEmpty()) show_hint(id, text_for(id, snap, Kit::phone(), SoftKeyboard::touch()));
+    const QString id = pick(snap, Context{fight, tutorial, view_wing}, shown_);
+    if (!id.isEmpty()) show_hint(id, text_for(id, snap, Kit::phone(), SoftKeyboard::touch(), view_wing));
 }
 
 void OnboardHints::show_hint(const QString& id, const QString& text)
@@ -191,7 +193,45 @@ void OnboardHints::_place()
     }
     const double x = std::clamp(at.x(), 8.0, std::max(8.0, view.width() - w - 8));
     const double y = std::clamp(at.y(), 8.0, std::max(8.0, view.height() - height() - 8));
-    move(int(x), int(y));
+    const QRectF want(x, y, w, height());
+    QList<QRectF> parts = keep_out ? keep_out() : QList<QRectF>();
+    // On a desktop the columns' own rectangles too (their lists may end short of them).
+    if (!phone) parts << rects["fleet_col"] << rects["contact_col"];
+    const QPointF clear = clear_place(want, parts, QRectF(QPointF(), view.size()));
+    move(int(std::round(clear.x())), int(std::round(clear.y())));
+}
+
+QPointF OnboardHints::clear_place(const QRectF& want, const QList<QRectF>& keep_out, const QRectF& view)
+{
+    const QRectF room = view.adjusted(8, 8, -8, -8);
+    QList<QRectF> blocks;
+    for (const QRectF& k : keep_out)
+        if (!k.isEmpty()) blocks << k.adjusted(-GAP, -GAP, GAP, GAP);
+    const auto clear = [&](const QRectF& r) {
+        if (r.left() < room.left() || r.top() < room.top() || r.right() > room.right() || r.bottom() > room.bottom())
+            return false;
+        return std::none_of(blocks.begin(), blocks.end(), [&r](const QRectF& b) { return b.intersects(r); });
+    };
+    if (clear(want)) return want.topLeft();
+    // Against each part in the way: just below, above, right or left of it.
+    QList<double> xs{want.left()}, ys{want.top()};
+    for (const QRectF& b : blocks) {
+        xs << b.right() << b.left() - want.width();
+        ys << b.bottom() << b.top() - want.height();
+    }
+    std::optional<QPointF> best;
+    double best_d = 0.0;
+    for (double x : xs)
+        for (double y : ys) {
+            const QRectF r(QPointF(x, y), want.size());
+            if (!clear(r)) continue;
+            const double d = std::hypot(x - want.left(), y - want.top());
+            if (!best || d < best_d) {
+                best = r.topLeft();
+                best_d = d;
+            }
+        }
+    return best ? *best : want.topLeft();
 }
 
 // ---------------------------------------------------------------- the file
@@ -212,3 +252,4 @@ void OnboardHints::_save() const
         if (shown_.contains(id)) file.set(QStringLiteral("shown"), id, Var(true));
     file.save();  // a failed write leaves the hint shown for this run only
 }
+

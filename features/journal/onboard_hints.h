@@ -10,10 +10,14 @@
 #include "kit/kit_panel.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QMetaObject>
+#include <QRectF>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class TipButton;
 class TipLabel;
@@ -34,6 +38,8 @@ public:
     struct Context {
         bool fight = false;
         bool tutorial = false;
+        // The wing the contacts column is viewing ("" for the active ship's sector).
+        QString view_wing;
     };
 
     // path: the hints file (empty: corvan_hints.cfg in the user data folder).
@@ -41,11 +47,19 @@ public:
 
     // ---- pure ----
     static QString pick(const engine::Dict& snap, const Context& context, const QSet<QString>& seen);
-    static QString text_for(const QString& id, const engine::Dict& snap, bool phone, bool touch);
-    static QString hostile_word(const engine::Dict& snap);
+    static QString text_for(const QString& id, const engine::Dict& snap, bool phone, bool touch,
+                            const QString& view_wing = QString());
+    static QString hostile_word(const engine::Dict& snap, const QString& view_wing = QString());
+    // The place nearest to want's (beside or below the HUD parts in the way) where the box,
+    // GAP around it, meets none of keep_out and keeps 8 from the view's edges; want's own place
+    // when no such place exists.
+    static QPointF clear_place(const QRectF& want, const QList<QRectF>& keep_out, const QRectF& view);
+
+    // The HUD parts the box keeps clear of, in its parent's coordinates.
+    std::function<QList<QRectF>()> keep_out;
 
     // After every spread of the snapshot.
-    void check(const engine::Dict& snap, bool fight, bool tutorial);
+    void check(const engine::Dict& snap, bool fight, bool tutorial, const QString& view_wing = QString());
     void show_hint(const QString& id, const QString& text);
     // The frame's seconds while the box shows.
     void tick(double seconds);

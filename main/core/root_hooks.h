@@ -154,8 +154,7 @@ public:
     virtual void redraw_hint() {}
     // Disables the power and station buttons that must not be pressed offline.
     virtual void set_offline() {}
-    // After a drop of a logged-in run: close centre sheets, show the login screen, reset the
-    // help panel's tutorial, streaks and run-time modes.
+    // After a drop of a logged-in run: close centre sheets, show the login screen.
     virtual void back_to_login() {}
     // The snapshot fan-out, once per batch of lines that merged a `snap`.
     virtual void refresh() {}
@@ -177,6 +176,8 @@ public:
     virtual void balance_changed() {}
     // New help or gear content was stored: the help panel loads it again.
     virtual void help_reload() {}
+    // A logged-in link dropped, or the server said bye.
+    virtual void session_ended() {}
     // The sheet that takes the refusals of its own requests, while it shows.
     virtual bool sheet_visible(Sheet sheet) { return false; }
     virtual void sheet_refuse(Sheet sheet, const QString& reason) {}

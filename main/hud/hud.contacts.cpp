@@ -38,12 +38,6 @@ void put_text(QLabel* l, const QString& text)
     if (l && l->text() != text) l->setText(text);
 }
 
-bool same_cell(const Var& a, const Var& b)
-{
-    if (!a.is_array() || !b.is_array() || a.array().size() < 2 || b.array().size() < 2) return false;
-    return a.array()[0].to_int() == b.array()[0].to_int() && a.array()[1].to_int() == b.array()[1].to_int();
-}
-
 }  // namespace
 
 void Hud::_check_cards()
@@ -64,28 +58,14 @@ void Hud::_check_cards()
 
 Array Hud::_view_contacts()
 {
-    const Dict& s = root_.snap;
-    const Array npcs = s.get_array(QStringLiteral("npcs"));
-    const Dict fleet = s.get_dict(QStringLiteral("fleet"));
-    if (!fleet.value(QStringLiteral("wings")).is_dict()) return npcs;
-    auto rows_at = [&npcs](const Var& cell) {
-        Array out;
-        for (const Var& row : npcs)
-            if (row.is_dict() && same_cell(row.dict().value(QStringLiteral("cell")), cell)) out.append(row);
-        return out;
-    };
-    if (!root_.view_wing.isEmpty()) {
-        const Dict wing = fleet.get_dict(QStringLiteral("wings")).get_dict(root_.view_wing);
-        const Var& cell = wing.value(QStringLiteral("cell"));
-        if (wing.get_int(QStringLiteral("present")) > 0 && cell.is_array() && cell.array().size() >= 2) return rows_at(cell);
+    bool wing_gone = false;
+    const Array rows = ContactSort::in_view(root_.snap, root_.view_wing, &wing_gone);
+    if (wing_gone) {
         // A viewed wing with no one present or no cell is dropped, on the command bar too.
         root_.view_wing.clear();
         if (fleets && fleets->bar()) fleets->bar()->set_view(QString());
     }
-    const Dict ship = StationCard::active_ship(s);
-    if (ship.empty() || !ship.get_bool(QStringLiteral("in_space"), true)) return npcs;
-    const Var& cell = ship.value(QStringLiteral("cell"));
-    return rows_at(cell.is_array() ? cell : Var(Array{8, 8}));
+    return rows;
 }
 
 void Hud::_sync_contacts_share()

@@ -391,6 +391,7 @@ public:
     // A new balance generation: the visible skills sheet asks for its whole view again.
     void balance_changed() override;
     void help_reload() override;
+    void session_ended() override;
     // A new server log line: "Skill XP: +" lines become a notice once the session's first log
     // was taken (the news ticker takes them with its share; until then a toast).
     void _skill_xp_notice(const QString& text);

@@ -196,6 +196,7 @@ void Hud::_open_news(const Dict& row)
 // ---------------------------------------------------------------- balance and skill notices
 
 void Hud::help_reload() { sheets_.help_panel->reload(); }
+void Hud::session_ended() { sheets_.help_panel->session_ended(); }
 
 void Hud::balance_changed()
 {

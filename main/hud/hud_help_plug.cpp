@@ -4,6 +4,7 @@
 #include "journal/help_panel.h"
 #include "main/core/root_core.h"
 #include "main/hud/hud.h"
+#include "main/session/session.h"
 #include "main/workspace/root_workspace.h"
 
 #include <QPointer>
@@ -30,6 +31,13 @@ public:
     {
         if (panel_) panel_->reload();
     }
+    void session_ended() override
+    {
+        if (!panel_) return;
+        panel_->set_runtime_modes(false, false);
+        panel_->set_streaks_on(false);
+        panel_->reset_tutorial_state();
+    }
 
 private:
     QPointer<HelpPanel> panel_;
@@ -42,19 +50,21 @@ void HudHelpPlug::plug(Hud& hud)
     auto seat = std::make_shared<QPointer<HelpPanel>>();
     HudSlots& s = hud.slots();
     // Every spread: the streaks topic while the board holds streaks, Tutorial while a quest line
-    // stands; both off once the pilot is logged out.
+    // stands; both off once the pilot is logged out or the link is down (the snapshot held then
+    // is the last one of the dropped run).
     const auto sync = [seat, &hud] {
         HelpPanel* panel = *seat;
         if (!panel) return;
         const Dict& snap = hud.root().snap;
-        const bool logged = hud.root().logged();
+        const Session* session = hud.root().session();
+        const bool logged = hud.root().logged() && (!session || session->state.session_ok);
         panel->set_streaks_on(logged && snap.get_dict(QStringLiteral("board")).contains(QStringLiteral("streaks")));
         panel->set_tutorial_state(logged && snap.contains(QStringLiteral("qline")));
         if (!logged) panel->set_runtime_modes(false, false);
     };
     s.add_step({QStringLiteral("help"), QString(), sync});
     if (!hud.workspace()) return;
-    s.screens().add({QStringLiteral("help"),
+    ScreenRow row{QStringLiteral("help"),
                      [seat, &hud, sync](QWidget* layer) -> ScreenPanel {
                          auto* panel = new HelpPanel(layer);
                          *seat = panel;
@@ -81,5 +91,11 @@ void HudHelpPlug::plug(Hud& hud)
                      [seat]() -> Dict {
                          if (!*seat || (*seat)->current_topic().isEmpty()) return {};
                          return Dict{{"topic", (*seat)->current_topic()}};
-                     }});
+                     }};
+    // A saved layout's topic only while the panel lists it now (a hidden one is not used).
+    row.restorable = [seat](const Dict& saved) {
+        const QString topic = saved.get_text(QStringLiteral("topic"));
+        return topic.isEmpty() || !*seat || (*seat)->listed(topic);
+    };
+    s.screens().add(std::move(row));
 }

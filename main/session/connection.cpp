@@ -375,6 +375,7 @@ void Connection::handle_drop(const QString& reason, int status) {
         if (session->hooks().new_mix()) session->hooks().play(QStringLiteral("link_lost"));
         session->hooks().reset_snapshot_audio();
         r.hooks.telemetry->note_drop(reason == QLatin1String("stall") ? QStringLiteral("stall") : QStringLiteral("drop"));
+        r.hooks.hud->session_ended();
     }
     state.was_connected = false;
     session_state().login_sent = false;

@@ -513,6 +513,7 @@ void Session::on_bye(const Dict& msg) {
     const QString reason = msg.get_text("reason");
     print(QStringLiteral("NET bye: %1").arg(reason));
     hooks_->reset_snapshot_audio();
+    root_.hooks.hud->session_ended();
     state.was_logged = false;
     hooks_->end_workspace_session();
     state.logged = false;

@@ -279,6 +279,8 @@ Dict RootWorkspace::_workspace_layout_context(const QString& id, const Dict& req
     if (workspace_layout_current.empty() || requested.get_bool("resume")) return requested;
     const Dict saved = workspace_layout_current.get_dict("screens").get_dict(id);
     if (saved.empty()) return requested;
+    if (const ScreenRow* row = table_ ? table_->find(id) : nullptr; row && row->restorable && !row->restorable(saved))
+        return requested;
     for (const QString& key : {QStringLiteral("tab"), QStringLiteral("topic"), QStringLiteral("group"),
                                QStringLiteral("filter")}) {
         const Var& v = requested.value(key);

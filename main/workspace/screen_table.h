@@ -37,6 +37,9 @@ struct ScreenRow {
     // Builds the shown panel afresh for a new width; none: a rail screen opens again, others
     // are only placed again.
     std::function<void()> rebuild;
+    // Whether a saved layout's context can be used now (such as a help topic listed now); none:
+    // it can. When it cannot, the screen opens as asked, without it.
+    std::function<bool(const engine::Dict& saved)> restorable;
 };
 
 class ScreenTable {

@@ -24,14 +24,27 @@ Dict ship(double hull, bool alive = true, const QString& safe_down = QString())
     return s;
 }
 
-Dict npc(const QString& faction, bool blip = false, bool pilot = false)
+Dict npc(const QString& faction, bool blip = false, bool pilot = false, const Array& cell = {})
 {
-    return Dict{{"faction", faction}, {"blip", blip}, {"pilot", pilot}};
+    static int next = 5000;
+    Dict d{{"id", ++next}, {"faction", faction}, {"blip", blip}, {"pilot", pilot}};
+    if (!cell.isEmpty()) d.insert("cell", cell);
+    return d;
 }
 
 Dict snap(const QString& layer, const Array& ships, const Array& npcs = {}, bool docked = false)
 {
     return Dict{{"layer", layer}, {"ships", ships}, {"npcs", npcs}, {"docked", docked}};
+}
+
+// In space at [3,3] with a fleet of wings: the contacts column lists that sector only (wing "2"
+// stands at [6,6]).
+Dict in_sectors(const Array& npcs)
+{
+    Dict s = snap("surface", Array{Dict{{"id", 1}, {"hull", 1}, {"cell", Array{3, 3}}, {"in_space", true}}}, npcs);
+    const Dict wings{{"1", Dict{{"present", 1}, {"cell", Array{3, 3}}}}, {"2", Dict{{"present", 2}, {"cell", Array{6, 6}}}}};
+    s.insert("fleet", Dict{{"wings", wings}});
+    return s;
 }
 
 Dict docked_with(const QString& group)
@@ -92,6 +105,70 @@ private Q_SLOTS:
         QFETCH(QString, id);
         const QSet<QString> set(seen.begin(), seen.end());
         QCOMPARE(OnboardHints::pick(snap, OnboardHints::Context{fight, tutorial}, set), id);
+    }
+
+    // "Press Attack on its card": only while such a card shows in the contacts column.
+    void the_contact_is_a_card_of_the_column_data()
+    {
+        QTest::addColumn<Dict>("snap");
+        QTest::addColumn<QString>("wing");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("raiders outside the pilot's sector")
+            << in_sectors(Array{npc("raiders", false, false, Array{9, 9})}) << "" << "" << "";
+        QTest::newRow("raiders in it, a sentry outside")
+            << in_sectors(Array{npc("sentries", false, false, Array{9, 9}), npc("raiders", false, false, Array{3, 3})})
+            << "" << "contact" << "Raider";
+        QTest::newRow("only a blip and the police in it")
+            << in_sectors(Array{npc("raiders", true, false, Array{3, 3}), npc("constabulary", false, false, Array{3, 3}),
+                                npc("breakers", false, false, Array{4, 4})})
+            << "" << "" << "";
+        QTest::newRow("a row without id shows no card")
+            << in_sectors(Array{Dict{{"faction", "raiders"}, {"cell", Array{3, 3}}}}) << "" << "" << "";
+        QTest::newRow("the viewed wing's sector")
+            << in_sectors(Array{npc("breakers", false, false, Array{6, 6}), npc("raiders", false, false, Array{3, 3})})
+            << "2" << "contact" << "Breaker";
+        QTest::newRow("a fleet without wings lists every contact")
+            << snap("surface", Array{ship(1)}, Array{npc("sentries", false, false, Array{9, 9})}) << "" << "contact"
+            << "Sentry";
+    }
+    void the_contact_is_a_card_of_the_column()
+    {
+        QFETCH(Dict, snap);
+        QFETCH(QString, wing);
+        QFETCH(QString, id);
+        QFETCH(QString, word);
+        QCOMPARE(OnboardHints::pick(snap, OnboardHints::Context{false, false, wing}, {"disabled"}), id);
+        if (!id.isEmpty())
+            QCOMPARE(OnboardHints::text_for(id, snap, false, false, wing),
+                     word + " ahead. Press Attack on its card at the right.");
+    }
+
+    // Placed clear of the HUD parts in the way, nearest to its own place; there when none fits.
+    void the_box_keeps_clear_data()
+    {
+        QTest::addColumn<QRectF>("want");
+        QTest::addColumn<QList<QRectF>>("parts");
+        QTest::addColumn<QPointF>("at");
+        const QRectF want(370, 146, 300, 94);
+        QTest::newRow("nothing in the way") << want << QList<QRectF>{QRectF(0, 0, 100, 40)} << QPointF(370, 146);
+        QTest::newRow("below a prompt over its top")
+            << want << QList<QRectF>{QRectF(370, 132, 560, 59)} << QPointF(370, 199);
+        QTest::newRow("above the prompt with a panel under it")
+            << want << QList<QRectF>{QRectF(370, 132, 560, 59), QRectF(370, 195, 340, 203)} << QPointF(370, 30);
+        QTest::newRow("below both with a bar above")
+            << want << QList<QRectF>{QRectF(0, 0, 1600, 120), QRectF(370, 132, 560, 59), QRectF(370, 195, 340, 203)}
+            << QPointF(370, 406);
+        QTest::newRow("beside a tall column") << want << QList<QRectF>{QRectF(300, 0, 200, 900)} << QPointF(508, 146);
+        QTest::newRow("no room at all: its own place")
+            << want << QList<QRectF>{QRectF(0, 0, 1600, 900)} << QPointF(370, 146);
+    }
+    void the_box_keeps_clear()
+    {
+        QFETCH(QRectF, want);
+        QFETCH(QList<QRectF>, parts);
+        QFETCH(QPointF, at);
+        QCOMPARE(OnboardHints::clear_place(want, parts, QRectF(0, 0, 1600, 900)), at);
     }
 
     void words_data()

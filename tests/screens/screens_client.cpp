@@ -177,7 +177,7 @@ const QStringList& hud_parts()
         "TopBar", "StatusCapsule", "CommandBar", "CapsuleDock", "PowersRow", "FleetTab", "ContactTab",
         "FleetColumn", "ContactColumn", "FriendlyColumn", "TitanPanel", "NewsTicker", "GoalChip", "WorkspaceRail", "ShipStrip",
         "DuelStrip", "TeamStrip", "ChatDock", "WorkspaceLayoutsButton", "NewWing", "HoldFigures", "Hold",
-        "LayerBadge", "GuestChip", "WreckChip", "WelcomeCard", "LootPrompt", "CallRow", "HudJumpSpool"};
+        "LayerBadge", "GuestChip", "WreckChip", "WelcomeCard", "LootPrompt", "CallRow", "HudJumpSpool", "OnboardHint"};
     return parts;
 }
 

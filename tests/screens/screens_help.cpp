@@ -51,19 +51,21 @@ private Q_SLOTS:
         // A newcomer: no hint seen yet in this run's user data folder.
         QFile::remove(QDir(engine::user_data_dir()).filePath(OnboardHints::FILE_NAME));
         Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
-        // The contact hint in space with raiders near but not in the pilot's sector (one there is a
-        // fight, and no hint shows in a fight); the sell hint docked at Haven with materials the
-        // Broker bids for.
-        // The disabled hint: a pilot whose ship is down at 0 hull where it is kept safe.
+        // The contact hint: a newcomer whose one ship has no wing yet, so the contacts column lists
+        // the raiders near (one in the pilot's sector is a fight, and no hint shows in a fight);
+        // the sell hint docked at Haven with materials the Broker bids for; the disabled hint: a
+        // pilot whose ship is down at 0 hull where it is kept safe.
         const QString pilot = part == QLatin1String("sell")       ? QStringLiteral("Odile Varga")
                               : part == QLatin1String("disabled") ? QStringLiteral("Bram Tiller")
-                                                                  : QStringLiteral("Vessa Kade");
+                                                                  : QStringLiteral("Nell Ashby");
         QVERIFY(log_in_world(c, pilot));
         OnboardHints* box = c.window.findChild<OnboardHints*>(QStringLiteral("OnboardHint"));
         QVERIFY(box);
         QVERIFY(c.pump([&] { return box->isVisible(); }));
         QCOMPARE(box->current(), part);
         c.settle(10);
+        // "Press Attack on its card": the card is there, the column is not empty.
+        if (part == QLatin1String("contact")) QVERIFY(!c.hud()->contacts().contacts_empty->isVisible());
         QStringList named{"OnboardHint", "HintWords", "HintGotIt"};
         if (!phone) {
             // In its place: beside the column it speaks of, covering none of it (the Fleets button

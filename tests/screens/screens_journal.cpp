@@ -204,8 +204,12 @@ private Q_SLOTS:
         const QPointF before = root.camera->position;
         QVERIFY(press(c, show));
         QVERIFY(!j->isVisible());
-        QVERIFY(root.camera->position != before);
-        QVERIFY(QLineF(root.camera->position, root.hex->center(QPoint(9, 7))).length() < 400.0);
+        const QPointF at = root.camera->position;
+        QVERIFY(at != before);
+        QVERIFY(QLineF(at, root.hex->center(QPoint(9, 7))).length() < 400.0);
+        // At once: no glide carries it on.
+        c.settle(20);
+        QCOMPARE(root.camera->position, at);
     }
 
     // A newcomer's round: a bounty placed and confirmed, a vote counted.

@@ -4,6 +4,7 @@
 // settings file, other sections kept), a paused run posts nothing, and a session's end clears
 // the history.
 
+#include "engine/json.h"
 #include "engine/settings.h"
 #include "journal/help_panel.h"
 #include "kit/tip_label.h"
@@ -41,6 +42,25 @@ using engine::Var;
 namespace {
 
 using Client = WorkspaceClient;
+
+// Lines from the server, read as the client reads its link.
+void feed(Client& c, const QList<Dict>& lines)
+{
+    QByteArray bytes;
+    for (const Dict& d : lines) bytes += engine::json::write_text(Var(d)).toUtf8() + '\n';
+    c.fake->queue_text(bytes);
+    c.settle(3);
+}
+
+HelpPanel* help_from_the_rail(Client& c)
+{
+    TipButton* help = c.ws()->rail()->item_button(QStringLiteral("help"));
+    if (!help || !help->isVisible()) return nullptr;
+    click_at(&c.window, centre_in(help, &c.window));
+    c.settle();
+    auto* panel = qobject_cast<HelpPanel*>(c.ws()->panel_of("help"));
+    return panel && panel->isVisible() ? panel : nullptr;
+}
 
 }  // namespace
 
@@ -256,6 +276,61 @@ private Q_SLOTS:
         c.settle();
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->current_topic(), QString("fitting"));
+    }
+
+    // A saved layout's help topic is used only while the panel lists it: a topic hidden now (the
+    // streaks topic while the board has none) or unknown opens help as without a saved one.
+    void help_restores_a_listed_topic_only_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("topic");
+        QTest::newRow("listed") << "market" << "market";
+        QTest::newRow("hidden now") << "warrant_streaks" << "controls";
+        QTest::newRow("unknown") << "no_such_topic" << "controls";
+    }
+    void help_restores_a_listed_topic_only()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QString, topic);
+        Client c;
+        c.enter_game();
+        c.hud()->_refresh();
+        c.ws()->workspace_layout_current = Dict{{"screens", Dict{{"help", Dict{{"topic", saved}}}}}};
+        HelpPanel* panel = help_from_the_rail(c);
+        QVERIFY(panel);
+        QCOMPARE(panel->current_topic(), topic);
+    }
+
+    // When the link drops or the server says bye, the streaks topic and Tutorial go at once, not
+    // at a later snapshot.
+    void help_forgets_the_run_at_the_drop_data()
+    {
+        QTest::addColumn<bool>("bye");
+        QTest::newRow("link drop") << false;
+        QTest::newRow("bye") << true;
+    }
+    void help_forgets_the_run_at_the_drop()
+    {
+        QFETCH(bool, bye);
+        Client c;
+        c.enter_game();
+        feed(c, {Dict{{"type", "snap"}, {"board", Dict{{"streaks", Dict{{"warrants", 2}}}}}}});
+        HelpPanel* panel = help_from_the_rail(c);
+        QVERIFY(panel);
+        QVERIFY(panel->listed(QStringLiteral("warrant_streaks")));
+        panel->open_topic(QStringLiteral("warrant_streaks"));
+        QCOMPARE(panel->current_topic(), QStringLiteral("warrant_streaks"));
+        QVERIFY(panel->tutorial_button(false)->isEnabled());
+        if (bye) {
+            feed(c, {Dict{{"type", "bye"}}});
+        } else {
+            c.fake->set_state(Transport::STATUS_ERROR);
+            c.settle(3);
+        }
+        QVERIFY(!panel->listed(QStringLiteral("warrant_streaks")));
+        QVERIFY(panel->current_topic() != QStringLiteral("warrant_streaks"));
+        QVERIFY(!panel->tutorial_button(false)->isEnabled());
+        QVERIFY(!panel->tutorial_button(true)->isEnabled());
     }
 
     void pair_park_and_restore()
