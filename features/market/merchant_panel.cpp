@@ -66,8 +66,14 @@ void MerchantPanel::_ink(QWidget* w, const QColor& colour)
 
 void MerchantPanel::_build()
 {
-    root_ = new QVBoxLayout(this);
-    root_->setContentsMargins(18, 14, 18, 14);
+    // The panel's column: the phone sheet layout and the workspace find the head row as its first row.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(18, 14, 18, 14);
+    auto* column = new QWidget();
+    column->setObjectName(QStringLiteral("MerchantColumn"));
+    outer->addWidget(column);
+    root_ = new QVBoxLayout(column);
+    root_->setContentsMargins(0, 0, 0, 0);
     root_->setSpacing(8);
 
     // The head row: title, faction picks, help and close.
@@ -279,14 +285,17 @@ void MerchantPanel::_paint()
     else
         _paint_standing();
     body_box_->addStretch(1);
-    if (Kit::phone()) Kit::phone_sheet(this);
+    Kit::phone_sheet(this);
 }
 
 void MerchantPanel::_clear_body()
 {
     while (QLayoutItem* item = body_box_->takeAt(0)) {
         if (QWidget* w = item->widget()) {
+            // Out of the panel at once (the kit's phone fold walks the panel's rows), freed later
+            // since the press being handled may come from inside it.
             w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
         }
         delete item;
@@ -373,11 +382,12 @@ void MerchantPanel::_fit_phone()
         phone_pad_ = pad;
         phone_col_ = col;
     } else {
+        // The kit's phone head gives the tab strip back to the column first.
+        Kit::phone_sheet_as(this, false);
         QWidget* pad = scroll_->takeWidget();
         const int at = root_->indexOf(tabs_);
         int i = at;
         for (QWidget* w : {static_cast<QWidget*>(greeting_), strip_, static_cast<QWidget*>(notice_)}) {
-            w->setParent(this);
             root_->insertWidget(i++, w);
         }
         body_->setParent(nullptr);

@@ -6,11 +6,14 @@
 #include "engine/json.h"
 #include "kit/kit.h"
 #include "kit/kit_button.h"
+#include "kit/kit_list_filter.h"
+#include "kit/kit_picker.h"
 #include "kit/kit_style.h"
 #include "kit/platform.h"
 #include "market/merchant_panel.h"
 #include "tests/support/click_at.h"
 #include "tests/support/json_obj.h"
+#include "tests/support/test_user.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -171,6 +174,7 @@ QByteArray json(const Dict& d) { return engine::json::write(Var(d)); }
 
 class MerchantPanelTest : public QObject {
     Q_OBJECT
+    TestUser user_;
 
 private Q_SLOTS:
     void initTestCase()
@@ -178,8 +182,13 @@ private Q_SLOTS:
         KitStyle::install();
         Kit::set_reduce_motion(true);
         engine::FrameLoop::instance().set_manual(true);
+        QVERIFY(user_.point_client_here());
     }
-    void init() { set_phone(false); }
+    void init()
+    {
+        set_phone(false);
+        user_.open_settings(QStringLiteral("corvan_settings.cfg"), true);
+    }
     void cleanup() { set_phone(false); }
 
     // ---------------------------------------------------------------- the panel
@@ -320,11 +329,11 @@ private Q_SLOTS:
         frames(3);
         QVERIFY(!r.panel->phone_arranged());
         // Back between the head row and the tab strip, in order.
-        auto* root = qobject_cast<QVBoxLayout*>(r.panel->layout());
+        auto* root = qobject_cast<QVBoxLayout*>(r.panel->findChild<QWidget*>(QStringLiteral("MerchantColumn"))->layout());
         const int g = root->indexOf(r.panel->findChild<QWidget*>(QStringLiteral("Greeting")));
         const int s = root->indexOf(r.panel->findChild<QWidget*>(QStringLiteral("StandingStrip")));
         const int t = root->indexOf(r.panel->findChild<QWidget*>(QStringLiteral("MerchantTabs")));
-        QVERIFY(g == 1 && s == 2 && t == 4);
+        QVERIFY2(g == 1 && s == 2 && t == 4, qPrintable(QStringLiteral("%1 %2 %3").arg(g).arg(s).arg(t)));
         QCOMPARE(r.panel->findChild<QScrollArea*>(QStringLiteral("MerchantScroll"))->widget(), r.panel->body());
         QVERIFY(r.find(QStringLiteral("Greeting")));
     }
@@ -523,6 +532,46 @@ private Q_SLOTS:
         QVERIFY(!buy->isEnabled());
         QCOMPARE(buy->toolTip(), QStringLiteral("Buy: dock at a Raider station or outpost to buy."));
         QVERIFY(r.find(QStringLiteral("Pin"))->isEnabled());
+    }
+
+    // On a phone the filter row folds under the sheet's Filters toggle, which counts a section and a
+    // class pick: "Filters · 2".
+    void phone_filters()
+    {
+        set_phone(true);
+        Rig r(880, 480);
+        r.open(QStringLiteral("raiders"), QStringLiteral("shop"));
+        frames(3);
+        auto* pair = r.panel->findChild<KitListFilter*>(QStringLiteral("ShopPair"));
+        QVERIFY(pair && pair->cat_pick);
+        const int modules = pair->cat_pick->findText(QStringLiteral("Modules"));
+        QVERIFY(modules > 0);
+        pair->cat_pick->setCurrentIndex(modules);
+        Q_EMIT pair->cat_pick->activated(modules);
+        frames(2);
+        QCOMPARE(r.panel->section(), QStringLiteral("module"));
+        auto* cls = r.panel->findChild<QComboBox*>(QStringLiteral("ClassFilter"));
+        QVERIFY(cls);
+        Q_EMIT cls->activated(1);
+        frames(3);
+        QCOMPARE(r.panel->class_filter(), 0);
+        QCOMPARE(Kit::filters_active(r.panel), 2);
+        QAbstractButton* toggle = Kit::filters_toggle(r.panel);
+        QVERIFY(toggle);
+        QVERIFY2(toggle->text().contains(QStringLiteral("Filters \u00b7 2")) || toggle->toolTip().contains(QStringLiteral("2")),
+                 qPrintable(toggle->text() + " / " + toggle->toolTip()));
+        // No Goods card under the section Modules; Quests leaves no Filters toggle in the head.
+        QVERIFY(!r.find(QStringLiteral("Goods")));
+        QVERIFY(r.tab(0));
+        frames(3);
+        QAbstractButton* after = Kit::filters_toggle(r.panel);
+        QVERIFY(!after || !after->isVisible());
+        // The section pick is kept through the settings service: a new panel starts on it.
+        set_phone(false);
+        Rig again;
+        again.open(QStringLiteral("raiders"), QStringLiteral("shop"));
+        QCOMPARE(again.panel->section(), QStringLiteral("module"));
+        QVERIFY(!again.find(QStringLiteral("Goods")));
     }
 
     // ---------------------------------------------------------------- Standing and rumour
