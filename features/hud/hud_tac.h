@@ -38,6 +38,8 @@ public:
     virtual void close() {}
     // Picks a region and centres the map's view on it; false when it is not on the map.
     virtual bool pick_region(const QString& region) { return false; }
+    // Ends the Shortcuts toggle's pending wish (an error reply arrived).
+    virtual void clear_pending() {}
 };
 
 class HudTracePanel {

@@ -99,6 +99,14 @@ void StatusLine::set_alpha(double a)
 void StatusLine::set_overlay(bool on)
 {
     if (on == _overlay) {
+        // A floating line added to its parent's column after it floated leaves the column again.
+        QWidget* parent = parentWidget();
+        auto* box = parent ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr;
+        if (on && box && box->indexOf(this) >= 0) {
+            box->removeWidget(this);
+            parent->updateGeometry();
+            box->invalidate();
+        }
         refresh();
         return;
     }
@@ -239,6 +247,9 @@ bool StatusLine::event(QEvent* event)
             _watched_window = w;
             w->installEventFilter(this);
             _fit_mode();
+            // A parent's layout takes its new child only after this event: fit again after it.
+            if (event->type() == QEvent::ParentChange)
+                QMetaObject::invokeMethod(this, [this] { _fit_mode(); }, Qt::QueuedConnection);
         }
     }
     return done;

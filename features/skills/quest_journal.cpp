@@ -126,7 +126,11 @@ void QuestJournal::select(const QString& id)
                     fold->setChecked(true);
                 }
         }
-        if (QWidget* body = p_.section_body(key)) body->setVisible(mine);
+        if (QWidget* body = p_.section_body(key)) {
+            body->setVisible(mine);
+            // The other sections take no room (not even the list's spacing).
+            if (QWidget* holder = body->parentWidget(); holder && holder != p_.list()) holder->setVisible(mine);
+        }
         if (mine) p_.set_unfolded(key, true);
     }
     for (QuestJournalRow* r : rows()) r->setChecked(r->id() == id);

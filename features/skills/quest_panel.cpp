@@ -694,6 +694,7 @@ QVBoxLayout* QuestPanel::section(const QString& key, const QString& title, qint6
         if (!figure.isEmpty()) text += QStringLiteral(" · ") + figure;
         TipButton* fold = Kit::button(text, Kit::tip(title, QStringLiteral("shows or folds this section.")), QStringLiteral("toggle"));
         fold->setObjectName(QStringLiteral("Fold_") + key);
+        fold->text_left = true;
         fold->setCheckable(true);
         fold->setChecked(unfolded(key));
         fold->setMinimumHeight(int(Kit::TAP_PX));

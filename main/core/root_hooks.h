@@ -161,6 +161,8 @@ public:
     // Buy-all replies and refusals (true: consumed), `trace` replies, and the skill polls.
     virtual bool route_buy_all(const engine::Dict& msg) { return false; }
     virtual void on_trace_reply(const engine::Dict& msg) {}
+    // An error reply while logged in: the tactical map's Shortcuts wish is no longer pending.
+    virtual void tac_clear_pending() {}
     // A fit_preview reply from the server, for the fitting sheet whether it shows or not.
     virtual void show_preview(const engine::Dict& msg) {}
     virtual bool skills_pending() { return false; }

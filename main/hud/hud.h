@@ -333,6 +333,7 @@ public:
     void refresh() override { _refresh(); }
     bool route_buy_all(const engine::Dict& msg) override;
     void on_trace_reply(const engine::Dict& msg) override;
+    void tac_clear_pending() override;
     // Handed to the parts that registered a "show_preview" handler.
     void show_preview(const engine::Dict& msg) override { call(QStringLiteral("show_preview"), msg); }
     bool skills_pending() override;

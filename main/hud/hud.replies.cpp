@@ -178,6 +178,11 @@ void Hud::_toggle_tac_map()
     sheets_.tac_map->open(root_.snap);
 }
 
+void Hud::tac_clear_pending()
+{
+    if (sheets_.tac_map) sheets_.tac_map->clear_pending();
+}
+
 void Hud::_open_news(const Dict& row)
 {
     if (row.get_text(QStringLiteral("kind")) == QLatin1String("skill_xp")) {
@@ -187,8 +192,8 @@ void Hud::_open_news(const Dict& row)
     const QString region = row.get_text(QStringLiteral("region"));
     if (!region.isEmpty() && sheets_.tac_map && sheets_.tac_map->has_data()) {
         if (!sheets_.tac_map->shown()) _toggle_tac_map();
-        sheets_.tac_map->pick_region(region);
-        return;
+        // A region of the other map: the journal's alerts tell of it.
+        if (sheets_.tac_map->pick_region(region)) return;
     }
     screens_->open(QStringLiteral("journal"), Dict{{"tab", "alerts"}}, caps_.news_ticker);
 }

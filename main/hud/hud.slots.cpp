@@ -16,6 +16,7 @@
 #include "main/hud/hud_skills.h"
 #include "main/hud/hud_industry_plug.h"
 #include "main/hud/hud_stash_plug.h"
+#include "main/hud/hud_charter_plug.h"
 #include "kit/palette.h"
 #include "main/hud/hud_item_card.h"
 #include "main/workspace/root_workspace.h"
@@ -52,6 +53,8 @@ void Hud::_plug_own_parts()
     HudStashPlug::plug(*this);
     // The Industry sheet.
     HudIndustryPlug::plug(*this);
+    // The charter sheet.
+    HudCharterPlug::plug(*this);
     // The market window.
     HudMarket::plug(*this);
     // The merchant panel.

@@ -1,5 +1,7 @@
 #include "main/hud/hud_stash_plug.h"
 
+#include "charter/charter_tab_registry.h"
+#include "charter/charter_tabs.h"
 #include "industry/account_menu.h"
 #include "industry/stash_rules.h"
 #include "journal/journal_panel.h"
@@ -47,9 +49,8 @@ private:
     QPointer<AccountMenu> menu_;
 };
 
-// The workspace search's stash destinations, from the stash's own hook, and the journal's tabs
-// from the journal in the HUD layer (the charter's answers stay the port's "nothing here" until
-// that screen lands).
+// The workspace search's stash destinations, from the stash's own hook, the journal's tabs
+// from the journal in the HUD layer, and the charter tabs open to the pilot.
 class StashTabs : public WorkspaceTabsPort {
 public:
     explicit StashTabs(Hud& hud) : hud_(hud) {}
@@ -57,6 +58,13 @@ public:
     {
         JournalPanel* p = HudJournal::panel(hud_);
         return p ? p->workspace_tab(tab, group) : QString();
+    }
+    QList<Tab> charter_destinations(const Dict& snap) const override
+    {
+        QList<Tab> out;
+        for (const CharterTabs::Tab& t : CharterTabs::destinations(snap, CharterTabRegistry::has(QStringLiteral("claims"))))
+            out << Tab{t.key, t.label, QString()};
+        return out;
     }
     QList<Tab> stash_destinations(const Dict& snap) const override
     {

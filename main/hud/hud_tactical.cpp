@@ -10,9 +10,14 @@
 #include "main/hud/hud.h"
 #include "map/layer_layout.h"
 #include "tactical/jump_spool.h"
+#include "kit/tip_card_host.h"
+#include "main/map/root_clicks.h"
+#include "main/map/root_map.h"
+#include "main/workspace/root_workspace.h"
+#include "main/workspace/workspace_ports.h"
 #include "tactical/one_map_view.h"
 #include "tactical/sector_card.h"
-#include "tactical/tac_model.h"
+#include "tactical/tac_map.h"
 #include "tactical/trace_panel.h"
 
 #include <QPointer>
@@ -35,11 +40,10 @@ Array array_of(const QStringList& list)
 }
 
 // The HUD's tactical seam: the one-map view's texts and banners with the owner flips it notes,
-// the tactical map's snapshot model, the spool bar and the sector card. The map screen is not
-// built yet: has_data(), shown(), open(), close() and pick_region() stay the stand-in's.
+// the tactical map screen (which holds the snapshot model), the spool bar and the sector card.
 class TacSeat : public HudTacticalMap {
 public:
-    TacModel model;
+    QPointer<TacMap> map;
     QPointer<JumpSpool> spool;
     QPointer<SectorCard> card;
     Dict seen;
@@ -53,7 +57,7 @@ public:
     void sync(const Dict& snap, double now) override
     {
         seen = OneMap::note_flips(seen, snap, now, flips);
-        model.sync(snap, now);
+        if (map) map->sync(snap);
     }
     QString region_id(const Dict& snap) const override { return OneMap::id_text(OneMap::region(snap).value(QStringLiteral("id"))); }
     QString crossing_line(const Dict& snap) const override { return OneMap::crossing_line(snap); }
@@ -66,7 +70,71 @@ public:
     QStringList tier_line(const Dict& snap, bool short_form) const override { return OneMap::tier_line(snap, short_form); }
     QStringList shield_chip(const Dict& snap, double now, bool phone) const override { return OneMap::shield_chip(snap, now, phone); }
     QRectF sector_card() const override { return card && card->isVisible() ? QRectF(card->geometry()) : QRectF(); }
+    bool has_data() const override { return map && map->model().full().value(QStringLiteral("tac")).is_dict(); }
+    bool shown() const override { return map && map->is_open(); }
+    void open(const Dict& snap) override
+    {
+        if (!map) return;
+        map->sync(snap);
+        map->open();
+    }
+    void close() override
+    {
+        if (map) map->close();
+    }
+    bool pick_region(const QString& region) override
+    {
+        if (!map) return false;
+        const QPointF at = map->region_screen(region);
+        if (!std::isfinite(at.x()) || !std::isfinite(at.y())) return false;
+        map->find_go(region);
+        return true;
+    }
+    void clear_pending() override
+    {
+        if (map) map->clear_pending();
+    }
 };
+
+// The workspace search's regions: the tactical map's ranking and going there.
+class TacRegions : public WorkspaceRegionPort {
+public:
+    explicit TacRegions(TacMap* map) : map_(map) {}
+    bool exists() const override { return bool(map_); }
+    QList<Match> find_matches(const QString& text, int limit) const override
+    {
+        QList<Match> out;
+        if (!map_) return out;
+        for (const TacSearch::Hit& h : map_->find_matches(text, limit)) out << Match{h.id, h.name, h.map};
+        return out;
+    }
+    void find_go(const QString& id, const QString& map) override
+    {
+        if (map_) map_->find_go(id, map);
+    }
+
+private:
+    QPointer<TacMap> map_;
+};
+
+void wire_map(Hud& hud, TacMap* map)
+{
+    QPointer<TacMap> guard(map);
+    QObject::connect(map, &TacMap::route_asked, map, [&hud, guard](const QString& region, bool risky) {
+        hud.send(Dict{{"op", "route"}, {"to", region}, {"risky", risky}});
+        if (guard) guard->close();
+    });
+    QObject::connect(map, &TacMap::risky_asked, map, [&hud](bool on) { hud.send(Dict{{"op", "route_risky"}, {"on", on}}); });
+    QObject::connect(map, &TacMap::jump_asked, map, [&hud](const QString& region) { hud.send(Dict{{"op", "quick_jump"}, {"to", region}}); });
+    QObject::connect(map, &TacMap::jump_cancel_asked, map, [&hud] { hud.send(Dict{{"op", "quick_jump_cancel"}}); });
+    QObject::connect(map, &TacMap::open_map_asked, map, [&hud, guard](const QString&) {
+        if (guard) guard->close();
+        if (RootMap* m = hud.root().map()) m->clicks._run_action(QStringLiteral("center"));
+    });
+    QObject::connect(map, &TacMap::site_tip_asked, map, [guard](const QString& text, const QPoint& at) {
+        if (guard) TipCardHost::show_plain(guard, text, at);
+    });
+}
 
 // The HUD's trace seam over the trace panel.
 class TraceSeat : public HudTracePanel {
@@ -247,7 +315,13 @@ void HudTactical::build(Hud& hud, QWidget* layer)
         });
     });
     tac->card = card;
+
+    // The tactical map screen, one of the last children of the HUD layer.
+    auto* map = new TacMap(layer);
+    wire_map(hud, map);
+    tac->map = map;
     hud.sheets().tac_map = std::move(seat);
+    if (RootWorkspace* ws = hud.workspace()) ws->set_region_port(std::make_unique<TacRegions>(map));
 
     // The trace panel, on the HUD layer; it opens only through the trace routing.
     auto* panel = new TracePanel(layer);

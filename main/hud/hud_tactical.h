@@ -1,11 +1,10 @@
 #pragma once
 // The tactical family's part of the HUD: the one-map view behind the HUD's tactical seam
 // (region texts, banners, owner flips, the tactical map's snapshot model and the quick-jump
-// spool bar), the sector card in the contact drawer, the trace panel behind the trace seam,
-// the map's border ghosts, and the fan-out steps, the Escape step and the frame work they
-// need. Everything is made once the drawers exist, since the card lives in one. The map screen
-// itself is a later share: until then the seam's map is the HUD's stand-in (no data, never
-// opens), which is what the card's Tac-map button reaches.
+// spool bar), the sector card in the contact drawer, the tactical map screen with its requests
+// and the workspace search's regions, the trace panel behind the trace seam, the map's border
+// ghosts, and the fan-out steps, the Escape step and the frame work they need. Everything is
+// made once the drawers exist, since the card lives in one.
 
 class Hud;
 class QWidget;

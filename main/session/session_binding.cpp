@@ -56,6 +56,8 @@ void RootSessionHooks::drop_buy_all_press(const Dict& refusal) { root_.hooks.hud
 
 void RootSessionHooks::on_trace_reply(const Dict& msg) { root_.hooks.hud->on_trace_reply(msg); }
 
+void RootSessionHooks::tac_clear_pending() { root_.hooks.hud->tac_clear_pending(); }
+
 void RootSessionHooks::show_preview(const Dict& msg) { root_.hooks.hud->show_preview(msg); }
 
 bool RootSessionHooks::skills_pending() const { return root_.hooks.hud->skills_pending(); }

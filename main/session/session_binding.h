@@ -29,6 +29,7 @@ public:
     void route_buy_all(const engine::Dict& msg) override;
     void drop_buy_all_press(const engine::Dict& refusal) override;
     void on_trace_reply(const engine::Dict& msg) override;
+    void tac_clear_pending() override;
     void show_preview(const engine::Dict& msg) override;
     bool skills_pending() const override;
     void skill_poll_sent() override;

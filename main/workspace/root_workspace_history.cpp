@@ -357,6 +357,8 @@ QString RootWorkspace::_workspace_back_label(const Dict& entry) const
     if (id == QLatin1String("industry")) tabs = WorkspaceSearchCandidates::industry_tabs();
     if (id == QLatin1String("journal") && !tabs_->journal_tab(QStringLiteral("alerts"), QString()).isEmpty())
         tabs = WorkspaceSearchCandidates::journal_tabs();
+    if (id == QLatin1String("charter"))
+        for (const WorkspaceTabsPort::Tab& t : tabs_->charter_destinations(root_.snap)) tabs << qMakePair(t.tab, t.label);
     return HistoryEntries::label(entry, r ? r->title : id, tabs);
 }
 

@@ -133,6 +133,28 @@ private Q_SLOTS:
         QVERIFY(line->label()->isVisible());
     }
 
+    // A line that a shown phone sheet's column takes after it was made floats too (the column
+    // holds it only once the reparenting is done).
+    void a_line_added_to_a_shown_phone_sheet_floats()
+    {
+        QWidget window;
+        window.resize(960, 540);
+        auto* column = new QVBoxLayout(&window);
+        auto* sheet = new QWidget();
+        auto* sheet_box = new QVBoxLayout(sheet);
+        column->addWidget(sheet);
+        Kit::set_tree(&window);
+        Kit::set_window_scale(Kit::PHONE_SCALE);
+        QVERIFY(Kit::phone());
+        window.show();
+        StatusLine* line = StatusLine::make();
+        sheet_box->addWidget(line);
+        QCoreApplication::processEvents();
+        QVERIFY(line->overlay());
+        QCOMPARE(sheet_box->indexOf(line), -1);
+        Kit::set_window_scale(1.0);
+    }
+
     void reduced_motion_toast_shows_without_fade()
     {
         QWidget window;

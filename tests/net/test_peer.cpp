@@ -237,8 +237,9 @@ private Q_SLOTS:
         QVERIFY(!c.reader.broke);
         QVERIFY(peer->is_deflating(session));
 
-        // The hello came plain, before the marker; the marker itself is no line.
-        QCOMPARE(c.reader.lines.size(), 2);
+        // The hello came plain, before the marker; the marker itself is no line. The world's
+        // timed lines may follow the snapshot while a byte-at-a-time stream still runs.
+        QVERIFY(c.reader.lines.size() >= 2);
         const Dict hello = c.reader.lines.at(0);
         QCOMPARE(hello.get_text("type"), QStringLiteral("hello"));
         QVERIFY(hello.value("now").is_int());

@@ -144,6 +144,15 @@ private Q_SLOTS:
         if (tab == u"haven" && phone) {
             QVERIFY(sheet->section_head("current"));
             QCOMPARE(first, QStringLiteral("w_morrow"));
+            // The picked card shows whole under its section's head, above the fold of the list.
+            auto* scroll = c.window.findChild<QScrollArea*>(QStringLiteral("QuestScroll"));
+            QWidget* card = sheet->card_of(first)->card;
+            QVERIFY(scroll && card);
+            const QRect view(scroll->viewport()->mapTo(&c.window, QPoint()), scroll->viewport()->size());
+            const QRect at(card->mapTo(&c.window, QPoint()), card->size());
+            QVERIFY2(view.contains(at), qPrintable(QStringLiteral("card %1,%2 %3x%4 in the list's view %5,%6 %7x%8")
+                                                       .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                                       .arg(view.x()).arg(view.y()).arg(view.width()).arg(view.height())));
         }
         if (part == QLatin1String("weekly")) {
             // The picker's weekly row shows the weekly notice above the list.

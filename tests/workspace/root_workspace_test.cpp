@@ -333,6 +333,66 @@ private Q_SLOTS:
         QVERIFY(!panel->tutorial_button(true)->isEnabled());
     }
 
+    // A rail item is lit only while its screen is in front: after the screen closes by its close
+    // button, Escape, the same item again or another screen's item, the item looks as it did
+    // before it was pressed (the pointer gone off it, as a player's would).
+    void a_rail_item_goes_dark_when_its_screen_closes_data()
+    {
+        QTest::addColumn<QString>("by");
+        QTest::newRow("close button") << "close";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("the same item") << "item";
+        QTest::newRow("another screen") << "other";
+    }
+    void a_rail_item_goes_dark_when_its_screen_closes()
+    {
+        QFETCH(QString, by);
+        Client c;
+        c.enter_game();
+        c.settle();
+        RootWorkspace* ws = c.ws();
+        TipButton* item = ws->rail()->item_button(QStringLiteral("market"));
+        TipButton* other = ws->rail()->item_button(QStringLiteral("fitting"));
+        QVERIFY(item && item->isVisible() && other && other->isVisible());
+        const QPoint away = centre_in(c.hud()->shell().hud_layer, &c.window);
+        QTest::mouseMove(&c.window, away);
+        c.settle();
+        // The item's row of the rail, with its lit bar beside it.
+        WorkspaceRail* rail = ws->rail();
+        const QRect row(0, item->mapTo(rail, QPoint()).y() - 4, rail->width(), item->height() + 8);
+        const QImage dark = rail->grab(row).toImage();
+        click_at(&c.window, centre_in(item, &c.window));
+        c.settle();
+        QVERIFY(c.shown("market"));
+        QVERIFY(item->isChecked());
+        QTest::mouseMove(&c.window, away);
+        c.settle();
+        QVERIFY(rail->grab(row).toImage() != dark);
+        if (by == u"close") {
+            QWidget* panel = ws->panel_of("market");
+            QVERIFY(panel);
+            QWidget* close = nullptr;
+            for (QAbstractButton* b : panel->findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->toolTip().startsWith(QStringLiteral("Close")) && (!close || b->mapTo(panel, QPoint()).y() < close->mapTo(panel, QPoint()).y()))
+                    close = b;
+            QVERIFY(close);
+            click_at(&c.window, centre_in(close, &c.window));
+        } else if (by == u"escape") {
+            QTest::keyClick(&c.window, Qt::Key_Escape);
+        } else if (by == u"item") {
+            click_at(&c.window, centre_in(item, &c.window));
+        } else {
+            click_at(&c.window, centre_in(other, &c.window));
+        }
+        c.settle();
+        QVERIFY(!c.shown("market"));
+        QTest::mouseMove(&c.window, away);
+        c.settle();
+        QVERIFY(!item->isChecked());
+        QVERIFY(rail->grab(row).toImage() == dark);
+        if (by == u"other") QVERIFY(other->isChecked());
+    }
+
     void pair_park_and_restore()
     {
         Client c;

@@ -141,7 +141,7 @@ private Q_SLOTS:
         HudScene s(size, true, true);
         const QStringList named{
             "EdgeGlow", "SheetScrim", "JournalPanel", "MarketWindow", "FittingPanel",
-            "HelpPanel", "FleetsPanel", "PlaceholderCharter", "IndustryPanel", "SettingsPanel",
+            "HelpPanel", "FleetsPanel", "CharterPanel", "IndustryPanel", "SettingsPanel",
             "AccountMenu", "MerchantPanel", "SkillsPanel", "QuestPanel", "LootWindow",
             "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",
             "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceHistory", "WorkspacePaneFocus",

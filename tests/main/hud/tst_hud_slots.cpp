@@ -37,17 +37,17 @@ void plug_recorder(Hud& hud, Record& rec)
     HudSlots& s = hud.slots();
     s.add_step({QStringLiteral("probe_after_docked"), QStringLiteral("docked"), [&rec] { rec.ran << "step docked"; }});
     s.add_step({QStringLiteral("probe_last"), QString(), [&rec] { rec.ran << "step last"; }});
-    s.add_screen({QStringLiteral("charter"),
+    s.add_screen({QStringLiteral("merchant"),
                   [&rec](QWidget* layer) -> ScreenPanel {
                       auto* w = new QWidget(layer);
-                      w->setObjectName(QStringLiteral("ProbeCharter"));
+                      w->setObjectName(QStringLiteral("ProbeMerchant"));
                       w->hide();
                       rec.panel = w;
                       return {w, nullptr};
                   },
                   [&rec, &hud](const Dict& route, QWidget*) {
-                      rec.ran << "open charter " + route.get_text(QStringLiteral("tab"));
-                      hud.workspace()->_show_centre(QStringLiteral("charter"), route);
+                      rec.ran << "open merchant " + route.get_text(QStringLiteral("tab"));
+                      hud.workspace()->_show_centre(QStringLiteral("merchant"), route);
                   }});
     s.add_menu_entry({QStringLiteral("probe_entry"), QStringLiteral("Probe"), QString(), [&rec] { rec.ran << "menu"; },
                       {}});
@@ -90,12 +90,12 @@ private Q_SLOTS:
 
         // The screen row: its opener runs and its panel is the screen's.
         rec.ran.clear();
-        hud->screens().open(QStringLiteral("charter"), Dict{{"tab", "members"}});
+        hud->screens().open(QStringLiteral("merchant"), Dict{{"tab", "members"}});
         s.settle();
-        QCOMPARE(rec.ran, QStringList{"open charter members"});
+        QCOMPARE(rec.ran, QStringList{"open merchant members"});
         QVERIFY(rec.panel);
-        QCOMPARE(hud->workspace()->panel_of(QStringLiteral("charter")), rec.panel.data());
-        QVERIFY(hud->workspace()->screens.in_front(QStringLiteral("charter")));
+        QCOMPARE(hud->workspace()->panel_of(QStringLiteral("merchant")), rec.panel.data());
+        QVERIFY(hud->workspace()->screens.in_front(QStringLiteral("merchant")));
         hud->screens().close_centre();
         s.settle();
 
@@ -147,7 +147,8 @@ private Q_SLOTS:
         QTest::newRow("fleets") << "fleets" << "FleetsPanel";
         QTest::newRow("inspect") << "inspect" << "ShipInspect";
         QTest::newRow("market") << "market" << "MarketWindow";
-        QTest::newRow("charter, not built") << "charter" << "WorkspacePlaceholder";
+        QTest::newRow("charter") << "charter" << "CharterPanel";
+        QTest::newRow("merchant, not built") << "merchant" << "WorkspacePlaceholder";
     }
     void built_screens_open_their_panels()
     {

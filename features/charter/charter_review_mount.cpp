@@ -1,0 +1,114 @@
+#include "charter/charter_review_mount.h"
+
+#include "charter/charter_rules.h"
+#include "kit/kit.h"
+#include "kit/review_box.h"
+
+#include <QLayout>
+#include <QVBoxLayout>
+
+void CharterReviewMount::make(QWidget* body, std::function<void(const QString&)> post)
+{
+    body_ = body;
+    post_ = std::move(post);
+    box_ = ReviewBox::make();
+    body->layout()->addWidget(box_);
+    box_->hide();
+    QObject::connect(box_, &ReviewBox::closed, box_, [this](const QString& reason) {
+        seat_inline();
+        kind_.clear();
+        rows_ = {};
+        check_ = {};
+        shown_ = {};
+        if (!reason.isEmpty() && post_) post_(reason);
+    });
+}
+
+void CharterReviewMount::set_pane(QLayout* pane, QWidget* body_scroll)
+{
+    pane_ = pane;
+    body_scroll_ = body_scroll;
+}
+
+void CharterReviewMount::seat_inline()
+{
+    if (!over_pane_ || !box_ || !body_) return;
+    over_pane_ = false;
+    if (pane_) pane_->removeWidget(box_);
+    box_->set_consequence_scroll(false);
+    body_->layout()->addWidget(box_);
+    if (body_scroll_) body_scroll_->show();
+}
+
+bool CharterReviewMount::is_open() const { return box_ && box_->is_open(); }
+
+void CharterReviewMount::open(const QString& kind, const QString& title, Rows rows, const QString& primary_text,
+                              std::function<void()> act, const QString& cancel_text, Check check)
+{
+    if (!box_) return;
+    close();
+    shown_ = rows ? rows() : engine::Array();
+    redraws_ = 0;
+    if (kind == QLatin1String("deconstruct") && Kit::phone() && pane_ && body_scroll_) {
+        body_->layout()->removeWidget(box_);
+        pane_->addWidget(box_);
+        box_->set_consequence_scroll(true);
+        body_scroll_->hide();
+        over_pane_ = true;
+    } else {
+        stack_inline();
+    }
+    box_->open(title, shown_, primary_text, std::move(act), cancel_text, {},
+               DANGER_REVIEWS.contains(kind) ? QStringLiteral("danger") : QStringLiteral("primary"));
+    kind_ = kind;
+    rows_ = std::move(rows);
+    check_ = std::move(check);
+    if (!over_pane_) Kit::show_whole(box_);
+}
+
+void CharterReviewMount::recheck(bool member)
+{
+    if (!is_open()) return;
+    if (!member) {
+        close(LEFT_CHARTER);
+        return;
+    }
+    if (check_) {
+        const QString why = check_();
+        if (!why.isEmpty()) {
+            close(why);
+            return;
+        }
+    }
+    if (rows_) {
+        const engine::Array now = rows_();
+        if (!(now == shown_)) {
+            shown_ = now;
+            ++redraws_;
+            box_->update_rows(now);
+        }
+    }
+}
+
+void CharterReviewMount::close(const QString& reason)
+{
+    if (box_ && box_->is_open()) box_->close(reason);
+    kind_.clear();
+}
+
+void CharterReviewMount::stack_inline()
+{
+    if (!box_ || !body_ || over_pane_) return;
+    auto* lay = qobject_cast<QVBoxLayout*>(body_->layout());
+    if (!lay) return;
+    const int at = lay->indexOf(box_);
+    if (at >= 0 && at == lay->count() - 1) return;
+    lay->removeWidget(box_);
+    lay->addWidget(box_);
+}
+
+QString CharterReviewMount::before_after(qint64 figure, qint64 change)
+{
+    if (figure < 0) return QStringLiteral("-");
+    return CharterRules::money(figure) + CharterRules::ARROW + CharterRules::money(figure + change);
+}

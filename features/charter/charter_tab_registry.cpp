@@ -1,0 +1,32 @@
+#include "charter/charter_tab_registry.h"
+
+#include "charter/charter_null_tab.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<QString, CharterTabRegistry::Maker>& makers()
+{
+    static QHash<QString, CharterTabRegistry::Maker> m;
+    return m;
+}
+
+}  // namespace
+
+void CharterTabRegistry::set(const QString& key, Maker maker)
+{
+    if (maker) makers().insert(key, std::move(maker));
+    else makers().remove(key);
+}
+
+void CharterTabRegistry::remove(const QString& key) { makers().remove(key); }
+
+bool CharterTabRegistry::has(const QString& key) { return makers().contains(key); }
+
+CharterHostedTab* CharterTabRegistry::make(const QString& key)
+{
+    const auto it = makers().constFind(key);
+    CharterHostedTab* t = it != makers().constEnd() ? (*it)() : nullptr;
+    return t ? t : new CharterNullTab(key);
+}

@@ -1,0 +1,218 @@
+// The charter sheet after a login to the scripted world: the Overview with the rail on a wide
+// desktop and in one column on a phone, the Skills tab, the Treasury with a Deposit review, the
+// role card under Members, and the no-charter view of a pilot outside a charter; desktop and
+// phone. Then what a newcomer does against the scripted peer: deposits through the review.
+
+#include "tests/screens/screen_check.h"
+#include "tests/screens/screens_client.h"
+
+#include "charter/charter_hosted_tab.h"
+#include "charter/charter_panel.h"
+#include "charter/charter_tab_registry.h"
+#include "hud/welcome_card.h"
+#include "kit/review_box.h"
+#include "kit/status_line.h"
+#include "kit/tip_button.h"
+#include "main/hud/hud.h"
+#include "main/workspace/root_workspace.h"
+#include "tests/support/click_at.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScrollArea>
+
+using engine::Dict;
+
+namespace {
+
+CharterPanel* sheet_of(Client& c) { return c.window.findChild<CharterPanel*>(QStringLiteral("CharterPanel")); }
+
+bool press(Client& c, QWidget* w)
+{
+    if (!w || !w->isVisible()) return false;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(w);
+    QCoreApplication::sendPostedEvents();
+    click_at(&c.window, centre_in(w, &c.window));
+    c.settle(6);
+    return true;
+}
+
+QWidget* shown(CharterPanel* s, const QString& name)
+{
+    for (QWidget* w : s->findChildren<QWidget*>(name))
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
+bool enter(Client& c, const QString& pilot = QStringLiteral("Vessa Kade"))
+{
+    if (!log_in_world(c, pilot)) return false;
+    c.settle(10);
+    if (WelcomeCard* w = c.hud()->sheets().welcome; w && w->panel()->isVisible()) press(c, w->later_button());
+    return true;
+}
+
+CharterPanel* open(Client& c, const QString& tab)
+{
+    c.hud()->screens().open(QStringLiteral("charter"), Dict{{"tab", tab}}, nullptr);
+    CharterPanel* s = nullptr;
+    const bool ok = c.pump([&] {
+        s = sheet_of(c);
+        return s && s->isVisible() && s->current_tab() == tab;
+    });
+    c.settle(10);
+    return ok ? s : nullptr;
+}
+
+// A Claims tab as the holdings will register one: it asks the sheet for a deconstruct review.
+class ProbeClaims : public CharterHostedTab {
+public:
+    void build(const Build&) override {}
+    void ask()
+    {
+        CharterReviewAsk a;
+        a.kind = QStringLiteral("deconstruct");
+        a.title = QStringLiteral("Deconstruct the Bastion?");
+        a.rows = [](const Dict&) {
+            engine::Array rows;
+            for (int i = 0; i < 12; ++i) rows.append(QStringLiteral("What goes, line %1.").arg(i + 1));
+            return rows;
+        };
+        a.primary = QStringLiteral("Deconstruct");
+        a.op = Dict{{"op", "deconstruct"}, {"id", "b1"}};
+        a.check = [](const Dict&) { return QString(); };
+        Q_EMIT review_asked(a);
+    }
+};
+
+}  // namespace
+
+class ScreensCharter : public ScreensCase {
+    Q_OBJECT
+
+public:
+    ScreensCharter() : ScreensCase("the charter pictures are taken in the standard contrast") {}
+
+private Q_SLOTS:
+    void charter_data() { part_rows({"overview", "skills", "treasury", "roles", "outside"}); }
+    void charter()
+    {
+        QFETCH(QString, part);
+        QFETCH(bool, phone);
+        Client c(phone, {}, true, phone ? PHONE : QSize(1920, 1080), true);
+        QVERIFY(enter(c, part == QLatin1String("outside") ? QStringLiteral("Corin Ashe") : QStringLiteral("Vessa Kade")));
+        QStringList named{"CharterPanel", "Close"};
+        const QString tab = part == QLatin1String("skills")     ? QStringLiteral("passives")
+                            : part == QLatin1String("treasury") ? QStringLiteral("treasury")
+                            : part == QLatin1String("roles")    ? QStringLiteral("members")
+                                                                : QStringLiteral("overview");
+        CharterPanel* s = open(c, tab);
+        QVERIFY(s);
+        QCOMPARE(s->rail()->isVisible(), !phone);
+        if (!phone) named << "CharterRail";
+        if (part == QLatin1String("outside")) {
+            QVERIFY(!s->member());
+            named << "FoundCard" << "FoundName" << "GivesCard";
+        } else {
+            QVERIFY(s->member());
+            if (!phone) named << "DangerZone";
+        }
+        if (part == QLatin1String("skills")) {
+            named << "SkillsCard" << "Skill_reach";
+            QWidget* row = shown(s, QStringLiteral("Skill_reach"));
+            QVERIFY(row);
+            s->body_scroll()->ensureWidgetVisible(row, 0, 8);
+            c.settle(4);
+        }
+        if (part == QLatin1String("roles")) {
+            QWidget* roles = shown(s, QStringLiteral("Role_warden"));
+            QVERIFY(roles);
+            for (QWidget* p = roles->parentWidget(); p; p = p->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(roles, 0, 8);
+            c.settle(4);
+            named << "Role_warden";
+        }
+        if (part == QLatin1String("treasury")) {
+            auto* field = qobject_cast<QLineEdit*>(shown(s, QStringLiteral("DepositAmount")));
+            QVERIFY(press(c, field));
+            QTest::keyClicks(field, QStringLiteral("1,000"));
+            QVERIFY(press(c, shown(s, QStringLiteral("Deposit"))));
+            QVERIFY(s->review_box()->is_open());
+            c.settle(10);
+            named << "Review";
+        }
+        c.settle(4);
+        const Shot shot = shoot(c, QStringLiteral("charter_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // On a phone a deconstruct review takes the pane over the body; closing it gives the body back.
+    void deconstruct_takes_the_pane()
+    {
+        CharterTabRegistry::set(QStringLiteral("claims"), [] { return new ProbeClaims(); });
+        Client c(true, {}, true, PHONE, true);
+        QVERIFY(enter(c));
+        CharterPanel* s = open(c, QStringLiteral("claims"));
+        QVERIFY(s);
+        auto* claims = s->findChild<ProbeClaims*>(QStringLiteral("ClaimsTab"));
+        QVERIFY(claims);
+        claims->ask();
+        c.settle(6);
+        QVERIFY(s->review_box()->isVisible());
+        QVERIFY(!s->body_scroll()->isVisible());
+        const Shot shot = shoot(c, QStringLiteral("charter_deconstruct_phone"), {"CharterPanel", "Review"});
+        CharterTabRegistry::remove(QStringLiteral("claims"));
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+        QVERIFY(press(c, s->review_box()->cancel_button()));
+        QVERIFY(s->body_scroll()->isVisible());
+        QVERIFY(!s->review_box()->is_open());
+    }
+
+    // What a newcomer does, against the scripted peer: reads the overview, stays through the
+    // Leave review, deposits through its review, picks the goal and saves a role.
+    void newcomer_road()
+    {
+        Client c(false, {}, true, QSize(1600, 900), true);
+        QVERIFY(enter(c));
+        CharterPanel* s = open(c, QStringLiteral("overview"));
+        QVERIFY(s);
+        QVERIFY(shown(s, QStringLiteral("ShardSum")));
+        QVERIFY(press(c, s->findChild<TipButton*>(QStringLiteral("LeaveCharter"))));
+        QVERIFY(s->review_box()->is_open());
+        QVERIFY(press(c, s->review_box()->cancel_button()));
+        QVERIFY(!s->review_box()->is_open());
+        // The goal.
+        QWidget* offer = shown(s, QStringLiteral("Offer_0"));
+        QVERIFY(offer);
+        QVERIFY(press(c, offer->findChild<TipButton*>(QStringLiteral("Pick"))));
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Charter goal set: Clear 30 Raider pockets in Tier 2."); }));
+        QVERIFY(c.pump([&] { return shown(s, QStringLiteral("GoalText")) != nullptr; }));
+        // The deposit.
+        QVERIFY(press(c, s->section_button(QStringLiteral("treasury"))));
+        auto* field = qobject_cast<QLineEdit*>(shown(s, QStringLiteral("DepositAmount")));
+        QVERIFY(press(c, field));
+        QTest::keyClicks(field, QStringLiteral("1,000"));
+        QTest::keyClick(field, Qt::Key_Return);
+        c.settle(4);
+        QVERIFY(s->review_box()->is_open());
+        QVERIFY(press(c, s->review_box()->primary_button()));
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Deposited 1,000 Scrip into the Lantern Reach treasury."); }));
+        QVERIFY(c.pump([&] { return s->view().get_int(QStringLiteral("treasury")) == 2451000; }));
+        // A role.
+        QVERIFY(press(c, s->section_button(QStringLiteral("members"))));
+        QWidget* warden = shown(s, QStringLiteral("Role_warden"));
+        QVERIFY(warden);
+        QVERIFY(press(c, warden->findChild<QCheckBox*>(QStringLiteral("Right_kick"))));
+        QVERIFY(press(c, warden->findChild<TipButton*>(QStringLiteral("SaveRole"))));
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Warden rights saved."); }));
+        // The history names the charter's tab.
+        QCOMPARE(c.workspace()->_workspace_back_label(Dict{{"id", "charter"}, {"params", Dict{{"tab", "treasury"}}}}),
+                 QStringLiteral("Charter \u00b7 Treasury"));
+    }
+};
+
+int main(int argc, char** argv) { return screens_main<ScreensCharter>(argc, argv); }
+#include "screens_charter.moc"
