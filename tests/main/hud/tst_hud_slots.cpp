@@ -148,7 +148,7 @@ private Q_SLOTS:
         QTest::newRow("inspect") << "inspect" << "ShipInspect";
         QTest::newRow("market") << "market" << "MarketWindow";
         QTest::newRow("charter") << "charter" << "CharterPanel";
-        QTest::newRow("merchant, not built") << "merchant" << "WorkspacePlaceholder";
+        QTest::newRow("merchant") << "merchant" << "MerchantPanel";
     }
     void built_screens_open_their_panels()
     {
