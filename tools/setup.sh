@@ -18,7 +18,7 @@ PACKAGES=(
   xdotool x11-apps imagemagick
   python3-fonttools fonts-noto-core fonts-inter-variable
   qt6-shadertools-dev libtinygltf-dev
-  libopenal-dev libsndfile1-dev libebur128-dev sox
+  libopenal-dev libsndfile1-dev libebur128-dev sox espeak-ng
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)

@@ -1,6 +1,9 @@
 #include "charter/charter_tab_registry.h"
 
+#include "charter/charter_members_tab.h"
 #include "charter/charter_null_tab.h"
+#include "charter/charter_standings_tab.h"
+#include "charter/charter_wars_tab.h"
 
 #include <QHash>
 
@@ -8,7 +11,12 @@ namespace {
 
 QHash<QString, CharterTabRegistry::Maker>& makers()
 {
-    static QHash<QString, CharterTabRegistry::Maker> m;
+    // The charter's own hosted tabs; the rest are registered from above.
+    static QHash<QString, CharterTabRegistry::Maker> m{
+        {QStringLiteral("members"), [] { return static_cast<CharterHostedTab*>(new CharterMembersTab()); }},
+        {QStringLiteral("standings"), [] { return static_cast<CharterHostedTab*>(new CharterStandingsTab()); }},
+        {QStringLiteral("wars"), [] { return static_cast<CharterHostedTab*>(new CharterWarsTab()); }},
+    };
     return m;
 }
 

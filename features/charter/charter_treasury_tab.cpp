@@ -85,7 +85,7 @@ Array CharterTreasuryTab::pay_rows(const Dict& view, const QString& name, qint64
                Array{QStringLiteral("Treasury"),
                      QStringLiteral("%1 \u2192 %2 Scrip").arg(CharterRules::money(t), CharterRules::money(t - amount))}};
     if (view.contains(QStringLiteral("pay_left")))
-        rows.append(Array{QStringLiteral("Your role may pay today"), QStringLiteral("%1 Scrip").arg(CharterRules::money(num(view, "pay_left")))});
+        rows.append(Var(Array{QStringLiteral("Your role may pay today"), QStringLiteral("%1 Scrip").arg(CharterRules::money(num(view, "pay_left")))}));
     rows.append(QStringLiteral("Untaxed, and a line in the books every member reads."));
     return rows;
 }

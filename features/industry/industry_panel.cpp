@@ -129,6 +129,8 @@ void IndustryPanel::_build_frame()
     tab_row_ = new QWidget();
     tab_row_->setObjectName(QStringLiteral("IndustryTabRow"));
     tab_row_box_ = KitBoxes::row(tab_row_, 8, QMargins());
+    // The sheet places its tabs itself: the kit never joins this row to the head.
+    tab_row_->setProperty("kit_head_apart", true);
     tab_row_->hide();
     root_->addWidget(tab_row_);
 
@@ -257,11 +259,16 @@ void IndustryPanel::_place_tabs()
     if (!built_) return;
     const double w = placed_width();
     head_box_->setSpacing(Kit::phone() ? 8 : 14);
+    // Every part the head holds counts, the workspace's history controls and the phone's
+    // Filters toggle too; a phone always gives the tabs their own row.
     int need = tabs_->minimumSizeHint().width() + PAD * 2;
-    for (QWidget* part : {static_cast<QWidget*>(hull_), static_cast<QWidget*>(tier_), static_cast<QWidget*>(close_)})
+    for (int i = 0; i < head_box_->count(); ++i) {
+        QWidget* part = head_box_->itemAt(i)->widget();
+        if (!part || part == tabs_ || part == title_) continue;
         if (part->isVisibleTo(this) || part == close_ || part == hull_) need += part->minimumSizeHint().width() + head_box_->spacing();
+    }
     need += int(Kit::head_title_width(title_)) + 2 + head_box_->spacing();
-    const bool apart = w < IndustryRules::APART_W || need > w;
+    const bool apart = Kit::phone() || w < IndustryRules::APART_W || need > w;
     const bool inline_now = head_box_->indexOf(tabs_) >= 0;
     if (apart && inline_now) {
         head_box_->removeWidget(tabs_);

@@ -68,7 +68,7 @@ public:
 
     // ---- workspace hooks ----
     void workspace_cache_only() override { cache_only_ = true; }
-    void workspace_present_cache(const engine::Dict& snapshot, const QString& tab = QString(), const engine::Dict& filter = {});
+    void workspace_present_cache(const engine::Dict& snapshot, const QString& tab = QString(), const engine::Dict& filter = {}) override;
     void workspace_suspend() override;
     void workspace_release() override;
     void workspace_end_session() override;

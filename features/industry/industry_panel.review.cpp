@@ -10,6 +10,7 @@
 #include "kit/tip_label.h"
 #include "market/buy_all_card.h"
 #include "kit/review_box.h"
+#include "kit/status_line.h"
 #include "kit/kit_meter.h"
 #include "kit/tip_button.h"
 
@@ -47,11 +48,25 @@ void IndustryPanel::_fit_review()
 {
     if (!review_->is_open()) return;
     const Kit::Rects rects = Kit::layout();
-    const double cap = rects[QStringLiteral("frame_short")].height() * (Kit::phone() ? 0.6 : 0.5);
+    double cap = rects[QStringLiteral("frame_short")].height() * (Kit::phone() ? 0.6 : 0.5);
+    // Never more than the room the sheet's other rows leave (read from their own heights, not
+    // from where the last layout put them), less a strip of body.
+    int used = root_->contentsMargins().top() + root_->contentsMargins().bottom();
+    for (int i = 0; i < root_->count(); ++i) {
+        QWidget* w = root_->itemAt(i)->widget();
+        if (!w || w == body_scroll_ || w == review_scroll_ || w->isHidden()) continue;
+        used += std::max(w->height(), w->sizeHint().height()) + root_->spacing();
+    }
+    const int room = height() - used - 2 * root_->spacing() - 40;
+    if (room > 0) cap = std::min(cap, double(room));
     const int want = review_->minimumSizeHint().height();
     review_scroll_->setMinimumHeight(cap > 0 ? std::min(want, int(cap)) : want);
     layout()->activate();
     review_scroll_->ensureWidgetVisible(review_->primary_button(), 4, 4);
+    // Once the new height is laid out, the buttons are brought into view again.
+    engine::FrameLoop::instance().next_frame([self = QPointer<IndustryPanel>(this)] {
+        if (self && self->review_->is_open()) self->review_scroll_->ensureWidgetVisible(self->review_->primary_button(), 4, 4);
+    });
 }
 
 void IndustryPanel::_hold_primaries()

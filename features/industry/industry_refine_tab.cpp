@@ -253,9 +253,14 @@ void alloys_card(IndustryPanel& sheet, QVBoxLayout* into, Primary& primary, cons
         const qint64 covered = RF::covered(a, ins);
         const qint64 held = a.dict().contains(QStringLiteral("have")) ? a.get_int(QStringLiteral("have"))
                                                                      : v.get_dict(QStringLiteral("materials")).get_int(key);
+        // The alloy's row, and under it its buy-all card when one is open.
+        auto* block = new QWidget();
+        block->setObjectName(QStringLiteral("AlloyBlock"));
+        auto* bv = KitBoxes::column(block, 4, QMargins());
         auto* row = new QWidget();
         row->setObjectName(QStringLiteral("Alloy_") + key);
         row->setMinimumHeight(44);
+        bv->addWidget(row);
         auto* h = KitBoxes::row(row, 8, QMargins());
         auto* names = new QWidget();
         auto* nv = KitBoxes::column(names, 2, QMargins());
@@ -293,12 +298,12 @@ void alloys_card(IndustryPanel& sheet, QVBoxLayout* into, Primary& primary, cons
             s->emit_order(Dict{{"op", "alloy"}, {"alloy", key}, {"batches", qint64(field->value())}});
         });
         h->addWidget(make);
-        c->addWidget(row);
+        c->addWidget(block);
         primary.taken = true;
         Array missing;
         for (const RF::Input& i : ins)
             if (i.have < i.need && !i.key.isEmpty()) missing.append(Dict{{"key", i.key}, {"need", i.need}, {"have", i.have}});
-        if (!missing.isEmpty()) sheet._buy_row(row, BuyAllCard::missing_lines(missing), QStringLiteral("alloy:") + key, c->parentWidget());
+        if (!missing.isEmpty()) sheet._buy_row(row, BuyAllCard::missing_lines(missing), QStringLiteral("alloy:") + key, block);
     }
 }
 

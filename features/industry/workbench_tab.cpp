@@ -17,6 +17,7 @@
 #include "kit/tip_label.h"
 
 #include <QCollator>
+#include <QComboBox>
 #include <QDateTime>
 #include <QTimer>
 #include <QHBoxLayout>
@@ -354,8 +355,24 @@ void WorkbenchTab::build(QVBoxLayout* body, const Dict& view, double width)
         build_points(body, width);
         return;
     }
+    // A phone with rows: the action row first, holding the introduction and the compact controls.
+    compact_ = Kit::phone() && !items().isEmpty();
+    kit_box_ = nullptr;
+    FlowBox* actions = nullptr;
+    if (compact_) {
+        auto* row = new QWidget();
+        row->setObjectName(QStringLiteral("WorkbenchActions"));
+        actions = new FlowBox(row, 8, 4);
+        body->addWidget(row);
+    }
     if (!dismissed_ && should_show()) {
-        QVBoxLayout* intro = WorkbenchParts::card(body, QStringLiteral("WorkbenchIntro"), QStringLiteral("The Workbench"));
+        QVBoxLayout* into = body;
+        if (actions) {
+            auto* holder = new QWidget();
+            into = KitBoxes::column(holder, 0, QMargins());
+            actions->addWidget(holder);
+        }
+        QVBoxLayout* intro = WorkbenchParts::card(into, QStringLiteral("WorkbenchIntro"), QStringLiteral("The Workbench"));
         auto* row = new QWidget();
         auto* h = KitBoxes::row(row, 8, QMargins());
         TipLabel* line = WorkbenchParts::plain(QStringLiteral("Pick a module, pick a kit you hold, then Apply; a reroll can roll lower."), Pal::BODY_PX, Pal::INK_300, true);
@@ -363,7 +380,7 @@ void WorkbenchTab::build(QVBoxLayout* body, const Dict& view, double width)
         line->setToolTip(Kit::tip(QStringLiteral("The Workbench"),
                                   QStringLiteral("pick a module from the stash: its fixed lines, open lines and empty slots. Pick a kit you hold; its "
                                                  "chip shows how many. Apply spends it; a reroll can roll lower.")));
-        h->addWidget(line, 1);
+        h->addWidget(Kit::help_line(line), 1);
         TipButton* help = Kit::button(QStringLiteral("Help: Workbench"), Kit::tip(QStringLiteral("Help: Workbench"), QStringLiteral("opens the Workbench help topic.")),
                                       QStringLiteral("quiet"), nullptr, QStringLiteral("question"));
         help->setObjectName(QStringLiteral("WorkbenchHelp"));
@@ -398,6 +415,7 @@ void WorkbenchTab::build(QVBoxLayout* body, const Dict& view, double width)
         line_ = -1;
         queue_ask();
     }
+    if (actions) actions->addWidget(compact_controls(picked_item()));
     split(body, width, 10, [this](QVBoxLayout* col, bool narrow) { details(col, narrow); });
     // The changed line's old wording goes after its beat.
     if (beat_line_ >= 0 && !beat_timer_ && !Kit::_still_ui() && host->isVisible()) {
@@ -461,14 +479,15 @@ void WorkbenchTab::list(QVBoxLayout* into)
         search_ = t;
         if (rows_) fill_rows(rows_);
     });
-    th->addWidget(search, 1);
-    static const QHash<QString, QString> SORT_WORDS{{"name", "Name, A to Z"}, {"grade", "Grade"}, {"lines", "Open lines"}};
-    TipButton* sort = Kit::button(QStringLiteral("Sort: ") + SORT_WORDS.value(sort_),
-                                  Kit::tip(QStringLiteral("Sort"), QStringLiteral("orders the list by name, grade or open lines; click for the next.")));
-    sort->setObjectName(QStringLiteral("WorkbenchSort"));
-    connect(sort, &QAbstractButton::clicked, this, [this] { next_sort(); });
-    th->addWidget(sort);
-    c->addWidget(tools);
+    // The phone's compact form has the sort button in the action row and the search beside the filter.
+    const bool compact = compact_ && !points_.on;
+    if (!compact) {
+        th->addWidget(search, 1);
+        th->addWidget(sort_button());
+        c->addWidget(tools);
+    } else {
+        delete tools;
+    }
     const Array taxonomy = list_taxonomy(items(), tabs_view);
     KitListFilter* pair = nullptr;
     if (!list_seen_) {
@@ -487,7 +506,16 @@ void WorkbenchTab::list(QVBoxLayout* into)
         sub_ = s;
         Q_EMIT repaint_asked();
     });
-    c->insertWidget(1, pair);
+    if (compact) {
+        auto* frow = new QWidget();
+        frow->setObjectName(QStringLiteral("WorkbenchFilterRow"));
+        auto* flow = new FlowBox(frow, 8, 6);
+        flow->addWidget(pair);
+        flow->addWidget(search);
+        c->insertWidget(1, frow);
+    } else {
+        c->insertWidget(1, pair);
+    }
     auto* box = new QWidget();
     box->setObjectName(QStringLiteral("WorkbenchRows"));
     rows_ = KitBoxes::column(box, 2);
@@ -543,7 +571,11 @@ void WorkbenchTab::fill_rows(QVBoxLayout* rows)
         auto* right = new QWidget();
         right->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* rv = KitBoxes::column(right, 1, QMargins());
-        rv->addWidget(WorkbenchParts::plain(ModuleLines::count_text(r), Pal::LABEL_PX, Pal::INK_300));
+        const int slots = ModuleLines::open_slots(r);
+        const QString count = Kit::phone() && !ModuleLines::is_unique(r) && slots > 0
+                                  ? QStringLiteral("%1/%2 lines").arg(ModuleLines::open_lines(r).size()).arg(slots)
+                                  : ModuleLines::count_text(r);
+        rv->addWidget(WorkbenchParts::plain(count, Pal::LABEL_PX, Pal::INK_300));
         const QString wear = ModuleLines::wear_text(r, true);
         if (!wear.isEmpty()) rv->addWidget(WorkbenchParts::plain(wear, Pal::LABEL_PX, Pal::INK_300));
         h->addWidget(right);
@@ -583,6 +615,7 @@ void WorkbenchTab::details(QVBoxLayout* into, bool narrow)
     hh->addWidget(names, 1);
     into->addWidget(head);
     item_card(into, item, narrow || Kit::phone());
+    if (compact_) return;
     mods_card(into, item);
     apply_card(into, item);
 }
@@ -695,77 +728,4 @@ void WorkbenchTab::item_card(QVBoxLayout* into, const Dict& item, bool narrow)
     }
     lay->addWidget(open_w, 14);
     into->addWidget(pair);
-}
-
-void WorkbenchTab::mods_card(QVBoxLayout* into, const Dict& item)
-{
-    QVBoxLayout* c = WorkbenchParts::card(into, QStringLiteral("ModifiersCard"), QStringLiteral("Modifiers"));
-    Array held;
-    for (const Var& m : WorkbenchKits::mods(reply_))
-        if (m.get_int(QStringLiteral("count")) > 0) held.append(m);
-    if (held.isEmpty()) {
-        TipLabel* none = WorkbenchParts::plain(QStringLiteral("No modifiers. Wrecks, salvage, maps and quests yield them."), Pal::BODY_PX, Pal::INK_300, true);
-        none->setToolTip(Kit::tip(QStringLiteral("No modifiers"), QStringLiteral("each kit comes from its own loop; Help > Workbench lists them.")));
-        c->addWidget(none);
-        return;
-    }
-    auto* chips = new QWidget();
-    auto* flow = new FlowBox(chips, 6, 6);
-    for (const Var& m : held) {
-        const Dict d = m.dict();
-        const QString id = d.get_text(QStringLiteral("id"));
-        const QString label = d.get_text(QStringLiteral("label"));
-        const qint64 count = d.get_int(QStringLiteral("count"));
-        const QString why = WorkbenchKits::why_not(d, item, bench() ? QString() : away_text(), line_);
-        QString effect = d.get_text(QStringLiteral("effect"));
-        if (!effect.isEmpty()) effect[0] = effect[0].toUpper();
-        KitButton* chip = Kit::chip(QStringLiteral("%1 ×%2").arg(label).arg(count), Pal::SEA);
-        chip->setObjectName(QStringLiteral("Kit_") + id);
-        chip->setChecked(id == mod_);
-        chip->setEnabled(why.isEmpty() && !sent_);
-        chip->setToolTip(Kit::tip(label, (why.isEmpty() ? effect : why) + QStringLiteral(". You hold %1.").arg(count)));
-        connect(chip, &QAbstractButton::clicked, this, [this, id] { pick_mod(id); });
-        flow->addWidget(chip);
-    }
-    c->addWidget(chips);
-}
-
-void WorkbenchTab::apply_card(QVBoxLayout* into, const Dict& item)
-{
-    QVBoxLayout* c = WorkbenchParts::card(into, QStringLiteral("ApplyCard"), QStringLiteral("Apply to this module"));
-    const Dict m = WorkbenchKits::mod(reply_, mod_);
-    const QString reason = apply_reason(item);
-    const QString wear = ModuleLines::wear_text(Var(item), true);
-    c->addWidget(WorkbenchParts::plain(QStringLiteral("The kit applies to this exact module: %1, Stash%2.")
-                           .arg(item.get_text(QStringLiteral("name"), QStringLiteral("this module")), wear.isEmpty() ? QString() : ", " + wear),
-                       Pal::LABEL_PX, Pal::INK_300, true));
-    const int units = mod_ == WorkbenchKits::LOCK_ID ? WorkbenchKits::lock_wires(item, reply_) : 1;
-    const int f = fee(item);
-    if (!m.empty() && reason.isEmpty())
-        c->addWidget(WorkbenchParts::plain(QStringLiteral("Uses %1%2. Values may roll lower.").arg(units).arg(f > 0 ? QStringLiteral(" and %1 Scrip").arg(MarketParts::money(f)) : QString()),
-                           Pal::LABEL_PX, Pal::INK_300));
-    auto* row = new QWidget();
-    auto* h = KitBoxes::row(row, 10, QMargins());
-    const QString label = m.get_text(QStringLiteral("label"));
-    const QString spends = units == 1 ? QStringLiteral("one") : QStringLiteral("%1 %2s").arg(units).arg(label.isEmpty() ? QStringLiteral("modifier") : label);
-    const QString tip = sent_ ? QStringLiteral("waiting for the server's answer.")
-                        : !reason.isEmpty() ? reason
-                                            : QStringLiteral("%1 on %2; spends %3%4.")
-                                                  .arg(m.get_text(QStringLiteral("effect")), item.get_text(QStringLiteral("name"), QStringLiteral("this module")), spends,
-                                                       f > 0 ? QStringLiteral(" and %1 Scrip").arg(MarketParts::money(f)) : QString());
-    TipButton* apply = Kit::button(sent_ ? QStringLiteral("Applying") : (label.isEmpty() ? QStringLiteral("Apply") : QStringLiteral("Apply ") + label),
-                                   Kit::tip(QStringLiteral("Apply"), tip), QStringLiteral("primary"), nullptr, QStringLiteral("check"));
-    apply->setObjectName(QStringLiteral("WorkbenchApply"));
-    apply->setProperty("primary", true);
-    apply->setEnabled(reason.isEmpty() && !sent_);
-    connect(apply, &QAbstractButton::clicked, this, [this] { press_apply(); });
-    h->addWidget(apply);
-    if (!reason.isEmpty() && !sent_) {
-        TipLabel* why = WorkbenchParts::plain(reason, Pal::LABEL_PX, Pal::INK_300, true);
-        why->setObjectName(QStringLiteral("ApplyReason"));
-        h->addWidget(why, 1);
-    } else {
-        h->addStretch(1);
-    }
-    c->addWidget(row);
 }

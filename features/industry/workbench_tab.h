@@ -12,12 +12,15 @@
 #include "engine/var.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
+class QComboBox;
 class QVBoxLayout;
 class QWidget;
+class TipButton;
 
 class WorkbenchTab : public QObject {
     Q_OBJECT
@@ -40,7 +43,8 @@ public:
     void build(QVBoxLayout* body, const engine::Dict& view, double width = 1000.0);
     QString review_reason() const;
     void drop_review() { review_op_ = engine::Dict(); }
-    bool lists_open() const { return false; }
+    // The phone's kit drop-down has its list open: the sheet holds its repaints.
+    bool lists_open() const;
     void release();
     void end_session();
     // A refused workbench_ op, or a request that could not be sent: the wait ends.
@@ -104,6 +108,11 @@ private:
     void item_card(QVBoxLayout* into, const engine::Dict& item, bool narrow);
     void mods_card(QVBoxLayout* into, const engine::Dict& item);
     void apply_card(QVBoxLayout* into, const engine::Dict& item);
+    // The phone's action row: the sort button, the kit drop-down and Apply, the cost line under.
+    QWidget* compact_controls(const engine::Dict& item);
+    TipButton* sort_button();
+    TipButton* apply_button(const engine::Dict& item, bool compact);
+    QString cost_line(const engine::Dict& item) const;
     QString apply_reason(const engine::Dict& item) const;
     int fee(const engine::Dict& item) const;
     void split(QVBoxLayout* body, double width, int gap, const std::function<void(QVBoxLayout*, bool)>& details);
@@ -133,6 +142,8 @@ private:
     engine::Dict review_op_;
     QVBoxLayout* rows_ = nullptr;
     WorkbenchPoints points_;
+    bool compact_ = false;
+    QPointer<QComboBox> kit_box_;
     bool odds_shown_ = false;
     int beat_line_ = -1;
     QString beat_old_;

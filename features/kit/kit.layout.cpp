@@ -204,6 +204,8 @@ void Kit::place(QWidget* control, const QString& key)
             _hold_rect(panel);
         }
     }
+    // A sheet placed on a phone gets its phone pass (head, filter fold) at the end of the frame.
+    _phone_sheet_note(control);
 }
 
 void Kit::_hold_rect(QWidget* control)

@@ -200,9 +200,14 @@ bool Kit::_phone_sheet_key(const QWidget* control)
 void Kit::_phone_sheet_note(QWidget* control)
 {
     if (!control || !phone_sizes()) return;
-    if (!(control->inherits("KitListFilter") || is_tab_strip(control))) return;
-    QWidget* sheet = control->parentWidget();
-    while (sheet && !_phone_sheet_key(sheet)) sheet = sheet->parentWidget();
+    QWidget* sheet = nullptr;
+    if (control->inherits("KitListFilter") || is_tab_strip(control)) {
+        sheet = control->parentWidget();
+        while (sheet && !_phone_sheet_key(sheet)) sheet = sheet->parentWidget();
+    } else if (_phone_sheet_key(control)) {
+        // A sheet built off the tree enters it whole, its filters and strips already inside.
+        sheet = control;
+    }
     if (!sheet) return;
     for (const QPointer<QWidget>& s : _sheets_due) {
         if (s == sheet) return;
@@ -222,6 +227,14 @@ void Kit::_phone_sheet_note(QWidget* control)
 QWidget* Kit::phone_head_row(const QWidget* panel)
 {
     if (!panel) return nullptr;
+    // The head: the first shown row of a column, a horizontal box holding a label or Close.
+    const auto head_of = [](const QBoxLayout* column) -> QWidget* {
+        QWidget* head = first_visible(column);
+        if (!head || !horizontal(box_of(head))) return nullptr;
+        if (head->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) return head;
+        if (head->findChild<QWidget*>("Close", Qt::FindDirectChildrenOnly)) return head;
+        return nullptr;
+    };
     QWidget* column = nullptr;
     for (QObject* o : panel->children()) {
         auto* w = qobject_cast<QWidget*>(o);
@@ -230,12 +243,10 @@ QWidget* Kit::phone_head_row(const QWidget* panel)
             break;
         }
     }
-    QWidget* head = first_visible(box_of(column));
-    const QBoxLayout* hb = box_of(head);
-    if (!head || !horizontal(hb)) return nullptr;
-    if (head->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) return head;
-    if (head->findChild<QWidget*>("Close", Qt::FindDirectChildrenOnly)) return head;
-    return nullptr;
+    if (QWidget* head = head_of(box_of(column))) return head;
+    // A panel that is its own column (its vertical box holds the head row first).
+    const QBoxLayout* own = box_of(panel);
+    return own && own->direction() == QBoxLayout::TopToBottom ? head_of(own) : nullptr;
 }
 
 QLabel* Kit::workspace_title_label(const QWidget* head)
@@ -519,11 +530,16 @@ void filter_rows(QWidget* node, const QWidget* head, QList<QWidget*>& out)
     }
 }
 
+// The fold rows a sheet keeps; guarded, since a sheet may rebuild its body at any paint.
+using FoldRows = QList<QPointer<QWidget>>;
+
+FoldRows kept_rows(const QWidget* panel) { return panel->property("kit_fold_rows").value<FoldRows>(); }
+
 QList<QWidget*> rows_of(const QWidget* panel)
 {
     QList<QWidget*> out;
-    for (const QVariant& v : panel->property("kit_fold_rows").toList()) {
-        if (auto* w = qobject_cast<QWidget*>(v.value<QObject*>()); w && panel->isAncestorOf(w)) out << w;
+    for (const QPointer<QWidget>& w : kept_rows(panel)) {
+        if (w && panel->isAncestorOf(w)) out << w;
     }
     return out;
 }
@@ -615,7 +631,7 @@ void Kit::_apply_fold(QWidget* panel)
         for (QWidget* part : parts) {
             QWidget* holder = part->parentWidget();
             if (holder && holder->property(FOLD_HOLDER).toBool()) holder->setVisible(!part->isHidden() && !closed);
-            if (!row->isHidden() && shown_up_to(part, row)) any = true;
+            if (row->isVisibleTo(panel) && shown_up_to(part, row)) any = true;
         }
     }
     if (toggle) toggle->setVisible(head_on && any);
@@ -628,20 +644,25 @@ void Kit::_filter_fold(QWidget* panel, QWidget* head, bool on)
     if (on && head) {
         QList<QWidget*> found;
         filter_rows(panel, head, found);
-        QVariantList rows = panel->property("kit_fold_rows").toList();
+        FoldRows rows = kept_rows(panel);
         for (QWidget* row : found) {
             if (row->property("kit_fold_row").toBool()) continue;
             row->setProperty("kit_fold_row", true);
-            rows << QVariant::fromValue<QObject*>(row);
+            rows << QPointer<QWidget>(row);
             new FoldWatch(row, panel);
+            // A column that hides its rows (a page over the list) shows or hides the toggle too.
+            for (QWidget* up = row->parentWidget(); up && up != panel; up = up->parentWidget()) {
+                if (up->property("kit_fold_watch").toBool()) continue;
+                up->setProperty("kit_fold_watch", true);
+                new FoldWatch(up, panel);
+            }
         }
         // Prune rows that left the sheet.
-        QVariantList kept;
-        for (const QVariant& v : rows) {
-            auto* w = qobject_cast<QWidget*>(v.value<QObject*>());
-            if (w && panel->isAncestorOf(w)) kept << v;
+        FoldRows kept;
+        for (const QPointer<QWidget>& w : rows) {
+            if (w && panel->isAncestorOf(w)) kept << w;
         }
-        panel->setProperty("kit_fold_rows", kept);
+        panel->setProperty("kit_fold_rows", QVariant::fromValue(kept));
 
         QPointer<QWidget> guard(panel);
         for (QWidget* row : rows_of(panel)) {

@@ -18,6 +18,7 @@
 #include "market/market_trade_forms.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -25,6 +26,9 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 using engine::Dict;
 
@@ -97,6 +101,7 @@ void MarketWindow::_build()
     Kit::bind_workspace_title_close(close_, this, [this] { close_panel(); });
     head_row_->addWidget(close_, 0, Qt::AlignTop);
     main_->addWidget(head_);
+    head_->installEventFilter(this);
     back_->hide();
     art_->hide();
 
@@ -349,13 +354,49 @@ void MarketWindow::_head_row(bool tabs_in_head)
     }
 }
 
+void MarketWindow::_fit_title()
+{
+    if (!title_ || !head_ || Kit::phone() || !Pal::new_look()) return;
+    // The page may have named another book since the last cut.
+    if (title_->text() != title_cut_) title_full_ = title_->text();
+    if (head_row_->indexOf(tabs_) >= 0) return;
+    QWidget* history = head_->findChild<QWidget*>(QStringLiteral("WorkspaceHistory"), Qt::FindDirectChildrenOnly);
+    const bool beside = history && history->isVisibleTo(head_);
+    const QString full = title_->property("kit_upper").toBool() ? title_full_.toUpper() : title_full_;
+    const QFontMetricsF fm(title_->font());
+    const double natural = std::ceil(fm.horizontalAdvance(full));
+    double least = 0.0;
+    if (beside) {
+        head_row_->setStretchFactor(names_, 0);
+        gap_->show();
+        double others = 0.0;
+        for (QObject* o : head_->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w == names_ || w->isWindow() || !w->isVisibleTo(head_)) continue;
+            others += std::max(w->minimumSize().width(), w->minimumSizeHint().width()) + head_row_->spacing();
+        }
+        const double beyond = std::max(0.0, double(width()) - room_w());
+        least = std::clamp(std::floor(head_->contentsRect().width() - beyond - others), 0.0, natural + 2.0);
+    } else {
+        head_row_->setStretchFactor(names_, 1);
+        gap_->hide();
+    }
+    if (std::abs(title_->minimumWidth() - least) > 0.5) title_->setMinimumWidth(int(least));
+    if (std::abs(names_->minimumWidth() - least) > 0.5) names_->setMinimumWidth(int(least));
+    // Cut with an ellipsis where the room is shorter than the title.
+    const QString shown = beside && natural > least - 2.0 + 0.5 ? fm.elidedText(full, Qt::ElideRight, std::max(0.0, least - 2.0)) : title_full_;
+    title_cut_ = shown;
+    if (title_->text() != shown) title_->setText(shown);
+}
+
 void MarketWindow::_arrange(bool desktop, bool folded, bool sided)
 {
     const QString want = MarketLayout::arrangement(desktop, folded, sided);
     const bool paired = workspace_width_ > 0;
     const bool compact = desktop && paired && workspace_width_ < MarketLayout::COMPACT_WORKSPACE_W;
     const bool apart = compact || (paired && want == QLatin1String("fold1"));
-    bar_->setProperty("kit_head_apart", apart);
+    // The window rides its tabs in the head itself (desktop only): the kit never joins the bar.
+    bar_->setProperty("kit_head_apart", apart || !desktop);
     _head_row(desktop && !apart);
     if (want == arranged_) return;
     _unsplit();
@@ -516,7 +557,7 @@ void MarketWindow::set_workspace_width(double width)
     state_.queue_resize();
 }
 
-void MarketWindow::workspace_present_cache(const Dict& snapshot)
+void MarketWindow::workspace_present_cache(const Dict& snapshot, const QString&, const Dict&)
 {
     narrow_ = narrow_at(room_w());
     state_.workspace_present_cache(snapshot);
@@ -554,6 +595,8 @@ void MarketWindow::resizeEvent(QResizeEvent* event)
 bool MarketWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type t = event->type();
+    // Before the head row lays out its children.
+    if (watched == head_ && (t == QEvent::LayoutRequest || t == QEvent::Resize)) _fit_title();
     if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease) && isVisible()) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && (w == this || isAncestorOf(w))) UiGuard::release_outside(this, event);

@@ -61,7 +61,8 @@ public:
     void workspace_end_session() override { state_.workspace_end_session(); }
     void workspace_resume_layout() override { state_.workspace_resume_layout(); }
     void workspace_cache_only() override { state_.workspace_cache_only(); }
-    void workspace_present_cache(const engine::Dict& snapshot);
+    // The market has no tabs to restore: tab and filter are not read.
+    void workspace_present_cache(const engine::Dict& snapshot, const QString& tab = QString(), const engine::Dict& filter = {}) override;
     void set_workspace_width(double width) override;
 
     // The book key of a module item (the item inspector's market link).
@@ -82,6 +83,9 @@ public:
     bool folded() const { return folded_; }
     bool sided() const { return sided_; }
     double room_w() const;
+    // The title beside the workspace's history controls: its least width and its cut (desktop,
+    // tabs under the head).
+    void _fit_title();
     double avail_w() const;
     const MarketPage& page() const { return page_; }
 
@@ -127,6 +131,8 @@ private:
     QLabel* art_ = nullptr;
     QWidget* names_ = nullptr;
     TipLabel* title_ = nullptr;
+    QString title_full_;
+    QString title_cut_;
     QWidget* notches_ = nullptr;
     QWidget* gap_ = nullptr;
     TipButton* close_ = nullptr;

@@ -3,6 +3,7 @@
 #include "kit/kit.h"
 #include "kit/tip_button.h"
 #include "skills/quest_entries.h"
+#include "skills/fronts_card.h"
 #include "skills/quest_panel.h"
 
 #include <QPointer>
@@ -12,6 +13,8 @@ using engine::Var;
 
 void ActiveTab::build(QuestPanel& p)
 {
+    // The territorial card first while an assignment is held.
+    if (!p.snap().get_dict(QStringLiteral("fronts")).get_dict(QStringLiteral("assignment")).empty()) FrontsCard::build(p);
     const engine::Array entries = QuestEntries::active_order(p.board(), p.hauls());
     if (entries.isEmpty()) {
         p.state_line(p.list_box(), QStringLiteral("Nothing in progress. The Haven tab lists contracts to pick up."));

@@ -17,6 +17,8 @@ QString QuestButtons::row_id(const Dict& entry)
 QList<QuestButtons::Button> QuestButtons::table(const Dict& e, const Dict& board, bool shown_here, const QString& goal_key)
 {
     QList<Button> out;
+    if (e.get_text(QStringLiteral("kind")) == u"qline") return qline_table(e);
+    if (e.get_text(QStringLiteral("kind")) == u"faction_idle") return out;
     if (board.get_bool(QStringLiteral("legacy")) || e.get_bool(QStringLiteral("done")) || e.get_text(QStringLiteral("kind")) == u"charter")
         return out;
     const Dict row = e.get_dict(QStringLiteral("row"));
@@ -121,4 +123,30 @@ void QuestButtons::lay_pending(QList<Button>& buttons, const Dict& pending)
         b.enabled = false;
         b.tip = Kit::tip(b.label, SENT);
     }
+}
+
+QList<QuestButtons::Button> QuestButtons::qline_table(const Dict& e)
+{
+    QList<Button> out;
+    const QString section = e.get_text(QStringLiteral("section"));
+    if (section.isEmpty() || e.get_bool(QStringLiteral("core")) || !e.get_bool(QStringLiteral("open"))) return out;
+    const bool locked = e.get_bool(QStringLiteral("locked"));
+    auto make = [&](const QString& name, const QString& label, const QString& op, const QString& effect) {
+        Button b;
+        b.name = name;
+        b.label = label;
+        b.op = op;
+        b.id = Var(section);
+        b.key = section;
+        b.enabled = !locked;
+        b.tip = Kit::tip(label, locked ? QStringLiteral("finish Core first.") : effect);
+        out << b;
+    };
+    if (!e.get_bool(QStringLiteral("tracked")))
+        make(QStringLiteral("track"), QStringLiteral("Track"), QStringLiteral("qline_track"),
+             QStringLiteral("shows this section on the HUD tracker until it is done."));
+    if (!e.get_bool(QStringLiteral("skipped")))
+        make(QStringLiteral("skip"), QStringLiteral("Skip"), QStringLiteral("qline_skip"),
+             QStringLiteral("sets it aside; nothing is lost, and doing its steps still counts."));
+    return out;
 }

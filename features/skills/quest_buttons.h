@@ -31,6 +31,9 @@ public:
     // `goal` input action (empty when it has none).
     static QList<Button> table(const engine::Dict& entry, const engine::Dict& board, bool shown_here,
                                const QString& goal_key = QString());
+    // A tutorial section card's Track and Skip (entry kind "qline": section, core, open,
+    // tracked, skipped, locked).
+    static QList<Button> qline_table(const engine::Dict& entry);
     // The pending look: a button whose key waits with its own request.
     static void lay_pending(QList<Button>& buttons, const engine::Dict& pending);
     // The id of the record an entry stands for: the record's `id`, else the entry's.

@@ -20,6 +20,10 @@
 #include "skills/quest_entries.h"
 #include "skills/quest_journal.h"
 #include "skills/quest_tab.h"
+#include "skills/quest_line.h"
+#include "skills/tutorial_tab.h"
+#include "skills/factions_tab.h"
+#include "skills/streak_box.h"
 #include "map/keymap.h"
 #include "skills/goal_model.h"
 
@@ -86,7 +90,8 @@ QuestPanel::QuestPanel(QWidget* parent)
       journal_(std::make_unique<QuestJournal>(*this)),
       active_(std::make_unique<ActiveTab>()),
       haven_(std::make_unique<HavenTab>()),
-      later_(std::make_unique<QuestTab>())
+      factions_(std::make_unique<FactionsTab>()),
+      tutorial_(std::make_unique<TutorialTab>())
 {
     setObjectName(QStringLiteral("QuestPanel"));
     set_box(Kit::frame_box(true));
@@ -222,6 +227,7 @@ QComboBox* QuestPanel::haven_picker() const { return picker_; }
 void QuestPanel::refresh(const Dict& snap)
 {
     snap_ = snap;
+    front_pending_ = false;
     const Dict board = QuestBoard::board_of(snap);
     const Var& line = snap.value(QStringLiteral("qline"));
     const Dict qline = line.is_dict() ? line.dict() : Dict();
@@ -229,7 +235,10 @@ void QuestPanel::refresh(const Dict& snap)
     // A changed quest line, a changed board: remembered (their answers come with their requests).
     if (!qline.same(qline_)) {
         const QByteArray text = engine::json::write(Var(qline));
-        if (text != qline_text_) qline_text_ = text;
+        if (text != qline_text_) {
+            qline_text_ = text;
+            ql_pending_ = Dict();
+        }
     }
     qline_ = qline;
     // The log watch reads its answer before the board.
@@ -269,7 +278,7 @@ QList<QuestButtons::Button> QuestPanel::buttons_of(const Dict& entry) const
 {
     const Dict goal = entry.get_dict(QStringLiteral("row")).get_dict(QStringLiteral("goal"));
     QList<QuestButtons::Button> out = QuestButtons::table(entry, board_, shows_waypoint(goal), Keymap::label(QStringLiteral("goal")));
-    QuestButtons::lay_pending(out, asks_.pending());
+    QuestButtons::lay_pending(out, entry.get_text(QStringLiteral("kind")) == u"qline" ? ql_pending_ : asks_.pending());
     return out;
 }
 
@@ -281,6 +290,10 @@ void QuestPanel::press(const QuestButtons::Button& b, const Dict& entry)
     }
     if (b.name == u"trace") {
         if (order_asked) order_asked(Dict{{"op", "trace_start"}, {"row", b.id}});
+        return;
+    }
+    if (b.op == u"qline_track" || b.op == u"qline_skip") {
+        ql_press(b.op, b.key, Dict{{"op", b.op}, {"section", b.key}});
         return;
     }
     if (b.op == u"board_pin" && b.id.is_null()) {
@@ -304,6 +317,90 @@ void QuestPanel::_ask(const QString& kind, const QString& id)
     if (order_asked) order_asked(op);
     _follow_clock();
     _rebuild();
+}
+
+void QuestPanel::ql_press(const QString& op, const QString& key, const Dict& request)
+{
+    ql_pending_.insert(key, op);
+    asks_.post_wait(QuestAsks::word_of(op));
+    _mark_log();
+    if (order_asked) order_asked(request);
+    _follow_clock();
+    _rebuild();
+}
+
+std::optional<bool> QuestPanel::ql_open(const QString& cat) const
+{
+    if (!ql_open_.contains(cat)) return std::nullopt;
+    return ql_open_.get_bool(cat);
+}
+
+void QuestPanel::set_ql_open(const QString& cat, bool on)
+{
+    if (ql_open_.contains(cat) && ql_open_.get_bool(cat) == on) return;
+    ql_open_.insert(cat, on);
+    // A fold the player toggled is what the sheet shows already.
+    if (building_ || stamp_.isEmpty()) return;
+    last_.ql_open = ql_open_;
+    stamp_ = _stamp_text();
+}
+
+void QuestPanel::set_ql_faction(const QString& key)
+{
+    ql_faction_ = key;
+    _rebuild();
+}
+
+void QuestPanel::confuse(const QString& step)
+{
+    ql_confused_ = step;
+    if (confused_asked) confused_asked();
+    asks_.show(QStringLiteral("I'm confused sent: a note that this step lost you. It opens again on the next step."), QStringLiteral("info"));
+    _rebuild();
+}
+
+QString QuestPanel::claim_why() const { return QuestLine::claim_why(qline_); }
+
+void QuestPanel::ask_waypoint(const Dict& goal)
+{
+    if (waypoint_asked) waypoint_asked(goal);
+    QPointer<QuestPanel> self(this);
+    engine::defer([self] {
+        if (self) self->_rebuild();
+    });
+}
+
+void QuestPanel::set_front_faction(const QString& key)
+{
+    if (key == front_faction_) return;
+    front_faction_ = key;
+    _rebuild();
+}
+
+void QuestPanel::press_front(const Dict& request)
+{
+    if (front_pending_ || !snap_.contains(QStringLiteral("fronts"))) return;
+    front_pending_ = true;
+    if (order_asked) order_asked(request);
+    stamp_.clear();
+    _rebuild();
+}
+
+void QuestPanel::buy_streak(const Dict& offer)
+{
+    if (legacy_ || board_.get_dict(QStringLiteral("streaks")).empty() || !asks_.pending().empty()) return;
+    asks_.mark(QStringLiteral("streak"), QStringLiteral("streak_buy"));
+    asks_.show(QStringLiteral("Streak offer sent; waiting for the server."), QStringLiteral("info"));
+    if (order_asked) order_asked(StreakBox::request(offer));
+    _follow_clock();
+    _rebuild();
+}
+
+void QuestPanel::register_section(const QString& key, QWidget* head, QWidget* body)
+{
+    order_ << key;
+    heads_.insert(key, head);
+    bodies_.insert(key, body);
 }
 
 void QuestPanel::_mark_waypoint(const Dict& entry)
@@ -414,6 +511,8 @@ void QuestPanel::workspace_release()
     painted_tab_.clear();
     focus_.clear();
     open_ = Dict();
+    ql_open_ = Dict();
+    ql_faction_.clear();
     selection_.clear();
     if (list_scroll_) list_scroll_->verticalScrollBar()->setValue(0);
     if (journal_scroll_) journal_scroll_->verticalScrollBar()->setValue(0);
@@ -542,7 +641,9 @@ bool QuestPanel::_inputs_same() const
     return last_.tab == tab_ && last_.focus == focus_ && last_.board.same(board_) && last_.hauls.same(hauls_) &&
            (!tutorial || last_.qline.same(qline_)) && last_.fronts.same(snap_.get_dict(QStringLiteral("fronts"))) &&
            last_.slots == snap_.value(QStringLiteral("slots")) && last_.command == snap_.value(QStringLiteral("command")) &&
-           last_.pending.same(asks_.pending()) && last_.waypoint == WaypointMarker::shown() && last_.open.same(open_) && last_.phone == phone_layout() && last_.wide == wide() &&
+           last_.pending.same(asks_.pending()) && last_.waypoint == WaypointMarker::shown() && last_.open.same(open_) &&
+           last_.ql_pending.same(ql_pending_) && last_.ql_open.same(ql_open_) && last_.ql_faction == ql_faction_ &&
+           last_.ql_confused == ql_confused_ && last_.front_faction == front_faction_ && last_.front_pending == front_pending_ && last_.phone == phone_layout() && last_.wide == wide() &&
            last_.compact == compact_;
 }
 
@@ -560,6 +661,12 @@ QString QuestPanel::_stamp_text() const
                      {"qline", tab_ == u"tutorial" ? Var(qline_) : Var()},
                      {"fronts", snap_.value(QStringLiteral("fronts"))},
                      {"waypoint", shown_text()},
+                     {"ql_pending", ql_pending_},
+                     {"ql_open", ql_open_},
+                     {"ql_faction", ql_faction_},
+                     {"ql_confused", ql_confused_},
+                     {"front_faction", front_faction_},
+                     {"front_pending", front_pending_},
                      {"wide", wide()},
                      {"compact", compact_}};
     return QString::fromUtf8(engine::json::write(Var(stamp)));
@@ -585,7 +692,7 @@ void QuestPanel::_rebuild()
     const QString text = _stamp_text();
     last_ = Seen{board_, hauls_, qline_, snap_.get_dict(QStringLiteral("fronts")), snap_.value(QStringLiteral("slots")),
                  snap_.value(QStringLiteral("command")), tab_, focus_, phone_layout(), wide(), compact_, asks_.pending(), open_,
-                 WaypointMarker::shown(), true};
+                 ql_pending_, ql_open_, ql_faction_, ql_confused_, front_faction_, front_pending_, WaypointMarker::shown(), true};
     if (text == stamp_) return;
     // 2. The same tab keeps its scroll places.
     const bool keep = painted_tab_ == tab_;
@@ -599,10 +706,15 @@ void QuestPanel::_rebuild()
     _clear_built();
     building_ = true;
     const engine::Dict open_before = open_;
+    const engine::Dict ql_open_before = ql_open_;
     // 4. The tab.
     _style_journal_box();
-    if (tab_ == u"haven") haven_->build(*this);
-    else if (tab_ == u"factions" || tab_ == u"tutorial") later_->build(*this);
+    if (tab_ == u"haven") {
+        haven_->build(*this);
+        StreakBox::build(*this);
+    }
+    else if (tab_ == u"factions") factions_->build(*this);
+    else if (tab_ == u"tutorial") tutorial_->build(*this);
     else active_->build(*this);
     // 5. The journal and the pinned strip.
     journal_->build();
@@ -613,8 +725,9 @@ void QuestPanel::_rebuild()
     }
     building_ = false;
     // The journal's unfolding of the picked section is part of this repaint, not a change.
-    if (!open_.same(open_before)) {
+    if (!open_.same(open_before) || !ql_open_.same(ql_open_before)) {
         last_.open = open_;
+        last_.ql_open = ql_open_;
         stamp_ = _stamp_text();
     }
     // 6. The focus.

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class KitPicker;
 class QAbstractButton;
@@ -134,6 +135,33 @@ public:
     QString waypoint_row() const { return waypoint_row_; }
     // Whether a raw goal is the waypoint on the map now.
     static bool shows_waypoint(const engine::Dict& goal);
+
+    // ---- the quest line's presses and marks ----
+    const engine::Dict& ql_pending() const { return ql_pending_; }
+    // Track, Skip or Claim: the pending mark, the wait line, the log watch, the request.
+    void ql_press(const QString& op, const QString& key, const engine::Dict& request);
+    // A category's fold: none until first painted since the release.
+    std::optional<bool> ql_open(const QString& cat) const;
+    void set_ql_open(const QString& cat, bool on);
+    const QString& ql_faction() const { return ql_faction_; }
+    void set_ql_faction(const QString& key);
+    const QString& ql_confused() const { return ql_confused_; }
+    // "I'm confused" for a step (possibly empty).
+    void confuse(const QString& step);
+    QString claim_why() const;
+    // Marks a waypoint for a goal outside the board (the phone's Locate).
+    void ask_waypoint(const engine::Dict& goal);
+    // ---- the territorial card and the Warrant streak ----
+    const QString& front_faction() const { return front_faction_; }
+    void set_front_faction(const QString& key);
+    bool front_pending() const { return front_pending_; }
+    // A front control: one press until the next refresh.
+    void press_front(const engine::Dict& request);
+    // A streak offer: one board press at a time.
+    void buy_streak(const engine::Dict& offer);
+
+    // A section or category made by a tab, for the paint order and section_head.
+    void register_section(const QString& key, QWidget* head, QWidget* body);
     const QSet<QString>& seen() const { return seen_; }
     QuestJournal& journal() { return *journal_; }
     // Journal rows of the cards built this repaint.
@@ -182,6 +210,10 @@ private:
     void _mark_waypoint(const engine::Dict& entry);
     void _follow_clock();
     QMetaObject::Connection tick_link_;
+    engine::Dict ql_pending_, ql_open_;
+    QString ql_faction_, ql_confused_;
+    QString front_faction_ = QStringLiteral("humans");
+    bool front_pending_ = false;
     QuestAsks asks_;
     QString waypoint_row_;
     engine::Dict waypoint_goal_;
@@ -219,13 +251,15 @@ private:
         engine::Var slots, command;
         QString tab, focus;
         bool phone = false, wide = false, compact = false;
-        engine::Dict pending, open;
+        engine::Dict pending, open, ql_pending, ql_open;
+        QString ql_faction, ql_confused, front_faction;
+        bool front_pending = false;
         WaypointGoal waypoint;
         bool set = false;
     } last_;
 
     std::unique_ptr<QuestJournal> journal_;
-    std::unique_ptr<QuestTab> active_, haven_, later_;
+    std::unique_ptr<QuestTab> active_, haven_, factions_, tutorial_;
     // Frame.
     QVBoxLayout* root_ = nullptr;
     QWidget* head_ = nullptr;

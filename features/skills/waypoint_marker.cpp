@@ -115,6 +115,7 @@ void WaypointMarker::set_goal(const Dict& raw, const QString& from)
     if (!(g == goal_)) {
         changed_ms_ = engine::now_msec();
         ++revision_;
+        tip_.clear();
     }
     goal_ = g;
     raw_ = raw;
@@ -206,7 +207,8 @@ void WaypointMarker::sync(const Place& place)
     // 8. Shown, touched only where it changed.
     if (arrow_->geometry() != geo) arrow_->setGeometry(geo);
     arrow_->set_face(text, dir);
-    if (arrow_->isHidden()) {
+    // A loose arrow (no layer yet) never shows as a window of its own.
+    if (arrow_->isHidden() && arrow_->parentWidget()) {
         arrow_->show();
         arrow_->raise();
     }
@@ -246,64 +248,85 @@ qint64 WaypointMarker::draw_key(qint64 now_ms, bool reduced) const
 void WaypointMarker::paint(QPainter& p, const HexGrid& hex, double zoom, const QFont& font, bool reduced) const
 {
     if (!on_map) return;
+    // Pens, brushes and the label's layout are kept and renewed only when they change, so a
+    // frame makes none; the painter's own pen, brush, font and hints come back at the end.
     const double glow = glow_at(engine::now_msec(), reduced);
     const double z = std::max(zoom, 0.25);
     const QColor azure = Kit::ink(Pal::AZURE);
-    p.save();
+    const bool area = goal_.cell.x() <= 0 && goal_.area_r >= 0;
+    const double line_w = (2.0 + 2.0 * glow) / z;
+    const double s = zoom < 1.0 ? 1.0 / z : 1.0;
+    Paints& k = paints_;
+    if (k.azure != azure || k.line_w != line_w || k.area != area) {
+        QColor tone = azure;
+        tone.setAlphaF(area ? 0.85 : 0.9);
+        k.line = QPen(tone, line_w, Qt::SolidLine, Qt::FlatCap);
+        k.line_w = line_w;
+        k.area = area;
+    }
+    if (k.azure != azure || k.pole_s != s) {
+        k.pole = QPen(azure, 1.6 * s);
+        k.pole_s = s;
+    }
+    if (k.azure != azure) {
+        k.fill = QBrush(azure);
+        k.text = QPen(azure);
+        k.dot = QBrush(Pal::relation(QStringLiteral("npc")));
+        k.azure = azure;
+    }
+    const QPen was_pen = p.pen();
+    const QBrush was_brush = p.brush();
+    const bool was_aa = p.testRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
-    QPen pen(azure);
-    pen.setWidthF((2.0 + 2.0 * glow) / z);
-    pen.setCapStyle(Qt::FlatCap);
-    const bool area = goal_.cell.x() <= 0 && goal_.area_r >= 0;
+    p.setPen(k.line);
     if (area) {
         // A dashed circle: 48 steps around, a dash on every other one.
         const QPointF c = hex.center(goal_.area_cell);
         const QPointF next = hex.center(goal_.area_cell + QPoint(1, 0));
         const double r = (goal_.area_r + 0.5) * std::hypot(next.x() - c.x(), next.y() - c.y());
-        QColor tone = azure;
-        tone.setAlphaF(0.85);
-        pen.setColor(tone);
-        p.setPen(pen);
         const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
         constexpr int steps = 48;
         for (int i = 0; i < steps; i += 2) p.drawArc(box, i * 5760 / steps, 5760 / steps);
     } else {
-        QColor tone = azure;
-        tone.setAlphaF(0.9);
-        pen.setColor(tone);
-        p.setPen(pen);
         const std::array<QPointF, 6> ring = hex.corners_inset(goal_.cell, 0.82);
         p.drawPolygon(ring.data(), int(ring.size()));
     }
     // The flag.
-    const double s = zoom < 1.0 ? 1.0 / z : 1.0;
     const QPointF foot = hex.center(spot()) + QPointF(12, -6) * s;
-    QPen pole(azure);
-    pole.setWidthF(1.6 * s);
-    p.setPen(pole);
+    p.setPen(k.pole);
     p.drawLine(foot, foot + QPointF(0, -16) * s);
     p.setPen(Qt::NoPen);
-    p.setBrush(azure);
+    p.setBrush(k.fill);
     const QPointF pennant[3] = {foot + QPointF(0, -16) * s, foot + QPointF(11, -12.5) * s, foot + QPointF(0, -9) * s};
     p.drawPolygon(pennant, 3);
     if (goal_.kind == u"captain" && goal_.live) {
-        p.setBrush(Pal::relation(QStringLiteral("npc")));
+        p.setBrush(k.dot);
         p.drawEllipse(foot + QPointF(-4, 0) * s, 3 * s, 3 * s);
     }
     if (!goal_.label.isEmpty()) {
         const int base = font.pixelSize() > 0 ? font.pixelSize() : Kit::text_px(Pal::LABEL_PX);
         const int px = zoom < 1.0 ? int(std::ceil(base / std::max(zoom, 0.1))) : base;
-        if (px != label_px_) {
-            label_font_ = font;
-            label_font_.setPixelSize(px);
-            label_px_ = px;
+        if (px != k.label_px || goal_.label != k.label_text) {
+            k.label_font = font;
+            k.label_font.setPixelSize(px);
+            k.label_px = px;
+            k.label_text = goal_.label;
+            k.label = QStaticText(goal_.label);
+            k.label.setTextFormat(Qt::PlainText);
+            k.label.prepare(QTransform(), k.label_font);
+            k.ascent = QFontMetricsF(k.label_font).ascent();
         }
-        p.setFont(label_font_);
-        p.setPen(azure);
-        p.drawText(foot + QPointF(14, -9) * s, goal_.label);
+        const QFont was_font = p.font();
+        p.setFont(k.label_font);
+        p.setPen(k.text);
+        // The label's baseline at the point.
+        p.drawStaticText(foot + QPointF(14, -9) * s - QPointF(0, k.ascent), k.label);
+        p.setFont(was_font);
     }
-    p.restore();
+    p.setPen(was_pen);
+    p.setBrush(was_brush);
+    p.setRenderHint(QPainter::Antialiasing, was_aa);
 }
 
 std::shared_ptr<BoxStyle> WaypointMarker::state_box(const QString& state)

@@ -9,7 +9,10 @@
 #include "engine/var.h"
 #include "skills/goal_arrow.h"
 
+#include <QBrush>
 #include <QFont>
+#include <QPen>
+#include <QStaticText>
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
@@ -129,6 +132,18 @@ private:
     QString tip_;
     QPointer<GoalArrow> arrow_;
     std::unique_ptr<GoalArrow> loose_;
-    mutable QFont label_font_;
-    mutable int label_px_ = -1;
+    // What paint keeps between frames.
+    struct Paints {
+        QColor azure;
+        double line_w = -1.0, pole_s = -1.0;
+        bool area = false;
+        QPen line, pole, text;
+        QBrush fill, dot;
+        QFont label_font;
+        int label_px = -1;
+        QString label_text;
+        QStaticText label;
+        double ascent = 0.0;
+    };
+    mutable Paints paints_;
 };

@@ -5,6 +5,7 @@
 #include "engine/paths.h"
 #include "engine/settings.h"
 #include "sound/sfx_levels.h"
+#include "sound/voice_lines.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -21,7 +22,7 @@ constexpr double FADE_DOWN_S = 0.4;
 }  // namespace
 
 Sfx::Sfx(Options options, QObject* parent)
-    : QObject(parent), options_(std::move(options)), mixer_(SfxMix::VOICES)
+    : QObject(parent), options_(std::move(options)), mixer_(SfxMix::VOICES + 3)
 {
     if (!options_.clock) options_.clock = [] { return engine::now_msec(); };
     if (!options_.random) {
@@ -30,7 +31,7 @@ Sfx::Sfx(Options options, QObject* parent)
     }
     if (options_.content.isEmpty()) options_.content = engine::content_dir();
     output_ = std::make_unique<engine::AudioOutput>(mixer_, options_.clock, options_.device, this);
-    for (int i = 0; i < mixer_.voices(); ++i) slots_.append(SfxMix::Slot{});
+    for (int i = 0; i < SfxMix::VOICES; ++i) slots_.append(SfxMix::Slot{});
 }
 
 Sfx::~Sfx()
@@ -70,6 +71,8 @@ void Sfx::enter()
         QVector<unsigned> v = load_set(QStringLiteral("sfx"), name);
         if (!v.isEmpty()) basic_.insert(name, v);
     }
+    for (const VoiceLine& l : VoiceLines::table())
+        if (const unsigned b = load_voice(QStringLiteral("voice"), QString::fromLatin1(l.name))) voice_basic_.insert(QString::fromLatin1(l.name), b);
     for (const SfxLevel& l : SfxLevels::table()) set_level(QString::fromLatin1(l.bus), SfxLevels::stored(l));
     focus_mute_ = engine::settings().get(SfxLevels::FOCUS_MUTE);
     engine::Groups::add(this, GROUP);
@@ -89,6 +92,8 @@ void Sfx::load_mastered()
             QVector<unsigned> v = load_set(QStringLiteral("sfx_aaa"), name);
             if (!v.isEmpty()) mastered_.insert(name, v);
         }
+    for (const VoiceLine& l : VoiceLines::table())
+        if (const unsigned b = load_voice(QStringLiteral("voice_aaa"), QString::fromLatin1(l.name))) voice_aaa_.insert(QString::fromLatin1(l.name), b);
 }
 
 bool Sfx::has_file(const QString& name) const { return basic_.contains(name) || mastered_.contains(name); }
@@ -111,6 +116,7 @@ void Sfx::reduck()
     const bool on = duck_on();
     for (int i = 0; i < slots_.size(); ++i)
         if (slots_[i].busy) mixer_.set_level(i, slots_[i].base + SfxMix::duck_db(slots_[i].lane, on));
+    apply_beds();
 }
 
 void Sfx::start_voice(int voice, unsigned buffer, const QString& lane, double heard, double base, const QString& cue,
@@ -248,6 +254,7 @@ void Sfx::set_focus_mute(bool on)
 
 void Sfx::tick()
 {
+    step_beds();
     if (fade_.running) {
         const double t = std::clamp(double(now() - fade_.start) / (fade_.seconds * 1000.0), 0.0, 1.0);
         focus_ = fade_.from + (fade_.goal - fade_.from) * t;
@@ -260,7 +267,102 @@ void Sfx::tick()
     output_->pump();
     const QList<int> done = mixer_.take_finished();
     if (!done.isEmpty()) {
-        for (int v : done) slots_[v] = SfxMix::Slot{};
+        for (int v : done)
+            if (v < slots_.size()) slots_[v] = SfxMix::Slot{};
         reduck();
     }
+}
+
+// ---------------------------------------------------------------- the radio
+
+unsigned Sfx::load_voice(const QString& folder, const QString& name)
+{
+    // Paths are only built for the names of the line table.
+    if (!VoiceLines::known(name)) return 0;
+    const QString rel = QStringLiteral("assets/%1/%2.wav").arg(folder, name);
+    const QString packed = QStringLiteral(":/") + rel;
+    return mixer_.buffer(QFile::exists(packed) ? engine::SoundClip::load(packed)
+                                               : engine::SoundClip::load(options_.content + QLatin1Char('/') + rel));
+}
+
+bool Sfx::radio_playing() const { return mixer_.playing(RADIO); }
+
+void Sfx::say(const QString& name)
+{
+    const bool mastered = voice_aaa_.contains(name);
+    const unsigned buffer = mastered ? voice_aaa_.value(name) : voice_basic_.value(name);
+    if (!buffer) return;
+    if (radio_playing()) return;
+    const qint64 t = now();
+    if (t - radio_at_ < VoiceLines::GAP_MS) return;
+    radio_at_ = t;
+    engine::AudioMixer::Start how;
+    how.level_db = VoiceLines::line_db(mastered);
+    how.bus = QStringLiteral("Voice");
+    mixer_.start(RADIO, buffer, how);
+    Q_EMIT said(name, VoiceLines::caption_of(name, mastered), mixer_.buffer_seconds(buffer));
+}
+
+// ---------------------------------------------------------------- the ambience beds
+
+void Sfx::ambience(const QString& wanted)
+{
+    // 1. A bed without its mastered file is no bed.
+    QString bed = wanted;
+    if (!bed.isEmpty()) {
+        load_mastered();
+        if (SfxMix::group_of(bed) != QLatin1String("ambience") || !mastered_.contains(bed)) bed.clear();
+    }
+    // 2.
+    if (bed == bed_) return;
+    bed_ = bed;
+    // 4. The front player: the one holding the bed, else the quieter one takes it from silence.
+    front_ = -1;
+    if (!bed.isEmpty()) {
+        for (int i = 0; i < 2; ++i)
+            if (beds_[i].name == bed) front_ = i;
+        if (front_ < 0) {
+            front_ = beds_[1].share < beds_[0].share ? 1 : 0;
+            mixer_.stop(BED + front_);
+            beds_[front_].name = bed;
+            beds_[front_].share = 0.0;
+        }
+    }
+    // 5. Each fade starts from the present share.
+    for (int i = 0; i < 2; ++i) beds_[i].start = VoiceLines::start_angle(beds_[i].share, i == front_);
+    // 6.
+    bed_fading_ = true;
+    bed_fade_at_ = now();
+    apply_beds();
+    if (front_ >= 0 && !mixer_.playing(BED + front_)) {
+        engine::AudioMixer::Start how;
+        how.level_db = VoiceLines::bed_db(bed, beds_[front_].share, duck_on());
+        how.bus = SfxMix::bus_of(bed);
+        how.loop = true;
+        mixer_.start(BED + front_, mastered_.value(bed).value(0), how);
+    }
+    if (!in_scene_) step_beds();
+}
+
+void Sfx::apply_beds()
+{
+    const bool duck = duck_on();
+    for (int i = 0; i < 2; ++i)
+        if (!beds_[i].name.isEmpty()) mixer_.set_level(BED + i, VoiceLines::bed_db(beds_[i].name, beds_[i].share, duck));
+}
+
+void Sfx::step_beds()
+{
+    if (!bed_fading_) return;
+    // 7. Along the equal-power curve from where each player stood; at once outside the scene.
+    const double p = in_scene_ ? std::clamp(double(now() - bed_fade_at_) / (VoiceLines::BED_FADE_S * 1000.0), 0.0, 1.0) : 1.0;
+    for (int i = 0; i < 2; ++i) beds_[i].share = VoiceLines::share_at(beds_[i].start, p, i == front_);
+    apply_beds();
+    if (p < 1.0) return;
+    bed_fading_ = false;
+    for (int i = 0; i < 2; ++i)
+        if (i != front_) {
+            beds_[i].share = 0.0;
+            mixer_.stop(BED + i);
+        }
 }

@@ -2,7 +2,8 @@
 // The one node that plays every short sound of the client, asked for by cue name. It joins the
 // node group "sfx" (the kit reaches it there through SoundSink). Eight voices on the mixer; the
 // mix of SfxMix (levels to the group targets, lanes with caps, ducking under alarms, variants,
-// jitter, stereo placement of map cues); the bus levels with the fade on window focus.
+// jitter, stereo placement of map cues); the bus levels with the fade on window focus; the radio
+// that speaks voice lines (assets/voice, assets/voice_aaa) and the two cross-faded ambience beds.
 // Files: assets/sfx/<cue>.wav (basic set) and assets/sfx_aaa/<cue>.wav (mastered set), with
 // variants _2 to _4, as a packed resource or from the content folder. Sound never reports
 // failure: what cannot play is dropped.
@@ -18,6 +19,7 @@
 #include <QVector>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 class Sfx : public QObject, public SoundSink {
@@ -74,6 +76,26 @@ public:
     bool duck_on() const;
     bool has_file(const QString& name) const;
 
+    // ---- the radio and the ambience beds ----
+    // The mixer's voices past the pool of eight: the radio, then the two bed players.
+    static constexpr int RADIO = SfxMix::VOICES;
+    static constexpr int BED = SfxMix::VOICES + 1;
+    // Speaks a voice line when the radio is free: never over a playing line, never within 4 s
+    // of the last start. A refused line is dropped.
+    void say(const QString& name);
+    bool radio_playing() const;
+    // Makes the bed (or silence, for an empty name) the one that plays, with the 3 s cross-fade.
+    void ambience(const QString& bed);
+    QString bed_now() const { return bed_; }
+    // A bed player's bed and gain share (0 to 1).
+    QString bed_of(int player) const { return beds_[player].name; }
+    double bed_share(int player) const { return beds_[player].share; }
+    int bed_front() const { return front_; }
+
+Q_SIGNALS:
+    // A voice line started: its caption (of the set that plays) and its length in seconds.
+    void said(const QString& name, const QString& caption, double seconds);
+
 private:
     struct Files {
         QVector<unsigned> variants;   // main file first
@@ -89,6 +111,9 @@ private:
     void reduck();
     void refresh_slots();
     void apply_master();
+    unsigned load_voice(const QString& folder, const QString& name);
+    void apply_beds();
+    void step_beds();
 
     Options options_;
     engine::AudioMixer mixer_;
@@ -105,6 +130,19 @@ private:
     QHash<QString, double> levels_;
     double focus_ = 1.0;
     bool focus_mute_ = true;
+    QHash<QString, unsigned> voice_basic_;
+    QHash<QString, unsigned> voice_aaa_;
+    qint64 radio_at_ = std::numeric_limits<qint64>::min() / 2;
+    struct BedPlayer {
+        QString name;
+        double share = 0.0;
+        double start = 0.0;
+    };
+    BedPlayer beds_[2];
+    QString bed_;
+    int front_ = -1;
+    bool bed_fading_ = false;
+    qint64 bed_fade_at_ = 0;
     struct Fade {
         bool running = false;
         double from = 1.0;

@@ -3,6 +3,10 @@
 // the panel (a panel that does not derive from WorkspaceScreen has none) and call each only when
 // the panel has them.
 
+#include "engine/var.h"
+
+#include <QString>
+
 class WorkspaceScreen {
 public:
     virtual ~WorkspaceScreen() = default;
@@ -16,6 +20,12 @@ public:
     virtual void workspace_resume_layout() {}
     // The screen is shown from what it already holds, without asking the server.
     virtual void workspace_cache_only() {}
+    // A saved layout's pair shows the screen from the snapshot (on the saved tab and filter
+    // where the screen has tabs) without asking the server.
+    virtual void workspace_present_cache(const engine::Dict& snapshot, const QString& tab, const engine::Dict& filter)
+    {
+        (void)snapshot, (void)tab, (void)filter;
+    }
     // The pane width the screen is laid out for (0 when its pane rectangle is cleared).
     virtual void set_workspace_width(double width) { (void)width; }
 };

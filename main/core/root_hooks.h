@@ -185,6 +185,15 @@ public:
     virtual void sheet_refuse(Sheet sheet, const QString& reason) {}
     // Whether the sheet sent the refused op (it frees what waited for the answer).
     virtual bool sheet_claims(Sheet sheet, const QString& op) { return false; }
+    // The toast stack: whether it exists, a refusal card ("! " and the reason, once while the same
+    // one shows) and an alarm card ("! " and the text).
+    virtual bool toast_stack() { return false; }
+    virtual void refusal_toast(const QString& text) {}
+    virtual void alarm_toast(const QString& text) {}
+    // A voice line started: its caption shows while it plays.
+    virtual void radio_said(const QString& name, const QString& caption, double seconds) {}
+    // A `qline_tick` message: the quest line takes the tick, a reward shows as a card.
+    virtual void qline_tick(const engine::Dict& tick) {}
     // A `blocks` message (the blocked pilots' names and the list's capacity).
     virtual void apply_blocks(const engine::Dict& msg) {}
     // The market window: whether there is one, a `market` reply for it, and a refusal of a

@@ -193,4 +193,5 @@ void CueSystem::reset()
     scan.reset();
     order.reset();
     owned.reset();
+    watch.reset();
 }

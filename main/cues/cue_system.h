@@ -8,6 +8,7 @@
 
 #include "engine/var.h"
 #include "main/cues/cue_env.h"
+#include "main/cues/snapshot_audio.h"
 #include "main/cues/job_cues.h"
 #include "main/cues/order_cue.h"
 #include "main/cues/owned_cues.h"
@@ -44,6 +45,7 @@ public:
     ScanCue scan{env};
     OrderCue order{env};
     OwnedCues owned{env, [this] { return scan.receipt_at(); }};
+    SnapshotAudio watch{env};
 
     // The channel of a cued send: goods, charter, market or industry (any other source: goods).
     static QString channel(const QString& by);

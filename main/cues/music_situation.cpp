@@ -1,5 +1,7 @@
 #include "main/cues/music_situation.h"
 
+#include "art/art.h"
+
 #include "kit/kit.h"
 
 #include <QSet>
@@ -23,19 +25,6 @@ QString cell_of(const Var& row, int fallback_col, int fallback_row) {
 
 }  // namespace
 
-QString MusicSituation::snap_key(const Dict& snap) {
-    const QString layer = snap.get_text(QStringLiteral("layer"), QStringLiteral("tier-1"));
-    if (layer.startsWith(QLatin1String("rift-"))) return layer;
-    const Var& region = snap.value(QStringLiteral("region"));
-    if (!region.is_dict()) return layer;
-    const Var& tier = region.get(QStringLiteral("tier"));
-    if (tier.is_number()) {
-        const qint64 t = tier.to_int();
-        if (t >= 1 && t <= 6) return QStringLiteral("tier-%1").arg(t);
-    }
-    return layer;
-}
-
 bool MusicSituation::fighting(const Dict& snap) {
     if (snap.get_bool(QStringLiteral("docked"))) return false;
     const Var& ships = snap.value(QStringLiteral("ships"));
@@ -54,7 +43,7 @@ MusicSituation::Want MusicSituation::decide(const Dict& snap, bool login_visible
         want.title = true;
         return want;
     }
-    want.layer = snap_key(snap);
+    want.layer = Art::snap_key(snap);
     want.docked = snap.get_bool(QStringLiteral("docked"));
     want.combat = fighting(snap);
     return want;

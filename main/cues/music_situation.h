@@ -17,9 +17,6 @@ public:
         bool operator==(const Want&) const = default;
     };
 
-    // The map layer key of a snapshot: its `layer` ("tier-1" when missing), replaced by
-    // "tier-<n>" for a region tier from 1 to 6 unless the layer is a rift layer.
-    static QString snap_key(const engine::Dict& snap);
     // An own ship fires, locks (a lock time still running) or was recently hurt; never docked.
     static bool fighting(const engine::Dict& snap);
     static Want decide(const engine::Dict& snap, bool login_visible);

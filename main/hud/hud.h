@@ -279,6 +279,12 @@ public:
     void _plug_own_parts();
     bool sheet_visible(Sheet sheet) override;
     void sheet_refuse(Sheet sheet, const QString& reason) override;
+    // The toast stack (hud_toast_stack.cpp).
+    bool toast_stack() override;
+    void refusal_toast(const QString& text) override;
+    void alarm_toast(const QString& text) override;
+    void radio_said(const QString& name, const QString& caption, double seconds) override;
+    void qline_tick(const engine::Dict& tick) override;
     bool sheet_claims(Sheet sheet, const QString& op) override;
     // Sends journal_open, then shows the journal.
     void _open_journal(const engine::Dict& route);

@@ -9,6 +9,7 @@
 #include "main/hud/hud_journal.h"
 #include "main/hud/hud_help_plug.h"
 #include "main/hud/hud_hints_plug.h"
+#include "main/hud/hud_toast_stack.h"
 #include "main/hud/hud_market.h"
 #include "main/hud/hud_merchant.h"
 #include "main/hud/hud_settings.h"
@@ -66,6 +67,8 @@ void Hud::_plug_own_parts()
     // The help screen of the journal and help family.
     HudHelpPlug::plug(*this);
     HudHintsPlug::plug(*this);
+    // The toast stack under the capsule.
+    HudToastStack::plug(*this);
     // The settings panel.
     HudSettings::plug(*this);
     if (!workspace_) return;

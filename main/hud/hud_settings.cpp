@@ -13,6 +13,7 @@
 #include "main/session/session.h"
 #include "main/workspace/root_workspace.h"
 #include "engine/node.h"
+#include "sound/music.h"
 #include "sound/sfx.h"
 
 #include <QPointer>
@@ -24,8 +25,8 @@ using engine::Dict;
 namespace {
 
 // The settings panel's sound port over the sound effects node: the bus levels and the focus mute
-// go to the node when there is one, else straight to the run's buses. The music player has no
-// mute of its own yet: the Music bus at 0 silences it.
+// go to the node when there is one, else straight to the run's buses; the music mute goes to
+// the music node.
 class SfxSound : public SettingsSound {
 public:
     void set_level(const QString& bus, double level) override
@@ -37,7 +38,10 @@ public:
     {
         if (Sfx* s = node()) s->set_focus_mute(on);
     }
-    void set_music_muted(bool) override {}
+    void set_music_muted(bool on) override
+    {
+        if (auto* m = qobject_cast<Music*>(engine::Groups::first(QString::fromLatin1(MusicPlayer::GROUP)))) m->set_muted(on);
+    }
 
 private:
     static Sfx* node() { return qobject_cast<Sfx*>(engine::Groups::first(Sfx::GROUP)); }

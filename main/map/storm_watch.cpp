@@ -20,7 +20,7 @@ StormWatch::StormWatch(RootCore& root) : root_(root) {
     };
     alarm_toast = [this](const QString& text) {
         if (root_.shot || !root_.session()) return;
-        root_.session()->hooks().refusal_toast(QStringLiteral("! ") + text);
+        root_.hooks.hud->alarm_toast(text);
     };
     news_on = [] { return true; };
 }

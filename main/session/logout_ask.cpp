@@ -81,7 +81,11 @@ void LogoutAsk::show_for(const QString& text, const QRectF& view) {
 
 void LogoutAsk::_refit_logout(int room) {
     if (!visible()) return;
-    const int want = std::clamp(body_->minimumSizeHint().height() + 2, 0, room);
+    // The body's height at the width it was laid out at (a wrapped label's minimum size hint is
+    // the height at some narrower width, and cut the text short).
+    const int w = scroll_->viewport()->width();
+    const int laid = body_->hasHeightForWidth() && w > 0 ? body_->heightForWidth(w) : body_->sizeHint().height();
+    const int want = std::clamp(laid + 2, 0, room);
     if (std::abs(want - scroll_->height()) < 1) return;
     scroll_->setFixedHeight(want);
     const int width = panel_->width();

@@ -122,6 +122,9 @@ RootSessionHooks::RootSessionHooks(RootCore& root) : root_(root), cues_(CueEnv{}
         if (r) r->hooks.sound->say(name);
     };
     env.server_now = [] { return Kit::server_time(); };
+    cues_.watch.alarm = [r](const QString& text) {
+        if (r) r->hooks.hud->alarm_toast(text);
+    };
 }
 
 bool RootSessionHooks::has_sound() const { return root_.hooks.sound->has_sfx(); }
@@ -139,6 +142,10 @@ bool RootSessionHooks::observe_job_audio(const engine::Array& jobs, const engine
     return cues_.jobs.observe(jobs, log, compare);
 }
 void RootSessionHooks::finish_cues() { cues_.finish(); }
+void RootSessionHooks::listen(const Dict& losses, bool loss_receipt) { cues_.watch.listen(root_.snap, losses, loss_receipt); }
+Dict RootSessionHooks::observe_own_losses(const engine::Array& ships, const Var& losses, bool compare) {
+    return cues_.watch.observe_own_losses(ships, losses, compare);
+}
 void RootSessionHooks::cue_snapshot(const Dict& snap) { cues_.cue_snapshot(snap); }
 void RootSessionHooks::arm_cues(const Dict& sent) { cues_.sent(sent, root_.snap); }
 bool RootSessionHooks::send_cued(const Dict& op, const QString& cue, const QString& by, const std::function<bool()>& send) {
@@ -158,5 +165,8 @@ void RootSessionHooks::fight_session_start(bool first) { FightFx::session_start(
 bool RootSessionHooks::sheet_visible(Sheet sheet) const { return root_.hooks.hud->sheet_visible(sheet); }
 
 void RootSessionHooks::sheet_refuse(Sheet sheet, const QString& reason) { root_.hooks.hud->sheet_refuse(sheet, reason); }
+bool RootSessionHooks::toast_stack() const { return root_.hooks.hud->toast_stack(); }
+void RootSessionHooks::on_qline_tick(const Dict& msg) { root_.hooks.hud->qline_tick(msg); }
+void RootSessionHooks::refusal_toast(const QString& text) { root_.hooks.hud->refusal_toast(text); }
 
 bool RootSessionHooks::sheet_claims(Sheet sheet, const QString& op) { return root_.hooks.hud->sheet_claims(sheet, op); }

@@ -37,6 +37,9 @@ public:
     bool sheet_visible(Sheet sheet) const override;
     void sheet_refuse(Sheet sheet, const QString& reason) override;
     bool sheet_claims(Sheet sheet, const QString& op) override;
+    bool toast_stack() const override;
+    void on_qline_tick(const engine::Dict& msg) override;
+    void refusal_toast(const QString& text) override;
     void reset_skill_polls() override;
     void skills_apply_reply(const engine::Dict& msg) override;
     void tier_apply_view(const engine::Dict& msg) override;
@@ -86,6 +89,8 @@ public:
     engine::Var cue_industry_print(const engine::Dict& msg) override;
     bool cue_job_cancel_reply(const engine::Dict& msg) override;
     void observe_cues(const engine::Dict& snap_msg) override;
+    void listen(const engine::Dict& losses, bool loss_receipt) override;
+    engine::Dict observe_own_losses(const engine::Array& ships, const engine::Var& losses, bool compare) override;
     bool observe_job_audio(const engine::Array& jobs, const engine::Array& log, bool compare) override;
     void finish_cues() override;
     void cue_snapshot(const engine::Dict& snap) override;

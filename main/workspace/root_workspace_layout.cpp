@@ -233,6 +233,15 @@ bool RootWorkspace::_workspace_layout_restore_pair()
                 p->show();
             }
         }
+        // Industry as the main pane shows the snapshot on the saved tab and filter; the market
+        // shows it from either pane.
+        const Dict saved = workspace_layout_current.get_dict("screens");
+        if (main == QLatin1String("industry"))
+            if (WorkspaceScreen* s = screen_hooks(main))
+                s->workspace_present_cache(root_.snap, saved.get_dict(main).get_text("tab"), saved.get_dict(main).get_dict("filter"));
+        for (const QString& id : {main, side})
+            if (id == QLatin1String("market"))
+                if (WorkspaceScreen* s = screen_hooks(id)) s->workspace_present_cache(root_.snap, QString(), Dict());
         _reflow_workspace_pair(true);
         workspace_pair_transition = was;
         ok = screens.in_front(main);

@@ -628,6 +628,31 @@ private Q_SLOTS:
         QVERIFY(rig.find<QWidget>("OreCard")->findChildren<TipButton*>("RefineAll")[0]->isEnabled());
     }
 
+    // An alloy's buy-all card opens right under that alloy's row, above the next alloy.
+    void alloy_buy_all_opens_under_its_row()
+    {
+        Rig rig;
+        rig.sheet->open_panel("refine");
+        rig.sheet->apply(obj(R"({"type":"industry","at_haven":true,"materials":{"iron":30},
+            "alloys":[{"id":"bronze","label":"Bronze","inputs":{"copper":10,"tin":5}},
+                      {"id":"steel","label":"Steel","inputs":{"iron":10}}]})"));
+        rig.settle();
+        rig.press(rig.find<QWidget>("Alloy_bronze")->findChild<TipButton*>("BuyAll"));
+        QCOMPARE(rig.count("market_buy_all"), 1);
+        Array lines;
+        for (const Var& i : rig.ops.last().get_array("items"))
+            lines.append(Dict{{"key", i.get_text("key")}, {"want", i.get_int("qty")}, {"can", i.get_int("qty")}, {"cost", 10}});
+        QVERIFY(rig.sheet->apply_buy_all(Dict{{"type", "buy_all"}, {"quote", true}, {"total", 20}, {"scrip", 500}, {"lines", lines}}));
+        rig.settle();
+        ReviewBox* card = rig.find<ReviewBox>("BuyAllCard");
+        QVERIFY(card);
+        const int top = card->mapTo(rig.sheet, QPoint(0, 0)).y();
+        QWidget* bronze = rig.find<QWidget>("Alloy_bronze");
+        QWidget* steel = rig.find<QWidget>("Alloy_steel");
+        QVERIFY(top >= bronze->mapTo(rig.sheet, QPoint(0, bronze->height())).y());
+        QVERIFY(card->mapTo(rig.sheet, QPoint(0, card->height())).y() <= steel->mapTo(rig.sheet, QPoint(0, 0)).y());
+    }
+
     void workbench_apply_goes_through_its_review()
     {
         Rig rig;

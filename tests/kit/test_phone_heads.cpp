@@ -224,6 +224,60 @@ private Q_SLOTS:
         QVERIFY(toggle->isHidden());
     }
 
+    // A sheet that lays out its own column (head row first, no column widget) folds its filters
+    // too; a body rebuilt under the fold (its old row freed) folds the new row.
+    void own_column_sheet_folds_rebuilt_rows()
+    {
+        auto* panel = new KitPanel(&window_);
+        panel->setProperty("kit_rect", "frame");
+        panel->setGeometry(0, 0, 400, 300);
+        auto* col = new QVBoxLayout(panel);
+        auto* head = new QWidget();
+        auto* hl = new QHBoxLayout(head);
+        hl->addWidget(new QLabel("Industry"));
+        auto* close = new QPushButton("x");
+        close->setObjectName("Close");
+        hl->addWidget(close);
+        col->addWidget(head);
+        auto* body = new QWidget();
+        auto* bl = new QVBoxLayout(body);
+        col->addWidget(body);
+        const auto add_row = [&] {
+            auto* row = new QWidget();
+            auto* rl = new QHBoxLayout(row);
+            rl->addWidget(new KitListFilter());
+            rl->addWidget(new QLineEdit());
+            bl->addWidget(row);
+            return row;
+        };
+        QWidget* row = add_row();
+        panel->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(Kit::phone_head_row(panel), head);
+        Kit::phone_sheet_as(panel, true);
+        QAbstractButton* toggle = Kit::filters_toggle(panel);
+        QVERIFY(toggle && !toggle->isHidden());
+        QCOMPARE(toggle->parentWidget(), head);
+        delete row;
+        QWidget* again = add_row();
+        Kit::_apply_fold(panel);
+        Kit::phone_sheet_as(panel, true);
+        KitListFilter* filter = again->findChild<KitListFilter*>();
+        QVERIFY(filter->parentWidget()->property(Kit::FOLD_HOLDER).toBool());
+        QVERIFY(filter->parentWidget()->isHidden());
+        toggle->setChecked(true);
+        QVERIFY(!filter->parentWidget()->isHidden());
+        // The body hidden (a page over the list): the toggle goes with it, and comes back.
+        body->hide();
+        engine::FrameLoop::instance().run_frame(1.0 / 60);
+        QCoreApplication::processEvents();
+        QVERIFY(toggle->isHidden());
+        body->show();
+        engine::FrameLoop::instance().run_frame(1.0 / 60);
+        QCoreApplication::processEvents();
+        QVERIFY(!toggle->isHidden());
+    }
+
     void desktop_join_and_history()
     {
         Sheet s = make_sheet(&window_, 0, false);

@@ -414,6 +414,35 @@ private Q_SLOTS:
     }
 
     // A phone: the list, the book page after a pick, Back, and the open book picked again sends nothing.
+    // A compact pane keeps its tabs under the head; the history controls seated beside the title
+    // keep their size and the title gives way, cut with an ellipsis, instead of running under them.
+    void title_gives_way_beside_history()
+    {
+        Win win(QSize(520, 700));
+        win.w->set_workspace_width(500);
+        win.frames(3);
+        auto* history = new QWidget();
+        history->setMinimumSize(330, 30);
+        QVERIFY(Kit::seat_workspace_history(win.w, history));
+        win.frames(3);
+        QCoreApplication::processEvents();
+        auto* title = win.w->findChild<QLabel*>(QStringLiteral("Title"));
+        QWidget* close = win.w->findChild<QWidget*>(QStringLiteral("Close"));
+        QWidget* head = history->parentWidget();
+        QVERIFY(title && close && head);
+        QVERIFY(title->text().endsWith(QChar(0x2026)));
+        QVERIFY(QFontMetrics(title->font()).horizontalAdvance(title->text()) <= title->width());
+        QVERIFY(title->mapTo(head, QPoint(title->width(), 0)).x() <= history->x());
+        QVERIFY(history->width() >= 330);
+        QVERIFY(history->geometry().right() < close->x());
+        QVERIFY(close->mapTo(win.w, QPoint(close->width(), 0)).x() <= win.w->width());
+        // Without the controls the title is whole again.
+        history->hide();
+        win.frames(3);
+        QCoreApplication::processEvents();
+        QCOMPARE(title->text(), QStringLiteral("Market"));
+    }
+
     void phone()
     {
         set_phone(true);

@@ -1,7 +1,9 @@
 // The charter sheet after a login to the scripted world: the Overview with the rail on a wide
 // desktop and in one column on a phone, the Skills tab, the Treasury with a Deposit review, the
-// role card under Members, and the no-charter view of a pilot outside a charter; desktop and
-// phone. Then what a newcomer does against the scripted peer: deposits through the review.
+// Members table with the role card, the Standings lists and form, the Wars with an Accept
+// review, and the no-charter view of a pilot outside a charter; desktop and phone. Then what a
+// newcomer does against the scripted peer: deposits through the review, changes a member's
+// role, sets a standing and reviews a war.
 
 #include "tests/screens/screen_check.h"
 #include "tests/screens/screens_client.h"
@@ -17,7 +19,9 @@
 #include "main/workspace/root_workspace.h"
 #include "tests/support/click_at.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
 
@@ -95,7 +99,7 @@ public:
     ScreensCharter() : ScreensCase("the charter pictures are taken in the standard contrast") {}
 
 private Q_SLOTS:
-    void charter_data() { part_rows({"overview", "skills", "treasury", "roles", "outside"}); }
+    void charter_data() { part_rows({"overview", "skills", "treasury", "roles", "members", "standings", "wars", "outside"}); }
     void charter()
     {
         QFETCH(QString, part);
@@ -105,7 +109,9 @@ private Q_SLOTS:
         QStringList named{"CharterPanel", "Close"};
         const QString tab = part == QLatin1String("skills")     ? QStringLiteral("passives")
                             : part == QLatin1String("treasury") ? QStringLiteral("treasury")
-                            : part == QLatin1String("roles")    ? QStringLiteral("members")
+                            : part == QLatin1String("roles") || part == QLatin1String("members") ? QStringLiteral("members")
+                            : part == QLatin1String("standings")                                   ? QStringLiteral("standings")
+                            : part == QLatin1String("wars")                                        ? QStringLiteral("wars")
                                                                 : QStringLiteral("overview");
         CharterPanel* s = open(c, tab);
         QVERIFY(s);
@@ -133,6 +139,28 @@ private Q_SLOTS:
             c.settle(4);
             named << "Role_warden";
         }
+        if (part == QLatin1String("members")) {
+            named << "MembersTab" << "Members";
+            if (phone) named << "MemberActions";
+            else named << "MemberView";
+            if (!phone) QVERIFY(shown(s, QStringLiteral("WhySlot")));
+        }
+        if (part == QLatin1String("standings")) {
+            named << "StandingsTab" << "Standings_personal" << "Standings_charter" << "StandName";
+            if (!phone) named << "StandingLists" << "SetStanding";
+            if (phone) {
+                s->body_scroll()->ensureWidgetVisible(shown(s, QStringLiteral("StandName")), 0, 8);
+                c.settle(4);
+            }
+        }
+        if (part == QLatin1String("wars")) {
+            // On a phone the review is scrolled into view over the cards.
+            if (!phone) named << "WarsTab" << "DeclareCard" << "War_w-12";
+            QVERIFY(press(c, shown(s, QStringLiteral("Accept"))));
+            QCOMPARE(s->review_kind(), QStringLiteral("war_accept"));
+            c.settle(6);
+            named << "Review";
+        }
         if (part == QLatin1String("treasury")) {
             auto* field = qobject_cast<QLineEdit*>(shown(s, QStringLiteral("DepositAmount")));
             QVERIFY(press(c, field));
@@ -142,6 +170,9 @@ private Q_SLOTS:
             c.settle(10);
             named << "Review";
         }
+        // Member names and the away notes are trimmed by design, the full text in the tooltip.
+        for (const char* trimmed : {"MemberName", "Why"})
+            for (QWidget* w : s->findChildren<QWidget*>(QLatin1String(trimmed))) w->setProperty(MAY_ELIDE, !w->toolTip().isEmpty());
         c.settle(4);
         const Shot shot = shoot(c, QStringLiteral("charter_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
         QVERIFY(shot.saved);
@@ -211,6 +242,38 @@ private Q_SLOTS:
         // The history names the charter's tab.
         QCOMPARE(c.workspace()->_workspace_back_label(Dict{{"id", "charter"}, {"params", Dict{{"tab", "treasury"}}}}),
                  QStringLiteral("Charter \u00b7 Treasury"));
+        // A member's role, picked in the row.
+        QWidget* tamsin = shown(s, QStringLiteral("Member_Tamsin Lark"));
+        QVERIFY(tamsin);
+        auto* pick = tamsin->findChild<QComboBox*>(QStringLiteral("RolePick"));
+        QVERIFY(press(c, pick));
+        QVERIFY(c.pump([&] { return pick->view()->isVisible(); }));
+        QTest::keyClick(pick->view(), Qt::Key_Up);
+        QTest::keyClick(pick->view(), Qt::Key_Return);
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Tamsin Lark is now a Warden."); }));
+        // A standing on the own list.
+        QVERIFY(press(c, s->section_button(QStringLiteral("standings"))));
+        auto* name = qobject_cast<QLineEdit*>(shown(s, QStringLiteral("StandName")));
+        QVERIFY(press(c, name));
+        QTest::keyClicks(name, QStringLiteral("Rift Runners"));
+        auto* kind = qobject_cast<QComboBox*>(shown(s, QStringLiteral("StandKind")));
+        QVERIFY(press(c, kind));
+        QVERIFY(c.pump([&] { return kind->view()->isVisible(); }));
+        QTest::keyClick(kind->view(), Qt::Key_Down);
+        QTest::keyClick(kind->view(), Qt::Key_Return);
+        QVERIFY(press(c, shown(s, QStringLiteral("SetStandingGo"))));
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Rift Runners is now Hostile to you."); }));
+        QVERIFY(c.pump([&] { return s->snap().get_dict(QStringLiteral("standings")).get_array(QStringLiteral("personal")).size() == 3; }));
+        // A war reviewed: the Declare review shows the fee and the treasury after it; Cancel sends nothing.
+        QVERIFY(press(c, s->section_button(QStringLiteral("wars"))));
+        auto* target = qobject_cast<QLineEdit*>(shown(s, QStringLiteral("WarTarget")));
+        QVERIFY(press(c, target));
+        QTest::keyClicks(target, QStringLiteral("Rift Runners"));
+        QTest::keyClick(target, Qt::Key_Return);
+        c.settle(4);
+        QCOMPARE(s->review_kind(), QStringLiteral("war_declare"));
+        QVERIFY(press(c, s->review_box()->cancel_button()));
+        QVERIFY(!s->review_box()->is_open());
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include "hud/welcome_card.h"
 #include "industry/industry_panel.h"
+#include "industry/workbench_tab.h"
 #include "kit/review_box.h"
 #include "kit/status_line.h"
 #include "kit/tip_button.h"
@@ -16,7 +17,10 @@
 #include "main/hud/hud.h"
 #include "tests/support/click_at.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QScrollArea>
+#include <QtTest>
 
 using engine::Dict;
 
@@ -40,6 +44,12 @@ QWidget* shown(IndustryPanel* s, const QString& name)
     for (QWidget* w : s->findChildren<QWidget*>(name))
         if (w->isVisible()) return w;
     return nullptr;
+}
+
+// A newcomer hint that came up meanwhile is dismissed as a player would.
+void dismiss_hint(Client& c)
+{
+    if (QWidget* got = c.window.findChild<QWidget*>(QStringLiteral("HintGotIt")); got && got->isVisible()) press(c, got);
 }
 
 bool enter(Client& c, const QString& pilot = QStringLiteral("Vessa Kade"))
@@ -121,6 +131,12 @@ private Q_SLOTS:
         } else if (part == QLatin1String("shop")) {
             s = open(c, QStringLiteral("shop"));
             QVERIFY(s);
+            if (phone) {
+                // A phone folds the shop's filters behind the head's Filters toggle.
+                QVERIFY(!shown(s, QStringLiteral("ShopSearch")));
+                QVERIFY(press(c, shown(s, QStringLiteral("Filters"))));
+                named << "Filters";
+            }
             named << "ShopFilters" << "ShopSearch";
             if (!phone) named << "ShopGrid";
         } else if (part == QLatin1String("workbench")) {
@@ -128,9 +144,24 @@ private Q_SLOTS:
             QVERIFY(s);
             QVERIFY(c.pump([&] { return shown(s, QStringLiteral("WorkbenchList")) != nullptr; }));
             c.settle(10);
-            QVERIFY(press(c, shown(s, QStringLiteral("Kit_retrofit_kit"))));
-            named << "WorkbenchList" << "WorkbenchHead";
-            if (!phone) named << "ApplyCard" << "WorkbenchApply";
+            named << "WorkbenchList";
+            if (phone) {
+                // The phone picks its kit from the action row's drop-down, one tap target high.
+                auto* kits = qobject_cast<QComboBox*>(shown(s, QStringLiteral("WorkbenchKits")));
+                QVERIFY(kits && kits->height() >= 44);
+                dismiss_hint(c);
+                QVERIFY(press(c, kits));
+                QVERIFY(kits->view()->isVisible());
+                QTest::keyClick(kits->view(), Qt::Key_Down);
+                QTest::keyClick(kits->view(), Qt::Key_Return);
+                c.settle(6);
+                QCOMPARE(s->workbench()->picked_mod(), QStringLiteral("retrofit_kit"));
+                QVERIFY(shown(s, QStringLiteral("WorkbenchApply"))->isEnabled());
+                named << "WorkbenchCompact" << "WorkbenchKits" << "WorkbenchApply";
+            } else {
+                QVERIFY(press(c, shown(s, QStringLiteral("Kit_retrofit_kit"))));
+                named << "WorkbenchHead" << "ApplyCard" << "WorkbenchApply";
+            }
         } else if (points) {
             s = open(c, QStringLiteral("workbench"));
             QVERIFY(s);
@@ -163,6 +194,7 @@ private Q_SLOTS:
                 for (QWidget* p = w->parentWidget(); p && p != s; p = p->parentWidget())
                     if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(w, 0, 16);
         c.settle(4);
+        dismiss_hint(c);
         const Shot shot = shoot(c, QStringLiteral("industry_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
@@ -207,9 +239,10 @@ private Q_SLOTS:
         QVERIFY(press(c, card->findChild<TipButton*>(QStringLiteral("ShopBuy"))));
         QVERIFY(press(c, s->review_box()->primary_button()));
         QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Bought Jammer copy."); }));
-        // Apply a Retrofit Kit on the Workbench (opened by its route: the quick-jump strip may
-        // stand over the end of the tab strip).
-        QVERIFY(open(c, QStringLiteral("workbench")));
+        // Apply a Retrofit Kit on the Workbench, its tab pressed at the end of the strip (nothing
+        // of the HUD stands over it on a 1600 by 900 desktop).
+        QVERIFY(press_tab(c, s, 4));
+        QCOMPARE(s->current_tab(), QStringLiteral("workbench"));
         QVERIFY(c.pump([&] { return shown(s, QStringLiteral("Kit_retrofit_kit")) != nullptr; }));
         QVERIFY(press(c, shown(s, QStringLiteral("Kit_retrofit_kit"))));
         QVERIFY(press(c, shown(s, QStringLiteral("WorkbenchApply"))));

@@ -3,6 +3,7 @@
 // page a saved layout shows before any view came. Taken in the standard contrast only.
 
 #include "tests/screens/screens_client.h"
+#include "kit/kit.h"
 #include "tests/screens/screen_check.h"
 
 #include "main/hud/hud.h"
@@ -117,6 +118,8 @@ private Q_SLOTS:
             named << "PriceCard" << "Back" << "ArtWell" << "Figure_Lowest_seller";
             QCOMPARE(w->arrangement(), QStringLiteral("stack"));
             QVERIFY(!w->browse()->isVisible());
+            // The list's filters are not on the page: no Filters toggle in the head.
+            QVERIFY(Kit::filters_toggle(w) && !Kit::filters_toggle(w)->isVisible());
         } else if (size.width() >= 1920) {
             named << "Hero" << "AskFigure" << "MarketTree" << "Sellers" << "Buyers" << "Order_o7" << "WalletLine" << "VendorBanner";
             QCOMPARE(w->arrangement(), QStringLiteral("columns"));
@@ -244,7 +247,13 @@ private Q_SLOTS:
         QVERIFY(modules);
         modules->setExpanded(true);
         c.settle(6);
-        const Shot shot = shoot(c, QStringLiteral("market_list_phone"), {"MarketWindow", "MarketTree", "MarketSearch", "MarketTabs"});
+        // A phone folds the search and filters behind the head's Filters toggle.
+        QAbstractButton* filters = Kit::filters_toggle(w);
+        QVERIFY(filters && filters->isVisible());
+        QVERIFY(!w->findChild<QWidget*>(QStringLiteral("MarketSearch"))->isVisible());
+        QVERIFY(press(c, filters));
+        QVERIFY(w->findChild<QWidget*>(QStringLiteral("MarketSearch"))->isVisible());
+        const Shot shot = shoot(c, QStringLiteral("market_list_phone"), {"MarketWindow", "MarketTree", "MarketSearch", "MarketTabs", "Filters"});
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
     }
@@ -262,6 +271,29 @@ private Q_SLOTS:
         QVERIFY2(w->width() < 560, qPrintable(QString::number(w->width())));
         QVERIFY(w->findChild<QWidget*>(QStringLiteral("BarRow"))->isVisible());
         const Shot shot = shoot(c, QStringLiteral("market_pane"), {"MarketWindow", "MarketTabs", "MarketTree", "Hero"});
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // Focused in a pane under 560 px, the market's head takes the workspace's history controls
+    // beside its title: the title gives way (cut with an ellipsis), the controls keep their size.
+    void paired_history_beside_title()
+    {
+        Client c(false, quiet, true, QSize(1100, 720), true);
+        QVERIFY(log_in_world(c));
+        MarketWindow* w = open_market(c);
+        QVERIFY(w);
+        QVERIFY(c.workspace()->_pin_workspace(QStringLiteral("market"), QStringLiteral("quests"), false));
+        // The market's pane at its narrowest share.
+        c.workspace()->workspace_pair.main_share = 0.3;
+        c.workspace()->_reflow_workspace_pair(true);
+        c.settle(40);
+        QVERIFY(press(c, w->findChild<QWidget*>(QStringLiteral("Title"))));
+        c.settle(20);
+        QWidget* history = w->findChild<QWidget*>(QStringLiteral("WorkspaceHistory"));
+        QVERIFY(history && history->isVisible());
+        QVERIFY(w->findChild<QWidget*>(QStringLiteral("BarRow"))->isVisible());
+        const Shot shot = shoot(c, QStringLiteral("market_pane_history"), {"MarketWindow", "Title", "WorkspaceHistory", "Close", "MarketTabs"});
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
     }

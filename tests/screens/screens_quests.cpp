@@ -13,7 +13,9 @@
 #include "kit/tip_label.h"
 #include "kit/tip_button.h"
 #include "main/hud/hud.h"
+#include "main/map/root_map.h"
 #include "main/root.h"
+#include "skills/waypoint_marker.h"
 #include "main/workspace/root_workspace.h"
 #include "skills/goal_chip.h"
 #include "skills/quest_journal.h"
@@ -166,6 +168,84 @@ private Q_SLOTS:
             named.removeAll(QStringLiteral("Card_") + first);
             named << "Card_k_raid" << "WeeklyNotice" << "Fold_weekly";
         }
+        const Shot shot = shoot(c, QStringLiteral("quests_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // The second share as Tess Quill (a Core-done quest line, goals, a Signal row, streaks, a
+    // locked faction and the Fronts block): card buttons with one press waiting, the Tutorial and
+    // Factions tabs narrow and wide, the streak box, and on the map the ring, the area and the
+    // edge arrow.
+    void second_data() { part_rows({"buttons", "tutorial", "wide_tutorial", "factions", "wide_factions", "streaks", "arrow", "ring", "area"}); }
+    void second()
+    {
+        QFETCH(QString, part);
+        QFETCH(bool, phone);
+        const bool wide = part.startsWith(QLatin1String("wide"));
+        if (wide && phone) QSKIP("the wide sheet is a desktop's");
+        Client c(phone, {}, true, phone ? PHONE : (wide ? WIDE : PAIRED), true);
+        if (!log_in_world(c, QStringLiteral("Tess Quill"))) QFAIL("no login");
+        c.settle(10);
+        if (WelcomeCard* w = c.hud()->sheets().welcome; w && w->panel()->isVisible()) press(c, w->later_button());
+        QVERIFY(c.pump([&] { return chip_of(c) && chip_of(c)->isVisible(); }));
+        const bool map = part == u"arrow" || part == u"ring" || part == u"area";
+        QString tab = QStringLiteral("haven");
+        if (part.endsWith(QLatin1String("tutorial"))) tab = QStringLiteral("tutorial");
+        if (part.endsWith(QLatin1String("factions"))) tab = QStringLiteral("factions");
+        QString item;
+        if (part == u"buttons") item = QStringLiteral("w_morrow");
+        if (part == u"arrow" || part == u"ring") item = QStringLiteral("d_ore");
+        if (part == u"area") item = QStringLiteral("s_relay");
+        if (part == u"factions") item = QStringLiteral("faction:sentries");
+        c.hud()->screens().open(QStringLiteral("quests"), Dict{{"tab", tab}, {"item", item}}, nullptr);
+        // Narrow on a desktop: the main pane beside the Market.
+        if (!wide && !phone && !map) QVERIFY(c.hud()->workspace()->_pin_workspace(QStringLiteral("quests"), QStringLiteral("market"), false));
+        QuestPanel* sheet = sheet_of(c);
+        QVERIFY(sheet);
+        QVERIFY(c.pump([&] { return sheet->isVisible() && sheet->repaints() > 0; }));
+        c.settle(20);
+        if (!map) QCOMPARE(sheet->wide(), wide);
+        QStringList named{"QuestPanel", "QuestTabs"};
+        if (part == u"buttons") {
+            // Unpin has no scripted answer: it waits.
+            QVERIFY(press(c, sheet->card_of("w_morrow")->buttons.value("pin")));
+            QVERIFY(!sheet->card_of("w_morrow")->buttons.value("pin")->isEnabled());
+            named << "Card_w_morrow" << "Btn_drop" << "Btn_waypoint" << "Btn_pin" << "Status";
+        } else if (tab == u"tutorial") {
+            // The ready finale stands first; on a phone it takes the view.
+            named << "TutorialTop" << "Finale";
+            if (!phone) named << "Cat_core" << "Cat_tutorial" << "Card_ql:tut.trade";
+            if (wide) named << "RewardColumn";
+        } else if (tab == u"factions") {
+            named << "FrontsCard" << "Card_faction:sentries";
+            if (wide) named << "FactionGrid";
+        } else if (part == u"streaks") {
+            QWidget* box = sheet->findChild<QWidget*>("StreakBox");
+            QVERIFY(box);
+            sheet->list_scroll()->ensureWidgetVisible(box);
+            c.settle(6);
+            named << "StreakBox";
+        }
+        if (map) {
+            // The waypoint of the held row, then the sheet closed: the map shows it.
+            QVERIFY(press(c, sheet->card_of(item)->buttons.value("waypoint")));
+            QVERIFY(press(c, sheet->findChild<QWidget*>("Close")));
+            QVERIFY(c.pump([&] { return !sheet->isVisible(); }));
+            c.settle(10);
+            WaypointMarker* marker = c.scene->root()->map()->waypoint.goal_marker.get();
+            QVERIFY(marker && !marker->goal().empty());
+            named = QStringList{};
+            if (part == u"arrow") {
+                QVERIFY(c.pump([&] { return marker->arrow()->isVisible(); }));
+                named << "GoalArrow";
+            } else {
+                if (marker->arrow()->isVisible()) QVERIFY(press(c, marker->arrow()));
+                c.settle(40);
+                QVERIFY(marker->on_map);
+            }
+        }
+        c.settle(20);
         const Shot shot = shoot(c, QStringLiteral("quests_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));

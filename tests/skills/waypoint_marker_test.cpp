@@ -113,11 +113,17 @@ private Q_SLOTS:
         QFETCH(QString, raw);
         QFETCH(int, distance);
         QFETCH(QString, text);
-        WaypointMarker m;
+        QWidget layer;
+        WaypointMarker m(&layer);
         m.set_goal(obj(raw.toUtf8().constData()), "quest");
         m.sync(place_at({900, 300}, distance));
         QCOMPARE(m.arrow_text(), text);
         QVERIFY(!m.arrow()->isHidden());
+        // Without a layer the arrow never shows as a window of its own.
+        WaypointMarker loose;
+        loose.set_goal(obj(raw.toUtf8().constData()), "quest");
+        loose.sync(place_at({900, 300}, distance));
+        QVERIFY(loose.arrow()->isHidden());
     }
 
     // The arrow sits against the edge the goal lies beyond, and hides once the goal is inside.

@@ -4,6 +4,7 @@
 // the same settings file), and the timeline details popup opened from the strip.
 
 #include "engine/settings.h"
+#include "industry/industry_panel.h"
 #include "journal/settings_panel.h"
 #include "kit/kit.h"
 #include "kit/status_line.h"
@@ -318,6 +319,38 @@ private Q_SLOTS:
         c.settle();
         QVERIFY(ws->workspace_pair.has_pair());
         QVERIFY(c.shown("fitting") && c.shown("market"));
+    }
+
+    // A saved pair with Industry as the main pane comes back on the saved tab, from what the
+    // sheet holds, without asking the server.
+    void a_restored_pair_shows_industry_on_its_saved_tab()
+    {
+        Client c;
+        c.enter_game();
+        RootWorkspace* ws = c.ws();
+        QVERIFY(ws->screens.open(QStringLiteral("industry"), Dict{{"tab", "blueprints"}}));
+        c.settle();
+        QVERIFY(ws->_pin_workspace(QStringLiteral("industry"), QStringLiteral("market"), false));
+        c.settle();
+        QCOMPARE(ws->_workspace_layout_save(QStringLiteral("build")), Result::Ok);
+        auto* sheet = qobject_cast<IndustryPanel*>(ws->panel_of(QStringLiteral("industry")));
+        QVERIFY(sheet);
+        // Elsewhere now: Industry alone on Refine, then behind Fitting.
+        ws->_clear_workspace_pair(QStringLiteral("industry"));
+        QVERIFY(ws->screens.open(QStringLiteral("industry"), Dict{{"tab", "refine"}}));
+        c.settle();
+        QCOMPARE(sheet->current_tab(), QString("refine"));
+        QVERIFY(ws->screens.open(QStringLiteral("fitting")));
+        c.settle();
+        QVERIFY(!c.shown("industry"));
+        WorkspaceLayoutChooser* chooser = c.open_chooser();
+        QVERIFY(chooser && chooser->row("build"));
+        QTest::mouseClick(chooser->row("build"), Qt::LeftButton);
+        c.settle();
+        QVERIFY(ws->workspace_pair.has_pair());
+        QVERIFY(c.shown("industry") && c.shown("market"));
+        QCOMPARE(sheet->current_tab(), QString("blueprints"));
+        QVERIFY(sheet->cache_only());
     }
 
     // The strip's press opens the details on its event; Show cause routes a job to Industry and

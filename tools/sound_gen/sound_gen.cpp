@@ -1,6 +1,7 @@
 // Synthesises every shipped sound effect with sox, levels it with libebur128 to the loudness of
 // its cue (basic set: the measured loudness in the mix table; mastered set: its group's
-// target), and writes 16-bit mono WAV files into assets/sfx and assets/sfx_aaa. sox runs with
+// target), speaks the radio's voice lines with espeak-ng, and writes 16-bit mono WAV files into
+// assets/sfx, assets/sfx_aaa, assets/voice and assets/voice_aaa. sox runs with
 // its repeatable random source, so every run writes the same files.
 //   sound_gen [content root] [--only <set>/<file>]
 
@@ -36,6 +37,22 @@ bool write_wav(const QString& path, const engine::SoundClip& clip)
     return n == clip.frames();
 }
 
+// Folds the last seconds of a mono clip into its start with an equal-power blend and drops
+// them: the clip's last sample then leads into its first as the sound itself runs on.
+void fold_loop(engine::SoundClip& clip, double seconds)
+{
+    const qsizetype fold = qsizetype(seconds * clip.rate);
+    const qsizetype keep = clip.frames() - fold;
+    if (clip.channels != 1 || fold <= 0 || keep <= fold) return;
+    for (qsizetype i = 0; i < fold; ++i) {
+        const double u = (double(i) + 0.5) / double(fold);
+        const double in = std::sin(u * M_PI / 2.0);
+        const double out = std::cos(u * M_PI / 2.0);
+        clip.samples[i] = float(clip.samples[i] * in + clip.samples[keep + i] * out);
+    }
+    clip.samples.resize(keep);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -56,7 +73,20 @@ int main(int argc, char** argv)
     for (const sound_level::Recipe& r : sound_level::recipes()) {
         if (!only.isEmpty() && only != r.set + QLatin1Char('/') + r.file) continue;
         const QString raw = tmp.filePath(r.set + QLatin1Char('_') + r.file + QStringLiteral(".wav"));
-        QStringList sox{QStringLiteral("-R"), QStringLiteral("-V1"), QStringLiteral("-n"), QStringLiteral("-r"),
+        QString input = QStringLiteral("-n");
+        if (!r.speak.isEmpty()) {
+            // The line as espeak-ng speaks it, then treated by sox like any other input.
+            input = tmp.filePath(r.set + QLatin1Char('_') + r.file + QStringLiteral("_said.wav"));
+            QProcess say;
+            say.start(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), r.voice, QStringLiteral("-s"), QStringLiteral("165"),
+                                                   QStringLiteral("-w"), input, r.speak});
+            if (!say.waitForFinished(30000) || say.exitCode() != 0) {
+                err << "sound_gen: espeak-ng failed for " << r.set << '/' << r.file << ": " << say.readAllStandardError() << '\n';
+                ++failures;
+                continue;
+            }
+        }
+        QStringList sox{QStringLiteral("-R"), QStringLiteral("-V1"), input, QStringLiteral("-r"),
                         QString::number(RATE), QStringLiteral("-b"), QStringLiteral("32"), QStringLiteral("-e"),
                         QStringLiteral("floating-point"), QStringLiteral("-t"), QStringLiteral("wav"), raw};
         sox << r.sox << QStringLiteral("remix") << QStringLiteral("-");
@@ -68,6 +98,7 @@ int main(int argc, char** argv)
             continue;
         }
         engine::SoundClip clip = engine::SoundClip::load(raw);
+        if (r.loop > 0.0) fold_loop(clip, r.loop);
         const double measured = sound_level::lufs(clip);
         if (!clip.ok() || !std::isfinite(measured)) {
             err << "sound_gen: no loudness for " << r.set << '/' << r.file << '\n';

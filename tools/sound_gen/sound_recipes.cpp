@@ -1,6 +1,7 @@
 #include "tools/sound_gen/sound_recipes.h"
 
 #include "sound/sfx_mix.h"
+#include "sound/voice_lines.h"
 
 namespace sound_level {
 
@@ -77,12 +78,18 @@ const Line EVENT[] = {
     {"deposit", "synth 0.3 square 220 square 330 lowpass 1500 fade q 0.005 0.3 0.2"},
     {"mining", "synth 0.5 brownnoise lowpass 1000 tremolo 12 70 fade q 0.02 0.5 0.3"},
     {"engine", "synth 2.0 brownnoise lowpass 200 fade q 0.2 2.0 0.5"},
-    {"ambience_station", "synth 4.0 brownnoise lowpass 300 tremolo 0.5 30 fade q 0.5 4.0 0.5"},
-    {"ambience_space", "synth 4.0 pinknoise lowpass 500 tremolo 0.25 40 fade q 0.5 4.0 0.5"},
+    // The beds run one second longer than their loop: that second is folded into their start.
+    {"ambience_station", "synth 9.0 brownnoise sine 55 sine 110 lowpass 320 tremolo 0.5 30"},
+    {"ambience_space", "synth 9.0 pinknoise sine 41 lowpass 520 tremolo 0.25 40"},
 };
 
 // The mastered set's finish: a short room after the dry sound.
 const char* const MASTERING = "pad 0 0.15 reverb 20";
+// A handset: the voice band, a little grit, levelled peaks, a breath of air around the words.
+const char* const RADIO = "highpass 320 lowpass 3300 overdrive 8 12 compand 0.01,0.15 -60,-60,-30,-14,0,-6 0 -90 0.05 pad 0.06 0.12";
+const char* const RADIO_AAA = "highpass 280 lowpass 3600 overdrive 5 10 compand 0.005,0.12 -60,-60,-30,-12,0,-5 0 -90 0.04 reverb 12 50 40 pad 0.05 0.1";
+// The beds fold this much of their end into their start.
+constexpr double BED_FOLD_S = 1.0;
 
 QString cue_of(const QString& file)
 {
@@ -111,7 +118,25 @@ QList<Recipe> recipes()
                       SfxMix::target_of(SfxMix::group_of(cue))};
     };
     for (const Line& l : BASIC) mastered(l);
-    for (const Line& l : EVENT) mastered(l);
+    for (const Line& l : EVENT) {
+        // The beds loop: no room tail, and their end folded into their start.
+        if (SfxMix::group_of(QString::fromLatin1(l.file)) == QLatin1String("ambience")) {
+            const QString file = QString::fromLatin1(l.file);
+            out << Recipe{file, file, QStringLiteral("sfx_aaa"), split(QString::fromLatin1(l.synth)),
+                          SfxMix::target_of(QStringLiteral("ambience")), {}, {}, BED_FOLD_S};
+            continue;
+        }
+        mastered(l);
+    }
+    // The radio: each line spoken by espeak-ng and passed through a handset's band and grit;
+    // the mastered set in another voice, with a firmer squeeze and a short room.
+    for (const VoiceLine& v : VoiceLines::table()) {
+        const QString name = QString::fromLatin1(v.name);
+        out << Recipe{name, name, QStringLiteral("voice"), split(QString::fromLatin1(RADIO)), SfxMix::target_of(QStringLiteral("voice")),
+                      QString::fromLatin1(v.basic), QStringLiteral("en-us+m3")};
+        out << Recipe{name, name, QStringLiteral("voice_aaa"), split(QString::fromLatin1(RADIO_AAA)),
+                      SfxMix::target_of(QStringLiteral("voice")), QString::fromLatin1(v.mastered), QStringLiteral("en-gb+m4")};
+    }
     return out;
 }
 

@@ -206,6 +206,8 @@ private Q_SLOTS:
         QVERIFY(plain && !life_of(plain)->paused());
         QList<QWidget*> dressed;
         hud->quests().dress_qline_toast = [&](QWidget* t) { dressed << t; };
+        // The stack's placement plays what it shows: held off here, the dresser alone decides.
+        hud->quests().place_qline_toasts = nullptr;
         QPointer<QWidget> cued(Kit::toast(hud->quests().qline_toasts, QStringLiteral("+1 renown"), Pal::MOSS, 30.0));
         s.frame();
         QCOMPARE(dressed, QList<QWidget*>{cued.data()});

@@ -273,6 +273,19 @@ void TstSessionExit::logout_asks_with_ships_in_space() {
     docked.session()._log_out_asked();
     QCOMPARE(docked.sent_ops(), QStringList{"logout"});
     QCOMPARE(docked.reloads, 1);
+
+    // Offline with a ship out, or every ship docked or destroyed: no question either.
+    for (const char* snap : {R"({"ships":[{"id":1,"in_space":true}]})",
+                             R"({"ships":[{"id":1,"in_space":false},{"id":2,"in_space":true,"alive":false}]})"}) {
+        FileRig other;
+        other.logged_in();
+        other.root.snap = *engine::json::parse_object(snap);
+        const bool offline = QByteArray(snap).contains("\"in_space\":true}]");
+        if (offline) other.fake->set_state(Transport::STATUS_ERROR);
+        other.session()._log_out_asked();
+        QVERIFY(!other.session().logout_ask() || !other.session().logout_ask()->visible());
+        QCOMPARE(other.reloads, 1);
+    }
 }
 
 void TstSessionExit::account_deleted_without_dialog_restarts() {

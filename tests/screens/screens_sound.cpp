@@ -1,0 +1,98 @@
+// The toast stack after a login to the scripted world, desktop and phone: a refusal, an alarm, a
+// reward card and a radio caption under the capsule (above the dock on a phone), and cards
+// waiting for room; the Reinforce button mid-cooldown; the logout question with a ship in space.
+
+#include "tests/screens/screens_client.h"
+#include "tests/screens/screen_check.h"
+
+#include "hud/power_button.h"
+#include "kit/kit.h"
+#include "kit/palette.h"
+#include "main/hud/hud.h"
+#include "main/hud/hud_toast_stack.h"
+#include "main/session/logout_ask.h"
+#include "main/session/session.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+class ScreensSound : public ScreensCase {
+    Q_OBJECT
+
+public:
+    ScreensSound() : ScreensCase("the toast pictures are taken in the standard contrast") {}
+
+private Q_SLOTS:
+    void toast_stack_data() { phone_rows(); }
+    void toast_stack()
+    {
+        QFETCH(bool, phone);
+        Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
+        c.settle(10);
+        Hud* hud = c.hud();
+        HudToastStack* stack = HudToastStack::of(*hud);
+        QVERIFY(stack);
+        hud->refusal_toast(QStringLiteral("! Not enough Scrip for that order."));
+        hud->alarm_toast(QStringLiteral("Low hull on Kestrel."));
+        if (KitBoxLabel* t = Kit::toast(hud->quests().qline_toasts, QStringLiteral("Section done: +50 XP"), QColor(Pal::MOSS),
+                                        HudToastStack::QLINE_TOAST_S))
+            t->setObjectName(QStringLiteral("RewardToast"));
+        stack->radio_said(QStringLiteral("heavy_fire"), QStringLiteral("I'm hit, taking fire."), 1.5);
+        // More cards than the room holds on a phone: the rest wait their turn.
+        for (int i = 0; i < 6; ++i) hud->alarm_toast(QStringLiteral("An incursion has started in this region."));
+        c.settle(3);
+        const Shot shot = shoot(c, QStringLiteral("toast_stack_%1").arg(phone ? "phone" : "desktop"),
+                                {"QlineToasts", "RefusalToast", "AlarmToast", "RadioCaption"});
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+        int waiting = 0;
+        for (QLabel* l : hud->quests().qline_toasts->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            if (l->property(HudToastStack::WAITING).toBool()) ++waiting;
+        if (phone) QVERIFY(waiting > 0);
+    }
+
+    // The Reinforce button mid-cooldown (the world's ship braced 45 s ahead): its sweep and seconds.
+    void power_cooldown_data() { phone_rows(); }
+    void power_cooldown()
+    {
+        QFETCH(bool, phone);
+        Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
+        c.settle(10);
+        auto* reinforce = c.window.findChild<PowerButton*>(QStringLiteral("Power_reinforce"));
+        QVERIFY(reinforce && reinforce->isVisible());
+        QVERIFY(reinforce->cool_ratio() > 0.0 && reinforce->cool_ratio() <= 1.0);
+        QVERIFY(reinforce->cool_text().endsWith(QLatin1Char('s')));
+        const Shot shot = shoot(c, QStringLiteral("power_cooldown_%1").arg(phone ? "phone" : "desktop"), {"Power_reinforce"});
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    void logout_question_data() { phone_rows(); }
+    void logout_question()
+    {
+        QFETCH(bool, phone);
+        Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        QVERIFY(log_in_world(c));
+        c.settle(5);
+        Session* s = c.scene->root()->session();
+        s->_ask_logout(1, 45);
+        c.settle(5);
+        LogoutAsk* ask = s->logout_ask();
+        QVERIFY(ask);
+        QVERIFY(ask->body()->text().startsWith(QStringLiteral("1 ship in space will stay where they are for 45 seconds")));
+        // The whole body shows where the view has room for it: no scroll bar, nothing cut.
+        auto* scroll = ask->body()->parentWidget() ? qobject_cast<QScrollArea*>(ask->body()->parentWidget()->parentWidget()) : nullptr;
+        QVERIFY(scroll);
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        QVERIFY(scroll->viewport()->height() >= ask->body()->heightForWidth(scroll->viewport()->width()));
+        const Shot shot = shoot(c, QStringLiteral("logout_question_%1").arg(phone ? "phone" : "desktop"), {"logout_ask"});
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+};
+
+int main(int argc, char** argv) { return screens_main<ScreensSound>(argc, argv); }
+#include "screens_sound.moc"
