@@ -11,6 +11,7 @@
 #include "main/hud/hud_hints_plug.h"
 #include "main/hud/hud_toast_stack.h"
 #include "main/hud/hud_market.h"
+#include "main/hud/hud_merchant.h"
 #include "main/hud/hud_settings.h"
 #include "main/hud/hud_quests.h"
 #include "main/hud/hud_skills.h"
@@ -57,6 +58,8 @@ void Hud::_plug_own_parts()
     HudCharterPlug::plug(*this);
     // The market window.
     HudMarket::plug(*this);
+    // The merchant panel.
+    HudMerchant::plug(*this);
     // The journal.
     HudJournal::plug(*this);
     // The 3D views warmed off screen after login, in a quiet moment.

@@ -278,7 +278,7 @@ private Q_SLOTS:
                                      "tier_entry", "reduced_flash", "contacts", "log", "trade_watch", "inspect", "fitting", "stash",
                                      "shard", "power_cools",
                                      "danger", "docked", "back", "layer_badge", "notices", "quests", "sector_card", "welcome", "wrecks",
-                                     "fleet_strip", "item_card", "industry", "charter", "market", "journal", "graphics_warmup", "help", "hints"}));
+                                     "fleet_strip", "item_card", "industry", "charter", "market", "merchant", "journal", "graphics_warmup", "help", "hints"}));
         // Two snap lines in one frame: one pass over the merged snapshot.
         steps.clear();
         feed(s, {snap_line({{"scrip", 6}}), Dict{{"type", "latency"}, {"t", 1}}, snap_line({{"scrip", 7}})});

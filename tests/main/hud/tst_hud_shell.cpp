@@ -142,7 +142,7 @@ private Q_SLOTS:
         const QStringList named{
             "EdgeGlow", "SheetScrim", "JournalPanel", "MarketWindow", "FittingPanel",
             "HelpPanel", "FleetsPanel", "CharterPanel", "IndustryPanel", "SettingsPanel",
-            "AccountMenu", "PlaceholderMerchant", "SkillsPanel", "QuestPanel", "LootWindow",
+            "AccountMenu", "MerchantPanel", "SkillsPanel", "QuestPanel", "LootWindow",
             "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",
             "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceHistory", "WorkspacePaneFocus",
             "WorkspaceDivider"};

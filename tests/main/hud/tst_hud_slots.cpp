@@ -29,6 +29,7 @@ struct Record {
     QStringList ran;
     bool escape_open = false;
     QPointer<QWidget> panel;
+    bool screen_taken = false;
 };
 
 // Registers one of each point, every callback writing into the record.
@@ -37,7 +38,8 @@ void plug_recorder(Hud& hud, Record& rec)
     HudSlots& s = hud.slots();
     s.add_step({QStringLiteral("probe_after_docked"), QStringLiteral("docked"), [&rec] { rec.ran << "step docked"; }});
     s.add_step({QStringLiteral("probe_last"), QString(), [&rec] { rec.ran << "step last"; }});
-    s.add_screen({QStringLiteral("merchant"),
+    // Every screen of the registry has its row by now: a second row for one is refused.
+    rec.screen_taken = s.add_screen({QStringLiteral("merchant"),
                   [&rec](QWidget* layer) -> ScreenPanel {
                       auto* w = new QWidget(layer);
                       w->setObjectName(QStringLiteral("ProbeMerchant"));
@@ -88,13 +90,19 @@ private Q_SLOTS:
         QCOMPARE(seen.last(), QStringLiteral("probe_last"));
         QCOMPARE(rec.ran, (QStringList{"step docked", "step last"}));
 
-        // The screen row: its opener runs and its panel is the screen's.
+        // The screen row: the first row of an id holds, a second one and an unknown id are
+        // refused, and the screen opens through the row that holds.
+        QVERIFY(!rec.screen_taken);
+        QVERIFY(hud->slots().screens().refused().contains(QStringLiteral("duplicate merchant")));
+        QVERIFY(!hud->slots().add_screen({QStringLiteral("tradeposts"), {}, {}}));
+        QVERIFY(hud->slots().screens().refused().contains(QStringLiteral("unknown tradeposts")));
         rec.ran.clear();
-        hud->screens().open(QStringLiteral("merchant"), Dict{{"tab", "members"}});
+        hud->screens().open(QStringLiteral("merchant"), Dict{{"tab", "shop"}});
         s.settle();
-        QCOMPARE(rec.ran, QStringList{"open merchant members"});
-        QVERIFY(rec.panel);
-        QCOMPARE(hud->workspace()->panel_of(QStringLiteral("merchant")), rec.panel.data());
+        QVERIFY(rec.ran.isEmpty());
+        QVERIFY(!rec.panel);
+        QWidget* merchant = hud->workspace()->panel_of(QStringLiteral("merchant"));
+        QVERIFY(merchant && merchant->inherits("MerchantPanel"));
         QVERIFY(hud->workspace()->screens.in_front(QStringLiteral("merchant")));
         hud->screens().close_centre();
         s.settle();
@@ -148,7 +156,7 @@ private Q_SLOTS:
         QTest::newRow("inspect") << "inspect" << "ShipInspect";
         QTest::newRow("market") << "market" << "MarketWindow";
         QTest::newRow("charter") << "charter" << "CharterPanel";
-        QTest::newRow("merchant, not built") << "merchant" << "WorkspacePlaceholder";
+        QTest::newRow("merchant") << "merchant" << "MerchantPanel";
     }
     void built_screens_open_their_panels()
     {
