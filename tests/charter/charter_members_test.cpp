@@ -4,6 +4,7 @@
 // Clear and the form in both layouts, and the wars' clocks, reviews, offers and fee rule.
 
 #include "charter/charter_members_tab.h"
+#include "tests/charter/charter_rig.h"
 #include "charter/charter_panel.h"
 #include "charter/charter_standings_tab.h"
 #include "charter/charter_treasury_tab.h"
@@ -56,51 +57,18 @@ const char* WARS = R"({"name":"Vessa Kade","log":["a"],
           {"id":"w-2","with":"Hollow Crown","side":"defender","live_at":1090,"ends":9000,"attacker":"Hollow Crown",
            "defender":"Lantern Reach","allies":["Cinder Vow"],"invited":["Tide"]}]})";
 
-struct Rig {
-    QTemporaryDir dir;
-    std::unique_ptr<engine::Settings> settings;
-    std::unique_ptr<engine::Settings::Use> use;
-    QWidget window;
-    CharterPanel* sheet = nullptr;
-    QList<Dict> ops;
+struct Rig : CharterRig {
     Dict snap;
 
-    Rig(int width, const QString& tab, const Dict& s = obj(VIEW)) : snap(s)
+    Rig(int width, const QString& tab, const Dict& s = obj(VIEW)) : CharterRig(width, 900), snap(s)
     {
-        engine::FrameLoop::instance().set_manual(true);
-        settings = std::make_unique<engine::Settings>(dir.filePath("corvan_settings.cfg"));
-        use = std::make_unique<engine::Settings::Use>(*settings);
-        window.resize(width, 900);
-        sheet = new CharterPanel(&window);
-        sheet->setGeometry(0, 0, width, 900);
-        QObject::connect(sheet, &CharterPanel::order_asked, sheet, [this](const Dict& op) { ops << op; });
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
         sheet->open_panel(snap, false, tab);
         settle();
-    }
-    void settle()
-    {
-        engine::FrameLoop::instance().run_frame(1.0 / 60.0);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
     }
     void push(const Dict& s)
     {
         snap = s;
         sheet->refresh(s);
-        settle();
-    }
-    void press(QWidget* w)
-    {
-        QVERIFY2(w && w->isVisible(), w ? qPrintable(w->objectName()) : "missing");
-        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(w, 4, 4);
-        settle();
-        const QPoint at = centre_in(w, &window);
-        QWidget* hit = widget_at(&window, at);
-        QVERIFY2(hit == w || w->isAncestorOf(hit), qPrintable(QStringLiteral("covered: ") + w->objectName()));
-        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, at));
         settle();
     }
     // Opens the picker at its place and walks its open list to the item with that text.
@@ -116,13 +84,6 @@ struct Rig {
         for (int i = from; i > row; --i) QTest::keyClick(list, Qt::Key_Up);
         QTest::keyClick(list, Qt::Key_Return);
         settle();
-    }
-    template <class T>
-    T* find(const QString& name, QWidget* in = nullptr) const
-    {
-        for (T* w : (in ? in : sheet)->findChildren<T*>(name))
-            if (w->isVisible()) return w;
-        return nullptr;
     }
     QWidget* row(const QString& who) const { return find<QWidget>(QStringLiteral("Member_") + who); }
 };

@@ -4,6 +4,7 @@
 // refusals, the recruit closes on hiding, and hosting through the tab registry.
 
 #include "charter/charter_hosted_tab.h"
+#include "tests/charter/charter_rig.h"
 #include "charter/charter_panel.h"
 #include "charter/charter_tab_registry.h"
 #include "engine/frame_loop.h"
@@ -57,56 +58,13 @@ public:
     QString stamp(const Dict&) const override { return stamp_text; }
 };
 
-struct Rig {
-    QTemporaryDir dir;
-    std::unique_ptr<engine::Settings> settings;
-    std::unique_ptr<engine::Settings::Use> use;
-    QWidget window;
-    CharterPanel* sheet = nullptr;
-    QList<Dict> ops;
-
-    explicit Rig(int width = 1100)
-    {
-        engine::FrameLoop::instance().set_manual(true);
-        settings = std::make_unique<engine::Settings>(dir.filePath("corvan_settings.cfg"));
-        use = std::make_unique<engine::Settings::Use>(*settings);
-        window.resize(width, 800);
-        sheet = new CharterPanel(&window);
-        sheet->setGeometry(0, 0, width, 800);
-        QObject::connect(sheet, &CharterPanel::order_asked, sheet, [this](const Dict& op) { ops << op; });
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-    void settle()
-    {
-        engine::FrameLoop::instance().run_frame(1.0 / 60.0);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+struct Rig : CharterRig {
+    explicit Rig(int width = 1100) : CharterRig(width, 800) {}
     void frames(double seconds) { engine::FrameLoop::instance().advance(seconds, 0.25); settle(); }
     void open(const char* snap, const QString& tab = QString())
     {
         sheet->open_panel(obj(snap), false, tab);
         settle();
-    }
-    void press(QWidget* w)
-    {
-        QVERIFY2(w && w->isVisible(), w ? qPrintable(w->objectName()) : "missing");
-        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(w, 4, 4);
-        settle();
-        const QPoint at = centre_in(w, &window);
-        QWidget* hit = widget_at(&window, at);
-        QVERIFY2(hit == w || w->isAncestorOf(hit), qPrintable(QStringLiteral("covered: ") + w->objectName()));
-        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, at));
-        settle();
-    }
-    template <class T>
-    T* find(const QString& name) const
-    {
-        for (T* w : sheet->findChildren<T*>(name))
-            if (w->isVisible()) return w;
-        return nullptr;
     }
     TipButton* button(const QString& text) const
     {

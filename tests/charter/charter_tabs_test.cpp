@@ -4,6 +4,7 @@
 // Pay draft, the tax, the books, and the role editor with its kept edits.
 
 #include "art/pip_strip.h"
+#include "tests/charter/charter_rig.h"
 #include "charter/charter_goal_card.h"
 #include "charter/charter_panel.h"
 #include "charter/charter_skill_rules.h"
@@ -60,34 +61,13 @@ const char* VIEW = R"({"name":"Vessa Kade","scrip":48250,"log":["a"],"charter":{
   "role_rules":{"can_set":true,"warden_rights":["build","withdraw"],"warden_open":true,"rights":["withdraw","pay","skills"],
                 "custom_open":1,"custom_top":3,"pay_day_max":500000}}})";
 
-struct Rig {
-    QTemporaryDir dir;
-    std::unique_ptr<engine::Settings> settings;
-    std::unique_ptr<engine::Settings::Use> use;
-    QWidget window;
-    CharterPanel* sheet = nullptr;
-    QList<Dict> ops;
+struct Rig : CharterRig {
     Dict snap = obj(VIEW);
 
-    explicit Rig(int width = 1100, const QString& tab = QStringLiteral("overview"))
+    explicit Rig(int width = 1100, const QString& tab = QStringLiteral("overview")) : CharterRig(width, 900)
     {
-        engine::FrameLoop::instance().set_manual(true);
-        settings = std::make_unique<engine::Settings>(dir.filePath("corvan_settings.cfg"));
-        use = std::make_unique<engine::Settings::Use>(*settings);
-        window.resize(width, 900);
-        sheet = new CharterPanel(&window);
-        sheet->setGeometry(0, 0, width, 900);
-        QObject::connect(sheet, &CharterPanel::order_asked, sheet, [this](const Dict& op) { ops << op; });
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
         sheet->open_panel(snap, false, tab);
         settle();
-    }
-    void settle()
-    {
-        engine::FrameLoop::instance().run_frame(1.0 / 60.0);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
     }
     void push(const Dict& s)
     {
@@ -103,52 +83,6 @@ struct Rig {
         Dict s = snap;
         s.insert("charter", c);
         push(s);
-    }
-    void press(QWidget* w)
-    {
-        QVERIFY2(w && w->isVisible(), w ? qPrintable(w->objectName()) : "missing");
-        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(w, 4, 4);
-        settle();
-        const QPoint at = centre_in(w, &window);
-        QWidget* hit = widget_at(&window, at);
-        QVERIFY2(hit == w || w->isAncestorOf(hit), qPrintable(QStringLiteral("covered: ") + w->objectName()));
-        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, at));
-        settle();
-    }
-    void type(QLineEdit* f, const QString& text)
-    {
-        press(f);
-        f->selectAll();
-        QTest::keyClicks(f, text);
-    }
-    template <class T>
-    T* find(const QString& name, QWidget* in = nullptr) const
-    {
-        for (T* w : (in ? in : sheet)->findChildren<T*>(name))
-            if (w->isVisible()) return w;
-        return nullptr;
-    }
-    template <class T>
-    QList<T*> all(const QString& name, QWidget* in = nullptr) const
-    {
-        QList<T*> out;
-        for (T* w : (in ? in : sheet)->findChildren<T*>(name))
-            if (w->isVisible()) out << w;
-        return out;
-    }
-    bool shows_text(const QString& text) const
-    {
-        for (QLabel* l : sheet->findChildren<QLabel*>())
-            if (l->isVisible() && l->text() == text) return true;
-        return false;
-    }
-    QStringList review_rows() const
-    {
-        QStringList out;
-        for (QLabel* l : sheet->review_box()->findChildren<QLabel*>())
-            if (l->isVisible()) out << l->text();
-        return out;
     }
 };
 

@@ -1,0 +1,92 @@
+#pragma once
+// A charter sheet alone in a window, on the manual frame loop and a settings file of its own,
+// driven at points of the window; the requests it asks for gather in ops.
+#include "charter/charter_panel.h"
+#include "engine/frame_loop.h"
+#include "engine/settings.h"
+#include "kit/review_box.h"
+#include "tests/support/click_at.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+struct CharterRig {
+    QTemporaryDir dir;
+    std::unique_ptr<engine::Settings> settings;
+    std::unique_ptr<engine::Settings::Use> use;
+    QWidget window;
+    CharterPanel* sheet = nullptr;
+    QList<engine::Dict> ops;
+
+    explicit CharterRig(int width, int height)
+    {
+        engine::FrameLoop::instance().set_manual(true);
+        settings = std::make_unique<engine::Settings>(dir.filePath("corvan_settings.cfg"));
+        use = std::make_unique<engine::Settings::Use>(*settings);
+        window.resize(width, height);
+        sheet = new CharterPanel(&window);
+        sheet->setGeometry(0, 0, width, height);
+        QObject::connect(sheet, &CharterPanel::order_asked, sheet, [this](const engine::Dict& op) { ops << op; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    void settle()
+    {
+        engine::FrameLoop::instance().run_frame(1.0 / 60.0);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    // Brings w into its scroll area's view and clicks its centre, which must be w's own.
+    void press(QWidget* w)
+    {
+        QVERIFY2(w && w->isVisible(), w ? qPrintable(w->objectName()) : "missing");
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(w, 4, 4);
+        settle();
+        const QPoint at = centre_in(w, &window);
+        QWidget* hit = widget_at(&window, at);
+        QVERIFY2(hit == w || w->isAncestorOf(hit), qPrintable(QStringLiteral("covered: ") + w->objectName()));
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, at));
+        settle();
+    }
+    void type(QLineEdit* f, const QString& text)
+    {
+        press(f);
+        f->selectAll();
+        QTest::keyClicks(f, text);
+    }
+    template <class T>
+    T* find(const QString& name, QWidget* in = nullptr) const
+    {
+        for (T* w : (in ? in : sheet)->findChildren<T*>(name))
+            if (w->isVisible()) return w;
+        return nullptr;
+    }
+    template <class T>
+    QList<T*> all(const QString& name, QWidget* in = nullptr) const
+    {
+        QList<T*> out;
+        for (T* w : (in ? in : sheet)->findChildren<T*>(name))
+            if (w->isVisible()) out << w;
+        return out;
+    }
+    bool shows_text(const QString& text) const
+    {
+        for (QLabel* l : sheet->findChildren<QLabel*>())
+            if (l->isVisible() && l->text() == text) return true;
+        return false;
+    }
+    QStringList review_rows() const
+    {
+        QStringList out;
+        for (QLabel* l : sheet->review_box()->findChildren<QLabel*>())
+            if (l->isVisible()) out << l->text();
+        return out;
+    }
+};
