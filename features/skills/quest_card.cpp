@@ -1,4 +1,5 @@
 #include "skills/quest_card.h"
+#include "skills/quest_text.h"
 
 #include "kit/kit.h"
 #include "kit/kit_box_label.h"
@@ -26,21 +27,7 @@ using engine::Var;
 
 namespace {
 
-void tone(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, Kit::ink(c));
-    w->setPalette(p);
-}
-
-TipLabel* text_label(const QString& text, int px, const QColor& colour, bool wrap = true)
-{
-    TipLabel* l = Kit::label(text, px);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(wrap);
-    tone(l, colour);
-    return l;
-}
+using quest_text::tone;
 
 TipLabel* caption(const QString& text, const QColor& colour = Pal::INK_300)
 {
@@ -140,7 +127,7 @@ QWidget* QuestCard::build(QuestPanel& p, QVBoxLayout* into, const Dict& e, const
     objective_caption->setObjectName(QStringLiteral("ObjectiveCaption"));
     col->addWidget(objective_caption);
     objective_caption->setVisible(!phone);
-    TipLabel* objective = text_label(text, Pal::HEAD_PX, done ? QColor(Pal::INK_300) : QColor(Pal::INK_100));
+    TipLabel* objective = quest_text::plain(text, Pal::HEAD_PX, done ? QColor(Pal::INK_300) : QColor(Pal::INK_100));
     objective->setObjectName(QStringLiteral("Objective"));
     col->addWidget(objective);
     reg.text = objective;
@@ -148,7 +135,7 @@ QWidget* QuestCard::build(QuestPanel& p, QVBoxLayout* into, const Dict& e, const
     // 4. The cargo line.
     const Dict item = row.get_dict(QStringLiteral("item"));
     if (!done && row.value(QStringLiteral("item")).is_dict()) {
-        TipLabel* cargo = text_label(QuestEntries::item_line(item), Pal::LABEL_PX, Pal::INK_300);
+        TipLabel* cargo = quest_text::plain(QuestEntries::item_line(item), Pal::LABEL_PX, Pal::INK_300);
         cargo->setObjectName(QStringLiteral("Cargo"));
         const QString name = item.get_text(QStringLiteral("name")).isEmpty() ? QStringLiteral("Quest cargo") : item.get_text(QStringLiteral("name"));
         cargo->setToolTip(Kit::tip(name, QuestEntries::item_tip(item)));
@@ -163,7 +150,7 @@ QWidget* QuestCard::build(QuestPanel& p, QVBoxLayout* into, const Dict& e, const
     prow->setSpacing(10);
     const bool lead = id == p.focus() || id == pick;
     const QColor count_tone = done ? done_tone() : lead ? GoalChip::goal_tone() : QColor(Pal::INK_100);
-    TipLabel* count = text_label(done ? QStringLiteral("Done") : QuestEntries::group_digits(e.get_text(QStringLiteral("count"))),
+    TipLabel* count = quest_text::plain(done ? QStringLiteral("Done") : QuestEntries::group_digits(e.get_text(QStringLiteral("count"))),
                                  Pal::BODY_PX, count_tone, false);
     count->setObjectName(QStringLiteral("Count"));
     prow->addWidget(count);
@@ -196,7 +183,7 @@ QWidget* QuestCard::build(QuestPanel& p, QVBoxLayout* into, const Dict& e, const
             mc->setObjectName(QStringLiteral("MetaCaption"));
             where->addWidget(mc);
         }
-        TipLabel* m = text_label(words.join(QStringLiteral(" · ")), Pal::BODY_PX, Pal::INK_300);
+        TipLabel* m = quest_text::plain(words.join(QStringLiteral(" · ")), Pal::BODY_PX, Pal::INK_300);
         m->setObjectName(QStringLiteral("Meta"));
         where->addWidget(m);
     };
@@ -209,7 +196,7 @@ QWidget* QuestCard::build(QuestPanel& p, QVBoxLayout* into, const Dict& e, const
     frow->setSpacing(8);
     bool foot_used = false;
     if (e.get_bool(QStringLiteral("carried"))) {
-        TipLabel* carried = text_label(QStringLiteral("Carried from last week"), Pal::LABEL_PX, carried_tone(), false);
+        TipLabel* carried = quest_text::plain(QStringLiteral("Carried from last week"), Pal::LABEL_PX, carried_tone(), false);
         carried->setObjectName(QStringLiteral("Carried"));
         frow->addWidget(carried);
         foot_used = true;
@@ -234,7 +221,7 @@ QWidget* QuestCard::build(QuestPanel& p, QVBoxLayout* into, const Dict& e, const
     }
     // 6. The briefing.
     if (!why.isEmpty()) {
-        TipLabel* brief = text_label(why, Pal::BODY_PX, Pal::INK_200);
+        TipLabel* brief = quest_text::plain(why, Pal::BODY_PX, Pal::INK_200);
         brief->setObjectName(QStringLiteral("Briefing"));
         if (phone) {
             const QFontMetrics fm(brief->font());
@@ -245,7 +232,7 @@ QWidget* QuestCard::build(QuestPanel& p, QVBoxLayout* into, const Dict& e, const
     // 7. The weekly reset line.
     if (const QString reset = QuestEntries::reset_line(e, p.board()); !reset.isEmpty()) {
         const bool expire = e.get_text(QStringLiteral("weekly_reset")) == u"expire";
-        TipLabel* r = text_label(reset, Pal::BODY_PX, expire ? QColor(Pal::WARN) : QColor(Pal::INK_200));
+        TipLabel* r = quest_text::plain(reset, Pal::BODY_PX, expire ? QColor(Pal::WARN) : QColor(Pal::INK_200));
         r->setObjectName(QStringLiteral("WeeklyReset"));
         col->addWidget(r);
     }
@@ -300,7 +287,7 @@ void QuestCard::_wide_card(QuestPanel& p, QWidget* card, const Dict& e)
         }
     }
     // The title line.
-    TipLabel* title = text_label(e.get_text(QStringLiteral("text")), column_style ? Pal::BODY_PX : Pal::type_px(QStringLiteral("title")),
+    TipLabel* title = quest_text::plain(e.get_text(QStringLiteral("text")), column_style ? Pal::BODY_PX : Pal::type_px(QStringLiteral("title")),
                                  done ? Pal::look(QStringLiteral("dim")) : Pal::look(QStringLiteral("text")));
     title->setObjectName(QStringLiteral("Title"));
     title->setFont(column_style ? bold_face(Pal::BODY_PX) : title_face(Pal::type_px(QStringLiteral("title"))));

@@ -1,4 +1,5 @@
 #include "skills/tutorial_tab.h"
+#include "skills/quest_text.h"
 
 #include "kit/kit.h"
 #include "kit/kit_box_label.h"
@@ -25,21 +26,8 @@ using engine::Var;
 
 namespace {
 
-void tone(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, Kit::ink(c));
-    w->setPalette(p);
-}
-
-TipLabel* plain(const QString& text, int px, const QColor& c, bool wrap = true)
-{
-    TipLabel* l = Kit::label(text, px);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(wrap);
-    tone(l, c);
-    return l;
-}
+using quest_text::plain;
+using quest_text::tone;
 
 QString faction_word(const QString& key)
 {
