@@ -18,6 +18,7 @@
 #include "main/hud/hud_industry_plug.h"
 #include "main/hud/hud_stash_plug.h"
 #include "main/hud/hud_charter_plug.h"
+#include "main/hud/hud_holdings_plug.h"
 #include "kit/palette.h"
 #include "main/hud/hud_item_card.h"
 #include "main/workspace/root_workspace.h"
@@ -56,6 +57,8 @@ void Hud::_plug_own_parts()
     HudIndustryPlug::plug(*this);
     // The charter sheet.
     HudCharterPlug::plug(*this);
+    // The charter holdings' tabs in the charter sheet, and the structure menu.
+    HudHoldingsPlug::plug(*this);
     // The market window.
     HudMarket::plug(*this);
     // The merchant panel.
