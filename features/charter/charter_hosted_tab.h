@@ -52,6 +52,17 @@ public:
     virtual void set_snapshot(const engine::Dict& snap, bool layout_only) {}
     // The requests that close what it opened on the server, sent when the sheet hides.
     virtual engine::Array close_ops(const engine::Dict& snap) const { return {}; }
+    // A request of the sheet's was refused while this tab showed.
+    virtual void refused() {}
+    // Asks the sheet to send op; false when it did not go out.
+    bool send(const engine::Dict& op)
+    {
+        went_ = true;
+        Q_EMIT order_asked(op);
+        return went_;
+    }
+    // The sheet tells whether the request just asked went out.
+    void note_went(bool went) { went_ = went; }
     // State the sheet keeps across rebuilds (recruit state, fitting marks); never null once hosted.
     engine::Dict* state = nullptr;
 
@@ -60,4 +71,7 @@ Q_SIGNALS:
     void help_asked(const QString& topic);
     void review_asked(const CharterReviewAsk& ask);
     void redraw_asked();
+
+private:
+    bool went_ = true;
 };
