@@ -1,6 +1,7 @@
 #include "holdings/structure_kind_card.h"
 
 #include "art/structure_pictures.h"
+#include "charter/charter_bills.h"
 #include "charter/charter_cards.h"
 #include "charter/charter_rules.h"
 #include "holdings/structure_build_rules.h"
@@ -10,6 +11,7 @@
 #include "kit/palette.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
+#include "market/buy_all_card.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -96,6 +98,14 @@ TipLabel* line(QVBoxLayout* into, const QString& text, const QString& name, cons
     return l;
 }
 
+// The Buy all row of the bill's missing lines, above "Build here".
+void buy_row(QWidget* panel, const StructureKindCard::Input& in)
+{
+    if (!in.bills) return;
+    const Array missing = BuyAllCard::missing_bill(in.kind.get_dict(QStringLiteral("bill")), in.snap.get_dict(QStringLiteral("materials")));
+    in.bills->buy_row(panel, missing, QStringLiteral("build:") + in.kind.get_text(QStringLiteral("type")));
+}
+
 QString build_tip(const QString& reason) { return Kit::tip(QStringLiteral("Build here"), reason.isEmpty() ? Rules::BUILD_TIP : reason); }
 
 }  // namespace
@@ -104,7 +114,7 @@ QWidget* StructureKindCard::narrow(QWidget* parent, const Input& in, const Build
 {
     const Dict& kind = in.kind;
     const QString type = kind.get_text(QStringLiteral("type"));
-    QVBoxLayout* card = CharterCards::card(parent, false, QColor(), false, QStringLiteral("KindCard_") + type);
+    QVBoxLayout* card = CharterCards::card(parent, false, QColor(), false, QStringLiteral("Kind_") + type);
     QWidget* panel = card->parentWidget();
     const QImage picture = StructurePictures::of(type);
     if (!picture.isNull()) card->addWidget(new PictureWell(picture));
@@ -168,6 +178,7 @@ QWidget* StructureKindCard::narrow(QWidget* parent, const Input& in, const Build
     }
     if (!in.can_build) return panel;
 
+    buy_row(panel, in);
     const QString warn = Rules::warning(kind, in.land, in.one_map);
     if (!warn.isEmpty()) line(card, warn, QStringLiteral("Warning"), Pal::WARN);
     const Rules::Gate gate = Rules::gate(kind, in.land, in.one_map, in.snap);
@@ -187,7 +198,7 @@ QWidget* StructureKindCard::wide(QWidget* parent, const Input& in, const Build& 
 {
     const Dict& kind = in.kind;
     const QString type = kind.get_text(QStringLiteral("type"));
-    QVBoxLayout* card = CharterCards::card(parent, true, QColor(), false, QStringLiteral("KindCard_") + type);
+    QVBoxLayout* card = CharterCards::card(parent, true, QColor(), false, QStringLiteral("Kind_") + type);
     QWidget* panel = card->parentWidget();
     const QStringList what = Rules::description(kind, Rules::daily(in.snap));
     const QString label = Rules::label(kind);
@@ -230,39 +241,24 @@ QWidget* StructureKindCard::wide(QWidget* parent, const Input& in, const Build& 
 
     // The bill block: a row per material, and the treasury's part of a quote.
     const bool quoted = Rules::quoted(kind);
-    auto* bill = new QWidget();
-    bill->setObjectName(QStringLiteral("Bill"));
-    auto* rows = new QVBoxLayout(bill);
-    rows->setContentsMargins(0, 2, 0, 2);
-    rows->setSpacing(2);
-    auto row = [&](const QString& left, const QString& right) {
-        auto* r = new QHBoxLayout();
-        r->setSpacing(8);
-        ElideLabel* l = elide(left);
-        CharterCards::tone(l, Kit::ink(Pal::INK_200));
-        r->addWidget(l, 1);
-        TipLabel* v = Kit::label(right, Pal::LABEL_PX);
-        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        r->addWidget(v);
-        rows->addLayout(r);
-    };
-    for (const auto& [key, qty] : kind.get_dict(QStringLiteral("bill"))) row(CharterRules::words(key), money(qty));
-    if (quoted) {
-        row(QStringLiteral("From the treasury"), QStringLiteral("%1 Scrip").arg(money(kind.value(QStringLiteral("scrip")))));
-        const Var& mult = kind.value(QStringLiteral("sprawl_multiplier"));
-        bill->setToolTip(Kit::tip(QStringLiteral("Bill"),
-                                  QStringLiteral("builder materials from the stash, %1 Scrip from the treasury; upkeep %2 Scrip/day. "
-                                                 "Construction basis: %3 regions, \u00d7%4.")
-                                      .arg(money(kind.value(QStringLiteral("scrip"))), money(kind.value(QStringLiteral("daily_fee"))))
-                                      .arg(CharterRules::whole(kind.value(QStringLiteral("priced_regions"))))
-                                      .arg(mult.is_number() ? mult.to_float() : 1.0, 0, 'f', 3)));
+    const Dict bill = kind.get_dict(QStringLiteral("bill"));
+    if (!bill.empty() || quoted) {
+        QWidget* block = CharterBills::bill_lines(panel, bill, quoted ? CharterRules::whole(kind.value(QStringLiteral("scrip"))) : -1);
+        if (quoted) {
+            const Var& mult = kind.value(QStringLiteral("sprawl_multiplier"));
+            block->setToolTip(Kit::tip(QStringLiteral("Bill"),
+                                       QStringLiteral("builder materials from the stash, %1 Scrip from the treasury; upkeep %2 Scrip/day. "
+                                                      "Construction basis: %3 regions, \u00d7%4.")
+                                           .arg(money(kind.value(QStringLiteral("scrip"))), money(kind.value(QStringLiteral("daily_fee"))))
+                                           .arg(CharterRules::whole(kind.value(QStringLiteral("priced_regions"))))
+                                           .arg(mult.is_number() ? mult.to_float() : 1.0, 0, 'f', 3)));
+        }
     }
-    if (rows->count() > 0) card->addWidget(bill);
-    else delete bill;
     if (Rules::daily(in.snap) && !quoted && !Rules::ship_in_space(in.snap))
         line(card, QStringLiteral("Upkeep shows once a ship is in space."), QStringLiteral("QuoteWait"));
     if (!in.can_build) return panel;
 
+    buy_row(panel, in);
     const QString warn = Rules::warning(kind, in.land, in.one_map);
     if (!warn.isEmpty()) line(card, warn, QStringLiteral("Warning"), Pal::WARN);
     const Rules::Gate gate = Rules::gate(kind, in.land, in.one_map, in.snap);

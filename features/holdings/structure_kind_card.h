@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class CharterBills;
 class QWidget;
 
 class StructureKindCard {
@@ -24,6 +25,8 @@ public:
         // The Land block, empty in the classic look.
         engine::Dict land;
         bool one_map = false;
+        // The sheet's Buy all under bills (null: no Buy all row).
+        CharterBills* bills = nullptr;
     };
     using Build = std::function<void(const QString& warn)>;
 

@@ -145,6 +145,7 @@ QWidget* StructuresTab::_card(QWidget* parent, const Dict& kind)
     in.can_build = can_build_;
     in.land = land_;
     in.one_map = one_map_;
+    in.bills = bills;
     QPointer<StructuresTab> self(this);
     auto ask = [self, kind](const QString& warn) {
         if (self) self->_ask_build(kind, warn);

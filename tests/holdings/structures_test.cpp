@@ -80,7 +80,7 @@ struct Rig : CharterRig {
         sheet->refresh(s);
         settle();
     }
-    QWidget* card(const QString& type) const { return find<QWidget>(QStringLiteral("KindCard_") + type); }
+    QWidget* card(const QString& type) const { return find<QWidget>(QStringLiteral("Kind_") + type); }
     TipButton* build_of(const QString& type) const { return card(type) ? find<TipButton>(QStringLiteral("BuildHere"), card(type)) : nullptr; }
 };
 

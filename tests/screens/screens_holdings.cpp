@@ -86,9 +86,9 @@ private Q_SLOTS:
         CharterPanel* s = open(c, QStringLiteral("structures"));
         QVERIFY(s);
         if (part == QLatin1String("structures")) {
-            named << "StructuresTab" << "KindCard_bastion";
+            named << "StructuresTab" << "Kind_bastion";
             if (phone) named << "StructuresIntro" << "BastionHead";
-            else named << "StructureTiles" << "KindCard_garrison" << "YourStructures";
+            else named << "StructureTiles" << "Kind_garrison" << "YourStructures";
         }
         if (part == QLatin1String("stores")) {
             QWidget* store = shown(s, QStringLiteral("Store_st-2"));
@@ -97,7 +97,7 @@ private Q_SLOTS:
             named << (phone ? "StoreTitle" : "Store_st-2");
         }
         if (part == QLatin1String("build_review")) {
-            QWidget* card = shown(s, QStringLiteral("KindCard_garrison"));
+            QWidget* card = shown(s, QStringLiteral("Kind_garrison"));
             QVERIFY(card);
             QVERIFY(press(c, shown(card, QStringLiteral("BuildHere"))));
             QVERIFY(s->review_box()->is_open());
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QVERIFY(enter(c));
         CharterPanel* s = open(c, QStringLiteral("structures"));
         QVERIFY(s);
-        QWidget* card = shown(s, QStringLiteral("KindCard_garrison"));
+        QWidget* card = shown(s, QStringLiteral("Kind_garrison"));
         QVERIFY(card);
         QVERIFY(press(c, shown(card, QStringLiteral("BuildHere"))));
         QVERIFY(s->review_box()->is_open());
