@@ -42,6 +42,7 @@ ElideLabel* left_text(QHBoxLayout* row, const QString& text, const QString& name
 {
     auto* l = new ElideLabel(text);
     l->setFont(Kit::sized(Kit::body_font(), Kit::text_px(Pal::BODY_PX, Kit::compact())));
+    l->setProperty("kit_px", int(Pal::BODY_PX));
     l->setObjectName(name);
     l->setToolTip(text);
     row->addWidget(l, 1);

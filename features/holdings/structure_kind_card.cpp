@@ -59,6 +59,7 @@ ElideLabel* elide(const QString& text, int px = Pal::LABEL_PX)
 {
     auto* l = new ElideLabel(text);
     l->setFont(Kit::sized(Kit::body_font(), Kit::text_px(px, Kit::compact())));
+    l->setProperty("kit_px", px);
     return l;
 }
 

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QScrollArea>
+#include <QScrollBar>
 
 using engine::Dict;
 
@@ -61,9 +62,10 @@ CharterPanel* open(Client& c, const QString& tab)
     return ok ? s : nullptr;
 }
 
+// Scrolls the sheet's body so that w's top sits at the top of the view.
 void show_in(CharterPanel* s, QWidget* w)
 {
-    if (w) s->body_scroll()->ensureWidgetVisible(w, 0, 8);
+    if (w) s->body_scroll()->verticalScrollBar()->setValue(w->mapTo(s->body(), QPoint(0, 0)).y() - 8);
 }
 
 }  // namespace
@@ -93,8 +95,9 @@ private Q_SLOTS:
         if (part == QLatin1String("stores")) {
             QWidget* store = shown(s, QStringLiteral("Store_st-2"));
             QVERIFY(store);
-            show_in(s, phone ? shown(store, QStringLiteral("StoreTitle")) : store);
-            named << (phone ? "StoreTitle" : "Store_st-2");
+            show_in(s, store);
+            c.settle(4);
+            named << "StoreTitle" << "StoreTabs";
         }
         if (part == QLatin1String("build_review")) {
             QWidget* card = shown(s, QStringLiteral("Kind_garrison"));
