@@ -284,6 +284,41 @@ private Q_SLOTS:
         }
     }
 
+    // The land summary: the narrow head's pills, the wide tiles, the patch pills only outside
+    // daily billing, and the treasury tile without a treasury.
+    void land_summary()
+    {
+        Dict snap = with(obj(SNAP), QStringLiteral("claims"),
+                         Var(obj(R"({"bill_day":830000,"upkeep":[{"map":"main","patches":2,"surcharge":0.5},{"map":"rift","patches":1,"surcharge":0}]})")));
+        snap = with(snap, QStringLiteral("structures.land.held"), true);
+        {
+            Rig r(500, snap);
+            QVERIFY(r.shows_text(QStringLiteral("Holds 3 regions")));
+            QVERIFY(r.shows_text(QStringLiteral("Upkeep 830,000 Scrip a day")));
+            QVERIFY(r.shows_text(QStringLiteral("Main map: 2 patches: upkeep +50%")));
+            QVERIFY(r.shows_text(QStringLiteral("Rift: 1 patch")));
+        }
+        {
+            Rig r(900, with(snap, QStringLiteral("charter.treasury"), Var()));
+            QVERIFY(r.shows_text(QStringLiteral("830,000")));
+            QVERIFY(r.shows_text(QStringLiteral("3 regions")));
+            QVERIFY(r.shows_text(QStringLiteral("Main map: 2 patches: upkeep +50%")));
+            QVERIFY(r.find<QLabel>(QStringLiteral("BuildNote"))->text().contains(QStringLiteral("sector: Kestrel is at ")));
+        }
+        Dict bare = snap;
+        Dict charter = bare.get_dict(QStringLiteral("charter"));
+        charter.erase(QStringLiteral("treasury"));
+        bare.insert(QStringLiteral("charter"), charter);
+        bare = with(bare, QStringLiteral("claims"), Var(obj(R"({"upkeep":{"mode":"daily_scrip","daily_total":830000}})")));
+        bare = with(bare, QStringLiteral("ships"), Var(Array{}));
+        Rig r(900, bare);
+        QVERIFY(r.shows_text(QStringLiteral("Not shown")));
+        QVERIFY(r.shows_text(QStringLiteral("830,000")));
+        for (QLabel* l : r.sheet->findChildren<QLabel*>()) QVERIFY(!(l->isVisible() && l->text().contains(QStringLiteral("patch"))));
+        QVERIFY(r.find<QLabel>(QStringLiteral("BuildNote"))->text().startsWith(
+            QStringLiteral("\"Build here\" deploys at the active ship's sector; you are docked, so there is no ship in space. Materials")));
+    }
+
     void open_tab_data()
     {
         QTest::addColumn<QString>("remembered");
