@@ -31,7 +31,9 @@ QString CharterClaimReview::problem(const Dict& snap, const QString& charter_id,
     const Var& charter = snap.value(QStringLiteral("charter"));
     if (charter_id.isEmpty() || !charter.is_dict() || CharterTabs::id_of(charter.dict()) != charter_id)
         return QStringLiteral("Your charter changed. Review the claim again.");
-    const Var& role = snap.value(QStringLiteral("my_role"));
+    // The role sits in the charter view; a snapshot may carry it beside the view instead.
+    const Var& role = charter.dict().contains(QStringLiteral("my_role")) ? charter.get(QStringLiteral("my_role"))
+                                                                         : snap.value(QStringLiteral("my_role"));
     if (role.is_text() && !role.text().isEmpty() && role.text() != QLatin1String("lead"))
         return QStringLiteral("Only the lead of this charter can deconstruct.");
     const Dict row = find ? find(snap, target) : Dict();

@@ -2,6 +2,9 @@
 // away from the Bastion.
 
 #include "charter/charter_claim_review.h"
+#include "charter/charter_tab_registry.h"
+#include "kit/status_line.h"
+#include "tests/charter/charter_rig.h"
 
 #include <QtTest>
 
@@ -11,7 +14,7 @@ using engine::Var;
 
 namespace {
 
-Dict find(const Dict& snap, const Dict& target)
+Dict find_row(const Dict& snap, const Dict& target)
 {
     for (const Var& r : snap.get_dict(QStringLiteral("claims")).get_array(QStringLiteral("bastions")))
         if (r.is_dict() && r.get(QStringLiteral("id")) == target.value(QStringLiteral("id")) &&
@@ -29,7 +32,7 @@ Dict here() { return Dict{{"alive", true}, {"in_space", true}, {"layer", "r-1"},
 
 Dict world(const Dict& row = bastion(), const Array& ships = Array{here()})
 {
-    return Dict{{"charter", Dict{{"id", "c1"}}}, {"my_role", "lead"}, {"region", "r-1"},
+    return Dict{{"charter", Dict{{"id", "c1"}, {"my_role", "lead"}}}, {"region", "r-1"},
                 {"claims", Dict{{"bastions", Array{row}}}}, {"ships", ships}};
 }
 
@@ -38,6 +41,26 @@ Dict with(Dict d, const char* key, const Var& v)
     d.insert(QLatin1String(key), v);
     return d;
 }
+
+// A claims tab that asks for a Bastion's deconstruct; its finder can lose the row behind the
+// sheet's back, as a confirm that comes before the next snapshot would see it.
+class AskingTab : public CharterHostedTab {
+public:
+    static inline bool gone = false;
+    void build(const Build&) override {}
+    void ask()
+    {
+        CharterReviewAsk a;
+        a.kind = QStringLiteral("deconstruct");
+        a.title = QStringLiteral("Deconstruct the Bastion in Kessel Rim?");
+        a.rows = [](const Dict&) { return Array{QStringLiteral("All of it goes to your stash.")}; };
+        a.primary = QStringLiteral("Deconstruct");
+        a.op = Dict{{"op", "deconstruct"}, {"id", "st-1"}};
+        a.target = Dict{{"id", "st-1"}, {"region", "r-1"}};
+        a.find = [](const Dict& snap, const Dict& target) { return gone ? Dict() : find_row(snap, target); };
+        Q_EMIT review_asked(a);
+    }
+};
 
 }  // namespace
 
@@ -61,9 +84,12 @@ private Q_SLOTS:
         QTest::newRow("charter changed") << with(world(), "charter", Dict{{"id", "c2"}}) << "c1" << "" << 0 << changed;
         QTest::newRow("no charter id when asked") << world() << "" << "" << 0 << changed;
         QTest::newRow("charter not a dictionary") << with(world(), "charter", 3) << "c1" << "" << 0 << changed;
-        QTest::newRow("not lead") << with(world(), "my_role", "officer") << "c1" << "" << 0
+        QTest::newRow("not lead") << with(world(), "charter", Dict{{"id", "c1"}, {"my_role", "warden"}}) << "c1" << "" << 0
                                   << "Only the lead of this charter can deconstruct.";
-        QTest::newRow("empty role passes") << with(world(), "my_role", "") << "c1" << "" << 0 << "";
+        QTest::newRow("not lead, beside the view") << with(with(world(), "charter", Dict{{"id", "c1"}}), "my_role", "member") << "c1" << ""
+                                                   << 0 << "Only the lead of this charter can deconstruct.";
+        QTest::newRow("empty role passes") << with(world(), "charter", Dict{{"id", "c1"}, {"my_role", ""}}) << "c1" << "" << 0 << "";
+        QTest::newRow("missing role passes") << with(world(), "charter", Dict{{"id", "c1"}}) << "c1" << "" << 0 << "";
         QTest::newRow("Bastion gone") << with(world(), "claims", Dict{{"bastions", Array()}}) << "c1" << "" << 0 << gone;
         Dict no_map = world();
         no_map.erase(QStringLiteral("region"));
@@ -99,9 +125,34 @@ private Q_SLOTS:
             target.insert(QStringLiteral("level"), level);
             target.insert(QStringLiteral("label"), QStringLiteral("Ore prospecting II"));
         }
-        QCOMPARE(CharterClaimReview::problem(snap, charter, target, upgrade, find), sentence);
+        QCOMPARE(CharterClaimReview::problem(snap, charter, target, upgrade, find_row), sentence);
+    }
+
+    // The sheet checks again at the confirm: a problem found then is posted and nothing is sent.
+    void recheck_at_confirm()
+    {
+        CharterTabRegistry::set(QStringLiteral("claims"), [] { return new AskingTab(); });
+        CharterRig r(1100, 800);
+        r.sheet->open_panel(world(), false, QStringLiteral("claims"));
+        r.settle();
+        auto* tab = r.sheet->findChild<AskingTab*>();
+        QVERIFY(tab);
+        AskingTab::gone = false;
+        tab->ask();
+        QCOMPARE(r.sheet->review_kind(), QStringLiteral("deconstruct"));
+        QVERIFY(r.review_rows().contains(QStringLiteral("All of it goes to your stash.")));
+        AskingTab::gone = true;
+        r.press(r.sheet->review_box()->primary_button());
+        QVERIFY(r.ops.isEmpty());
+        QCOMPARE(r.sheet->status_line()->text(), QStringLiteral("That Bastion is no longer your charter's claim."));
+        AskingTab::gone = false;
+        tab = r.sheet->findChild<AskingTab*>();
+        tab->ask();
+        r.press(r.sheet->review_box()->primary_button());
+        QCOMPARE(r.ops.value(0), (Dict{{"op", "deconstruct"}, {"id", "st-1"}}));
+        CharterTabRegistry::remove(QStringLiteral("claims"));
     }
 };
 
-QTEST_GUILESS_MAIN(CharterClaimReviewTest)
+QTEST_MAIN(CharterClaimReviewTest)
 #include "charter_claim_review_test.moc"
