@@ -8,6 +8,7 @@
 #include "holdings/claims_rules.h"
 #include "holdings/claims_sample.h"
 #include "holdings/holdings_dates.h"
+#include "holdings/structure_fitting_controls.h"
 #include "kit/flow_box.h"
 #include "kit/kit.h"
 #include "kit/kit_box_label.h"
@@ -83,7 +84,8 @@ void ClaimsTab::build(const Build& b)
 
 void ClaimsTab::tick()
 {
-    // Research countdowns of the fitting blocks move here once the blocks are hosted.
+    for (const QPointer<StructureFittingControls>& b : blocks_)
+        if (b) b->tick();
 }
 
 QString ClaimsTab::_stamp(const Dict& snap)
@@ -111,18 +113,8 @@ void ClaimsTab::set_snapshot(const Dict& snap, bool layout_only)
     const bool fresh = !snap.same(snap_);
     snap_ = snap;
     _read_provisions();
-    if (fresh && !layout_only && state) {
-        bool any = false;
-        for (const auto& [key, v] : *state)
-            if (v.is_dict() && v.get_bool(QStringLiteral("pending"))) any = true;
-        if (any) {
-            for (const QString& key : state->keys()) {
-                Var& v = state->ref(key);
-                if (v.is_dict() && v.get_bool(QStringLiteral("pending"))) v.dict_ref().insert(QStringLiteral("pending"), false);
-            }
-            stamp_.clear();
-        }
-    }
+    // A waiting structure block stops waiting at a new snapshot; the tab rebuilds then.
+    if (fresh && !layout_only && state && StructureFittingControls::end_waits(*state)) stamp_.clear();
     const QString stamp = _stamp(snap);
     if (built_ && stamp == stamp_) {
         tick();
@@ -158,7 +150,16 @@ void ClaimsTab::_rebuild()
     for (const Var& b : bastions) ClaimsBastionCard::build(*this, col, b.dict(), wide_);
     if (daily && wide_) _billing(col);
     if (claims_.value(QStringLiteral("fob")).is_dict()) _fob(col);
-    // One fitting and research block per structure view goes here once that block is built.
+    blocks_.clear();
+    for (const Var& view : claims_.get_array(QStringLiteral("fittings"))) {
+        if (!view.is_dict()) continue;
+        QVBoxLayout* card = CharterCards::card(content_, wide_, QColor(), true, QStringLiteral("FittingCard"));
+        auto* block = new StructureFittingControls();
+        card->addWidget(block);
+        block->setup(view.dict(), state);
+        connect(block, &StructureFittingControls::order_asked, this, &ClaimsTab::send);
+        blocks_ << block;
+    }
     _provisions(col);
     if (!live_)
         for (QWidget* w : content_->findChildren<QWidget*>())

@@ -10,12 +10,14 @@
 #include "engine/var.h"
 #include "holdings/provisions_wait.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
 class QSpinBox;
+#include "holdings/structure_fitting_controls.h"
 class QVBoxLayout;
 #include "kit/review_box.h"
 #include "kit/tip_label.h"
@@ -84,6 +86,7 @@ private:
     QPointer<QWidget> provisions_card_;
     QPointer<TipLabel> note_;
     QPointer<QSpinBox> count_;
+    QList<QPointer<StructureFittingControls>> blocks_;
     QString own_title_;
     Rows own_rows_;
     engine::Dict own_state_;

@@ -8,6 +8,7 @@
 #include "engine/json.h"
 #include "holdings/claims_sample.h"
 #include "holdings/claims_tab.h"
+#include "holdings/structure_fitting_controls.h"
 #include "kit/kit.h"
 #include "kit/kit_box_label.h"
 #include "kit/palette.h"
@@ -322,6 +323,25 @@ private Q_SLOTS:
         QVERIFY(!a.tab->state->get_dict("st-9").get_bool("pending"));
         QVERIFY(a.tab->state->get_dict("st-9").get_bool("open"));
         QCOMPARE(a.tab->rebuilds(), built + 1);
+    }
+
+    // One block per structure view (others skipped); its fold outlives the tab's rebuilds.
+    void fitting_blocks()
+    {
+        Dict claims{{"bastions", Array{bastion("online")}},
+                    {"fittings", Array{Dict{{"id", "st-1"}, {"name", "Kessel Bastion"}}, 5}}};
+        Alone a(world(claims));
+        QList<StructureFittingControls*> blocks = a.tab->findChildren<StructureFittingControls*>();
+        QCOMPARE(blocks.size(), 1);
+        a.press(blocks[0]->fold_button());
+        QVERIFY(blocks[0]->is_open());
+        QVERIFY(a.tab->state->get_dict("st-1").get_bool("open"));
+        claims.insert(QStringLiteral("bill_day"), 5);
+        a.tab->refresh(world(claims));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        blocks = a.tab->findChildren<StructureFittingControls*>();
+        QCOMPARE(blocks.size(), 1);
+        QVERIFY(blocks[0]->is_open());
     }
 
     void layout_width_data()
