@@ -1,6 +1,7 @@
 #include "charter/charter_review_mount.h"
 
 #include "charter/charter_rules.h"
+#include "engine/frame_loop.h"
 #include "kit/kit.h"
 #include "kit/review_box.h"
 
@@ -15,7 +16,13 @@ void CharterReviewMount::make(QWidget* body, std::function<void(const QString&)>
     body->layout()->addWidget(box_);
     box_->hide();
     QObject::connect(box_, &ReviewBox::closed, box_, [this](const QString& reason) {
-        seat_inline();
+        // Closed by the sheet hiding (perhaps as its window is torn down): reseat once the tree
+        // has settled, and not at all when the box went with it.
+        if (box_->window()->isVisible()) seat_inline();
+        else
+            engine::defer([this, box = QPointer<ReviewBox>(box_)] {
+                if (box) seat_inline();
+            });
         kind_.clear();
         rows_ = {};
         check_ = {};
