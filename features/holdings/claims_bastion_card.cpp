@@ -26,6 +26,18 @@ using engine::Var;
 
 namespace {
 
+// A dim wrapping note that takes only the height of its lines.
+TipLabel* note(QVBoxLayout* into, const QString& text, const QString& name = QString())
+{
+    TipLabel* l = Kit::label(text, Pal::LABEL_PX);
+    l->setObjectName(name.isEmpty() ? QStringLiteral("Note") : name);
+    l->setWordWrap(true);
+    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    CharterCards::tone(l, CharterCards::dim());
+    into->addWidget(l);
+    return l;
+}
+
 qint64 whole(const Dict& d, const char* key) { return CharterRules::whole(d.value(QLatin1String(key))); }
 double real(const Dict& d, const char* key, double fallback = 0.0)
 {
@@ -172,6 +184,7 @@ void ClaimsBastionCard::build(ClaimsTab& tab, QVBoxLayout* into, const Dict& row
         l1->addStretch(1);
         QWidget* meter = Kit::bar(hull, hull_max, strong ? QColor(Pal::MOSS) : QColor(Pal::FLARE), nullptr, QStringLiteral("Bastion hull"));
         meter->setObjectName(QStringLiteral("BastionHull"));
+        if (QWidget* bar = meter->findChild<QWidget*>(QStringLiteral("Meter"))) bar->setFixedHeight(8);
         card->addWidget(meter);
         if (!daily) {
             QHBoxLayout* l2 = line_of(card);
@@ -199,8 +212,9 @@ void ClaimsBastionCard::build(ClaimsTab& tab, QVBoxLayout* into, const Dict& row
         QWidget* meter = Kit::bar(hull, hull_max, strong ? QColor(Pal::SEA) : QColor(Pal::FLARE), nullptr, QStringLiteral("Bastion hull"));
         meter->setObjectName(QStringLiteral("BastionHull"));
         if (QWidget* number = meter->findChild<QWidget*>(QStringLiteral("Number"))) number->hide();
+        if (QWidget* bar = meter->findChild<QWidget*>(QStringLiteral("Meter"))) bar->setFixedHeight(8);
         card->addWidget(meter);
-        CharterCards::note(card,
+        note(card,
                            QStringLiteral("Hull %1%. Each upgrade level uses Power and Workforce while installed, and its Provisions are paid once.")
                                .arg(qint64(std::floor(100.0 * hull / hull_max))),
                            QStringLiteral("HullNote"));

@@ -32,6 +32,18 @@ using engine::Var;
 
 namespace {
 
+// A dim wrapping note that takes only the height of its lines.
+TipLabel* note(QVBoxLayout* into, const QString& text, const QString& name = QString())
+{
+    TipLabel* l = Kit::label(text, Pal::LABEL_PX);
+    l->setObjectName(name.isEmpty() ? QStringLiteral("Note") : name);
+    l->setWordWrap(true);
+    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    CharterCards::tone(l, CharterCards::dim());
+    into->addWidget(l);
+    return l;
+}
+
 qint64 whole(const Dict& d, const char* key) { return CharterRules::whole(d.value(QLatin1String(key))); }
 
 QString scrip(qint64 v) { return CharterRules::money(v) + QStringLiteral(" Scrip"); }
@@ -235,8 +247,8 @@ void ClaimsTab::_billing(QVBoxLayout* into)
         pair(line, QStringLiteral("Daily total"), scrip(whole(upkeep, "daily_total")), total_tip);
         line->addStretch(1);
         card->addLayout(line);
-        CharterCards::note(card, due, QStringLiteral("Due"));
-        CharterCards::note(card, first);
+        note(card, due, QStringLiteral("Due"));
+        note(card, first);
         for (const Var& p : pieces) {
             const bool low = p.get_bool(QStringLiteral("low_power"));
             const QString status = low ? QStringLiteral("Low Power") : p.get_bool(QStringLiteral("paid")) ? QStringLiteral("Paid") : QStringLiteral("Not due");
@@ -264,8 +276,8 @@ void ClaimsTab::_billing(QVBoxLayout* into)
     };
     ruled(QStringLiteral("Treasury"), scrip(whole(upkeep, "treasury")), treasury_tip, QColor(), true);
     ruled(QStringLiteral("Daily total"), scrip(whole(upkeep, "daily_total")), total_tip, QColor(), true);
-    CharterCards::note(card, due, QStringLiteral("Due"));
-    CharterCards::note(card, first);
+    note(card, due, QStringLiteral("Due"));
+    note(card, first);
     QWidget* list = CharterCards::rows(card);
     for (const Var& p : pieces) {
         const bool low = p.get_bool(QStringLiteral("low_power"));
@@ -284,7 +296,7 @@ void ClaimsTab::_empty(QVBoxLayout* into)
 {
     QVBoxLayout* card = CharterCards::card(into->parentWidget(), wide_, QColor(), false, QStringLiteral("EmptyCard"));
     card->addWidget(CharterCards::text(QStringLiteral("No claimed land yet.")));
-    CharterCards::note(card, QStringLiteral("Fly to an unclaimed No Man's Land or Rift region and build a Bastion to claim it."), QStringLiteral("Hint"));
+    note(card, QStringLiteral("Fly to an unclaimed No Man's Land or Rift region and build a Bastion to claim it."), QStringLiteral("Hint"));
     const bool daily = ClaimsRules::daily(claims_);
     const Dict quote = daily ? ClaimsRules::bastion_quote(snap_) : Dict();
     TipButton* go = Kit::button(QStringLiteral("Build Bastion"),
@@ -304,7 +316,7 @@ void ClaimsTab::_empty(QVBoxLayout* into)
         }
         go->setEnabled(!id.isEmpty() && available);
         op.insert(QStringLiteral("quote_id"), id);
-        CharterCards::note(card,
+        note(card,
                            QStringLiteral("Build: %1 treasury Scrip plus builder materials. Upkeep: %2 Scrip/day.")
                                .arg(CharterRules::money(whole(quote, "scrip")), CharterRules::money(whole(quote, "daily_fee"))),
                            QStringLiteral("Quote"));
@@ -321,7 +333,7 @@ void ClaimsTab::_fob(QVBoxLayout* into)
     QVBoxLayout* card = CharterCards::card(into->parentWidget(), wide_, QColor(), false, QStringLiteral("FobCard"));
     CharterCards::head_row(card, wide_, QStringLiteral("FOB: %1").arg(fob.get_text(QStringLiteral("name"))));
     if (ClaimsRules::daily(claims_)) {
-        CharterCards::note(card, QStringLiteral("Daily upkeep is paid from the Charter treasury."));
+        note(card, QStringLiteral("Daily upkeep is paid from the Charter treasury."));
         return;
     }
     const QString words = fob.get_text(QStringLiteral("description"));

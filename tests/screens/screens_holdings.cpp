@@ -1,5 +1,5 @@
-// The charter holdings after a login to the scripted world: the Claims tab with a structure's
-// fitting block unfolded, and the Bastion's deconstruct review; desktop and phone. Then what a
+// The charter holdings after a login to the scripted world: the Claims tab at its Bastion, with
+// a structure's fitting block unfolded, and the Bastion's deconstruct review; desktop and phone. Then what a
 // newcomer does against the scripted peer: sets a Flags hour and asks for Provisions.
 
 #include "tests/screens/screen_check.h"
@@ -66,7 +66,7 @@ public:
     ScreensHoldings() : ScreensCase("the holdings pictures are taken in the standard contrast") {}
 
 private Q_SLOTS:
-    void claims_data() { part_rows({"claims", "deconstruct"}); }
+    void claims_data() { part_rows({"bastion", "claims", "deconstruct"}); }
     void claims()
     {
         QFETCH(QString, part);
@@ -77,7 +77,13 @@ private Q_SLOTS:
         auto* tab = shown<ClaimsTab>(s, QStringLiteral("ClaimsTab"));
         QVERIFY(tab && tab->live());
         QStringList named{"CharterPanel"};
-        if (part == QLatin1String("claims")) {
+        if (part == QLatin1String("bastion")) {
+            QWidget* card = shown(tab, QStringLiteral("BastionCard"));
+            QVERIFY(card);
+            s->body_scroll()->ensureWidgetVisible(card, 0, 8);
+            c.settle(6);
+            named << "ClaimsTab" << "BastionCard";
+        } else if (part == QLatin1String("claims")) {
             auto* block = shown<StructureFittingControls>(tab, QString());
             QVERIFY(block);
             QVERIFY(press(c, block->fold_button()));
