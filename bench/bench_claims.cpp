@@ -1,7 +1,8 @@
-// The charter's Claims tab with 10 Bastions, each with the five upgrade rows: a rebuild from a
-// changed record, and a refresh with an equal record newly read (as every fresh snapshot is),
-// p50 and p95 beside the floor of the same run: laying out as many plain labels as the tab
-// holds, once. The refresh must create no widget. Run it on one core (taskset -c 0).
+// The charter's Claims tab with 10 Bastions, each with the five upgrade rows, and 10 unfolded
+// fitting and research blocks: a rebuild from a changed record, and a refresh with an equal
+// record newly read (as every fresh snapshot is), p50 and p95 beside the floor of the same run:
+// laying out as many plain labels as the tab holds, once. The refresh must create no widget.
+// Run it on one core (taskset -c 0).
 
 #include "bench_app.h"
 #include "percentiles.h"
@@ -45,6 +46,16 @@ Dict claims_snap(int bill)
     }
     claims.insert(QStringLiteral("bastions"), rows);
     claims.insert(QStringLiteral("bill_day"), bill);
+    Array fittings;
+    for (int i = 0; i < BASTIONS; ++i)
+        fittings << Dict{{"id", QStringLiteral("st-%1").arg(i)},
+                         {"name", QStringLiteral("Bastion %1").arg(i)},
+                         {"region_name", QStringLiteral("Region %1").arg(i)},
+                         {"fit_budget", Dict{{"grid_used", 4}, {"grid_max", 12}, {"capacity", 3}, {"wells", Dict{{"weapon", 2}}}}},
+                         {"sheet", Dict{{"hull_max", 64000}, {"shield_max", 12000}, {"battery_max", 400}, {"production", Dict{{"ore", 12}}}}},
+                         {"fitted", Array()}, {"available", Array()}, {"locker", Array()},
+                         {"research", Dict{{"running", Dict()}, {"branches", Array()}}}};
+    claims.insert(QStringLiteral("fittings"), fittings);
     const Dict snap{{"claims", claims}, {"log", Array{Var("Docked.")}}, {"materials", Dict{{"provisions", 4}}}};
     return engine::json::parse_object(engine::json::write(snap)).value();
 }
@@ -75,6 +86,8 @@ void BM_claims_rebuild_and_refresh(benchmark::State& state)
     auto* tab = new ClaimsTab();
     col->addWidget(tab);
     host.show();
+    // Every structure block unfolded.
+    for (int i = 0; i < BASTIONS; ++i) tab->state->insert(QStringLiteral("st-%1").arg(i), Dict{{"open", true}});
     CharterHostedTab::Build b;
     b.snap = claims_snap(0);
     b.pane_width = 900;
