@@ -17,6 +17,7 @@
 #include "tests/charter/charter_rig.h"
 
 #include <QComboBox>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QSpinBox>
 
@@ -467,6 +468,13 @@ private Q_SLOTS:
         Rig r;
         Dict snap = sample_world();
         r.open(snap);
+        // The card's entry button scrolls the sheet to the Provisions card.
+        r.sheet->body_scroll()->verticalScrollBar()->setValue(0);
+        r.settle();
+        QWidget* card = r.find<QWidget>("ProvisionsCard");
+        QVERIFY(card->visibleRegion().isEmpty());
+        r.press(r.button("ToProvisions"));
+        QVERIFY(!card->visibleRegion().isEmpty());
         QSpinBox* count = r.find<QSpinBox>("ProvisionsCount");
         QCOMPARE(count->value(), 83);
         count->setValue(25);
