@@ -255,9 +255,10 @@ private Q_SLOTS:
         r.settle();
         QVERIFY(!r.find<QWidget>("BuyAllRow", r.bill("DreadBill")));
         QVERIFY(r.find<QWidget>("BuyAllRow", r.bill("DepotBill")));
-        // Closed markets name their reason.
+        // The Market shutting shuts Buy all at once, with its reason.
         r.snap.insert("sandbox", true);
-        r.nudge();
+        r.sheet->refresh(r.snap);
+        r.settle();
         QVERIFY(!r.buy_all("DepotBill")->isEnabled());
         QVERIFY(r.buy_all("DepotBill")->toolTip().contains(BuyAllCard::SANDBOX_WHY));
     }
