@@ -225,8 +225,9 @@ private Q_SLOTS:
         }
     }
 
-    // A held card goes when its bill's missing units change, and with a matching purchase that
-    // no ask took; cancel drops it; with nothing missing there is no Buy all row.
+    // A held card goes when its bill's missing units change, with a matching purchase that no
+    // ask took and with another bill's ask; cancel drops it; with nothing missing there is no
+    // Buy all row.
     void held_card()
     {
         Rig r;
@@ -242,6 +243,17 @@ private Q_SLOTS:
         // A purchase of the same lines that matched no ask drops the card.
         r.route(with(QUOTE, Dict{{"quote", false}, {"bought", Array{1}}}));
         QVERIFY(!r.card());
+        r.press(r.buy_all());
+        r.route(obj(QUOTE));
+        QVERIFY(r.card());
+        // Another bill's ask drops the held card at once; its own quote shows under it.
+        r.press(r.buy_all("DepotBill"));
+        QVERIFY(!r.card());
+        QVERIFY(!r.ask().has_quote());
+        r.route(obj(R"({"type":"buy_all","quote":true,"total":50,"scrip":2400,"lines":[{"key":"mat:iron","name":"Iron","want":5,"can":5,"cost":50}]})"));
+        QVERIFY(r.card("DepotBill"));
+        QVERIFY(!r.card());
+        r.press(r.card("DepotBill")->cancel_button());
         r.press(r.buy_all());
         r.route(obj(QUOTE));
         QVERIFY(r.card());
