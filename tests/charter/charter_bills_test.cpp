@@ -135,11 +135,11 @@ private Q_SLOTS:
     {
         QWidget host;
         new QVBoxLayout(&host);
-        QWidget* block = CharterBills::bill_lines(&host, obj(R"({"zinc_bar":5,"alloy":1200})"), 2450000);
+        QWidget* block = CharterBills::bill_lines(&host, obj(R"({"zinc_bar":5,"alloy":1200,"CORE_cell":2})"), 2450000);
         QStringList lines;
         for (QWidget* row : block->findChildren<QWidget*>("BillLine"))
             lines << row->findChild<QLabel*>("BillName")->text() + '=' + row->findChild<QLabel*>("BillAmount")->text();
-        QCOMPARE(lines, (QStringList{"Zinc Bar=5", "Alloy=1,200", "From the treasury=2,450,000 Scrip"}));
+        QCOMPARE(lines, (QStringList{"Zinc Bar=5", "Alloy=1,200", "Core Cell=2", "From the treasury=2,450,000 Scrip"}));
         QWidget* bare = CharterBills::bill_lines(&host, obj(R"({"iron":5})"), -1);
         QCOMPARE(bare->findChildren<QWidget*>("BillLine").size(), 1);
     }
