@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -339,17 +340,10 @@ void StructureMenu::_build(const Dict& row, const Var& jumps)
     bar->set_box(boxes.background);
     bar->setFixedHeight(BAR_H);
     bar->setToolTip(Kit::tip(QStringLiteral("Hull"), QStringLiteral("%1%").arg(hull_percent(row))));
-    auto* b = new QHBoxLayout(bar);
-    b->setContentsMargins(0, 0, 0, 0);
-    b->setSpacing(0);
     const int pct = std::clamp(hull_percent(row), 0, 100);
-    auto* fill = new KitPanel(bar);
-    fill->setObjectName(QStringLiteral("HullFill"));
-    fill->set_box(boxes.fill);
-    fill->setVisible(pct > 0);
-    fill->setMinimumWidth(0);
-    b->addWidget(fill, pct);
-    b->addStretch(100 - pct);
+    bar->over = [bar, fill = boxes.fill, pct](QPainter& p) {
+        if (pct > 0) fill->draw(p, QRectF(0, 0, bar->width() * pct / 100.0, bar->height()));
+    };
     column_->addWidget(bar);
 
     auto action = [this](const QString& text, const QString& tip, const QString& kind, const QString& name,
