@@ -1,6 +1,7 @@
 #include "main/hud/hud_holdings_plug.h"
 
 #include "charter/charter_tab_registry.h"
+#include "holdings/drydock_tab.h"
 #include "holdings/structure_menu.h"
 #include "main/hud/hud.h"
 #include "main/hud/hud_structure_seat.h"
@@ -14,6 +15,8 @@ using engine::Dict;
 void HudHoldingsPlug::plug(Hud& hud)
 {
     HudSlots& s = hud.slots();
+    // The charter sheet's hosted tabs, by tab key.
+    CharterTabRegistry::set(QStringLiteral("hangar"), [] { return static_cast<CharterHostedTab*>(new DrydockTab()); });
     // The structure menu: made once on the HUD layer; the HUD's structure cards open it, and
     // its requests go out through the plain send.
     auto menu = std::make_shared<QPointer<StructureMenu>>();

@@ -1,11 +1,13 @@
-// The charter's holdings after a login to the scripted world: the structure menu of the
-// outpost in the ship's sector, desktop and phone. Then what a newcomer does against the
-// scripted peer: opens the structure menu from its card.
+// The charter's holdings after a login to the scripted world: the Drydock tab and the
+// structure menu of the outpost in the ship's sector, desktop and phone. Then what a newcomer
+// does against the scripted peer: deploys a Dreadnought and opens the structure menu.
 
 #include "tests/screens/screen_check.h"
 #include "tests/screens/screens_client.h"
 
+#include "charter/charter_panel.h"
 #include "holdings/structure_menu.h"
+#include "kit/status_line.h"
 #include "hud/welcome_card.h"
 #include "kit/tip_button.h"
 #include "main/hud/hud.h"
@@ -36,6 +38,25 @@ bool enter(Client& c)
     return true;
 }
 
+CharterPanel* open_sheet(Client& c, const QString& tab)
+{
+    c.hud()->screens().open(QStringLiteral("charter"), Dict{{"tab", tab}}, nullptr);
+    CharterPanel* s = nullptr;
+    const bool ok = c.pump([&] {
+        s = c.window.findChild<CharterPanel*>(QStringLiteral("CharterPanel"));
+        return s && s->isVisible() && s->current_tab() == tab;
+    });
+    c.settle(10);
+    return ok ? s : nullptr;
+}
+
+QWidget* shown(QWidget* in, const QString& name)
+{
+    for (QWidget* w : in->findChildren<QWidget*>(name))
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
 StructureMenu* menu_of(Client& c) { return c.window.findChild<StructureMenu*>(QStringLiteral("StructureMenu")); }
 
 // Opens the menu from the first structure card, as a player presses it.
@@ -61,6 +82,28 @@ public:
     ScreensHoldings() : ScreensCase("the holdings pictures are taken in the standard contrast") {}
 
 private Q_SLOTS:
+    void drydock_data() { phone_rows(); }
+    void drydock()
+    {
+        QFETCH(bool, phone);
+        Client c(phone, {}, true, phone ? PHONE : QSize(1920, 1080), true);
+        QVERIFY(enter(c));
+        CharterPanel* s = open_sheet(c, QStringLiteral("hangar"));
+        QVERIFY(s);
+        QStringList named{"CharterPanel", "DrydockTab", "HangarHead", "Fuel", "Growth", "Cooldown", "Dread_dn-1", "DeployTo", "Deploy"};
+        if (phone) {
+            // The bill is under the Dreadnought card: the picture shows its contribute row scrolled into view.
+            s->body_scroll()->ensureWidgetVisible(shown(s, QStringLiteral("Contribute")), 0, 16);
+            c.settle(4);
+            named = QStringList{"CharterPanel", "BillCard", "BuyAllRow", "GivePick", "GiveQty", "Contribute"};
+        } else {
+            named << "TrustCard" << "BillCard" << "BillMeter" << "GivePick" << "Contribute";
+        }
+        const Shot shot = shoot(c, QStringLiteral("holdings_drydock_%1").arg(phone ? "phone" : "desktop"), named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
     void menu_data() { phone_rows(); }
     void menu()
     {
@@ -79,12 +122,21 @@ private Q_SLOTS:
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
     }
 
-    // What a newcomer does, against the scripted peer: opens the structure menu of the
-    // outpost beside the ship, reads it, and closes it with Escape.
+    // What a newcomer does, against the scripted peer: deploys the Dreadnought from the
+    // Drydock, then opens the structure menu of the outpost beside the ship, reads it, and
+    // closes it with Escape.
     void newcomer_road()
     {
         Client c(false, {}, true, QSize(1600, 900), true);
         QVERIFY(enter(c));
+        CharterPanel* s = open_sheet(c, QStringLiteral("hangar"));
+        QVERIFY(s);
+        QVERIFY(press(c, shown(s, QStringLiteral("Deploy"))));
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("The Dreadnought dn-1 flies out at Lantern Post."); }));
+        QVERIFY(c.pump([&] { return shown(s, QStringLiteral("Recall")) != nullptr; }));
+        QVERIFY(!shown(s, QStringLiteral("Recall"))->isEnabled());
+        c.hud()->screens().close_centre();
+        c.settle(10);
         StructureMenu* m = open_menu(c, false);
         QVERIFY(m);
         QStringList jumps;
