@@ -3,6 +3,7 @@
 #include "charter/charter_tab_registry.h"
 #include "holdings/drydock_tab.h"
 #include "holdings/structure_menu.h"
+#include "holdings/claims_tab.h"
 #include "main/hud/hud.h"
 #include "main/hud/hud_structure_seat.h"
 
@@ -36,4 +37,5 @@ void HudHoldingsPlug::plug(Hud& hud)
                        [menu] {
                            if (*menu) (*menu)->close_menu();
                        }});
+    CharterTabRegistry::set(QStringLiteral("claims"), [] { return new ClaimsTab(); });
 }
