@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class CharterBills;
+
 // A review a hosted tab asks the sheet to open in its one review box.
 struct CharterReviewAsk {
     QString kind;
@@ -28,6 +30,10 @@ struct CharterReviewAsk {
     // the words for a new patch, added to the rows while the land's preview has new_patch.
     std::function<QString(const engine::Dict& snap)> place;
     std::function<QString(const engine::Dict& preview)> patch_words;
+    // A claim's deconstruct: the Bastion (and level) it takes down, and how the claims find the
+    // target's Bastion row in a snapshot (empty when gone). The sheet runs its own checks.
+    engine::Dict target;
+    std::function<engine::Dict(const engine::Dict& snap, const engine::Dict& target)> find;
 };
 
 class CharterHostedTab : public QWidget {
@@ -54,6 +60,8 @@ public:
     virtual engine::Array close_ops(const engine::Dict& snap) const { return {}; }
     // State the sheet keeps across rebuilds (recruit state, fitting marks); never null once hosted.
     engine::Dict* state = nullptr;
+    // The sheet's Buy all under bills (Buy all rows, bill blocks); never null once hosted.
+    CharterBills* bills = nullptr;
 
 Q_SIGNALS:
     void order_asked(const engine::Dict& op);
