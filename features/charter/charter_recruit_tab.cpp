@@ -86,6 +86,9 @@ void CharterRecruitTab::_set_query(const QString& key, const Var& value)
 
 void CharterRecruitTab::_pending(TipButton* button, std::function<void()> after)
 {
+    // A disabled focus widget hands its focus on, maybe into the reason field beside it, which
+    // would hold the sheet's repaints as typing.
+    if (button->hasFocus()) button->clearFocus();
     button->setEnabled(false);
     QPointer<TipButton> b = button;
     Kit::after(button, R::PENDING_S, [b, after] {

@@ -558,12 +558,16 @@ private Q_SLOTS:
         reason->clear();
         r.type(reason, QStringLiteral("Full for now."));
         r.press(r.find<TipButton>("Decline"));
-        r.press(r.find<TipButton>("Accept"));
         r.press(r.find<TipButton>("ReportNote"));
+        r.press(r.find<TipButton>("Accept"));
         QCOMPARE(r.ops, (QList<Dict>{Dict{{"op", "recruit_answer"}, {"app", "q1"}, {"accept", false}, {"reason", "Full for now."}},
-                                     Dict{{"op", "recruit_answer"}, {"app", "q1"}, {"accept", true}},
                                      Dict{{"op", "report_player"}, {"name", "<b>Nell</b>"}, {"reason", "harassment"},
-                                          {"text", "Charter application note."}, {"quote", "I fly a Lancer."}}}));
+                                          {"text", "Charter application note."}, {"quote", "I fly a Lancer."}},
+                                     Dict{{"op", "recruit_answer"}, {"app", "q1"}, {"accept", true}}}));
+        // The pressed Accept, disabled, hands no focus to the reason field: the answer repaints.
+        QVERIFY(!reason->hasFocus());
+        r.push(member(obj(R"({"can_review":true,"apps":[]})")));
+        QVERIFY(r.find<QWidget>("NoApps"));
     }
 
 private:
