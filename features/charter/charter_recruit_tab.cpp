@@ -12,6 +12,7 @@
 #include "kit/tip_label.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -38,6 +39,26 @@ const Filter FILTERS[] = {
     {"bands", "Any band", "Band", "shows only charters that play in this band."},
 };
 const QList<QPair<QString, QString>> SORT_WORDS{{"active", "Active"}, {"members", "Members"}, {"shard", "Shard sum"}};
+
+// Holds a wrapping label at the height of its lines for its width: its size hint is worked out
+// for a narrower guess, which would leave gaps in the card.
+class WrapFit : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::Resize || t == QEvent::FontChange || t == QEvent::Polish || t == QEvent::Show) {
+            auto* l = static_cast<QLabel*>(o);
+            const int h = l->heightForWidth(l->width());
+            if (h > 0 && l->maximumHeight() != h) {
+                l->setMinimumHeight(h);
+                l->setMaximumHeight(h);
+            }
+        }
+        return false;
+    }
+};
 
 QString plural(qint64 n) { return n == 1 ? QString() : QStringLiteral("s"); }
 
@@ -96,6 +117,17 @@ void CharterRecruitTab::_pending(TipButton* button, std::function<void()> after)
         b->setEnabled(true);
         if (after) after();
     });
+}
+
+TipLabel* CharterRecruitTab::_wrap(const QString& text, int px, const QString& name)
+{
+    TipLabel* l = Kit::label(text, px > 0 ? px : Pal::BODY_PX);
+    if (!name.isEmpty()) l->setObjectName(name);
+    l->setWordWrap(true);
+    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    l->setMinimumWidth(120);
+    l->installEventFilter(new WrapFit(l));
+    return l;
 }
 
 QWidget* CharterRecruitTab::_mode_pill(const QString& mode)

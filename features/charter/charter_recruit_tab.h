@@ -12,6 +12,7 @@
 class QBoxLayout;
 class QVBoxLayout;
 class TipButton;
+class TipLabel;
 
 class CharterRecruitTab : public CharterHostedTab {
     Q_OBJECT
@@ -40,6 +41,8 @@ private:
     // Disables the button for the pending time; a repaint shows a fresh one.
     void _pending(TipButton* button, std::function<void()> after = {});
     QWidget* _mode_pill(const QString& mode);
+    // A wrapping label as tall as its lines at the width it gets.
+    static TipLabel* _wrap(const QString& text, int px = 0, const QString& name = QString());
 
     // The charter list (charter_recruit_tab.cpp).
     void _list(QVBoxLayout* into);

@@ -71,11 +71,7 @@ void CharterRecruitTab::_summary(const Dict& page)
     }
     const QString blurb = page.get_text(QStringLiteral("blurb"));
     if (!blurb.isEmpty()) {
-        TipLabel* b = Kit::label(blurb);
-        b->setObjectName(QStringLiteral("SummaryBlurb"));
-        b->setWordWrap(true);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        b->setMinimumWidth(120);
+        TipLabel* b = _wrap(blurb, 0, QStringLiteral("SummaryBlurb"));
         card->addWidget(b);
     }
 }
@@ -89,11 +85,7 @@ void CharterRecruitTab::_editor(const Dict& page)
     CharterCards::head_row(card, wide_, QStringLiteral("Recruitment page"),
                            by.isEmpty() ? QStringLiteral("Not saved yet") : QStringLiteral("Saved by %1").arg(by));
     if (page.get_bool(QStringLiteral("stale"))) {
-        TipLabel* s = Kit::label(QStringLiteral("! Hidden from the list: no member has been in the game for two weeks."));
-        s->setObjectName(QStringLiteral("Stale"));
-        s->setWordWrap(true);
-        s->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        s->setMinimumWidth(120);
+        TipLabel* s = _wrap(QStringLiteral("! Hidden from the list: no member has been in the game for two weeks."), 0, QStringLiteral("Stale"));
         CharterCards::tone(s, Kit::ink(Pal::WARN));
         card->addWidget(s);
     }
@@ -263,11 +255,7 @@ void CharterRecruitTab::_queue()
         CharterCards::tone(left, CharterCards::dim());
         line->addWidget(left);
         col->addLayout(line);
-        TipLabel* note = Kit::label(a.get_text(QStringLiteral("note")));
-        note->setObjectName(QStringLiteral("AppNote"));
-        note->setWordWrap(true);
-        note->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        note->setMinimumWidth(120);
+        TipLabel* note = _wrap(a.get_text(QStringLiteral("note")), 0, QStringLiteral("AppNote"));
         col->addWidget(note);
         FlowBox* acts = nullptr;
         {

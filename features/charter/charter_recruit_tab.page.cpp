@@ -62,11 +62,7 @@ void CharterRecruitTab::_page(const Dict& view)
     }
     const QString blurb = view.get_text(QStringLiteral("blurb"));
     if (!blurb.isEmpty()) {
-        TipLabel* b = Kit::label(blurb);
-        b->setObjectName(QStringLiteral("PageBlurb"));
-        b->setWordWrap(true);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        b->setMinimumWidth(120);
+        TipLabel* b = _wrap(blurb, 0, QStringLiteral("PageBlurb"));
         card->addWidget(b);
     }
     const QList<std::array<QString, 2>> tags{{QStringLiteral("style"), QStringLiteral("Play style")},
@@ -76,11 +72,7 @@ void CharterRecruitTab::_page(const Dict& view)
     for (const auto& [key, title] : tags) {
         const Array values = view.get_array(key);
         if (values.isEmpty()) continue;
-        TipLabel* t = Kit::label(QStringLiteral("%1: %2").arg(title, R::words(lists_, key, values)));
-        t->setObjectName(QStringLiteral("Tags_") + key);
-        t->setWordWrap(true);
-        t->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        t->setMinimumWidth(120);
+        TipLabel* t = _wrap(QStringLiteral("%1: %2").arg(title, R::words(lists_, key, values)), 0, QStringLiteral("Tags_") + key);
         if (key == QLatin1String("hours")) t->setToolTip(R::hours_note());
         card->addWidget(t);
     }
@@ -115,11 +107,7 @@ void CharterRecruitTab::_page_actions(QVBoxLayout* into, const Dict& view)
     const QString id = view.get_text(QStringLiteral("id"));
     const QString mode = view.get_text(QStringLiteral("mode"), QStringLiteral("closed"));
     if (!view.get_bool(QStringLiteral("can_apply"))) {
-        TipLabel* why = Kit::label(view.get_text(QStringLiteral("why")));
-        why->setObjectName(QStringLiteral("Why"));
-        why->setWordWrap(true);
-        why->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        why->setMinimumWidth(120);
+        TipLabel* why = _wrap(view.get_text(QStringLiteral("why")), 0, QStringLiteral("Why"));
         if (mode != QLatin1String("closed")) CharterCards::tone(why, Kit::ink(Pal::WARN));
         into->addWidget(why);
         return;
@@ -239,11 +227,7 @@ void CharterRecruitTab::_applications()
         col->addLayout(line);
         const QString reason = a.get_text(QStringLiteral("reason"));
         if (state == QLatin1String("declined") && !reason.isEmpty()) {
-            TipLabel* r = Kit::label(QStringLiteral("\"%1\"").arg(reason), Pal::LABEL_PX);
-            r->setObjectName(QStringLiteral("AppReason"));
-            r->setWordWrap(true);
-            r->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            r->setMinimumWidth(120);
+            TipLabel* r = _wrap(QStringLiteral("\"%1\"").arg(reason), Pal::LABEL_PX, QStringLiteral("AppReason"));
             CharterCards::tone(r, CharterCards::dim());
             col->addWidget(r);
         }
