@@ -16,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -570,7 +571,50 @@ private Q_SLOTS:
         QVERIFY(r.find<QWidget>("NoApps"));
     }
 
+    // Every control carries a tooltip and nothing reaches past the pane, in each layout.
+    void tooltips_and_fit_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("member");
+        QTest::addColumn<QString>("recruit");
+        const QString list = R"({"browse":{"total":45,"offset":20,"rows":[{"id":"c1","name":"A very long charter name that goes on and on and on",
+            "mode":"open","members":3,"cap":9,"style":["pve","pvp","trade"],"lang":["en","de"],"land":{"regions":2,"tiers":[1,2]}}]},
+            "mine":[{"app":"a","id":"c1","name":"Tide","state":"open","until":50}]})";
+        const QString page = R"({"view":{"id":"c1","name":"Tide","mode":"apply","can_apply":true,"edited_by":"Ola","blurb":"x","style":["pve"],"hours":["eu"]}})";
+        const QString own = R"({"can_page":true,"can_review":true,"page":{"edited_at":2,"edited_by":"Vessa Kade"},
+            "apps":[{"app":"q","pilot":"Nell","shard":3,"until":60,"note":"Hello there."}]})";
+        QTest::newRow("list, narrow") << 560 << false << list;
+        QTest::newRow("list, wide") << 1100 << false << list;
+        QTest::newRow("page, narrow") << 560 << false << page;
+        QTest::newRow("own, narrow") << 560 << true << own;
+        QTest::newRow("own, wide") << 1100 << true << own;
+    }
+    void tooltips_and_fit()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, member);
+        QFETCH(QString, recruit);
+        const Dict rec = obj(recruit.toUtf8().constData());
+        Rig r(width, member ? this->member_snap(rec) : outside(rec), member ? QStringLiteral("recruit") : QString());
+        CharterRecruitTab* tab = r.tab();
+        QVERIFY(tab);
+        int controls = 0;
+        for (QWidget* w : tab->findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            const QRect at(w->mapTo(tab, QPoint(0, 0)), w->size());
+            QVERIFY2(at.right() <= tab->width(), qPrintable(w->objectName() + QStringLiteral(" reaches past the pane")));
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                                 qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+            // (a spinner's own line edit shows the spinner's tooltip)
+            if (!control || qobject_cast<QAbstractSpinBox*>(w->parentWidget())) continue;
+            ++controls;
+            QVERIFY2(!w->toolTip().isEmpty(), qPrintable(w->objectName() + QStringLiteral(" has no tooltip")));
+        }
+        QVERIFY(controls >= 4);
+    }
+
 private:
+    static Dict member_snap(const Dict& rec) { return member(rec); }
     void r_filters(const Dict& rec)
     {
         Rig r(1100, outside(rec));
