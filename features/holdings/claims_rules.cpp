@@ -73,18 +73,6 @@ bool ClaimsRules::locked(const QString& state)
     return state == QLatin1String("reinforced") || state == QLatin1String("window");
 }
 
-QString ClaimsRules::patch_words(const Dict& line, bool both)
-{
-    const qint64 patches = num(line, "patches", 1);
-    QString out = QStringLiteral("%1 patch%2").arg(patches).arg(patches == 1 ? QString() : QStringLiteral("es"));
-    const double surcharge = real(line, "surcharge", 0.0);
-    if (surcharge > 0) out += QStringLiteral(": upkeep +%1%").arg(qint64(std::llround(surcharge * 100)));
-    if (both)
-        out.prepend(line.get_text(QStringLiteral("map")) == QLatin1String("rift") ? QStringLiteral("Rift: ")
-                                                                                  : QStringLiteral("Main map: "));
-    return out;
-}
-
 QString ClaimsRules::protected_words(const Dict& row, double now)
 {
     const Var& until = row.value(QStringLiteral("protected_until"));

@@ -1,5 +1,5 @@
 #pragma once
-// The Claims tab's pure rules: billing mode, state words, patch and protection words, the
+// The Claims tab's pure rules: billing mode, state words, protection words, the
 // Bastion quote and its review rows, the upgrade costs and shortfalls, what a deconstruct
 // returns and loses, and the Provisions refusal lines. No widgets.
 
@@ -30,8 +30,6 @@ public:
     static QString state_word(const QString& state);
     // Sealed or in its Flags window: the window hour, Set and Deconstruct are off.
     static bool locked(const QString& state);
-    // "3 patches: upkeep +50%", with "Rift: " / "Main map: " when both maps show.
-    static QString patch_words(const engine::Dict& line, bool both);
     // "Protected: %dh %02dm" until protected_until; "" when nothing is left.
     static QString protected_words(const engine::Dict& row, double now);
     // A billing piece's label: name, label or its type's word, then " · " and the region name.

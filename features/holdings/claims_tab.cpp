@@ -8,6 +8,7 @@
 #include "holdings/claims_rules.h"
 #include "holdings/claims_sample.h"
 #include "holdings/holdings_dates.h"
+#include "holdings/structure_build_rules.h"
 #include "holdings/structure_fitting_controls.h"
 #include "kit/flow_box.h"
 #include "kit/kit.h"
@@ -216,7 +217,7 @@ void ClaimsTab::_header(QVBoxLayout* into, int regions)
                                                     "map's upkeep; the main map and the Rift count apart.")
                                          .arg(pct));
         for (const Var& l : lines)
-            add(ClaimsRules::patch_words(l.dict(), lines.size() > 1),
+            add(StructureBuildRules::patch_words(l.dict(), lines.size() > 1),
                 l.get(QStringLiteral("surcharge")).to_float() > 0 ? QColor(Pal::NOTICE) : QColor(Pal::INK_300), tip);
     }
     if (!live_) add(QStringLiteral("Sample"), CharterCards::dim())->setObjectName(QStringLiteral("SamplePill"));
@@ -459,7 +460,8 @@ void ClaimsTab::ask(const QString& kind, const QString& title, Rows rows, const 
         // A plain request is sent by the sheet itself, whatever became of this tab.
         if (make) a.act = act;
         else a.op = op;
-        if (kind == QLatin1String("bastion_build"))
+        if (kind == QLatin1String("bastion_build")) {
+            a.patch_words = &StructureBuildRules::new_patch_words;
             a.place = [](const Dict& s) {
                 // What closes the Build review: ships in space, the land, and the Bastion kind's quote.
                 Array ships;
@@ -472,6 +474,7 @@ void ClaimsTab::ask(const QString& kind, const QString& title, Rows rows, const 
                 for (const char* k : {"count", "cap", "quote_id", "available", "scrip", "daily_fee"}) kind.append(q.value(QLatin1String(k)));
                 return engine::json::write_text(Var(Array{ships, s.get_dict(QStringLiteral("structures")).value(QStringLiteral("land")), kind}));
             };
+        }
         Q_EMIT review_asked(a);
         return;
     }

@@ -2,6 +2,7 @@
 // the target lookup, patch and protection words, and the Provisions refusal lines.
 
 #include "holdings/claims_rules.h"
+#include "holdings/structure_build_rules.h"
 #include "holdings/claims_sample.h"
 
 #include <QtTest>
@@ -162,10 +163,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("got");
         QTest::addColumn<QString>("want");
         const Dict two{{"map", "main"}, {"patches", 2}, {"surcharge", 0.5}};
-        QTest::newRow("one line, no prefix") << ClaimsRules::patch_words(two, false) << "2 patches: upkeep +50%";
-        QTest::newRow("main among two") << ClaimsRules::patch_words(two, true) << "Main map: 2 patches: upkeep +50%";
-        QTest::newRow("rift, single patch, no surcharge") << ClaimsRules::patch_words(Dict{{"map", "rift"}}, true) << "Rift: 1 patch";
-        QTest::newRow("rift 3 at 1.0") << ClaimsRules::patch_words(Dict{{"map", "rift"}, {"patches", 3}, {"surcharge", 1.0}}, true)
+        QTest::newRow("one line, no prefix") << StructureBuildRules::patch_words(two, false) << "2 patches: upkeep +50%";
+        QTest::newRow("main among two") << StructureBuildRules::patch_words(two, true) << "Main map: 2 patches: upkeep +50%";
+        QTest::newRow("rift, single patch, no surcharge") << StructureBuildRules::patch_words(Dict{{"map", "rift"}}, true) << "Rift: 1 patch";
+        QTest::newRow("rift 3 at 1.0") << StructureBuildRules::patch_words(Dict{{"map", "rift"}, {"patches", 3}, {"surcharge", 1.0}}, true)
                                        << "Rift: 3 patches: upkeep +100%";
         QTest::newRow("protected 2h 125s") << ClaimsRules::protected_words(Dict{{"protected_until", 1000 + 7325}}, 1000) << "Protected: 2h 02m";
         QTest::newRow("protected past") << ClaimsRules::protected_words(Dict{{"protected_until", 900}}, 1000) << "";

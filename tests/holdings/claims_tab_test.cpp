@@ -261,6 +261,26 @@ private Q_SLOTS:
         QCOMPARE(r.ops.value(0), (Dict{{"op", "bastion_build"}, {"quote_id", "refreshed-server-price"}}));
     }
 
+    // A Bastion here would start a new patch: its Build review says so.
+    void build_review_new_patch()
+    {
+        Rig r;
+        Dict snap = daily("accepted-server-price");
+        Dict structures = snap.value(QStringLiteral("structures")).to_dict();
+        structures.insert(QStringLiteral("land"),
+                          Dict{{"bastion_preview", Dict{{"new_patch", true}, {"patches_after", 2}, {"surcharge_after", 0.5},
+                                                        {"bill_now", 812252}, {"bill_after", 1827567}}}});
+        snap.insert(QStringLiteral("structures"), structures);
+        r.open(snap);
+        r.press(r.button("BuildBastion"));
+        QCOMPARE(r.sheet->review_kind(), "bastion_build");
+        QStringList shown;
+        for (QLabel* l : r.sheet->review_box()->findChildren<QLabel*>())
+            if (l->isVisible()) shown << l->text();
+        QVERIFY2(shown.join(QLatin1Char('\n')).contains(QStringLiteral("New patch: this region is apart from your land, so a Bastion here makes 2 patches: upkeep +50%.")),
+                 qPrintable(shown.join(QLatin1Char('\n'))));
+    }
+
     void build_gate_data()
     {
         QTest::addColumn<Dict>("quote");
