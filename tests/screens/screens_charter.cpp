@@ -1,9 +1,9 @@
 // The charter sheet after a login to the scripted world: the Overview with the rail on a wide
 // desktop and in one column on a phone, the Skills tab, the Treasury with a Deposit review, the
 // Members table with the role card, the Standings lists and form, the Wars with an Accept
-// review, and the no-charter view of a pilot outside a charter; desktop and phone. Then what a
-// newcomer does against the scripted peer: deposits through the review, changes a member's
-// role, sets a standing and reviews a war.
+// review, the Overview's actions and colour cards, and the no-charter view of a pilot outside a
+// charter; desktop and phone. Then what a newcomer does against the scripted peer: picks a
+// colour, deposits through the review, changes a member's role, sets a standing and reviews a war.
 
 #include "tests/screens/screen_check.h"
 #include "tests/screens/screens_client.h"
@@ -99,7 +99,10 @@ public:
     ScreensCharter() : ScreensCase("the charter pictures are taken in the standard contrast") {}
 
 private Q_SLOTS:
-    void charter_data() { part_rows({"overview", "skills", "treasury", "roles", "members", "standings", "wars", "outside"}); }
+    void charter_data()
+    {
+        part_rows({"overview", "actions", "colour", "skills", "treasury", "roles", "members", "standings", "wars", "outside"});
+    }
     void charter()
     {
         QFETCH(QString, part);
@@ -138,6 +141,16 @@ private Q_SLOTS:
                 if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(roles, 0, 8);
             c.settle(4);
             named << "Role_warden";
+        }
+        if (part == QLatin1String("actions") || part == QLatin1String("colour")) {
+            const bool colour = part == QLatin1String("colour");
+            if (colour) named << "ColourCard" << "CharterSwatches" << "Swatch0" << "Swatch3";
+            else if (phone) named << "ActionsCard" << "InviteField" << "RenameField" << "Leave" << "Pending";
+            else named << "OverviewActions" << "InviteCard" << "RenameCard" << "Pending";
+            QWidget* card = shown(s, colour ? QStringLiteral("ColourCard") : phone ? QStringLiteral("ActionsCard") : QStringLiteral("OverviewActions"));
+            QVERIFY(card);
+            s->body_scroll()->ensureWidgetVisible(card, 0, 8);
+            c.settle(4);
         }
         if (part == QLatin1String("members")) {
             named << "MembersTab" << "Members";
@@ -215,6 +228,14 @@ private Q_SLOTS:
         QVERIFY(s->review_box()->is_open());
         QVERIFY(press(c, s->review_box()->cancel_button()));
         QVERIFY(!s->review_box()->is_open());
+        // A colour: a free swatch, answered with the charter wearing it.
+        QVERIFY(press(c, shown(s, QStringLiteral("Swatch0"))));
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Lantern Reach now wears color 1."); }));
+        QVERIFY(c.pump([&] {
+            QWidget* zero = shown(s, QStringLiteral("Swatch0"));
+            return zero && !zero->isEnabled();
+        }));
+        QVERIFY(shown(s, QStringLiteral("Swatch3"))->isEnabled());
         // The goal.
         QWidget* offer = shown(s, QStringLiteral("Offer_0"));
         QVERIFY(offer);
