@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class CharterBills;
+
 // A review a hosted tab asks the sheet to open in its one review box.
 struct CharterReviewAsk {
     QString kind;
@@ -54,6 +56,8 @@ public:
     virtual engine::Array close_ops(const engine::Dict& snap) const { return {}; }
     // State the sheet keeps across rebuilds (recruit state, fitting marks); never null once hosted.
     engine::Dict* state = nullptr;
+    // The sheet's Buy all under bills (Buy all rows, bill blocks); never null once hosted.
+    CharterBills* bills = nullptr;
 
 Q_SIGNALS:
     void order_asked(const engine::Dict& op);

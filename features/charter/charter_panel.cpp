@@ -64,6 +64,8 @@ CharterPanel::CharterPanel(QWidget* parent) : KitPanel(parent)
     setObjectName(QStringLiteral("CharterPanel"));
     set_box(Kit::frame_box(true));
     _build_frame();
+    bills_.attach([this](const Dict& op) { emit_order(op); }, [this] { repaint_now(); }, [this] { return isVisible(); },
+                  [this] { return snap_; });
     hide();
     qApp->installEventFilter(this);
 }
@@ -203,7 +205,7 @@ void CharterPanel::_build_frame()
     body_scroll_->setObjectName(QStringLiteral("CharterScroll"));
     root_->addWidget(content_, 1);
     review_.make(body_, [this](const QString& reason) { post_status(reason); });
-    review_.set_pane(content_box, body_scroll_);
+    review_.set_pane(content_box, body_scroll_, [this] { return tab_; }, [this] { return isVisible(); });
 
     status_ = StatusLine::make(this);
     status_->setObjectName(QStringLiteral("CharterStatus"));
@@ -311,7 +313,7 @@ void CharterPanel::refresh(const Dict& snap, bool layout_only)
     if (!isVisible()) return;
     _read_result();
     review_.stack_inline();
-    review_.recheck(member());
+    review_.refresh(member());
     if (UiGuard::editing(this) || _lists_open()) return;
     const QHash<QString, bool> gates = CharterTabs::gates(snap_, CharterTabRegistry::has(QStringLiteral("claims")));
     if (!gates.value(tab_, true)) {
@@ -554,6 +556,7 @@ CharterHostedTab* CharterPanel::host(const QString& key, bool member_flag)
                      : key == QLatin1String("recruit") ? QStringLiteral("RecruitTab")
                                                        : t->objectName());
     t->state = key == QLatin1String("claims") ? &claims_fitting_state_ : &recruit_state_;
+    t->bills = &bills_;
     connect(t, &CharterHostedTab::order_asked, this, [this, key](const Dict& op) {
         if (key == QLatin1String("recruit") && cache_only_) {
             _resume_recruit();
@@ -669,6 +672,7 @@ void CharterPanel::set_workspace_width(double width)
 void CharterPanel::workspace_suspend()
 {
     review_.close();
+    bills_.suspend();
     stamp_.clear();
 }
 

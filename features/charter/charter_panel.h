@@ -5,6 +5,7 @@
 // rebuilds the shown tab only when its stamp changed (keeping drafts and scroll) and else ticks
 // its clocks. Requests leave through order_asked; the root node sends them.
 
+#include "charter/charter_bills.h"
 #include "charter/charter_goal_pick.h"
 #include "charter/charter_hosted_tab.h"
 #include "charter/charter_result_line.h"
@@ -100,6 +101,8 @@ public:
     engine::Dict& role_drafts() { return role_drafts_; }
     engine::Dict& recruit_state() { return recruit_state_; }
     CharterGoalPick& goal() { return goal_; }
+    // Buy all under the bills of the hosted tabs, and the root's buy-all routing seat.
+    CharterBills& bills() { return bills_; }
     // Hosts a hosted tab of this key in the cards column (made from the registry).
     CharterHostedTab* host(const QString& key, bool member_flag);
     // The Leave review, from the Danger zone and the member rows.
@@ -185,6 +188,7 @@ private:
     CharterResultLine result_;
     CharterReviewMount review_;
     CharterGoalPick goal_;
+    CharterBills bills_;
     CharterStamp stamper_;
     int rebuilds_ = 0;
     int ticks_ = 0;

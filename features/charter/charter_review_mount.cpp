@@ -1,11 +1,17 @@
 #include "charter/charter_review_mount.h"
 
 #include "charter/charter_rules.h"
+#include "engine/frame_loop.h"
 #include "kit/kit.h"
 #include "kit/review_box.h"
 
+#include <QCoreApplication>
 #include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 void CharterReviewMount::make(QWidget* body, std::function<void(const QString&)> post)
 {
@@ -15,7 +21,7 @@ void CharterReviewMount::make(QWidget* body, std::function<void(const QString&)>
     body->layout()->addWidget(box_);
     box_->hide();
     QObject::connect(box_, &ReviewBox::closed, box_, [this](const QString& reason) {
-        seat_inline();
+        seat(false);
         kind_.clear();
         rows_ = {};
         check_ = {};
@@ -24,20 +30,53 @@ void CharterReviewMount::make(QWidget* body, std::function<void(const QString&)>
     });
 }
 
-void CharterReviewMount::set_pane(QLayout* pane, QWidget* body_scroll)
+void CharterReviewMount::set_pane(QLayout* pane, QScrollArea* body_scroll, std::function<QString()> tab,
+                                  std::function<bool()> shows)
 {
     pane_ = pane;
     body_scroll_ = body_scroll;
+    tab_ = std::move(tab);
+    shows_ = std::move(shows);
 }
 
-void CharterReviewMount::seat_inline()
+bool CharterReviewMount::takes_pane(const QString& kind) { return kind == QLatin1String("deconstruct") && Kit::phone(); }
+
+void CharterReviewMount::seat(bool over_pane)
 {
-    if (!over_pane_ || !box_ || !body_) return;
+    if (!box_ || !body_) return;
+    if (over_pane && (!pane_ || !body_scroll_)) over_pane = false;
+    if (over_pane == over_pane_) return;
+    if (over_pane) {
+        return_scroll_ = body_scroll_->verticalScrollBar()->value();
+        return_tab_ = tab_ ? tab_() : QString();
+        body_->layout()->removeWidget(box_);
+        pane_->addWidget(box_);
+        body_scroll_->hide();
+        over_pane_ = true;
+        box_->set_consequence_scroll(true);
+        return;
+    }
     over_pane_ = false;
     if (pane_) pane_->removeWidget(box_);
-    box_->set_consequence_scroll(false);
     body_->layout()->addWidget(box_);
     if (body_scroll_) body_scroll_->show();
+    box_->set_consequence_scroll(false);
+    const QString tab = return_tab_;
+    const int at = return_scroll_;
+    engine::FrameLoop::instance().next_frame([this, guard = QPointer<ReviewBox>(box_), tab, at] {
+        if (guard) restore_scroll(tab, at);
+    });
+}
+
+void CharterReviewMount::restore_scroll(const QString& tab, int at)
+{
+    if (over_pane_ || !body_scroll_ || !body_ || !body_->isAncestorOf(box_)) return;
+    if ((shows_ && !shows_()) || (tab_ && tab_() != tab)) return;
+    // The body shows again: lay it out first, so that its height allows the old place.
+    QCoreApplication::sendPostedEvents();
+    if (QLayout* l = body_->layout()) l->activate();
+    body_->resize(body_->width(), std::max(body_->height(), body_->sizeHint().height()));
+    body_scroll_->verticalScrollBar()->setValue(at);
 }
 
 bool CharterReviewMount::is_open() const { return box_ && box_->is_open(); }
@@ -49,21 +88,21 @@ void CharterReviewMount::open(const QString& kind, const QString& title, Rows ro
     close();
     shown_ = rows ? rows() : engine::Array();
     redraws_ = 0;
-    if (kind == QLatin1String("deconstruct") && Kit::phone() && pane_ && body_scroll_) {
-        body_->layout()->removeWidget(box_);
-        pane_->addWidget(box_);
-        box_->set_consequence_scroll(true);
-        body_scroll_->hide();
-        over_pane_ = true;
-    } else {
-        stack_inline();
-    }
+    seat(takes_pane(kind));
+    stack_inline();
     box_->open(title, shown_, primary_text, std::move(act), cancel_text, {},
                DANGER_REVIEWS.contains(kind) ? QStringLiteral("danger") : QStringLiteral("primary"));
     kind_ = kind;
     rows_ = std::move(rows);
     check_ = std::move(check);
     if (!over_pane_) Kit::show_whole(box_);
+}
+
+void CharterReviewMount::refresh(bool member)
+{
+    if (!is_open()) return;
+    seat(takes_pane(kind_));
+    recheck(member);
 }
 
 void CharterReviewMount::recheck(bool member)

@@ -1,8 +1,9 @@
 #pragma once
 // The charter sheet's one review box and what it shows: the kind, the rows function worked out
 // again at every refresh (rows redrawn only when they differ), the check that closes it with a
-// sentence, and its seat at the end of the scroll body. The spend review and its before-and-after
-// figure live here too.
+// sentence, and its seat: at the end of the scroll body, or over the pane for a deconstruct
+// review on a phone (the body's scroll place comes back when it leaves). The spend review and
+// its before-and-after figure live here too.
 
 #include "engine/var.h"
 #include "kit/review_box.h"
@@ -14,6 +15,7 @@
 #include <functional>
 
 class ReviewBox;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -28,9 +30,20 @@ public:
     // The box, made hidden inside the body; post shows a closing reason on the status line.
     void make(QWidget* body, std::function<void(const QString&)> post);
     // The pane a phone's deconstruct review takes over: the body's scroll area hides and the
-    // box stands in the pane's layout instead, its rows scrolling inside it.
-    void set_pane(QLayout* pane, QWidget* body_scroll);
+    // box stands in the pane's layout instead, its rows scrolling inside it. tab and shows tell
+    // the tab shown and whether the sheet shows, for giving the body its scroll place back.
+    void set_pane(QLayout* pane, QScrollArea* body_scroll, std::function<QString()> tab = {},
+                  std::function<bool()> shows = {});
     bool over_pane() const { return over_pane_; }
+    // Whether a review of this kind takes the pane (a deconstruct review on a phone).
+    static bool takes_pane(const QString& kind);
+    // Seats the box in the pane or at the end of the body; nothing when it is there already.
+    void seat(bool over_pane);
+    // At every visible refresh, before the typing guard: seats an open box for its kind and the
+    // present phone mode, then re-checks it.
+    void refresh(bool member);
+    // The body's scroll place when the box left it for the pane.
+    int return_scroll() const { return return_scroll_; }
     ReviewBox* box() const { return box_; }
     QString kind() const { return kind_; }
     bool is_open() const;
@@ -58,10 +71,14 @@ public:
 private:
     QPointer<ReviewBox> box_;
     QPointer<QWidget> body_;
-    QPointer<QWidget> body_scroll_;
+    QPointer<QScrollArea> body_scroll_;
     QLayout* pane_ = nullptr;
     bool over_pane_ = false;
-    void seat_inline();
+    int return_scroll_ = 0;
+    QString return_tab_;
+    std::function<QString()> tab_;
+    std::function<bool()> shows_;
+    void restore_scroll(const QString& tab, int at);
     std::function<void(const QString&)> post_;
     QString kind_;
     Rows rows_;

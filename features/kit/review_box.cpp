@@ -147,6 +147,21 @@ QWidget* ReviewBox::make_row(const engine::Var& row) const
 void ReviewBox::update_rows(const engine::Array& rows)
 {
     QLayout* box = rows_->layout();
+    // The same number of rows: only the rows that changed are drawn again.
+    if (rows.size() == shown_rows_.size() && box->count() == rows.size()) {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (rows.at(i) == shown_rows_.at(i)) continue;
+            QWidget* old = box->itemAt(int(i))->widget();
+            if (!old) continue;
+            delete box->replaceWidget(old, make_row(rows.at(i)));
+            old->hide();
+            old->setParent(nullptr);
+            free_at_frame_end(old);
+        }
+        shown_rows_ = rows;
+        return;
+    }
+    shown_rows_ = rows;
     while (QLayoutItem* item = box->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();

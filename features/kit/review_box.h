@@ -32,6 +32,7 @@ public:
     void open(const QString& title, const engine::Array& rows, const QString& primary_text,
               std::function<void()> on_primary, const QString& cancel_text = QStringLiteral("Cancel"),
               std::function<void()> on_cancel = {}, const QString& kind = QStringLiteral("primary"));
+    // Rows that equal the ones shown keep their widgets.
     void update_rows(const engine::Array& rows);
     void set_primary_enabled(bool on, const QString& reason = QString());
     void close(const QString& reason = QString());
@@ -61,6 +62,7 @@ private:
     QVBoxLayout* column_ = nullptr;
     TipLabel* title_ = nullptr;
     QWidget* rows_ = nullptr;
+    engine::Array shown_rows_;
     TipLabel* note_ = nullptr;
     QWidget* actions_ = nullptr;
     FlowBox* flow_ = nullptr;

@@ -24,6 +24,12 @@ CharterPanel* make(Hud& hud, const std::shared_ptr<QPointer<CharterPanel>>& seat
     QObject::connect(p, &CharterPanel::help_asked, p, [&hud](const QString& topic) {
         hud.wire(QStringLiteral("charter_panel"), QStringLiteral("help_asked"), Dict{{"topic", topic}});
     });
+    // Buy-all replies reach the sheet's one ask through the root's routing.
+    BuyAllAsker* buy = &p->bills().ask();
+    hud.sheets().charter_buy = buy;
+    QObject::connect(p, &QObject::destroyed, p, [&hud, buy] {
+        if (hud.sheets().charter_buy == buy) hud.sheets().charter_buy = nullptr;
+    });
     return p;
 }
 

@@ -1,13 +1,16 @@
 // The charter sheet after a login to the scripted world: the Overview with the rail on a wide
 // desktop and in one column on a phone, the Skills tab, the Treasury with a Deposit review, the
 // Members table with the role card, the Standings lists and form, the Wars with an Accept
-// review, the Overview's actions and colour cards, and the no-charter view of a pilot outside a
-// charter; desktop and phone. Then what a newcomer does against the scripted peer: picks a
-// colour, deposits through the review, changes a member's role, sets a standing and reviews a war.
+// review, the Overview's actions and colour cards, the no-charter view of a pilot outside a
+// charter, the skills reset review and a bill with its Buy all quote; desktop and phone. Then
+// what a newcomer does against the scripted peer: picks a colour, deposits through the review,
+// changes a member's role, sets a standing, reviews a war and buys a bill through Buy all.
 
 #include "tests/screens/screen_check.h"
 #include "tests/screens/screens_client.h"
 
+#include "charter/charter_bills.h"
+#include "charter/charter_cards.h"
 #include "charter/charter_hosted_tab.h"
 #include "charter/charter_panel.h"
 #include "charter/charter_tab_registry.h"
@@ -17,6 +20,7 @@
 #include "kit/tip_button.h"
 #include "main/hud/hud.h"
 #include "main/workspace/root_workspace.h"
+#include "market/buy_all_card.h"
 #include "tests/support/click_at.h"
 
 #include <QAbstractItemView>
@@ -24,6 +28,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 using engine::Dict;
 
@@ -90,6 +95,48 @@ public:
     }
 };
 
+// The Structures tab's bill cards as the holdings draw them, for a world without that tab yet:
+// each kind's bill block with its Buy all row and, when held, the quote's card under it.
+class ProbeStructures : public CharterHostedTab {
+public:
+    void build(const Build& b) override
+    {
+        setObjectName(QStringLiteral("StructuresTab"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        for (const engine::Var& k : b.snap.get_dict(QStringLiteral("structures")).get_array(QStringLiteral("kinds"))) {
+            const Dict kind = k.dict();
+            QVBoxLayout* card = CharterCards::card(this, b.wide, QColor(), false, QStringLiteral("Kind_") + kind.get_text(QStringLiteral("type")));
+            CharterCards::head_row(card, b.wide, kind.get_text(QStringLiteral("label")));
+            const Dict bill = kind.get_dict(QStringLiteral("bill"));
+            CharterBills::bill_lines(card->parentWidget(), bill, -1);
+            bills->buy_row(card->parentWidget(), BuyAllCard::missing_bill(bill, b.snap.get_dict(QStringLiteral("materials"))),
+                           QStringLiteral("build:") + kind.get_text(QStringLiteral("type")));
+        }
+    }
+};
+
+// The world's pilot with a verified identity, whom the Market lets buy.
+void verified(Dict& world)
+{
+    Dict snap = world.get_dict(QStringLiteral("snap"));
+    snap.insert(QStringLiteral("identity"), Dict{{"verified", true}, {"discord", false}});
+    world.insert(QStringLiteral("snap"), snap);
+}
+
+// Draws the Structures tab with the probe unless the holdings registered theirs; undone at the end.
+struct StructuresTab {
+    bool probe = !CharterTabRegistry::has(QStringLiteral("structures"));
+    StructuresTab()
+    {
+        if (probe) CharterTabRegistry::set(QStringLiteral("structures"), [] { return new ProbeStructures(); });
+    }
+    ~StructuresTab()
+    {
+        if (probe) CharterTabRegistry::remove(QStringLiteral("structures"));
+    }
+};
+
 }  // namespace
 
 class ScreensCharter : public ScreensCase {
@@ -101,16 +148,19 @@ public:
 private Q_SLOTS:
     void charter_data()
     {
-        part_rows({"overview", "actions", "colour", "skills", "treasury", "roles", "members", "standings", "wars", "outside"});
+        part_rows({"overview", "actions", "colour", "skills", "treasury", "roles", "members", "standings", "wars", "outside", "reset", "bill"});
     }
     void charter()
     {
         QFETCH(QString, part);
         QFETCH(bool, phone);
-        Client c(phone, {}, true, phone ? PHONE : QSize(1920, 1080), true);
+        const StructuresTab structures;
+        Client c(phone, part == QLatin1String("bill") ? verified : std::function<void(Dict&)>(), true,
+                 phone ? PHONE : QSize(1920, 1080), true);
         QVERIFY(enter(c, part == QLatin1String("outside") ? QStringLiteral("Corin Ashe") : QStringLiteral("Vessa Kade")));
         QStringList named{"CharterPanel", "Close"};
-        const QString tab = part == QLatin1String("skills")     ? QStringLiteral("passives")
+        const QString tab = part == QLatin1String("skills") || part == QLatin1String("reset") ? QStringLiteral("passives")
+                            : part == QLatin1String("bill")                                   ? QStringLiteral("structures")
                             : part == QLatin1String("treasury") ? QStringLiteral("treasury")
                             : part == QLatin1String("roles") || part == QLatin1String("members") ? QStringLiteral("members")
                             : part == QLatin1String("standings")                                   ? QStringLiteral("standings")
@@ -174,6 +224,20 @@ private Q_SLOTS:
             c.settle(6);
             named << "Review";
         }
+        if (part == QLatin1String("reset")) {
+            QVERIFY(press(c, shown(s, QStringLiteral("ResetSkills"))));
+            QCOMPARE(s->review_kind(), QStringLiteral("skills_reset"));
+            c.settle(6);
+            named << "Review";
+        }
+        if (part == QLatin1String("bill")) {
+            // The scripted Market prices what the depot's bill misses; the card shows under it.
+            named << "Kind_depot" << "Bill" << "BuyAllRow";
+            QVERIFY(press(c, shown(s, QStringLiteral("BuyAll"))));
+            QVERIFY(c.pump([&] { return shown(s, QStringLiteral("BuyAllConfirm")) != nullptr; }));
+            c.settle(6);
+            named << "BuyAllConfirm" << "BuyAllGo";
+        }
         if (part == QLatin1String("treasury")) {
             auto* field = qobject_cast<QLineEdit*>(shown(s, QStringLiteral("DepositAmount")));
             QVERIFY(press(c, field));
@@ -213,6 +277,33 @@ private Q_SLOTS:
         QVERIFY(press(c, s->review_box()->cancel_button()));
         QVERIFY(s->body_scroll()->isVisible());
         QVERIFY(!s->review_box()->is_open());
+    }
+
+    // A bill bought through Buy all against the scripted Market: a second press while it asks
+    // sends nothing, the quote shows under the bill, the purchase closes it and the bill that
+    // the stash now covers shows no Buy all row.
+    void bill_purchase()
+    {
+        const StructuresTab structures;
+        Client c(false, verified, true, QSize(1600, 900), true);
+        QVERIFY(enter(c));
+        CharterPanel* s = open(c, QStringLiteral("structures"));
+        QVERIFY(s);
+        int asks = 0;
+        QObject::connect(s, &CharterPanel::order_asked, s, [&asks](const Dict& op) {
+            asks += op.get_text(QStringLiteral("op")) == QLatin1String("market_buy_all");
+        });
+        auto* buy = qobject_cast<TipButton*>(shown(s, QStringLiteral("BuyAll")));
+        QVERIFY(buy && buy->isEnabled());
+        click_at(&c.window, centre_in(buy, &c.window));
+        click_at(&c.window, centre_in(buy, &c.window));
+        QVERIFY(c.pump([&] { return shown(s, QStringLiteral("BuyAllConfirm")) != nullptr; }));
+        QCOMPARE(asks, 1);
+        QVERIFY(press(c, shown(s, QStringLiteral("BuyAllGo"))));
+        QCOMPARE(asks, 2);
+        QVERIFY(c.pump([&] { return !shown(s, QStringLiteral("BuyAllConfirm")) && !shown(s, QStringLiteral("BuyAllRow")); }));
+        QVERIFY(shown(s, QStringLiteral("Bill")));
+        QCOMPARE(s->snap().get_dict(QStringLiteral("materials")).get_int(QStringLiteral("frame")), 1);
     }
 
     // What a newcomer does, against the scripted peer: reads the overview, stays through the
