@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -357,11 +358,18 @@ private Q_SLOTS:
         // A member's role, picked in the row.
         QWidget* tamsin = shown(s, QStringLiteral("Member_Tamsin Lark"));
         QVERIFY(tamsin);
-        auto* pick = tamsin->findChild<QComboBox*>(QStringLiteral("RolePick"));
+        QWidget* pick = tamsin->findChild<QWidget*>(QStringLiteral("RolePick"));
         QVERIFY(press(c, pick));
-        QVERIFY(c.pump([&] { return pick->view()->isVisible(); }));
-        QTest::keyClick(pick->view(), Qt::Key_Up);
-        QTest::keyClick(pick->view(), Qt::Key_Return);
+        QMenu* roles = nullptr;
+        QVERIFY(c.pump([&] {
+            roles = s->findChild<QMenu*>(QStringLiteral("RoleMenu"));
+            return roles && roles->isVisible();
+        }));
+        QAction* warden_role = nullptr;
+        for (QAction* a : roles->actions())
+            if (a->text() == QLatin1String("Warden")) warden_role = a;
+        QVERIFY(warden_role);
+        click_at(roles, roles->actionGeometry(warden_role).center());
         QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Tamsin Lark is now a Warden."); }));
         // A standing on the own list.
         QVERIFY(press(c, s->section_button(QStringLiteral("standings"))));
