@@ -70,7 +70,7 @@ Array CharterBills::dread_missing(const QStringList& open_keys, const Dict& need
 QString CharterBills::key_words(const QString& key)
 {
     QStringList words = QString(key).replace(u'_', u' ').split(u' ', Qt::SkipEmptyParts);
-    for (QString& w : words) w[0] = w[0].toUpper();
+    for (QString& w : words) w = w.left(1).toUpper() + w.mid(1).toLower();
     return words.join(u' ');
 }
 

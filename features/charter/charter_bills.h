@@ -45,7 +45,7 @@ public:
     // The bill block named "Bill" added to parent: one line per key in the bill's own order,
     // then "From the treasury" when scrip is 0 or more.
     static QWidget* bill_lines(QWidget* parent, const engine::Dict& bill, qint64 scrip);
-    // "hull_plate" -> "Hull Plate".
+    // "hull_plate" -> "Hull Plate", "CORE_cell" -> "Core Cell".
     static QString key_words(const QString& key);
     // Readable card text.
     static QColor card_ink();

@@ -30,6 +30,10 @@ struct CharterReviewAsk {
     // the words for a new patch, added to the rows while the land's preview has new_patch.
     std::function<QString(const engine::Dict& snap)> place;
     std::function<QString(const engine::Dict& preview)> patch_words;
+    // A claim's deconstruct: the Bastion (and level) it takes down, and how the claims find the
+    // target's Bastion row in a snapshot (empty when gone). The sheet runs its own checks.
+    engine::Dict target;
+    std::function<engine::Dict(const engine::Dict& snap, const engine::Dict& target)> find;
 };
 
 class CharterHostedTab : public QWidget {

@@ -1,6 +1,7 @@
 #include "charter/charter_panel.h"
 
 #include "charter/charter_cards.h"
+#include "charter/charter_claim_review.h"
 #include "charter/charter_rules.h"
 #include "charter/charter_no_charter.h"
 #include "charter/charter_overview.h"
@@ -599,6 +600,10 @@ CharterHostedTab* CharterPanel::host(const QString& key, bool member_flag)
         });
     });
     connect(t, &CharterHostedTab::review_asked, this, [this](const CharterReviewAsk& ask) {
+        if (!ask.target.empty() && ask.find) {
+            CharterClaimReview::ask(*this, ask);
+            return;
+        }
         const Dict op = ask.op;
         const QString kind = ask.kind;
         std::function<void()> act = ask.act;

@@ -21,7 +21,13 @@ void CharterReviewMount::make(QWidget* body, std::function<void(const QString&)>
     body->layout()->addWidget(box_);
     box_->hide();
     QObject::connect(box_, &ReviewBox::closed, box_, [this](const QString& reason) {
-        seat(false);
+        // Closed by the sheet hiding (perhaps as its window is torn down): reseat once the tree
+        // has settled, and not at all when the box went with it.
+        if (box_->window()->isVisible()) seat(false);
+        else
+            engine::defer([this, box = QPointer<ReviewBox>(box_)] {
+                if (box) seat(false);
+            });
         kind_.clear();
         rows_ = {};
         check_ = {};

@@ -3,6 +3,7 @@
 #include "charter/charter_rules.h"
 #include "charter/charter_tabs.h"
 #include "engine/json.h"
+#include "market/buy_all_card.h"
 
 #include <cmath>
 
@@ -168,6 +169,9 @@ QString CharterStamp::make(const Input& in)
             out += u'|' + active->get(QStringLiteral("id")).to_text() + u'|' + active->get(QStringLiteral("layer")).to_text() +
                    u'|' + js(active->get(QStringLiteral("cell")));
     }
+    // The bills' Buy all opens and shuts with the Market.
+    if (in.tab == QLatin1String("structures") || in.tab == QLatin1String("hangar"))
+        out += u'|' + BuyAllCard::closed_reason(snap);
     if (in.tab == QLatin1String("treasury")) out += QStringLiteral("|") + key(snap, "scrip").to_text();
     if (in.tab == QLatin1String("wars")) {
         const Var& wars = key(snap, "wars");

@@ -669,6 +669,7 @@ public:
     static void _phone_gap(QWidget* panel, QWidget* head, bool on);
     static void _fit_title(QLabel* title, QWidget* head);
     static bool seat_workspace_history(QWidget* panel, QWidget* controls);
+    // Desktop: the tab row under the head joins it; a joined row now marked kit_head_apart goes back.
     static void join_head_tabs(QWidget* panel);
     static QAbstractButton* filters_toggle(const QWidget* panel);
     static int filters_active(const QWidget* panel);

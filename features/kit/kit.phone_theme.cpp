@@ -77,6 +77,49 @@ QWidget* head_strip(QWidget* w)
     return nullptr;
 }
 
+// Undoes what the head did to one of its parts: a title's join and cut, a row it took in.
+void put_back(QBoxLayout* hb, QWidget* w)
+{
+    if (w->property("kit_head_join").isValid()) {
+        const QVariantList v = w->property("kit_head_join").toList();
+        QSizePolicy sp = w->sizePolicy();
+        sp.setHorizontalPolicy(QSizePolicy::Policy(v.value(0).toInt()));
+        w->setSizePolicy(sp);
+        w->setMinimumWidth(v.value(1).toInt());
+        w->setProperty("kit_head_join", QVariant());
+    }
+    if (auto* l = qobject_cast<QLabel*>(w); l && l->property("kit_head_title").isValid()) {
+        delete l->property("kit_head_fit").value<QObject*>();
+        l->setText(l->property("kit_head_text").toString());
+        l->setMinimumWidth(l->property("kit_head_title").toInt());
+        l->setProperty("kit_head_title", QVariant());
+        l->setProperty("kit_head_text", QVariant());
+        l->setProperty("kit_head_fit", QVariant());
+    } else if (w->property("kit_head_from").isValid()) {
+        const QVariantList v = w->property("kit_head_from").toList();
+        auto* from = qobject_cast<QWidget*>(v.value(0).value<QObject*>());
+        if (!from) return;
+        QWidget* strip = head_strip(w);
+        if (strip && strip->property("kit_head_content").toBool()) {
+            strip->setProperty("kit_tab_content", QVariant());
+            strip->setProperty("kit_head_content", QVariant());
+        }
+        hb->removeWidget(w);
+        if (QBoxLayout* fb = box_of(from)) {
+            const int at = v.value(1).toInt();
+            fb->insertWidget(at >= 0 && at <= fb->count() ? at : fb->count(), w);
+        } else {
+            w->setParent(from);
+        }
+        QSizePolicy sp = w->sizePolicy();
+        sp.setVerticalPolicy(QSizePolicy::Policy(v.value(2).toInt()));
+        if (v.size() > 3) sp.setHorizontalPolicy(QSizePolicy::Policy(v.value(3).toInt()));
+        w->setSizePolicy(sp);
+        w->setProperty("kit_head_from", QVariant());
+        w->show();
+    }
+}
+
 bool passive(const QWidget* w)
 {
     if (!w) return true;
@@ -412,46 +455,7 @@ void Kit::_phone_head(QWidget* panel, QWidget* head, bool on)
     // Off: every part of the head in turn.
     const QObjectList parts = head->children();
     for (QObject* o : parts) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (!w) continue;
-        if (w->property("kit_head_join").isValid()) {
-            const QVariantList v = w->property("kit_head_join").toList();
-            QSizePolicy sp = w->sizePolicy();
-            sp.setHorizontalPolicy(QSizePolicy::Policy(v.value(0).toInt()));
-            w->setSizePolicy(sp);
-            w->setMinimumWidth(v.value(1).toInt());
-            w->setProperty("kit_head_join", QVariant());
-        }
-        if (auto* l = qobject_cast<QLabel*>(w); l && l->property("kit_head_title").isValid()) {
-            delete l->property("kit_head_fit").value<QObject*>();
-            l->setText(l->property("kit_head_text").toString());
-            l->setMinimumWidth(l->property("kit_head_title").toInt());
-            l->setProperty("kit_head_title", QVariant());
-            l->setProperty("kit_head_text", QVariant());
-            l->setProperty("kit_head_fit", QVariant());
-        } else if (w->property("kit_head_from").isValid()) {
-            const QVariantList v = w->property("kit_head_from").toList();
-            auto* from = qobject_cast<QWidget*>(v.value(0).value<QObject*>());
-            if (!from) continue;
-            QWidget* strip = head_strip(w);
-            if (strip && strip->property("kit_head_content").toBool()) {
-                strip->setProperty("kit_tab_content", QVariant());
-                strip->setProperty("kit_head_content", QVariant());
-            }
-            hb->removeWidget(w);
-            if (QBoxLayout* fb = box_of(from)) {
-                const int at = v.value(1).toInt();
-                fb->insertWidget(at >= 0 && at <= fb->count() ? at : fb->count(), w);
-            } else {
-                w->setParent(from);
-            }
-            QSizePolicy sp = w->sizePolicy();
-            sp.setVerticalPolicy(QSizePolicy::Policy(v.value(2).toInt()));
-            if (v.size() > 3) sp.setHorizontalPolicy(QSizePolicy::Policy(v.value(3).toInt()));
-            w->setSizePolicy(sp);
-            w->setProperty("kit_head_from", QVariant());
-            w->show();
-        }
+        if (auto* w = qobject_cast<QWidget*>(o)) put_back(hb, w);
     }
 }
 
@@ -832,11 +836,30 @@ void Kit::join_head_tabs(QWidget* panel)
     QBoxLayout* cb = box_of(column);
     QBoxLayout* hb = box_of(head);
     if (!cb || !hb) return;
+    // A row the head took that has since asked to stand apart goes back under the head, and
+    // the title gets its own width again.
+    const auto apart = [](QWidget* w) {
+        QWidget* strip = head_strip(w);
+        return w->property("kit_head_apart").toBool() || (strip && strip->property("kit_head_apart").toBool());
+    };
+    bool parted = false;
+    for (QObject* o : head->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w->property("kit_head_from").isValid() && apart(w)) {
+            put_back(hb, w);
+            parted = true;
+        }
+    }
+    if (parted) {
+        for (QObject* o : head->children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->property("kit_head_join").isValid()) put_back(hb, w);
+        return;
+    }
     QWidget* joins = nullptr;
     for (int i = index_in(cb, head) + 1; i < cb->count(); ++i) {
         QWidget* w = cb->itemAt(i)->widget();
         if (!w || w->isHidden()) continue;
-        if (head_strip(w) && !w->property("kit_head_apart").toBool()) joins = w;
+        if (head_strip(w) && !apart(w)) joins = w;
         break;
     }
     if (!joins || joins->property("kit_head_from").isValid()) return;

@@ -41,7 +41,8 @@ bool BuyAllAsk::ask(const QString& source, const Dict& request)
     asked_bill_ = BuyAllCard::normalized_bill(request.get_array(QStringLiteral("items")), QStringLiteral("qty"));
     asked_quote_ = request.get_bool(QStringLiteral("quote"));
     left_ = false;
-    if (!asked_quote_) drop_quote();
+    // Any new ask drops the quote shown, of whichever bill.
+    drop_quote();
     const qint64 at = sent_at_;
     QTimer::singleShot(int(BuyAllCard::ASK_WAIT_MS + 50), timers_.get(), [this, at] { lapse(at); });
     if (send) send(request);

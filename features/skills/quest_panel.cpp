@@ -553,6 +553,19 @@ void QuestPanel::fit_layout()
     // The compact workspace keeps the tab strip in its own row.
     const bool compact = Pal::new_look() && !phone && workspace_width_ > 0.0 && workspace_width_ < SIDE_COMPACT_W;
     tabs_->setProperty("kit_head_apart", compact);
+    // A pane that turned compact takes the strip back out of the head, and gives it back when it widens.
+    const auto joined = [this] {
+        for (QWidget* w = tabs_; w && w != this; w = w->parentWidget())
+            if (w->property("kit_head_from").isValid()) return true;
+        return false;
+    };
+    if (!phone && compact && joined()) {
+        Kit::join_head_tabs(this);
+        head_parted_ = !joined();
+    } else if (!phone && !compact && head_parted_) {
+        head_parted_ = false;
+        Kit::join_head_tabs(this);
+    }
     const bool w = wide();
     if (phone_moved || int(w) != wide_set_ || compact != compact_) {
         wide_set_ = int(w);

@@ -240,6 +240,8 @@ private:
     int wide_set_ = -1;
     bool compact_ = false;
     double workspace_width_ = 0.0;
+    // The tab strip was taken out of the head for a compact pane and goes back when it widens.
+    bool head_parted_ = false;
     bool built_ = false;
     bool fit_due_ = false;
     bool building_ = false;

@@ -135,11 +135,11 @@ private Q_SLOTS:
     {
         QWidget host;
         new QVBoxLayout(&host);
-        QWidget* block = CharterBills::bill_lines(&host, obj(R"({"zinc_bar":5,"alloy":1200})"), 2450000);
+        QWidget* block = CharterBills::bill_lines(&host, obj(R"({"zinc_bar":5,"alloy":1200,"CORE_cell":2})"), 2450000);
         QStringList lines;
         for (QWidget* row : block->findChildren<QWidget*>("BillLine"))
             lines << row->findChild<QLabel*>("BillName")->text() + '=' + row->findChild<QLabel*>("BillAmount")->text();
-        QCOMPARE(lines, (QStringList{"Zinc Bar=5", "Alloy=1,200", "From the treasury=2,450,000 Scrip"}));
+        QCOMPARE(lines, (QStringList{"Zinc Bar=5", "Alloy=1,200", "Core Cell=2", "From the treasury=2,450,000 Scrip"}));
         QWidget* bare = CharterBills::bill_lines(&host, obj(R"({"iron":5})"), -1);
         QCOMPARE(bare->findChildren<QWidget*>("BillLine").size(), 1);
     }
@@ -225,8 +225,9 @@ private Q_SLOTS:
         }
     }
 
-    // A held card goes when its bill's missing units change, and with a matching purchase that
-    // no ask took; cancel drops it; with nothing missing there is no Buy all row.
+    // A held card goes when its bill's missing units change, with a matching purchase that no
+    // ask took and with another bill's ask; cancel drops it; with nothing missing there is no
+    // Buy all row.
     void held_card()
     {
         Rig r;
@@ -245,6 +246,17 @@ private Q_SLOTS:
         r.press(r.buy_all());
         r.route(obj(QUOTE));
         QVERIFY(r.card());
+        // Another bill's ask drops the held card at once; its own quote shows under it.
+        r.press(r.buy_all("DepotBill"));
+        QVERIFY(!r.card());
+        QVERIFY(!r.ask().has_quote());
+        r.route(obj(R"({"type":"buy_all","quote":true,"total":50,"scrip":2400,"lines":[{"key":"mat:iron","name":"Iron","want":5,"can":5,"cost":50}]})"));
+        QVERIFY(r.card("DepotBill"));
+        QVERIFY(!r.card());
+        r.press(r.card("DepotBill")->cancel_button());
+        r.press(r.buy_all());
+        r.route(obj(QUOTE));
+        QVERIFY(r.card());
         r.snap.insert("materials", Dict{{"zinc_bar", 9}});
         r.sheet->refresh(r.snap);
         r.settle();
@@ -255,9 +267,10 @@ private Q_SLOTS:
         r.settle();
         QVERIFY(!r.find<QWidget>("BuyAllRow", r.bill("DreadBill")));
         QVERIFY(r.find<QWidget>("BuyAllRow", r.bill("DepotBill")));
-        // Closed markets name their reason.
+        // The Market shutting shuts Buy all at once, with its reason.
         r.snap.insert("sandbox", true);
-        r.nudge();
+        r.sheet->refresh(r.snap);
+        r.settle();
         QVERIFY(!r.buy_all("DepotBill")->isEnabled());
         QVERIFY(r.buy_all("DepotBill")->toolTip().contains(BuyAllCard::SANDBOX_WHY));
     }

@@ -233,7 +233,8 @@ private Q_SLOTS:
         }
         if (part == QLatin1String("bill")) {
             // The scripted Market prices what the depot's bill misses; the card shows under it.
-            named << "Kind_depot" << "Bill" << "BuyAllRow";
+            named << "Bill" << "BuyAllRow";
+            if (structures.probe) named << "Kind_depot";
             QVERIFY(press(c, shown(s, QStringLiteral("BuyAll"))));
             QVERIFY(c.pump([&] { return shown(s, QStringLiteral("BuyAllConfirm")) != nullptr; }));
             c.settle(6);

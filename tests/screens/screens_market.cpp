@@ -273,6 +273,16 @@ private Q_SLOTS:
         const Shot shot = shoot(c, QStringLiteral("market_pane"), {"MarketWindow", "MarketTabs", "MarketTree", "Hero"});
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+        // The quests pane beside it is compact too: its tabs leave the head, whose workspace
+        // controls keep their whole captions.
+        QWidget* history = nullptr;
+        for (QWidget* h : c.window.findChildren<QWidget*>(QStringLiteral("WorkspaceHistory")))
+            if (h->isVisible()) history = h;
+        QVERIFY(history);
+        for (QAbstractButton* b : history->findChildren<QAbstractButton*>())
+            if (b->isVisible())
+                QVERIFY2(b->width() >= b->sizeHint().width(),
+                         qPrintable(QStringLiteral("%1 cut: %2 of %3").arg(b->text()).arg(b->width()).arg(b->sizeHint().width())));
     }
 
     // Focused in a pane under 560 px, the market's head takes the workspace's history controls

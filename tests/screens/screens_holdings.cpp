@@ -1,0 +1,141 @@
+// The charter holdings after a login to the scripted world: the Claims tab at its Bastion, with
+// a structure's fitting block unfolded, and the Bastion's deconstruct review; desktop and phone. Then what a
+// newcomer does against the scripted peer: sets a Flags hour and asks for Provisions.
+
+#include "tests/screens/screen_check.h"
+#include "tests/screens/screens_client.h"
+
+#include "charter/charter_panel.h"
+#include "holdings/claims_tab.h"
+#include "holdings/structure_fitting_controls.h"
+#include "hud/welcome_card.h"
+#include "kit/review_box.h"
+#include "kit/status_line.h"
+#include "kit/tip_button.h"
+#include "main/hud/hud.h"
+#include "tests/support/click_at.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QScrollArea>
+
+using engine::Dict;
+
+namespace {
+
+bool press(Client& c, QWidget* w)
+{
+    if (!w || !w->isVisible()) return false;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(w);
+    QCoreApplication::sendPostedEvents();
+    click_at(&c.window, centre_in(w, &c.window));
+    c.settle(6);
+    return true;
+}
+
+template <class T = QWidget>
+T* shown(QWidget* in, const QString& name)
+{
+    for (T* w : in->findChildren<T*>(name))
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
+CharterPanel* claims_sheet(Client& c)
+{
+    if (!log_in_world(c)) return nullptr;
+    c.settle(10);
+    if (WelcomeCard* w = c.hud()->sheets().welcome; w && w->panel()->isVisible()) press(c, w->later_button());
+    c.hud()->screens().open(QStringLiteral("charter"), Dict{{"tab", "claims"}}, nullptr);
+    CharterPanel* s = nullptr;
+    const bool ok = c.pump([&] {
+        s = c.window.findChild<CharterPanel*>(QStringLiteral("CharterPanel"));
+        return s && s->isVisible() && s->current_tab() == QLatin1String("claims") && shown(s, QStringLiteral("BastionCard"));
+    });
+    c.settle(10);
+    return ok ? s : nullptr;
+}
+
+}  // namespace
+
+class ScreensHoldings : public ScreensCase {
+    Q_OBJECT
+
+public:
+    ScreensHoldings() : ScreensCase("the holdings pictures are taken in the standard contrast") {}
+
+private Q_SLOTS:
+    void claims_data() { part_rows({"bastion", "claims", "deconstruct"}); }
+    void claims()
+    {
+        QFETCH(QString, part);
+        QFETCH(bool, phone);
+        Client c(phone, {}, true, phone ? PHONE : QSize(1920, 1080), true);
+        CharterPanel* s = claims_sheet(c);
+        QVERIFY(s);
+        auto* tab = shown<ClaimsTab>(s, QStringLiteral("ClaimsTab"));
+        QVERIFY(tab && tab->live());
+        QStringList named{"CharterPanel"};
+        if (part == QLatin1String("bastion")) {
+            QWidget* card = shown(tab, QStringLiteral("BastionCard"));
+            QVERIFY(card);
+            s->body_scroll()->ensureWidgetVisible(card, 0, 8);
+            c.settle(6);
+            named << "ClaimsTab" << "BastionCard";
+        } else if (part == QLatin1String("claims")) {
+            auto* block = shown<StructureFittingControls>(tab, QString());
+            QVERIFY(block);
+            QVERIFY(press(c, block->fold_button()));
+            QVERIFY(block->is_open());
+            QWidget* card = shown(tab, QStringLiteral("FittingCard"));
+            QVERIFY(card);
+            s->body_scroll()->ensureWidgetVisible(card, 0, 8);
+            c.settle(6);
+            named << "ClaimsTab" << "FittingCard";
+        } else {
+            QVERIFY(press(c, shown(tab, QStringLiteral("DeconstructBastion"))));
+            QCOMPARE(s->review_kind(), QStringLiteral("deconstruct"));
+            c.settle(6);
+            named << "Review";
+            if (!phone) named << "ClaimsTab";
+            // On a phone the review takes the pane over the body.
+            QCOMPARE(s->body_scroll()->isVisible(), !phone);
+        }
+        // Region and structure names are trimmed by design, the whole name in the tooltip.
+        for (const char* trimmed : {"BastionName"})
+            for (QWidget* w : s->findChildren<QWidget*>(QLatin1String(trimmed))) w->setProperty(MAY_ELIDE, !w->toolTip().isEmpty());
+        const Shot shot = shoot(c, QStringLiteral("holdings_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // What a newcomer does, against the scripted peer: sets a Flags hour, which the server
+    // confirms, and asks for Provisions in space, which it refuses.
+    void newcomer_road()
+    {
+        Client c(false, {}, true, QSize(1600, 900), true);
+        CharterPanel* s = claims_sheet(c);
+        QVERIFY(s);
+        auto* hours = shown<QComboBox>(s, QStringLiteral("WindowHour"));
+        QVERIFY(hours);
+        QCOMPARE(hours->currentText(), QStringLiteral("20:00 UTC"));
+        hours->setCurrentIndex(21);
+        QVERIFY(press(c, shown(s, QStringLiteral("SetWindow"))));
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Flags window of Ashfall Reach set to 21:00 UTC."); }));
+        QVERIFY(c.pump([&] {
+            auto* h = shown<QComboBox>(s, QStringLiteral("WindowHour"));
+            return h && h->currentText() == QLatin1String("21:00 UTC");
+        }));
+        QVERIFY(press(c, shown(s, QStringLiteral("MakeProvisions"))));
+        QCOMPARE(s->review_kind(), QStringLiteral("make"));
+        QVERIFY(press(c, s->review_box()->primary_button()));
+        QVERIFY(c.pump([&] {
+            auto* note = shown<QLabel>(s, QStringLiteral("ProvisionsNote"));
+            return note && note->text() == QLatin1String("! Dock at Haven or at your charter's Drydock to make Provisions.");
+        }));
+    }
+};
+
+int main(int argc, char** argv) { return screens_main<ScreensHoldings>(argc, argv); }
+#include "screens_holdings.moc"
