@@ -1,6 +1,7 @@
 #!/bin/sh
-# Renders the intro clip and the launch music into assets/intro/ (run at asset-preparation
-# time; the results are committed). Needs Debian's ffmpeg (libtheora) and sox (ogg/vorbis).
+# Renders the intro clip into assets/intro/ (run at asset-preparation time; the result is
+# committed). Needs Debian's ffmpeg (libtheora). The login music beside it is made by
+# tools/music_gen.
 #   tools/make_intro_media.sh [content root]
 set -eu
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -29,10 +30,4 @@ color=c=0x0a0a12:s=1280x720:r=30:d=4.5,format=rgba[void];\
 [b][title]overlay=468:452,format=yuv420p[out]" \
   -map "[out]" -r 30 -t 4.5 -c:v libtheora -q:v 8 -an "$out/corvan_intro.ogv"
 
-# The launch music: a soft two-chord swell with a low pulse, about 12 s, fading out.
-sox -n -r 44100 -c 2 "$tmp/pad_a.wav" synth 6 sine 110 sine 164.8 sine 220 sine 329.6 tremolo 0.5 30 gain -14 fade q 1.5 6 2
-sox -n -r 44100 -c 2 "$tmp/pad_b.wav" synth 6 sine 98 sine 146.8 sine 196 sine 293.7 tremolo 0.5 30 gain -14 fade q 1.5 6 2
-sox -n -r 44100 -c 2 "$tmp/pulse.wav" synth 12 sine 55 tremolo 1 80 gain -20 fade q 2 12 3
-sox "$tmp/pad_a.wav" "$tmp/pad_b.wav" "$tmp/pads.wav"
-sox -m "$tmp/pads.wav" "$tmp/pulse.wav" -C 3 "$out/login_music.ogg" norm -3 fade q 0.5 12 2.5
 ls -l "$out"

@@ -17,6 +17,9 @@ constexpr double PI = 3.14159265358979323846;
 
 double lin(double db) { return std::pow(10.0, db / 20.0); }
 
+// Frames of a stream decoded at a time, and the most buffers a streaming voice holds.
+constexpr int BLOCK = 4096;
+
 }  // namespace
 
 struct AudioMixer::Impl {
@@ -25,6 +28,12 @@ struct AudioMixer::Impl {
         double level_db = 0.0;
         QString bus = QStringLiteral("Master");
         bool started = false;
+        // A streaming voice: its stream, its queued buffers' frames (oldest first) and its
+        // spare buffers.
+        std::shared_ptr<SoundStream> stream;
+        QList<int> queued;
+        qint64 queued_frames = 0;
+        QVector<ALuint> spare;
     };
 
     ALCdevice* device = nullptr;
@@ -35,6 +44,59 @@ struct AudioMixer::Impl {
     QVector<ALuint> buffers;
     QHash<ALuint, double> seconds;
     quint64 epoch = ~quint64(0);
+    QVector<ALuint> stream_buffers;
+    QVector<float> block;
+
+    // Detaches a voice's queue and keeps its buffers as spares.
+    void drop_stream(Voice& v)
+    {
+        alSourceStop(v.source);
+        ALint queued = 0;
+        alGetSourcei(v.source, AL_BUFFERS_QUEUED, &queued);
+        if (queued > 0) {
+            QVector<ALuint> ids(queued);
+            alSourceUnqueueBuffers(v.source, queued, ids.data());
+            v.spare += ids;
+        }
+        alSourcei(v.source, AL_BUFFER, 0);
+        v.queued.clear();
+        v.queued_frames = 0;
+        v.stream.reset();
+    }
+
+    // Queues decoded blocks until the voice holds at least `need` frames not yet played.
+    void feed(Voice& v, qint64 need)
+    {
+        ALint done = 0;
+        alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &done);
+        if (done > 0) {
+            QVector<ALuint> ids(done);
+            alSourceUnqueueBuffers(v.source, done, ids.data());
+            v.spare += ids;
+            for (int i = 0; i < done && !v.queued.isEmpty(); ++i) v.queued_frames -= v.queued.takeFirst();
+        }
+        ALint offset = 0;
+        alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
+        qint64 left = v.queued_frames - offset;
+        SoundStream& s = *v.stream;
+        const ALenum format = s.channels() == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32;
+        block.resize(qsizetype(BLOCK) * s.channels());
+        while (left < need) {
+            const int got = s.read(block.data(), BLOCK);
+            if (got <= 0) break;
+            ALuint b = 0;
+            if (!v.spare.isEmpty()) b = v.spare.takeLast();
+            else {
+                alGenBuffers(1, &b);
+                stream_buffers.append(b);
+            }
+            alBufferData(b, format, block.constData(), ALsizei(qsizetype(got) * s.channels() * sizeof(float)), s.rate());
+            alSourceQueueBuffers(v.source, 1, &b);
+            v.queued << got;
+            v.queued_frames += got;
+            left += got;
+        }
+    }
 
     void current() const
     {
@@ -89,6 +151,7 @@ AudioMixer::~AudioMixer()
         alSourcei(v.source, AL_BUFFER, 0);
         alDeleteSources(1, &v.source);
     }
+    if (!d->stream_buffers.isEmpty()) alDeleteBuffers(ALsizei(d->stream_buffers.size()), d->stream_buffers.constData());
     if (!d->buffers.isEmpty()) alDeleteBuffers(ALsizei(d->buffers.size()), d->buffers.constData());
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(d->context);
@@ -134,7 +197,7 @@ void AudioMixer::prepare(int voice, unsigned buffer, const Start& how)
     if (!ok() || voice < 0 || voice >= voices() || !buffer) return;
     d->current();
     Impl::Voice& v = d->voices[voice];
-    alSourceStop(v.source);
+    d->drop_stream(v);
     alSourcei(v.source, AL_BUFFER, ALint(buffer));
     alSourcef(v.source, AL_PITCH, float(std::clamp(how.pitch, 0.05, 8.0)));
     alSourcei(v.source, AL_LOOPING, how.loop ? AL_TRUE : AL_FALSE);
@@ -145,6 +208,30 @@ void AudioMixer::prepare(int voice, unsigned buffer, const Start& how)
     alSource3f(v.source, AL_POSITION, float(std::sin(a)), 0.0f, float(-std::cos(a)));
     alSourcef(v.source, AL_GAIN, float(lin(v.level_db) * buses_->gain(v.bus)));
     v.started = false;
+}
+
+void AudioMixer::prepare_stream(int voice, std::shared_ptr<SoundStream> stream, const Start& how)
+{
+    if (!ok() || voice < 0 || voice >= voices() || !stream || !stream->ok()) return;
+    d->current();
+    Impl::Voice& v = d->voices[voice];
+    d->drop_stream(v);
+    // Streams loop themselves.
+    alSourcei(v.source, AL_LOOPING, AL_FALSE);
+    alSourcef(v.source, AL_PITCH, float(std::clamp(how.pitch, 0.05, 8.0)));
+    v.level_db = how.level_db;
+    v.bus = how.bus;
+    const double a = buses_->pan(v.bus) * PI / 2.0;
+    alSource3f(v.source, AL_POSITION, float(std::sin(a)), 0.0f, float(-std::cos(a)));
+    alSourcef(v.source, AL_GAIN, float(lin(v.level_db) * buses_->gain(v.bus)));
+    v.stream = std::move(stream);
+    v.started = false;
+    d->feed(v, 2 * BLOCK);
+}
+
+std::shared_ptr<SoundStream> AudioMixer::stream(int voice) const
+{
+    return voice >= 0 && voice < voices() ? d->voices[voice].stream : nullptr;
 }
 
 void AudioMixer::start(int voice, unsigned buffer, const Start& how)
@@ -170,8 +257,10 @@ void AudioMixer::stop(int voice)
 {
     if (!ok() || voice < 0 || voice >= voices()) return;
     d->current();
-    alSourceStop(d->voices[voice].source);
-    d->voices[voice].started = false;
+    Impl::Voice& v = d->voices[voice];
+    if (v.stream) d->drop_stream(v);
+    else alSourceStop(v.source);
+    v.started = false;
 }
 
 bool AudioMixer::playing(int voice) const
@@ -213,6 +302,13 @@ void AudioMixer::render(float* out, int frames)
     if (d->epoch != buses_->epoch()) {
         d->epoch = buses_->epoch();
         for (Impl::Voice& v : d->voices) alSourcef(v.source, AL_GAIN, float(lin(v.level_db) * buses_->gain(v.bus)));
+    }
+    // Streaming voices get what this render plays, and a block more.
+    for (Impl::Voice& v : d->voices) {
+        if (!v.stream || !v.started) continue;
+        ALfloat pitch = 1.0f;
+        alGetSourcef(v.source, AL_PITCH, &pitch);
+        d->feed(v, qint64(std::ceil(double(frames) * v.stream->rate() / RATE * pitch)) + BLOCK);
     }
     d->render(d->device, out, frames);
     // The limiter holds the mix under full scale; the ceiling sits below it.

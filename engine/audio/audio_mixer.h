@@ -3,10 +3,12 @@
 // A fixed pool of voices (sources), each with its own level, pitch and bus; buffers made from
 // decoded clips, with loop points; synchronous starts; an output limiter with the bus table's
 // ceiling after it. Voices on a panned bus are placed left or right by that bus's pan.
+// A voice can also play a stream (SoundStream), decoded in blocks just before each render.
 // The caller renders blocks (AudioOutput does it per frame) and collects finished voices.
 
 #include "engine/audio/audio_buses.h"
 #include "engine/audio/sound_clip.h"
+#include "engine/audio/sound_stream.h"
 
 #include <QList>
 #include <QString>
@@ -52,6 +54,11 @@ public:
     // Several voices (each prepared with prepare()) start on the same sample.
     void prepare(int voice, unsigned buffer, const Start& how);
     void start_together(const QList<int>& voices);
+    // A voice fed from a stream; started with start_together. Voices started together on
+    // streams of one rate and length stay on the same sample: each is fed the same blocks.
+    void prepare_stream(int voice, std::shared_ptr<SoundStream> stream, const Start& how);
+    // The stream a voice plays (null for a buffer or none).
+    std::shared_ptr<SoundStream> stream(int voice) const;
     void stop(int voice);
     bool playing(int voice) const;
     void set_level(int voice, double level_db);

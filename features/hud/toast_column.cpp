@@ -41,3 +41,21 @@ double ToastColumn::top(double wished, double bound, double floor, double height
     y = std::min(y, floor - height);
     return std::max(y, bound);
 }
+
+std::pair<double, double> ToastColumn::clear_run(double left, double right, const QList<std::pair<double, double>>& spans)
+{
+    QList<std::pair<double, double>> keep_out = spans;
+    std::sort(keep_out.begin(), keep_out.end());
+    std::pair<double, double> best{left, left};
+    double from = left;
+    auto offer = [&](double a, double b) {
+        if (b - a > best.second - best.first) best = {a, b};
+    };
+    for (const auto& [a, b] : keep_out) {
+        if (b <= from || a >= right) continue;
+        offer(from, std::max(from, a));
+        from = std::max(from, b);
+    }
+    offer(from, std::max(from, right));
+    return best;
+}

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <utility>
+
 class ToastColumn {
 public:
     ToastColumn() = delete;
@@ -30,6 +32,9 @@ public:
 
     // Walks the cards in order for a room of room_w by room_h. Skip leaves a card as it is.
     static Walk walk(const QList<Card>& cards, double room_w, double room_h);
+    // The widest run of [left, right] clear of every span (from, to) in keep_out; of runs
+    // equally wide the leftmost. An empty run (left == right) when nothing is clear.
+    static std::pair<double, double> clear_run(double left, double right, const QList<std::pair<double, double>>& keep_out);
     // The stack's top: the wished top, on a phone just above the floor, held between the top
     // bound and the floor.
     static double top(double wished, double bound, double floor, double height, bool phone);

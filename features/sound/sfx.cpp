@@ -22,7 +22,7 @@ constexpr double FADE_DOWN_S = 0.4;
 }  // namespace
 
 Sfx::Sfx(Options options, QObject* parent)
-    : QObject(parent), options_(std::move(options)), mixer_(SfxMix::VOICES + 3)
+    : QObject(parent), options_(std::move(options)), mixer_(MUSIC + MUSIC_VOICES)
 {
     if (!options_.clock) options_.clock = [] { return engine::now_msec(); };
     if (!options_.random) {

@@ -80,6 +80,9 @@ public:
     // The mixer's voices past the pool of eight: the radio, then the two bed players.
     static constexpr int RADIO = SfxMix::VOICES;
     static constexpr int BED = SfxMix::VOICES + 1;
+    // The music node's two players, two voices each, after the beds.
+    static constexpr int MUSIC = SfxMix::VOICES + 3;
+    static constexpr int MUSIC_VOICES = 4;
     // Speaks a voice line when the radio is free: never over a playing line, never within 4 s
     // of the last start. A refused line is dropped.
     void say(const QString& name);

@@ -38,7 +38,7 @@ void RootSound::create_sfx(RootCore& root)
 void RootSound::create_music(RootCore& root)
 {
     if (music_) return;
-    auto* m = new Music({}, &root);
+    auto* m = new Music(Music::Options{}, &root);
     music_ = m;
     QPointer<Music> alive(m);
     engine::follow_ticks(music_tick_, true, m, [alive](double delta) {

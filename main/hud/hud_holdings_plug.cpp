@@ -1,12 +1,41 @@
 #include "main/hud/hud_holdings_plug.h"
 
 #include "charter/charter_tab_registry.h"
+#include "holdings/drydock_tab.h"
+#include "holdings/structure_menu.h"
 #include "holdings/claims_tab.h"
 #include "main/hud/hud.h"
+#include "main/hud/hud_structure_seat.h"
+
+#include <QPointer>
+
+#include <memory>
+
+using engine::Dict;
 
 void HudHoldingsPlug::plug(Hud& hud)
 {
-    // Each holdings tab registers its maker here, one line per tab key.
-    (void)hud;
+    HudSlots& s = hud.slots();
+    // The charter sheet's hosted tabs, by tab key.
+    CharterTabRegistry::set(QStringLiteral("hangar"), [] { return static_cast<CharterHostedTab*>(new DrydockTab()); });
+    // The structure menu: made once on the HUD layer; the HUD's structure cards open it, and
+    // its requests go out through the plain send.
+    auto menu = std::make_shared<QPointer<StructureMenu>>();
+    s.add_part({QStringLiteral("structure_menu"), [&hud, menu](QWidget* layer) {
+                    auto* m = new StructureMenu(layer);
+                    *menu = m;
+                    QObject::connect(m, &StructureMenu::order_asked, m, [&hud](const Dict& op) {
+                        hud.wire(QStringLiteral("structure_menu"), QStringLiteral("order_asked"), Dict{{"op", op}});
+                    });
+                    // The card of the structure is drawn plain again at once.
+                    QObject::connect(m, &StructureMenu::closed, m, [&hud] { hud._sync_structures(); });
+                    hud.contacts().structure_menu = std::make_unique<HudStructureSeat>(m);
+                }});
+    // Escape closes it before any step of the HUD's own ladder, and goes no further.
+    s.add_escape_step({QStringLiteral("structure_menu"), std::nullopt,
+                       [menu] { return *menu && (*menu)->visible(); },
+                       [menu] {
+                           if (*menu) (*menu)->close_menu();
+                       }});
     CharterTabRegistry::set(QStringLiteral("claims"), [] { return new ClaimsTab(); });
 }

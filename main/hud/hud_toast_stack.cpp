@@ -7,6 +7,7 @@
 #include "hud/hud_goal_chip.h"
 #include "hud/hud_layer.h"
 #include "hud/status_capsule.h"
+#include "hud/titan_panel.h"
 #include "hud/toast_column.h"
 #include "journal/settings_section.h"
 #include "kit/kit.h"
@@ -212,13 +213,6 @@ void HudToastStack::place()
             right = std::min(right, mid + w / 2.0);
             if (chip_shown) bound = std::max(bound, chip->geometry().bottom() + 1 + GAP);
         }
-        else if (!sheet) {
-            const QRectF hex = hud_._own_hex_screen();
-            if (!hex.isEmpty() && hex.right() > left && hex.left() < right) {
-                if (hex.left() - left >= right - hex.right()) right = std::min(right, hex.left());
-                else left = std::max(left, hex.right());
-            }
-        }
     }
     // 4. The floor.
     double floor = hud_._dock_foot() - GAP;
@@ -229,37 +223,83 @@ void HudToastStack::place()
         const QRect b(band->mapTo(layer, QPoint(0, 0)), band->size());
         if (b.top() > bound && b.right() > left && b.left() < right) floor = std::min(floor, b.top() - GAP);
     }
-    // 5. The room.
-    const double room_w = std::max(1.0, std::floor(right - left));
-    // 6. The cards.
+    // On a phone in space the cards keep clear of the own hex, and of the Titan panel and the
+    // calls row where they stand level with the column: either in the widest run beside them, or
+    // under them across the range. Under them wins when it shows as many cards.
+    struct Seat {
+        double left, right, bound;
+    };
+    QList<Seat> seats;
+    if (phone && !in_hangar && !sheet) {
+        QList<std::pair<double, double>> hex_out, beside_out;
+        const QRectF hex = hud_._own_hex_screen();
+        if (!hex.isEmpty()) hex_out.append({hex.left(), hex.right()});
+        beside_out = hex_out;
+        double under = bound;
+        QWidget* titan = hud_.caps().titan_hud;
+        for (QWidget* w : {titan, layer->findChild<QWidget*>(QStringLiteral("CallRow"))}) {
+            if (!w || !w->isVisible()) continue;
+            const QRect b(w->mapTo(layer, QPoint(0, 0)), w->size());
+            if (b.bottom() + 1 <= bound || b.top() >= floor || b.right() + 1 <= left || b.left() >= right) continue;
+            beside_out.append({b.left() - GAP, b.right() + 1 + GAP});
+            under = std::max(under, b.bottom() + 1 + GAP);
+        }
+        const auto beside = ToastColumn::clear_run(left, right, beside_out);
+        if (under > bound) {
+            const auto below = ToastColumn::clear_run(left, right, hex_out);
+            seats.append({below.first, below.second, under});
+        }
+        seats.append({beside.first, beside.second, bound});
+    }
+    // 5. The room, and 6. the cards.
     QList<QWidget*> labels;
     QList<ToastColumn::Card> cards;
-    for (QObject* o : column_->children()) {
-        auto* label = qobject_cast<QLabel*>(o);
-        if (!label) continue;
-        ToastColumn::Card c;
-        c.caption = label == caption_.data();
-        c.running = c.caption && caption_running();
-        KitTween* life = c.caption ? nullptr : life_of(label);
-        c.removing = label->property(REMOVED).toBool() || (life && life->done());
-        // A card not yet placed counts as shown: the layout may still hold it hidden.
-        c.visible = !label->isHidden() || !label->property(WAITING).isValid();
-        c.waiting = label->property(WAITING).toBool();
-        if (!c.removing && (c.caption ? c.running : (c.visible || c.waiting))) {
-            if (in_hangar) Kit::phone_fit(label, true);
-            const QSize s = fit(label, room_w);
-            c.w = s.width();
-            c.h = s.height();
+    auto measure = [&](double room_w) {
+        labels.clear();
+        cards.clear();
+        for (QObject* o : column_->children()) {
+            auto* label = qobject_cast<QLabel*>(o);
+            if (!label) continue;
+            ToastColumn::Card c;
+            c.caption = label == caption_.data();
+            c.running = c.caption && caption_running();
+            KitTween* life = c.caption ? nullptr : life_of(label);
+            c.removing = label->property(REMOVED).toBool() || (life && life->done());
+            // A card not yet placed counts as shown: the layout may still hold it hidden.
+            c.visible = !label->isHidden() || !label->property(WAITING).isValid();
+            c.waiting = label->property(WAITING).toBool();
+            if (!c.removing && (c.caption ? c.running : (c.visible || c.waiting))) {
+                if (in_hangar) Kit::phone_fit(label, true);
+                const QSize sz = fit(label, room_w);
+                c.w = sz.width();
+                c.h = sz.height();
+            }
+            labels << label;
+            cards << c;
         }
-        labels << label;
-        cards << c;
+        // Children follow the layout's order, not the creation order, once the caption moved first.
+        if (caption_ && labels.contains(caption_.data()) && labels.first() != caption_.data()) {
+            const int i = labels.indexOf(caption_.data());
+            labels.move(i, 0);
+            cards.move(i, 0);
+        }
+    };
+    if (seats.size() > 1) {
+        auto shown = [&](const Seat& st) {
+            const double w = std::max(1.0, std::floor(st.right - st.left));
+            measure(w);
+            return int(ToastColumn::walk(cards, w, floor - st.bound).verdicts.count(ToastColumn::Verdict::Show));
+        };
+        if (shown(seats[0]) < shown(seats[1])) seats.removeFirst();
     }
-    // Children follow the layout's order, not the creation order, once the caption moved first.
-    if (caption_ && labels.contains(caption_.data()) && labels.first() != caption_.data()) {
-        const int i = labels.indexOf(caption_.data());
-        labels.move(i, 0);
-        cards.move(i, 0);
+    if (!seats.isEmpty()) {
+        left = seats.first().left;
+        right = seats.first().right;
+        bound = seats.first().bound;
+        wished = std::max(wished, bound);
     }
+    const double room_w = std::max(1.0, std::floor(right - left));
+    measure(room_w);
     const ToastColumn::Walk walk = ToastColumn::walk(cards, room_w, floor - bound);
     for (int i = 0; i < labels.size(); ++i) {
         QWidget* label = labels[i];

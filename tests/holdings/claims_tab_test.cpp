@@ -280,6 +280,54 @@ private Q_SLOTS:
         if (quote.contains("reason")) QVERIFY(a.find<TipButton>("BuildBastion")->toolTip().contains("Held land."));
     }
 
+    // Words the cards show for the record's parts, narrow (pane 600) and wide (pane 900).
+    void card_words_data()
+    {
+        QTest::addColumn<Dict>("claims");
+        QTest::addColumn<double>("pane");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<bool>("shown");
+        Dict fob = ClaimsSample::record();
+        fob.insert(QStringLiteral("fob"), Dict{{"name", "Far Reach"}, {"per_hour", 0.375}, {"description", "A small store."}});
+        QTest::newRow("FOB draw with a description") << fob << 600.0 << "0.38 an hour" << true;
+        QTest::newRow("FOB draw without one") << ClaimsSample::record() << 600.0 << "3 an hour" << true;
+        QTest::newRow("dry days") << ClaimsSample::record() << 600.0 << "dry 1 d" << true;
+        QTest::newRow("flag held by the owners") << ClaimsSample::record() << 600.0 << "3,4 yours" << true;
+        QTest::newRow("flag taken") << ClaimsSample::record() << 900.0 << "6,2 taken" << true;
+        QTest::newRow("open flag") << ClaimsSample::record() << 600.0 << "5,6 open" << true;
+        Dict row = bastion("online");
+        const Dict drill{{"id", "st-d"}, {"type", "drill"}, {"fee", 880000}, {"low_power", true}};
+        Dict daily{{"bastions", Array{row}},
+                   {"upkeep", Dict{{"mode", "daily_scrip"}, {"treasury", 12000000}, {"daily_total", 4880000}, {"next_due", 1794873600},
+                                   {"pieces", Array{drill, 3}}}}};
+        QTest::newRow("due line") << daily << 600.0 << QStringLiteral("Due 00:00 UTC daily \u00b7 next 2026-11-17 00:00 UTC") << true;
+        QTest::newRow("treasury grouped") << daily << 900.0 << "12,000,000 Scrip" << true;
+        QTest::newRow("piece line, narrow") << daily << 600.0 << QStringLiteral("Drill \u00b7 880,000 Scrip/day \u00b7 Low Power") << true;
+        QTest::newRow("piece line, wide") << daily << 900.0 << QStringLiteral("Drill \u00b7 880,000 Scrip/day") << true;
+        QTest::newRow("no Days left in daily billing") << daily << 600.0 << "Days left" << false;
+        QTest::newRow("another piece's Low Power is not the Bastion's") << daily << 600.0 << "Low Power" << false;
+        Dict own = daily;
+        Dict upkeep = own.get_dict("upkeep");
+        upkeep.insert(QStringLiteral("pieces"), Array{Dict{{"id", "st-1"}, {"type", "bastion"}, {"fee", 1}, {"low_power", true}}});
+        own.insert(QStringLiteral("upkeep"), upkeep);
+        QTest::newRow("the Bastion's own piece in Low Power") << own << 600.0 << "Low Power" << true;
+        Dict two = ClaimsSample::record();
+        two.insert(QStringLiteral("upkeep"), Array{Dict{{"map", "main"}, {"patches", 2}, {"surcharge", 0.5}}, Dict{{"map", "rift"}}});
+        QTest::newRow("two upkeep lines") << two << 600.0 << "Rift: 1 patch" << true;
+    }
+    void card_words()
+    {
+        QFETCH(Dict, claims);
+        QFETCH(double, pane);
+        QFETCH(QString, words);
+        QFETCH(bool, shown);
+        Alone a(world(claims), pane);
+        QCOMPARE(a.tab->wide(), pane >= 700);
+        bool found = shows(a.tab, words);
+        for (KitBoxLabel* p : a.tab->findChildren<KitBoxLabel*>()) found = found || (p->isVisible() && p->text() == words);
+        QVERIFY2(found == shown, qPrintable(words));
+    }
+
     void protected_words()
     {
         Dict row = bastion("online");

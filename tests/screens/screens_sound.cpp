@@ -47,10 +47,24 @@ private Q_SLOTS:
                                 {"QlineToasts", "RefusalToast", "AlarmToast", "RadioCaption"});
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
-        int waiting = 0;
+        int waiting = 0, shown = 0;
         for (QLabel* l : hud->quests().qline_toasts->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
             if (l->property(HudToastStack::WAITING).toBool()) ++waiting;
         if (phone) QVERIFY(waiting > 0);
+        // The cards stand clear of the Titan panel's text and of the calls row.
+        auto on_window = [&](QWidget* w) { return QRect(w->mapTo(&c.window, QPoint(0, 0)), w->size()); };
+        QList<QWidget*> keep_out;
+        for (const char* name : {"TitanPanel", "CallRow"})
+            if (auto* w = c.window.findChild<QWidget*>(QString::fromLatin1(name)); w && w->isVisible()) keep_out << w;
+        if (phone) QCOMPARE(keep_out.size(), 2);
+        for (QLabel* l : hud->quests().qline_toasts->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!l->isVisible()) continue;
+            ++shown;
+            for (QWidget* w : keep_out)
+                QVERIFY2(!on_window(l).intersects(on_window(w)),
+                         qPrintable(QStringLiteral("\"%1\" over %2").arg(l->text(), w->objectName())));
+        }
+        QVERIFY(shown >= 2);
     }
 
     // The Reinforce button mid-cooldown (the world's ship braced 45 s ahead): its sweep and seconds.

@@ -350,7 +350,8 @@ private Q_SLOTS:
         hud->contacts().cards.reset(maker);
         feed(s, {snap_line({{"scrip", 10}})});
         QVERIFY(maker->made > 0);
-        QCOMPARE(hud->contacts().contact_column->cards_made() + int(hud->contacts().friendly_cards.size()) + int(hud->contacts().police_cards.size()),
+        QCOMPARE(hud->contacts().contact_column->cards_made() + int(hud->contacts().friendly_cards.size()) + int(hud->contacts().police_cards.size()) +
+                     int(hud->contacts().structure_cards.size()),
                  maker->made);
         // The crowd leaves: combat ends (no ship was hurt), the empty text shows.
         feed(s, {snap_line({{"npcs", Array{}}, {"track", Dict{}}})});
