@@ -465,6 +465,10 @@ void CharterPanel::_rebuild(const QString& stamp)
 
 void CharterPanel::_clear_body()
 {
+    // A hidden focus widget hands its focus on down the chain, maybe into a field of the next
+    // build, where it would hold every later rebuild as typing: it lets go of it here.
+    if (QWidget* f = QApplication::focusWidget(); f && body_->isAncestorOf(f) && f != review_.box() && !review_.box()->isAncestorOf(f))
+        f->clearFocus();
     QLayout* lay = body_->layout();
     for (int i = lay->count() - 1; i >= 0; --i) {
         QLayoutItem* item = lay->itemAt(i);

@@ -2,6 +2,7 @@
 
 #include "charter/charter_members_tab.h"
 #include "charter/charter_null_tab.h"
+#include "charter/charter_recruit_tab.h"
 #include "charter/charter_standings_tab.h"
 #include "charter/charter_wars_tab.h"
 
@@ -16,6 +17,7 @@ QHash<QString, CharterTabRegistry::Maker>& makers()
         {QStringLiteral("members"), [] { return static_cast<CharterHostedTab*>(new CharterMembersTab()); }},
         {QStringLiteral("standings"), [] { return static_cast<CharterHostedTab*>(new CharterStandingsTab()); }},
         {QStringLiteral("wars"), [] { return static_cast<CharterHostedTab*>(new CharterWarsTab()); }},
+        {QStringLiteral("recruit"), [] { return static_cast<CharterHostedTab*>(new CharterRecruitTab()); }},
     };
     return m;
 }

@@ -36,6 +36,8 @@ struct CharterRig {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
+    // The window hides the sheet as it goes, after ops: the closes it sends then go nowhere.
+    ~CharterRig() { QObject::disconnect(sheet, &CharterPanel::order_asked, nullptr, nullptr); }
     void settle()
     {
         engine::FrameLoop::instance().run_frame(1.0 / 60.0);

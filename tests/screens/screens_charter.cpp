@@ -28,6 +28,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -149,7 +151,8 @@ public:
 private Q_SLOTS:
     void charter_data()
     {
-        part_rows({"overview", "actions", "colour", "skills", "treasury", "roles", "members", "standings", "wars", "outside", "reset", "bill"});
+        part_rows({"overview", "actions", "colour", "skills", "treasury", "roles", "members", "standings", "wars", "outside", "reset", "bill", "recruit",
+                   "recruit_list", "charter_page"});
     }
     void charter()
     {
@@ -158,7 +161,8 @@ private Q_SLOTS:
         const StructuresTab structures;
         Client c(phone, part == QLatin1String("bill") ? verified : std::function<void(Dict&)>(), true,
                  phone ? PHONE : QSize(1920, 1080), true);
-        QVERIFY(enter(c, part == QLatin1String("outside") ? QStringLiteral("Corin Ashe") : QStringLiteral("Vessa Kade")));
+        const bool outside = part == QLatin1String("outside") || part == QLatin1String("recruit_list") || part == QLatin1String("charter_page");
+        QVERIFY(enter(c, outside ? QStringLiteral("Corin Ashe") : QStringLiteral("Vessa Kade")));
         QStringList named{"CharterPanel", "Close"};
         const QString tab = part == QLatin1String("skills") || part == QLatin1String("reset") ? QStringLiteral("passives")
                             : part == QLatin1String("bill")                                   ? QStringLiteral("structures")
@@ -166,14 +170,17 @@ private Q_SLOTS:
                             : part == QLatin1String("roles") || part == QLatin1String("members") ? QStringLiteral("members")
                             : part == QLatin1String("standings")                                   ? QStringLiteral("standings")
                             : part == QLatin1String("wars")                                        ? QStringLiteral("wars")
+                            : part == QLatin1String("recruit")                                     ? QStringLiteral("recruit")
                                                                 : QStringLiteral("overview");
         CharterPanel* s = open(c, tab);
         QVERIFY(s);
         QCOMPARE(s->rail()->isVisible(), !phone);
         if (!phone) named << "CharterRail";
-        if (part == QLatin1String("outside")) {
+        if (outside) {
             QVERIFY(!s->member());
-            named << "FoundCard" << "FoundName" << "GivesCard";
+            if (part == QLatin1String("outside")) named << "FoundCard" << "FoundName";
+            // On a phone the list pushes what a charter gives below the fold.
+            if (part == QLatin1String("outside") && !phone) named << "GivesCard";
         } else {
             QVERIFY(s->member());
             if (!phone) named << "DangerZone";
@@ -249,8 +256,31 @@ private Q_SLOTS:
             c.settle(10);
             named << "Review";
         }
+        if (part == QLatin1String("recruit")) {
+            named << "RecruitTab" << "BrowseCharters" << "PageEditor" << "JoinMode";
+            if (!phone) named << "SavePage" << "Queue" << "QueuedApp";
+        }
+        if (part == QLatin1String("recruit_list") || part == QLatin1String("charter_page")) {
+            // The list arrives from the scripted peer after the sheet's own ask.
+            QVERIFY(c.pump([&] { return shown(s, QStringLiteral("ListingView")) != nullptr; }));
+            c.settle(4);
+            if (part == QLatin1String("charter_page")) {
+                QVERIFY(press(c, shown(s, QStringLiteral("ListingView"))));
+                QVERIFY(c.pump([&] { return shown(s, QStringLiteral("CharterPage")) != nullptr; }));
+                c.settle(4);
+                named << "CharterPage" << "PageBack" << "PageName" << "ModePill";
+                if (!phone) named << "Note" << "Apply";
+            } else {
+                named << "CharterList" << "RecruitSearch" << "Listing";
+                if (!phone) named << "Applications";
+            }
+            QWidget* first = shown(s, part == QLatin1String("charter_page") ? QStringLiteral("CharterPage") : QStringLiteral("CharterList"));
+            s->body_scroll()->ensureWidgetVisible(first, 0, 8);
+            s->body_scroll()->verticalScrollBar()->setValue(first->mapTo(s->body(), QPoint(0, 0)).y() - 8);
+            c.settle(4);
+        }
         // Member names and the away notes are trimmed by design, the full text in the tooltip.
-        for (const char* trimmed : {"MemberName", "Why"})
+        for (const char* trimmed : {"MemberName", "Why", "ListingName", "ListingFacts", "PageName", "AppName", "AppPilot"})
             for (QWidget* w : s->findChildren<QWidget*>(QLatin1String(trimmed))) w->setProperty(MAY_ELIDE, !w->toolTip().isEmpty());
         c.settle(4);
         const Shot shot = shoot(c, QStringLiteral("charter_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
@@ -395,6 +425,43 @@ private Q_SLOTS:
         QCOMPARE(s->review_kind(), QStringLiteral("war_declare"));
         QVERIFY(press(c, s->review_box()->cancel_button()));
         QVERIFY(!s->review_box()->is_open());
+    }
+
+    // A pilot without a charter finds one in the list, opens its page and applies with a note;
+    // a lead saves the own page and accepts an application. All answered by the scripted peer.
+    void newcomer_applies()
+    {
+        {
+            Client c(false, {}, true, QSize(1600, 900), true);
+            QVERIFY(enter(c, QStringLiteral("Corin Ashe")));
+            CharterPanel* s = open(c, QStringLiteral("overview"));
+            QVERIFY(s);
+            QVERIFY(c.pump([&] { return shown(s, QStringLiteral("ListingView")) != nullptr; }));
+            QVERIFY(press(c, shown(s, QStringLiteral("ListingView"))));
+            QVERIFY(c.pump([&] { return shown(s, QStringLiteral("Note")) != nullptr; }));
+            auto* note = qobject_cast<QPlainTextEdit*>(shown(s, QStringLiteral("Note")));
+            QVERIFY(press(c, note));
+            QTest::keyClicks(note, QStringLiteral("I fly a Kestrel and mine in the evenings."));
+            QVERIFY(press(c, shown(s, QStringLiteral("Apply"))));
+            QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Application sent to Ashfall Wardens."); }));
+            QVERIFY(c.pump([&] { return shown(s, QStringLiteral("Why")) != nullptr; }));
+            QVERIFY(press(c, shown(s, QStringLiteral("PageBack"))));
+            QVERIFY(c.pump([&] { return shown(s, QStringLiteral("Withdraw")) != nullptr; }));
+        }
+        Client c(false, {}, true, QSize(1600, 900), true);
+        QVERIFY(enter(c));
+        CharterPanel* s = open(c, QStringLiteral("recruit"));
+        QVERIFY(s);
+        QVERIFY(press(c, shown(s, QStringLiteral("SavePage"))));
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Recruitment page saved."); }));
+        QVERIFY(c.pump([&] { return shown(s, QStringLiteral("Accept")) != nullptr; }));
+        QVERIFY(press(c, shown(s, QStringLiteral("Accept"))));
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Nell Ashby joins Lantern Reach as a recruit."); }));
+        QVERIFY(c.pump([&] {
+            int rows = 0;
+            for (QWidget* w : s->findChildren<QWidget*>(QStringLiteral("QueuedApp"))) rows += w->isVisible();
+            return rows == 1;
+        }));
     }
 };
 

@@ -214,6 +214,7 @@ private Q_SLOTS:
             return note && note->text() == QLatin1String("! Dock at Haven or at your charter's Drydock to make Provisions.");
         }));
     }
+
     // A newcomer, against the scripted peer: deploys the Dreadnought from the
     // Drydock, then opens the structure menu of the outpost beside the ship, reads it, and
     // closes it with Escape.

@@ -1,10 +1,13 @@
 // The toast stack after a login to the scripted world, desktop and phone: a refusal, an alarm, a
 // reward card and a radio caption under the capsule (above the dock on a phone), and cards
-// waiting for room; the Reinforce button mid-cooldown; the logout question with a ship in space.
+// waiting for room, and in the phone hangar; the Reinforce button mid-cooldown; the logout
+// question with a ship in space.
 
 #include "tests/screens/screens_client.h"
 #include "tests/screens/screen_check.h"
 
+#include "hud/dock_bar.h"
+#include "hud/hangar_seam.h"
 #include "hud/power_button.h"
 #include "kit/kit.h"
 #include "kit/palette.h"
@@ -12,10 +15,15 @@
 #include "main/hud/hud_toast_stack.h"
 #include "main/session/logout_ask.h"
 #include "main/session/session.h"
+#include "tests/support/click_at.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+
+using engine::Dict;
+using engine::Var;
 
 class ScreensSound : public ScreensCase {
     Q_OBJECT
@@ -65,6 +73,49 @@ private Q_SLOTS:
                          qPrintable(QStringLiteral("\"%1\" over %2").arg(l->text(), w->objectName())));
         }
         QVERIFY(shown >= 2);
+    }
+
+    // The toast stack in the phone hangar (the pilot whose docking berths the hangar's ships, the
+    // world without its Titan fight), docked by a press of Dock: in the cradle's width, above the
+    // notice floor.
+    void toast_stack_phone_hangar()
+    {
+        Client c(true, [](Dict& world) {
+            Dict snap = world.get_dict("snap");
+            snap.erase("titan");
+            world.insert("snap", Var(snap));
+        }, true, PHONE, true);
+        QVERIFY(log_in_world(c, QStringLiteral("Wren Haldane")));
+        c.settle(10);
+        Hud* hud = c.hud();
+        DockBar* bar = hud->dock_bar();
+        QVERIFY(bar && bar->button("dock") && bar->button("dock")->isVisible());
+        click_at(&c.window, centre_in(bar->button("dock"), &c.window));
+        QVERIFY(c.pump([&] { return c.scene->root()->snap.get_bool("docked"); }));
+        c.settle(30);
+        QVERIFY(hud->dock().hangar && hud->dock().hangar->isVisible());
+        // The player closes the first-visit hint and passes on the loot roll, as one would.
+        for (const QString& text : {QStringLiteral("Got it"), QStringLiteral("Pass")}) {
+            QAbstractButton* press = nullptr;
+            for (QAbstractButton* b : c.window.findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->text() == text) press = b;
+            if (!press) continue;
+            click_at(&c.window, centre_in(press, &c.window));
+            c.settle(10);
+        }
+        hud->refusal_toast(QStringLiteral("! Not enough Scrip for that order."));
+        hud->alarm_toast(QStringLiteral("Low hull on Kestrel."));
+        HudToastStack::of(*hud)->radio_said(QStringLiteral("heavy_fire"), QStringLiteral("I'm hit, taking fire."), 1.5);
+        c.settle(3);
+        // Between the goal chip and the loot prompt's band the caption shows; the cards wait.
+        const Shot shot = shoot(c, QStringLiteral("toast_stack_phone_hangar"), {"QlineToasts", "RadioCaption"});
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+        for (const char* name : {"RefusalToast", "AlarmToast"}) {
+            auto* card = hud->quests().qline_toasts->findChild<QLabel*>(QString::fromLatin1(name));
+            QVERIFY(card);
+            QVERIFY(card->isVisible() || card->property(HudToastStack::WAITING).toBool());
+        }
     }
 
     // The Reinforce button mid-cooldown (the world's ship braced 45 s ahead): its sweep and seconds.
