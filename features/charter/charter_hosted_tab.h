@@ -61,6 +61,17 @@ public:
     virtual bool take_members(const engine::Dict& snap) { return false; }
     // The requests that close what it opened on the server, sent when the sheet hides.
     virtual engine::Array close_ops(const engine::Dict& snap) const { return {}; }
+    // A request of the sheet's was refused while this tab showed.
+    virtual void refused() {}
+    // Asks the sheet to send op; false when it did not go out.
+    bool send(const engine::Dict& op)
+    {
+        went_ = true;
+        Q_EMIT order_asked(op);
+        return went_;
+    }
+    // The sheet tells whether the request just asked went out.
+    void note_went(bool went) { went_ = went; }
     // State the sheet keeps across rebuilds (recruit state, fitting marks); never null once hosted.
     engine::Dict* state = nullptr;
     // The sheet's Buy all under bills (Buy all rows, bill blocks); never null once hosted.
@@ -71,4 +82,7 @@ Q_SIGNALS:
     void help_asked(const QString& topic);
     void review_asked(const CharterReviewAsk& ask);
     void redraw_asked();
+
+private:
+    bool went_ = true;
 };

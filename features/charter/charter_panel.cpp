@@ -585,15 +585,17 @@ CharterHostedTab* CharterPanel::host(const QString& key, bool member_flag)
                      : key == QLatin1String("claims") ? QStringLiteral("ClaimsTab")
                      : key == QLatin1String("recruit") ? QStringLiteral("RecruitTab")
                                                        : t->objectName());
-    t->state = key == QLatin1String("claims") ? &claims_fitting_state_ : &recruit_state_;
+    t->state = key == QLatin1String("claims")       ? &claims_fitting_state_
+               : key == QLatin1String("structures") ? &structures_state_
+                                                    : &recruit_state_;
     t->bills = &bills_;
-    connect(t, &CharterHostedTab::order_asked, this, [this, key](const Dict& op) {
+    connect(t, &CharterHostedTab::order_asked, this, [this, key, t](const Dict& op) {
         if (key == QLatin1String("recruit") && cache_only_) {
             _resume_recruit();
             if (op.get_text(QStringLiteral("op")) == QLatin1String("recruit_browse") && !op.get_bool(QStringLiteral("close")))
                 recruit_state_.insert(QStringLiteral("asked_ms"), now_ms());
         }
-        emit_order(op);
+        t->note_went(emit_order(op));
     });
     connect(t, &CharterHostedTab::help_asked, this, &CharterPanel::help_asked);
     connect(t, &CharterHostedTab::redraw_asked, this, [this] {

@@ -85,7 +85,9 @@ public:
     QScrollArea* body_scroll() const { return body_scroll_; }
     CharterReviewMount& review() { return review_; }
     // One road for every request: the sheet's own handler runs first (result line, recruit notes).
-    void emit_order(const engine::Dict& op);
+    // False when the root node did not send it (it tells through note_went).
+    bool emit_order(const engine::Dict& op);
+    void note_went(bool went) { went_ = went; }
     // Repaints the shown tab from the held snapshot.
     void repaint_now();
     void pick_tab(const QString& key, bool repaint = true);
@@ -110,10 +112,11 @@ public:
     // The Rescue action entry of a member row: text, tooltip, disabled, request, danger.
     static engine::Array rescue_act(const engine::Dict& snap, const QString& who, const engine::Dict& target, double now);
     void add_rescue_tick(const QString& who, const engine::Dict& target, TipButton* button);
-    // The new-structure focus set when a Build review is confirmed.
+    // The new-structure focus set when a Build review is confirmed; it lives in the Structures
+    // tab's state ("focus_at", ms), with the ids seen and the open storehouse tabs.
     void set_focus_new();
     bool focus_new() const;
-    void drop_focus_new() { focus_at_ = -1; }
+    void drop_focus_new() { structures_state_.erase(QStringLiteral("focus_at")); }
 
     // ---- parts (tests and pictures read them) ----
     QWidget* rail() const { return rail_; }
@@ -172,7 +175,8 @@ private:
     // Set while a rebuild follows a layout change only: hosted tabs send nothing then.
     bool layout_only_ = false;
     bool recruit_browse_asked_ = false, recruit_page_asked_ = false;
-    qint64 focus_at_ = -1;
+    bool went_ = true;
+    engine::Dict structures_state_;
     QPointer<QWidget> card_to_;
     QHash<QString, QPointer<QLineEdit>> fields_;
     QString pay_charter_;

@@ -22,19 +22,25 @@ qint64 now_ms() { return engine::FrameLoop::instance().msec(); }
 
 }  // namespace
 
-void CharterPanel::emit_order(const Dict& op) { Q_EMIT order_asked(op); }
+bool CharterPanel::emit_order(const Dict& op)
+{
+    went_ = true;
+    Q_EMIT order_asked(op);
+    return went_;
+}
 
 void CharterPanel::_own_order(const Dict& op)
 {
     const QString name = op.get_text(QStringLiteral("op"));
     if (name == QLatin1String("recruit_browse")) recruit_browse_asked_ = !op.get_bool(QStringLiteral("close"));
     if (name == QLatin1String("recruit_view")) recruit_page_asked_ = !op.get_text(QStringLiteral("id")).isEmpty();
+    if (name == QLatin1String("structure_build")) set_focus_new();
     if (CharterResultLine::arms(op, quiet_, !isVisible())) result_.arm(CharterRules::log_of(snap_), now_ms());
 }
 
 void CharterPanel::_read_result()
 {
-    if (focus_at_ >= 0 && now_ms() - focus_at_ > FOCUS_WAIT_MS) focus_at_ = -1;
+    if (!focus_new()) drop_focus_new();
     if (!result_.waiting()) return;
     if (const std::optional<QString> line = result_.read(CharterRules::log_of(snap_), now_ms())) post_status(*line);
 }
@@ -43,6 +49,8 @@ void CharterPanel::refuse(const QString& reason)
 {
     result_.stop();
     drop_focus_new();
+    for (const QPointer<CharterHostedTab>& h : hosted_)
+        if (h) h->refused();
     post_status(reason, QStringLiteral("warn"));
 }
 
@@ -52,9 +60,13 @@ void CharterPanel::post_status(const QString& text, const QString& kind)
     status_->post(text, kind);
 }
 
-void CharterPanel::set_focus_new() { focus_at_ = now_ms(); }
+void CharterPanel::set_focus_new() { structures_state_.insert(QStringLiteral("focus_at"), now_ms()); }
 
-bool CharterPanel::focus_new() const { return focus_at_ >= 0 && now_ms() - focus_at_ <= FOCUS_WAIT_MS; }
+bool CharterPanel::focus_new() const
+{
+    const Var& at = structures_state_.value(QStringLiteral("focus_at"));
+    return at.is_number() && now_ms() - at.to_int() <= FOCUS_WAIT_MS;
+}
 
 void CharterPanel::ask_leave()
 {

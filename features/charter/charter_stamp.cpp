@@ -175,7 +175,7 @@ QString CharterStamp::make(const Input& in)
     if (in.tab == QLatin1String("treasury")) out += QStringLiteral("|") + key(snap, "scrip").to_text();
     if (in.tab == QLatin1String("wars")) {
         const Var& wars = key(snap, "wars");
-        out += u'|' + part(wars_, wars, QString(), [&] { return js(wars); }) + in.hosted;
+        out += u'|' + part(wars_, wars, QString(), [&] { return js(wars); });
     }
     if (in.tab == QLatin1String("recruit") || !in.member) {
         const Var& recruit = key(snap, "recruit");
@@ -183,5 +183,6 @@ QString CharterStamp::make(const Input& in)
                in.recruit_mode;
     }
     if (in.tab == QLatin1String("overview") && in.member && in.wide) out += QStringLiteral("|") + key(snap, "name").to_text();
+    if (!in.hosted.isEmpty()) out += u'|' + in.hosted;
     return out;
 }

@@ -20,7 +20,7 @@ public:
         bool member = false;
         bool wide = false;
         QString recruit_mode;
-        // What the hosted tab shown adds (the war desk's stamp on the Wars tab).
+        // What the hosted tab shown adds (the war desk's stamp on the Wars tab, the kinds on Structures).
         QString hosted;
         double now = 0.0;
     };

@@ -18,8 +18,8 @@ CharterPanel* make(Hud& hud, const std::shared_ptr<QPointer<CharterPanel>>& seat
     if (*seat) return *seat;
     auto* p = new CharterPanel(layer);
     *seat = p;
-    QObject::connect(p, &CharterPanel::order_asked, p, [&hud](const Dict& op) {
-        hud.wire(QStringLiteral("charter_panel"), QStringLiteral("order_asked"), Dict{{"op", op}});
+    QObject::connect(p, &CharterPanel::order_asked, p, [&hud, p](const Dict& op) {
+        p->note_went(hud.wire(QStringLiteral("charter_panel"), QStringLiteral("order_asked"), Dict{{"op", op}}));
     });
     QObject::connect(p, &CharterPanel::help_asked, p, [&hud](const QString& topic) {
         hud.wire(QStringLiteral("charter_panel"), QStringLiteral("help_asked"), Dict{{"topic", topic}});

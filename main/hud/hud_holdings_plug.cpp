@@ -4,6 +4,7 @@
 #include "holdings/drydock_tab.h"
 #include "holdings/structure_menu.h"
 #include "holdings/claims_tab.h"
+#include "holdings/structures_tab.h"
 #include "main/hud/hud.h"
 #include "main/hud/hud_structure_seat.h"
 
@@ -38,4 +39,5 @@ void HudHoldingsPlug::plug(Hud& hud)
                            if (*menu) (*menu)->close_menu();
                        }});
     CharterTabRegistry::set(QStringLiteral("claims"), [] { return new ClaimsTab(); });
+    CharterTabRegistry::set(QStringLiteral("structures"), [] { return static_cast<CharterHostedTab*>(new StructuresTab()); });
 }

@@ -3,6 +3,9 @@
 // the structure menu of the outpost in the ship's sector; desktop and phone. Then what a
 // newcomer does against the scripted peer: sets a Flags hour and asks for Provisions, deploys a
 // Dreadnought and opens the structure menu.
+// The Structures tab (wide on a desktop, narrow on a phone) with its build cards, your
+// structures and a storehouse card, and a Build review; and a newcomer who reviews and builds a
+// Garrison and stores goods.
 
 #include "tests/screens/screen_check.h"
 #include "tests/screens/screens_client.h"
@@ -21,6 +24,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QScrollArea>
+#include <QScrollBar>
 
 using engine::Dict;
 
@@ -94,6 +98,12 @@ StructureMenu* open_menu(Client& c, bool phone)
     if (!press(c, hud->contacts().structure_cards[0].second->widget())) return nullptr;
     StructureMenu* m = menu_of(c);
     return m && c.pump([m] { return m->visible(); }) ? m : nullptr;
+}
+
+// Scrolls the sheet's body so that w's top sits at the top of the view.
+void show_in(CharterPanel* s, QWidget* w)
+{
+    if (w) s->body_scroll()->verticalScrollBar()->setValue(w->mapTo(s->body(), QPoint(0, 0)).y() - 8);
 }
 
 }  // namespace
@@ -239,6 +249,69 @@ private Q_SLOTS:
         QTest::keyClick(&c.window, Qt::Key_Escape);
         c.settle(4);
         QVERIFY(!m->visible());
+    }
+
+    void structures_data() { part_rows({"structures", "stores", "build_review"}); }
+    void structures()
+    {
+        QFETCH(QString, part);
+        QFETCH(bool, phone);
+        Client c(phone, {}, true, phone ? PHONE : QSize(1920, 1080), true);
+        QVERIFY(enter(c));
+        QStringList named{"CharterPanel", "Close"};
+        CharterPanel* s = open_sheet(c, QStringLiteral("structures"));
+        QVERIFY(s);
+        if (part == QLatin1String("structures")) {
+            named << "StructuresTab" << "Kind_bastion";
+            if (phone) named << "StructuresIntro" << "BastionHead";
+            else named << "StructureTiles" << "Kind_garrison" << "YourStructures";
+        }
+        if (part == QLatin1String("stores")) {
+            QWidget* store = shown(s, QStringLiteral("Store_st-2"));
+            QVERIFY(store);
+            show_in(s, store);
+            c.settle(4);
+            named << "StoreTitle" << "StoreTabs";
+        }
+        if (part == QLatin1String("build_review")) {
+            QWidget* card = shown(s, QStringLiteral("Kind_garrison"));
+            QVERIFY(card);
+            QVERIFY(press(c, shown(card, QStringLiteral("BuildHere"))));
+            QVERIFY(s->review_box()->is_open());
+            QCOMPARE(s->review_kind(), QStringLiteral("build"));
+            c.settle(6);
+            named << "Review";
+        }
+        for (const char* trimmed : {"MineName", "MinePlace", "StoreMaterial", "StoreModule", "StoreBlueprint", "Hull", "BuildTime"})
+            for (QWidget* w : s->findChildren<QWidget*>(QLatin1String(trimmed))) w->setProperty(MAY_ELIDE, !w->toolTip().isEmpty());
+        c.settle(4);
+        const Shot shot = shoot(c, QStringLiteral("holdings_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
+        QVERIFY(shot.saved);
+        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+    }
+
+    // A newcomer, against the scripted peer: reviews a Garrison and builds it, sees the new
+    // row, and stores a Hematite in the storehouse.
+    void build_and_store_road()
+    {
+        Client c(false, {}, true, QSize(1600, 900), true);
+        QVERIFY(enter(c));
+        CharterPanel* s = open_sheet(c, QStringLiteral("structures"));
+        QVERIFY(s);
+        QWidget* card = shown(s, QStringLiteral("Kind_garrison"));
+        QVERIFY(card);
+        QVERIFY(press(c, shown(card, QStringLiteral("BuildHere"))));
+        QVERIFY(s->review_box()->is_open());
+        QVERIFY(press(c, s->review_box()->primary_button()));
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Garrison construction started at Ashfall Reach 12,9."); }));
+        QVERIFY(c.pump([&] { return shown(s, QStringLiteral("Mine_st-4")) != nullptr; }));
+        QWidget* store = shown(s, QStringLiteral("Store_st-2"));
+        QVERIFY(store);
+        auto* pick = qobject_cast<QComboBox*>(shown(store, QStringLiteral("MaterialPick")));
+        QVERIFY(pick);
+        QCOMPARE(pick->currentData().toString(), QStringLiteral("hematite"));
+        QVERIFY(press(c, shown(store, QStringLiteral("Store"))));
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Stored 1 Hematite in the Reach Storehouse."); }));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "engine/json.h"
 #include "engine/var.h"
 #include "art/art.h"
+#include "art/structure_pictures.h"
 #include "kit/palette.h"
 
 #include <QDir>
@@ -155,6 +156,16 @@ void structures()
     }
 }
 
+// The build cards' pictures, one per kind of the fixed map, larger than the sprites.
+void structure_cards()
+{
+    for (const QString& kind : StructurePictures::kinds()) {
+        QImage img = artgen::canvas(StructurePictures::SIDE, StructurePictures::SIDE);
+        artgen::paint_structure(img, kind);
+        save(img, StructurePictures::file_of(kind));
+    }
+}
+
 // The two pictures the map falls back on where a hull or a station has no art of its own: a
 // patrol ship of the home fleet and the haven station, on transparent ground.
 void fallbacks()
@@ -259,11 +270,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     g_root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(CORVAN_SOURCE_DIR);
-    for (const char* dir : {"assets/facet/sprite", "assets/facet/map", "assets/facet/portrait"})
+    for (const char* dir : {"assets/facet/sprite", "assets/facet/map", "assets/facet/portrait", "assets/facet/card"})
         QDir(g_root + "/" + dir).removeRecursively();
 
     hulls();
     structures();
+    structure_cards();
     fallbacks();
     items();
     emblems_and_backgrounds();
