@@ -1,9 +1,9 @@
 // The charter sheet with 200 members and 500 book lines, on its Treasury tab: (a) an identical
 // refresh (the same snapshot again: the stamp's parts keep their identity, nothing is written or
-// rebuilt), (b) a refresh where one member's `online` changed (the stamp is written again and the
-// tab rebuilt). Each reports p50 and p95 over its passes beside the floor of the same run: writing
-// the charter view as compact JSON once. `rebuilds` counts the identical refresh's rebuilds
-// (target: 0). Run it on one core (taskset -c 0).
+// rebuilt), (b) a refresh where one member's `online` changed (the stamp is written again; the
+// Treasury shows only the members' names, so it is not rebuilt). Each reports p50 and p95 over
+// its passes beside the floor of the same run: writing the charter view as compact JSON once.
+// `rebuilds` counts each row's rebuilds (target: 0 for both). Run it on one core (taskset -c 0).
 
 #include "bench_app.h"
 #include "percentiles.h"
@@ -113,7 +113,7 @@ void BM_charter_member_online_changed(benchmark::State& state)
         const int rebuilds = sheet->rebuilds();
         const auto runs = timed(PASSES, [&](int i) {
             sheet->refresh(snaps[size_t(i)]);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
         });
         state.counters["rebuilds"] = sheet->rebuilds() - rebuilds;
         report(state, runs);

@@ -1,7 +1,9 @@
-// The charter sheet's Members tab with 200 members, each with an avatar, rebuilt from a fresh
-// snapshot (one member's `online` flipped) in the wide table: p50 and p95 over the passes beside
-// the floor of the same run, laying out 200 rows of five plain labels once. Run it on one core
-// (taskset -c 0).
+// The charter sheet's Members tab with 200 members, each with an avatar: (a) rebuilt from a fresh
+// snapshot that changes the charter (its member cap), in the wide table and in the card table
+// (where the avatars show); (b) a fresh snapshot where one member's `online` flipped, which the
+// tab takes in place (`rebuilds` 0). Each pass also delivers the posted events, as the frame that
+// follows does. p50 and p95 over the passes beside the floor of the same run, laying out 200 rows
+// of five plain labels once. Run it on one core (taskset -c 0).
 
 #include "bench_app.h"
 #include "percentiles.h"
@@ -31,7 +33,7 @@ using bench::timed;
 constexpr int MEMBERS = 200;
 constexpr int PASSES = 30;
 
-Dict members_snap(int flip)
+Dict members_snap(int flip, int cap = 250)
 {
     Array members;
     for (int i = 0; i < MEMBERS; ++i)
@@ -48,7 +50,7 @@ Dict members_snap(int flip)
     const Array roles{Dict{{"key", "lead"}, {"label", "Lead"}}, Dict{{"key", "member"}, {"label", "Member"}},
                       Dict{{"key", "warden"}, {"label", "Warden"}}};
     const Dict charter{{"id", "c1"}, {"name", "Lantern Reach"}, {"my_role", "lead"}, {"members", members},
-                       {"roles", roles}, {"can_roles", true}, {"can_kick", true}, {"member_cap", 250}};
+                       {"roles", roles}, {"can_roles", true}, {"can_kick", true}, {"member_cap", cap}};
     return Dict{{"name", "Pilot 0"}, {"log", Array{Var("a")}}, {"charter", charter}};
 }
 
@@ -77,16 +79,18 @@ double floor_p50()
     return floor;
 }
 
-void BM_charter_members_rebuild(benchmark::State& state)
+// Width 1294: the wide table; 800: the card table with its avatars.
+void run(benchmark::State& state, int width, bool one_member)
 {
     bench::ensure_app();
     Kit::set_reduce_motion(true);
     QWidget host;
-    host.resize(1294, 900);
+    host.resize(width, 900);
     std::vector<Dict> snaps;
-    for (int i = 0; i < PASSES; ++i) snaps.push_back(engine::json::parse_object(engine::json::write(members_snap(i + 1))).value());
+    for (int i = 0; i < PASSES; ++i)
+        snaps.push_back(engine::json::parse_object(engine::json::write(one_member ? members_snap(i + 1) : members_snap(0, 251 + i))).value());
     auto* sheet = new CharterPanel(&host);
-    sheet->setGeometry(0, 0, 1294, 900);
+    sheet->setGeometry(0, 0, width, 900);
     host.show();
     sheet->open_panel(members_snap(0), false, QStringLiteral("members"));
     QCoreApplication::sendPostedEvents();
@@ -95,14 +99,19 @@ void BM_charter_members_rebuild(benchmark::State& state)
         const auto runs = timed(PASSES, [&](int i) {
             sheet->refresh(snaps[size_t(i)]);
             if (QLayout* l = sheet->layout()) l->activate();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
         });
         state.counters["rebuilds"] = sheet->rebuilds() - rebuilds;
         bench::put_vs_floor(state, runs, floor_p50(), 1e3, "members_p50_ms", "members_p95_ms", "members_floor_ms");
-        state.counters["members_p50_vs_floor"] = percentiles(runs).p50 / floor_p50();
     }
 }
+
+void BM_charter_members_rebuild(benchmark::State& state) { run(state, 1294, false); }
+void BM_charter_members_rebuild_cards(benchmark::State& state) { run(state, 800, false); }
+void BM_charter_members_one_changed(benchmark::State& state) { run(state, 1294, true); }
 
 }  // namespace
 
 BENCHMARK(BM_charter_members_rebuild)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_charter_members_rebuild_cards)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_charter_members_one_changed)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -56,6 +56,9 @@ public:
     virtual void tick() {}
     // Takes a snapshot between rebuilds (a tab that keeps its own stamp rebuilds itself here).
     virtual void set_snapshot(const engine::Dict& snap, bool layout_only) {}
+    // A snapshot that changed only the charter's member rows: true when the tab took it in place
+    // (the sheet then skips the rebuild), false to be rebuilt.
+    virtual bool take_members(const engine::Dict& snap) { return false; }
     // The requests that close what it opened on the server, sent when the sheet hides.
     virtual engine::Array close_ops(const engine::Dict& snap) const { return {}; }
     // A request of the sheet's was refused while this tab showed.

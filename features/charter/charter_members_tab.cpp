@@ -3,18 +3,20 @@
 #include "art/avatar_view.h"
 #include "charter/charter_cards.h"
 #include "charter/charter_panel.h"
+#include "charter/charter_role_picker.h"
 #include "charter/charter_rules.h"
 #include "kit/elide_label.h"
 #include "kit/kit.h"
 #include "kit/kit_box_label.h"
+#include "kit/kit_boxes.h"
 #include "kit/palette.h"
 #include "kit/tip_button.h"
 #include "kit/tip_label.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -150,8 +152,10 @@ void CharterMembersTab::build(const Build& b)
 {
     snap_ = b.snap;
     phone_ = Kit::phone();
-    rescues_.clear();
+    rows_.clear();
     const Dict view = b.snap.get_dict(QStringLiteral("charter"));
+    shape_ = Shape();
+    shape_.me = b.snap.get_text(QStringLiteral("name"));
     if (b.wide && b.pane_width >= MEMBERS_TABLE_W) _build_wide(b, view);
     else _build_cards(b, view);
 }
@@ -162,20 +166,12 @@ QWidget* CharterMembersTab::_role_cell(const Dict& view, const Dict& m, bool own
     const QString label = m.get_text(QStringLiteral("role_label"));
     if (view.get_bool(QStringLiteral("can_roles")) && !own) {
         const RolePick p = role_pick(view, m);
-        auto* pick = new QComboBox();
-        pick->setObjectName(QStringLiteral("RolePick"));
-        pick->addItems(p.labels);
-        pick->setCurrentIndex(p.selected);
-        pick->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        pick->setMinimumContentsLength(1);
+        auto* pick = new CharterRolePicker(who, p.labels, p.keys, p.selected);
         pick->setFixedWidth(width);
         pick->setToolTip(Kit::tip(QStringLiteral("Role"),
                                   wide_tip ? QStringLiteral("sets what %1 may do in the charter; now %2. It applies at once.").arg(who, label)
                                            : QStringLiteral("sets what %1 may do in the charter; now %2.").arg(who, label)));
-        const QStringList keys = p.keys;
-        connect(pick, &QComboBox::activated, this, [this, who, keys](int i) {
-            if (i >= 0 && i < keys.size()) Q_EMIT order_asked(Dict{{"op", "charter_role"}, {"name", who}, {"role", keys.at(i)}});
-        });
+        connect(pick, &QAbstractButton::clicked, this, [this, pick] { _open_roles(pick); });
         return pick;
     }
     if (wide_tip) {
@@ -199,31 +195,88 @@ QWidget* CharterMembersTab::_role_cell(const Dict& view, const Dict& m, bool own
     return holder;
 }
 
-void CharterMembersTab::_build_cards(const Build& b, const Dict& v)
+void CharterMembersTab::_open_roles(CharterRolePicker* pick)
 {
-    const bool narrow = b.pane_width < 640;
-    // A phone row has no room for a row of tap-sized buttons: it folds them too.
-    const bool fold = narrow || phone_;
-    const int gap = narrow ? 8 : 10;
-    const int role_w = head_w(QStringLiteral("Role"), narrow ? (b.pane_width < 560 ? int(ROLE_W * 0.84) : ROLE_W) : ROLE_W_WIDE);
-    const int shard_w = head_w(QStringLiteral("Shard"), narrow ? 40 : 44);
-    const int counted_w = head_w(QStringLiteral("Counted"), 56);
-    const int seen_w = head_w(QStringLiteral("Seen"), narrow ? 54 : 56);
-    const int avatar = narrow ? 16 : 22;
-    const QString me = b.snap.get_text(QStringLiteral("name"));
+    if (!role_menu_) {
+        role_menu_ = new QMenu(this);
+        role_menu_->setObjectName(QStringLiteral("RoleMenu"));
+        connect(role_menu_, &QMenu::triggered, this, [this](QAction* a) {
+            if (!role_for_) return;
+            const int i = a->data().toInt();
+            const QStringList& keys = role_for_->keys();
+            if (i >= 0 && i < keys.size())
+                Q_EMIT order_asked(Dict{{"op", "charter_role"}, {"name", role_for_->who()}, {"role", keys.at(i)}});
+        });
+        connect(role_menu_, &QMenu::aboutToHide, this, [this] {
+            if (role_for_) role_for_->set_open(false);
+        });
+    }
+    role_menu_->clear();
+    role_for_ = pick;
+    const QStringList& labels = pick->labels();
+    for (int i = 0; i < labels.size(); ++i) {
+        QAction* act = role_menu_->addAction(labels.at(i));
+        act->setCheckable(true);
+        act->setChecked(i == pick->selected());
+        act->setData(i);
+    }
+    pick->set_open(true);
+    role_menu_->setMinimumWidth(pick->width());
+    role_menu_->popup(pick->mapToGlobal(QPoint(0, pick->height() + 2)));
+}
+
+QString CharterMembersTab::_count_text(const Dict& v) const
+{
     const QList<Dict> members = member_rows(v);
     int online = 0;
     for (const Dict& m : members) online += m.get_bool(QStringLiteral("online")) ? 1 : 0;
-    const QString cap = v.contains(QStringLiteral("member_cap")) ? QStringLiteral(" of %1").arg(v.get_int(QStringLiteral("member_cap"))) : QString();
-    const QString count = QStringLiteral("%1%2  \u00b7  %3 online").arg(members.size()).arg(cap).arg(online);
+    if (!shape_.wide) {
+        const QString cap = v.contains(QStringLiteral("member_cap")) ? QStringLiteral(" of %1").arg(v.get_int(QStringLiteral("member_cap"))) : QString();
+        return QStringLiteral("%1%2  \u00b7  %3 online").arg(members.size()).arg(cap).arg(online);
+    }
+    const QString n = v.contains(QStringLiteral("member_cap")) ? QStringLiteral("%1 of %2").arg(members.size()).arg(v.get_int(QStringLiteral("member_cap")))
+                                                               : QString::number(members.size());
+    return QStringLiteral("%1 \u00b7 %2").arg(n, v.get_bool(QStringLiteral("can_roles")) ? QStringLiteral("role changes apply at once")
+                                                                                         : QStringLiteral("%1 online").arg(online));
+}
 
-    QVBoxLayout* card = CharterCards::card(this, b.wide, QColor(), false, QStringLiteral("MembersCard"));
+QString CharterMembersTab::_note_text(const Dict& v) const
+{
+    const QString me_role = role_name(v, shape_.me);
+    const bool roles = v.get_bool(QStringLiteral("can_roles"));
+    if (!shape_.wide)
+        return (roles ? QStringLiteral("A role picked in a row applies at once to that member.")
+                      : QStringLiteral("You are %1: you see the roles; the lead changes them.").arg(me_role)) +
+               QStringLiteral(" Counted: what the charter counts of a member's Shard.");
+    return (roles ? QStringLiteral("A role picked in a row applies at once to that member.")
+                  : QStringLiteral("You are %1: you see the roles; the lead and roles with the right change them.").arg(me_role)) +
+           QStringLiteral(" Shard: the member's own Resonance Shard level. Counted: what the charter counts of it, 1 percent less of the level for each full day away, rounded down.");
+}
+
+void CharterMembersTab::_build_cards(const Build& b, const Dict& v)
+{
+    Shape& sh = shape_;
+    sh.wide = false;
+    sh.narrow = b.pane_width < 640;
+    // A phone row has no room for a row of tap-sized buttons: it folds them too.
+    sh.fold = sh.narrow || phone_;
+    sh.gap = sh.narrow ? 8 : 10;
+    sh.role_w = head_w(QStringLiteral("Role"), sh.narrow ? (b.pane_width < 560 ? int(ROLE_W * 0.84) : ROLE_W) : ROLE_W_WIDE);
+    sh.shard_w = head_w(QStringLiteral("Shard"), sh.narrow ? 40 : 44);
+    sh.counted_w = head_w(QStringLiteral("Counted"), 56);
+    sh.seen_w = head_w(QStringLiteral("Seen"), sh.narrow ? 54 : 56);
+    sh.avatar = sh.narrow ? 16 : 22;
+
+    // Built off the shown tab and added once done: the rows then show in one pass.
+    auto* holder = new QWidget();
+    KitBoxes::column(holder, 0);
+    QVBoxLayout* card = CharterCards::card(holder, b.wide, QColor(), false, QStringLiteral("MembersCard"));
     card->parentWidget()->setToolTip(count_tip(v));
     auto* heads = new QHBoxLayout();
-    heads->setSpacing(gap);
+    heads->setSpacing(sh.gap);
     if (phone_) {
         TipLabel* h = Kit::head(QStringLiteral("Members"));
-        TipLabel* c = Kit::label(count, Pal::LABEL_PX);
+        TipLabel* c = Kit::label(_count_text(v), Pal::LABEL_PX);
         c->setObjectName(QStringLiteral("MemberCount"));
         c->setToolTip(count_tip(v));
         h->setToolTip(count_tip(v));
@@ -232,14 +285,16 @@ void CharterMembersTab::_build_cards(const Build& b, const Dict& v)
         hc->addWidget(h);
         hc->addWidget(c);
         heads->addLayout(hc, 1);
+        count_ = c;
     } else {
         QHBoxLayout* head = CharterCards::head_row(card, b.wide, QStringLiteral("Members"));
-        TipLabel* c = Kit::label(count, Pal::LABEL_PX);
+        TipLabel* c = Kit::label(_count_text(v), Pal::LABEL_PX);
         c->setObjectName(QStringLiteral("MemberCount"));
         c->setToolTip(count_tip(v));
         CharterCards::tone(c, CharterCards::dim());
         head->addWidget(c);
         heads->addStretch(1);
+        count_ = c;
     }
     auto head_cell = [&](const QString& t, int w, bool right) {
         TipLabel* l = Kit::label(t, Pal::LABEL_PX);
@@ -248,115 +303,113 @@ void CharterMembersTab::_build_cards(const Build& b, const Dict& v)
         if (right) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         heads->addWidget(l);
     };
-    head_cell(QStringLiteral("Role"), role_w, false);
-    head_cell(QStringLiteral("Shard"), shard_w, true);
-    head_cell(QStringLiteral("Counted"), counted_w, true);
-    head_cell(QStringLiteral("Seen"), seen_w, true);
+    head_cell(QStringLiteral("Role"), sh.role_w, false);
+    head_cell(QStringLiteral("Shard"), sh.shard_w, true);
+    head_cell(QStringLiteral("Counted"), sh.counted_w, true);
+    head_cell(QStringLiteral("Seen"), sh.seen_w, true);
     auto* pad = new QWidget();
     heads->addWidget(pad);
+    acts_head_ = pad;
     card->addLayout(heads);
 
     QWidget* rows = CharterCards::rows(card);
     rows->setObjectName(QStringLiteral("Members"));
-    QList<QWidget*> act_cells;
-    QList<QPair<QWidget*, QWidget*>> entries;
+    rows_host_ = rows;
+    for (const Dict& m : member_rows(v)) {
+        rows_ << _card_row(v, m);
+        rows->layout()->addWidget(rows_.last().entry);
+    }
+    _fit_rows();
+    note_ = CharterCards::note(card, _note_text(v), QStringLiteral("MemberView"));
+    Kit::_add(this, holder);
+}
+
+CharterMembersTab::Row CharterMembersTab::_card_row(const Dict& v, const Dict& m)
+{
+    const Shape& sh = shape_;
     const QString figs_tip = Kit::tip(QStringLiteral("Shard, counted, seen"),
                                       QStringLiteral("the member's own Shard, what the charter counts of it, and when they were last on. Away members count 1 percent less of their level for each full day away."));
-    for (const Dict& m : members) {
-        const QString who = m.get_text(QStringLiteral("name"));
-        const bool own = who == me;
-        const bool on = m.get_bool(QStringLiteral("online"));
-        QHBoxLayout* line = CharterCards::lr(rows, 34, QStringLiteral("Member_") + who);
-        line->setSpacing(gap);
-        QWidget* entry = line->parentWidget();
-        line->addWidget(AvatarView::make(avatar, m.value(QStringLiteral("avatar")), who));
-        auto* name = new ElideLabel(on ? who : who + QStringLiteral("  offline"));
-        name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        name->setObjectName(QStringLiteral("MemberName"));
-        name->setToolTip(who);
-        name->setMinimumWidth(narrow ? 40 : 68);
-        CharterCards::tone(name, own ? QColor(Pal::SEA) : on ? Pal::INK_100 : Pal::INK_300);
-        line->addWidget(name, 1);
-        line->addWidget(_role_cell(v, m, own, role_w, false));
-        const int days = int(m.get_int(QStringLiteral("days_away")));
-        TipLabel* shard = fig(QString::number(m.get_int(QStringLiteral("level"))), shard_w);
-        TipLabel* counted = fig(num(m.value(QStringLiteral("contribution")).to_float()), counted_w);
-        TipLabel* seen = fig(on ? QStringLiteral("now") : days == 0 ? QStringLiteral("today") : QStringLiteral("%1 d ago").arg(days), seen_w,
-                             on ? QColor(Pal::MOSS) : QColor());
-        for (TipLabel* l : {shard, counted, seen}) {
-            l->setToolTip(figs_tip);
-            line->addWidget(l);
-        }
-        QHBoxLayout* ab = nullptr;
-        QWidget* acts_cell = cell(ab);
-        acts_cell->setObjectName(QStringLiteral("MemberActs"));
-        ab->addStretch(1);
-        if (!own) {
-            const Array acts = actions(b.snap, m, Kit::server_time());
-            if (fold) {
-                TipButton* more = Kit::button(QStringLiteral("\u2022\u2022\u2022"), fold_tip(acts, who), QStringLiteral("quiet"));
-                more->setObjectName(QStringLiteral("MemberActions"));
-                if (phone_) more->setMinimumSize(TAP_PX, TAP_PX);
-                connect(more, &QAbstractButton::clicked, this, [this, more, who] { _open_menu(more, who); });
-                ab->addWidget(more);
-            } else {
-                for (const Var& a : acts) {
-                    const Array e = a.array();
-                    const bool danger = e.value(4).to_bool();
-                    TipButton* btn = Kit::button(e.value(0).to_text(), e.value(1).to_text(), danger ? QStringLiteral("danger") : QStringLiteral("quiet"));
-                    btn->setObjectName(e.value(0).to_text().section(u' ', 0, 0));
-                    btn->setEnabled(!e.value(2).to_bool());
-                    const Dict op = e.value(3).dict();
-                    if (op.get_text(QStringLiteral("op")) == QLatin1String("rescue")) {
-                        Dict target;
-                        for (const Var& t : b.snap.get_dict(QStringLiteral("rescue")).get_array(QStringLiteral("targets")))
-                            if (t.is_dict() && t.get_text(QStringLiteral("name")) == who) target = t.dict();
-                        rescues_ << Rescue{who, target, btn};
-                    }
-                    connect(btn, &QAbstractButton::clicked, this, [this, op] { Q_EMIT order_asked(op); });
-                    ab->addWidget(btn);
-                }
-            }
-        }
-        line->addWidget(acts_cell);
-        act_cells << acts_cell;
-        entries << qMakePair(entry, line->parentWidget());
+    Row row;
+    row.who = m.get_text(QStringLiteral("name"));
+    row.member = m;
+    const QString& who = row.who;
+    const bool own = who == sh.me;
+    const bool on = m.get_bool(QStringLiteral("online"));
+    auto* entry = new QWidget();
+    entry->setObjectName(QStringLiteral("Member_") + who);
+    entry->setMinimumHeight(34);
+    QHBoxLayout* line = KitBoxes::row(entry, sh.gap);
+    row.entry = entry;
+    line->addWidget(AvatarView::make(sh.avatar, m.value(QStringLiteral("avatar")), who));
+    auto* name = new ElideLabel(on ? who : who + QStringLiteral("  offline"));
+    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    name->setObjectName(QStringLiteral("MemberName"));
+    name->setToolTip(who);
+    name->setMinimumWidth(sh.narrow ? 40 : 68);
+    CharterCards::tone(name, own ? QColor(Pal::SEA) : on ? Pal::INK_100 : Pal::INK_300);
+    line->addWidget(name, 1);
+    line->addWidget(_role_cell(v, m, own, sh.role_w, false));
+    const int days = int(m.get_int(QStringLiteral("days_away")));
+    TipLabel* shard = fig(QString::number(m.get_int(QStringLiteral("level"))), sh.shard_w);
+    TipLabel* counted = fig(num(m.value(QStringLiteral("contribution")).to_float()), sh.counted_w);
+    TipLabel* seen = fig(on ? QStringLiteral("now") : days == 0 ? QStringLiteral("today") : QStringLiteral("%1 d ago").arg(days), sh.seen_w,
+                         on ? QColor(Pal::MOSS) : QColor());
+    for (TipLabel* l : {shard, counted, seen}) {
+        l->setToolTip(figs_tip);
+        line->addWidget(l);
     }
-    for (const auto& e : entries) _phone_row(e.first, e.second);
-    int widest = 0;
-    for (QWidget* c : act_cells) widest = std::max(widest, c->sizeHint().width());
-    for (QWidget* c : act_cells) c->setFixedWidth(widest);
-    pad->setFixedWidth(widest);
+    QHBoxLayout* ab = nullptr;
+    QWidget* acts_cell = cell(ab);
+    acts_cell->setObjectName(QStringLiteral("MemberActs"));
+    ab->addStretch(1);
+    if (!own) {
+        const Array acts = actions(snap_, m, Kit::server_time());
+        if (sh.fold) {
+            TipButton* more = Kit::button(QStringLiteral("\u2022\u2022\u2022"), fold_tip(acts, who), QStringLiteral("quiet"));
+            more->setObjectName(QStringLiteral("MemberActions"));
+            if (phone_) more->setMinimumSize(TAP_PX, TAP_PX);
+            connect(more, &QAbstractButton::clicked, this, [this, more, who] { _open_menu(more, who); });
+            ab->addWidget(more);
+        } else {
+            for (const Var& a : acts) ab->addWidget(_act_button(a.array(), row));
+        }
+    }
+    line->addWidget(acts_cell);
+    row.acts = acts_cell;
+    _phone_row(entry, entry);
+    return row;
+}
 
-    const QString me_role = role_name(v, me);
-    CharterCards::note(card,
-                       (v.get_bool(QStringLiteral("can_roles")) ? QStringLiteral("A role picked in a row applies at once to that member.")
-                                                                : QStringLiteral("You are %1: you see the roles; the lead changes them.").arg(me_role)) +
-                           QStringLiteral(" Counted: what the charter counts of a member's Shard."),
-                       QStringLiteral("MemberView"));
+TipButton* CharterMembersTab::_act_button(const Array& e, Row& row)
+{
+    const Dict op = e.value(3).dict();
+    TipButton* btn = Kit::button(e.value(0).to_text(), e.value(1).to_text(), e.value(4).to_bool() ? QStringLiteral("danger") : QStringLiteral("quiet"));
+    btn->setObjectName(e.value(0).to_text().section(u' ', 0, 0));
+    btn->setEnabled(!e.value(2).to_bool());
+    if (op.get_text(QStringLiteral("op")) == QLatin1String("rescue")) {
+        for (const Var& t : snap_.get_dict(QStringLiteral("rescue")).get_array(QStringLiteral("targets")))
+            if (t.is_dict() && t.get_text(QStringLiteral("name")) == row.who) row.target = t.dict();
+        row.rescue = btn;
+    }
+    connect(btn, &QAbstractButton::clicked, this, [this, op] { Q_EMIT order_asked(op); });
+    return btn;
 }
 
 void CharterMembersTab::_build_wide(const Build& b, const Dict& v)
 {
-    const QString me = b.snap.get_text(QStringLiteral("name"));
-    const QList<Dict> members = member_rows(v);
-    const bool roles = v.get_bool(QStringLiteral("can_roles"));
-    int online = 0;
-    for (const Dict& m : members) online += m.get_bool(QStringLiteral("online")) ? 1 : 0;
-    const QString n = v.contains(QStringLiteral("member_cap")) ? QStringLiteral("%1 of %2").arg(members.size()).arg(v.get_int(QStringLiteral("member_cap")))
-                                                               : QString::number(members.size());
-    const QString right = QStringLiteral("%1 \u00b7 %2").arg(n, roles ? QStringLiteral("role changes apply at once") : QStringLiteral("%1 online").arg(online));
-
+    shape_.wide = true;
     auto* outer = new QWidget();
     outer->setObjectName(QStringLiteral("MembersCard"));
     auto* ob = new QVBoxLayout(outer);
     ob->setContentsMargins(0, 0, MEMBER_GUTTER, 0);
     ob->setSpacing(4);
-    Kit::_add(this, outer);
-    QHBoxLayout* head = CharterCards::cap_row(ob, QStringLiteral("Members"), right);
+    QHBoxLayout* head = CharterCards::cap_row(ob, QStringLiteral("Members"), _count_text(v));
     for (int i = 0; i < head->count(); ++i)
         if (QWidget* w = head->itemAt(i)->widget()) w->setToolTip(count_tip(v));
-    if (auto* r = outer->findChild<TipLabel*>(QStringLiteral("Right"))) r->setObjectName(QStringLiteral("MemberCount"));
+    if (auto* r = outer->findChild<TipLabel*>(QStringLiteral("Right"))) {
+        r->setObjectName(QStringLiteral("MemberCount"));
+        count_ = r;
+    }
 
     auto* heads = new QHBoxLayout();
     heads->setSpacing(10);
@@ -374,111 +427,158 @@ void CharterMembersTab::_build_wide(const Build& b, const Dict& v)
     head_cell(QStringLiteral("Shard"), 52, true);
     head_cell(QStringLiteral("Counted"), 68, true);
     head_cell(QStringLiteral("Seen"), 48, false);
-    TipLabel* acts_head = head_cell(QStringLiteral("Actions"), 1, false);
+    acts_head_ = head_cell(QStringLiteral("Actions"), 1, false);
     ob->addLayout(heads);
     ob->addWidget(CharterCards::hairline());
 
     QWidget* rows = CharterCards::rows(ob);
     rows->setObjectName(QStringLiteral("Members"));
-    QList<QWidget*> act_cells, why_cells;
-    QList<QPair<QWidget*, QWidget*>> entries;
-    for (const Dict& m : members) {
-        const QString who = m.get_text(QStringLiteral("name"));
-        const bool own = who == me;
-        const bool on = m.get_bool(QStringLiteral("online"));
-        QHBoxLayout* line = CharterCards::lr(rows, 34, QStringLiteral("Member_") + who);
-        line->setSpacing(10);
-        QWidget* entry = line->parentWidget();
-        entry->setMinimumHeight(40);
-        auto* name = new ElideLabel(who);
-        name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        name->setObjectName(QStringLiteral("MemberName"));
-        name->setToolTip(who);
-        CharterCards::bold(name);
-        if (own) CharterCards::tone(name, Pal::SEA);
-        name->setMinimumWidth(std::min(name->sizeHint().width(), 180));
-        line->addWidget(name);
-        TipLabel* after = Kit::label(own ? QStringLiteral("\u00b7 You") : on ? QString() : QStringLiteral("offline"), Pal::LABEL_PX);
-        after->setObjectName(QStringLiteral("MemberMark"));
-        CharterCards::tone(after, CharterCards::dim());
-        line->addWidget(after, 1);
-        line->addWidget(_role_cell(v, m, own, 144, true));
-        const QColor tone = own ? QColor(Pal::SEA) : QColor();
-        TipLabel* shard = fig(QString::number(m.get_int(QStringLiteral("level"))), 52, tone);
-        shard->setToolTip(Kit::tip(QStringLiteral("Shard"), QStringLiteral("%1's own Resonance Shard level.").arg(who)));
-        TipLabel* counted = fig(num(m.value(QStringLiteral("contribution")).to_float()), 68, tone);
-        counted->setToolTip(Kit::tip(QStringLiteral("Counted"),
-                                     QStringLiteral("what the charter counts of %1's Shard: 1 percent less of the level for each full day away.").arg(who)));
-        const int days = int(m.get_int(QStringLiteral("days_away")));
-        auto* seen = new ElideLabel(on ? QStringLiteral("now") : days == 0 ? QStringLiteral("today") : QStringLiteral("%1 d").arg(days));
-        seen->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        seen->setFixedWidth(48);
-        if (on) CharterCards::tone(seen, Pal::MOSS);
-        seen->setToolTip(Kit::tip(QStringLiteral("Seen"), on ? QStringLiteral("online now.")
-                                                             : days == 0 ? QStringLiteral("last seen today.")
-                                                                         : QStringLiteral("last seen %1 days ago.").arg(days)));
-        line->addWidget(shard);
-        line->addWidget(counted);
-        line->addWidget(seen);
-        QHBoxLayout* ab = nullptr;
-        QWidget* acts_cell = cell(ab);
-        acts_cell->setObjectName(QStringLiteral("MemberActs"));
-        if (!own) {
-            for (const Var& a : actions(b.snap, m, Kit::server_time())) {
-                const Array e = a.array();
-                const Dict op = e.value(3).dict();
-                const QString kind = op.get_text(QStringLiteral("op"));
-                TipButton* btn = Kit::button(e.value(0).to_text(), e.value(1).to_text(),
-                                             e.value(4).to_bool() ? QStringLiteral("danger") : QStringLiteral("quiet"));
-                btn->setObjectName(e.value(0).to_text().section(u' ', 0, 0));
-                btn->setEnabled(!e.value(2).to_bool());
-                if (kind == QLatin1String("rescue")) {
-                    Dict target;
-                    for (const Var& t : b.snap.get_dict(QStringLiteral("rescue")).get_array(QStringLiteral("targets")))
-                        if (t.is_dict() && t.get_text(QStringLiteral("name")) == who) target = t.dict();
-                    rescues_ << Rescue{who, target, btn};
+    rows_host_ = rows;
+    for (const Dict& m : member_rows(v)) {
+        rows_ << _wide_row(v, m);
+        rows->layout()->addWidget(rows_.last().entry);
+    }
+    _fit_rows();
+    note_ = CharterCards::note(ob, _note_text(v), QStringLiteral("MemberView"));
+    // Added once built: the rows then show in one pass.
+    Kit::_add(this, outer);
+    Q_UNUSED(b);
+}
+
+CharterMembersTab::Row CharterMembersTab::_wide_row(const Dict& v, const Dict& m)
+{
+    Row row;
+    row.who = m.get_text(QStringLiteral("name"));
+    row.member = m;
+    const QString& who = row.who;
+    const bool own = who == shape_.me;
+    const bool on = m.get_bool(QStringLiteral("online"));
+    auto* entry = new QWidget();
+    entry->setObjectName(QStringLiteral("Member_") + who);
+    entry->setMinimumHeight(40);
+    QHBoxLayout* line = KitBoxes::row(entry, 10);
+    row.entry = entry;
+    auto* name = new ElideLabel(who);
+    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    name->setObjectName(QStringLiteral("MemberName"));
+    name->setToolTip(who);
+    CharterCards::bold(name);
+    if (own) CharterCards::tone(name, Pal::SEA);
+    name->setMinimumWidth(std::min(name->sizeHint().width(), 180));
+    line->addWidget(name);
+    TipLabel* after = Kit::label(own ? QStringLiteral("\u00b7 You") : on ? QString() : QStringLiteral("offline"), Pal::LABEL_PX);
+    after->setObjectName(QStringLiteral("MemberMark"));
+    CharterCards::tone(after, CharterCards::dim());
+    line->addWidget(after, 1);
+    line->addWidget(_role_cell(v, m, own, 144, true));
+    const QColor tone = own ? QColor(Pal::SEA) : QColor();
+    TipLabel* shard = fig(QString::number(m.get_int(QStringLiteral("level"))), 52, tone);
+    shard->setToolTip(Kit::tip(QStringLiteral("Shard"), QStringLiteral("%1's own Resonance Shard level.").arg(who)));
+    TipLabel* counted = fig(num(m.value(QStringLiteral("contribution")).to_float()), 68, tone);
+    counted->setToolTip(Kit::tip(QStringLiteral("Counted"),
+                                 QStringLiteral("what the charter counts of %1's Shard: 1 percent less of the level for each full day away.").arg(who)));
+    const int days = int(m.get_int(QStringLiteral("days_away")));
+    auto* seen = new ElideLabel(on ? QStringLiteral("now") : days == 0 ? QStringLiteral("today") : QStringLiteral("%1 d").arg(days));
+    seen->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    seen->setFixedWidth(48);
+    if (on) CharterCards::tone(seen, Pal::MOSS);
+    seen->setToolTip(Kit::tip(QStringLiteral("Seen"), on ? QStringLiteral("online now.")
+                                                         : days == 0 ? QStringLiteral("last seen today.")
+                                                                     : QStringLiteral("last seen %1 days ago.").arg(days)));
+    line->addWidget(shard);
+    line->addWidget(counted);
+    line->addWidget(seen);
+    QHBoxLayout* ab = nullptr;
+    QWidget* acts_cell = cell(ab);
+    acts_cell->setObjectName(QStringLiteral("MemberActs"));
+    if (!own) {
+        for (const Var& a : actions(snap_, m, Kit::server_time())) {
+            const Array e = a.array();
+            ab->addWidget(_act_button(e, row));
+            if (e.value(3).dict().get_text(QStringLiteral("op")) == QLatin1String("trade_open")) {
+                QWidget* why = nullptr;
+                if (!on) {
+                    auto* l = new ElideLabel(QStringLiteral("Needs %1 online.").arg(who));
+                    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+                    l->setToolTip(QStringLiteral("Needs %1 online.").arg(who));
+                    l->setMaximumWidth(MEMBER_WHY_W);
+                    CharterCards::tone(l, CharterCards::dim());
+                    why = l;
+                } else {
+                    why = new QWidget();
                 }
-                connect(btn, &QAbstractButton::clicked, this, [this, op] { Q_EMIT order_asked(op); });
-                ab->addWidget(btn);
-                if (kind == QLatin1String("trade_open")) {
-                    QWidget* why = nullptr;
-                    if (!on) {
-                        auto* l = new ElideLabel(QStringLiteral("Needs %1 online.").arg(who));
-                        l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-                        l->setToolTip(QStringLiteral("Needs %1 online.").arg(who));
-                        l->setMaximumWidth(MEMBER_WHY_W);
-                        CharterCards::tone(l, CharterCards::dim());
-                        why = l;
-                    } else {
-                        why = new QWidget();
-                    }
-                    why->setObjectName(on ? QStringLiteral("WhySlot") : QStringLiteral("Why"));
-                    ab->addWidget(why);
-                    why_cells << why;
-                }
+                why->setObjectName(on ? QStringLiteral("WhySlot") : QStringLiteral("Why"));
+                ab->addWidget(why);
+                row.why = why;
             }
         }
-        ab->insertStretch(0, 1);
-        line->addWidget(acts_cell);
-        act_cells << acts_cell;
-        entries << qMakePair(entry, entry);
     }
-    int why_w = 0;
-    for (QWidget* w : why_cells)
-        if (w->objectName() == QLatin1String("Why")) why_w = std::max(why_w, std::min(MEMBER_WHY_W, w->sizeHint().width()));
-    for (QWidget* w : why_cells) w->setFixedWidth(why_w);
-    int widest = acts_head->sizeHint().width();
-    for (QWidget* c : act_cells) widest = std::max(widest, c->sizeHint().width());
-    for (QWidget* c : act_cells) c->setFixedWidth(widest);
-    acts_head->setFixedWidth(widest);
-    for (const auto& e : entries) _phone_row(e.first, e.second);
+    ab->insertStretch(0, 1);
+    line->addWidget(acts_cell);
+    row.acts = acts_cell;
+    _phone_row(entry, entry);
+    return row;
+}
 
-    const QString me_role = role_name(v, me);
-    CharterCards::note(ob,
-                       (roles ? QStringLiteral("A role picked in a row applies at once to that member.")
-                              : QStringLiteral("You are %1: you see the roles; the lead and roles with the right change them.").arg(me_role)) +
-                           QStringLiteral(" Shard: the member's own Resonance Shard level. Counted: what the charter counts of it, 1 percent less of the level for each full day away, rounded down."),
-                       QStringLiteral("MemberView"));
+void CharterMembersTab::_fit_rows()
+{
+    // One width for every actions cell (and every note of the wide table), so columns line up.
+    if (shape_.wide) {
+        int why_w = 0;
+        for (const Row& r : rows_)
+            if (r.why && r.why->objectName() == QLatin1String("Why")) why_w = std::max(why_w, std::min(MEMBER_WHY_W, r.why->sizeHint().width()));
+        for (const Row& r : rows_)
+            if (r.why && r.why->width() != why_w) r.why->setFixedWidth(why_w);
+    }
+    int widest = shape_.wide && acts_head_ ? qobject_cast<TipLabel*>(acts_head_.data())->sizeHint().width() : 0;
+    for (const Row& r : rows_)
+        if (r.acts) widest = std::max(widest, r.acts->layout()->sizeHint().width());
+    for (const Row& r : rows_)
+        if (r.acts && (r.acts->minimumWidth() != widest || r.acts->maximumWidth() != widest)) r.acts->setFixedWidth(widest);
+    if (acts_head_ && (acts_head_->minimumWidth() != widest || acts_head_->maximumWidth() != widest)) acts_head_->setFixedWidth(widest);
+}
+
+bool CharterMembersTab::take_members(const Dict& snap)
+{
+    if (!rows_host_) return false;
+    const Dict v = snap.get_dict(QStringLiteral("charter"));
+    const QList<Dict> members = member_rows(v);
+    QHash<QString, int> old;
+    for (int i = 0; i < rows_.size(); ++i) old.insert(rows_.at(i).who, i);
+    if (old.size() != rows_.size()) return false;
+    QSet<QString> names;
+    for (const Dict& m : members) names.insert(m.get_text(QStringLiteral("name")));
+    if (names.size() != members.size()) return false;
+    snap_ = snap;
+    QList<Row> next;
+    next.reserve(members.size());
+    QList<bool> kept(rows_.size(), false);
+    for (const Dict& m : members) {
+        const int at = old.value(m.get_text(QStringLiteral("name")), -1);
+        if (at >= 0 && rows_.at(at).member == m) {
+            kept[at] = true;
+            next << rows_.at(at);
+        } else {
+            next << (shape_.wide ? _wide_row(v, m) : _card_row(v, m));
+        }
+    }
+    for (int i = 0; i < rows_.size(); ++i)
+        if (!kept.at(i) && rows_.at(i).entry) {
+            rows_.at(i).entry->hide();
+            rows_.at(i).entry->deleteLater();
+        }
+    rows_ = next;
+    // The rows in the new order; kept ones move, none is made again.
+    QLayout* lay = rows_host_->layout();
+    while (QLayoutItem* item = lay->takeAt(0)) delete item;
+    for (const Row& r : rows_) lay->addWidget(r.entry);
+    _fit_rows();
+    const QString count = _count_text(v);
+    if (count_ && count_->text() != count) count_->setText(count);
+    const QString note = _note_text(v);
+    if (note_ && note_->text() != note) note_->setText(note);
+    _tick_rescue();
+    return true;
 }
 
 void CharterMembersTab::_phone_row(QWidget* entry, QWidget* line)
@@ -530,14 +630,14 @@ void CharterMembersTab::_open_menu(QWidget* anchor, const QString& who)
 void CharterMembersTab::_tick_rescue()
 {
     const double now = Kit::server_time();
-    for (Rescue& r : rescues_) {
-        if (!r.button) continue;
+    for (Row& r : rows_) {
+        if (!r.rescue) continue;
         const Array e = CharterPanel::rescue_act(snap_, r.who, r.target, now);
         const QString text = e.value(0).to_text();
-        if (r.button->text() != text) r.button->setText(text);
+        if (r.rescue->text() != text) r.rescue->setText(text);
         const QString tip = e.value(1).to_text();
-        if (r.button->toolTip() != tip) r.button->setToolTip(tip);
-        if (r.button->isEnabled() == e.value(2).to_bool()) r.button->setEnabled(!e.value(2).to_bool());
+        if (r.rescue->toolTip() != tip) r.rescue->setToolTip(tip);
+        if (r.rescue->isEnabled() == e.value(2).to_bool()) r.rescue->setEnabled(!e.value(2).to_bool());
     }
 }
 
@@ -552,5 +652,6 @@ void CharterMembersTab::set_snapshot(const Dict& snap, bool)
 void CharterMembersTab::hideEvent(QHideEvent* event)
 {
     if (menu_) menu_->hide();
+    if (role_menu_) role_menu_->hide();
     CharterHostedTab::hideEvent(event);
 }

@@ -2,9 +2,9 @@
 
 #include "art/art.h"
 #include "art/dread_view.h"
+#include "charter/charter_actions.h"
 #include "charter/charter_cards.h"
 #include "charter/charter_goal_card.h"
-#include "charter/charter_no_charter.h"
 #include "charter/charter_panel.h"
 #include "charter/charter_rules.h"
 #include "charter/charter_shard_mark.h"
@@ -219,12 +219,13 @@ void CharterOverview::build(CharterPanel& sheet, const Dict& view)
         if (cell > 0) Kit::_add(into, grid_host);
         else delete grid_host;
 
-        CharterNoCharter::invites(sheet, into, view);
+        CharterActions::build(sheet, view);
         trophies(sheet, view, true);
+        CharterActions::colour(sheet, view, true);
         return;
     }
 
-    // One column: the top card, then goal, services, trophies, invitations.
+    // One column: the top card, then goal, services, trophies, colour and actions.
     QVBoxLayout* top = CharterCards::card(into, false, QColor(), false, QStringLiteral("OverviewTop"));
     auto* row = new QHBoxLayout();
     row->setSpacing(10);
@@ -280,7 +281,8 @@ void CharterOverview::build(CharterPanel& sheet, const Dict& view)
         services(sheet, card, view, false);
     }
     trophies(sheet, view, false);
-    CharterNoCharter::invites(sheet, into, view);
+    CharterActions::colour(sheet, view);
+    CharterActions::build(sheet, view);
 }
 
 void CharterOverview::services(CharterPanel& sheet, QVBoxLayout* card, const Dict& view, bool two_column)

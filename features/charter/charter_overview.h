@@ -1,7 +1,7 @@
 #pragma once
 // The Overview of a member: the Shard mark, the name and the pilot's role, the counted Shard
-// sum, the figures, the services the sum opens, the weekly goal, the invitations and the Titan
-// trophies; in two columns on a wide pane, in one on a phone or a pane under 560 px.
+// sum, the figures, the services the sum opens, the weekly goal, the actions, the Titan trophies
+// and the colour; in two columns on a wide pane, in one on a phone or a pane under 560 px.
 
 #include "engine/var.h"
 

@@ -327,9 +327,32 @@ void CharterPanel::refresh(const Dict& snap, bool layout_only)
         _tick();
         return;
     }
+    if (!stamp_.isEmpty() && _take_members(stamp)) return;
     layout_only_ = layout_only;
     _rebuild(stamp);
     layout_only_ = false;
+}
+
+bool CharterPanel::_take_members(const QString& stamp)
+{
+    // Only the charter's member rows changed: the shown tab takes them in place where it can.
+    const CharterStamp::Span span = stamper_.members_span();
+    if (!painted_ || painted_tab_ != tab_ || !CharterStamp::members_only(stamp_, members_span_, stamp, span)) return false;
+    const Dict v = view();
+    bool taken = false;
+    if (tab_ == QLatin1String("treasury")) {
+        taken = CharterTreasuryTab::recipients(painted_view_) == CharterTreasuryTab::recipients(v);
+    } else if (tab_ == QLatin1String("members") && !hosted_.isEmpty()) {
+        taken = true;
+        for (const QPointer<CharterHostedTab>& h : hosted_) taken = taken && h && h->take_members(snap_);
+    }
+    if (!taken) return false;
+    ++member_patches_;
+    stamp_ = stamp;
+    members_span_ = span;
+    painted_view_ = v;
+    _tick();
+    return true;
 }
 
 QString CharterPanel::_stamp()
@@ -418,6 +441,8 @@ void CharterPanel::_rebuild(const QString& stamp)
     pay_pick_ = nullptr;
     pay_amount_ = nullptr;
     stamp_ = stamp;
+    members_span_ = stamper_.members_span();
+    painted_view_ = v;
     painted_tab_ = tab_;
     painted_charter_ = charter;
     painted_ = true;

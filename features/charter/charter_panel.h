@@ -126,6 +126,8 @@ public:
     QWidget* danger_zone() const { return danger_; }
     TipButton* close_button() const { return close_; }
     int rebuilds() const { return rebuilds_; }
+    // Refreshes whose change in the member rows alone the shown tab took without a rebuild.
+    int member_patches() const { return member_patches_; }
     int ticks() const { return ticks_; }
     bool waiting_result() const { return result_.waiting(); }
     const CharterStamp& stamp_maker() const { return stamper_; }
@@ -146,6 +148,7 @@ private:
     void _own_order(const engine::Dict& op);
     void _read_result();
     void _rebuild(const QString& stamp);
+    bool _take_members(const QString& stamp);
     void _draw_tab(const engine::Dict& view);
     void _clear_body();
     void _sync_tabs(const QHash<QString, bool>& gates, const engine::Dict& view);
@@ -161,6 +164,8 @@ private:
     engine::Dict snap_;
     QString tab_ = QStringLiteral("overview");
     QString stamp_;
+    CharterStamp::Span members_span_;
+    engine::Dict painted_view_;
     QString painted_tab_, painted_charter_;
     bool painted_ = false;
     QString layout_key_;
@@ -195,6 +200,7 @@ private:
     CharterBills bills_;
     CharterStamp stamper_;
     int rebuilds_ = 0;
+    int member_patches_ = 0;
     int ticks_ = 0;
 
     QVBoxLayout* root_ = nullptr;

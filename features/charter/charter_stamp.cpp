@@ -71,9 +71,18 @@ Array CharterStamp::coarse_structures(const Dict& snap, double now)
     return out;
 }
 
+bool CharterStamp::members_only(const QString& before, Span a, const QString& after, Span b)
+{
+    if (a.at < 0 || b.at < 0 || a.at + a.size > before.size() || b.at + b.size > after.size()) return false;
+    const QStringView x(before), y(after);
+    return x.first(a.at) == y.first(b.at) && x.sliced(a.at + a.size) == y.sliced(b.at + b.size) &&
+           x.sliced(a.at, a.size) != y.sliced(b.at, b.size);
+}
+
 void CharterStamp::forget()
 {
-    for (Slot* s : {&view_, &standings_, &rescue_, &materials_, &blueprints_, &ships_, &wars_, &recruit_, &land_})
+    members_ = Span();
+    for (Slot* s : {&view_, &members_rows_, &standings_, &rescue_, &materials_, &blueprints_, &ships_, &wars_, &recruit_, &land_})
         *s = Slot();
 }
 
@@ -101,7 +110,15 @@ QString CharterStamp::make(const Input& in)
     out += u'|';
     const Var& charter = key(snap, "charter");
     const Dict view = charter.is_dict() ? charter.dict() : Dict();
-    out += part(view_, charter, view_clock(view, now), [&] { return js(steady_view(view, now)); });
+    out += part(view_, charter, view_clock(view, now), [&] {
+        Dict rest = steady_view(view, now);
+        rest.erase(QStringLiteral("members"));
+        return js(rest);
+    });
+    const Var& members = view.value(QStringLiteral("members"));
+    members_.at = out.size();
+    out += part(members_rows_, members, QString(), [&] { return js(members); });
+    members_.size = out.size() - members_.at;
     const Var& standings = key(snap, "standings");
     out += part(standings_, standings, QString(), [&] { return standings.is_dict() ? js(standings) : QStringLiteral("{}"); });
     const Var& rescue = key(snap, "rescue");

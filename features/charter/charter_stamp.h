@@ -2,7 +2,8 @@
 // The charter sheet's stamp: a text summary of what the shown tab draws from. Timers are steadied
 // (running or not, whole minutes, hull in steps of 500) so that countdowns tick in place. Each part
 // is written again only when the key it covers changed identity (same()) or its steadied bits
-// moved; an identical snapshot costs no JSON at all.
+// moved; an identical snapshot costs no JSON at all. The charter's member rows are a part of their
+// own, so the sheet can tell a change in them alone.
 
 #include "engine/var.h"
 
@@ -27,6 +28,13 @@ public:
     QString make(const Input& in);
     // How many parts were written afresh by the last make (the benchmark and tests read it).
     int written() const { return written_; }
+    // Where the charter's member rows stand in the last made stamp.
+    struct Span {
+        qsizetype at = -1, size = 0;
+    };
+    Span members_span() const { return members_; }
+    // Whether two stamps differ in their member rows only.
+    static bool members_only(const QString& before, Span at_before, const QString& after, Span at_after);
     void forget();
 
     // The charter view steadied: the hangar's cool_at and its build's at as 1 while ahead, else 0.
@@ -43,6 +51,7 @@ private:
     };
     const QString& part(Slot& slot, const engine::Var& v, const QString& extra, const std::function<QString()>& write);
 
-    Slot view_, standings_, rescue_, materials_, blueprints_, ships_, wars_, recruit_, land_;
+    Slot view_, members_rows_, standings_, rescue_, materials_, blueprints_, ships_, wars_, recruit_, land_;
     int written_ = 0;
+    Span members_;
 };

@@ -39,7 +39,9 @@ qint64 treasury_now(const Dict& snap)
     return -1;
 }
 
-QStringList recipients(const Dict& view)
+}  // namespace
+
+QStringList CharterTreasuryTab::recipients(const Dict& view)
 {
     QStringList out;
     for (const Var& m : view.value(QStringLiteral("members")).array()) {
@@ -50,6 +52,8 @@ QStringList recipients(const Dict& view)
     }
     return out;
 }
+
+namespace {
 
 QLineEdit* amount_field(const QString& tip, bool phone)
 {

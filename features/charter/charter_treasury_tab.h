@@ -17,6 +17,8 @@ public:
 
     static void build(CharterPanel& sheet, const engine::Dict& view);
     static QString book_word(const QString& kind);
+    // The Pay list: the member names, at most MEMBERS_MOST (the only part of the rows the tab shows).
+    static QStringList recipients(const engine::Dict& view);
     // The rows of the Deposit review and the Pay review from the snapshot now.
     static engine::Array deposit_rows(const engine::Dict& snap, qint64 amount);
     static engine::Array pay_rows(const engine::Dict& view, const QString& name, qint64 amount);

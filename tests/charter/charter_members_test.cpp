@@ -1,11 +1,13 @@
 // The Members, Standings and Wars tabs driven at points of the window: Counted figures, the
 // role picker's choice, the card table folding into "•••" under 640 px with its menu, the wide
-// table with its note column, Rescue re-texting without a rebuild, the standings lists with
+// table with its note column, Rescue re-texting without a rebuild, rows remade in place when
+// only the member rows change (and the Treasury left as built), the standings lists with
 // Clear and the form in both layouts, and the wars' clocks, reviews, offers and fee rule.
 
 #include "charter/charter_members_tab.h"
 #include "tests/charter/charter_rig.h"
 #include "charter/charter_panel.h"
+#include "charter/charter_role_picker.h"
 #include "charter/charter_standings_tab.h"
 #include "charter/charter_treasury_tab.h"
 #include "charter/charter_wars_tab.h"
@@ -29,6 +31,8 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 using engine::Array;
 using engine::Dict;
@@ -84,6 +88,23 @@ struct Rig : CharterRig {
         for (int i = from; i > row; --i) QTest::keyClick(list, Qt::Key_Up);
         QTest::keyClick(list, Qt::Key_Return);
         settle();
+    }
+    // Opens a role picker at its place and clicks the role in the menu it opens.
+    void pick(CharterRolePicker* box, const QString& text)
+    {
+        press(box);
+        QMenu* menu = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            menu = sheet->findChild<QMenu*>("RoleMenu");
+            return menu && menu->isVisible();
+        }, 2000));
+        for (QAction* a : menu->actions())
+            if (a->text() == text) {
+                click_at(menu, menu->actionGeometry(a).center());
+                settle();
+                return;
+            }
+        QFAIL(qPrintable(QStringLiteral("no role ") + text));
     }
     QWidget* row(const QString& who) const { return find<QWidget>(QStringLiteral("Member_") + who); }
 };
@@ -164,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(r.find<QWidget>("MembersTab"));
         QCOMPARE(r.find<TipLabel>("MemberCount")->text(), QStringLiteral("3 of 60  \u00b7  2 online"));
         QVERIFY(!r.find<TipButton>("MemberActions", r.row("Vessa Kade")));
-        QVERIFY(!r.find<QComboBox>("RolePick", r.row("Vessa Kade")));
+        QVERIFY(!r.find<QWidget>("RolePick", r.row("Vessa Kade")));
         auto* more = r.find<TipButton>("MemberActions", r.row("Orrin Vale"));
         QVERIFY(more);
         QVERIFY(more->toolTip().contains(QStringLiteral("Rescue, Trade, Remove for Orrin Vale.")));
@@ -185,8 +206,8 @@ private Q_SLOTS:
         for (const char* who : {"Vessa Kade", "Orrin Vale", "<b>Sable</b>"})
             QVERIFY(r.row(who)->mapTo(r.sheet, QPoint(r.row(who)->width(), 0)).x() <= r.sheet->width());
         // The lead's picker shows the custom role and a pick sends at once.
-        auto* pick = r.find<QComboBox>("RolePick", r.row("<b>Sable</b>"));
-        QCOMPARE(pick->currentText(), QStringLiteral("Hauler"));
+        auto* pick = r.find<CharterRolePicker>("RolePick", r.row("<b>Sable</b>"));
+        QCOMPARE(pick->current_text(), QStringLiteral("Hauler"));
         r.pick(pick, QStringLiteral("Warden"));
         QCOMPARE(r.ops.last(), obj(R"({"op":"charter_role","name":"<b>Sable</b>","role":"warden"})"));
     }
@@ -230,7 +251,7 @@ private Q_SLOTS:
         ms.replace(0, me);
         c.insert("members", ms);
         r.push(with(r.snap, "charter", c));
-        QVERIFY(!r.find<QComboBox>("RolePick"));
+        QVERIFY(!r.find<QWidget>("RolePick"));
         QVERIFY(!r.find<TipButton>("Remove"));
         QVERIFY(r.find<TipLabel>("MemberView")->text().startsWith(
             QStringLiteral("You are Member: you see the roles; the lead and roles with the right change them.")));
@@ -255,6 +276,124 @@ private Q_SLOTS:
         rescue = r.find<TipButton>("Rescue", r.row("Orrin Vale"));
         QCOMPARE(rescue->text(), QStringLiteral("Rescue"));
         QVERIFY(rescue->isEnabled());
+    }
+
+    // A change in the member rows alone remakes only the rows that changed: the others keep
+    // their widgets, the sheet does not rebuild, the count and the columns follow; a member
+    // who joins or leaves is a row more or less; a change beside the rows rebuilds.
+    void rows_in_place_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("cards") << 639;
+        QTest::newRow("wide") << 1100 + 194;
+    }
+    void rows_in_place()
+    {
+        QFETCH(int, width);
+        Rig r(width, QStringLiteral("members"));
+        const bool wide = width > 1000;
+        QWidget* vessa = r.row("Vessa Kade");
+        QWidget* orrin = r.row("Orrin Vale");
+        QWidget* sable = r.row("<b>Sable</b>");
+        const int built = r.sheet->rebuilds();
+        const auto members = [&](const std::function<void(Array&)>& edit) {
+            Dict c = r.snap.get_dict("charter");
+            Array ms = c.get_array("members");
+            edit(ms);
+            c.insert("members", ms);
+            r.push(with(r.snap, "charter", c));
+        };
+        members([](Array& ms) {
+            Dict o = ms.at(1).dict();
+            o.insert("online", false);
+            o.insert("days_away", 1);
+            ms.replace(1, o);
+        });
+        QCOMPARE(r.sheet->rebuilds(), built);
+        QCOMPARE(r.row("Vessa Kade"), vessa);
+        QCOMPARE(r.row("<b>Sable</b>"), sable);
+        QVERIFY(r.row("Orrin Vale") && r.row("Orrin Vale") != orrin);
+        if (wide) {
+            QCOMPARE(r.find<TipLabel>("MemberMark", r.row("Orrin Vale"))->text(), QStringLiteral("offline"));
+            QVERIFY(!r.find<TipButton>("Trade", r.row("Orrin Vale"))->isEnabled());
+            // The note column and Remove still line up across the rows.
+            QCOMPARE(r.find<QWidget>("Why", r.row("Orrin Vale"))->width(), r.find<QWidget>("Why", r.row("<b>Sable</b>"))->width());
+            QCOMPARE(r.find<TipButton>("Remove", r.row("Orrin Vale"))->mapTo(r.sheet, QPoint()).x(),
+                     r.find<TipButton>("Remove", r.row("<b>Sable</b>"))->mapTo(r.sheet, QPoint()).x());
+        } else {
+            QCOMPARE(r.find<TipLabel>("MemberCount")->text(), QStringLiteral("3 of 60  \u00b7  1 online"));
+            QCOMPARE(r.find<ElideLabel>("MemberName", r.row("Orrin Vale"))->text(), QStringLiteral("Orrin Vale  offline"));
+        }
+        // One joins at the top, one leaves: the rows follow the server's order.
+        members([](Array& ms) {
+            ms.removeAt(2);
+            ms.insert(0, Dict{{"name", "Tern"}, {"online", true}, {"role", "member"}, {"role_label", "Member"}, {"level", 3}, {"contribution", 3}});
+        });
+        QCOMPARE(r.sheet->rebuilds(), built);
+        QVERIFY(!r.row("<b>Sable</b>"));
+        QCOMPARE(r.row("Vessa Kade"), vessa);
+        QWidget* tern = r.row("Tern");
+        QVERIFY(tern);
+        QVERIFY(tern->y() < vessa->y() && vessa->y() < r.row("Orrin Vale")->y());
+        if (!wide) QCOMPARE(r.find<TipLabel>("MemberCount")->text(), QStringLiteral("3 of 60  \u00b7  2 online"));
+        // The new row's picker works as any other.
+        auto* pick = r.find<CharterRolePicker>("RolePick", tern);
+        QVERIFY(pick);
+        r.pick(pick, QStringLiteral("Warden"));
+        QCOMPARE(r.ops.last(), obj(R"({"op":"charter_role","name":"Tern","role":"warden"})"));
+        // A change beside the rows rebuilds the tab.
+        Dict c = r.snap.get_dict("charter");
+        c.insert("member_cap", 61);
+        r.push(with(r.snap, "charter", c));
+        QCOMPARE(r.sheet->rebuilds(), built + 1);
+        QVERIFY(r.row("Vessa Kade") != vessa);
+    }
+
+    // An open role menu holds rebuilds, as an open list does; once it closes the next refresh rebuilds.
+    void role_menu_holds_rebuilds()
+    {
+        Rig r(1100 + 194, QStringLiteral("members"));
+        r.press(r.find<CharterRolePicker>("RolePick", r.row("<b>Sable</b>")));
+        auto* menu = r.sheet->findChild<QMenu*>("RoleMenu");
+        QVERIFY(menu && menu->isVisible());
+        const int built = r.sheet->rebuilds();
+        Dict c = r.snap.get_dict("charter");
+        c.insert("member_cap", 61);
+        r.push(with(r.snap, "charter", c));
+        QCOMPARE(r.sheet->rebuilds(), built);
+        menu->close();
+        r.settle();
+        r.push(r.snap);
+        QCOMPARE(r.sheet->rebuilds(), built + 1);
+    }
+
+    // The Treasury shows only the members' names: an online change leaves it as built (the Pay
+    // pick too), a new member rebuilds it with one recipient more.
+    void treasury_member_change()
+    {
+        Dict s = obj(VIEW);
+        Dict c = s.get_dict("charter");
+        c.insert("treasury", 2450000);
+        c.insert("can_pay", true);
+        Rig r(1100, QStringLiteral("treasury"), with(s, "charter", c));
+        QComboBox* to = r.find<QComboBox>("PayTo");
+        QVERIFY(to);
+        to->setCurrentIndex(2);
+        const int built = r.sheet->rebuilds();
+        Array ms = c.get_array("members");
+        Dict o = ms.at(1).dict();
+        o.insert("online", false);
+        ms.replace(1, o);
+        c.insert("members", ms);
+        r.push(with(r.snap, "charter", c));
+        QCOMPARE(r.sheet->rebuilds(), built);
+        QCOMPARE(r.find<QComboBox>("PayTo"), to);
+        QCOMPARE(to->currentIndex(), 2);
+        ms.append(Dict{{"name", "Tern"}});
+        c.insert("members", ms);
+        r.push(with(r.snap, "charter", c));
+        QCOMPARE(r.sheet->rebuilds(), built + 1);
+        QCOMPARE(r.find<QComboBox>("PayTo")->count(), 4);
     }
 
     // Clear sends the row's list and, for a charter, its target; a row without kind is a pilot.

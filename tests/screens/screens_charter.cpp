@@ -1,10 +1,10 @@
 // The charter sheet after a login to the scripted world: the Overview with the rail on a wide
 // desktop and in one column on a phone, the Skills tab, the Treasury with a Deposit review, the
 // Members table with the role card, the Standings lists and form, the Wars with an Accept
-// review, the no-charter view of a pilot outside a charter, the skills reset review and a bill
-// with its Buy all quote; desktop and phone. Then what a newcomer does against the scripted
-// peer: deposits through the review, changes a member's role, sets a standing, reviews a war
-// and buys a bill through Buy all.
+// review, the Overview's actions and colour cards, the no-charter view of a pilot outside a
+// charter, the skills reset review and a bill with its Buy all quote; desktop and phone. Then
+// what a newcomer does against the scripted peer: picks a colour, deposits through the review,
+// changes a member's role, sets a standing, reviews a war and buys a bill through Buy all.
 
 #include "tests/screens/screen_check.h"
 #include "tests/screens/screens_client.h"
@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QScrollArea>
@@ -150,7 +151,7 @@ public:
 private Q_SLOTS:
     void charter_data()
     {
-        part_rows({"overview", "skills", "treasury", "roles", "members", "standings", "wars", "outside", "reset", "bill", "recruit",
+        part_rows({"overview", "actions", "colour", "skills", "treasury", "roles", "members", "standings", "wars", "outside", "reset", "bill", "recruit",
                    "recruit_list", "charter_page"});
     }
     void charter()
@@ -198,6 +199,16 @@ private Q_SLOTS:
                 if (auto* scroll = qobject_cast<QScrollArea*>(p)) scroll->ensureWidgetVisible(roles, 0, 8);
             c.settle(4);
             named << "Role_warden";
+        }
+        if (part == QLatin1String("actions") || part == QLatin1String("colour")) {
+            const bool colour = part == QLatin1String("colour");
+            if (colour) named << "ColourCard" << "CharterSwatches" << "Swatch0" << "Swatch3";
+            else if (phone) named << "ActionsCard" << "InviteField" << "RenameField" << "Leave" << "Pending";
+            else named << "OverviewActions" << "InviteCard" << "RenameCard" << "Pending";
+            QWidget* card = shown(s, colour ? QStringLiteral("ColourCard") : phone ? QStringLiteral("ActionsCard") : QStringLiteral("OverviewActions"));
+            QVERIFY(card);
+            s->body_scroll()->ensureWidgetVisible(card, 0, 8);
+            c.settle(4);
         }
         if (part == QLatin1String("members")) {
             named << "MembersTab" << "Members";
@@ -340,6 +351,14 @@ private Q_SLOTS:
         QVERIFY(s->review_box()->is_open());
         QVERIFY(press(c, s->review_box()->cancel_button()));
         QVERIFY(!s->review_box()->is_open());
+        // A colour: a free swatch, answered with the charter wearing it.
+        QVERIFY(press(c, shown(s, QStringLiteral("Swatch0"))));
+        QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Lantern Reach now wears color 1."); }));
+        QVERIFY(c.pump([&] {
+            QWidget* zero = shown(s, QStringLiteral("Swatch0"));
+            return zero && !zero->isEnabled();
+        }));
+        QVERIFY(shown(s, QStringLiteral("Swatch3"))->isEnabled());
         // The goal.
         QWidget* offer = shown(s, QStringLiteral("Offer_0"));
         QVERIFY(offer);
@@ -370,11 +389,18 @@ private Q_SLOTS:
         // A member's role, picked in the row.
         QWidget* tamsin = shown(s, QStringLiteral("Member_Tamsin Lark"));
         QVERIFY(tamsin);
-        auto* pick = tamsin->findChild<QComboBox*>(QStringLiteral("RolePick"));
+        QWidget* pick = tamsin->findChild<QWidget*>(QStringLiteral("RolePick"));
         QVERIFY(press(c, pick));
-        QVERIFY(c.pump([&] { return pick->view()->isVisible(); }));
-        QTest::keyClick(pick->view(), Qt::Key_Up);
-        QTest::keyClick(pick->view(), Qt::Key_Return);
+        QMenu* roles = nullptr;
+        QVERIFY(c.pump([&] {
+            roles = s->findChild<QMenu*>(QStringLiteral("RoleMenu"));
+            return roles && roles->isVisible();
+        }));
+        QAction* warden_role = nullptr;
+        for (QAction* a : roles->actions())
+            if (a->text() == QLatin1String("Warden")) warden_role = a;
+        QVERIFY(warden_role);
+        click_at(roles, roles->actionGeometry(warden_role).center());
         QVERIFY(c.pump([&] { return s->status_line()->text() == QLatin1String("Tamsin Lark is now a Warden."); }));
         // A standing on the own list.
         QVERIFY(press(c, s->section_button(QStringLiteral("standings"))));
