@@ -1,13 +1,11 @@
 #include "charter/charter_role_picker.h"
 
-#include "kit/kit.h"
 #include "kit/kit_theme.h"
-#include "kit/palette.h"
+#include "kit/picker_face.h"
 #include "kit/tip_card_host.h"
 
 #include <QEvent>
 #include <QHelpEvent>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -38,34 +36,7 @@ QSize CharterRolePicker::sizeHint() const
 
 void CharterRolePicker::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    KitTheme* theme = KitTheme::of(this);
-    QString state = QStringLiteral("normal");
-    if (!isEnabled()) state = QStringLiteral("disabled");
-    else if (open_ || isDown()) state = underMouse() ? QStringLiteral("hover_pressed") : QStringLiteral("pressed");
-    else if (underMouse()) state = QStringLiteral("hover");
-    const QRectF r = rect();
-    const BoxRef box = theme->box(QStringLiteral("Button"), state);
-    if (box) box->draw(p, r);
-    const QRectF content = box ? r.marginsRemoved(box->content_margins()) : r;
-    const QString colour_name = state == QLatin1String("normal") ? QStringLiteral("font_color") : QStringLiteral("font_%1_color").arg(state);
-    const QColor ink = theme->colour(QStringLiteral("Button"), colour_name, Pal::NEW_TEXT);
-    const double caret = 10.0;
-    const QImage icon = Kit::icon(QStringLiteral("caret-down"));
-    if (!icon.isNull()) {
-        QImage tinted = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QPainter tp(&tinted);
-        tp.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tp.fillRect(tinted.rect(), ink);
-        tp.end();
-        p.drawImage(QRectF(content.right() - caret, content.center().y() - caret * 0.5, caret, caret), tinted);
-    }
-    const QRectF text_rect(content.left(), content.top(), std::max(0.0, content.width() - caret - 4.0), content.height());
-    p.setFont(font());
-    p.setPen(ink);
-    p.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               fontMetrics().elidedText(current_text(), Qt::ElideRight, int(text_rect.width())));
+    PickerFace::paint(this, PickerFace::state(this, open_ || isDown()), current_text());
 }
 
 bool CharterRolePicker::event(QEvent* event)

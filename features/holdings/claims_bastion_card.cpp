@@ -26,18 +26,6 @@ using engine::Var;
 
 namespace {
 
-// A dim wrapping note that takes only the height of its lines.
-TipLabel* note(QVBoxLayout* into, const QString& text, const QString& name = QString())
-{
-    TipLabel* l = Kit::label(text, Pal::LABEL_PX);
-    l->setObjectName(name.isEmpty() ? QStringLiteral("Note") : name);
-    l->setWordWrap(true);
-    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    CharterCards::tone(l, CharterCards::dim());
-    into->addWidget(l);
-    return l;
-}
-
 qint64 whole(const Dict& d, const char* key) { return CharterRules::whole(d.value(QLatin1String(key))); }
 double real(const Dict& d, const char* key, double fallback = 0.0)
 {
@@ -91,6 +79,17 @@ bool low_power(const Dict& claims, const QString& id)
 }
 
 }  // namespace
+
+TipLabel* ClaimsBastionCard::note(QVBoxLayout* into, const QString& text, const QString& name)
+{
+    TipLabel* l = Kit::label(text, Pal::LABEL_PX);
+    l->setObjectName(name.isEmpty() ? QStringLiteral("Note") : name);
+    l->setWordWrap(true);
+    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    CharterCards::tone(l, CharterCards::dim());
+    into->addWidget(l);
+    return l;
+}
 
 void ClaimsBastionCard::build(ClaimsTab& tab, QVBoxLayout* into, const Dict& row, bool wide)
 {

@@ -5,7 +5,10 @@
 
 #include "engine/var.h"
 
+#include <QString>
+
 class ClaimsTab;
+class TipLabel;
 class QGridLayout;
 class QVBoxLayout;
 
@@ -14,6 +17,8 @@ public:
     ClaimsBastionCard() = delete;
 
     static void build(ClaimsTab& tab, QVBoxLayout* into, const engine::Dict& row, bool wide);
+    // A dim wrapping note that takes only the height of its lines (the tab's notes too).
+    static TipLabel* note(QVBoxLayout* into, const QString& text, const QString& name = QString());
 
 private:
     static void upgrades(ClaimsTab& tab, QVBoxLayout* into, const engine::Dict& row, bool wide);

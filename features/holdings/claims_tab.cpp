@@ -33,17 +33,7 @@ using engine::Var;
 
 namespace {
 
-// A dim wrapping note that takes only the height of its lines.
-TipLabel* note(QVBoxLayout* into, const QString& text, const QString& name = QString())
-{
-    TipLabel* l = Kit::label(text, Pal::LABEL_PX);
-    l->setObjectName(name.isEmpty() ? QStringLiteral("Note") : name);
-    l->setWordWrap(true);
-    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    CharterCards::tone(l, CharterCards::dim());
-    into->addWidget(l);
-    return l;
-}
+using Card = ClaimsBastionCard;
 
 qint64 whole(const Dict& d, const char* key) { return CharterRules::whole(d.value(QLatin1String(key))); }
 
@@ -248,8 +238,8 @@ void ClaimsTab::_billing(QVBoxLayout* into)
         pair(line, QStringLiteral("Daily total"), scrip(whole(upkeep, "daily_total")), total_tip);
         line->addStretch(1);
         card->addLayout(line);
-        note(card, due, QStringLiteral("Due"));
-        note(card, first);
+        Card::note(card, due, QStringLiteral("Due"));
+        Card::note(card, first);
         for (const Var& p : pieces) {
             const bool low = p.get_bool(QStringLiteral("low_power"));
             const QString status = low ? QStringLiteral("Low Power") : p.get_bool(QStringLiteral("paid")) ? QStringLiteral("Paid") : QStringLiteral("Not due");
@@ -277,8 +267,8 @@ void ClaimsTab::_billing(QVBoxLayout* into)
     };
     ruled(QStringLiteral("Treasury"), scrip(whole(upkeep, "treasury")), treasury_tip, QColor(), true);
     ruled(QStringLiteral("Daily total"), scrip(whole(upkeep, "daily_total")), total_tip, QColor(), true);
-    note(card, due, QStringLiteral("Due"));
-    note(card, first);
+    Card::note(card, due, QStringLiteral("Due"));
+    Card::note(card, first);
     QWidget* list = CharterCards::rows(card);
     for (const Var& p : pieces) {
         const bool low = p.get_bool(QStringLiteral("low_power"));
@@ -297,7 +287,7 @@ void ClaimsTab::_empty(QVBoxLayout* into)
 {
     QVBoxLayout* card = CharterCards::card(into->parentWidget(), wide_, QColor(), false, QStringLiteral("EmptyCard"));
     card->addWidget(CharterCards::text(QStringLiteral("No claimed land yet.")));
-    note(card, QStringLiteral("Fly to an unclaimed No Man's Land or Rift region and build a Bastion to claim it."), QStringLiteral("Hint"));
+    Card::note(card, QStringLiteral("Fly to an unclaimed No Man's Land or Rift region and build a Bastion to claim it."), QStringLiteral("Hint"));
     const bool daily = ClaimsRules::daily(claims_);
     const Dict quote = daily ? ClaimsRules::bastion_quote(snap_) : Dict();
     TipButton* go = Kit::button(QStringLiteral("Build Bastion"),
@@ -317,7 +307,7 @@ void ClaimsTab::_empty(QVBoxLayout* into)
         }
         go->setEnabled(!id.isEmpty() && available);
         op.insert(QStringLiteral("quote_id"), id);
-        note(card,
+        Card::note(card,
                            QStringLiteral("Build: %1 treasury Scrip plus builder materials. Upkeep: %2 Scrip/day.")
                                .arg(CharterRules::money(whole(quote, "scrip")), CharterRules::money(whole(quote, "daily_fee"))),
                            QStringLiteral("Quote"));
@@ -334,7 +324,7 @@ void ClaimsTab::_fob(QVBoxLayout* into)
     QVBoxLayout* card = CharterCards::card(into->parentWidget(), wide_, QColor(), false, QStringLiteral("FobCard"));
     CharterCards::head_row(card, wide_, QStringLiteral("FOB: %1").arg(fob.get_text(QStringLiteral("name"))));
     if (ClaimsRules::daily(claims_)) {
-        note(card, QStringLiteral("Daily upkeep is paid from the Charter treasury."));
+        Card::note(card, QStringLiteral("Daily upkeep is paid from the Charter treasury."));
         return;
     }
     const QString words = fob.get_text(QStringLiteral("description"));

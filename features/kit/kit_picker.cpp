@@ -1,15 +1,12 @@
 #include "kit/kit_picker.h"
 
 #include "kit/kit_theme.h"
-#include "kit/palette.h"
+#include "kit/picker_face.h"
 #include "kit/tip_card_host.h"
-#include "kit/kit.h"
 
 #include <QEvent>
 #include <QHelpEvent>
-#include <QPainter>
 
-#include <algorithm>
 #include <cmath>
 
 KitPicker::KitPicker(QWidget* parent) : QComboBox(parent)
@@ -47,39 +44,7 @@ QSize KitPicker::sizeHint() const
 
 QSize KitPicker::minimumSizeHint() const { return sizeHint(); }
 
-void KitPicker::paintEvent(QPaintEvent*)
-{
-    // Painted like a kit button: the theme's button box for the state, the shown text trimmed
-    // with an ellipsis, and a caret at the right.
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    KitTheme* theme = KitTheme::of(this);
-    QString state = QStringLiteral("normal");
-    if (!isEnabled()) state = QStringLiteral("disabled");
-    else if (open_) state = underMouse() ? QStringLiteral("hover_pressed") : QStringLiteral("pressed");
-    else if (underMouse()) state = QStringLiteral("hover");
-    const QRectF r = rect();
-    const BoxRef box = theme->box(QStringLiteral("Button"), state);
-    if (box) box->draw(p, r);
-    const QRectF content = box ? r.marginsRemoved(box->content_margins()) : r;
-    const QString colour_name = state == "normal" ? QStringLiteral("font_color") : QStringLiteral("font_%1_color").arg(state);
-    const QColor ink = theme->colour(QStringLiteral("Button"), colour_name, Pal::NEW_TEXT);
-    const double caret = 10.0;
-    const QImage icon = Kit::icon(QStringLiteral("caret-down"));
-    if (!icon.isNull()) {
-        QImage tinted = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QPainter tp(&tinted);
-        tp.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tp.fillRect(tinted.rect(), ink);
-        tp.end();
-        p.drawImage(QRectF(content.right() - caret, content.center().y() - caret * 0.5, caret, caret), tinted);
-    }
-    const QRectF text_rect(content.left(), content.top(), std::max(0.0, content.width() - caret - 4.0), content.height());
-    p.setFont(font());
-    p.setPen(ink);
-    p.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               fontMetrics().elidedText(currentText(), Qt::ElideRight, int(text_rect.width())));
-}
+void KitPicker::paintEvent(QPaintEvent*) { PickerFace::paint(this, PickerFace::state(this, open_), currentText()); }
 
 bool KitPicker::event(QEvent* event)
 {

@@ -78,16 +78,6 @@ struct Rig : CharterRig {
         engine::FrameLoop::instance().advance(seconds, 0.25);
         settle();
     }
-    void pick(QComboBox* box, int row)
-    {
-        press(box);
-        QAbstractItemView* list = box->view();
-        QVERIFY(QTest::qWaitFor([list] { return list->isVisible(); }, 2000));
-        const int from = std::max(0, list->currentIndex().row());
-        for (int i = from; i < row; ++i) QTest::keyClick(list, Qt::Key_Down);
-        QTest::keyClick(list, Qt::Key_Return);
-        settle();
-    }
     QList<Dict> sent(const QString& op) const
     {
         QList<Dict> out;

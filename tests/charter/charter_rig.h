@@ -7,6 +7,8 @@
 #include "kit/review_box.h"
 #include "tests/support/click_at.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 struct CharterRig {
@@ -55,6 +58,18 @@ struct CharterRig {
         QWidget* hit = widget_at(&window, at);
         QVERIFY2(hit == w || w->isAncestorOf(hit), qPrintable(QStringLiteral("covered: ") + w->objectName()));
         QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, at));
+        settle();
+    }
+    // Opens the picker at its place and walks its open list to that row with the keys.
+    void pick(QComboBox* box, int row)
+    {
+        press(box);
+        QAbstractItemView* list = box->view();
+        QVERIFY(QTest::qWaitFor([list] { return list->isVisible(); }, 2000));
+        const int from = std::max(0, list->currentIndex().row());
+        for (int i = from; i < row; ++i) QTest::keyClick(list, Qt::Key_Down);
+        for (int i = from; i > row; --i) QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
         settle();
     }
     void type(QLineEdit* f, const QString& text)

@@ -81,17 +81,6 @@ struct Rig : CharterRig {
         sheet->refresh(s);
         settle();
     }
-    void pick(QComboBox* box, int row)
-    {
-        press(box);
-        QAbstractItemView* list = box->view();
-        QVERIFY(QTest::qWaitFor([list] { return list->isVisible(); }, 2000));
-        const int from = std::max(0, list->currentIndex().row());
-        for (int i = from; i < row; ++i) QTest::keyClick(list, Qt::Key_Down);
-        for (int i = from; i > row; --i) QTest::keyClick(list, Qt::Key_Up);
-        QTest::keyClick(list, Qt::Key_Return);
-        settle();
-    }
     QString text(const QString& name) const
     {
         auto* l = find<QLabel>(name);
