@@ -248,19 +248,19 @@ void ClaimsBastionCard::upgrades(ClaimsTab& tab, QVBoxLayout* into, const Dict& 
     grid->setVerticalSpacing(wide ? 2 : 6);
     const int columns = Kit::phone() ? 1 : 2;
     int at = 0;
-    for (const Var& spec : table) upgrade(tab, grid, at++, columns, spec.dict(), row, wide);
+    for (const Var& upgrade_row : table) upgrade(tab, grid, at++, columns, upgrade_row.dict(), row, wide);
     into->addWidget(host);
 }
 
-void ClaimsBastionCard::upgrade(ClaimsTab& tab, QGridLayout* grid, int at, int columns, const Dict& spec, const Dict& row, bool wide)
+void ClaimsBastionCard::upgrade(ClaimsTab& tab, QGridLayout* grid, int at, int columns, const Dict& upgrade_row, const Dict& row, bool wide)
 {
-    const QString key = spec.get_text(QStringLiteral("id"));
-    const QString label = spec.get_text(QStringLiteral("label"), key);
+    const QString key = upgrade_row.get_text(QStringLiteral("id"));
+    const QString label = upgrade_row.get_text(QStringLiteral("label"), key);
     const Var& lv = row.get_dict(QStringLiteral("upgrades")).value(key);
     const qint64 level = lv.is_number() ? lv.to_int() : 0;
-    const qint64 top = spec.get_array(QStringLiteral("power")).size();
+    const qint64 top = upgrade_row.get_array(QStringLiteral("power")).size();
     const qint64 next = level + 1;
-    const Array what = spec.get_array(QStringLiteral("what"));
+    const Array what = upgrade_row.get_array(QStringLiteral("what"));
     const qint64 now_at = std::max<qint64>(level, 1) - 1;
     const QString now_words = level > 0 && now_at < what.size() ? what.value(now_at).to_text() : QString();
     const QString shown_now = now_words.isEmpty() ? QStringLiteral("Not installed") : now_words;
@@ -296,12 +296,12 @@ void ClaimsBastionCard::upgrade(ClaimsTab& tab, QGridLayout* grid, int at, int c
     top_line->addStretch(1);
 
     if (level < top) {
-        const QString cost = ClaimsRules::next_cost(spec, level);
-        const QString short_words = ClaimsRules::shortfall(spec, level, row);
+        const QString cost = ClaimsRules::next_cost(upgrade_row, level);
+        const QString short_words = ClaimsRules::shortfall(upgrade_row, level, row);
         const QString next_word = ClaimsRules::level_word(next);
-        const qint64 p = ClaimsRules::entry(spec, QStringLiteral("power"), level);
-        const qint64 w = ClaimsRules::entry(spec, QStringLiteral("workforce"), level);
-        const qint64 crates = ClaimsRules::level_crates(spec, level);
+        const qint64 p = ClaimsRules::entry(upgrade_row, QStringLiteral("power"), level);
+        const qint64 w = ClaimsRules::entry(upgrade_row, QStringLiteral("workforce"), level);
+        const qint64 crates = ClaimsRules::level_crates(upgrade_row, level);
         QString needs = crates >= 0 ? QStringLiteral("needs %1 Provisions, %2 Power and %3 Workforce.").arg(crates).arg(p).arg(w)
                                     : QStringLiteral("needs %1 Power and %2 Workforce, paid in Provisions crates.").arg(p).arg(w);
         if (!short_words.isEmpty()) needs = QStringLiteral("short: ") + short_words + QStringLiteral(" The server decides.");

@@ -22,7 +22,7 @@ public:
 
 private:
     static void upgrades(ClaimsTab& tab, QVBoxLayout* into, const engine::Dict& row, bool wide);
-    static void upgrade(ClaimsTab& tab, QGridLayout* grid, int at, int columns, const engine::Dict& spec,
+    static void upgrade(ClaimsTab& tab, QGridLayout* grid, int at, int columns, const engine::Dict& upgrade_row,
                         const engine::Dict& row, bool wide);
     static void window_row(ClaimsTab& tab, QVBoxLayout* into, const engine::Dict& row, bool wide);
     static void flags(QVBoxLayout* into, const engine::Dict& row);

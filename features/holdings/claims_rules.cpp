@@ -120,30 +120,30 @@ Array ClaimsRules::bastion_rows(const Dict& snap)
     return out;
 }
 
-qint64 ClaimsRules::entry(const Dict& spec, const QString& key, qint64 n)
+qint64 ClaimsRules::entry(const Dict& upgrade_row, const QString& key, qint64 n)
 {
-    const Var& list = spec.value(key);
+    const Var& list = upgrade_row.value(key);
     if (!list.is_array() || n < 0 || n >= list.array().size()) return -1;
     const Var& v = list.array().at(n);
     return v.is_number() ? qint64(std::llround(v.to_float())) : -1;
 }
 
-qint64 ClaimsRules::level_crates(const Dict& spec, qint64 level)
+qint64 ClaimsRules::level_crates(const Dict& upgrade_row, qint64 level)
 {
     const qint64 at = std::max<qint64>(level, 0);
-    const qint64 total = entry(spec, QStringLiteral("install_provisions"), at);
+    const qint64 total = entry(upgrade_row, QStringLiteral("install_provisions"), at);
     if (total < 0) return -1;
     if (at == 0) return total;
-    const qint64 before = entry(spec, QStringLiteral("install_provisions"), at - 1);
+    const qint64 before = entry(upgrade_row, QStringLiteral("install_provisions"), at - 1);
     return total - std::max<qint64>(before, 0);
 }
 
-QString ClaimsRules::next_cost(const Dict& spec, qint64 level)
+QString ClaimsRules::next_cost(const Dict& upgrade_row, qint64 level)
 {
     const qint64 at = std::max<qint64>(level, 0);
-    const qint64 power = entry(spec, QStringLiteral("power"), at);
-    const qint64 workforce = entry(spec, QStringLiteral("workforce"), at);
-    const qint64 crates = level_crates(spec, level);
+    const qint64 power = entry(upgrade_row, QStringLiteral("power"), at);
+    const qint64 workforce = entry(upgrade_row, QStringLiteral("workforce"), at);
+    const qint64 crates = level_crates(upgrade_row, level);
     QStringList parts;
     if (crates >= 0) {
         parts << QStringLiteral("uses %1 Provisions").arg(crates);
@@ -158,19 +158,19 @@ QString ClaimsRules::next_cost(const Dict& spec, qint64 level)
     return out + QStringLiteral("; paid in Provisions");
 }
 
-QString ClaimsRules::shortfall(const Dict& spec, qint64 level, const Dict& row)
+QString ClaimsRules::shortfall(const Dict& upgrade_row, qint64 level, const Dict& row)
 {
     const qint64 at = std::max<qint64>(level, 0);
     QStringList parts;
-    const qint64 crates = level_crates(spec, level);
+    const qint64 crates = level_crates(upgrade_row, level);
     if (crates >= 0 && row.contains(QStringLiteral("provisions"))) {
         const qint64 store = num(row, "provisions");
         if (crates > store) parts << QStringLiteral("%1 Provisions (the store holds %2)").arg(crates).arg(store);
     }
     const auto lack = [&](const QString& key, const char* budget_key, const char* used_key, const QString& word) {
-        const qint64 next = entry(spec, key, at);
+        const qint64 next = entry(upgrade_row, key, at);
         if (next < 0) return;
-        const qint64 more = next - (at > 0 ? std::max<qint64>(entry(spec, key, at - 1), 0) : 0);
+        const qint64 more = next - (at > 0 ? std::max<qint64>(entry(upgrade_row, key, at - 1), 0) : 0);
         const qint64 budget = num(row, budget_key);
         const qint64 used = num(row, used_key);
         const qint64 free = budget - used;

@@ -39,11 +39,11 @@ public:
     static engine::Array bastion_rows(const engine::Dict& snap);
 
     // Entry n of an upgrade's list key; -1 when the list lacks it.
-    static qint64 entry(const engine::Dict& spec, const QString& key, qint64 n);
+    static qint64 entry(const engine::Dict& upgrade_row, const QString& key, qint64 n);
     // The crates one level costs (its running total less the one before); -1 when not given.
-    static qint64 level_crates(const engine::Dict& spec, qint64 level);
-    static QString next_cost(const engine::Dict& spec, qint64 level);
-    static QString shortfall(const engine::Dict& spec, qint64 level, const engine::Dict& row);
+    static qint64 level_crates(const engine::Dict& upgrade_row, qint64 level);
+    static QString next_cost(const engine::Dict& upgrade_row, qint64 level);
+    static QString shortfall(const engine::Dict& upgrade_row, qint64 level, const engine::Dict& row);
     static QString return_words(const engine::Dict& row);
     static engine::Array bastion_drop_rows(const engine::Dict& snap, const QString& region, const engine::Dict& row,
                                            const engine::Dict& claims);

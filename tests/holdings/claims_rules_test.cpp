@@ -42,7 +42,7 @@ class ClaimsRulesTest : public QObject {
 private Q_SLOTS:
     void next_cost_data()
     {
-        QTest::addColumn<Dict>("spec");
+        QTest::addColumn<Dict>("upgrade_row");
         QTest::addColumn<qint64>("level");
         QTest::addColumn<QString>("words");
         const Dict crates{{"install_provisions", Array{11, 29}}, {"power", Array{5, 9}}, {"workforce", Array{2, 4}}};
@@ -59,15 +59,15 @@ private Q_SLOTS:
     }
     void next_cost()
     {
-        QFETCH(Dict, spec);
+        QFETCH(Dict, upgrade_row);
         QFETCH(qint64, level);
         QFETCH(QString, words);
-        QCOMPARE(ClaimsRules::next_cost(spec, level), words);
+        QCOMPARE(ClaimsRules::next_cost(upgrade_row, level), words);
     }
 
     void shortfall_data()
     {
-        QTest::addColumn<Dict>("spec");
+        QTest::addColumn<Dict>("upgrade_row");
         QTest::addColumn<qint64>("level");
         QTest::addColumn<Dict>("row");
         QTest::addColumn<QString>("words");
@@ -88,11 +88,11 @@ private Q_SLOTS:
     }
     void shortfall()
     {
-        QFETCH(Dict, spec);
+        QFETCH(Dict, upgrade_row);
         QFETCH(qint64, level);
         QFETCH(Dict, row);
         QFETCH(QString, words);
-        QCOMPARE(ClaimsRules::shortfall(spec, level, row), words);
+        QCOMPARE(ClaimsRules::shortfall(upgrade_row, level, row), words);
     }
 
     void return_words_data()
