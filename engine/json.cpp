@@ -212,7 +212,7 @@ public:
         std::memcpy(chunk_, text.constData(), size_t(text.size()) * 2);
         void* block = ::operator new(sizeof(Interned) + std::max<size_t>(s.size(), 16));
         auto* rec = new (block) Interned{
-            {QAtomicInt(1), 1, QString::fromRawData(reinterpret_cast<const QChar*>(chunk_), text.size())},
+            {1, 1, QString::fromRawData(reinterpret_cast<const QChar*>(chunk_), text.size())},
             quint32(count_++), quint32(s.size()), {}};
         std::memset(rec->bytes, 0, std::max<size_t>(s.size(), 16));
         std::memcpy(rec->bytes, s.data(), s.size());

@@ -178,7 +178,7 @@ TextBox* TextBox::make(QString&& text)
 {
     size_t room = sizeof(TextBox);
     auto* box = static_cast<TextBox*>(block_take(&room));
-    new (box) TextBox{QAtomicInt(1), 0, std::move(text)};
+    new (box) TextBox{1, 0, std::move(text)};
     return box;
 }
 
@@ -213,7 +213,7 @@ TextBox* TextBox::make_ascii(const char* bytes, qsizetype n)
         chars[i] = char16_t(quint8(bytes[i]));
     chars[n] = 0;
     auto* box = reinterpret_cast<TextBox*>(block + at);
-    new (box) TextBox{QAtomicInt(1), quint32(room),
+    new (box) TextBox{1, quint32(room),
                       QString(QString::DataPointer(static_cast<QTypedArrayData<char16_t>*>(header), chars, n))};
     return box;
 }

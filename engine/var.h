@@ -36,12 +36,26 @@ namespace detail {
 void* block_take(size_t* room);
 void block_give(void* block, size_t room) noexcept;
 
+// The reference count of a shared text, list or dictionary. Plain, not atomic: values are made,
+// copied and freed on the main thread only (the one worker that runs client code, the map's
+// paint, runs while the main thread waits for it), and a locked add per copied row was half
+// the cost of merging a list whose rows a panel still holds.
+struct Count {
+    int n;
+    constexpr Count(int v = 0) noexcept : n(v) {}
+    void ref() noexcept { ++n; }
+    bool deref() noexcept { return --n != 0; }  // false when that was the last reference
+    int loadRelaxed() const noexcept { return n; }
+    int loadAcquire() const noexcept { return n; }
+    void storeRelaxed(int v) noexcept { n = v; }
+};
+
 // A shared text. Made once and never freed when interned (the parser's pools): copies then
 // touch no count. A text the reader makes from ASCII bytes keeps its characters in the box's
 // own block, ahead of the box, as the string's data (the block is a malloc'd one, as the
 // string's data must be), so that it costs one pooled block and no allocation.
 struct TextBox {
-    QAtomicInt ref;
+    detail::Count ref;
     quint32 tag;  // INTERNED: lives for the run, never counted; else the bytes of an own block
     QString text;
 
@@ -240,7 +254,7 @@ private:
     friend struct detail::Building;
     friend class Var;
     struct Data {
-        QAtomicInt ref;
+        detail::Count ref;
         qint32 size;
         qint32 capacity;
         qint32 spare;
@@ -486,7 +500,7 @@ static_assert(sizeof(Var) == 16);
 // an empty slot); every key is hashed once when it goes in, and the stored hashes serve
 // every later growth of the index.
 struct Dict::Data {
-    QAtomicInt ref;
+    detail::Count ref;
     qint32 size;
     qint32 capacity;
     quint32 mask;    // index cells - 1, when there is an index

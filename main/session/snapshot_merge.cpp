@@ -235,6 +235,16 @@ public:
     // The same for an entry found (e >= 0).
     void note_next(qint32 e, qsizetype pos) { by_next_[size_t(pos)] = move_entry(e, pos, gen_ + 1); }
 
+    // The row at pos of the list being built is the row at pos of the list indexed (found in
+    // place).
+    void note_in_place(qsizetype pos) { note_next(by_pos_[size_t(pos)], pos); }
+    // list has the ids of the list indexed at the same positions: it becomes the indexed list,
+    // and every entry stays as it is.
+    void keep(const Array& list) {
+        rows = list;
+        valid = true;
+    }
+
     // The list being built is done: it becomes the indexed list. live: the ids noted for it.
     void finish(const Array& list, qsizetype live) {
         gen_ += 1;
@@ -356,6 +366,12 @@ private:
     }
 };
 
+// A sent row that takes the place of the old row at pos.
+struct SnapshotMerge::Replaced {
+    qsizetype pos;
+    Var row;
+};
+
 namespace {
 
 using RowIndex = SnapshotMerge::RowIndex;
@@ -427,26 +443,49 @@ private:
     std::vector<qint32> moved_to_;
 };
 
-// rows with the stubs resolved through the index of the list before and, with keep, ship
-// rows given the kept fields they lack; notes the result's positions in the index. A stub
-// without a previous row is left out and sets *lost. Returns how many rows had an id.
-qsizetype resolve(const Array& rows, RowIndex& index, OldRows& old, bool keep, bool* lost, Array* out) {
-    out->reserve(rows.size());
-    index.start_next(rows.size());
+constexpr qsizetype AHEAD = 8;  // rows read ahead of the one resolved
+
+// The rows of a message just parsed lie past the first cache levels: asks for the entries of
+// the row a little ahead of at (a stub's two keys fill its first two lines).
+inline void read_ahead(const Var* at, const Var* end) {
+    if (end - at > AHEAD && at[AHEAD].is_dict()) {
+        const char* entries = reinterpret_cast<const char*>(at[AHEAD].dict().begin());
+        __builtin_prefetch(entries);
+        __builtin_prefetch(entries + 2 * sizeof(Dict::Entry) - 1);
+    }
+}
+
+// A message row's id (NONE when it has none) and whether it is a stub, in one pass over its
+// keys; parsed keys match by address.
+inline const Var& id_and_stub(const Dict& d, bool* stub) {
+    const Var* id = &NONE;
+    *stub = false;
+    for (const auto& [k, v] : d) {
+        if (same_key(k, K_ID)) id = &v;
+        else if (same_key(k, K_SAME)) *stub = true;
+    }
+    return *id;
+}
+
+// rows from the row at from on, with the stubs resolved through the index of the list before
+// and, with keep, ship rows given the kept fields they lack, put at the end of out; notes their
+// positions in the index (started for the whole message, its rows before from noted already).
+// A stub without a previous row is left out and sets *lost. Returns how many rows had an id.
+qsizetype resolve(const Array& rows, qsizetype from, RowIndex& index, OldRows& old, bool keep, bool* lost,
+                  Array* out) {
     qsizetype ids = 0;
-    qsizetype expect = 0;  // where the next row most likely was in the list before
-    for (const Var& row : rows) {
+    qsizetype expect = from;  // where the next row most likely was in the list before
+    const Var* const end = rows.end();
+    for (const Var* at_row = rows.begin() + from; at_row != end; ++at_row) {
+        const Var& row = *at_row;
+        read_ahead(at_row, end);
         if (!row.is_dict()) {
             out->append(row);
             continue;
         }
         const Dict& d = row.dict();
-        const Var* id = &NONE;
         bool stub = false;
-        for (const auto& [k, v] : d) {  // one pass for both keys; parsed keys match by address
-            if (same_key(k, K_ID)) id = &v;
-            else if (same_key(k, K_SAME)) stub = true;
-        }
+        const Var* id = &id_and_stub(d, &stub);
         // Most rows come where they were, their ids numbers or the interned texts seen last
         // time: such a row is found in place, without reading the id's text.
         const qint32 known = index.find_in_place(*id, expect);
@@ -482,6 +521,28 @@ qsizetype resolve(const Array& rows, RowIndex& index, OldRows& old, bool keep, b
         }
     }
     return ids;
+}
+
+using Replaced = SnapshotMerge::Replaced;
+
+// How many leading rows of the message stand where their rows stood in old (a list a panel
+// holds too): each a stub or a sent row whose id is plainly that of old's row at its position
+// (find_in_place). The sent ones among them go to *sent, with the kept fields they lack.
+qsizetype in_place_run(const Array& rows, const RowIndex& index, const Array& old, bool keep,
+                       std::vector<Replaced>* sent) {
+    const qsizetype n = std::min(rows.size(), old.size());
+    const Var* const begin = rows.begin();
+    const Var* const end = begin + n;
+    for (const Var* at_row = begin; at_row != end; ++at_row) {
+        read_ahead(at_row, end);
+        const qsizetype pos = at_row - begin;
+        if (!at_row->is_dict()) return pos;
+        const Dict& d = at_row->dict();
+        bool stub = false;
+        if (index.find_in_place(id_and_stub(d, &stub), pos) < 0) return pos;
+        if (!stub) sent->push_back({pos, !keep || !lacks_kept(d) ? *at_row : with_kept(*at_row, old.at(pos))});
+    }
+    return n;
 }
 
 }  // namespace
@@ -520,7 +581,9 @@ Array SnapshotMerge::merge_stubs(const Array& rows, const Var& old_rows, bool* b
     OldRows old(index.rows, nullptr);
     bool lost = false;
     Array out;
-    resolve(rows, index, old, false, &lost, &out);
+    out.reserve(rows.size());
+    index.start_next(rows.size());
+    resolve(rows, 0, index, old, false, &lost, &out);
     if (broken && lost) *broken = true;
     return out;
 }
@@ -592,10 +655,39 @@ bool SnapshotMerge::apply(Dict& snap, const Dict& msg) {
         index.rows = Array();
         Var& current = snap.ref(key);
         const bool alone = current.is_array() && current.array().isDetached();
+        Array out;
+        qsizetype from = 0;
+        if (!alone) {
+            // A panel holds the list before: while the message's rows stand where theirs stood,
+            // the new list is a copy of it (one tight pass) with the sent rows put in.
+            sent_.clear();
+            from = in_place_run(rows, index, current.array(), ships, &sent_);
+            if (from == rows.size() && from == current.array().size()) {
+                out = current.array();
+                out.detach();
+                Var* items = out.data();
+                for (Replaced& r : sent_) items[r.pos] = std::move(r.row);
+                sent_.clear();
+                index.keep(out);
+                current = Var(std::move(out));
+                continue;
+            }
+        }
+        out.reserve(rows.size());
+        index.start_next(rows.size());
+        if (from > 0) {  // the rows in place so far, then the rest by id
+            const Array& before = current.array();
+            auto next = sent_.begin();
+            for (qsizetype pos = 0; pos < from; ++pos) {
+                if (next != sent_.end() && next->pos == pos) out.append(std::move((next++)->row));
+                else out.append(before.at(pos));
+                index.note_in_place(pos);
+            }
+            sent_.clear();
+        }
         OldRows old(current.array(), alone ? current.array_ref().data() : nullptr);
         bool lost = false;
-        Array out;
-        const qsizetype ids = resolve(rows, index, old, ships, &lost, &out);
+        const qsizetype ids = from + resolve(rows, from, index, old, ships, &lost, &out);
         if (lost) whole = false;
         index.finish(out, ids);
         current = Var(std::move(out));

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class SnapshotMerge {
 public:
@@ -54,8 +55,10 @@ public:
     int index_rebuilds() const { return rebuilds_; }
 
     class RowIndex;
+    struct Replaced;
 
 private:
     std::unique_ptr<RowIndex[]> indexes_;  // one per stub key
+    std::vector<Replaced> sent_;           // rows sent in full among those found in place
     int rebuilds_ = 0;
 };

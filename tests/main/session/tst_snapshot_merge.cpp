@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 using engine::Array;
 using engine::Dict;
 using engine::Var;
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void index_kept_with_the_list();
     void stub_messages_in_a_row_data();
     void stub_messages_in_a_row();
+    void rows_in_place_with_a_panel_data();
+    void rows_in_place_with_a_panel();
     void identity_changes_only_for_keys_sent();
     void other_pilot_clears_first();
     void session_asks_for_full_once_a_second();
@@ -292,6 +296,114 @@ void TstSnapshotMerge::stub_messages_in_a_row() {
         }
     }
     QVERIFY(merge.index_rebuilds() <= 1 + whole_lists);
+}
+
+void TstSnapshotMerge::rows_in_place_with_a_panel_data() {
+    // Each word a row of the message: sN a stub for ship N, SN the same with its number id
+    // spelled as text, fN ship N sent again without its heavy fields, nN a new ship N, m a stub
+    // for a ship that is not there, x a value that is no row, - a row without an id.
+    QTest::addColumn<QString>("message");
+    QTest::newRow("every row a stub") << "s0 s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s11";
+    QTest::newRow("rows sent among stubs") << "f0 s1 s2 f3 s4 s5 s6 f7 s8 s9 s10 f11";
+    QTest::newRow("a row added at the end") << "s0 s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s11 n50";
+    QTest::newRow("the last row gone") << "s0 s1 s2 s3 s4 f5 s6 s7 s8 s9 s10";
+    QTest::newRow("a row put in the middle") << "s0 s1 s2 f3 s4 s5 n50 s6 s7 s8 s9 s10 s11";
+    QTest::newRow("a row named twice") << "s0 s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s11 s3";
+    QTest::newRow("rows swapped") << "s0 s1 s2 s3 s5 s4 s6 s7 s8 s9 s10 s11";
+    QTest::newRow("a value that is no row") << "s0 s1 s2 s3 s4 s5 x s6 s7 s8 s9 s10 s11";
+    QTest::newRow("a row without an id") << "s0 s1 f2 s3 s4 s5 - s6 s7 s8 s9 s10 s11";
+    QTest::newRow("a stub for a row not there") << "s0 s1 s2 s3 s4 s5 m s6 s7 s8 s9 s10 s11";
+    QTest::newRow("an id spelled as text") << "s0 s1 S2 s3 s4 S6 s5 s7 s8 s9 s10 s11";
+}
+
+// A stub message while a panel holds the ship list (the client's case): stubs are the rows
+// of the list before (`same`), rows sent are the message's own with the kept fields of theirs,
+// the panel's list and its rows stay as they were, and the index still serves the next message.
+void TstSnapshotMerge::rows_in_place_with_a_panel() {
+    QFETCH(QString, message);
+    auto id_of = [](int n) { return n % 2 ? Var(QString("r%1").arg(n)) : Var(n); };
+    Array ships;
+    for (int n = 0; n < 12; ++n)
+        ships.append(Dict{{"id", id_of(n)}, {"hp", n}, {"fitted", Array{QString("m%1").arg(n)}},
+                          {"stats", Dict{{"spd", n}}}, {"slots", n % 4}});
+    // Parsed, as the session's lines are; the first merge indexes the list.
+    Dict snap = *engine::json::parse_object(engine::json::write(Var(Dict{{"type", "snap"}, {"ships", ships}})));
+    SnapshotMerge merge;
+    Array all;
+    for (const Var& row : snap.get_array("ships")) all.append(Dict{{"same", 1}, {"id", row.get("id")}});
+    const QByteArray all_stubs = engine::json::write(Var(Dict{{"type", "snap"}, {"ships", all}}));
+    QVERIFY(merge.apply(snap, *engine::json::parse_object(all_stubs)));
+    QCOMPARE(merge.index_rebuilds(), 1);
+
+    const Dict panel = snap;
+    const Array before = panel.get_array("ships");
+    const QList<Var> rows_before(before.begin(), before.end());
+    const QByteArray text_before = engine::json::write(Var(before));
+    Array rows;
+    for (const QString& word : message.split(' ')) {
+        const int n = word.mid(1).toInt();
+        if (word[0] == 's') rows.append(Dict{{"same", 1}, {"id", id_of(n)}});
+        else if (word[0] == 'S') rows.append(Dict{{"same", 1}, {"id", QString::number(n)}});
+        else if (word[0] == 'f' || word[0] == 'n') rows.append(Dict{{"id", id_of(n)}, {"hp", 100 + n}});
+        else if (word == "m") rows.append(Dict{{"same", 1}, {"id", 999}});
+        else if (word == "x") rows.append(Var(5));
+        else rows.append(Dict{{"hp", 1}});
+    }
+    const Dict msg = *engine::json::parse_object(engine::json::write(Var(Dict{{"type", "snap"}, {"ships", rows}})));
+    const bool whole = merge.apply(snap, msg);
+
+    QHash<QString, Var> by_id;  // the last row of the list before with each id
+    for (const Var& row : before) by_id.insert(SnapshotMerge::id_text(row.get("id")), row);
+    const Array after = snap.get_array("ships");
+    const Array sent = msg.get_array("ships");
+    qsizetype at = 0;
+    bool lost = false;
+    for (const Var& row : sent) {
+        const Var old = by_id.value(SnapshotMerge::id_text(row.get("id")));
+        if (row.has("same")) {
+            if (old.is_null()) {
+                lost = true;
+                continue;
+            }
+            QVERIFY2(at < after.size() && after[at].same(old), qPrintable(QString("row %1").arg(at)));
+        } else if (!row.is_dict()) {
+            QVERIFY(at < after.size());
+            QCOMPARE(after[at], row);
+        } else if (old.is_null()) {
+            QVERIFY2(at < after.size() && after[at].same(row), qPrintable(QString("row %1").arg(at)));
+        } else {  // sent again: the message's fields, the heavy ones kept from the row before
+            QVERIFY(at < after.size());
+            QCOMPARE(after[at].get_int("hp"), row.get_int("hp"));
+            for (const char* kept : {"fitted", "stats"}) QVERIFY(after[at].get(kept).same(old.get(kept)));
+            QCOMPARE(after[at].get("slots"), old.get("slots"));
+        }
+        ++at;
+    }
+    QCOMPARE(after.size(), at);
+    QCOMPARE(whole, !lost);
+    QVERIFY(!snap.value("ships").same(panel.value("ships")));
+    // The panel's list is untouched: the same rows, the same contents.
+    QCOMPARE(before.size(), qsizetype(rows_before.size()));
+    for (qsizetype i = 0; i < before.size(); ++i) QVERIFY(before[i].same(rows_before[i]));
+    QCOMPARE(engine::json::write(Var(before)), text_before);
+
+    // The index serves the next messages: every row again in place, then in reverse.
+    for (const bool reverse : {false, true}) {
+        const Array now = snap.get_array("ships");
+        Array again;
+        for (const Var& row : now)
+            if (row.is_dict() && row.has("id")) again.append(Dict{{"same", 1}, {"id", row.get("id")}});
+        if (reverse) std::reverse(again.begin(), again.end());
+        const Dict held = snap;
+        QVERIFY(merge.apply(snap, *engine::json::parse_object(engine::json::write(Var(Dict{{"ships", again}})))));
+        const Array next = snap.get_array("ships");
+        QCOMPARE(next.size(), again.size());
+        QHash<QString, Var> last;
+        for (const Var& row : now) last.insert(SnapshotMerge::id_text(row.get("id")), row);
+        for (qsizetype i = 0; i < next.size(); ++i)
+            QVERIFY(next[i].same(last.value(SnapshotMerge::id_text(again[i].get("id")))));
+    }
+    QCOMPARE(merge.index_rebuilds(), 1);
 }
 
 void TstSnapshotMerge::identity_changes_only_for_keys_sent() {
