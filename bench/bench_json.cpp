@@ -364,6 +364,7 @@ const Target TARGETS[] = {
     {"vs_dom", "Var over bare simdjson DOM", 2.0, true},
     {"qt_over_var", "QJsonDocument+toVariant over Var", 4.0, false},
     {"vs_parse", "whole path over its bare parse", 0.0, true},
+    {"inflate_vs_parse", "the inflate alone over the bare parse", 0.0, true},
     {"made_over_loaded", "star tiles made over loaded from PNG", 1.0, true},
     {"startup_vs_bare", "launch to first frame over a bare window's", 2.0, true},
     {"rss_mib", "RSS after the intro, login idle", 110.0, true, " MiB"},

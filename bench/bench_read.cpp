@@ -4,6 +4,7 @@
 // time per iteration) and `vs_parse`, the read's time over the bare parse's.
 
 #include "engine/frame_loop.h"
+#include "engine/inflater.h"
 #include "engine/json.h"
 #include "engine/var.h"
 #include "net/transport.h"
@@ -168,6 +169,45 @@ void BM_batch_read_vs_parse(benchmark::State& state) {
     state.SetBytesProcessed(qint64(state.iterations()) * text.size());
 }
 BENCHMARK(BM_batch_read_vs_parse)->Unit(benchmark::kMillisecond);
+
+// The inflate alone of the same compressed batch (the transport's inflater and output step,
+// into a buffer kept across iterations) beside the bare parse of its lines: the share of the
+// whole read's bound that the inflate takes by itself. bare and inflate in ms.
+void BM_inflate_vs_bare_parse(benchmark::State& state) {
+    ensure_app();
+    const QByteArray& text = batch();
+    const QByteArray z = Deflater().batch(text);
+    QByteArray out;
+    out.reserve(Transport::SLICE_BYTES + 2 * Transport::INFLATE_STEP);
+    std::chrono::steady_clock::duration bare{}, inflate{};
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        const int parsed = bare_parse_lines(text);
+        bare += std::chrono::steady_clock::now() - t0;
+        benchmark::DoNotOptimize(parsed);
+
+        out.resize(0);
+        engine::Inflater inflater(Transport::INFLATE_STEP);
+        t0 = std::chrono::steady_clock::now();
+        qsizetype at = 0;
+        do {
+            const qsizetype taken = inflater.inflate_into(QByteArrayView(z).sliced(at), out, Transport::INFLATE_STEP);
+            if (taken < 0) break;
+            at += taken;
+        } while (at < z.size() || inflater.has_output());
+        inflate += std::chrono::steady_clock::now() - t0;
+        if (out != text) {
+            state.SkipWithError("the batch did not inflate to its text");
+            break;
+        }
+    }
+    const double b = per_iteration(bare, state), f = per_iteration(inflate, state);
+    state.counters["bare"] = b * 1e3;
+    state.counters["inflate"] = f * 1e3;
+    if (b > 0.0) state.counters["inflate_vs_parse"] = f / b;
+    state.SetBytesProcessed(qint64(state.iterations()) * text.size());
+}
+BENCHMARK(BM_inflate_vs_bare_parse)->Unit(benchmark::kMillisecond);
 
 // One small delta line per frame: its bare parse beside the whole read path (inflate, split,
 // parse, merge, route, fan-out). 512 different lines, each sent eight times over the run of

@@ -57,8 +57,9 @@ public:
     static constexpr qsizetype WEB_BUFFER = qsizetype(1) << 22;
     // The longest line accepted; a longer one (or a longer unfinished one) breaks the stream.
     static constexpr qsizetype MAX_LINE = qsizetype(8) << 20;
-    // The inflater's output step: the stream is inflated only as far as a read needs.
-    static constexpr qsizetype INFLATE_STEP = qsizetype(1) << 20;
+    // The inflater's output step: the stream is inflated only as far as a read needs, and each
+    // step's lines are split while they are still in the core's cache.
+    static constexpr qsizetype INFLATE_STEP = qsizetype(256) << 10;
     // One read delivers at most this many bytes (line feeds and empty lines counted) and this
     // many lines; one longer line still comes whole. The rest waits for the next reads.
     static constexpr qsizetype SLICE_BYTES = qsizetype(4) << 20;

@@ -160,6 +160,31 @@ void TransportWire::framing_data() {
                         {QString::fromUtf8(HELLO)}, true, true},
                        {{text(HELLO)}, false, {}, true, true}};
     {
+        // Good lines, then a block of a reserved type in the same read: none of the read's
+        // inflated lines is delivered, however many inflate steps of them came out first.
+        QByteArray many;
+        quint32 r = 1;
+        for (int i = 0; i < 6000; ++i) {
+            many += R"({"type":"log","n":)" + QByteArray::number(i) + R"(,"r":[)";
+            for (int k = 0; k < 12; ++k) {
+                r = r * 1664525u + 1013904223u;
+                many += (k ? "," : "") + QByteArray::number(r);
+            }
+            many += "]}\n";
+        }
+        QVERIFY(many.size() > 3 * Transport::INFLATE_STEP && many.size() < Transport::SLICE_BYTES);
+        const QByteArray reserved_block("\x07\x07\x07\x07", 4);
+        for (const QByteArray& batch : {BATCH1, many}) {
+            Deflater d;
+            const QByteArray z = d.batch(batch);
+            QTest::newRow(batch == BATCH1 ? "a fault after a small batch in the same read"
+                                          : "a fault after several steps of lines in the same read")
+                << QList<Step>{{{text(HELLO), text(MARKER), binary(z + reserved_block)}, false,
+                                {QString::fromUtf8(HELLO)}, true, true},
+                               {{text(HELLO)}, false, {}, true, true}};
+        }
+    }
+    {
         Deflater d;
         const QByteArray z = d.batch(BATCH1);
         QTest::newRow("a new dial starts plain")
