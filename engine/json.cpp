@@ -248,7 +248,12 @@ public:
     {
         if (s.size() > MAX_LENGTH)
             return make_text(s);
-        const quint64 h = short_hash(s.data(), s.size());
+        return get(s, short_hash(s.data(), s.size()));
+    }
+
+    // get() for a short text (at most MAX_LENGTH bytes) whose short_hash() is h.
+    [[gnu::always_inline]] detail::TextBox* get(std::string_view s, quint64 h)
+    {
         const Slot* slots = slots_.get();
         size_t i = home(h, mask_);
         for (;; i = (i + 1) & mask_) {
@@ -258,6 +263,18 @@ public:
             if (slot.length == EMPTY)
                 return miss(s, h, i);
         }
+    }
+
+    // Asks for the slot where a look-up of hash h starts to be brought into the cache.
+    void prefetch(quint64 h) const
+    {
+        const Slot* slot = slots_.get() + home(h, mask_);
+#if defined(__x86_64__) || defined(__i386__)
+        // In asm: the compiler drops its own prefetch here, where it sees no later use.
+        asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(slot)));
+#else
+        __builtin_prefetch(slot);
+#endif
     }
 
 private:
@@ -293,7 +310,22 @@ private:
     static constexpr size_t MAX_SLOTS = 16384;
     static constexpr size_t FILTER_BITS = size_t(1) << 16;
 
-    std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(FIRST_SLOTS);
+    struct FreeSlots {
+        void operator()(Slot* p) const { std::free(p); }
+    };
+    using Slots = std::unique_ptr<Slot[], FreeSlots>;
+    // A table of count empty slots, on cache lines of their own (a look-up reads one line).
+    static Slots make_slots(size_t count)
+    {
+        void* p = std::aligned_alloc(64, count * sizeof(Slot));
+        if (!p)
+            throw std::bad_alloc();
+        Slot* slots = static_cast<Slot*>(p);
+        for (size_t i = 0; i < count; ++i)
+            new (slots + i) Slot();
+        return Slots(slots);
+    }
+    Slots slots_ = make_slots(FIRST_SLOTS);
     size_t mask_ = FIRST_SLOTS - 1;
     size_t count_ = 0;
     bool full_ = false;
@@ -332,7 +364,7 @@ private:
     void grow()
     {
         const size_t count = (mask_ + 1) * 2;
-        auto fresh = std::make_unique<Slot[]>(count);
+        Slots fresh = make_slots(count);
         for (size_t s = 0; s <= mask_; ++s) {
             const Slot& slot = slots_[s];
             if (slot.length == EMPTY)
@@ -365,7 +397,7 @@ struct ParseState {
     std::vector<quint32> stamps;                      // by key id: the object that last had it
     quint32 object = 0;
 
-    const KeyRec* key(std::string_view s, quint32 context, size_t i)
+    [[gnu::always_inline]] const KeyRec* key(std::string_view s, quint32 context, size_t i)
     {
         std::vector<const KeyRec*>& guess = guesses[context];
         if (i < guess.size() && guess[i] && guess[i]->is(s.data(), s.size()))
@@ -408,10 +440,128 @@ ParseState& parse_state()
 
 using detail::Building;
 
+// Runs along the parsed document's tape ahead of the reader, a batch of string values at a
+// time, hashing each short one and asking for its text table slot, so that the slots' cache
+// misses overlap the work on the values before them. The reader takes the hashes back in the
+// same order; a text that is not the one expected (never, while both walk the same tape) is
+// hashed again.
+class Ahead {
+public:
+    Ahead(const dom::document& doc, TextCache& texts) : texts_(texts)
+    {
+        tape_ = doc.tape.get();
+        strings_ = doc.string_buf.get();
+        end_ = size_t(tape_[0] & simdjson::internal::JSON_VALUE_MASK);
+        fill(RING);
+    }
+
+    // Whether a document is of a size to gain: a small one has few slots to look up, and the
+    // look-ahead's set-up costs more than their misses; a large one is bound by the writes of
+    // its values, much larger than the cache, and the second pass over its tape costs more
+    // than the misses it hides.
+    static bool worth(const dom::document& doc)
+    {
+        const size_t words = size_t(doc.tape[0] & simdjson::internal::JSON_VALUE_MASK);
+        return words >= SMALL_TAPE && words <= LARGE_TAPE;
+    }
+
+    // The hash of s, the next string value of the document (a short one).
+    [[gnu::always_inline]] quint64 hash(std::string_view s)
+    {
+        const Item item = ring_[taken_ % RING];
+        step();
+        if (item.text == s.data()) [[likely]]
+            return item.hash;
+        return short_hash(s.data(), s.size());
+    }
+    // Steps past the next string value (a long one, not looked up).
+    [[gnu::always_inline]] void skip() { step(); }
+
+private:
+    static constexpr size_t SMALL_TAPE = 1024, LARGE_TAPE = 128 * 1024;  // tape words
+    static constexpr unsigned RING = 64, BATCH = 32;  // string values
+    static constexpr size_t MAX_LEVELS = 128;
+    struct Item {
+        const char* text;
+        quint64 hash;
+    };
+
+    TextCache& texts_;
+    const uint64_t* tape_;
+    const uint8_t* strings_;
+    size_t pos_ = 1, end_;
+    unsigned made_ = 0, taken_ = 0;
+    // Nesting along the tape: whether the innermost open container is an object, whether
+    // the next string is a key, and whether each container around it is an object.
+    bool in_object_ = false;
+    bool key_next_ = false;
+    size_t level_ = 0;
+    Item ring_[RING];
+    bool object_[MAX_LEVELS];
+
+    [[gnu::always_inline]] void step()
+    {
+        if (++taken_ % BATCH == 0)
+            fill(BATCH);
+    }
+
+    // Rings the next count string values along the tape (a null text past its end).
+    [[gnu::noinline]] void fill(unsigned count)
+    {
+        const uint64_t* const tape = tape_;
+        size_t pos = pos_;
+        bool in_object = in_object_, key_next = key_next_;
+        size_t level = level_;
+        unsigned made = made_;
+        while (count > 0 && pos < end_) {
+            const uint64_t word = tape[pos++];
+            const char type = char(word >> 56);
+            if (type == '"') {
+                if (key_next) {
+                    key_next = false;
+                    continue;
+                }
+                key_next = in_object;
+                const uint8_t* at = strings_ + (word & simdjson::internal::JSON_VALUE_MASK);
+                quint32 length;
+                std::memcpy(&length, at, 4);
+                Item& item = ring_[made++ % RING];
+                item.text = reinterpret_cast<const char*>(at + 4);
+                if (length <= TextCache::MAX_LENGTH) {
+                    item.hash = short_hash(item.text, length);
+                    texts_.prefetch(item.hash);
+                }
+                --count;
+            } else if (type == '{' || type == '[') {
+                if (level == MAX_LEVELS) {
+                    pos = end_;  // deeper than the reader goes: nothing more to look at
+                    break;
+                }
+                object_[level++] = in_object;
+                in_object = key_next = type == '{';
+            } else if (type == '}' || type == ']') {
+                in_object = key_next = object_[--level];
+            } else {
+                pos += type == 'l' || type == 'u' || type == 'd';  // the number's own word
+                key_next = in_object;
+            }
+        }
+        for (; count > 0; --count)
+            ring_[made++ % RING].text = nullptr;
+        pos_ = pos;
+        in_object_ = in_object;
+        key_next_ = key_next;
+        level_ = level;
+        made_ = made;
+    }
+};
+
 // Builds Var from the parsed document, in document order.
+// With LOOK_AHEAD, an Ahead gives the hashes of the short texts.
+template <bool LOOK_AHEAD>
 class Reader {
 public:
-    explicit Reader(ParseState& state) : state_(state) {}
+    Reader(ParseState& state, Ahead* ahead) : state_(state), ahead_(ahead) {}
     bool too_deep = false;
 
     // Writes e into out (null) when it is a scalar, and says whether it was: the loops below
@@ -419,9 +569,19 @@ public:
     [[gnu::always_inline]] bool scalar(dom::element e, Var* out)
     {
         switch (e.type()) {
-        case dom::element_type::STRING:
-            Building::text(out, state_.texts.get(e.get_string().value_unsafe()));
+        case dom::element_type::STRING: {
+            const std::string_view s = e.get_string().value_unsafe();
+            if (s.size() > TextCache::MAX_LENGTH) {
+                if constexpr (LOOK_AHEAD)
+                    ahead_->skip();
+                Building::text(out, make_text(s));
+            } else if constexpr (LOOK_AHEAD) {
+                Building::text(out, state_.texts.get(s, ahead_->hash(s)));
+            } else {
+                Building::text(out, state_.texts.get(s, short_hash(s.data(), s.size())));
+            }
             return true;
+        }
         case dom::element_type::INT64:
             Building::integer(out, qint64(e.get_int64().value_unsafe()));
             return true;
@@ -505,6 +665,7 @@ public:
 
 private:
     ParseState& state_;
+    Ahead* ahead_;
 };
 
 bool json_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -614,9 +775,15 @@ bool parse_into(QByteArrayView text, bool object_only, bool padded, Var* out, QS
         return report(QStringLiteral("not a JSON object"));
 
     state.start_document();
-    Reader reader(state);
     Var value;
-    if (!reader.read(root, 0, &value, 0))
+    bool read;
+    if (Ahead::worth(state.parser.doc)) {
+        Ahead ahead(state.parser.doc, state.texts);
+        read = Reader<true>(state, &ahead).read(root, 0, &value, 0);
+    } else {
+        read = Reader<false>(state, nullptr).read(root, 0, &value, 0);
+    }
+    if (!read)
         return report(QStringLiteral("nesting deeper than %1").arg(MAX_DEPTH));
     *out = std::move(value);
     return true;

@@ -34,6 +34,62 @@ QByteArray nested(int depth)
     return s;
 }
 
+// Documents of thousands of values, of a few shapes, built in code (the same for a seed).
+enum Shape { ROWS, NESTED_LISTS, DEEP_BRANCH, ROOT_LIST, TEXT_LENGTHS, KEYS_AS_TEXTS };
+
+Var large_document(Shape shape, int seed)
+{
+    auto text = [](int n, char c) { return QString(n, QChar(c)); };
+    Array rows;
+    for (int i = 0; i < 400; ++i) {
+        const int k = i * 7 + seed;
+        switch (shape) {
+        case ROWS:
+            rows.append(Dict{{"id", QString("c%1").arg(k % 97)},
+                             {"cell", Array{Var(k % 160), Var(-(k % 120))}},
+                             {"relation", k % 3 ? QString("hostile") : QString("neutral")},
+                             {"hp", 0.25 * (k % 9)},
+                             {"big", Var(double(9223372036854775807.0) * 4)},
+                             {"name", QString::fromUtf8("Wren \xC3\xA9 %1").arg(k % 50)},
+                             {"log", QString("[%1] a line long enough to skip the table of texts").arg(k)},
+                             {"moving", k % 2 == 0},
+                             {"gone", Var()},
+                             {"empty", Array()},
+                             {"none", Dict()},
+                             {"quote", QString("a\"b\\c\n%1").arg(k % 5)}});
+            break;
+        case NESTED_LISTS:
+            rows.append(Array{Var(Array{Var(QString("x%1").arg(k % 13)), Var(Array{Var("y"), Var(k)})}),
+                              Var(Dict{{"in", Array{Var(Dict{{"t", QString("z%1").arg(k % 11)}}), Var("w")}}}),
+                              Var(QString("v%1").arg(k % 17))});
+            break;
+        case DEEP_BRANCH: {
+            Var deep(QString("bottom-%1").arg(k % 3));
+            const int depth = i == 200 ? 60 : 3;
+            for (int d = 0; d < depth; ++d)
+                deep = d % 2 ? Var(Array{deep, Var("side")}) : Var(Dict{{"k", deep}, {"s", QString("s%1").arg(d % 4)}});
+            rows.append(Dict{{"deep", deep}, {"after", QString("after-%1").arg(k % 7)}});
+            break;
+        }
+        case ROOT_LIST:
+            rows.append(i % 3 ? Var(QString("r%1").arg(k % 23)) : Var(Dict{{"r", k}, {"s", QString("r%1").arg(k % 5)}}));
+            break;
+        case TEXT_LENGTHS: {
+            const int n = k % 26;  // around the longest text the table keeps
+            rows.append(Dict{{"t", text(n, char('a' + k % 3))}, {"u", text(n, 'q') + QString::fromUtf8("\xE2\x82\xAC")},
+                             {text(n, 'k'), text(26 - n, 'v')}});
+            break;
+        }
+        case KEYS_AS_TEXTS:
+            rows.append(Dict{{"id", "id"}, {"kind", QString("kind")}, {QString("k%1").arg(k % 9), QString("k%1").arg(k % 9)}});
+            break;
+        }
+    }
+    if (shape == ROOT_LIST)
+        return Var(rows);
+    return Var(Dict{{"type", "snapshot"}, {"tick", seed}, {"rows", rows}});
+}
+
 }  // namespace
 
 class TestVar : public QObject {
@@ -517,6 +573,44 @@ private Q_SLOTS:
         shared.prepend(QLatin1Char('>'));
         QCOMPARE(shared, ">" + text);
         QVERIFY(Var(QString()).to_text().isNull());
+    }
+
+    // Documents of thousands of values read as they were built, whatever mix of keys, texts of
+    // each length, numbers, lists and objects they have, on first sight and once shared.
+    void large_documents_read_as_built_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::newRow("rows of every kind of value") << int(ROWS);
+        QTest::newRow("texts in nested lists") << int(NESTED_LISTS);
+        QTest::newRow("a deep branch among rows") << int(DEEP_BRANCH);
+        QTest::newRow("a list at the root") << int(ROOT_LIST);
+        QTest::newRow("texts around the shared length") << int(TEXT_LENGTHS);
+        QTest::newRow("keys met as texts") << int(KEYS_AS_TEXTS);
+    }
+
+    void large_documents_read_as_built()
+    {
+        QFETCH(int, shape);
+        for (int round = 0; round < 3; ++round) {
+            for (int seed = 0; seed < 2; ++seed) {
+                const Var built = large_document(Shape(shape), seed);
+                const QByteArray line = json::write(built);
+                const std::optional<Var> read = json::parse(line);
+                QVERIFY(read);
+                QVERIFY(*read == built);
+                QCOMPARE(json::write(*read), line);  // kinds too: 1 and 1.0 write apart
+                if (built.is_dict()) {
+                    const std::optional<Dict> object = json::parse_object(line);
+                    QVERIFY(object && *object == built.dict());
+                }
+            }
+        }
+        // Too deep is refused in a large document too, and the next one reads.
+        QByteArray deep = json::write(large_document(Shape(shape), 0));
+        const QByteArray branch = QByteArray(200, '[') + "\"x\"" + QByteArray(200, ']') + ",";
+        deep.insert(1, deep.startsWith('{') ? "\"deep\":" + branch : branch);
+        QVERIFY(!json::parse(deep));
+        QVERIFY(json::parse(json::write(large_document(Shape(shape), 1))) == large_document(Shape(shape), 1));
     }
 
     void meta_type_carries_var()
