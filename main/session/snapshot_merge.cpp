@@ -128,7 +128,8 @@ private:
 const Var& row_id(const Var& row) { return row.dict().value(K_ID); }
 
 bool same_key(const QString& k, const QString& known) {
-    return k.size() == known.size() && (k.constData() == known.constData() || k == known);
+    return k.size() == known.size() &&
+           (k.constData() == known.constData() || (k.size() > 0 && k.front() == known.front() && k == known));
 }
 
 }  // namespace
@@ -415,7 +416,7 @@ unsigned kept_in(const Dict& d, const Var** values = nullptr) {
         for (int i = 0; i < KEPT && hit < 0; ++i)
             if (k.constData() == kept[i].constData() && k.size() == kept[i].size()) hit = i;
         for (int i = 0; i < KEPT && hit < 0; ++i)
-            if (k.size() == kept[i].size() && k == kept[i]) hit = i;
+            if (k.size() == kept[i].size() && k.front() == kept[i].front() && k == kept[i]) hit = i;
         if (hit < 0) continue;
         found |= 1u << hit;
         if (values) values[hit] = &v;
@@ -487,6 +488,14 @@ inline void read_ahead(const Var* at, const Var* end) {
 // A message row's id (NONE when it has none) and whether it is a stub, in one pass over its
 // keys; parsed keys match by address.
 inline const Var& id_and_stub(const Dict& d, bool* stub) {
+    if (d.size() == 2) {  // a parsed stub: {"same": .., "id": ..}, its keys the pooled ones
+        const Dict::Entry* e = d.begin();
+        if (e[0].first.constData() == K_SAME.constData() && e[1].first.constData() == K_ID.constData() &&
+            e[0].first.size() == K_SAME.size() && e[1].first.size() == K_ID.size()) {
+            *stub = true;
+            return e[1].second;
+        }
+    }
     const Var* id = &NONE;
     *stub = false;
     for (const auto& [k, v] : d) {
