@@ -128,7 +128,8 @@ private:
 const Var& row_id(const Var& row) { return row.dict().value(K_ID); }
 
 bool same_key(const QString& k, const QString& known) {
-    return k.size() == known.size() && (k.constData() == known.constData() || k == known);
+    return k.size() == known.size() &&
+           (k.constData() == known.constData() || (k.size() > 0 && k.front() == known.front() && k == known));
 }
 
 }  // namespace
@@ -168,14 +169,14 @@ public:
         if (list.is_array()) {
             const Array& all = list.array();
             reserve(all.size());
-            by_pos_.assign(size_t(all.size()), -1);
+            by_pos_.assign(size_t(all.size()), Place{});
             for (qsizetype i = 0; i < all.size(); ++i) {
                 const Var& row = all.at(i);
                 if (!row.is_dict()) continue;
                 IdKey key(row_id(row));
                 if (key.kind == IdKey::None) continue;
                 const quint32 slot = slot_of(key);
-                by_pos_[size_t(i)] = put(slot, entry_in(slot), key, i, gen_);
+                set_place(by_pos_, i, put(slot, entry_in(slot), key, i, gen_));
             }
             rows = all;
         }
@@ -186,7 +187,7 @@ public:
     // after the last one found (at expect) is tried first, without a search.
     qint32 find_entry(const IdKey& key, qsizetype expect, quint32* slot) const {
         if (expect >= 0 && size_t(expect) < by_pos_.size()) {
-            const qint32 e = by_pos_[size_t(expect)];
+            const qint32 e = by_pos_[size_t(expect)].entry;
             if (e >= 0 && matches(entries_[size_t(e)], key) && old_pos(e) == expect) {
                 *slot = NO_SLOT;
                 return e;
@@ -201,15 +202,13 @@ public:
     }
     // The entry of the row at expect in the list before when id is plainly that row's: the
     // same whole number, or the interned text box that entry was noted with; else -1. Reads
-    // neither the id's text nor the row.
+    // neither the id's text, nor the row, nor the entry.
     qint32 find_in_place(const Var& id, qsizetype expect) const {
         if (expect < 0 || size_t(expect) >= by_pos_.size()) return -1;
-        const qint32 e = by_pos_[size_t(expect)];
-        if (e < 0) return -1;
-        const Entry& c = entries_[size_t(e)];
+        const Place& p = by_pos_[size_t(expect)];
         const void* box = id.text_box();
-        const bool same = box ? c.box == box : id.is_int() && c.kind == IdKey::Number && c.number == id.to_int();
-        return same && old_pos(e) == expect ? e : -1;
+        const bool same = box ? p.box == box : p.numbered && id.is_int() && p.number == id.to_int();
+        return same ? p.entry : -1;
     }
     // The position in rows of the entry's row, or -1.
     qsizetype old_pos(qint32 e) const {
@@ -223,21 +222,22 @@ public:
     // Starts a list of up to n rows.
     void start_next(qsizetype n) {
         reserve(n);
-        by_next_.assign(size_t(n), -1);
+        by_next_.assign(size_t(n), Place{});
     }
     // Notes that the row at pos of the list being built has key, whose entry is e (or, when
     // -1, would go in slot).
     void note_next(qint32 e, quint32 slot, const IdKey& key, qsizetype pos) {
         if (e < 0 && slot == NO_SLOT) slot = slot_of(key);
-        by_next_[size_t(pos)] = put(slot, e, key, pos, gen_ + 1);
-        if (key.box) entries_[size_t(by_next_[size_t(pos)])].box = key.box;
+        e = put(slot, e, key, pos, gen_ + 1);
+        if (key.box) entries_[size_t(e)].box = key.box;
+        set_place(by_next_, pos, e);
     }
     // The same for an entry found (e >= 0).
-    void note_next(qint32 e, qsizetype pos) { by_next_[size_t(pos)] = move_entry(e, pos, gen_ + 1); }
+    void note_next(qint32 e, qsizetype pos) { set_place(by_next_, pos, move_entry(e, pos, gen_ + 1)); }
 
     // The row at pos of the list being built is the row at pos of the list indexed (found in
     // place).
-    void note_in_place(qsizetype pos) { note_next(by_pos_[size_t(pos)], pos); }
+    void note_in_place(qsizetype pos) { note_next(by_pos_[size_t(pos)].entry, pos); }
     // list has the ids of the list indexed at the same positions: it becomes the indexed list,
     // and every entry stays as it is.
     void keep(const Array& list) {
@@ -269,8 +269,16 @@ private:
     };
     std::vector<Entry> entries_;
     std::vector<quint64> slots_ = std::vector<quint64>(16, 0);
-    std::vector<qint32> by_pos_;   // the entry of each position of rows (-1: none)
-    std::vector<qint32> by_next_;  // the same for the list being built
+    // A position of a list: the entry of its row's id, and what find_in_place compares (the
+    // entry's box and number), beside the index so that checking a row in place reads no entry.
+    struct Place {
+        qint32 entry = -1;
+        bool numbered = false;  // number is the id
+        qint64 number = 0;
+        const void* box = nullptr;
+    };
+    std::vector<Place> by_pos_;   // each position of rows (entry -1: none)
+    std::vector<Place> by_next_;  // the same for the list being built
     quint32 mask_ = 15;
     quint32 gen_ = 1;  // the generation of rows
 
@@ -315,15 +323,15 @@ private:
         const bool restart = gen_ > 0x7ffffff0u;  // generations start again
         std::vector<Entry> live;
         live.reserve(entries_.size() / 2 + 1);
-        std::fill(by_pos_.begin(), by_pos_.end(), -1);
+        std::fill(by_pos_.begin(), by_pos_.end(), Place{});
         for (Entry& c : entries_) {
             if (c.gen != gen_) continue;
             if (restart) {
                 c.gen = 1;
                 c.prev_gen = 0;
             }
-            if (size_t(c.pos) < by_pos_.size()) by_pos_[size_t(c.pos)] = qint32(live.size());
             live.push_back(std::move(c));
+            if (size_t(live.back().pos) < by_pos_.size()) place(by_pos_[size_t(live.back().pos)], live.back(), qint32(live.size()) - 1);
         }
         if (restart) gen_ = 1;
         entries_.swap(live);
@@ -331,12 +339,24 @@ private:
         while (quint64(count) < quint64(entries_.size()) * 2 + 2) count *= 2;
         reslot(count);
     }
+    static void place(Place& p, const Entry& c, qint32 e) {
+        p.entry = e;
+        p.numbered = c.kind == IdKey::Number;
+        p.number = c.number;
+        p.box = c.box;
+    }
+    void set_place(std::vector<Place>& places, qsizetype pos, qint32 e) {
+        place(places[size_t(pos)], entries_[size_t(e)], e);
+    }
     // Notes pos (in the list of gen) for key, in its entry e or, when -1, a new one in slot
     // (a reserve() made room for it). Answers the entry.
     // Notes pos (in the list of gen) in the entry e. Answers e.
     qint32 move_entry(qint32 e, qsizetype pos, quint32 gen) {
         Entry& c = entries_[size_t(e)];
-        if (c.gen + 1 == gen) {  // the list before: keep its position beside
+        if (c.gen == gen) {  // a later row of the same list: the earlier one is no longer the id's
+            std::vector<Place>& places = gen == gen_ ? by_pos_ : by_next_;
+            if (size_t(c.pos) < places.size()) places[size_t(c.pos)] = Place{};
+        } else if (c.gen + 1 == gen) {  // the list before: keep its position beside
             c.prev_pos = c.pos;
             c.prev_gen = c.gen;
         } else if (c.gen != gen) {
@@ -382,32 +402,42 @@ bool any_stub(const Array& rows) {
     return false;
 }
 
-bool lacks_kept(const Dict& d) {
-    for (const QString& k : SnapshotMerge::kept_ship_keys())
-        if (!d.contains(k)) return true;
-    return false;
+constexpr int KEPT = 3;  // kept_ship_keys().size()
+constexpr unsigned ALL_KEPT = (1u << KEPT) - 1;
+
+// The kept fields d has, a bit for each (in the order of kept_ship_keys()); with values, the
+// address of each one's value too. One pass over d: parsed keys match the pooled ones by
+// address, other keys are compared only when one of the same length matched none.
+unsigned kept_in(const Dict& d, const Var** values = nullptr) {
+    const QString* kept = SnapshotMerge::kept_ship_keys().constData();
+    unsigned found = 0;
+    for (const auto& [k, v] : d) {
+        int hit = -1;
+        for (int i = 0; i < KEPT && hit < 0; ++i)
+            if (k.constData() == kept[i].constData() && k.size() == kept[i].size()) hit = i;
+        for (int i = 0; i < KEPT && hit < 0; ++i)
+            if (k.size() == kept[i].size() && k.front() == kept[i].front() && k == kept[i]) hit = i;
+        if (hit < 0) continue;
+        found |= 1u << hit;
+        if (values) values[hit] = &v;
+    }
+    return found;
 }
+
+bool lacks_kept(const Dict& d) { return kept_in(d) != ALL_KEPT; }
 
 // row with the kept fields it lacks copied from prev, where prev has them; row itself when
 // prev has nothing to give (so it is not copied).
 Var with_kept(const Var& row, const Var& prev) {
-    const QStringList& kept = SnapshotMerge::kept_ship_keys();
-    const Dict& d = row.dict();
-    const Dict& p = prev.dict();
-    bool gives = false;
-    for (const QString& k : kept) {
-        if (!d.contains(k) && p.contains(k)) {
-            gives = true;
-            break;
-        }
-    }
+    const Var* given[KEPT] = {};
+    const unsigned gives = kept_in(prev.dict(), given) & ~kept_in(row.dict());
     if (!gives) return row;
+    const QString* kept = SnapshotMerge::kept_ship_keys().constData();
     Var out = row;
     Dict& w = out.dict_ref();
-    w.reserve(w.size() + kept.size());  // one copy, with room for what it is given
-    for (const QString& k : kept) {
-        if (!w.contains(k) && p.contains(k)) w.insert(k, p.value(k));
-    }
+    w.reserve(w.size() + qsizetype(__builtin_popcount(gives)));  // one copy, with room for what it is given
+    for (int i = 0; i < KEPT; ++i)
+        if (gives & (1u << i)) w.append_new(kept[i]) = *given[i];
     return out;
 }
 
@@ -458,6 +488,14 @@ inline void read_ahead(const Var* at, const Var* end) {
 // A message row's id (NONE when it has none) and whether it is a stub, in one pass over its
 // keys; parsed keys match by address.
 inline const Var& id_and_stub(const Dict& d, bool* stub) {
+    if (d.size() == 2) {  // a parsed stub: {"same": .., "id": ..}, its keys the pooled ones
+        const Dict::Entry* e = d.begin();
+        if (e[0].first.constData() == K_SAME.constData() && e[1].first.constData() == K_ID.constData() &&
+            e[0].first.size() == K_SAME.size() && e[1].first.size() == K_ID.size()) {
+            *stub = true;
+            return e[1].second;
+        }
+    }
     const Var* id = &NONE;
     *stub = false;
     for (const auto& [k, v] : d) {
@@ -556,7 +594,9 @@ const QStringList& SnapshotMerge::stub_keys() {
 }
 
 const QStringList& SnapshotMerge::kept_ship_keys() {
-    static const QStringList keys{QStringLiteral("fitted"), QStringLiteral("stats"), QStringLiteral("slots")};
+    // Pooled, as parsed keys are, so that a row's keys match them by address.
+    static const QStringList keys{engine::json::pooled_key("fitted"), engine::json::pooled_key("stats"),
+                                  engine::json::pooled_key("slots")};
     return keys;
 }
 
