@@ -70,7 +70,8 @@ ReviewBox::ReviewBox(QWidget* parent) : KitPanel(parent)
     column_->addWidget(title_);
 
     rows_ = new QWidget();
-    KitBoxes::column(rows_, 2, {}, "Rows");
+    // Rows keep to the top of a box taller than they need, one under the other at the spacing.
+    KitBoxes::column(rows_, 2, {}, "Rows")->setAlignment(Qt::AlignTop);
     column_->addWidget(rows_);
 
     note_ = body_label(QString(), Pal::WARN, 120);
@@ -135,8 +136,12 @@ QWidget* ReviewBox::make_row(const engine::Var& row) const
         TipLabel* key = body_label(text_of(row.array().at(0)), Kit::ink(Pal::INK_300), 80);
         TipLabel* value = body_label(text_of(row.array().at(1)), QColor(), 80);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Wrapped texts keep their height for width, so a row stands as tall as its text at
+        // the width it gets, not at the narrow width of its bare size hint.
+        QSizePolicy share(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        share.setHeightForWidth(true);
         for (TipLabel* l : {key, value}) {
-            l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            l->setSizePolicy(share);
             h->addWidget(l, 1);
         }
         return line;

@@ -20,6 +20,7 @@
 #include "kit/kit_tween.h"
 #include "main/map/root_waypoint.h"
 #include "main/core/root_core.h"
+#include "main/hud/hud_toast_stack.h"
 #include "main/map/root_map.h"
 #include "main/workspace/root_workspace.h"
 #include "map/hex_grid.h"
@@ -379,12 +380,18 @@ QPointF Hud::_phone_tracker_position(double top, const QSizeF& size, const QRect
     }
     const QRectF own = _own_hex_screen();
     const QRectF strip = shown(shell_.touch_strip) ? QRectF(shell_.touch_strip->geometry()) : QRectF();
+    // The toast stack's shown cards, with the stack's gap around them: the compact chip gives way.
+    const HudToastStack* stack = compact ? HudToastStack::of(*this) : nullptr;
+    const QRectF cards = stack && !stack->cards_rect().isEmpty()
+                             ? QRectF(stack->cards_rect()).adjusted(-HudToastStack::GAP, -HudToastStack::GAP, HudToastStack::GAP, HudToastStack::GAP)
+                             : QRectF();
     auto clear = [&](const QPointF& at) { return _clear_of_menu(_clear_of_titan(at, size, band), size, band, true); };
     auto free = [&](const QRectF& chip) {
         if (chip.bottom() > foot + 0.5) return false;
         if (!own.isEmpty() && own.intersects(chip)) return false;
         if (_danger_under(chip, false)) return false;
         if (!strip.isEmpty() && strip.intersects(chip)) return false;
+        if (!cards.isEmpty() && cards.intersects(chip)) return false;
         if (compact && sheets_.sector_face_under && sheets_.sector_face_under(chip)) return false;
         return true;
     };

@@ -175,6 +175,9 @@ QSize HudToastStack::fit(QLabel* label, double room_w)
     label->setWordWrap(natural > w);
     label->setMinimumWidth(w);
     label->resize(w, label->height());
+    // A label's height for width counts its least height: the one left from a narrower fit
+    // would keep it tall.
+    label->setMinimumHeight(0);
     int h = label->sizeHint().height();
     if (label->wordWrap() && label->hasHeightForWidth()) h = std::max(h, label->heightForWidth(w));
     label->setMinimumHeight(h);
@@ -223,33 +226,43 @@ void HudToastStack::place()
         const QRect b(band->mapTo(layer, QPoint(0, 0)), band->size());
         if (b.top() > bound && b.right() > left && b.left() < right) floor = std::min(floor, b.top() - GAP);
     }
-    // On a phone in space the cards keep clear of the own hex, and of the Titan panel and the
-    // calls row where they stand level with the column: either in the widest run beside them, or
-    // under them across the range. Under them wins when it shows as many cards.
+    // On a phone in space the cards keep clear of the own hex, and of the Titan panel, the calls
+    // row and the quick-jump spool where they stand level with the column: at each level (the
+    // bound, or under some of them) in the widest run beside the rest. The seat that shows the
+    // most cards wins, then the wider one, then the higher one.
     struct Seat {
         double left, right, bound;
     };
     QList<Seat> seats;
     if (phone && !in_hangar && !sheet) {
-        QList<std::pair<double, double>> hex_out, beside_out;
+        QList<std::pair<double, double>> hex_out;
         const QRectF hex = hud_._own_hex_screen();
         if (!hex.isEmpty()) hex_out.append({hex.left(), hex.right()});
-        beside_out = hex_out;
-        double under = bound;
+        struct Block {
+            double left, right, under;
+        };
+        QList<Block> blocks;
+        QList<double> levels{bound};
         QWidget* titan = hud_.caps().titan_hud;
-        for (QWidget* w : {titan, layer->findChild<QWidget*>(QStringLiteral("CallRow"))}) {
+        QWidget* spool = hud_.sheets().jump_spool;
+        for (QWidget* w : {titan, layer->findChild<QWidget*>(QStringLiteral("CallRow")), spool}) {
             if (!w || !w->isVisible()) continue;
             const QRect b(w->mapTo(layer, QPoint(0, 0)), w->size());
             if (b.bottom() + 1 <= bound || b.top() >= floor || b.right() + 1 <= left || b.left() >= right) continue;
-            beside_out.append({b.left() - GAP, b.right() + 1 + GAP});
-            under = std::max(under, b.bottom() + 1 + GAP);
+            blocks.append({b.left() - GAP, b.right() + 1 + GAP, b.bottom() + 1 + GAP});
+            levels.append(b.bottom() + 1 + GAP);
         }
-        const auto beside = ToastColumn::clear_run(left, right, beside_out);
-        if (under > bound) {
-            const auto below = ToastColumn::clear_run(left, right, hex_out);
-            seats.append({below.first, below.second, under});
+        std::sort(levels.begin(), levels.end());
+        levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+        for (double level : levels) {
+            QList<std::pair<double, double>> out = hex_out;
+            for (const Block& b : blocks)
+                if (b.under > level) out.append({b.left, b.right});
+            const auto run = ToastColumn::clear_run(left, right, out);
+            // A run narrower than a tap shows nothing; the lowest level stays as the last resort.
+            if (run.second - run.first >= ToastColumn::TAP || level == levels.last()) seats.append({run.first, run.second, level});
         }
-        seats.append({beside.first, beside.second, bound});
+        if (seats.size() > 1 && seats.last().right - seats.last().left < ToastColumn::TAP) seats.removeLast();
     }
     // 5. The room, and 6. the cards.
     QList<QWidget*> labels;
@@ -290,7 +303,16 @@ void HudToastStack::place()
             measure(w);
             return int(ToastColumn::walk(cards, w, floor - st.bound).verdicts.count(ToastColumn::Verdict::Show));
         };
-        if (shown(seats[0]) < shown(seats[1])) seats.removeFirst();
+        int best = 0, best_shown = shown(seats[0]);
+        for (int i = 1; i < seats.size(); ++i) {
+            const int n = shown(seats[i]);
+            const double w = seats[i].right - seats[i].left, best_w = seats[best].right - seats[best].left;
+            if (n > best_shown || (n == best_shown && w > best_w + 0.5)) {
+                best = i;
+                best_shown = n;
+            }
+        }
+        seats = {seats[best]};
     }
     if (!seats.isEmpty()) {
         left = seats.first().left;
@@ -332,7 +354,17 @@ void HudToastStack::place()
     if (column_->geometry() != box) column_->setGeometry(box);
     if (column_->isHidden()) column_->show();
     if (QLayout* l = column_->layout()) l->activate();
+    // 8. On a phone in space the goal chip keeps off the shown cards: it is placed again when
+    // they move.
+    QRect shown_at;
+    for (QWidget* label : labels)
+        if (label->isVisible()) shown_at |= QRect(label->mapTo(layer, QPoint(0, 0)), label->size());
+    const QRect was = cards_at_;
+    cards_at_ = phone && !in_hangar && !sheet ? shown_at : QRect();
+    if (cards_at_ != was) hud_._place_goal_chip();
 }
+
+QRect HudToastStack::cards_rect() const { return cards_at_; }
 
 // ---------------------------------------------------------------- the HUD's toast calls
 

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -45,6 +46,9 @@ public:
     static int caption_px(bool on_phone);
 
     QWidget* refusal_card() const { return refusal_.data(); }
+    // Where the shown cards stand on the HUD layer while the stack keeps to a phone's map view;
+    // empty otherwise.
+    QRect cards_rect() const;
     KitBoxLabel* caption() const { return caption_.data(); }
     bool caption_running() const;
 
@@ -54,4 +58,5 @@ private:
     QWidget* column_;
     QPointer<QWidget> refusal_;
     QPointer<KitBoxLabel> caption_;
+    QRect cards_at_;
 };

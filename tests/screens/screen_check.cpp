@@ -2,11 +2,13 @@
 
 #include "kit/elide_label.h"
 #include "kit/painted_text.h"
+#include "kit/review_box.h"
 
 #include <QAbstractScrollArea>
 #include <QGraphicsOpacityEffect>
 #include <QHash>
 #include <QLabel>
+#include <QLayout>
 #include <QStyle>
 #include <QTextDocument>
 #include <QWidget>
@@ -309,10 +311,60 @@ QStringList check_labels(QWidget* view)
     return faults;
 }
 
+QStringList check_review_rows(QWidget* view)
+{
+    // The height a label's text takes at the label's width, its frame included.
+    auto text_height = [](const QLabel* l) {
+        const QRect room = l->contentsRect();
+        const int pad = 2 * std::max(0, l->margin());
+        const QRect text = l->fontMetrics().boundingRect(QRect(0, 0, std::max(1, room.width() - pad), 1 << 20),
+                                                         int(l->alignment()) | Qt::TextWordWrap, l->text());
+        return std::max(text.height(), l->fontMetrics().height()) + pad + (l->height() - room.height());
+    };
+    QStringList faults;
+    for (ReviewBox* card : view->findChildren<ReviewBox*>()) {
+        if (!card->isVisible()) continue;
+        QWidget* rows = card->findChild<QWidget*>(QStringLiteral("Rows"));
+        QLayout* box = rows ? rows->layout() : nullptr;
+        if (!box || !rows->isVisible()) continue;
+        const QWidget* above = nullptr;
+        for (int i = 0; i < box->count(); ++i) {
+            QWidget* row = box->itemAt(i)->widget();
+            if (!row || !row->isVisible()) continue;
+            QList<QLabel*> texts = row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+            if (auto* self = qobject_cast<QLabel*>(row)) texts = {self};
+            int needed = 0;
+            QString first;
+            for (QLabel* l : texts) {
+                if (!l->isVisible()) continue;
+                needed = std::max(needed, text_height(l) + (l == row ? 0 : l->y()));
+                if (first.isEmpty()) first = l->text();
+            }
+            if (row->layout()) needed += row->layout()->contentsMargins().bottom();
+            if (needed > 0 && row->height() > needed + 2 * SLACK)
+                faults << QStringLiteral("%1: row %2 \"%3\" stands %4 px tall for %5 px of text, so the rows are spaced unevenly")
+                              .arg(who(card))
+                              .arg(i)
+                              .arg(first)
+                              .arg(row->height())
+                              .arg(needed);
+            if (above && row->y() - (above->y() + above->height()) > box->spacing() + SLACK)
+                faults << QStringLiteral("%1: %2 px between rows %3 and %4, more than the rows' spacing of %5")
+                              .arg(who(card))
+                              .arg(row->y() - (above->y() + above->height()))
+                              .arg(i - 1)
+                              .arg(i)
+                              .arg(box->spacing());
+            above = row;
+        }
+    }
+    return faults;
+}
+
 QStringList check_screen(QWidget* view, const QStringList& named, const QImage& picture)
 {
     const QStringList colours = view->property(PLAIN_PAGE).toBool() ? QStringList() : check_not_flat(picture);
-    return check_named(view, named) + colours + check_labels(view);
+    return check_named(view, named) + colours + check_labels(view) + check_review_rows(view);
 }
 
 QStringList check_apart(QWidget* view, const QStringList& named)

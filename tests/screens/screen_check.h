@@ -1,7 +1,8 @@
 #pragma once
 // The checks every screen's picture passes: the widgets the screen must show are visible and
 // inside the view, the picture has colour (no one colour over 90 % of it, at least 32 colours,
-// unless the view is marked a plain page), and no label's text is elided or cut.
+// unless the view is marked a plain page), no label's text is elided or cut, and a review
+// card's rows are evenly spaced.
 // A screen adds itself to the screens test by building its view and calling check_screen().
 
 #include <QImage>
@@ -36,6 +37,9 @@ QStringList check_not_flat(const QImage& picture);
 // Labels, and the texts controls paint themselves (PaintedText): each fits its room, whole and
 // uncut.
 QStringList check_labels(QWidget* view);
+// Each shown review card's rows: every row as tall as its text at its width, each under the
+// one above at the rows' spacing.
+QStringList check_review_rows(QWidget* view);
 // One sentence per pair of the named parts (each the first that shows) that overlap on the
 // view, unless one stands inside the other.
 QStringList check_apart(QWidget* view, const QStringList& named);

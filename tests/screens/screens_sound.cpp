@@ -8,6 +8,7 @@
 
 #include "hud/dock_bar.h"
 #include "hud/hangar_seam.h"
+#include "hud/hud_goal_chip.h"
 #include "hud/power_button.h"
 #include "kit/kit.h"
 #include "kit/palette.h"
@@ -51,28 +52,54 @@ private Q_SLOTS:
         // More cards than the room holds on a phone: the rest wait their turn.
         for (int i = 0; i < 6; ++i) hud->alarm_toast(QStringLiteral("An incursion has started in this region."));
         c.settle(3);
-        const Shot shot = shoot(c, QStringLiteral("toast_stack_%1").arg(phone ? "phone" : "desktop"),
-                                {"QlineToasts", "RefusalToast", "AlarmToast", "RadioCaption"});
+        // On a phone the caption and the refusal fill the room under the quick-jump spool: the
+        // alarm shows once the caption has gone.
+        QStringList named{"QlineToasts", "RefusalToast", "RadioCaption"};
+        if (!phone) named << "AlarmToast";
+        const Shot shot = shoot(c, QStringLiteral("toast_stack_%1").arg(phone ? "phone" : "desktop"), named);
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
-        int waiting = 0, shown = 0;
+        int waiting = 0;
         for (QLabel* l : hud->quests().qline_toasts->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
             if (l->property(HudToastStack::WAITING).toBool()) ++waiting;
         if (phone) QVERIFY(waiting > 0);
-        // The cards stand clear of the Titan panel's text and of the calls row.
+        // The cards stand clear of the Titan panel's text, of the calls row, of the quick-jump
+        // spool and of the goal chip.
         auto on_window = [&](QWidget* w) { return QRect(w->mapTo(&c.window, QPoint(0, 0)), w->size()); };
         QList<QWidget*> keep_out;
-        for (const char* name : {"TitanPanel", "CallRow"})
+        for (const char* name : {"TitanPanel", "CallRow", "HudJumpSpool"})
             if (auto* w = c.window.findChild<QWidget*>(QString::fromLatin1(name)); w && w->isVisible()) keep_out << w;
-        if (phone) QCOMPARE(keep_out.size(), 2);
-        for (QLabel* l : hud->quests().qline_toasts->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (!l->isVisible()) continue;
-            ++shown;
-            for (QWidget* w : keep_out)
-                QVERIFY2(!on_window(l).intersects(on_window(w)),
-                         qPrintable(QStringLiteral("\"%1\" over %2").arg(l->text(), w->objectName())));
+        if (phone) QCOMPARE(keep_out.size(), 3);
+        HudGoalChip* chip = hud->quests().goal_chip;
+        QVERIFY(chip);
+        QString over;
+        auto cards_shown = [&] {
+            QStringList shown;
+            QList<QWidget*> out = keep_out;
+            if (chip->isVisible()) out << chip;
+            for (QLabel* l : hud->quests().qline_toasts->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (!l->isVisible()) continue;
+                shown << l->objectName();
+                for (QWidget* w : out)
+                    if (w->isVisible() && on_window(l).intersects(on_window(w)) && over.isEmpty())
+                        over = QStringLiteral("\"%1\" over %2").arg(l->text(), w->objectName());
+            }
+            return shown;
+        };
+        QVERIFY(cards_shown().size() >= 2);
+        QVERIFY2(over.isEmpty(), qPrintable(over));
+        if (phone) {
+            // The alarm's turn comes, and, once the cards have gone, the chip that gave way to
+            // them is back; nothing covers a card meanwhile.
+            QVERIFY(c.pump([&] { return cards_shown().contains(QStringLiteral("AlarmToast")); }, 400));
+            QVERIFY(c.pump(
+                [&] {
+                    cards_shown();
+                    return chip->isVisible();
+                },
+                3000));
+            QVERIFY2(over.isEmpty(), qPrintable(over));
         }
-        QVERIFY(shown >= 2);
     }
 
     // The toast stack in the phone hangar (the pilot whose docking berths the hangar's ships, the
