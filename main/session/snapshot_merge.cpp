@@ -210,6 +210,14 @@ public:
         const bool same = box ? p.box == box : p.numbered && id.is_int() && p.number == id.to_int();
         return same ? p.entry : -1;
     }
+    // How many positions are noted (those of rows).
+    qsizetype places() const { return qsizetype(by_pos_.size()); }
+    // find_in_place() >= 0 for a position below places().
+    bool in_place(const Var& id, qsizetype pos) const {
+        const Place& p = by_pos_[size_t(pos)];
+        const void* box = id.text_box();
+        return p.entry >= 0 && (box ? p.box == box : p.numbered && id.is_int() && p.number == id.to_int());
+    }
     // The position in rows of the entry's row, or -1.
     qsizetype old_pos(qint32 e) const {
         if (e < 0) return -1;
@@ -568,16 +576,23 @@ using Replaced = SnapshotMerge::Replaced;
 // (find_in_place). The sent ones among them go to *sent, with the kept fields they lack.
 qsizetype in_place_run(const Array& rows, const RowIndex& index, const Array& old, bool keep,
                        std::vector<Replaced>* sent) {
-    const qsizetype n = std::min(rows.size(), old.size());
+    const qsizetype n = std::min({rows.size(), old.size(), index.places()});
     const Var* const begin = rows.begin();
     const Var* const end = begin + n;
+    const QChar* const same_at = K_SAME.constData();
+    const QChar* const id_at = K_ID.constData();
+    const qsizetype same_size = K_SAME.size(), id_size = K_ID.size();
     for (const Var* at_row = begin; at_row != end; ++at_row) {
         read_ahead(at_row, end);
         const qsizetype pos = at_row - begin;
         if (!at_row->is_dict()) return pos;
         const Dict& d = at_row->dict();
-        bool stub = false;
-        if (index.find_in_place(id_and_stub(d, &stub), pos) < 0) return pos;
+        const Dict::Entry* e = d.begin();
+        // A parsed stub: {"same": .., "id": ..}, its keys the pooled ones.
+        const bool parsed_stub = d.size() == 2 && e[0].first.constData() == same_at && e[1].first.constData() == id_at &&
+                                 e[0].first.size() == same_size && e[1].first.size() == id_size;
+        bool stub = parsed_stub;
+        if (!index.in_place(parsed_stub ? e[1].second : id_and_stub(d, &stub), pos)) return pos;
         if (!stub) sent->push_back({pos, !keep || !lacks_kept(d) ? *at_row : with_kept(*at_row, old.at(pos))});
     }
     return n;
