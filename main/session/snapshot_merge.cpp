@@ -398,6 +398,7 @@ private:
 struct SnapshotMerge::Replaced {
     qsizetype pos;
     Var row;
+    bool lacking = false;  // a ship row still to be given the kept fields it lacks
 };
 
 namespace {
@@ -485,6 +486,24 @@ constexpr qsizetype AHEAD = 8;  // rows read ahead of the one resolved
 
 // The rows of a message just parsed lie past the first cache levels: asks for the entries of
 // the row a little ahead of at (a stub's two keys fill its first two lines).
+inline void touch(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));  // GCC drops the builtin here
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
+// Asks for the block of a dictionary: its header and every line of its entries.
+inline void touch_dict(const Var& v) {
+    if (!v.is_dict() || v.dict().empty()) return;
+    const char* from = reinterpret_cast<const char*>(v.dict().begin());
+    const char* to = reinterpret_cast<const char*>(v.dict().end());
+    touch(from - 1);
+    for (const char* p = from; p < to; p += 64) touch(p);
+    touch(to - 1);
+}
+
 inline void read_ahead(const Var* at, const Var* end) {
     if (end - at > AHEAD && at[AHEAD].is_dict()) {
         const char* entries = reinterpret_cast<const char*>(at[AHEAD].dict().begin());
@@ -582,20 +601,41 @@ qsizetype in_place_run(const Array& rows, const RowIndex& index, const Array& ol
     const QChar* const same_at = K_SAME.constData();
     const QChar* const id_at = K_ID.constData();
     const qsizetype same_size = K_SAME.size(), id_size = K_ID.size();
+    qsizetype run = n;
+    bool lacking = false;
     for (const Var* at_row = begin; at_row != end; ++at_row) {
         read_ahead(at_row, end);
         const qsizetype pos = at_row - begin;
-        if (!at_row->is_dict()) return pos;
+        if (!at_row->is_dict()) {
+            run = pos;
+            break;
+        }
         const Dict& d = at_row->dict();
         const Dict::Entry* e = d.begin();
         // A parsed stub: {"same": .., "id": ..}, its keys the pooled ones.
         const bool parsed_stub = d.size() == 2 && e[0].first.constData() == same_at && e[1].first.constData() == id_at &&
                                  e[0].first.size() == same_size && e[1].first.size() == id_size;
         bool stub = parsed_stub;
-        if (!index.in_place(parsed_stub ? e[1].second : id_and_stub(d, &stub), pos)) return pos;
-        if (!stub) sent->push_back({pos, !keep || !lacks_kept(d) ? *at_row : with_kept(*at_row, old.at(pos))});
+        if (!index.in_place(parsed_stub ? e[1].second : id_and_stub(d, &stub), pos)) {
+            run = pos;
+            break;
+        }
+        if (!stub) {
+            sent->push_back({pos, *at_row, keep && lacks_kept(d)});
+            lacking = lacking || sent->back().lacking;
+        }
     }
-    return n;
+    if (lacking) {
+        // The old rows that give kept fields lie apart: ask for all of them, then copy.
+        for (const Replaced& r : *sent)
+            if (r.lacking) touch_dict(old.at(r.pos));
+        for (Replaced& r : *sent) {
+            if (!r.lacking) continue;
+            r.row = with_kept(r.row, old.at(r.pos));
+            r.lacking = false;
+        }
+    }
+    return run;
 }
 
 }  // namespace
