@@ -224,8 +224,8 @@ void StructureMenu::open(const Dict& row, const Var& jumps, double top)
     stamp_.clear();
     top_ = top;
     _build(row, jumps);
+    // Shown at its place in the HUD's stack, which the HUD keeps.
     show();
-    raise();
     _place();
 }
 

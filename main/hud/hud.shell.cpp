@@ -13,6 +13,7 @@
 #include "hud/skill_polls.h"
 #include "hud/status_capsule.h"
 #include "hud/top_bar.h"
+#include "hud/welcome_card.h"
 #include "kit/kit_motion.h"
 #include "kit/kit_panel.h"
 #include "kit/palette.h"
@@ -655,15 +656,33 @@ void Hud::_stack_drawers(bool drawer_mode)
     const QString want = drawer_mode ? QStringLiteral("phone:") + drawer_open_ : QStringLiteral("desk");
     if (want == drawer_stack_) return;
     drawer_stack_ = want;
+    QWidget* menu = _structure_menu_widget();
     if (drawer_mode) {
         for (QWidget* w : {shell_.drawer_scrim, shell_.drawers.value(drawer_open_), static_cast<QWidget*>(shell_.drawer_tabs.value(DrawerMode::FLEET)),
-                           static_cast<QWidget*>(shell_.drawer_tabs.value(DrawerMode::CONTACT)), shell_.hint_overlay_})
+                           static_cast<QWidget*>(shell_.drawer_tabs.value(DrawerMode::CONTACT)), menu, shell_.hint_overlay_})
             if (w && w->parentWidget() == shell_.hud_layer) w->raise();
     } else {
         for (QWidget* w : {shell_.drawers.value(DrawerMode::FLEET), shell_.drawers.value(DrawerMode::CONTACT), shell_.drawer_scrim})
             if (w) w->stackUnder(shell_.sheet_scrim);
+        // The structure menu goes back beneath the first of the chat dock, the duel strip, the
+        // capsule, the welcome card and the report box that it stands above.
+        if (menu && menu->parentWidget() == shell_.hud_layer) {
+            const QObjectList& kids = shell_.hud_layer->children();
+            QWidget* welcome = sheets_.welcome ? sheets_.welcome->panel() : nullptr;
+            for (QWidget* w : {chat_->dock_widget(), static_cast<QWidget*>(strips_.duel_strip), static_cast<QWidget*>(caps_.cap), welcome,
+                               static_cast<QWidget*>(sheets_.report_box)}) {
+                if (!w || w->parentWidget() != shell_.hud_layer) continue;
+                if (kids.indexOf(menu) > kids.indexOf(w)) menu->stackUnder(w);
+                break;
+            }
+        }
         if (shell_.hint_overlay_) shell_.hint_overlay_->raise();
     }
+}
+
+QWidget* Hud::_structure_menu_widget() const
+{
+    return shell_.hud_layer ? shell_.hud_layer->findChild<QWidget*>(QStringLiteral("StructureMenu"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 // ---------------------------------------------------------------- chat pill

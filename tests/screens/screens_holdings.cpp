@@ -197,6 +197,33 @@ private Q_SLOTS:
                                 {"StructureMenu", "Title", "Status", "HullBar", "Repair", "Jump", "Vision", "PackUp", "Close"});
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+        // The menu keeps its place in the HUD's stack: under the chat dock, the strips, the top
+        // bar, the capsule, the welcome and report cards and the hint ring; on a phone, opened
+        // from the fleet drawer, over the drawer and under the hint ring only. Its buttons take
+        // the pointer.
+        QWidget* layer = m->parentWidget();
+        QVERIFY(layer);
+        const QObjectList& kids = layer->children();
+        QStringList over_it{"HintOverlay"};
+        if (!phone) over_it << "ChatDock" << "DuelStrip" << "TeamStrip" << "TopBar" << "StatusCapsule" << "WelcomeCard" << "ReportBox";
+        int above = 0;
+        for (const QString& name : over_it)
+            if (auto* w = layer->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly)) {
+                ++above;
+                QVERIFY2(kids.indexOf(w) > kids.indexOf(m), qPrintable(name));
+            }
+        QVERIFY(above >= (phone ? 1 : 4));
+        if (phone) {
+            QWidget* drawer = c.hud()->shell().drawers.value(QStringLiteral("fleet_col"));
+            QVERIFY(drawer && drawer->isVisible());
+            if (drawer->parentWidget() == layer) QVERIFY(kids.indexOf(m) > kids.indexOf(drawer));
+        }
+        for (const char* name : {"Repair", "PackUp", "Close"}) {
+            QWidget* b = m->findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY2(b && b->isVisible(), name);
+            QWidget* hit = c.window.childAt(centre_in(b, &c.window));
+            QVERIFY2(hit && (hit == b || b->isAncestorOf(hit)), name);
+        }
     }
 
     // What a newcomer does, against the scripted peer: sets a Flags hour, which the server

@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(hud->shell().hud_layer->geometry(), s.root()->rect());
         // The parts the stacking names, bottom to top; the hangar lowest and everything else
         // beneath the edge glow in the order it was made.
-        const QStringList named{"EdgeGlow", "SheetScrim", "ShipStrip", "CapsuleDock", "PowersRow", "DuelStrip", "TeamStrip", "TopBar", "StatusCapsule",
+        const QStringList named{"EdgeGlow", "SheetScrim", "ShipStrip", "CapsuleDock", "PowersRow", "StructureMenu", "DuelStrip", "TeamStrip", "TopBar", "StatusCapsule",
                                 "WelcomeScrim", "WelcomeCard", "HintOverlay"};
         const QStringList kids = child_names(hud->shell().hud_layer);
         QCOMPARE(kids.first(), QStringLiteral("Hangar"));
@@ -127,7 +127,7 @@ private Q_SLOTS:
 
     // The whole client's HUD layer: the stacking's named parts stand on top in its order (the
     // fifteen screens in the registry's order, the rail and the ship strip, the dock bar's tray
-    // and row, the duel strip, the top bar, the capsule, the welcome card and the hint
+    // and row, the structure menu, the duel strip, the top bar, the capsule, the welcome card and the hint
     // overlay; then the history row and the pair controls); the rest lies beneath the glow.
     void the_client_stacks_its_parts_as_laid_down_data()
     {
@@ -143,18 +143,24 @@ private Q_SLOTS:
             "EdgeGlow", "SheetScrim", "JournalPanel", "MarketWindow", "FittingPanel",
             "HelpPanel", "FleetsPanel", "CharterPanel", "IndustryPanel", "SettingsPanel",
             "AccountMenu", "MerchantPanel", "SkillsPanel", "QuestPanel", "LootWindow",
-            "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",
+            "ShipInspect", "WorkspaceRail", "ShipStrip", "CapsuleDock", "PowersRow", "StructureMenu", "ChatDock", "DuelStrip", "TeamStrip", "TopBar",
             "StatusCapsule", "WelcomeScrim", "WelcomeCard", "HintOverlay", "WorkspaceHistory", "WorkspacePaneFocus",
             "WorkspaceDivider"};
         for (int pass = 0; pass < 2; ++pass) {
             const QStringList kids = child_names(s.hud()->shell().hud_layer);
             QCOMPARE(kids.first(), QStringLiteral("Hangar"));
             QStringList top = kids.mid(kids.indexOf("EdgeGlow"));
-            // The drawers, their scrim and tabs follow the drawer mode by their own sync.
+            // The drawers, their scrim and tabs follow the drawer mode by their own sync; in
+            // drawer mode the structure menu comes to the front over the tabs.
+            QStringList want = named;
+            if (size == QSize(800, 480)) {
+                QVERIFY(kids.indexOf("StructureMenu") > kids.indexOf("FleetTab"));
+                top.removeAll("StructureMenu");
+                want.removeAll("StructureMenu");
+            }
             for (const char* drawer : {"DrawerScrim", "FleetDrawer", "ContactDrawer", "FleetTab", "ContactTab"})
                 top.removeAll(drawer);
             // A screen brought to the front stands at the top of the screens.
-            QStringList want = named;
             if (pass > 0) want.move(want.indexOf("MarketWindow"), want.indexOf("ShipInspect"));
             // Once a screen has shown, the history bar sits in its head row, off the layer.
             if (pass > 0) want.removeAll("WorkspaceHistory");

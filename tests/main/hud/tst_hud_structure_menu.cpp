@@ -102,6 +102,11 @@ private Q_SLOTS:
         QCOMPARE(s.fake->sent().size(), before);
         QVERIFY(!hud->menus().menu_node->isVisible());
 
+        // The first-visit card stands over the menu; the player puts it off first.
+        if (QWidget* later = s.window.findChild<QWidget*>(QStringLiteral("WelcomeLater")); later && later->isVisible()) {
+            click_at(&s.window, centre_in(later, &s.window));
+            s.settle(2);
+        }
         // Open again: Attack goes out as the player pressed it, and the menu closes.
         click_at(&s.window, centre_in(card, &s.window));
         s.settle(2);
