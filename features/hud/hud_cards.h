@@ -80,6 +80,8 @@ public:
     virtual void open(const engine::Dict& row, const engine::Var& jump_points, double top) {}
     virtual void refresh(const engine::Dict& row, const engine::Var& jump_points) {}
     virtual void close() {}
+    // The popup on the HUD layer, for the HUD's stacking; null while there is none.
+    virtual QWidget* widget() const { return nullptr; }
 };
 
 // The ship inspect sheet of the fleets family, for own ships and scanned contacts.

@@ -649,7 +649,7 @@ QList<QWidget*> Hud::stack_order() const
     order << ws.panels;
     order << ws.rail << (fleets ? static_cast<QWidget*>(fleets->strip()) : nullptr);
     if (DockBar* bar = dock_bar()) order << bar->tray() << bar->row();
-    order << _structure_menu_widget();
+    order << (contacts_.structure_menu ? contacts_.structure_menu->widget() : nullptr);
     order << chat_->dock_widget() << strips_.duel_strip << strips_.team_strip << top_.top_bar << caps_.cap;
     if (sheets_.welcome) order << sheets_.welcome->scrim() << sheets_.welcome->panel();
     order << sheets_.report_box << shell_.hint_overlay_;

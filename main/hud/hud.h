@@ -609,8 +609,6 @@ public:
     bool _danger_under(const QRectF& rect, bool include_fight) const;
     QRectF _own_hex_screen() const;
     void _place_goal_chip(bool from_toggle = false);
-    // The structure menu on the HUD layer, when a plug made one.
-    QWidget* _structure_menu_widget() const;
     QPointF _phone_tracker_position(double top, const QSizeF& size, const QRectF& band, double foot);
     QPointF _clear_of_menu(const QPointF& at, const QSizeF& size, const QRectF& band, bool phone);
     QPointF _clear_of_list(const QPointF& at, const QSizeF& size, const QRectF& band, bool phone, const QRectF& list);

@@ -656,7 +656,7 @@ void Hud::_stack_drawers(bool drawer_mode)
     const QString want = drawer_mode ? QStringLiteral("phone:") + drawer_open_ : QStringLiteral("desk");
     if (want == drawer_stack_) return;
     drawer_stack_ = want;
-    QWidget* menu = _structure_menu_widget();
+    QWidget* menu = contacts_.structure_menu ? contacts_.structure_menu->widget() : nullptr;
     if (drawer_mode) {
         for (QWidget* w : {shell_.drawer_scrim, shell_.drawers.value(drawer_open_), static_cast<QWidget*>(shell_.drawer_tabs.value(DrawerMode::FLEET)),
                            static_cast<QWidget*>(shell_.drawer_tabs.value(DrawerMode::CONTACT)), menu, shell_.hint_overlay_})
@@ -678,11 +678,6 @@ void Hud::_stack_drawers(bool drawer_mode)
         }
         if (shell_.hint_overlay_) shell_.hint_overlay_->raise();
     }
-}
-
-QWidget* Hud::_structure_menu_widget() const
-{
-    return shell_.hud_layer ? shell_.hud_layer->findChild<QWidget*>(QStringLiteral("StructureMenu"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 // ---------------------------------------------------------------- chat pill

@@ -22,3 +22,5 @@ void HudStructureSeat::close()
 {
     if (menu_) menu_->close_menu();
 }
+
+QWidget* HudStructureSeat::widget() const { return menu_.data(); }

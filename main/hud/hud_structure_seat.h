@@ -16,6 +16,7 @@ public:
     void open(const engine::Dict& row, const engine::Var& jump_points, double top) override;
     void refresh(const engine::Dict& row, const engine::Var& jump_points) override;
     void close() override;
+    QWidget* widget() const override;
 
 private:
     QPointer<StructureMenu> menu_;
