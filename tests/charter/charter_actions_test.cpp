@@ -35,19 +35,7 @@ const char* VIEW = R"({"name":"Vessa Kade","quanta":120,"log":["a"],"charter":{
   "invites":[{"id":"inv-3","name":"Cinder Vow","from":"Hask Morrow"}]}})";
 
 struct Rig : CharterRig {
-    Dict snap;
-
-    explicit Rig(int width, const Dict& s = obj(VIEW)) : CharterRig(width, 900), snap(s)
-    {
-        sheet->open_panel(snap, false, QStringLiteral("overview"));
-        settle();
-    }
-    void push(const Dict& s)
-    {
-        snap = s;
-        sheet->refresh(s);
-        settle();
-    }
+    explicit Rig(int width, const Dict& s = obj(VIEW)) : CharterRig(width, 900) { open(s, QStringLiteral("overview")); }
     QList<CharterSwatch*> swatches() const { return all<CharterSwatch>(QString()); }
     CharterSwatch* swatch(int i) const { return find<CharterSwatch>(QStringLiteral("Swatch%1").arg(i)); }
     void enter(QLineEdit* f, const QString& text)

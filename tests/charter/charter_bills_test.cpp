@@ -58,14 +58,12 @@ public:
 };
 
 struct Rig : CharterRig {
-    Dict snap = obj(SNAP);
     int rebuilt = 0;
 
     Rig() : CharterRig(1100, 900)
     {
         CharterTabRegistry::set("structures", [] { return new BillsProbe(); });
-        sheet->open_panel(snap, false, "structures");
-        settle();
+        open(obj(SNAP), "structures");
     }
     ~Rig() { CharterTabRegistry::remove("structures"); }
     BuyAllAsk& ask() { return sheet->bills().ask(); }

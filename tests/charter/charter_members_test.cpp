@@ -62,32 +62,13 @@ const char* WARS = R"({"name":"Vessa Kade","log":["a"],
            "defender":"Lantern Reach","allies":["Cinder Vow"],"invited":["Tide"]}]})";
 
 struct Rig : CharterRig {
-    Dict snap;
-
-    Rig(int width, const QString& tab, const Dict& s = obj(VIEW)) : CharterRig(width, 900), snap(s)
-    {
-        sheet->open_panel(snap, false, tab);
-        settle();
-    }
-    void push(const Dict& s)
-    {
-        snap = s;
-        sheet->refresh(s);
-        settle();
-    }
+    Rig(int width, const QString& tab, const Dict& s = obj(VIEW)) : CharterRig(width, 900) { open(s, tab); }
     // Opens the picker at its place and walks its open list to the item with that text.
     void pick(QComboBox* box, const QString& text)
     {
-        press(box);
-        QAbstractItemView* list = box->view();
-        QVERIFY(QTest::qWaitFor([list] { return list->isVisible(); }, 2000));
         const int row = box->findText(text);
         QVERIFY(row >= 0);
-        const int from = std::max(0, list->currentIndex().row());
-        for (int i = from; i < row; ++i) QTest::keyClick(list, Qt::Key_Down);
-        for (int i = from; i > row; --i) QTest::keyClick(list, Qt::Key_Up);
-        QTest::keyClick(list, Qt::Key_Return);
-        settle();
+        CharterRig::pick(box, row);
     }
     // Opens a role picker at its place and clicks the role in the menu it opens.
     void pick(CharterRolePicker* box, const QString& text)

@@ -61,18 +61,7 @@ Dict browse(int total, int offset, int rows)
 }
 
 struct Rig : CharterRig {
-    Dict snap;
-    Rig(int width, const Dict& s, const QString& tab = QString()) : CharterRig(width, 900), snap(s)
-    {
-        sheet->open_panel(snap, false, tab);
-        settle();
-    }
-    void push(const Dict& s)
-    {
-        snap = s;
-        sheet->refresh(s);
-        settle();
-    }
+    Rig(int width, const Dict& s, const QString& tab = QString()) : CharterRig(width, 900) { open(s, tab); }
     void later(double seconds)
     {
         engine::FrameLoop::instance().advance(seconds, 0.25);

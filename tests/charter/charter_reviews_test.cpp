@@ -55,27 +55,7 @@ public:
 };
 
 struct Rig : CharterRig {
-    Dict snap = obj(SNAP);
-
-    explicit Rig(const QString& tab, int width = 1100, int height = 900) : CharterRig(width, height)
-    {
-        sheet->open_panel(snap, false, tab);
-        settle();
-    }
-    void push(const Dict& s)
-    {
-        snap = s;
-        sheet->refresh(s);
-        settle();
-    }
-    void set_view(const QString& key, const Var& v)
-    {
-        Dict c = snap.get_dict("charter");
-        c.insert(key, v);
-        Dict s = snap;
-        s.insert("charter", c);
-        push(s);
-    }
+    explicit Rig(const QString& tab, int width = 1100, int height = 900) : CharterRig(width, height) { open(obj(SNAP), tab); }
     QList<QWidget*> row_widgets() const
     {
         QWidget* rows = sheet->review_box()->findChild<QWidget*>("Rows");

@@ -60,6 +60,29 @@ struct CharterRig {
         QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, at));
         settle();
     }
+    // Opens the sheet on s at tab; push() hands it the next snapshot. snap is the one shown.
+    engine::Dict snap;
+    void open(const engine::Dict& s, const QString& tab)
+    {
+        snap = s;
+        sheet->open_panel(snap, false, tab);
+        settle();
+    }
+    void push(const engine::Dict& s)
+    {
+        snap = s;
+        sheet->refresh(s);
+        settle();
+    }
+    // Pushes the snapshot with one key of its charter view changed.
+    void set_view(const QString& key, const engine::Var& v)
+    {
+        engine::Dict c = snap.get_dict("charter");
+        c.insert(key, v);
+        engine::Dict s = snap;
+        s.insert("charter", c);
+        push(s);
+    }
     // Opens the picker at its place and walks its open list to that row with the keys.
     void pick(QComboBox* box, int row)
     {

@@ -62,28 +62,8 @@ const char* VIEW = R"({"name":"Vessa Kade","scrip":48250,"log":["a"],"charter":{
                 "custom_open":1,"custom_top":3,"pay_day_max":500000}}})";
 
 struct Rig : CharterRig {
-    Dict snap = obj(VIEW);
-
-    explicit Rig(int width = 1100, const QString& tab = QStringLiteral("overview")) : CharterRig(width, 900)
-    {
-        sheet->open_panel(snap, false, tab);
-        settle();
-    }
-    void push(const Dict& s)
-    {
-        snap = s;
-        sheet->refresh(s);
-        settle();
-    }
+    explicit Rig(int width = 1100, const QString& tab = QStringLiteral("overview")) : CharterRig(width, 900) { open(obj(VIEW), tab); }
     Dict view() const { return snap.get_dict("charter"); }
-    void set_view(const QString& key, const Var& v)
-    {
-        Dict c = view();
-        c.insert(key, v);
-        Dict s = snap;
-        s.insert("charter", c);
-        push(s);
-    }
 };
 
 QString tip_of(const QWidget* w) { return w ? w->toolTip() : QString(); }

@@ -69,18 +69,7 @@ Dict view_of(const char* hangar_json, const char* view_extra = "{}")
 }
 
 struct Rig : CharterRig {
-    Dict snap;
-    explicit Rig(const Dict& s, int width = 1100 + 194) : CharterRig(width, 900), snap(s)
-    {
-        sheet->open_panel(snap, false, QStringLiteral("hangar"));
-        settle();
-    }
-    void push(const Dict& s)
-    {
-        snap = s;
-        sheet->refresh(s);
-        settle();
-    }
+    explicit Rig(const Dict& s, int width = 1100 + 194) : CharterRig(width, 900) { open(s, QStringLiteral("hangar")); }
     QString text(const QString& name) const
     {
         auto* l = find<QLabel>(name);

@@ -66,20 +66,12 @@ Dict set_kind(const Dict& snap, int i, const QString& key, const Var& value)
 }
 
 struct Rig : CharterRig {
-    Dict snap;
-    explicit Rig(int width, const Dict& s = obj(SNAP)) : CharterRig(width, 900), snap(s)
+    explicit Rig(int width, const Dict& s = obj(SNAP)) : CharterRig(width, 900)
     {
         CharterTabRegistry::set(QStringLiteral("structures"), [] { return static_cast<CharterHostedTab*>(new StructuresTab()); });
-        sheet->open_panel(snap, false, QStringLiteral("structures"));
-        settle();
+        open(s, QStringLiteral("structures"));
     }
     ~Rig() { CharterTabRegistry::remove(QStringLiteral("structures")); }
-    void push(const Dict& s)
-    {
-        snap = s;
-        sheet->refresh(s);
-        settle();
-    }
     QWidget* card(const QString& type) const { return find<QWidget>(QStringLiteral("Kind_") + type); }
     TipButton* build_of(const QString& type) const { return card(type) ? find<TipButton>(QStringLiteral("BuildHere"), card(type)) : nullptr; }
 };
