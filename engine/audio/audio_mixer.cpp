@@ -47,17 +47,22 @@ struct AudioMixer::Impl {
     QVector<ALuint> stream_buffers;
     QVector<float> block;
 
+    // Takes the first n buffers off a voice's queue and keeps them as spares.
+    static void unqueue(Voice& v, ALint n)
+    {
+        if (n <= 0) return;
+        QVector<ALuint> ids(n);
+        alSourceUnqueueBuffers(v.source, n, ids.data());
+        v.spare += ids;
+    }
+
     // Detaches a voice's queue and keeps its buffers as spares.
     void drop_stream(Voice& v)
     {
         alSourceStop(v.source);
         ALint queued = 0;
         alGetSourcei(v.source, AL_BUFFERS_QUEUED, &queued);
-        if (queued > 0) {
-            QVector<ALuint> ids(queued);
-            alSourceUnqueueBuffers(v.source, queued, ids.data());
-            v.spare += ids;
-        }
+        unqueue(v, queued);
         alSourcei(v.source, AL_BUFFER, 0);
         v.queued.clear();
         v.queued_frames = 0;
@@ -69,12 +74,8 @@ struct AudioMixer::Impl {
     {
         ALint done = 0;
         alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &done);
-        if (done > 0) {
-            QVector<ALuint> ids(done);
-            alSourceUnqueueBuffers(v.source, done, ids.data());
-            v.spare += ids;
-            for (int i = 0; i < done && !v.queued.isEmpty(); ++i) v.queued_frames -= v.queued.takeFirst();
-        }
+        unqueue(v, done);
+        for (int i = 0; i < done && !v.queued.isEmpty(); ++i) v.queued_frames -= v.queued.takeFirst();
         ALint offset = 0;
         alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
         qint64 left = v.queued_frames - offset;
