@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 using engine::Array;
@@ -411,7 +412,9 @@ bool any_stub(const Array& rows) {
     return false;
 }
 
-constexpr int KEPT = 3;  // kept_ship_keys().size()
+// The ship fields a sent row keeps from the row before when it lacks them.
+constexpr const char* KEPT_NAMES[] = {"fitted", "stats", "slots"};
+constexpr int KEPT = int(std::size(KEPT_NAMES));
 constexpr unsigned ALL_KEPT = (1u << KEPT) - 1;
 
 // The kept fields d has, a bit for each (in the order of kept_ship_keys()); with values, the
@@ -650,8 +653,11 @@ const QStringList& SnapshotMerge::stub_keys() {
 
 const QStringList& SnapshotMerge::kept_ship_keys() {
     // Pooled, as parsed keys are, so that a row's keys match them by address.
-    static const QStringList keys{engine::json::pooled_key("fitted"), engine::json::pooled_key("stats"),
-                                  engine::json::pooled_key("slots")};
+    static const QStringList keys = [] {
+        QStringList out;
+        for (const char* name : KEPT_NAMES) out << engine::json::pooled_key(name);
+        return out;
+    }();
     return keys;
 }
 
