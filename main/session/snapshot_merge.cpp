@@ -69,7 +69,8 @@ struct IdKey {
     qint64 number = 0;
     QStringView text;          // into the id, or into own
     const QString* source = nullptr;  // the id's own text, when text views it
-    const void* box = nullptr;        // the id's text box, when interned (it lives for the run)
+    const void* box = nullptr;        // the id's text box, for a text id
+    const Var* id = nullptr;          // the id itself, for a text id
     QString own;               // the text of a fractional or boolean id
     quint64 head[2] = {0, 0};  // a text id's first eight units, zero-padded
 
@@ -77,7 +78,8 @@ struct IdKey {
         switch (id.kind()) {
         case Var::Kind::Int: set_number(id.to_int()); break;
         case Var::Kind::Text:
-            if (id.text_interned()) box = id.text_box();
+            box = id.text_box();
+            this->id = &id;
             if (!plain_digits(id.text(), &number)) {
                 set_text(id.text());
                 source = &id.text();
@@ -127,6 +129,30 @@ private:
 };
 
 const Var& row_id(const Var& row) { return row.dict().value(K_ID); }
+
+// Whether the n units (1 to 8) at t are those of head (zero past them): reads only those units.
+inline bool same_units(const QChar* t, const quint64* head, qsizetype n) {
+    const char* a = reinterpret_cast<const char*>(t);
+    const char* b = reinterpret_cast<const char*>(head);
+    const size_t bytes = size_t(n) * 2;
+    if (bytes >= 8) {
+        quint64 x, y, u, v;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        std::memcpy(&u, a + bytes - 8, 8);
+        std::memcpy(&v, b + bytes - 8, 8);
+        return x == y && u == v;
+    }
+    if (bytes >= 4) {
+        quint32 x, y, u, v;
+        std::memcpy(&x, a, 4);
+        std::memcpy(&y, b, 4);
+        std::memcpy(&u, a + bytes - 4, 4);
+        std::memcpy(&v, b + bytes - 4, 4);
+        return x == y && u == v;
+    }
+    return bytes == 2 && t[0].unicode() == reinterpret_cast<const char16_t*>(head)[0];
+}
 
 bool same_key(const QString& k, const QString& known) {
     return k.size() == known.size() &&
@@ -202,22 +228,29 @@ public:
         return find_entry(key, -1, &slot);
     }
     // The entry of the row at expect in the list before when id is plainly that row's: the
-    // same whole number, or the interned text box that entry was noted with; else -1. Reads
-    // neither the id's text, nor the row, nor the entry.
+    // same whole number, the text box that entry was noted with, or a text of the same units;
+    // else -1 (an id of another kind, or a text that spells a number, is left to the search).
+    // Reads neither the row nor, for an id up to eight units, the entry.
     qint32 find_in_place(const Var& id, qsizetype expect) const {
         if (expect < 0 || size_t(expect) >= by_pos_.size()) return -1;
         const Place& p = by_pos_[size_t(expect)];
-        const void* box = id.text_box();
-        const bool same = box ? p.box == box : p.numbered && id.is_int() && p.number == id.to_int();
-        return same ? p.entry : -1;
+        return holds(p, id) ? p.entry : -1;
     }
     // How many positions are noted (those of rows).
     qsizetype places() const { return qsizetype(by_pos_.size()); }
     // find_in_place() >= 0 for a position below places().
-    bool in_place(const Var& id, qsizetype pos) const {
-        const Place& p = by_pos_[size_t(pos)];
+    bool in_place(const Var& id, qsizetype pos) const { return holds(by_pos_[size_t(pos)], id); }
+    // After a row at pos was found in place: an id of a shared text box other than the one
+    // noted gives its box to the entry and the place, so that the next message with it is told
+    // by its box. (A text of its own comes in a new box with every message: not worth noting.)
+    [[gnu::always_inline]] void refresh(qsizetype pos, const Var& id) {
+        Place& p = by_pos_[size_t(pos)];
         const void* box = id.text_box();
-        return p.entry >= 0 && (box ? p.box == box : p.numbered && id.is_int() && p.number == id.to_int());
+        if (!box || box == p.box || !id.text_interned()) return;
+        Entry& c = entries_[size_t(p.entry)];
+        c.box = box;
+        c.pin = id;
+        p.box = box;
     }
     // The position in rows of the entry's row, or -1.
     qsizetype old_pos(qint32 e) const {
@@ -238,7 +271,11 @@ public:
     void note_next(qint32 e, quint32 slot, const IdKey& key, qsizetype pos) {
         if (e < 0 && slot == NO_SLOT) slot = slot_of(key);
         e = put(slot, e, key, pos, gen_ + 1);
-        if (key.box) entries_[size_t(e)].box = key.box;
+        Entry& c = entries_[size_t(e)];
+        if (key.box && c.box != key.box) {
+            c.box = key.box;
+            c.pin = *key.id;
+        }
         set_place(by_next_, pos, e);
     }
     // The same for an entry found (e >= 0).
@@ -270,7 +307,8 @@ private:
         QString text;        // the id's text, for a text id
         qint64 number = 0;   // the id, for a number id
         quint64 head[2] = {0, 0};  // the text's first eight units
-        const void* box = nullptr; // an interned text box of the id, once one was met
+        const void* box = nullptr; // the text box of the id last noted, held by pin
+        Var pin;                   // keeps box alive, so that an equal box is this id
         quint32 hash = 0;
         IdKey::Kind kind = IdKey::None;
         qint32 pos = 0, prev_pos = 0;    // positions, in the lists of gen and prev_gen
@@ -279,17 +317,36 @@ private:
     std::vector<Entry> entries_;
     std::vector<quint64> slots_ = std::vector<quint64>(16, 0);
     // A position of a list: the entry of its row's id, and what find_in_place compares (the
-    // entry's box and number), beside the index so that checking a row in place reads no entry.
+    // entry's box, and its number or the first eight units of its text), beside the index so
+    // that checking a row in place reads no entry.
     struct Place {
         qint32 entry = -1;
-        bool numbered = false;  // number is the id
-        qint64 number = 0;
+        quint16 size = 0;  // of a text id, at most 0xffff (longer ones compare whole)
+        IdKey::Kind kind = IdKey::None;
+        quint64 head[2] = {0, 0};  // the number, or the text's first eight units zero-padded
         const void* box = nullptr;
     };
+    static_assert(sizeof(Place) == 32);
     std::vector<Place> by_pos_;   // each position of rows (entry -1: none)
     std::vector<Place> by_next_;  // the same for the list being built
     quint32 mask_ = 15;
     quint32 gen_ = 1;  // the generation of rows
+
+    // Whether id is the id of the place's entry. A box held by the entry is that text while it
+    // lives; any other text compares by its units.
+    [[gnu::always_inline]] bool holds(const Place& p, const Var& id) const {
+        if (p.entry < 0) return false;
+        if (id.is_int()) return p.kind == IdKey::Number && p.head[0] == quint64(id.to_int());
+        const void* box = id.text_box();
+        if (!box) return false;
+        if (box == p.box) return true;
+        if (p.kind != IdKey::Text) return false;
+        const QString& t = id.text();
+        const qsizetype n = t.size();
+        if (n != p.size) return false;
+        if (n <= 8) return same_units(t.constData(), p.head, n);
+        return same_units(t.constData(), p.head, 8) && entries_[size_t(p.entry)].text == t;
+    }
 
     // Short text ids compare from the entry alone, without reading either string.
     static bool matches(const Entry& c, const IdKey& key) {
@@ -350,8 +407,15 @@ private:
     }
     static void place(Place& p, const Entry& c, qint32 e) {
         p.entry = e;
-        p.numbered = c.kind == IdKey::Number;
-        p.number = c.number;
+        p.kind = c.kind;
+        p.size = quint16(std::min<qsizetype>(c.text.size(), 0xffff));
+        if (c.kind == IdKey::Number) {
+            p.head[0] = quint64(c.number);
+            p.head[1] = 0;
+        } else {
+            p.head[0] = c.head[0];
+            p.head[1] = c.head[1];
+        }
         p.box = c.box;
     }
     void set_place(std::vector<Place>& places, qsizetype pos, qint32 e) {
@@ -387,6 +451,7 @@ private:
             c.head[1] = key.head[1];
         }
         c.box = key.box;
+        if (key.box) c.pin = *key.id;
         c.pos = qint32(pos);
         c.gen = gen;
         entries_.push_back(std::move(c));
@@ -554,10 +619,11 @@ qsizetype resolve(const Array& rows, qsizetype from, RowIndex& index, OldRows& o
         const Dict& d = row.dict();
         bool stub = false;
         const Var* id = &id_and_stub(d, &stub);
-        // Most rows come where they were, their ids numbers or the interned texts seen last
-        // time: such a row is found in place, without reading the id's text.
+        // Most rows come where they were: such a row is found in place, by its number, the
+        // shared text box seen last time, or its units, without a search.
         const qint32 known = index.find_in_place(*id, expect);
         if (known >= 0) {
+            index.refresh(expect, *id);
             if (stub) {
                 old.take(expect, *out);
             } else {
@@ -596,7 +662,7 @@ using Replaced = SnapshotMerge::Replaced;
 // How many leading rows of the message stand where their rows stood in old (a list a panel
 // holds too): each a stub or a sent row whose id is plainly that of old's row at its position
 // (find_in_place). The sent ones among them go to *sent, with the kept fields they lack.
-qsizetype in_place_run(const Array& rows, const RowIndex& index, const Array& old, bool keep,
+qsizetype in_place_run(const Array& rows, RowIndex& index, const Array& old, bool keep,
                        std::vector<Replaced>* sent) {
     const qsizetype n = std::min({rows.size(), old.size(), index.places()});
     const Var* const begin = rows.begin();
@@ -619,10 +685,12 @@ qsizetype in_place_run(const Array& rows, const RowIndex& index, const Array& ol
         const bool parsed_stub = d.size() == 2 && e[0].first.constData() == same_at && e[1].first.constData() == id_at &&
                                  e[0].first.size() == same_size && e[1].first.size() == id_size;
         bool stub = parsed_stub;
-        if (!index.in_place(parsed_stub ? e[1].second : id_and_stub(d, &stub), pos)) {
+        const Var& id = parsed_stub ? e[1].second : id_and_stub(d, &stub);
+        if (!index.in_place(id, pos)) {
             run = pos;
             break;
         }
+        index.refresh(pos, id);
         if (!stub) {
             sent->push_back({pos, *at_row, keep && lacks_kept(d)});
             lacking = lacking || sent->back().lacking;

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void stub_messages_in_a_row();
     void rows_in_place_with_a_panel_data();
     void rows_in_place_with_a_panel();
+    void ids_told_by_value_data();
+    void ids_told_by_value();
     void identity_changes_only_for_keys_sent();
     void other_pilot_clears_first();
     void session_asks_for_full_once_a_second();
@@ -402,6 +404,73 @@ void TstSnapshotMerge::rows_in_place_with_a_panel() {
         for (const Var& row : now) last.insert(SnapshotMerge::id_text(row.get("id")), row);
         for (qsizetype i = 0; i < next.size(); ++i)
             QVERIFY(next[i].same(last.value(SnapshotMerge::id_text(again[i].get("id")))));
+    }
+    QCOMPARE(merge.index_rebuilds(), 1);
+}
+
+void TstSnapshotMerge::ids_told_by_value_data() {
+    // Ids whose texts are not boxes the reader shares: made in code, of eight units or more
+    // with one head, past the reader's short-text length, or not ASCII.
+    QTest::addColumn<QString>("pattern");  // %1: the row's number
+    QTest::addColumn<bool>("parsed");      // the messages come as lines read, not built in code
+    QTest::addColumn<bool>("held");        // a panel keeps each list it was shown
+    for (const bool parsed : {false, true}) {
+        for (const bool held : {false, true}) {
+            const QString how = QString(parsed ? ", lines read" : ", built in code") + (held ? ", a panel keeps the list" : "");
+            QTest::addRow("short%s", qPrintable(how)) << "c%1" << parsed << held;
+            QTest::addRow("one head of eight units%s", qPrintable(how)) << "npc-0000-%1" << parsed << held;
+            QTest::addRow("longer than a shared text%s", qPrintable(how)) << "ship-of-the-line-number-%1" << parsed << held;
+            QTest::addRow("not ASCII%s", qPrintable(how)) << QString::fromUtf8("caf\xc3\xa9-%1") << parsed << held;
+        }
+    }
+}
+
+// Rows named by ids that come in a new text every message: each stub still takes the row whose
+// id has the same text (rows swapped among ids of one length and head too), rows sent are the
+// message's own, untouched rows stay `same`, and a panel's list is left as it was.
+void TstSnapshotMerge::ids_told_by_value() {
+    QFETCH(QString, pattern);
+    QFETCH(bool, parsed);
+    QFETCH(bool, held);
+    auto id_of = [&](int n) { return Var(pattern.arg(n, 4, 10, QChar('0'))); };
+    Array first;
+    for (int n = 0; n < 12; ++n) first.append(Dict{{"id", id_of(n)}, {"hp", n}});
+    Dict snap{{"type", "snap"}, {"npcs", first}};
+    SnapshotMerge merge;
+    for (int round = 0; round < 4; ++round) {
+        const Array before = snap.get_array("npcs");
+        QHash<QString, Var> by_id;
+        for (const Var& row : before) by_id.insert(row.get_text("id"), row);
+        // Every row in place but two swapped (round 0: none), one sent again, one stub twice.
+        QList<int> order;
+        for (int n = 0; n < 12; ++n) order << n;
+        if (round > 0) std::swap(order[round + 2], order[round + 3]);
+        if (round == 3) order << 5;
+        Array rows;
+        for (const int n : order) {
+            if (n == 6 && round > 0) rows.append(Dict{{"id", id_of(n)}, {"hp", 100 + round}});
+            else rows.append(Dict{{"same", 1}, {"id", id_of(n)}});
+        }
+        const Dict msg = parsed ? *engine::json::parse_object(engine::json::write(Var(Dict{{"npcs", rows}})))
+                                : Dict{{"npcs", rows}};
+        const Dict panel = held ? snap : Dict();
+        QVERIFY(merge.apply(snap, msg));
+        const Array after = snap.get_array("npcs");
+        const Array sent = msg.get_array("npcs");
+        QCOMPARE(after.size(), sent.size());
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            const QString id = sent[i].get_text("id");
+            QCOMPARE(after[i].get_text("id"), id);
+            if (sent[i].has("same"))
+                QVERIFY2(after[i].same(by_id.value(id)), qPrintable(QString("round %1 row %2").arg(round).arg(i)));
+            else
+                QVERIFY(after[i].same(sent[i]));
+        }
+        if (held) {
+            const Array kept = panel.get_array("npcs");
+            QCOMPARE(kept.size(), before.size());
+            for (qsizetype i = 0; i < kept.size(); ++i) QVERIFY(kept[i].same(before[i]));
+        }
     }
     QCOMPARE(merge.index_rebuilds(), 1);
 }
