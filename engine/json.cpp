@@ -234,12 +234,14 @@ private:
 };
 using KeyRec = Interned;
 
-// The short texts met again are interned. This thread's table of them (open addressing; each
-// slot the text's bytes and its box; interned texts live for the run, so it only grows, up to
-// a bound) is looked up first. A text not in it is marked in a filter of texts seen, and
-// interned when the filter says it was seen before, so that a text met once costs no pool room.
-// The filter starts again once a quarter of its bits are set; a false "seen" interns a text met
-// once, which costs a little of the pool and nothing else.
+// The short texts met again are shared. This thread's table of them (open addressing; each
+// slot the text's bytes and its box) is looked up first. A text not in it is marked in a filter
+// of texts seen, and shared when the filter says it was seen before, so that a text met once
+// costs no room. A shared text is interned while the pool has room, else a counted box the
+// table holds a reference to (each hit counts one more). Once the table is full, a text met
+// again takes the place of one not met since the hand that goes round the slots last passed
+// it, so that the texts of the last messages are the ones shared, however many came before. The filter starts again once a
+// quarter of its bits are set; a false "seen" shares a text met once, which costs a slot.
 class TextCache {
 public:
     static constexpr size_t MAX_LENGTH = 22;
@@ -254,12 +256,20 @@ public:
     // get() for a short text (at most MAX_LENGTH bytes) whose short_hash() is h.
     [[gnu::always_inline]] detail::TextBox* get(std::string_view s, quint64 h)
     {
-        const Slot* slots = slots_.get();
+        Slot* slots = slots_.get();
         size_t i = home(h, mask_);
         for (;; i = (i + 1) & mask_) {
-            const Slot& slot = slots[i];
-            if (slot.length == s.size() && same_short(s.data(), slot.bytes, s.size()))
+            Slot& slot = slots[i];
+            if (slot.length == s.size() && same_short(s.data(), slot.bytes, s.size())) {
+                const quint8 flags = slot.flags;
+                if (flags == USED) [[likely]]  // interned, and marked since the hand passed
+                    return slot.box;
+                if (!(flags & USED))
+                    slot.flags = flags | USED;
+                if (flags & COUNTED)
+                    slot.box->ref.ref();
                 return slot.box;
+            }
             if (slot.length == EMPTY)
                 return miss(s, h, i);
         }
@@ -281,26 +291,70 @@ private:
     // s is not in the table; i is the empty slot where it would go.
     [[gnu::noinline]] detail::TextBox* miss(std::string_view s, quint64 h, size_t i)
     {
-        if (full_ || !seen_before(h))
+        if (s.empty() || !seen_before(h))
             return make_text(s);
-        const Interned* rec = Pool::texts().intern(s);
-        if (!rec)
-            return make_text(s);  // the pool is full, or the text is empty
-        auto* box = const_cast<detail::TextBox*>(&rec->box);
-        put(slots_[i], s, box);
-        if (++count_ * 2 > mask_ + 1) {
+        detail::TextBox* box = nullptr;
+        if (!pool_full_) {
+            if (const Interned* rec = Pool::texts().intern(s))
+                box = const_cast<detail::TextBox*>(&rec->box);
+            else
+                pool_full_ = true;  // texts interned so far are still found there, later ones counted
+        }
+        const bool counted = !box;
+        if (counted) {
+            box = make_text(s);
+            box->ref.ref();  // the table's
+        }
+        if (full_) {
+            evict();
+            for (i = home(h, mask_); slots_[i].length != EMPTY; i = (i + 1) & mask_) {
+            }
+        }
+        put(slots_[i], s, box, counted);
+        if (!full_ && ++count_ * 2 > mask_ + 1) {
             if (mask_ + 1 < MAX_SLOTS)
                 grow();
             else
-                full_ = true;  // what it holds it keeps; later texts are plain ones
+                full_ = true;  // from now on a text comes in for another
         }
         return box;
     }
 
+    // Empties the next slot from the hand on whose text was not met since the hand last came
+    // by (clearing the mark of those that were), and moves the slots after it that may go back
+    // toward their home (no slot is then past an empty one on its way).
+    void evict()
+    {
+        size_t j = hand_;
+        for (;; j = (j + 1) & mask_) {
+            Slot& slot = slots_[j];
+            if (slot.length == EMPTY)
+                continue;
+            if (!(slot.flags & USED))
+                break;
+            slot.flags &= ~USED;
+        }
+        hand_ = (j + 1) & mask_;
+        if (slots_[j].flags & COUNTED)
+            slots_[j].box->release();
+        for (size_t k = (j + 1) & mask_; slots_[k].length != EMPTY; k = (k + 1) & mask_) {
+            const size_t at = home(short_hash(slots_[k].bytes, slots_[k].length), mask_);
+            const bool stays = j < k ? j < at && at <= k : j < at || at <= k;
+            if (!stays) {
+                slots_[j] = slots_[k];
+                j = k;
+            }
+        }
+        slots_[j] = Slot();
+    }
+
     static constexpr quint8 EMPTY = 0xff;
+    static constexpr quint8 COUNTED = 1;  // the box is counted, one reference the table's (else interned)
+    static constexpr quint8 USED = 2;     // met since the hand last passed
     struct Slot {
         quint8 length = EMPTY;
         char bytes[MAX_LENGTH];  // zero-padded past the length
+        quint8 flags = 0;        // COUNTED, USED
         detail::TextBox* box = nullptr;
     };
     static_assert(sizeof(Slot::bytes) >= 16 && sizeof(Slot) == 32);
@@ -329,14 +383,19 @@ private:
     size_t mask_ = FIRST_SLOTS - 1;
     size_t count_ = 0;
     bool full_ = false;
+    bool pool_full_ = false;
+    size_t hand_ = 0;  // where the next slot to give up is looked for
+    // (When the thread ends, counted boxes still in the table keep its reference, as interned
+    // ones are never freed.)
     std::unique_ptr<quint64[]> filter_ = std::make_unique<quint64[]>(FILTER_BITS / 64);
     size_t filter_set_ = 0;
 
-    static void put(Slot& slot, std::string_view s, detail::TextBox* box)
+    static void put(Slot& slot, std::string_view s, detail::TextBox* box, bool counted)
     {
         slot.length = quint8(s.size());
         std::memset(slot.bytes, 0, sizeof slot.bytes);
         std::memcpy(slot.bytes, s.data(), s.size());
+        slot.flags = USED | (counted ? COUNTED : 0);
         slot.box = box;
     }
 

@@ -130,6 +130,13 @@ private:
 
 const Var& row_id(const Var& row) { return row.dict().value(K_ID); }
 
+// Whether a text id's box is one the reader shares between messages: interned, or counted more
+// than once (the reader's table holds one reference to each of its counted texts).
+inline bool shared_box(const Var& id) {
+    return id.text_interned() ||
+           static_cast<const engine::detail::TextBox*>(id.text_box())->ref.loadRelaxed() > 1;
+}
+
 // Whether the n units (1 to 8) at t are those of head (zero past them): reads only those units.
 inline bool same_units(const QChar* t, const quint64* head, qsizetype n) {
     const char* a = reinterpret_cast<const char*>(t);
@@ -246,7 +253,7 @@ public:
     [[gnu::always_inline]] void refresh(qsizetype pos, const Var& id) {
         Place& p = by_pos_[size_t(pos)];
         const void* box = id.text_box();
-        if (!box || box == p.box || !id.text_interned()) return;
+        if (!box || box == p.box || !shared_box(id)) return;
         Entry& c = entries_[size_t(p.entry)];
         c.box = box;
         c.pin = id;

@@ -491,6 +491,54 @@ private Q_SLOTS:
         }
     }
 
+    // Once the table of shared texts has filled with the texts of one large message, the texts
+    // the next messages repeat are shared again (the same box line after line), and every text
+    // reads as it was written, the ones shared before and after, and the ones given up.
+    void shared_texts_after_the_table_filled()
+    {
+        // Each text times times in a row.
+        auto line_of = [](const QByteArray& prefix, int from, int count, int times = 1) {
+            QByteArray line = "{\"a\":[";
+            for (int i = from; i < from + count; ++i)
+                for (int t = 0; t < times; ++t)
+                    line += "\"" + prefix + QByteArray::number(i) + "\",";
+            line += "\"end\"]}";
+            return line;
+        };
+        auto check = [](const Array& a, const QString& prefix, int from, int times = 1) {
+            for (qsizetype i = 0; i + 1 < a.size(); ++i)
+                if (a[i].text() != prefix + QString::number(from + i / times))
+                    return false;
+            return true;
+        };
+        // Many distinct texts, each met twice: far more than the table holds (and the pool).
+        for (int round = 0; round < 4; ++round) {
+            const QByteArray big = line_of("filler-" + QByteArray::number(round) + "-", 0, 40000, 2);
+            QVERIFY(check(must_parse(big).get_array("a"), QString("filler-%1-").arg(round), 0, 2));
+        }
+        // Then the same short message, again and again: its texts come to be shared.
+        const QByteArray small = line_of("c", 0, 2000);
+        Array last;
+        int shared = 0;
+        for (int round = 0; round < 4; ++round) {
+            const Array a = must_parse(small).get_array("a");
+            QVERIFY(check(a, "c", 0));
+            if (round > 0) {
+                shared = 0;
+                for (qsizetype i = 0; i < a.size(); ++i)
+                    shared += a[i].text_box() == last[i].text_box();
+            }
+            last = a;
+        }
+        QCOMPARE(shared, int(last.size()));
+        // A line of texts met once between them gives none of them up in a way that reads wrong.
+        QVERIFY(check(must_parse(line_of("once-", 0, 30000)).get_array("a"), "once-", 0));
+        const Array again = must_parse(small).get_array("a");
+        QVERIFY(check(again, "c", 0));
+        QVERIFY(again == last);
+        QVERIFY(check(must_parse(line_of("filler-3-", 0, 40000, 2)).get_array("a"), "filler-3-", 0, 2));
+    }
+
     // Every change through a list's own calls leaves a copy taken before it as it was.
     void array_changes_leave_copies_data()
     {
