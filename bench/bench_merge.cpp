@@ -32,7 +32,10 @@ using namespace bench;
 using Clock = std::chrono::steady_clock;
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-void BM_stub_merge_pair(benchmark::State& state) {
+// With alternate, the bare parse and the whole path take turns at going first: after a large
+// message (its freed blocks fill the thread's free lists) whichever of the two parses comes
+// second in an iteration runs slower, so a fixed order charges that to one side.
+void stub_merge_pair(benchmark::State& state, bool alternate) {
     const bool varied = state.range(0) != 0;
     const bool shown = state.range(1) != 0;
     std::vector<simdjson::padded_string> lines;
@@ -58,19 +61,22 @@ void BM_stub_merge_pair(benchmark::State& state) {
         // that the floor is the parse alone, as in the reader's own benchmark.
         bare[slot].reset();
         sent[slot].reset();
-        auto t0 = Clock::now();
-        bare[slot] = engine::json::parse_object_padded(bytes);
-        auto t1 = Clock::now();
-        benchmark::DoNotOptimize(bare[slot]);
-        bare_time += t1 - t0;
-
-        t0 = Clock::now();
+        const bool bare_first = !alternate || (next / KEEP) % 2 == 0;
+        auto parse_bare = [&] {
+            const auto t0 = Clock::now();
+            bare[slot] = engine::json::parse_object_padded(bytes);
+            bare_time += Clock::now() - t0;
+            benchmark::DoNotOptimize(bare[slot]);
+        };
+        if (bare_first) parse_bare();
+        const auto t0 = Clock::now();
         sent[slot] = engine::json::parse_object_padded(bytes);
         const auto parsed = Clock::now();
         const bool whole = sent[slot] && merger.apply(snap, *sent[slot]);
-        t1 = Clock::now();
+        const auto t1 = Clock::now();
         whole_time += t1 - t0;
         merge_time += t1 - parsed;
+        if (!bare_first) parse_bare();
         if (shown)
             panel = snap;  // untimed: the panel lets go of the one before as it takes this one
         if (!whole) {
@@ -87,12 +93,19 @@ void BM_stub_merge_pair(benchmark::State& state) {
     state.counters["rebuilds"] = merger.index_rebuilds();
     if (seconds(bare_time) > 0) state.counters["vs_parse"] = seconds(whole_time) / seconds(bare_time);
     state.SetLabel(std::string(varied ? "varied" : "repeated") + ", " + std::to_string(lines.front().size()) + " B, " +
-                   (shown ? "rows shared with a panel (the client's case)" : "snapshot alone, rows moved"));
+                   (shown ? "rows shared with a panel (the client's case)" : "snapshot alone, rows moved") +
+                   (alternate ? ", the two parses in turn first" : ""));
 }
+void BM_stub_merge_pair(benchmark::State& state) { stub_merge_pair(state, false); }
+void BM_stub_merge_pair_alternating(benchmark::State& state) { stub_merge_pair(state, true); }
 BENCHMARK(BM_stub_merge_pair)
     ->ArgNames({"varied", "shown"})
     ->Args({0, 1})->Args({1, 1})
     ->Args({0, 0})->Args({1, 0})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_stub_merge_pair_alternating)
+    ->ArgNames({"varied", "shown"})
+    ->Args({0, 1})->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -23,6 +23,8 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 
 using engine::Array;
 using engine::Dict;
@@ -271,22 +273,29 @@ BENCHMARK(BM_delta_read_vs_parse)->Unit(benchmark::kMicrosecond);
 // A stub-heavy delta (500 ships, 2,000 contacts): its bare parse beside parse and merge into
 // the snapshot the message before left, as the session does, while a panel keeps the lists it
 // was shown (so the merge shares rows rather than moving them). bare and read in us.
-void BM_stub_merge_vs_parse(benchmark::State& state) {
+// With alternate the two take turns at going first (see BM_stub_merge_pair_alternating).
+void stub_merge_vs_parse(benchmark::State& state, bool alternate) {
     const QByteArray line = stub_message(0);
     Dict snap = full_snapshot();
     SnapshotMerge merger;
     std::chrono::steady_clock::duration bare{}, full{};
+    bool bare_first = true;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        auto parsed = engine::json::parse_object(line);
-        bare += std::chrono::steady_clock::now() - t0;
-        benchmark::DoNotOptimize(parsed);
-
+        std::optional<Dict> parsed;
+        auto parse_bare = [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            parsed = engine::json::parse_object(line);
+            bare += std::chrono::steady_clock::now() - t0;
+            benchmark::DoNotOptimize(parsed);
+        };
+        if (bare_first) parse_bare();
         const Dict shown = snap;  // a panel's copy: every list shared
-        t0 = std::chrono::steady_clock::now();
+        const auto t0 = std::chrono::steady_clock::now();
         auto msg = engine::json::parse_object(line);
         const bool whole = msg && merger.apply(snap, *msg);
         full += std::chrono::steady_clock::now() - t0;
+        if (!bare_first) parse_bare();
+        if (alternate) bare_first = !bare_first;
         if (!whole) {
             state.SkipWithError("a stub did not resolve");
             break;
@@ -297,8 +306,12 @@ void BM_stub_merge_vs_parse(benchmark::State& state) {
     report_pair(state, bare, full, 1e6);
     state.counters["rebuilds"] = merger.index_rebuilds();
     state.SetBytesProcessed(qint64(state.iterations()) * line.size());
-    state.SetLabel("rows shared with a panel (the client's case)");
+    state.SetLabel(std::string("rows shared with a panel (the client's case)") +
+                   (alternate ? ", the two parses in turn first" : ""));
 }
+void BM_stub_merge_vs_parse(benchmark::State& state) { stub_merge_vs_parse(state, false); }
+void BM_stub_merge_vs_parse_alternating(benchmark::State& state) { stub_merge_vs_parse(state, true); }
 BENCHMARK(BM_stub_merge_vs_parse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_stub_merge_vs_parse_alternating)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
