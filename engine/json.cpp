@@ -1,5 +1,7 @@
 #include "engine/json.h"
 
+#include "engine/block_ahead.h"
+
 #include <simdjson.h>
 
 #include <QStringDecoder>
@@ -520,9 +522,11 @@ public:
     // than the misses it hides.
     static bool worth(const dom::document& doc)
     {
-        const size_t words = size_t(doc.tape[0] & simdjson::internal::JSON_VALUE_MASK);
+        const size_t words = tape_words(doc);
         return words >= SMALL_TAPE && words <= LARGE_TAPE;
     }
+    // Whether a document is large enough for its blocks to be asked for ahead (BlockAhead).
+    static bool large(const dom::document& doc) { return tape_words(doc) >= SMALL_TAPE; }
 
     // The hash of s, the next string value of the document (a short one).
     [[gnu::always_inline]] quint64 hash(std::string_view s)
@@ -538,6 +542,7 @@ public:
 
 private:
     static constexpr size_t SMALL_TAPE = 1024, LARGE_TAPE = 128 * 1024;  // tape words
+    static size_t tape_words(const dom::document& doc) { return size_t(doc.tape[0] & simdjson::internal::JSON_VALUE_MASK); }
     static constexpr unsigned RING = 64, BATCH = 32;  // string values
     static constexpr size_t MAX_LEVELS = 128;
     struct Item {
@@ -836,11 +841,16 @@ bool parse_into(QByteArrayView text, bool object_only, bool padded, Var* out, QS
     state.start_document();
     Var value;
     bool read;
-    if (Ahead::worth(state.parser.doc)) {
-        Ahead ahead(state.parser.doc, state.texts);
-        read = Reader<true>(state, &ahead).read(root, 0, &value, 0);
-    } else {
+    if (!Ahead::large(state.parser.doc)) {
         read = Reader<false>(state, nullptr).read(root, 0, &value, 0);
+    } else {
+        const detail::BlockAhead blocks;
+        if (Ahead::worth(state.parser.doc)) {
+            Ahead ahead(state.parser.doc, state.texts);
+            read = Reader<true>(state, &ahead).read(root, 0, &value, 0);
+        } else {
+            read = Reader<false>(state, nullptr).read(root, 0, &value, 0);
+        }
     }
     if (!read)
         return report(QStringLiteral("nesting deeper than %1").arg(MAX_DEPTH));

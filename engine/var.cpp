@@ -1,5 +1,7 @@
 #include "engine/var.h"
 
+#include "engine/block_ahead.h"
+
 #include <QHashFunctions>
 
 #include <algorithm>
@@ -81,7 +83,7 @@ struct ClassTable {
 constexpr ClassTable CLASS_OF;
 
 // The class of a block of room bytes (at most LARGE_MAX); room is raised to the class's bytes.
-int class_of(size_t* room)
+[[gnu::always_inline]] inline int class_of(size_t* room)
 {
     if (*room <= POOLED_MAX) {
         const int c = CLASS_OF.of[(*room + 15) / 16];
@@ -107,6 +109,7 @@ struct FreeStack {
 struct BlockCache {
     FreeStack stacks[CLASSES];
     size_t bytes = 0;
+    bool ahead = false;  // see BlockAhead
     ~BlockCache();
 };
 
@@ -137,6 +140,24 @@ bool stack_room(FreeStack& stack) noexcept
     return true;
 }
 
+// Asks for the first lines of the block the next take of its class gives, so that the cache
+// misses of writing into a recycled block overlap the work before it: a parsed message fills
+// its blocks one after another, each soon after the last of its class.
+[[gnu::always_inline]] inline void prefetch_block(const void* block, size_t room) noexcept
+{
+    constexpr size_t LINES = 8;
+    const char* p = static_cast<const char*>(block);
+    const size_t n = std::min(room, LINES * 64);
+    for (size_t at = 0; at < n; at += 64) {
+#if defined(__x86_64__) || defined(__i386__)
+        // In asm: the compiler may drop its own prefetch of a line it sees no use of.
+        asm volatile("prefetcht0 %0" : : "m"(p[at]));
+#else
+        __builtin_prefetch(p + at, 1);
+#endif
+    }
+}
+
 }  // namespace
 
 namespace detail {
@@ -146,10 +167,14 @@ void* block_take(size_t* room)
     if (*room <= LARGE_MAX) {
         const int c = class_of(room);
         if (!cache_gone) {
-            FreeStack& stack = cache.stacks[c];
+            BlockCache& pool = cache;
+            FreeStack& stack = pool.stacks[c];
             if (stack.size > 0) {
-                cache.bytes -= *room;
-                return stack.items[--stack.size];
+                pool.bytes -= *room;
+                void* block = stack.items[--stack.size];
+                if (pool.ahead && stack.size > 0)
+                    prefetch_block(stack.items[stack.size - 1], *room);
+                return block;
             }
         }
     }
@@ -157,6 +182,18 @@ void* block_take(size_t* room)
     if (!block)
         throw std::bad_alloc();
     return block;
+}
+
+BlockAhead::BlockAhead() noexcept : was_(!cache_gone && cache.ahead)
+{
+    if (!cache_gone)
+        cache.ahead = true;
+}
+
+BlockAhead::~BlockAhead()
+{
+    if (!cache_gone)
+        cache.ahead = was_;
 }
 
 void block_give(void* block, size_t room) noexcept
