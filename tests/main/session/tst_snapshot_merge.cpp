@@ -414,13 +414,17 @@ void TstSnapshotMerge::ids_told_by_value_data() {
     QTest::addColumn<QString>("pattern");  // %1: the row's number
     QTest::addColumn<bool>("parsed");      // the messages come as lines read, not built in code
     QTest::addColumn<bool>("held");        // a panel keeps each list it was shown
+    QTest::addColumn<bool>("churn");       // the reader's shared texts full, and given up between messages
+    for (const bool held : {false, true})
+        QTest::addRow("short, lines read, shared texts coming and going%s", held ? ", a panel keeps the list" : "")
+            << "c%1" << true << held << true;
     for (const bool parsed : {false, true}) {
         for (const bool held : {false, true}) {
             const QString how = QString(parsed ? ", lines read" : ", built in code") + (held ? ", a panel keeps the list" : "");
-            QTest::addRow("short%s", qPrintable(how)) << "c%1" << parsed << held;
-            QTest::addRow("one head of eight units%s", qPrintable(how)) << "npc-0000-%1" << parsed << held;
-            QTest::addRow("longer than a shared text%s", qPrintable(how)) << "ship-of-the-line-number-%1" << parsed << held;
-            QTest::addRow("not ASCII%s", qPrintable(how)) << QString::fromUtf8("caf\xc3\xa9-%1") << parsed << held;
+            QTest::addRow("short%s", qPrintable(how)) << "c%1" << parsed << held << false;
+            QTest::addRow("one head of eight units%s", qPrintable(how)) << "npc-0000-%1" << parsed << held << false;
+            QTest::addRow("longer than a shared text%s", qPrintable(how)) << "ship-of-the-line-number-%1" << parsed << held << false;
+            QTest::addRow("not ASCII%s", qPrintable(how)) << QString::fromUtf8("caf\xc3\xa9-%1") << parsed << held << false;
         }
     }
 }
@@ -432,20 +436,32 @@ void TstSnapshotMerge::ids_told_by_value() {
     QFETCH(QString, pattern);
     QFETCH(bool, parsed);
     QFETCH(bool, held);
+    QFETCH(bool, churn);
     auto id_of = [&](int n) { return Var(pattern.arg(n, 4, 10, QChar('0'))); };
+    // Lines of distinct texts, each met twice: they take the reader's shared slots.
+    auto crowd = [](int round, int count) {
+        QByteArray line = "[";
+        for (int i = 0; i < count; ++i)
+            for (int t = 0; t < 2; ++t) line += "\"crowd-" + QByteArray::number(round) + "-" + QByteArray::number(i) + "\",";
+        line += "0]";
+        QVERIFY(engine::json::parse(line));
+    };
+    if (churn)
+        for (int round = 0; round < 4; ++round) crowd(round, 40000);
     Array first;
     for (int n = 0; n < 12; ++n) first.append(Dict{{"id", id_of(n)}, {"hp", n}});
     Dict snap{{"type", "snap"}, {"npcs", first}};
     SnapshotMerge merge;
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < (churn ? 8 : 4); ++round) {
+        if (churn) crowd(100 + round, 9000);  // the ids' boxes given up, and new ones made
         const Array before = snap.get_array("npcs");
         QHash<QString, Var> by_id;
         for (const Var& row : before) by_id.insert(row.get_text("id"), row);
         // Every row in place but two swapped (round 0: none), one sent again, one stub twice.
         QList<int> order;
         for (int n = 0; n < 12; ++n) order << n;
-        if (round > 0) std::swap(order[round + 2], order[round + 3]);
-        if (round == 3) order << 5;
+        if (round > 0) std::swap(order[round % 4 + 2], order[round % 4 + 3]);
+        if (round % 4 == 3) order << 5;
         Array rows;
         for (const int n : order) {
             if (n == 6 && round > 0) rows.append(Dict{{"id", id_of(n)}, {"hp", 100 + round}});
