@@ -358,6 +358,9 @@ struct Target {
     double bound;
     bool at_most;  // the ratio must stay at or under bound (else at or over)
     const char* unit = "x";
+    // The benchmark the row speaks of (a name prefix); other benchmarks' counters of the same
+    // name take the row without one.
+    const char* only = nullptr;
 };
 
 const Target TARGETS[] = {
@@ -372,8 +375,10 @@ const Target TARGETS[] = {
     {"unchanged_vs_stamp", "fitting refresh, unchanged, over the stamp text", 1.5, true},
     {"rebuild_vs_stamp", "fitting refresh, rebuilding, over the stamp text", 0.0, true},
     {"bar_vs_fill", "grid bar of 1,000 cells over filling its rect", 4.0, true},
-    {"p95_ms", "fitting hover in and out over a kept preview, p95", 8.0, true, " ms"},
-    {"floor_ms", "the floor: as many plain labels laid out", 0.0, true, " ms"},
+    {"p95_ms", "fitting hover in and out over a kept preview, p95", 8.0, true, " ms", "BM_fitting_hover"},
+    {"floor_ms", "the floor: as many plain labels laid out", 0.0, true, " ms", "BM_fitting_hover"},
+    {"p95_ms", "p95 of the measured step", 0.0, true, " ms"},
+    {"floor_ms", "the floor of the same run", 0.0, true, " ms"},
     {"search_p95_ms", "workspace search keystroke over 1,000 books, p95", 8.0, true, " ms"},
     {"search_floor_p95_ms", "the floor: prefix-matching the same labels, p95", 0.0, true, " ms"},
     {"frame_floor_ms", "the floor: filling and copying one 1920x1080 frame", 0.0, true, " ms"},
@@ -383,6 +388,24 @@ const Target TARGETS[] = {
     {"allocs_per_paint_30", "allocations per scrub paint, 30 days", 0.0, true, ""},
     {"mine_paint_vs_frame", "My orders paint, 100 orders, over the frame floor", 0.0, true},
 };
+
+bool speaks_of(const Target& t, const std::string& name)
+{
+    return name.rfind(t.only, 0) == 0;
+}
+
+// Whether target t is the row for this counter of benchmark name: the one naming it, else the
+// one naming no benchmark.
+bool row_for(const Target& t, const std::string& name)
+{
+    if (t.only)
+        return speaks_of(t, name);
+    for (const Target& other : TARGETS) {
+        if (other.only && std::strcmp(other.counter, t.counter) == 0 && speaks_of(other, name))
+            return false;
+    }
+    return true;
+}
 
 // The bound of a whole path over its bare parse, by benchmark.
 double whole_path_target(const std::string& name)
@@ -425,7 +448,7 @@ int main(int argc, char** argv)
         const Recorder::Row& row = recorder.rows[name];
         for (const Target& t : TARGETS) {
             auto it = row.counters.find(t.counter);
-            if (it == row.counters.end())
+            if (it == row.counters.end() || !row_for(t, name))
                 continue;
             const double bound = t.bound > 0 ? t.bound : whole_path_target(name);
             const bool met = bound <= 0 || (t.at_most ? it->second <= bound : it->second >= bound);
