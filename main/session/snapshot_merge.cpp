@@ -137,27 +137,24 @@ inline bool shared_box(const Var& id) {
            static_cast<const engine::detail::TextBox*>(id.text_box())->ref.loadRelaxed() > 1;
 }
 
+// Whether the bytes (from sizeof(W) to twice that) at a and b agree: their first and last W.
+template <typename W>
+inline bool same_ends(const char* a, const char* b, size_t bytes) {
+    W x, y, u, v;
+    std::memcpy(&x, a, sizeof(W));
+    std::memcpy(&y, b, sizeof(W));
+    std::memcpy(&u, a + bytes - sizeof(W), sizeof(W));
+    std::memcpy(&v, b + bytes - sizeof(W), sizeof(W));
+    return x == y && u == v;
+}
+
 // Whether the n units (1 to 8) at t are those of head (zero past them): reads only those units.
 inline bool same_units(const QChar* t, const quint64* head, qsizetype n) {
     const char* a = reinterpret_cast<const char*>(t);
     const char* b = reinterpret_cast<const char*>(head);
     const size_t bytes = size_t(n) * 2;
-    if (bytes >= 8) {
-        quint64 x, y, u, v;
-        std::memcpy(&x, a, 8);
-        std::memcpy(&y, b, 8);
-        std::memcpy(&u, a + bytes - 8, 8);
-        std::memcpy(&v, b + bytes - 8, 8);
-        return x == y && u == v;
-    }
-    if (bytes >= 4) {
-        quint32 x, y, u, v;
-        std::memcpy(&x, a, 4);
-        std::memcpy(&y, b, 4);
-        std::memcpy(&u, a + bytes - 4, 4);
-        std::memcpy(&v, b + bytes - 4, 4);
-        return x == y && u == v;
-    }
+    if (bytes >= 8) return same_ends<quint64>(a, b, bytes);
+    if (bytes >= 4) return same_ends<quint32>(a, b, bytes);
     return bytes == 2 && t[0].unicode() == reinterpret_cast<const char16_t*>(head)[0];
 }
 
