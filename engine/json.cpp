@@ -242,8 +242,9 @@ using KeyRec = Interned;
 // costs no room. A shared text is interned while the pool has room, else a counted box the
 // table holds a reference to (each hit counts one more). Once the table is full, a text met
 // again takes the place of one not met since the hand that goes round the slots last passed
-// it, so that the texts of the last messages are the ones shared, however many came before. The filter starts again once a
-// quarter of its bits are set; a false "seen" shares a text met once, which costs a slot.
+// it, so that the texts of the last messages are the ones shared, however many came before.
+// The filter starts again once a quarter of its bits are set; a false "seen" shares a text met
+// once, which costs a slot.
 class TextCache {
 public:
     static constexpr size_t MAX_LENGTH = 22;
