@@ -349,7 +349,11 @@ void Kit::_phone_step(QWidget* control, bool on)
     if (on) {
         const QSize base = still_ours && own.isValid() ? own.toSize() : present;
         const int tap = int(TAP_PX);
-        const QSize want(std::max(base.width(), tap), std::max(base.height(), tap));
+        QSize want(std::max(base.width(), tap), std::max(base.height(), tap));
+        // A button whose whole text is wider than a tap keeps its own least width (it follows
+        // the text): a set one would let a layout squeeze the text.
+        if (const auto* b = qobject_cast<const KitButton*>(control); b && !b->elide && base.width() == 0 && b->minimumSizeHint().width() >= tap)
+            want.setWidth(base.width());
         control->setProperty("phone_min", base);
         control->setProperty("phone_min_set", want);
         if (present != want) control->setMinimumSize(want);
