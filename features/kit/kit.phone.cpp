@@ -350,10 +350,10 @@ void Kit::_phone_step(QWidget* control, bool on)
         const QSize base = still_ours && own.isValid() ? own.toSize() : present;
         const int tap = int(TAP_PX);
         QSize want(std::max(base.width(), tap), std::max(base.height(), tap));
-        // A button whose whole text is wider than a tap keeps its own least width (it follows
-        // the text): a set one would let a layout squeeze the text.
-        if (const auto* b = qobject_cast<const KitButton*>(control); b && !b->elide && base.width() == 0 && b->minimumSizeHint().width() >= tap)
-            want.setWidth(base.width());
+        // A layout takes a set least width before the button's own: one that shows its whole
+        // text is held at least as wide as that text at its phone size.
+        if (const auto* b = qobject_cast<const KitButton*>(control); b && !b->elide)
+            want.setWidth(std::max(want.width(), b->minimumSizeHint().width()));
         control->setProperty("phone_min", base);
         control->setProperty("phone_min_set", want);
         if (present != want) control->setMinimumSize(want);
