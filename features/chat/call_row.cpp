@@ -184,11 +184,30 @@ void CallRow::_reshape()
         const QString text = compact ? CallWords::compact(call) : CallWords::full(call);
         if (b->text() != text) b->setText(text);
         b->elide = !compact;
+        _hold_whole(b);
         b->setSizePolicy(flat_ ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
         list_box_->setStretchFactor(b, flat_ ? 1 : 0);
         b->updateGeometry();
     }
+    // The list's own size is cached in the row's layout: drop it, so the row's least width
+    // holds the new texts before the HUD reads it.
+    list_->updateGeometry();
     adjustSize();
+}
+
+void CallRow::_hold_whole(TipButton* line)
+{
+    // A compact text shows whole: the line may not shrink below it (nor below a tap).
+    const int want = line->elide ? 0 : line->sizeHint().width();
+    const QVariant held = line->property("whole_width");
+    if (held.isValid() && held.toInt() == want) return;
+    line->setProperty("whole_width", want);
+    Kit::tap_min(line, QSize(want, 0));
+}
+
+void CallRow::hold_lines()
+{
+    for (TipButton* b : std::as_const(lines_)) _hold_whole(b);
 }
 
 int CallRow::side_minimum_width() const
@@ -197,9 +216,12 @@ int CallRow::side_minimum_width() const
     for (int i = 0; i < lines_.size() && i < shown_.size(); ++i) {
         TipButton* b = lines_.at(i);
         const QFontMetricsF fm(b->draw_font());
-        const QMargins m = b->contentsMargins();
-        const int want = int(std::ceil(fm.horizontalAdvance(CallWords::compact(shown_.at(i).dict())) + m.left() + m.right() + 2));
-        w += std::max(0, want - b->minimumSizeHint().width());
+        // The inner margins are the look's, as the button's own size takes them.
+        const double inner = b->sizeHint().width() - fm.horizontalAdvance(b->text());
+        const int want = int(std::ceil(fm.horizontalAdvance(CallWords::compact(shown_.at(i).dict())) + inner + 2));
+        // The line's minimum as its layout takes it: a set minimum (a tap's) before the hint.
+        const int least = b->minimumWidth() > 0 ? b->minimumWidth() : b->minimumSizeHint().width();
+        w += std::max(0, want - least);
     }
     return w;
 }

@@ -30,6 +30,9 @@ public:
     bool side() const { return side_; }
     // The least width while the lines show their compact texts.
     int side_minimum_width() const;
+    // Holds each compact line at least as wide as its text at its present text size (the
+    // phone's sizes come after the line is shaped); the HUD calls it before it reads the sizes.
+    void hold_lines();
 
     TipButton* call_button() const { return call_; }
     TipButton* follow_button() const { return follow_; }
@@ -46,6 +49,7 @@ Q_SIGNALS:
     void arm_asked(const QString& kind);
 
 private:
+    void _hold_whole(TipButton* line);
     void _open_menu();
     void _reshape();
     void _arrange();

@@ -349,7 +349,11 @@ void Kit::_phone_step(QWidget* control, bool on)
     if (on) {
         const QSize base = still_ours && own.isValid() ? own.toSize() : present;
         const int tap = int(TAP_PX);
-        const QSize want(std::max(base.width(), tap), std::max(base.height(), tap));
+        QSize want(std::max(base.width(), tap), std::max(base.height(), tap));
+        // A layout takes a set least width before the button's own: one that shows its whole
+        // text is held at least as wide as that text at its phone size.
+        if (const auto* b = qobject_cast<const KitButton*>(control); b && !b->elide)
+            want.setWidth(std::max(want.width(), b->minimumSizeHint().width()));
         control->setProperty("phone_min", base);
         control->setProperty("phone_min_set", want);
         if (present != want) control->setMinimumSize(want);

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "kit/kit_theme.h"
+#include "kit/painted_text.h"
 #include "kit/palette.h"
 #include "kit/tip_card_host.h"
 #include "kit/kit.h"
@@ -199,6 +200,12 @@ void KitButton::paintEvent(QPaintEvent*)
         p.drawImage(QRectF(x, content.center().y() - ih * 0.5, iw, ih), tinted);
         x += iw + gap;
     }
+    // The line the text takes; an eliding button shows its own cut, any other must hold its
+    // whole text.
+    const double room_left = content.left() + iw + gap;
+    PaintedText::note(this, QStringLiteral("caption"), elide ? shown : text(),
+                      QRectF(room_left, content.center().y() - fm.height() * 0.5, std::max(0.0, content.right() - room_left), fm.height()),
+                      elide ? tw : fm.horizontalAdvance(text()));
     if (tw > 0) {
         p.setFont(f);
         p.setPen(text_colour(st));

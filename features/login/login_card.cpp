@@ -230,6 +230,8 @@ void LoginCard::set_guest(const QString& guest_name) {
         guest_->setText(text);
         guest_->setToolTip(Kit::tip(text, "logs back in as the guest pilot kept on this device."));
     }
+    // The name shows whole: the button is held as wide as its new text.
+    Kit::tap_min(guest_, QSize(guest_->minimumSizeHint().width(), 0));
     guest_->updateGeometry();
     Q_EMIT layout_wanted();
 }

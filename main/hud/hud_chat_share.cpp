@@ -313,6 +313,7 @@ void HudChatShare::seat_loot_prompt()
 QRectF HudChatShare::call_row_rect()
 {
     if (!call_row_) return {};
+    call_row_->hold_lines();
     const Kit::Rects& r = hud_.rects();
     // A phone's fight: right under the Titan panel, in its width, while that leaves the row
     // above the dock and the command bar. The spool, the goal chip and the loot prompt keep
@@ -320,18 +321,32 @@ QRectF HudChatShare::call_row_rect()
     calls_under_titan_ = false;
     QWidget* bar = hud_.strips().command_bar;
     if (const QRectF titan = hud_._phone_keep_out(r); !titan.isEmpty()) {
-        const QSizeF row = QSizeF(call_row_->sizeHint().expandedTo(call_row_->minimumSizeHint()));
-        const double least = call_row_->minimumSizeHint().width();
+        const double height = call_row_->sizeHint().expandedTo(call_row_->minimumSizeHint()).height();
         const double side = call_row_->side_minimum_width();
         const QRectF f = r["frame"];
         double floor = hud_._dock_foot();
         if (bar && bar->isVisible()) floor = std::min(floor, double(bar->y()));
-        const double w = std::min(std::max(titan.width(), least), f.right() - titan.left());
-        const QRectF at(titan.left(), std::ceil(titan.bottom()) + Kit::GAP, w, row.height());
-        if (w >= least && at.bottom() <= floor - Kit::EDGE) {
+        const double top = std::ceil(titan.bottom()) + Kit::GAP;
+        // The lines' compact texts whole: as wide as they need, where the frame has the room,
+        // and under the own hex when the panel's foot would cover it.
+        const double room = f.right() - titan.left();
+        const QRectF own = hud_._own_hex_screen();
+        QRectF wide(titan.left(), top, std::max(titan.width(), side), height);
+        if (!own.isEmpty() && wide.intersects(own)) wide.moveTop(std::ceil(own.bottom()) + Kit::EDGE);
+        if (wide.width() <= room && wide.width() < f.width() - 0.5 && wide.bottom() <= floor - Kit::EDGE) {
             calls_under_titan_ = true;
-            call_row_->set_side(w >= side && w < f.width() - 0.5);
-            return at;
+            call_row_->set_side(true);
+            return wide;
+        }
+        // Else the full texts, cut with an ellipsis, in the panel's width.
+        if (top + height <= floor - Kit::EDGE) {
+            call_row_->set_side(false);
+            const double least = call_row_->minimumSizeHint().width();
+            const double w = std::min(std::max(titan.width(), least), room);
+            if (w >= least) {
+                calls_under_titan_ = true;
+                return QRectF(titan.left(), top, w, height);
+            }
         }
     }
     CallRowSeat::Inputs in;

@@ -284,6 +284,9 @@ QString painted_fault(QWidget* view, QWidget* control, const PaintedText::Box& b
     const QString what = QStringLiteral("%1 paints \"%2\"").arg(who(control), text.size() > 60 ? text.left(57) + "..." : text);
     if (box.need > box.room.width() + SLACK)
         return QStringLiteral("%1, which needs %2 px of width and has %3").arg(what).arg(std::ceil(box.need)).arg(std::floor(box.room.width()));
+    // A kit button's caption is held to its width only: its line may run past the button's
+    // edge by the look's margins without cutting a word.
+    if (box.key == u"caption") return QString();
     const QRect room = box.room.toAlignedRect();
     if (!control->rect().adjusted(-SLACK, -SLACK, SLACK, SLACK).contains(room))
         return QStringLiteral("%1 past its own edge %2").arg(what, rect_text(room));
