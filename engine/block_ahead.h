@@ -5,6 +5,8 @@
 // overlap the work before them. Small messages read without it (it would cost them more
 // than it hides).
 
+#include <cstddef>
+
 namespace engine::detail {
 
 class BlockAhead {
@@ -17,5 +19,14 @@ public:
 private:
     bool was_;
 };
+
+// What this thread's pool of free blocks holds, and what was asked of it since the thread
+// began (bytes; missed: asked when no block of the class was free).
+struct BlockStats {
+    size_t held = 0;
+    size_t asked = 0;
+    size_t missed = 0;
+};
+BlockStats block_stats() noexcept;
 
 }  // namespace engine::detail

@@ -104,14 +104,24 @@ struct FreeStack {
     void** items = nullptr;
     qsizetype size = 0;
     qsizetype capacity = 0;
+    qsizetype low = 0;  // fewest blocks held since the last sweep: the ones below were not taken
 };
 
 struct BlockCache {
     FreeStack stacks[CLASSES];
-    size_t bytes = 0;
-    bool ahead = false;  // see BlockAhead
+    size_t given = 0;           // bytes put on the stacks, less the swept ones
+    size_t taken = 0;           // bytes taken off them
+    size_t missed = 0;          // bytes asked of an empty stack
+    size_t asked_at_sweep = 0;  // taken + missed at the last sweep
+    bool ahead = false;         // see BlockAhead
+    size_t held() const { return given - taken; }
+    size_t asked() const { return taken + missed; }
     ~BlockCache();
 };
+
+// A full cache looks for blocks to drop once this many bytes were asked of it since it last
+// looked: a block still untaken after that is not in use.
+constexpr size_t SWEEP_ASKED = CACHE_BYTES / 2;
 
 thread_local bool cache_gone = false;  // trivially destructible: still readable after exit
 thread_local BlockCache cache;
@@ -138,6 +148,35 @@ bool stack_room(FreeStack& stack) noexcept
     stack.items = static_cast<void**>(items);
     stack.capacity = grown;
     return true;
+}
+
+// Bytes of a block of class c.
+size_t class_bytes(int c)
+{
+    if (c < SMALL_CLASSES)
+        return CLASS_BYTES[c];
+    const int k = c - SMALL_CLASSES;
+    const size_t base = size_t(1) << (LARGE_SHIFT_FIRST + k / 4 - 1);
+    return base + size_t(k % 4 + 1) * (base / 4);
+}
+
+// Frees the blocks that stayed on their stack, untaken, since the last sweep: the classes one
+// large message of another shape filled do not keep the room from the classes in use now.
+void sweep(BlockCache& pool) noexcept
+{
+    for (int c = 0; c < CLASSES; ++c) {
+        FreeStack& stack = pool.stacks[c];
+        const qsizetype stale = std::min(stack.low, stack.size);
+        if (stale > 0) {
+            for (qsizetype i = 0; i < stale; ++i)
+                std::free(stack.items[i]);
+            stack.size -= stale;
+            std::memmove(stack.items, stack.items + stale, size_t(stack.size) * sizeof(void*));
+            pool.given -= size_t(stale) * class_bytes(c);
+        }
+        stack.low = stack.size;
+    }
+    pool.asked_at_sweep = pool.asked();
 }
 
 // Asks for the first lines of the block the next take of its class gives, so that the cache
@@ -170,12 +209,15 @@ void* block_take(size_t* room)
             BlockCache& pool = cache;
             FreeStack& stack = pool.stacks[c];
             if (stack.size > 0) {
-                pool.bytes -= *room;
+                pool.taken += *room;
                 void* block = stack.items[--stack.size];
+                if (stack.size < stack.low) [[unlikely]]
+                    stack.low = stack.size;
                 if (pool.ahead && stack.size > 0)
                     prefetch_block(stack.items[stack.size - 1], *room);
                 return block;
             }
+            pool.missed += *room;
         }
     }
     void* block = std::malloc(*room);
@@ -196,15 +238,34 @@ BlockAhead::~BlockAhead()
         cache.ahead = was_;
 }
 
+BlockStats block_stats() noexcept
+{
+    if (cache_gone)
+        return {};
+    return {cache.held(), cache.asked(), cache.missed};
+}
+
 void block_give(void* block, size_t room) noexcept
 {
-    if (room <= LARGE_MAX && !cache_gone && cache.bytes + room <= CACHE_BYTES) {
+    if (room <= LARGE_MAX && !cache_gone) {
+        BlockCache& pool = cache;
+        if (pool.held() + room > CACHE_BYTES) {
+            if (pool.asked() - pool.asked_at_sweep < SWEEP_ASKED) {
+                std::free(block);
+                return;
+            }
+            sweep(pool);
+            if (pool.held() + room > CACHE_BYTES) {
+                std::free(block);
+                return;
+            }
+        }
         // The block is of the smallest class that holds room (what block_take gave for it).
         const int c = class_of(&room);
-        FreeStack& stack = cache.stacks[c];
+        FreeStack& stack = pool.stacks[c];
         if (stack_room(stack)) {
             stack.items[stack.size++] = block;
-            cache.bytes += room;
+            pool.given += room;
             return;
         }
     }

@@ -1,3 +1,4 @@
+#include "engine/block_ahead.h"
 #include "engine/json.h"
 #include "engine/var.h"
 
@@ -537,6 +538,35 @@ private Q_SLOTS:
         QVERIFY(check(again, "c", 0));
         QVERIFY(again == last);
         QVERIFY(check(must_parse(line_of("filler-3-", 0, 40000, 2)).get_array("a"), "filler-3-", 0, 2));
+    }
+
+    // Once a burst of large dictionaries has filled this thread's free blocks, values of another
+    // shape made and dropped again and again come to take their blocks from the free ones: the
+    // burst's blocks, never asked for again, are given back rather than kept for good.
+    void free_blocks_follow_the_values_in_use()
+    {
+        {
+            Array burst;
+            for (int i = 0; i < 60000; ++i) {
+                Dict d;
+                d.reserve(16);
+                d.insert("n", i);
+                burst.append(d);
+            }
+        }
+        constexpr int ROWS = 200000;
+        size_t missed = 0;
+        for (int round = 0; round < 6; ++round) {
+            const size_t before = engine::detail::block_stats().missed;
+            Array rows;
+            rows.reserve(ROWS);
+            for (int i = 0; i < ROWS; ++i)
+                rows.append(Dict{{"a", i}, {"b", -i}});
+            missed = engine::detail::block_stats().missed - before;
+            QCOMPARE(rows.size(), ROWS);
+            QCOMPARE(rows[ROWS - 1].dict().get_int("b", 0), qint64(1 - ROWS));
+        }
+        QVERIFY2(missed < (size_t(1) << 20), qPrintable(QString("%1 bytes asked past the free blocks").arg(missed)));
     }
 
     // Every change through a list's own calls leaves a copy taken before it as it was.
