@@ -339,25 +339,27 @@ int startup_child(int argc, char** argv) {
         if (mode == "rss") Platform::set_headless_override(false);
         else IntroPlayer::played = true;
         Client client;
-        bool intro = false;
-        client.show([&client, &intro] {
-            intro = !client.window.findChildren<IntroPlayer*>().isEmpty() &&
-                    client.window.findChild<IntroPlayer*>()->media_player();
-        });
-        // The intro ends (at most its length and the stall rule), then the screen idles 2 s.
+        client.show();
+        // The intro ends (at most its length and the stall rule), then the screen idles 2 s. The
+        // intro's player may come after the first frames: with the intro, the idle waits for it.
+        const bool with_intro = mode == "rss";
         auto* poll = new QTimer(&app);
         const auto start = Clock::now();
-        QObject::connect(poll, &QTimer::timeout, &app, [&client, start, intro, poll] {
+        QObject::connect(poll, &QTimer::timeout, &app, [&client, start, with_intro, poll] {
             static std::optional<Clock::time_point> idle_from;
+            static bool seen = false;
             bool running = false;
-            for (IntroPlayer* player : client.window.findChildren<IntroPlayer*>())
+            for (IntroPlayer* player : client.window.findChildren<IntroPlayer*>()) {
+                seen = seen || player->media_player();
                 running = running || (player->isVisible() && !player->over());
-            if (running && seconds(Clock::now() - start) < 15.0) return;
+            }
+            const bool waiting = running || (with_intro && !seen);
+            if (waiting && seconds(Clock::now() - start) < 15.0) return;
             if (!idle_from) idle_from = Clock::now();
             if (seconds(Clock::now() - *idle_from) < 2.0) return;
             poll->stop();
-            say(QByteArray::number(vm_rss_kib(), 'f', 0) + (intro ? (running ? " still-running" : " played")
-                                                                    : " not-played"));
+            say(QByteArray::number(vm_rss_kib(), 'f', 0) + (seen ? (running ? " still-running" : " played")
+                                                                  : " not-played"));
             QCoreApplication::exit(0);
         });
         poll->start(50);

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <QHash>
 
@@ -114,8 +115,9 @@ AudioMixer::AudioMixer(int voices, AudioBuses* buses) : d(std::make_unique<Impl>
     if (!d->device) return;
     d->render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(d->device, "alcRenderSamplesSOFT"));
     const bool limiter = alcIsExtensionPresent(d->device, "ALC_SOFT_output_limiter");
+    // No effect sends: the mix uses none, and each of the context's voices would carry them.
     QVector<ALCint> attrs{ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                          ALC_FREQUENCY, RATE, ALC_HRTF_SOFT, ALC_FALSE};
+                          ALC_FREQUENCY, RATE, ALC_HRTF_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 0};
     if (limiter) attrs << ALC_OUTPUT_LIMITER_SOFT << ALC_TRUE;
     attrs << 0;
     d->context = alcCreateContext(d->device, attrs.constData());
@@ -167,11 +169,15 @@ unsigned AudioMixer::buffer(const SoundClip& clip)
 {
     if (!ok() || !clip.ok()) return 0;
     d->current();
+    // The sound files are 16-bit: scaled back, each sample is the file's own.
+    QVector<ALshort> pcm(clip.samples.size());
+    for (qsizetype i = 0; i < pcm.size(); ++i)
+        pcm[i] = ALshort(std::lrint(std::clamp(clip.samples[i] * 32768.0f, -32768.0f, 32767.0f)));
     ALuint b = 0;
     alGenBuffers(1, &b);
-    const ALenum format = clip.channels == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32;
+    const ALenum format = clip.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
     alGetError();
-    alBufferData(b, format, clip.samples.constData(), ALsizei(clip.samples.size() * sizeof(float)), clip.rate);
+    alBufferData(b, format, pcm.constData(), ALsizei(pcm.size() * sizeof(ALshort)), clip.rate);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &b);
         return 0;
@@ -180,6 +186,31 @@ unsigned AudioMixer::buffer(const SoundClip& clip)
     d->seconds.insert(b, clip.seconds());
     return b;
 }
+
+bool AudioMixer::release(unsigned buffer)
+{
+    if (!ok() || !buffer || !d->buffers.contains(buffer)) return false;
+    d->current();
+    QList<ALuint> holding;
+    for (const Impl::Voice& v : d->voices) {
+        if (v.stream) continue;
+        ALint on = 0;
+        alGetSourcei(v.source, AL_BUFFER, &on);
+        if (ALuint(on) != buffer) continue;
+        ALint state = AL_STOPPED;
+        alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING || state == AL_PAUSED) return false;
+        holding << v.source;
+    }
+    for (ALuint source : holding) alSourcei(source, AL_BUFFER, 0);
+    ALuint b = buffer;
+    alDeleteBuffers(1, &b);
+    d->buffers.removeOne(b);
+    d->seconds.remove(b);
+    return true;
+}
+
+int AudioMixer::buffers() const { return int(d->buffers.size()); }
 
 bool AudioMixer::set_loop_points(unsigned buffer, int start, int end)
 {

@@ -42,8 +42,14 @@ public:
     bool limited() const;
     AudioBuses& buses() { return *buses_; }
 
-    // A buffer of a clip; 0 when it cannot be made. Buffers live as long as the mixer.
+    // A buffer of a clip; 0 when it cannot be made. The mixer keeps it as 16-bit samples, the
+    // depth of the sound files. Buffers live until released or the mixer goes.
     unsigned buffer(const SoundClip& clip);
+    // Frees a buffer; voices stopped on it let go of it. False when a voice still plays it (or
+    // it is not one of this mixer's).
+    bool release(unsigned buffer);
+    // Buffers held.
+    int buffers() const;
     // Loop points of a buffer in frames (end > start); false when refused.
     bool set_loop_points(unsigned buffer, int start, int end);
     double buffer_seconds(unsigned buffer) const;

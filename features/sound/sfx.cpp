@@ -94,6 +94,23 @@ void Sfx::load_mastered()
         }
     for (const VoiceLine& l : VoiceLines::table())
         if (const unsigned b = load_voice(QStringLiteral("voice_aaa"), QString::fromLatin1(l.name))) voice_aaa_.insert(QString::fromLatin1(l.name), b);
+    // The basic files only stood in until now: a name the mastered set has never plays them again.
+    // A file still playing is kept.
+    for (auto it = basic_.begin(); it != basic_.end();) {
+        if (!mastered_.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        QVector<unsigned> kept;
+        for (unsigned b : std::as_const(it.value()))
+            if (!mixer_.release(b)) kept << b;
+        if (kept.isEmpty()) it = basic_.erase(it);
+        else (it++).value() = kept;
+    }
+    for (auto it = voice_basic_.begin(); it != voice_basic_.end();) {
+        if (voice_aaa_.contains(it.key()) && mixer_.release(it.value())) it = voice_basic_.erase(it);
+        else ++it;
+    }
 }
 
 bool Sfx::has_file(const QString& name) const { return basic_.contains(name) || mastered_.contains(name); }

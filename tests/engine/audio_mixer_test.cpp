@@ -55,6 +55,7 @@ private Q_SLOTS:
     void voices_start_together();
     void finished_voices_are_reported();
     void undecodable_clips_are_empty();
+    void buffers_are_released_once_no_voice_plays_them();
 };
 
 void AudioMixerTest::buses()
@@ -173,6 +174,37 @@ void AudioMixerTest::undecodable_clips_are_empty()
     const SoundClip ui = SoundClip::load(QStringLiteral(CORVAN_SOURCE_DIR "/assets/sfx/ui_click.wav"));
     QVERIFY(ui.ok());
     QVERIFY(std::fabs(ui.seconds() - 0.03) < 0.002);
+}
+
+void AudioMixerTest::buffers_are_released_once_no_voice_plays_them()
+{
+    AudioBuses b = AudioBuses::shipped();
+    AudioMixer m(2, &b);
+    const unsigned kept = m.buffer(tone(0.5));
+    const unsigned gone = m.buffer(tone(0.05, 880.0));
+    QCOMPARE(m.buffers(), 2);
+    m.start(0, kept, {});
+    m.start(1, gone, {});
+    // A voice still playing it holds a buffer.
+    QVERIFY(!m.release(kept));
+    QVERIFY(!m.release(gone));
+    m.render(4800);
+    QCOMPARE(m.take_finished(), QList<int>{1});
+    // Stopped on it, voice 1 lets it go; voice 0 plays on untouched.
+    QVERIFY(m.release(gone));
+    QCOMPARE(m.buffers(), 1);
+    QVERIFY(!m.release(gone));
+    QVERIFY(!m.release(0));
+    QVERIFY(m.playing(0));
+    QVERIFY(rms(m.render(4800)) > 0.05);
+    // A released buffer plays nothing.
+    m.stop(0);
+    m.render(4800);
+    m.start(1, gone, {});
+    QVERIFY(!m.playing(1));
+    QCOMPARE(rms(m.render(4800)), 0.0);
+    QVERIFY(m.release(kept));
+    QCOMPARE(m.buffers(), 0);
 }
 
 QTEST_GUILESS_MAIN(AudioMixerTest)

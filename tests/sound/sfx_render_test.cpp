@@ -5,6 +5,7 @@
 #include "engine/settings.h"
 #include "sound/sfx.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,7 +21,7 @@ struct Rig {
     engine::Settings::Use use{settings};
     std::unique_ptr<Sfx> sfx;
 
-    Rig()
+    explicit Rig(bool mastered = true)
     {
         engine::AudioBuses::shared() = engine::AudioBuses::shipped();
         Sfx::Options o;
@@ -31,7 +32,7 @@ struct Rig {
         o.follow_frames = false;
         sfx = std::make_unique<Sfx>(o);
         sfx->enter();
-        sfx->load_mastered();
+        if (mastered) sfx->load_mastered();
         // Every bus at full level, so levels read as the mix gives them.
         for (const QString& bus : engine::AudioBuses::shared().names()) sfx->set_level(bus, 1.0);
         sfx->output().set_recording(true);
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void pitch_shortens();
     void repeat_guard_and_unknown_names();
     void workspace_files();
+    void basic_files_give_way_to_the_mastered_set();
 };
 
 void SfxRenderTest::ducked_under_an_alarm_and_back_when_it_ends()
@@ -268,6 +270,32 @@ void SfxRenderTest::workspace_files()
             std::fabs(r.sfx->slots()[v].base - SfxMix::mix_db(QStringLiteral("ui_click"), true, -10.0)) < 1e-9)
             toggled = true;
     QVERIFY(toggled);
+}
+
+void SfxRenderTest::basic_files_give_way_to_the_mastered_set()
+{
+    Rig r(false);
+    QVERIFY(r.sfx->mixer().buffers() > 0);
+    r.take();
+    // A basic file plays; then the mastered set comes in.
+    r.sfx->play(QStringLiteral("ui_open"));
+    r.sfx->load_mastered();
+    // Only the mastered files are held, and the basic one still playing.
+    int mastered = 0;
+    for (const char* folder : {"sfx_aaa", "voice_aaa"})
+        mastered += int(QDir(QStringLiteral(CORVAN_SOURCE_DIR "/assets/") + QLatin1String(folder))
+                            .entryList({QStringLiteral("*.wav")}, QDir::Files)
+                            .size());
+    QVERIFY(mastered > 0);
+    QCOMPARE(r.sfx->mixer().buffers(), mastered + 1);
+    r.run(20);
+    QVERIFY(rms(r.take()) > 1e-3);
+    // Asked again, the cue plays the mastered file.
+    r.run(200);
+    r.sfx->play(QStringLiteral("ui_open"));
+    r.run(20);
+    QVERIFY(rms(r.take()) > 1e-3);
+    QCOMPARE(r.sfx->mixer().buffers(), mastered + 1);
 }
 
 QTEST_GUILESS_MAIN(SfxRenderTest)
