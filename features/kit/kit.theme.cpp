@@ -174,10 +174,8 @@ QStringList Kit::fallbacks(bool system)
     FontState& s = st();
     if (!s.face_fallbacks) {
         QStringList list;
-        // With the new faces Inter comes first: it holds the arrows at line metrics close to
-        // Barlow's, where the symbol fonts' taller lines would make a line with an arrow taller.
         QStringList files{SYMBOLS_2, SYMBOLS_1};
-        if (_new_faces()) files.prepend(OLD_BODY);
+        if (_new_faces()) files << OLD_BODY;
         for (const QString& f : files) {
             const QFont font = _file_font(in_dir(f));
             if (font != QFont()) list << font.family();
