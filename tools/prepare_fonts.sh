@@ -46,7 +46,7 @@ f527bcd274f3b3851849bddaede2447893acafec7128af56ae04f539d075ec80  out/fonts/Chak
 638fff990079781b7f3aad743164519c11e48d4179e2aa47cffb9bade44426b8  out/fonts/ChakraPetch-SemiBold.ttf
 17f0650b120660ed7423fad581acac23d3f8d8f4cafc5ba78fae1480b998903f  out/fonts/InterVariable-Tabular.ttf
 3ab120ac544ba1fe09e41b9a857a8ba27db2f96b9e2d16dab2c3f5f48a4d12bc  out/fonts/InterVariable.ttf
-2be69978c4a0774595cc8770fe381e037683d9246164f883c9b803e2743205d9  out/fonts/NotoSansSymbols-Regular.otf
+cab67cb489751a1434214f4744ca7996801dcc9028a5ca3e6a5110d7ee29dac3  out/fonts/NotoSansSymbols-Regular.otf
 a503b183574bee7022f0366f2b32cc580a98161e80badbcab487ec4ee2b1d9d8  out/fonts/NotoSansSymbols2-Regular.otf
 4877e0c1b66f0b16cc3ebc4801c4def24c06252f618b9229428b20c7387aa0c0  out/licenses/Barlow-OFL.txt
 046ee27d8bddc6b6ee08eee53c96dbf3ec1f6df561644e018507dd8ffcb11d31  out/licenses/BarlowCondensed-OFL.txt
@@ -181,9 +181,20 @@ print("wrote InterVariable.ttf")
 
 # The symbol fallbacks ship whole; they are TrueType outlines under the .otf names the kit
 # asks for (Qt reads the face from the file's contents, not from its extension).
+# The first symbol font (the arrows, which Barlow lacks) takes Barlow's line metrics, so that
+# a line holding one stands as tall as any other.
 for src, dst in (("NotoSansSymbols2-Regular.ttf", "NotoSansSymbols2-Regular.otf"),
                  ("NotoSansSymbols-Regular.ttf", "NotoSansSymbols-Regular.otf")):
-    save(TTFont(os.path.join("/usr/share/fonts/truetype/noto", src)), os.path.join(out, dst))
+    font = TTFont(os.path.join("/usr/share/fonts/truetype/noto", src))
+    if src == "NotoSansSymbols-Regular.ttf":
+        body = TTFont(os.path.join(out, "Barlow-Regular.ttf"))
+        k = font["head"].unitsPerEm / body["head"].unitsPerEm
+        for table, fields in (("hhea", ("ascent", "descent", "lineGap")),
+                              ("OS/2", ("sTypoAscender", "sTypoDescender", "sTypoLineGap", "usWinAscent", "usWinDescent"))):
+            for field in fields:
+                setattr(font[table], field, round(getattr(body[table], field) * k))
+        font["OS/2"].fsSelection |= 1 << 7  # use the typographic metrics
+    save(font, os.path.join(out, dst))
     print("wrote", dst)
 PY
 

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using engine::Array;
 using engine::Dict;
@@ -91,6 +92,34 @@ QPoint StructureMenu::anchor_at(const QHash<QString, QRectF>& rects, double top,
     x = std::max(view.left() + EDGE, std::min(x, view.right() - want.width() - EDGE));
     double y = std::max<double>(TOP, std::min(top, view.bottom() - EDGE - want.height()));
     return QPoint(int(std::lround(x)), int(std::lround(y)));
+}
+
+QPoint StructureMenu::clear_of(const QPoint& at, const QSize& size, const QList<QRectF>& parts, const QRectF& room)
+{
+    auto clear = [&](const QRectF& r) {
+        if (!room.isEmpty() && !room.contains(r)) return false;
+        return std::none_of(parts.begin(), parts.end(), [&r](const QRectF& p) { return !p.isEmpty() && p.intersects(r); });
+    };
+    if (clear(QRectF(at, QSizeF(size)))) return at;
+    // Beside or under what it meets: each part's right or foot, one edge out.
+    QList<double> xs{double(at.x())}, ys{double(at.y())};
+    for (const QRectF& p : parts) {
+        if (p.isEmpty()) continue;
+        xs << std::ceil(p.right()) + EDGE;
+        ys << std::ceil(p.bottom()) + EDGE;
+    }
+    std::optional<QPoint> best;
+    double best_way = 0.0;
+    for (const double x : xs)
+        for (const double y : ys) {
+            if (x < at.x() || y < at.y() || !clear(QRectF(QPointF(x, y), QSizeF(size)))) continue;
+            const double way = (x - at.x()) + (y - at.y());
+            if (!best || way < best_way) {
+                best = QPoint(int(x), int(y));
+                best_way = way;
+            }
+        }
+    return best.value_or(at);
 }
 
 QString StructureMenu::words(const QString& text)
@@ -259,7 +288,12 @@ void StructureMenu::_place()
     const Kit::Rects r = Kit::layout();
     QHash<QString, QRectF> rects = r.rects;
     rects.insert(QStringLiteral("view"), r.view);
-    move(anchor_at(rects, top_, size()));
+    QPoint at = anchor_at(rects, top_, size());
+    if (clearance_) {
+        const Clearance c = clearance_();
+        at = clear_of(at, size(), c.parts, c.room);
+    }
+    move(at);
 }
 
 void StructureMenu::_act(const Dict& op)

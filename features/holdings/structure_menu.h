@@ -14,6 +14,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QKeyEvent;
@@ -47,6 +48,16 @@ public:
     // The menu's top-left corner: right of the fleet column, kept inside the view by EDGE,
     // never above TOP. rects: "view" (the visible area when absent), "fleet_col" or "fleet".
     static QPoint anchor_at(const QHash<QString, QRectF>& rects, double top, const QSize& want);
+    // What the menu keeps clear of where there is room, in its parent's coordinates: the HUD
+    // parts it should not cover and the room it may stand in.
+    struct Clearance {
+        QList<QRectF> parts;
+        QRectF room;
+    };
+    void set_clearance(std::function<Clearance()> clearance) { clearance_ = std::move(clearance); }
+    // The corner nearest at (in steps along both axes) for a menu of size that lies in room
+    // and clear of parts: at itself, or beside or under the parts it meets. at when none is.
+    static QPoint clear_of(const QPoint& at, const QSize& size, const QList<QRectF>& parts, const QRectF& room);
     static QString name_of(const engine::Dict& row);
     static QString head_text(const engine::Dict& row);
     // A fresh press of Escape (not a repeat).
@@ -94,4 +105,5 @@ private:
     QString stamp_;
     double top_ = 0.0;
     int builds_ = 0;
+    std::function<Clearance()> clearance_;
 };

@@ -59,8 +59,21 @@ void IndustryPanel::_fit_review()
     }
     const int room = height() - used - 2 * root_->spacing() - 40;
     if (room > 0) cap = std::min(cap, double(room));
+    // Measured whole, with its rows in the card; taller than its room, the rows scroll inside
+    // the card and its title and buttons stay in view.
+    review_->set_consequence_scroll(false);
     const int want = review_->minimumSizeHint().height();
-    review_scroll_->setMinimumHeight(cap > 0 ? std::min(want, int(cap)) : want);
+    const bool tight = cap > 0 && want > int(cap);
+    review_->set_consequence_scroll(tight);
+    review_scroll_->setMinimumHeight(tight ? int(cap) : want);
+    review_scroll_->setMaximumHeight(tight ? int(cap) : QWIDGETSIZE_MAX);
+    if (auto* rows = tight ? review_->findChild<QScrollArea*>(QStringLiteral("Consequences")) : nullptr) {
+        // The area lays the card out at its full height for its width: the rows' part is held
+        // to what the title and the buttons leave of the room.
+        const int least = rows->minimumSizeHint().height();
+        const int rest = review_->heightForWidth(review_scroll_->viewport()->width()) - rows->sizeHint().height();
+        rows->setMaximumHeight(std::max(least, int(cap) - rest));
+    }
     layout()->activate();
     review_scroll_->ensureWidgetVisible(review_->primary_button(), 4, 4);
     // Once the new height is laid out, the buttons are brought into view again.

@@ -355,6 +355,9 @@ QRectF HudChatShare::call_row_rect()
     if (const QRectF column = hud_._frame_column(); !column.isEmpty()) in.keep_out << column;
     for (QWidget* w : {static_cast<QWidget*>(hud_.sheets().jump_spool.data()), static_cast<QWidget*>(hud_.quests().goal_chip.data())})
         if (w && w->isVisible()) in.keep_out << QRectF(w->geometry());
+    // And of an open structure menu, which keeps clear of the rest of the frame's top.
+    if (QWidget* menu = hud_.contacts().structure_menu ? hud_.contacts().structure_menu->widget() : nullptr; menu && menu->isVisible())
+        in.keep_out << QRectF(menu->geometry());
     in.centre = r["centre"];
     in.dock_top = hud_._dock_foot();
     in.phone = r.phone;

@@ -5,7 +5,9 @@
 #include "holdings/structure_menu.h"
 #include "holdings/claims_tab.h"
 #include "holdings/structures_tab.h"
+#include "kit/kit.h"
 #include "main/hud/hud.h"
+#include "hud/status_capsule.h"
 #include "main/hud/hud_structure_seat.h"
 
 #include <QPointer>
@@ -30,6 +32,21 @@ void HudHoldingsPlug::plug(Hud& hud)
                     });
                     // The card of the structure is drawn plain again at once.
                     QObject::connect(m, &StructureMenu::closed, m, [&hud] { hud._sync_structures(); });
+                    // On a desktop it stands clear of the capsule and of the frame's top column
+                    // (the strips, the loot prompt, the Titan panel), the spool and the goal chip,
+                    // inside the map's centre over the dock, where that leaves it room.
+                    m->set_clearance([&hud] {
+                        const Kit::Rects& r = hud.rects();
+                        if (r.phone) return StructureMenu::Clearance{};
+                        StructureMenu::Clearance c;
+                        c.parts = hud._frame_parts();
+                        for (QWidget* w : {static_cast<QWidget*>(hud.caps().cap), static_cast<QWidget*>(hud.sheets().jump_spool.data()),
+                                           static_cast<QWidget*>(hud.quests().goal_chip.data())})
+                            if (w && w->isVisible()) c.parts << QRectF(w->geometry());
+                        const QRectF centre = r["centre"];
+                        c.room = QRectF(centre.left(), centre.top(), centre.width(), hud._dock_foot() - Kit::EDGE - centre.top());
+                        return c;
+                    });
                     hud.contacts().structure_menu = std::make_unique<HudStructureSeat>(m);
                 }});
     // Escape closes it before any step of the HUD's own ladder, and goes no further.

@@ -331,6 +331,13 @@ QStringList check_review_rows(QWidget* view)
         QLayout* box = rows ? rows->layout() : nullptr;
         if (!box || !rows->isVisible()) continue;
         const QWidget* above = nullptr;
+        // Rows of one line each stand as tall as each other, whatever glyphs their text holds.
+        struct OneLine {
+            int index;
+            QString text;
+            int height;
+        };
+        QList<OneLine> one_line;
         for (int i = 0; i < box->count(); ++i) {
             QWidget* row = box->itemAt(i)->widget();
             if (!row || !row->isVisible()) continue;
@@ -344,6 +351,11 @@ QStringList check_review_rows(QWidget* view)
                 if (first.isEmpty()) first = l->text();
             }
             if (row->layout()) needed += row->layout()->contentsMargins().bottom();
+            const bool single = !texts.isEmpty() && std::all_of(texts.begin(), texts.end(), [](const QLabel* l) {
+                return !l->isVisible() || (!l->text().contains(QLatin1Char('\n')) &&
+                                           l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width());
+            });
+            if (single) one_line << OneLine{i, first, row->height()};
             if (needed > 0 && row->height() > needed + 2 * SLACK)
                 faults << QStringLiteral("%1: row %2 \"%3\" stands %4 px tall for %5 px of text, so the rows are spaced unevenly")
                               .arg(who(card))
@@ -359,6 +371,19 @@ QStringList check_review_rows(QWidget* view)
                               .arg(i)
                               .arg(box->spacing());
             above = row;
+        }
+        if (one_line.size() > 1) {
+            const auto [low, high] = std::minmax_element(one_line.begin(), one_line.end(),
+                                                         [](const OneLine& a, const OneLine& b) { return a.height < b.height; });
+            if (high->height - low->height > SLACK)
+                faults << QStringLiteral("%1: row %2 \"%3\" stands %4 px tall and row %5 \"%6\" %7 px, each one line of text")
+                              .arg(who(card))
+                              .arg(high->index)
+                              .arg(high->text)
+                              .arg(high->height)
+                              .arg(low->index)
+                              .arg(low->text)
+                              .arg(low->height);
         }
     }
     return faults;

@@ -197,6 +197,12 @@ private Q_SLOTS:
                                 {"StructureMenu", "Title", "Status", "HullBar", "Repair", "Jump", "Vision", "PackUp", "Close"});
         QVERIFY(shot.saved);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+        // On a desktop it keeps clear of the Titan panel, the loot prompt and the calls row.
+        if (!phone) {
+            const QStringList clear = check_overlaps(m->parentWidget(), {"StructureMenu", "TitanPanel", "LootPrompt", "CallRow"},
+                                                     {{"TitanPanel", "LootPrompt"}, {"TitanPanel", "CallRow"}, {"LootPrompt", "CallRow"}});
+            QVERIFY2(clear.isEmpty(), qPrintable(joined(clear)));
+        }
         // The menu keeps its place in the HUD's stack: under the chat dock, the strips, the top
         // bar, the capsule, the welcome and report cards and the hint ring; on a phone, opened
         // from the fleet drawer, over the drawer and under the hint ring only. Its buttons take

@@ -111,6 +111,18 @@ private Q_SLOTS:
                 QVERIFY(c.pump([&] { return s->review_box()->is_open(); }));
                 c.settle(10);
                 named << "ReviewArea";
+                // As it opens, the review shows its title and both buttons whole in its area.
+                auto* area = s->findChild<QScrollArea*>(QStringLiteral("ReviewArea"));
+                QVERIFY(area);
+                QWidget* port = area->viewport();
+                for (const char* part_name : {"Title", "Primary", "Cancel"}) {
+                    QWidget* w = s->review_box()->findChild<QWidget*>(QString::fromLatin1(part_name));
+                    QVERIFY(w && w->isVisible());
+                    const QRect at(w->mapTo(port, QPoint(0, 0)), w->size());
+                    QVERIFY2(port->rect().contains(at), qPrintable(QStringLiteral("the review's %1 lies at (%2,%3 %4x%5), out of its area's %6x%7")
+                                                                        .arg(QString::fromLatin1(part_name)).arg(at.x()).arg(at.y()).arg(at.width())
+                                                                        .arg(at.height()).arg(port->width()).arg(port->height())));
+                }
             } else {
                 named << "WaitingLine";
             }
