@@ -13,7 +13,7 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-quick3d qml6-module-qtqml-workerscript
   qt6-qpa-plugins qt6-image-formats-plugins
   libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri
-  zlib1g-dev libisal-dev libsimdjson-dev libtsl-ordered-map-dev libbenchmark-dev
+  zlib1g-dev libisal-dev libjemalloc-dev libsimdjson-dev libtsl-ordered-map-dev libbenchmark-dev
   xvfb xauth openssl python3 python3-websockets
   xdotool x11-apps imagemagick
   python3-fonttools fonts-noto-core fonts-inter-variable
