@@ -15,11 +15,14 @@
 #include "hud/online_list.h"
 #include "hud/status_capsule.h"
 #include "hud/titan_panel.h"
+#include "hud/top_bar.h"
+#include "hud/welcome_card.h"
 #include "hud/skill_polls.h"
 #include "kit/kit.h"
 #include "kit/kit_tween.h"
 #include "main/map/root_waypoint.h"
 #include "main/core/root_core.h"
+#include "main/hud/hud_chat_share.h"
 #include "main/hud/hud_toast_stack.h"
 #include "main/map/root_map.h"
 #include "main/workspace/root_workspace.h"
@@ -506,7 +509,21 @@ void Hud::_place_goal_chip(bool from_toggle)
     if (placeable && quests_.goal_chip->geometry() != box) quests_.goal_chip->setGeometry(box);
     if (quests_.goal_chip->isHidden() == placeable) {
         quests_.goal_chip->setVisible(placeable);
-        if (placeable) quests_.goal_chip->raise();
+        if (placeable) {
+            // Over the map's parts, beneath the HUD's front group (menus, chat, strips, top
+            // bar, capsule, welcome card, report box, hint ring).
+            QWidget* chip = quests_.goal_chip;
+            chip->raise();
+            const QObjectList& kids = chip->parentWidget()->children();
+            QWidget* lowest = nullptr;
+            for (QWidget* w : std::initializer_list<QWidget*>{contacts_.structure_menu ? contacts_.structure_menu->widget() : nullptr, chat_->dock_widget(),
+                               static_cast<QWidget*>(strips_.duel_strip), static_cast<QWidget*>(strips_.team_strip),
+                               static_cast<QWidget*>(top_.top_bar), static_cast<QWidget*>(caps_.cap),
+                               sheets_.welcome ? sheets_.welcome->scrim() : nullptr, sheets_.welcome ? sheets_.welcome->panel() : nullptr,
+                               static_cast<QWidget*>(sheets_.report_box), shell_.hint_overlay_})
+                if (w && w->parentWidget() == chip->parentWidget() && (!lowest || kids.indexOf(w) < kids.indexOf(lowest))) lowest = w;
+            if (lowest) chip->stackUnder(lowest);
+        }
     }
     if (shell_.placed_part) shell_.placed_part(quests_.goal_chip);
     // The friendly column starts below the chip where the chip stands over it.

@@ -253,6 +253,32 @@ QStringList check_overlaps(QWidget* view, const QStringList& parts, const QList<
     return faults;
 }
 
+QStringList check_on_top(QWidget* view, const QString& top, const QStringList& parts)
+{
+    QStringList faults;
+    for (QWidget* card : view->findChildren<QWidget*>(top)) {
+        if (!card->isVisibleTo(view) || faded(card, view)) continue;
+        const QRect at = shown_part(card, view) & view->rect();
+        for (const QString& name : parts)
+            for (QWidget* part : view->findChildren<QWidget*>(name)) {
+                if (part == card || !part->isVisibleTo(view) || part->isAncestorOf(card) || card->isAncestorOf(part)) continue;
+                const QRect both = at & shown_part(part, view);
+                if (both.width() <= SLACK || both.height() <= SLACK) continue;
+                int covered = 0;
+                for (int y = both.top(); y <= both.bottom(); y += 4)
+                    for (int x = both.left(); x <= both.right(); x += 4) {
+                        QWidget* hit = view->childAt(QPoint(x, y));
+                        if (hit && (hit == part || part->isAncestorOf(hit))) ++covered;
+                    }
+                if (covered > 0)
+                    faults << QStringLiteral("%1 %2 lies over %3 %4 (%5 points)")
+                                  .arg(name, rect_text(shown_part(part, view)), top, rect_text(at))
+                                  .arg(covered);
+            }
+    }
+    return faults;
+}
+
 QString label_fault(QWidget* view, QLabel* label)
 {
     if (label != view && !label->isVisibleTo(view)) return QString();

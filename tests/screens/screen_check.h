@@ -49,6 +49,10 @@ QString label_fault(QWidget* view, QLabel* label);
 // check_apart, and for each named row, each two of its shown children that overlap.
 QStringList check_apart(QWidget* view, const QStringList& named, const QStringList& rows);
 
+// Each shown widget named top stands over the visible parts it meets (object names under view):
+// at no point where they meet does the part take the pointer. One sentence per covering part.
+QStringList check_on_top(QWidget* view, const QString& top, const QStringList& parts);
+
 // Visible parts that overlap. parts are object names under view (every visible widget of each
 // name counts, a part inside another is no overlap); allowed lists the pairs laid one over
 // the other on purpose, either way round. One sentence per overlapping pair.

@@ -269,6 +269,8 @@ QStringList check_client(Client& c, const QStringList& named, const QImage& pict
             });
             if (!known) faults << f;
         }
+        // The welcome card stands over every part it meets (none of them drawn over it).
+        faults << check_on_top(&c.window, QStringLiteral("WelcomeCard"), hud_parts());
         // An open screen's head (its title row and the controls in it) lies clear: no HUD part
         // stacked above the screen covers it.
         auto layer_child = [layer](const QWidget* w) {

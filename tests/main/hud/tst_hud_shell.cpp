@@ -164,12 +164,10 @@ private Q_SLOTS:
             if (pass > 0) want.move(want.indexOf("MarketWindow"), want.indexOf("ShipInspect"));
             // Once a screen has shown, the history bar sits in its head row, off the layer.
             if (pass > 0) want.removeAll("WorkspaceHistory");
-            // The goal chip, once placed, is raised to the front (only the hint overlay may
-            // stand above it).
-            if (top.last() == QLatin1String("GoalChip")) top.removeLast();
-            else if (top.size() > 1 && top.at(top.size() - 2) == QLatin1String("GoalChip") &&
-                     top.last() == QLatin1String("HintOverlay"))
-                top.removeAt(top.size() - 2);
+            // The goal chip, once placed, stands over the map's parts and beneath the front
+            // group (the structure menu, the chat dock, the strips, the top bar, the capsule,
+            // the welcome card and the hint overlay): it never covers the welcome card.
+            if (top.contains("GoalChip")) want.insert(want.indexOf("PowersRow") + 1, "GoalChip");
             // The drawers' sync brings the hint overlay to the very front.
             if (top.last() == QLatin1String("HintOverlay")) {
                 want.removeAll("HintOverlay");
