@@ -86,6 +86,7 @@ void JournalCraftsTab::paint(JournalPanel& p)
         f->setObjectName(QStringLiteral("Fate"));
         f->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         f->setFixedWidth(narrow ? 96 : 150);
+        f->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         f->setToolTip(Kit::tip(fate_text, why));
         QPalette pal = f->palette();
         pal.setColor(QPalette::WindowText, Kit::ink(tone));

@@ -62,6 +62,8 @@ void JournalLootTab::paint(JournalPanel& p)
         ElideLabel* where = JournalPanel::clipped(Kit::label(PlaceNames::layer(row.get_text(QStringLiteral("layer"))), Pal::LABEL_PX));
         where->setObjectName(QStringLiteral("Where"));
         where->setFixedWidth(80);
+        // Its room counts in the row (an eliding label's own policy leaves it none).
+        where->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         QPalette pal = where->palette();
         pal.setColor(QPalette::WindowText, Kit::ink(Pal::INK_400));
         where->setPalette(pal);

@@ -84,6 +84,8 @@ private Q_SLOTS:
         Client c(phone, {}, true, phone ? PHONE : DESKTOP, true);
         QVERIFY(log_in_world(c));
         QStringList named{"JournalPanel", "Title", "JournalHeads"};
+        // Rows whose parts stand side by side, none over another.
+        QStringList rows;
         if (part == QLatin1String("log")) {
             // A refused bounty writes an error line first.
             JournalPanel* j = open_journal(c, QStringLiteral("bounties"));
@@ -113,6 +115,7 @@ private Q_SLOTS:
             named << "Loss" << "FoldDetail";
         } else if (part == QLatin1String("loot")) {
             named << "LootRow";
+            rows << "LootRow";
         } else if (part == QLatin1String("trade")) {
             QVERIFY(type(c, j->findChild<QLineEdit*>(QStringLiteral("PartnerField")), QStringLiteral("Orrin Vale")));
             QVERIFY(press(c, j->findChild<QWidget*>(QStringLiteral("OpenTrade"))));
@@ -143,6 +146,7 @@ private Q_SLOTS:
             QVERIFY(c.pump([&] { return j->findChild<QWidget*>(QStringLiteral("CraftFold")) != nullptr; }));
             c.settle(6);
             named << "CraftsTitle" << "CraftFold";
+            rows << "CraftRow";
         } else if (part == QLatin1String("polls")) {
             named << "Poll7" << "VoteYes";
         } else if (part == QLatin1String("leaders")) {
@@ -184,7 +188,8 @@ private Q_SLOTS:
         }
         const Shot shot = shoot(c, QStringLiteral("journal_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
         QVERIFY(shot.saved);
-        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+        const QStringList faults = shot.faults + check_apart(&c.window, {}, rows);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
     // Show on map for the door on the pilot's layer: the journal hides and the camera stands
