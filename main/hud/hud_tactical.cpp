@@ -17,9 +17,11 @@
 #include "main/workspace/workspace_ports.h"
 #include "tactical/one_map_view.h"
 #include "tactical/sector_card.h"
+#include "hud/hud_layer.h"
 #include "tactical/tac_map.h"
 #include "tactical/trace_panel.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -185,6 +187,16 @@ QRectF card_area(Hud& hud, const Kit::Rects& r)
         const double foot = hud._cap_foot() + Kit::EDGE;
         if (foot > a.top()) a.setTop(std::min(a.bottom(), foot));
     }
+    // Below the contacts' empty text while it shows in the card's column (the rows scroll to
+    // what is left).
+    const QLabel* empty = hud.contacts().contacts_empty;
+    QWidget* layer = hud.shell().hud_layer;
+    if (empty && layer && empty->parentWidget() && !empty->isHidden() && !empty->text().isEmpty()) {
+        const QPointF at = empty->parentWidget()->mapTo(layer, empty->pos());
+        const double foot = at.y() + empty->height() + Kit::GAP;
+        if (at.x() < a.right() && at.x() + empty->width() > a.left() && foot > a.top() && at.y() < a.bottom())
+            a.setTop(std::min(a.bottom(), foot));
+    }
     return a;
 }
 
@@ -345,8 +357,16 @@ void HudTactical::build(Hud& hud, QWidget* layer)
                                                  : QStringList();
                     hud.top().shield_chip = array_of(chip);
                 }});
-    s.add_step({QStringLiteral("sector_card"), QStringLiteral("quests"), [&hud, card_ptr] {
-                    if (card_ptr) card_ptr->sync(hud.root().snap);
+    // The card takes its area again when the contacts' empty text comes or goes.
+    auto empty_was = std::make_shared<bool>(false);
+    s.add_step({QStringLiteral("sector_card"), QStringLiteral("quests"), [&hud, card_ptr, empty_was] {
+                    if (!card_ptr) return;
+                    card_ptr->sync(hud.root().snap);
+                    const QLabel* empty = hud.contacts().contacts_empty;
+                    const bool shown = empty && !empty->isHidden();
+                    if (shown == *empty_was) return;
+                    *empty_was = shown;
+                    hud._repin(card_ptr);
                 }});
     // Escape closes the trace panel where it closes a centre screen.
     QPointer<TracePanel> trace(panel);

@@ -112,11 +112,11 @@ private Q_SLOTS:
         QVERIFY(drawers == (size.width() < 1000));
         QStringList named{"TopBar", "TopPlace", "TopSearch", "TopReport", "TopChat", "PowersRow", "CapsuleDock"};
         named << (drawers ? QStringList{"FleetTab", "ContactTab"} : QStringList{"FleetColumn", "ContactColumn"});
-        QStringList faults = check_screen(&c.window, named, picture);
+        QStringList faults = check_client(c, named, picture);
         faults << check_apart(&c.window,
                               {"CapsuleDock", "CommandBar", "EventBanner", "Notice", "Nav", "FleetHead", "FleetsButton",
                                "ContactsHead", "SortButton", "MenuButton", "HelpButton", "JournalButton", "ReportButton",
-                               "FleetTab", "ContactTab", "StatusCapsule"},
+                               "FleetTab", "ContactTab", "StatusCapsule", "ContactsEmpty", "SectorCard"},
                               {"TopBar", "PowersRow", "Nav"});
         // The dock bar stands in the centre between the columns, one row high.
         QWidget* tray = hud->dock_bar()->tray();
