@@ -101,11 +101,11 @@ PilotSafety::PilotSafety(QWidget* parent) : KitPanel(parent)
     body_scroll_->setWidgetResizable(true);
     body_scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     body_scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    body_scroll_->setAttribute(Qt::WA_NoSystemBackground);
+    // No WA_NoSystemBackground here: it marks the area opaque, and the card's fill would not be
+    // painted under it (what lies beneath the card showed through).
     body_scroll_->viewport()->setAutoFillBackground(false);
     body_scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     body_ = new QWidget;
-    body_->setAttribute(Qt::WA_NoSystemBackground);
     auto* inner = new QVBoxLayout(body_);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->setSpacing(SECTION_GAP);

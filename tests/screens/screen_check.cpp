@@ -253,6 +253,23 @@ QStringList check_overlaps(QWidget* view, const QStringList& parts, const QList<
     return faults;
 }
 
+QStringList check_solid(QWidget* card, int inset)
+{
+    const QColor backdrop(255, 0, 255);
+    const QImage img = screen_picture(card, backdrop);
+    const QRect inner = img.rect().adjusted(inset, inset, -inset, -inset);
+    int holes = 0;
+    QRect where;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            if (img.pixelColor(x, y) == backdrop) {
+                ++holes;
+                where |= QRect(x, y, 1, 1);
+            }
+    if (holes == 0) return {};
+    return {QStringLiteral("%1 lets what lies beneath show through at %2 (%3 px)").arg(card->objectName(), rect_text(where)).arg(holes)};
+}
+
 QStringList check_on_top(QWidget* view, const QString& top, const QStringList& parts)
 {
     QStringList faults;

@@ -53,6 +53,10 @@ QStringList check_apart(QWidget* view, const QStringList& named, const QStringLi
 // at no point where they meet does the part take the pointer. One sentence per covering part.
 QStringList check_on_top(QWidget* view, const QString& top, const QStringList& parts);
 
+// An opaque card hides what lies beneath it: drawn alone over a backdrop it never uses, none of
+// the backdrop shows inside it (inset px in from its edges, past its cut corners).
+QStringList check_solid(QWidget* card, int inset);
+
 // Visible parts that overlap. parts are object names under view (every visible widget of each
 // name counts, a part inside another is no overlap); allowed lists the pairs laid one over
 // the other on purpose, either way round. One sentence per overlapping pair.

@@ -199,7 +199,9 @@ private Q_SLOTS:
                                 {"ReportForm", "ReportTitle", "ReportReason", "ReportQuote", "ReportDetails", "ReportSend",
                                  "ReportCancel"});
         QVERIFY(shot.saved);
-        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+        // The form is an opaque card: nothing under it shows through its fields.
+        const QStringList faults = shot.faults + check_solid(safety, 16);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
     // ---------------------------------------------------------------- over the map

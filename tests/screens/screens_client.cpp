@@ -277,6 +277,8 @@ QStringList check_client(Client& c, const QStringList& named, const QImage& pict
         }
         // The welcome card stands over every part it meets (none of them drawn over it).
         faults << check_on_top(&c.window, QStringLiteral("WelcomeCard"), hud_parts());
+        // So does the pilot safety card, a modal card.
+        faults << check_on_top(&c.window, QStringLiteral("ReportForm"), hud_parts());
         // An open screen's head (its title row and the controls in it) lies clear: no HUD part
         // stacked above the screen covers it.
         auto layer_child = [layer](const QWidget* w) {
