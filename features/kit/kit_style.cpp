@@ -18,6 +18,7 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -292,7 +293,28 @@ int KitStyle::pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget*
     }
 }
 
+// A titled separator of a menu, as a row of its own: its title where the items' texts start,
+// in the label ink, as tall as a plain item.
+static std::optional<QStyleOptionMenuItem> as_title_row(const QStyleOption* opt, const QWidget* w) {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opt);
+    if (!item || item->menuItemType != QStyleOptionMenuItem::Separator || item->text.isEmpty()) return std::nullopt;
+    QStyleOptionMenuItem row = *item;
+    row.menuItemType = QStyleOptionMenuItem::Normal;
+    row.checkType = QStyleOptionMenuItem::NotCheckable;
+    row.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
+    // The item column of tap rows is as wide as theirs (the base style sizes it from a row's height).
+    if (w && w->property(KitStyle::TAP_ROWS).toBool()) row.maxIconWidth = std::max(row.maxIconWidth, int(Kit::TAP_PX * 0.79));
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        row.palette.setColor(role, QColor(Pal::INK_200));
+    return row;
+}
+
 void KitStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const {
+    if (ce == CE_MenuItem)
+        if (const auto row = as_title_row(opt, w)) {
+            QProxyStyle::drawControl(ce, &*row, p, w);
+            return;
+        }
     QProxyStyle::drawControl(ce, opt, p, w);
     if (ce != CE_MenuItem || !w || !w->property(TAP_ROWS).toBool()) return;
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opt);
@@ -306,6 +328,13 @@ void KitStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainter*
 }
 
 QSize KitStyle::sizeFromContents(ContentsType ct, const QStyleOption* opt, const QSize& size, const QWidget* w) const {
+    if (ct == CT_MenuItem)
+        if (const auto row = as_title_row(opt, w)) {
+            // The menu measures a separator as 2 by 2; the title row takes its text's size.
+            const QSize text(row->fontMetrics.horizontalAdvance(row->text), row->fontMetrics.height());
+            // Not a tap row: nothing to tap.
+            return QProxyStyle::sizeFromContents(ct, &*row, text.expandedTo(size), w);
+        }
     QSize out = QProxyStyle::sizeFromContents(ct, opt, size, w);
     if (ct == CT_MenuItem && w && w->property(TAP_ROWS).toBool()) {
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opt);

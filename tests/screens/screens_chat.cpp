@@ -322,7 +322,9 @@ private Q_SLOTS:
         }
         const Shot shot = shoot(c, name, named);
         QVERIFY(shot.saved);
-        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+        // The phone's card is opaque: nothing under it shows through.
+        const QStringList faults = shot.faults + (phone ? check_solid(box, 16) : QStringList());
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 };
 

@@ -414,7 +414,27 @@ private Q_SLOTS:
         QVERIFY(menu->actions().size() >= 4);
         const QImage picture = menu->grab().toImage();
         QVERIFY(save(picture, name));
-        const QStringList faults = check_screen(menu, {}, picture);
+        QStringList faults = check_screen(menu, {}, picture);
+        // A titled separator reads as a row of the menu: its title starts where a plain item's
+        // text does, in a row with room around its text.
+        const double scale = picture.width() / double(menu->width());
+        auto ink_left = [&](const QRect& row) {
+            for (int x = 0; x < row.width(); ++x)
+                for (int y = row.top(); y <= row.bottom(); ++y)
+                    if (picture.pixelColor(QPointF(x * scale, y * scale).toPoint()).lightness() > 90) return x;
+            return -1;
+        };
+        QAction* plain = nullptr;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && !a->isCheckable() && !plain) plain = a;
+        for (QAction* a : menu->actions()) {
+            if (!a->isSeparator() || a->text().isEmpty() || !plain) continue;
+            const QRect title = menu->actionGeometry(a).adjusted(0, 1, 0, -1);
+            const QRect item = menu->actionGeometry(plain).adjusted(0, 1, 0, -1);
+            if (std::abs(ink_left(title) - ink_left(item)) > 3 || title.height() < menu->fontMetrics().height() + 6)
+                faults << QStringLiteral("the title \"%1\" (%2 px tall, text at x %3) is not laid as the row \"%4\" (%5 px, x %6)")
+                              .arg(a->text()).arg(title.height()).arg(ink_left(title)).arg(plain->text()).arg(item.height()).arg(ink_left(item));
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
         menu->hide();
     }
