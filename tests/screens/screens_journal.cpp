@@ -188,7 +188,13 @@ private Q_SLOTS:
         }
         const Shot shot = shoot(c, QStringLiteral("journal_%1_%2").arg(part, phone ? "phone" : "desktop"), named);
         QVERIFY(shot.saved);
-        const QStringList faults = shot.faults + check_apart(&c.window, {}, rows);
+        QStringList faults = shot.faults + check_apart(&c.window, {}, rows);
+        // And each of their parts lies inside its row.
+        for (const QString& name : rows)
+            for (QWidget* row : c.window.findChildren<QWidget*>(name))
+                for (QWidget* w : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (row->isVisible() && w->isVisible() && !row->rect().contains(w->geometry()))
+                        faults << QStringLiteral("%1 of %2 lies outside its row").arg(w->objectName(), name);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
