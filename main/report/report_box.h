@@ -55,6 +55,8 @@ public:
     bool has_image() const;
     // The text area's resting height, and its least height now.
     void set_text_height(int h);
+    // Holds the card's kind picker as wide as its longest kind at the text size it has now.
+    void fit_kind();
 
     QScrollArea* scroll() const { return scroll_; }
     QPlainTextEdit* text_area() const { return text_; }

@@ -97,6 +97,7 @@ QRectF RootReport::_place(const Kit::Rects& r)
 {
     if (!box_) return {};
     box_->set_text_height(r.phone ? ReportBox::PHONE_TEXT_H : ReportBox::TEXT_H);
+    box_->fit_kind();
     const bool sheet = Kit::shell_top > 0.0 && Kit::sheet_workspace && !r.phone;
     _apply_style(sheet);
     QRectF at;

@@ -27,6 +27,7 @@
 #include "main/workspace/root_workspace.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QMenu>
@@ -319,6 +320,14 @@ private Q_SLOTS:
             const QStringList faults = check_named(&c.window, named) + check_not_flat(picture) + check_labels(box);
             QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
             return;
+        }
+        if (phone) {
+            // The card's kind picker shows its kind whole.
+            auto* kind = box->findChild<QComboBox*>(QStringLiteral("ReportKind"));
+            QVERIFY(kind && kind->isVisible());
+            named << "ReportKind";
+            const int text = kind->fontMetrics().horizontalAdvance(kind->currentText());
+            QVERIFY2(kind->width() >= text + 24, qPrintable(QStringLiteral("ReportKind is %1 px for a %2 px text").arg(kind->width()).arg(text)));
         }
         const Shot shot = shoot(c, name, named);
         QVERIFY(shot.saved);
