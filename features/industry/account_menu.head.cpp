@@ -140,12 +140,7 @@ void AccountMenu::_build_head_row(QVBoxLayout* root)
     root->addWidget(head_row_);
 }
 
-void AccountMenu::size_picker(KitPicker* pick)
-{
-    int widest = 0;
-    for (int i = 0; i < pick->count(); ++i) widest = std::max(widest, pick->fontMetrics().horizontalAdvance(pick->itemText(i)));
-    pick->setMinimumWidth(widest + 40);
-}
+void AccountMenu::size_picker(KitPicker* pick) { pick->hold_widest(); }
 
 void AccountMenu::_set_phone(bool on)
 {

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHelpEvent>
 
+#include <algorithm>
 #include <cmath>
 
 KitPicker::KitPicker(QWidget* parent) : QComboBox(parent)
@@ -40,6 +41,14 @@ QSize KitPicker::sizeHint() const
         pad_v = box->content_margins().top() + box->content_margins().bottom();
     }
     return {minimumWidth(), int(std::ceil(fontMetrics().height() + pad_v))};
+}
+
+void KitPicker::hold_widest()
+{
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
+    const int w = widest + 40;
+    if (minimumWidth() != w) setMinimumWidth(w);
 }
 
 QSize KitPicker::minimumSizeHint() const { return sizeHint(); }

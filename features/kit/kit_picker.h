@@ -16,6 +16,10 @@ public:
     void showPopup() override;
     void hidePopup() override;
 
+    // Holds its least width at its longest item's text, with room for the face's padding and
+    // its arrow, at the text size it has now.
+    void hold_widest();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -17,8 +17,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
-
-#include <algorithm>
 #include <QVBoxLayout>
 
 namespace {
@@ -380,14 +378,7 @@ void ReportBox::clear_image()
 
 bool ReportBox::has_image() const { return !preview_->isHidden(); }
 
-void ReportBox::fit_kind()
-{
-    int widest = 0;
-    for (int i = 0; i < list_->count(); ++i) widest = std::max(widest, list_->fontMetrics().horizontalAdvance(list_->itemText(i)));
-    // Room for the face's padding and its arrow.
-    const int w = widest + 40;
-    if (list_->minimumWidth() != w) list_->setMinimumWidth(w);
-}
+void ReportBox::fit_kind() { list_->hold_widest(); }
 
 void ReportBox::set_text_height(int h)
 {
