@@ -10,6 +10,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,6 +30,28 @@ struct detail::Building {
         return d;
     }
     static Dict& dict_of(Var* out) { return out->dict_; }
+    // Moves the entries of out's dictionary (being built, its own) into a block of room
+    // for n.
+    static Dict::Data* regrow_dict(Var* out, qsizetype n)
+    {
+        Dict::Data* old = out->dict_.d_;
+        Dict::Data* d = Dict::Data::allocate(n);
+        std::memcpy(static_cast<void*>(d->entries()), old->entries(), size_t(old->size) * sizeof(Dict::Entry));
+        d->size = old->size;
+        Dict::Data::deallocate(old);
+        out->dict_.d_ = d;
+        return d;
+    }
+    static Array::Data* regrow_array(Var* out, qsizetype n)
+    {
+        Array::Data* old = out->array_.d_;
+        Array::Data* d = Array::allocate(n);
+        std::memcpy(static_cast<void*>(d->items()), old->items(), size_t(old->size) * sizeof(Var));
+        d->size = old->size;
+        detail::block_give(old, sizeof(Array::Data) + size_t(old->capacity) * sizeof(Var));
+        out->array_.d_ = d;
+        return d;
+    }
     static Array::Data* array(Var* out, qsizetype n)
     {
         Array::Data* d = Array::allocate(n);
@@ -168,7 +191,10 @@ struct Interned {
     detail::TextBox box;  // the text, never counted
     quint32 id;
     quint32 length;  // UTF-8 bytes
-    char bytes[8];   // the UTF-8 bytes, zero-padded to at least 16 (the record runs on)
+    // The bytes' length when they stand for themselves inside a JSON string (no backslash or
+    // quote among them), else none that a string has.
+    quint32 raw_length;
+    char bytes[8];  // the UTF-8 bytes, zero-padded to at least 16 (the record runs on)
 
     const QString& text() const { return box.text; }
     bool is(const char* p, size_t n) const { return length == n && same_short(p, bytes, n); }
@@ -215,7 +241,8 @@ public:
         void* block = ::operator new(sizeof(Interned) + std::max<size_t>(s.size(), 16));
         auto* rec = new (block) Interned{
             {1, 1, QString::fromRawData(reinterpret_cast<const QChar*>(chunk_), text.size())},
-            quint32(count_++), quint32(s.size()), {}};
+            quint32(count_++), quint32(s.size()),
+            s.find_first_of("\\\"") == std::string_view::npos ? quint32(s.size()) : ~quint32(0), {}};
         std::memset(rec->bytes, 0, std::max<size_t>(s.size(), 16));
         std::memcpy(rec->bytes, s.data(), s.size());
         chunk_ += text.size();
@@ -276,18 +303,6 @@ public:
             if (slot.length == EMPTY)
                 return miss(s, h, i);
         }
-    }
-
-    // Asks for the slot where a look-up of hash h starts to be brought into the cache.
-    void prefetch(quint64 h) const
-    {
-        const Slot* slot = slots_.get() + home(h, mask_);
-#if defined(__x86_64__) || defined(__i386__)
-        // In asm: the compiler drops its own prefetch here, where it sees no later use.
-        asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(slot)));
-#else
-        __builtin_prefetch(slot);
-#endif
     }
 
 private:
@@ -452,6 +467,31 @@ struct ParseState {
     dom::parser parser;
     std::string buffer;
     TextCache texts;
+    // By context (as guesses): how many fields the last object had, and items the last array.
+    std::vector<quint32> object_sizes, array_sizes;
+    static quint32 expected(const std::vector<quint32>& sizes, quint32 context)
+    {
+        return context < sizes.size() ? sizes[context] : 0;
+    }
+    static void remember(std::vector<quint32>& sizes, quint32 context, qint32 n)
+    {
+        if (context >= sizes.size())
+            sizes.resize(std::max<size_t>(context + 1, sizes.size() * 2), 0);
+        sizes[context] = quint32(n);
+    }
+    // The i-th key of the last object under context, when the string at p (the byte after its
+    // opening quote) is that key whole.
+    [[gnu::always_inline]] const KeyRec* guessed(const char* p, quint32 context, size_t i) const
+    {
+        const std::vector<const KeyRec*>& guess = guesses[context];
+        if (i >= guess.size() || !guess[i])
+            return nullptr;
+        const KeyRec* rec = guess[i];
+        const size_t n = rec->raw_length;
+        if (n > Pool::MAX_LENGTH)
+            return nullptr;  // a key that needs escapes
+        return p[n] == '"' && same_short(p, rec->bytes, n) ? rec : nullptr;
+    }
 
     static constexpr size_t KEY_SLOTS = 4096;
     std::unique_ptr<const KeyRec*[]> key_slots = std::make_unique<const KeyRec*[]>(KEY_SLOTS);
@@ -502,131 +542,10 @@ ParseState& parse_state()
 
 using detail::Building;
 
-// Runs along the parsed document's tape ahead of the reader, a batch of string values at a
-// time, hashing each short one and asking for its text table slot, so that the slots' cache
-// misses overlap the work on the values before them. The reader takes the hashes back in the
-// same order; a text that is not the one expected (never, while both walk the same tape) is
-// hashed again.
-class Ahead {
-public:
-    Ahead(const dom::document& doc, TextCache& texts) : texts_(texts)
-    {
-        tape_ = doc.tape.get();
-        strings_ = doc.string_buf.get();
-        end_ = size_t(tape_[0] & simdjson::internal::JSON_VALUE_MASK);
-        fill(RING);
-    }
-
-    // Whether a document is of a size to gain: a small one has few slots to look up, and the
-    // look-ahead's set-up costs more than their misses; a large one is bound by the writes of
-    // its values, much larger than the cache, and the second pass over its tape costs more
-    // than the misses it hides.
-    static bool worth(const dom::document& doc)
-    {
-        const size_t words = tape_words(doc);
-        return words >= SMALL_TAPE && words <= LARGE_TAPE;
-    }
-    // Whether a document is large enough for its blocks to be asked for ahead (BlockAhead).
-    static bool large(const dom::document& doc) { return tape_words(doc) >= SMALL_TAPE; }
-
-    // The hash of s, the next string value of the document (a short one).
-    [[gnu::always_inline]] quint64 hash(std::string_view s)
-    {
-        const Item item = ring_[taken_ % RING];
-        step();
-        if (item.text == s.data()) [[likely]]
-            return item.hash;
-        return short_hash(s.data(), s.size());
-    }
-    // Steps past the next string value (a long one, not looked up).
-    [[gnu::always_inline]] void skip() { step(); }
-
-private:
-    static constexpr size_t SMALL_TAPE = 1024, LARGE_TAPE = 128 * 1024;  // tape words
-    static size_t tape_words(const dom::document& doc) { return size_t(doc.tape[0] & simdjson::internal::JSON_VALUE_MASK); }
-    static constexpr unsigned RING = 64, BATCH = 32;  // string values
-    static constexpr size_t MAX_LEVELS = 128;
-    struct Item {
-        const char* text;
-        quint64 hash;
-    };
-
-    TextCache& texts_;
-    const uint64_t* tape_;
-    const uint8_t* strings_;
-    size_t pos_ = 1, end_;
-    unsigned made_ = 0, taken_ = 0;
-    // Nesting along the tape: whether the innermost open container is an object, whether
-    // the next string is a key, and whether each container around it is an object.
-    bool in_object_ = false;
-    bool key_next_ = false;
-    size_t level_ = 0;
-    Item ring_[RING];
-    bool object_[MAX_LEVELS];
-
-    [[gnu::always_inline]] void step()
-    {
-        if (++taken_ % BATCH == 0)
-            fill(BATCH);
-    }
-
-    // Rings the next count string values along the tape (a null text past its end).
-    [[gnu::noinline]] void fill(unsigned count)
-    {
-        const uint64_t* const tape = tape_;
-        size_t pos = pos_;
-        bool in_object = in_object_, key_next = key_next_;
-        size_t level = level_;
-        unsigned made = made_;
-        while (count > 0 && pos < end_) {
-            const uint64_t word = tape[pos++];
-            const char type = char(word >> 56);
-            if (type == '"') {
-                if (key_next) {
-                    key_next = false;
-                    continue;
-                }
-                key_next = in_object;
-                const uint8_t* at = strings_ + (word & simdjson::internal::JSON_VALUE_MASK);
-                quint32 length;
-                std::memcpy(&length, at, 4);
-                Item& item = ring_[made++ % RING];
-                item.text = reinterpret_cast<const char*>(at + 4);
-                if (length <= TextCache::MAX_LENGTH) {
-                    item.hash = short_hash(item.text, length);
-                    texts_.prefetch(item.hash);
-                }
-                --count;
-            } else if (type == '{' || type == '[') {
-                if (level == MAX_LEVELS) {
-                    pos = end_;  // deeper than the reader goes: nothing more to look at
-                    break;
-                }
-                object_[level++] = in_object;
-                in_object = key_next = type == '{';
-            } else if (type == '}' || type == ']') {
-                in_object = key_next = object_[--level];
-            } else {
-                pos += type == 'l' || type == 'u' || type == 'd';  // the number's own word
-                key_next = in_object;
-            }
-        }
-        for (; count > 0; --count)
-            ring_[made++ % RING].text = nullptr;
-        pos_ = pos;
-        in_object_ = in_object;
-        key_next_ = key_next;
-        level_ = level;
-        made_ = made;
-    }
-};
-
 // Builds Var from the parsed document, in document order.
-// With LOOK_AHEAD, an Ahead gives the hashes of the short texts.
-template <bool LOOK_AHEAD>
 class Reader {
 public:
-    Reader(ParseState& state, Ahead* ahead) : state_(state), ahead_(ahead) {}
+    explicit Reader(ParseState& state) : state_(state) {}
     bool too_deep = false;
 
     // Writes e into out (null) when it is a scalar, and says whether it was: the loops below
@@ -636,15 +555,7 @@ public:
         switch (e.type()) {
         case dom::element_type::STRING: {
             const std::string_view s = e.get_string().value_unsafe();
-            if (s.size() > TextCache::MAX_LENGTH) {
-                if constexpr (LOOK_AHEAD)
-                    ahead_->skip();
-                Building::text(out, make_text(s));
-            } else if constexpr (LOOK_AHEAD) {
-                Building::text(out, state_.texts.get(s, ahead_->hash(s)));
-            } else {
-                Building::text(out, state_.texts.get(s, short_hash(s.data(), s.size())));
-            }
+            Building::text(out, state_.texts.get(s));
             return true;
         }
         case dom::element_type::INT64:
@@ -730,10 +641,372 @@ public:
 
 private:
     ParseState& state_;
-    Ahead* ahead_;
 };
 
 bool json_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether any of the n bytes at p (n at most 16; p readable 16 bytes on) is a backslash.
+[[gnu::always_inline]] inline bool short_has_backslash(const char* p, size_t n)
+{
+    constexpr quint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    constexpr quint64 slashes = ones * quint8('\\');
+    const Masks& m = SHORT_MASKS.of[n];
+    const quint64 a = load8(p) ^ slashes, b = load8(p + 8) ^ slashes;
+    // A zero byte in a or b (within the length) is a backslash.
+    return ((((a - ones) & ~a & highs) & m.lo) | (((b - ones) & ~b & highs) & m.hi)) != 0;
+}
+
+// Builds Var straight from the first stage's structural positions (the place of every
+// bracket, colon and comma, and the first byte of every scalar), with no document in
+// between. It reads valid JSON the way Reader reads the parsed document, and gives up on
+// anything else or anything unusual (a fault, an escape it does not take, a number beyond
+// the usual forms, nesting past MAX_DEPTH, a large object with keys past the pool), so that
+// the parser's own path then reads it, or reports it, as before.
+class Walker {
+public:
+    Walker(ParseState& state, const char* buf, const uint32_t* at, uint32_t count)
+        : state_(state), buf_(buf), at_(at), end_(at + count)
+    {
+    }
+
+    // Reads the one container the text holds.
+    bool root(Var* out)
+    {
+        const char c = buf_[*at_];
+        if (!(c == '{' ? object(out, 0, 0) : c == '[' && array(out, 0, 0)))
+            return false;
+        return at_ == end_;
+    }
+
+private:
+    ParseState& state_;
+    const char* const buf_;
+    const uint32_t* at_;  // the next structural
+    const uint32_t* const end_;
+    std::string unescaped_;
+    size_t unescaped_length_ = 0;
+
+    // The byte at the next structural, or 0 past the last.
+    [[gnu::always_inline]] char next() const { return at_ < end_ ? buf_[*at_] : '\0'; }
+
+    // Whether a scalar that ends just before e is whole: the next structural or a blank
+    // follows it.
+    [[gnu::always_inline]] bool ends_at(const char* e) const
+    {
+        return e == buf_ + at_[1] || json_blank(*e);
+    }
+
+    // The unescaped bytes of a string holding a backslash, in unescaped_ (readable 16 bytes
+    // past its end, for the short look-ups); false for an escape left to the parser.
+    bool unescape(std::string_view raw)
+    {
+        // Unescaped, a text is never longer than its escaped form.
+        if (unescaped_.size() < raw.size() + 16)
+            unescaped_.resize(raw.size() + 16);
+        char* const start = unescaped_.data();
+        char* o = start;
+        const char* p = raw.data();
+        const char* const end = p + raw.size();
+        while (p < end) {
+            const char* slash = static_cast<const char*>(std::memchr(p, '\\', size_t(end - p)));
+            if (!slash)
+                slash = end;
+            std::memcpy(o, p, size_t(slash - p));
+            o += slash - p;
+            p = slash;
+            if (p == end)
+                break;
+            if (++p == end)
+                return false;
+            switch (*p++) {
+            case '"': *o++ = '"'; break;
+            case '\\': *o++ = '\\'; break;
+            case '/': *o++ = '/'; break;
+            case 'b': *o++ = '\b'; break;
+            case 'f': *o++ = '\f'; break;
+            case 'n': *o++ = '\n'; break;
+            case 'r': *o++ = '\r'; break;
+            case 't': *o++ = '\t'; break;
+            case 'u': {
+                char32_t cp;
+                if (!hex4(p, end, &cp))
+                    return false;
+                p += 4;
+                if (cp >= 0xdc00 && cp < 0xe000)
+                    return false;  // a lone low surrogate
+                if (cp >= 0xd800 && cp < 0xdc00) {
+                    char32_t low;
+                    if (end - p < 6 || p[0] != '\\' || p[1] != 'u' || !hex4(p + 2, end, &low) || low < 0xdc00 || low >= 0xe000)
+                        return false;
+                    p += 6;
+                    cp = 0x10000 + ((cp - 0xd800) << 10) + (low - 0xdc00);
+                }
+                if (cp < 0x80) {
+                    *o++ = char(cp);
+                } else if (cp < 0x800) {
+                    *o++ = char(0xc0 | (cp >> 6));
+                    *o++ = char(0x80 | (cp & 0x3f));
+                } else if (cp < 0x10000) {
+                    *o++ = char(0xe0 | (cp >> 12));
+                    *o++ = char(0x80 | ((cp >> 6) & 0x3f));
+                    *o++ = char(0x80 | (cp & 0x3f));
+                } else {
+                    *o++ = char(0xf0 | (cp >> 18));
+                    *o++ = char(0x80 | ((cp >> 12) & 0x3f));
+                    *o++ = char(0x80 | ((cp >> 6) & 0x3f));
+                    *o++ = char(0x80 | (cp & 0x3f));
+                }
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+        unescaped_length_ = size_t(o - start);
+        return true;
+    }
+    static bool hex4(const char* p, const char* end, char32_t* v)
+    {
+        if (end - p < 4)
+            return false;
+        char32_t r = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char h = p[k];
+            r <<= 4;
+            if (h >= '0' && h <= '9')
+                r |= char32_t(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                r |= char32_t(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                r |= char32_t(h - 'A' + 10);
+            else
+                return false;
+        }
+        *v = r;
+        return true;
+    }
+
+    // The text of the string at the next structural, unescaped; false to give up.
+    // Its bytes end at the last quote before the next structural (only blanks lie between).
+    [[gnu::always_inline]] bool text_of(std::string_view* s)
+    {
+        const char* first = buf_ + at_[0] + 1;
+        const char* last = buf_ + at_[1] - 1;  // the stage's final entry is the text's length
+        while (json_blank(*last))
+            --last;
+        if (*last != '"' || last < first)
+            return false;
+        *s = std::string_view(first, size_t(last - first));
+        const bool slash = s->size() <= 16 ? short_has_backslash(s->data(), s->size())
+                                           : std::memchr(s->data(), '\\', s->size()) != nullptr;
+        if (slash) [[unlikely]] {
+            if (!unescape(*s))
+                return false;
+            *s = std::string_view(unescaped_.data(), unescaped_length_);
+        }
+        return true;
+    }
+
+    // Writes a number as the parser's document would hold it.
+    struct NumberOut {
+        Var* out;
+        void append_s64(int64_t v) { Building::integer(out, qint64(v)); }
+        void append_u64(uint64_t v) { Building::real(out, double(v)); }  // above the qint64 range
+        void append_double(double v) { Building::real(out, v); }
+        void skip_double() {}
+    };
+
+    // Reads the number at the next structural into out, with the parser's own number reading.
+    bool number(Var* out)
+    {
+        if (at_ + 1 >= end_)
+            return false;  // nothing after it: not in a container, and the text's end is unknown
+        NumberOut to{out};
+        return simdjson::fallback::numberparsing::parse_number(reinterpret_cast<const uint8_t*>(buf_ + *at_), to) ==
+               simdjson::SUCCESS;
+    }
+
+    // Reads the scalar at the next structural into out (null) and steps past it.
+    [[gnu::always_inline]] bool scalar(char c, Var* out)
+    {
+        switch (c) {
+        case '"': {
+            std::string_view s;
+            if (!text_of(&s))
+                return false;
+            if (s.size() > TextCache::MAX_LENGTH)
+                Building::text(out, make_text(s));
+            else
+                Building::text(out, state_.texts.get(s, short_hash(s.data(), s.size())));
+            break;
+        }
+        case 't':
+            if (std::memcmp(buf_ + *at_, "true", 4) != 0 || !ends_at(buf_ + *at_ + 4))
+                return false;
+            Building::boolean(out, true);
+            break;
+        case 'f':
+            if (std::memcmp(buf_ + *at_, "false", 5) != 0 || !ends_at(buf_ + *at_ + 5))
+                return false;
+            Building::boolean(out, false);
+            break;
+        case 'n':
+            if (std::memcmp(buf_ + *at_, "null", 4) != 0 || !ends_at(buf_ + *at_ + 4))
+                return false;
+            break;
+        default:
+            if (c != '-' && quint8(c - '0') > 9)
+                return false;
+            if (!number(out))
+                return false;
+        }
+        ++at_;
+        return true;
+    }
+
+    // Reads the value at the next structural into out (null). depth: the nesting of the
+    // container holding it; context: as Reader's.
+    [[gnu::always_inline]] bool value(Var* out, int depth, quint32 context)
+    {
+        const char c = next();
+        if (c == '{')
+            return object(out, depth + 1, context);
+        if (c == '[')
+            return array(out, depth + 1, context);
+        return c && scalar(c, out);
+    }
+
+    // Containers are built in place, in a block sized as the last one under the same key;
+    // one that outgrows it moves to a block twice the size, and one that ends at less than
+    // half of it to one of its own size.
+    static constexpr qsizetype FIRST_ROOM = 4;
+
+    // The object at the next structural. depth: its own nesting.
+    bool object(Var* out, int depth, quint32 context)
+    {
+        if (depth >= MAX_DEPTH)
+            return false;
+        ++at_;
+        const quint32 stamp = state_.next_object();
+        if (next() == '}') {
+            ++at_;
+            Building::dict(out, 0);
+            return true;
+        }
+        const quint32 expect = ParseState::expected(state_.object_sizes, context);
+        auto* d = Building::dict(out, expect ? qsizetype(expect) : FIRST_ROOM);
+        size_t i = 0;
+        for (;;) {
+            if (next() != '"')
+                return false;
+            std::string_view key;
+            const KeyRec* rec = state_.guessed(buf_ + *at_ + 1, context, i);
+            if (!rec) {
+                if (!text_of(&key))
+                    return false;
+                rec = state_.key(key, context, i);
+            }
+            ++i;
+            ++at_;
+            if (next() != ':')
+                return false;
+            ++at_;
+            Var* slot;
+            if (rec && state_.stamps[rec->id] < stamp) [[likely]] {
+                // The common case: a key not yet in this object.
+                state_.stamps[rec->id] = stamp;
+                if (d->size == d->capacity) [[unlikely]]
+                    d = Building::regrow_dict(out, qsizetype(d->capacity) * 2);
+                slot = &(new (d->entries() + d->size) Dict::Entry(rec->text(), Var()))->second;
+                d->size += 1;
+            } else {
+                if (rec)
+                    state_.stamps[rec->id] = stamp;
+                slot = place(out, rec ? rec->text() : to_qstring(key));
+                if (!slot)
+                    return false;
+                d = Building::data_of(Building::dict_of(out));
+            }
+            if (!value(slot, depth, rec ? rec->id + 1 : 0))
+                return false;
+            const char c = next();
+            ++at_;
+            if (c == '}')
+                break;
+            if (c != ',')
+                return false;
+        }
+        if (d->size * 2 < d->capacity)
+            d = Building::regrow_dict(out, d->size);
+        if (d->size > Dict::SMALL)
+            d->rebuild_index();
+        ParseState::remember(state_.object_sizes, context, d->size);
+        return true;
+    }
+
+    // The slot for a key this object may have had already (or one past the pool), null: the
+    // last one wins whole, at the place of the first. Null to give up.
+    [[gnu::noinline]] Var* place(Var* out, const QString& key)
+    {
+        auto* d = Building::data_of(Building::dict_of(out));
+        if (d->size >= SEARCH_MOST)
+            return nullptr;  // the parser's path keeps an index
+        for (qint32 k = 0; k < d->size; ++k) {
+            Dict::Entry& e = d->entries()[k];
+            if (e.first == key) {
+                e.second = Var();
+                return &e.second;
+            }
+        }
+        if (d->size == d->capacity)
+            d = Building::regrow_dict(out, qsizetype(d->capacity) * 2);
+        Var* slot = &(new (d->entries() + d->size) Dict::Entry(key, Var()))->second;
+        d->size += 1;
+        return slot;
+    }
+    static constexpr qint32 SEARCH_MOST = 256;
+
+    // The array at the next structural. depth: its own nesting.
+    bool array(Var* out, int depth, quint32 context)
+    {
+        if (depth >= MAX_DEPTH)
+            return false;
+        ++at_;
+        if (next() == ']') {
+            ++at_;
+            Building::array(out, 0);
+            return true;
+        }
+        const quint32 expect = ParseState::expected(state_.array_sizes, context);
+        auto* d = Building::array(out, expect ? qsizetype(expect) : FIRST_ROOM);
+        for (;;) {
+            if (d->size == d->capacity) [[unlikely]]
+                d = Building::regrow_array(out, qsizetype(d->capacity) * 2);
+            Var* slot = new (d->items() + d->size) Var();
+            d->size += 1;
+            const char c = next();
+            if (c == '{') {
+                if (!object(slot, depth + 1, context))
+                    return false;
+            } else if (c == '[') {
+                if (!array(slot, depth + 1, context))
+                    return false;
+            } else if (!c || !scalar(c, slot)) {
+                return false;
+            }
+            const char s = next();
+            ++at_;
+            if (s == ']')
+                break;
+            if (s != ',')
+                return false;
+        }
+        if (d->size * 2 < d->capacity)
+            d = Building::regrow_array(out, d->size);
+        ParseState::remember(state_.array_sizes, context, d->size);
+        return true;
+    }
+};
 
 // The parser refuses integers beyond 64 bits; they are read as floats instead. Rewrites
 // every integer token outside strings that does not fit qint64 with a ".0" suffix.
@@ -796,7 +1069,40 @@ bool mark_big_integers(std::string& text, size_t length)
 
 static_assert(PADDING >= qsizetype(simdjson::SIMDJSON_PADDING));
 
-bool parse_into(QByteArrayView text, bool object_only, bool padded, Var* out, QString* error)
+// A document of at least this many values (tape words, or structurals) reads with its blocks
+// asked for ahead.
+constexpr size_t LARGE = 1024;
+
+// The first stage alone, then the Walker, for a text (padded) that is one object or array;
+// false leaves it to the parser's whole path.
+bool walk(ParseState& state, const char* input, size_t length, Var* out)
+{
+    if (input[0] != '{' && input[0] != '[')
+        return false;
+    dom::parser& parser = state.parser;
+    if ((!parser.implementation || parser.capacity() < length) && parser.allocate(length))
+        return false;
+    simdjson::internal::dom_parser_implementation& stage = *parser.implementation;
+    if (stage.stage1(reinterpret_cast<const uint8_t*>(input), length, simdjson::stage1_mode::regular))
+        return false;
+    state.start_document();
+    Var value;
+    bool read;
+    const uint32_t* const at = stage.structural_indexes.get();
+    const uint32_t count = stage.n_structural_indexes;
+    if (count < LARGE) {
+        read = Walker(state, input, at, count).root(&value);
+    } else {
+        const detail::BlockAhead blocks;
+        read = Walker(state, input, at, count).root(&value);
+    }
+    if (!read)
+        return false;  // the partly read value goes with it
+    *out = std::move(value);
+    return true;
+}
+
+bool parse_into(QByteArrayView text, bool object_only, bool padded, Var* out, QString* error, bool quick = true)
 {
     auto report = [&](const QString& why) {
         if (error)
@@ -823,6 +1129,9 @@ bool parse_into(QByteArrayView text, bool object_only, bool padded, Var* out, QS
         input = state.buffer.data();
     }
 
+    if (quick && walk(state, input, length, out))
+        return true;
+
     dom::element root;
     auto code = state.parser.parse(input, length, false).get(root);
     if (code == simdjson::NUMBER_ERROR) {
@@ -842,16 +1151,11 @@ bool parse_into(QByteArrayView text, bool object_only, bool padded, Var* out, QS
     state.start_document();
     Var value;
     bool read;
-    if (!Ahead::large(state.parser.doc)) {
-        read = Reader<false>(state, nullptr).read(root, 0, &value, 0);
+    if (size_t(state.parser.doc.tape[0] & simdjson::internal::JSON_VALUE_MASK) < LARGE) {
+        read = Reader(state).read(root, 0, &value, 0);
     } else {
         const detail::BlockAhead blocks;
-        if (Ahead::worth(state.parser.doc)) {
-            Ahead ahead(state.parser.doc, state.texts);
-            read = Reader<true>(state, &ahead).read(root, 0, &value, 0);
-        } else {
-            read = Reader<false>(state, nullptr).read(root, 0, &value, 0);
-        }
+        read = Reader(state).read(root, 0, &value, 0);
     }
     if (!read)
         return report(QStringLiteral("nesting deeper than %1").arg(MAX_DEPTH));
@@ -1015,6 +1319,14 @@ std::optional<Var> parse(QByteArrayView text, QString* error)
 {
     Var out;
     if (!parse_into(text, false, false, &out, error))
+        return std::nullopt;
+    return out;
+}
+
+std::optional<Var> parse_through_document(QByteArrayView text, QString* error)
+{
+    Var out;
+    if (!parse_into(text, false, false, &out, error, false))
         return std::nullopt;
     return out;
 }

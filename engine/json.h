@@ -27,6 +27,11 @@ constexpr qsizetype PADDING = 64;
 // parse_object for text followed by at least PADDING readable bytes: read in place, no copy.
 std::optional<Dict> parse_object_padded(QByteArrayView text, QString* error = nullptr);
 
+// parse() through the parser's whole document only. Texts of objects and arrays are read
+// by a quicker walk over the first stage's positions, which leaves anything unusual to this
+// path; for checks that the two agree.
+std::optional<Var> parse_through_document(QByteArrayView text, QString* error = nullptr);
+
 // The parser's pooled copy of a short key: a dictionary look-up with it finds a parsed key by
 // address. Longer keys come back as plain strings.
 QString pooled_key(QByteArrayView utf8);

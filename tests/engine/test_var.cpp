@@ -91,6 +91,129 @@ Var large_document(Shape shape, int seed)
     return Var(Dict{{"type", "snapshot"}, {"tick", seed}, {"rows", rows}});
 }
 
+// Random JSON text, written by hand rather than by the writer: blanks between tokens,
+// escapes of every kind, numbers of every form (and some that are not numbers), repeated
+// and escaped keys, nesting past the limit now and then.
+class TextMaker {
+public:
+    explicit TextMaker(quint64 seed) : state_(seed * 0x9e3779b97f4a7c15ull + 1) {}
+
+    QByteArray document()
+    {
+        out_.clear();
+        odd_ = below(4) == 0;  // a text with pieces that are not JSON, or that readers may take apart
+        blanks();
+        if (below(8) == 0)
+            array(0);
+        else
+            object(0);
+        blanks();
+        return out_;
+    }
+
+    // A copy of text with one small fault or change: a byte gone, one put in, one changed,
+    // or the text cut short.
+    QByteArray mutate(QByteArray text)
+    {
+        static const char pieces[] = "{}[]:,\"\\ 0-.eE+tfnu\x01\xc3\xff";
+        if (text.isEmpty())
+            return text;
+        const int at = below(int(text.size()));
+        switch (below(4)) {
+        case 0: text.remove(at, 1); break;
+        case 1: text.insert(at, pieces[below(int(sizeof pieces) - 1)]); break;
+        case 2: text[at] = pieces[below(int(sizeof pieces) - 1)]; break;
+        default: text.truncate(at); break;
+        }
+        return text;
+    }
+
+private:
+    quint64 state_;
+    QByteArray out_;
+    bool odd_ = false;
+    static constexpr int ODD_PARTS = 4, ODD_NUMBERS = 13;  // the last ones of each list
+
+    int below(int n)
+    {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        return int((state_ >> 33) % quint64(n));
+    }
+    void blanks()
+    {
+        static const char kinds[] = " \t\n\r";
+        while (below(6) == 0)
+            out_ += kinds[below(4)];
+    }
+    void string(bool key)
+    {
+        static const char* const keys[] = {"id", "name", "cell", "hp", "a", "", "kind", "rows", "a\\\\b",
+                                            "t\\u00e9", "x\\\"y", "long_key_of_more_than_sixteen_bytes"};
+        static const char* const parts[] = {"abc", "npc-0001", "Rusted Wren", "\\n", "\\\"", "\\\\", "\\/", "\\b\\f\\r\\t",
+                                             "\\u0041", "\\u00e9", "\\u20ac", "\\ud83d\\ude80", "\\u0000", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x9a\x80", "\xef\xbb\xbf",
+                                             " ", "a line long enough to pass the table of texts by far", "\\uD83D\\uDE80",
+                                             "\\ud83d", "\\ude80x", "\\u12", "\\x"};
+        out_ += '"';
+        if (key && below(3) != 0) {
+            out_ += keys[below(int(std::size(keys)))];
+        } else {
+            for (int n = below(4); n > 0; --n)
+                out_ += parts[below(int(std::size(parts)) - (odd_ ? 0 : ODD_PARTS))];
+        }
+        out_ += '"';
+    }
+    void number()
+    {
+        static const char* const numbers[] = {
+            "0", "7", "-3", "42", "0.5", "-0.25", "1e3", "1E-3", "2.5e+10", "0.1234567890123456789",
+            "9223372036854775807", "-9223372036854775808", "9223372036854775808", "18446744073709551615",
+            "18446744073709551616", "-9223372036854775809", "123456789012345678901234567890", "1e308", "4.9e-324",
+            "3.141592653589793238462643383279", "12345678", "100000000000000000000.5",
+            "-0", "1e400", "-1e400", "1e-400", "01", "1.", ".5", "+1", "1e", "--1", "1.5e", "0x10", "-"};
+        out_ += numbers[below(int(std::size(numbers)) - (odd_ ? 0 : ODD_NUMBERS))];
+    }
+    void value(int depth)
+    {
+        blanks();
+        const int pick = below(depth < 3 ? 12 : depth > (odd_ ? 66 : 50) ? 9 : 10);
+        if (pick < 3) string(false);
+        else if (pick < 6) number();
+        else if (pick == 6) out_ += below(2) ? "true" : "false";
+        else if (pick == 7) out_ += "null";
+        else if (pick == 8) out_ += depth > 40 && below(3) ? "[]" : odd_ && below(2) ? "tru" : "{}";
+        else if (pick == 9 || pick == 10) object(depth + 1);
+        else array(depth + 1);
+        blanks();
+    }
+    void object(int depth)
+    {
+        out_ += '{';
+        const int n = depth > 60 ? 1 : below(depth == 0 ? 30 : 6);
+        for (int i = 0; i < n; ++i) {
+            if (i)
+                out_ += ',';
+            blanks();
+            string(true);
+            blanks();
+            out_ += ':';
+            value(depth);
+        }
+        blanks();
+        out_ += '}';
+    }
+    void array(int depth)
+    {
+        out_ += '[';
+        const int n = depth > 60 ? 1 : below(depth == 0 ? 30 : 5);
+        for (int i = 0; i < n; ++i) {
+            if (i)
+                out_ += ',';
+            value(depth);
+        }
+        out_ += ']';
+    }
+};
+
 }  // namespace
 
 class TestVar : public QObject {
@@ -689,6 +812,40 @@ private Q_SLOTS:
         deep.insert(1, deep.startsWith('{') ? "\"deep\":" + branch : branch);
         QVERIFY(!json::parse(deep));
         QVERIFY(json::parse(json::write(large_document(Shape(shape), 1))) == large_document(Shape(shape), 1));
+    }
+
+    // The quick read of objects and arrays and the parser's whole-document read agree on every
+    // text: the same value (kinds and order too), or both refuse it. Random texts and small
+    // faults in them, read twice so that the second read meets the key and size guesses of
+    // the first.
+    void quick_read_agrees_with_the_document()
+    {
+        int read = 0, refused = 0;
+        for (quint64 seed = 0; seed < 1500; ++seed) {
+            TextMaker maker(seed);
+            const QByteArray text = maker.document();
+            QList<QByteArray> texts{text};
+            for (int m = 0; m < 6; ++m)
+                texts << maker.mutate(text);
+            for (const QByteArray& t : texts) {
+                for (int pass = 0; pass < 2; ++pass) {
+                    const std::optional<Var> quick = json::parse(t);
+                    const std::optional<Var> whole = json::parse_through_document(t);
+                    if (bool(quick) != bool(whole))
+                        QFAIL(qPrintable(QString("one read refused what the other took: %1").arg(QString::fromUtf8(t.toPercentEncoding(" {}[]:,\"")))));
+                    if (!quick) {
+                        ++refused;
+                        continue;
+                    }
+                    ++read;
+                    if (!(*quick == *whole) || json::write(*quick) != json::write(*whole))
+                        QFAIL(qPrintable(QString("the reads differ: %1").arg(QString::fromUtf8(t.toPercentEncoding(" {}[]:,\"")))));
+                }
+            }
+        }
+        // Both kinds of text came up in numbers.
+        QVERIFY(read > 2000);
+        QVERIFY(refused > 2000);
     }
 
     void meta_type_carries_var()
