@@ -198,6 +198,11 @@ struct Interned {
 
     const QString& text() const { return box.text; }
     bool is(const char* p, size_t n) const { return length == n && same_short(p, bytes, n); }
+    // Whether the JSON string whose text starts at p is this one, unescaped.
+    bool whole_at(const char* p) const
+    {
+        return raw_length <= 64 && p[raw_length] == '"' && same_short(p, bytes, raw_length);
+    }
 };
 
 // A bounded set of interned strings (by their text, all of them together); past the bound
@@ -459,7 +464,8 @@ private:
 // One parser, one padded input buffer and the caches per thread, reused line after line.
 //
 // Keys: the i-th key of an object is first guessed to be the i-th key of the last object met
-// under the same parent key (rows of one list share their keys), then looked up in a small
+// under the same parent key (rows of one list share their keys), or of the last one before it
+// that differed there (a list of full rows and stubs), then looked up in a small
 // cache by hash, then in the pool. Each interned key keeps the stamp of the last object that
 // had it; only a stamp at or past the open object's own (it or an object inside it had the key)
 // makes the object search its keys, so a repeated key is found without searching on every key.
@@ -479,31 +485,26 @@ struct ParseState {
             sizes.resize(std::max<size_t>(context + 1, sizes.size() * 2), 0);
         sizes[context] = quint32(n);
     }
-    // The i-th key of the last object under context, when the string at p (the byte after its
-    // opening quote) is that key whole.
-    [[gnu::always_inline]] const KeyRec* guessed(const char* p, quint32 context, size_t i) const
-    {
-        const std::vector<const KeyRec*>& guess = guesses[context];
-        if (i >= guess.size() || !guess[i])
-            return nullptr;
-        const KeyRec* rec = guess[i];
-        const size_t n = rec->raw_length;
-        if (n > Pool::MAX_LENGTH)
-            return nullptr;  // a key that needs escapes
-        return p[n] == '"' && same_short(p, rec->bytes, n) ? rec : nullptr;
-    }
-
     static constexpr size_t KEY_SLOTS = 4096;
     std::unique_ptr<const KeyRec*[]> key_slots = std::make_unique<const KeyRec*[]>(KEY_SLOTS);
-    std::vector<std::vector<const KeyRec*>> guesses;  // by parent key id + 1 (0: no parent key)
+    struct Guess {
+        const KeyRec* last = nullptr;
+        const KeyRec* other = nullptr;  // what last replaced
+    };
+    std::vector<std::vector<Guess>> guesses;  // by parent key id + 1 (0: no parent key)
     std::vector<quint32> stamps;                      // by key id: the object that last had it
     quint32 object = 0;
 
     [[gnu::always_inline]] const KeyRec* key(std::string_view s, quint32 context, size_t i)
     {
-        std::vector<const KeyRec*>& guess = guesses[context];
-        if (i < guess.size() && guess[i] && guess[i]->is(s.data(), s.size()))
-            return guess[i];
+        std::vector<Guess>& guess = guesses[context];
+        if (i < guess.size()) {
+            const Guess& g = guess[i];
+            if (g.last && g.last->is(s.data(), s.size()))
+                return g.last;
+            if (g.other && g.other->is(s.data(), s.size()))
+                return g.other;
+        }
         const KeyRec*& slot = key_slots[home(short_hash(s.data(), s.size()), KEY_SLOTS - 1)];
         const KeyRec* rec = slot && slot->is(s.data(), s.size()) ? slot : Pool::keys().intern(s);
         if (!rec)
@@ -513,10 +514,11 @@ struct ParseState {
             stamps.resize(std::max<size_t>(rec->id + 1, stamps.size() * 2), 0);
             guesses.resize(stamps.size() + 1);
         }
-        std::vector<const KeyRec*>& own = guesses[context];  // the resize may have moved it
+        std::vector<Guess>& own = guesses[context];  // the resize may have moved it
         if (i >= own.size())
-            own.resize(i + 1, nullptr);
-        own[i] = rec;
+            own.resize(i + 1);
+        own[i].other = own[i].last;
+        own[i].last = rec;
         return rec;
     }
 
@@ -895,16 +897,34 @@ private:
         }
         const quint32 expect = ParseState::expected(state_.object_sizes, context);
         auto* d = Building::dict(out, expect ? qsizetype(expect) : FIRST_ROOM);
+        // The guesses of this context and the stamps, held here while nothing may move them
+        // (a key met for the first time, here or in a value inside).
+        const ParseState::Guess* guess;
+        size_t guesses;
+        quint32* stamps;
+        auto hold = [&] {
+            const std::vector<ParseState::Guess>& g = state_.guesses[context];
+            guess = g.data();
+            guesses = g.size();
+            stamps = state_.stamps.data();
+        };
+        hold();
         size_t i = 0;
         for (;;) {
             if (next() != '"')
                 return false;
             std::string_view key;
-            const KeyRec* rec = state_.guessed(buf_ + *at_ + 1, context, i);
+            const char* const raw = buf_ + *at_ + 1;
+            const KeyRec* rec = nullptr;
+            if (i < guesses) {
+                const ParseState::Guess& g = guess[i];
+                rec = g.last && g.last->whole_at(raw) ? g.last : g.other && g.other->whole_at(raw) ? g.other : nullptr;
+            }
             if (!rec) {
                 if (!text_of(&key))
                     return false;
                 rec = state_.key(key, context, i);
+                hold();
             }
             ++i;
             ++at_;
@@ -912,23 +932,29 @@ private:
                 return false;
             ++at_;
             Var* slot;
-            if (rec && state_.stamps[rec->id] < stamp) [[likely]] {
+            if (rec && stamps[rec->id] < stamp) [[likely]] {
                 // The common case: a key not yet in this object.
-                state_.stamps[rec->id] = stamp;
+                stamps[rec->id] = stamp;
                 if (d->size == d->capacity) [[unlikely]]
                     d = Building::regrow_dict(out, qsizetype(d->capacity) * 2);
                 slot = &(new (d->entries() + d->size) Dict::Entry(rec->text(), Var()))->second;
                 d->size += 1;
             } else {
                 if (rec)
-                    state_.stamps[rec->id] = stamp;
+                    stamps[rec->id] = stamp;
                 slot = place(out, rec ? rec->text() : to_qstring(key));
                 if (!slot)
                     return false;
                 d = Building::data_of(Building::dict_of(out));
             }
-            if (!value(slot, depth, rec ? rec->id + 1 : 0))
+            const char v = next();
+            if (v == '{' || v == '[') {
+                if (!(v == '{' ? object(slot, depth + 1, rec ? rec->id + 1 : 0) : array(slot, depth + 1, rec ? rec->id + 1 : 0)))
+                    return false;
+                hold();
+            } else if (!v || !scalar(v, slot)) {
                 return false;
+            }
             const char c = next();
             ++at_;
             if (c == '}')

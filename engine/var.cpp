@@ -83,7 +83,7 @@ struct ClassTable {
 constexpr ClassTable CLASS_OF;
 
 // The class of a block of room bytes (at most LARGE_MAX); room is raised to the class's bytes.
-int class_of(size_t* room)
+[[gnu::always_inline]] inline int class_of(size_t* room)
 {
     if (*room <= POOLED_MAX) {
         const int c = CLASS_OF.of[(*room + 15) / 16];
