@@ -10,7 +10,6 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -185,6 +184,9 @@ detail::TextBox* make_text(std::string_view s)
     return detail::TextBox::make_ascii(s.data(), qsizetype(s.size()));
 }
 
+// The longest interned string, in UTF-8 bytes.
+constexpr size_t INTERNED_MOST = 64;
+
 // One interned string: made once per run and never freed, so its text is a QString over raw
 // data that copies and drops without any reference count. Its id is small and dense.
 struct Interned {
@@ -201,7 +203,7 @@ struct Interned {
     // Whether the JSON string whose text starts at p is this one, unescaped.
     bool whole_at(const char* p) const
     {
-        return raw_length <= 64 && p[raw_length] == '"' && same_short(p, bytes, raw_length);
+        return raw_length <= INTERNED_MOST && p[raw_length] == '"' && same_short(p, bytes, raw_length);
     }
 };
 
@@ -210,7 +212,7 @@ struct Interned {
 // (kinds, relations, names seen again) share a second pool.
 class Pool {
 public:
-    static constexpr size_t MAX_LENGTH = 64;  // UTF-8 bytes of one interned string
+    static constexpr size_t MAX_LENGTH = INTERNED_MOST;
 
     explicit Pool(qsizetype budget) : budget_(budget) {}
 
@@ -492,7 +494,7 @@ struct ParseState {
         const KeyRec* other = nullptr;  // what last replaced
     };
     std::vector<std::vector<Guess>> guesses;  // by parent key id + 1 (0: no parent key)
-    std::vector<quint32> stamps;                      // by key id: the object that last had it
+    std::vector<quint32> stamps;              // by key id: the object that last had it
     quint32 object = 0;
 
     [[gnu::always_inline]] const KeyRec* key(std::string_view s, quint32 context, size_t i)

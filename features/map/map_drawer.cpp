@@ -832,7 +832,8 @@ void MapDrawer::paint_edges(QPainter& p, const Scene& s) {
         }
         const QString label = names.join(QStringLiteral(" / "));
         QVector<QPoint>& run = named[label];
-        const bool shown = std::any_of(run.begin(), run.end(), [cell](QPoint o) { return DrawLayout::distance(o, cell) <= 1; });
+        const QPoint here = cell;  // a structured binding is not captured by clang 14
+        const bool shown = std::any_of(run.begin(), run.end(), [here](QPoint o) { return DrawLayout::distance(o, here) <= 1; });
         run << cell;
         if (shown) continue;
         const double w = 120.0 * size / Pal::LABEL_PX;
