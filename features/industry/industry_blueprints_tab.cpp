@@ -294,10 +294,10 @@ void IndustryBlueprintsTab::preview(IndustryPanel& sheet, QVBoxLayout* into, QVB
             if (s) s->set_pick_runs(v);
         });
         for (auto [b, step] : {std::pair{minus, -1}, std::pair{plus, 1}})
-            QObject::connect(b, &QAbstractButton::clicked, &sheet, [s = QPointer<IndustryPanel>(&sheet), step] {
+            QObject::connect(b, &QAbstractButton::clicked, &sheet, [s = QPointer<IndustryPanel>(&sheet), by = step] {
                 if (!s) return;
                 commit_runs(*s);
-                s->set_pick_runs(std::clamp(s->pick().runs + step, 1, R::RUNS_MAX));
+                s->set_pick_runs(std::clamp(s->pick().runs + by, 1, R::RUNS_MAX));
             });
         controls->addWidget(minus);
         controls->addWidget(field);
