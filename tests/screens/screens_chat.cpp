@@ -217,7 +217,7 @@ private Q_SLOTS:
                                  "ReportCancel"});
         QVERIFY(shot.saved);
         // The form is an opaque card: nothing under it shows through its fields.
-        const QStringList faults = shot.faults + check_solid(safety, 16);
+        const QStringList faults = shot.faults + check_solid(safety, 16) + check_opaque(safety, 16);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
@@ -354,7 +354,7 @@ private Q_SLOTS:
         const Shot shot = shoot(c, name, named);
         QVERIFY(shot.saved);
         // The phone's card is opaque: nothing under it shows through.
-        const QStringList faults = shot.faults + (phone ? check_solid(box, 16) : QStringList());
+        const QStringList faults = shot.faults + (phone ? check_solid(box, 16) + check_opaque(box, 16) : QStringList());
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 };

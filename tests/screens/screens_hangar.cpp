@@ -230,7 +230,7 @@ private Q_SLOTS:
         if (!phone)
             for (const char* keeps : {"TopBar", "StatusCapsule", "DuelStrip", "TeamStrip", "OnboardHint"})
                 under.removeAll(QLatin1String(keeps));
-        faults << check_on_top(&c.window, QStringLiteral("ItemCard"), under);
+        faults << check_on_top(&c.window, QStringLiteral("ItemCard"), under) << check_opaque(card, 16);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 };
