@@ -19,8 +19,10 @@ using engine::Var;
 StatSheet::StatSheet(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("WorkspaceStatDetails"));
+    // It floats over the fitting sheet and the item card: an opaque frame, so that what lies
+    // beneath does not show through its lines.
     auto* frame = new KitPanel(this);
-    frame->set_box(Kit::card_box());
+    frame->set_box(Kit::glass_box(0, true));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);

@@ -244,7 +244,9 @@ void ItemInspector::open_item(const Var& item_id, const Var& ship_id, const Dict
     stamp_.clear();
     offer_market_ = offer_market && Pal::new_look();
     take_room(std::move(room_of));
+    // Opened, the card stands in front of what floats over the view with it.
     show();
+    raise();
     refresh(snap);
     QPointer<ItemInspector> self(this);
     engine::defer([self] {

@@ -351,8 +351,14 @@ QRectF HudChatShare::call_row_rect()
     }
     CallRowSeat::Inputs in;
     in.frame = hud_._phone_foot_frame(r);
-    // Clear of the frame's top column, the spool and the goal chip.
-    if (const QRectF column = hud_._frame_column(); !column.isEmpty()) in.keep_out << column;
+    // Clear of the frame's top column, the spool and the goal chip. On a desktop each part of
+    // the column counts on its own: the room beside a Titan panel narrower than the frame is
+    // free map.
+    if (r.phone) {
+        if (const QRectF column = hud_._frame_column(); !column.isEmpty()) in.keep_out << column;
+    } else {
+        in.keep_out << hud_._frame_parts();
+    }
     for (QWidget* w : {static_cast<QWidget*>(hud_.sheets().jump_spool.data()), static_cast<QWidget*>(hud_.quests().goal_chip.data())})
         if (w && w->isVisible()) in.keep_out << QRectF(w->geometry());
     // And of an open structure menu, which keeps clear of the rest of the frame's top.

@@ -49,6 +49,8 @@ QWidget* HudWorkspaceSide::part(const QString& name) const {
     if (name == u"jump_spool") return hud_.sheets().jump_spool.data();
     if (name == u"alert_banner") return hud_.sheets().alert_banner;
     if (name == u"qline_toasts") return hud_.quests().qline_toasts;
+    if (name == u"loot_prompt") return hud_.chat().shown_prompt();
+    if (name == u"call_row") return layer() ? layer()->findChild<QWidget*>(QStringLiteral("CallRow")) : nullptr;
     return nullptr;
 }
 

@@ -206,7 +206,14 @@ ReportBox::ReportBox(QWidget* parent) : KitPanel(parent)
     status_line_ = line_label(QString(), Pal::LABEL_PX, column_, QStringLiteral("ReportStatus"));
     column_box_->addWidget(status_line_);
 
-    buttons_ = new QWidget(column_);
+    // Send and Cancel stand under the scrolled column, always in sight: in the foot, between
+    // two spacers that centre them under the sheet's column.
+    auto* foot = new QWidget(this);
+    foot->setObjectName(QStringLiteral("ReportFoot"));
+    auto* foot_box = new QHBoxLayout(foot);
+    foot_box->setContentsMargins(0, 0, 0, 0);
+    foot_box->setSpacing(0);
+    buttons_ = new QWidget(foot);
     buttons_->setObjectName(QStringLiteral("ReportButtons"));
     buttons_box_ = new QHBoxLayout(buttons_);
     buttons_box_->setContentsMargins(0, 0, 0, 0);
@@ -223,8 +230,12 @@ ReportBox::ReportBox(QWidget* parent) : KitPanel(parent)
     cancel_->setFocusPolicy(Qt::NoFocus);
     connect(send_, &QAbstractButton::clicked, this, [this] { Q_EMIT send_pressed(); });
     connect(cancel_, &QAbstractButton::clicked, this, [this] { Q_EMIT cancel_pressed(); });
-    column_box_->addWidget(buttons_);
     column_box_->addStretch(1);
+    foot_box->addStretch(0);
+    foot_box->addWidget(buttons_, 1);
+    foot_box->addStretch(0);
+    outer->setSpacing(8);
+    outer->addWidget(foot);
     set_kind(0);
     apply_style(false);
     hide();
@@ -289,8 +300,15 @@ bool ReportBox::apply_style(bool sheet)
         ink(offline_, Pal::AZURE);
     }
     ink(status_line_, Pal::FLARE);
-    // The buttons: Send, Cancel at the start of the card; Cancel, Send at the end of the sheet.
+    // The buttons: Send, Cancel at the start of the card; Cancel, Send at the end of the sheet,
+    // under its centred column.
     while (QLayoutItem* it = buttons_box_->takeAt(0)) delete it;
+    buttons_->setMaximumWidth(sheet ? COL_W : QWIDGETSIZE_MAX);
+    if (auto* foot = qobject_cast<QHBoxLayout*>(buttons_->parentWidget()->layout())) {
+        foot->setStretch(0, sheet ? 1 : 0);
+        foot->setStretch(1, sheet ? 1000 : 1);
+        foot->setStretch(2, sheet ? 1 : 0);
+    }
     if (sheet) {
         buttons_box_->addStretch(1);
         buttons_box_->addWidget(cancel_);

@@ -395,7 +395,7 @@ QList<QRectF> RootWorkspace::_workspace_tracker_keepouts() const
 {
     QWidget* layer = _layer();
     QList<QRectF> parts;
-    for (const char* name : {"capsule", "top_bar", "goal", "touch_strip", "titan", "jump_spool", "alert_banner"})
+    for (const char* name : {"capsule", "top_bar", "goal", "touch_strip", "titan", "jump_spool", "alert_banner", "loot_prompt", "call_row"})
         parts << on_layer(hud_->part(QLatin1String(name)), layer);
     parts << on_layer(rail_, layer) << on_layer(timeline_, layer);
     // The glass side columns' parts stand over the map too.
@@ -588,7 +588,7 @@ void RootWorkspace::_fit_workspace_timeline()
     const double dock_top = hud_->built() ? hud_->dock_foot() : (dock.isEmpty() ? band.bottom() : dock.top());
     band.setBottom(std::max(band.top(), std::min(band.bottom(), dock_top - Kit::EDGE)));
     QList<QRectF> blocked;
-    for (const char* name : {"capsule", "top_bar", "news_ticker", "jump_spool", "goal", "orders", "touch_strip", "titan"})
+    for (const char* name : {"capsule", "top_bar", "news_ticker", "jump_spool", "goal", "orders", "touch_strip", "titan", "loot_prompt", "call_row"})
         blocked << on_layer(hud_->part(QLatin1String(name)), layer);
     if (QWidget* toasts = hud_->part(QStringLiteral("qline_toasts")); toasts && toasts->isVisible())
         blocked << timeline_toast_rect_;

@@ -24,7 +24,7 @@ public:
     virtual QWidget* landing() const { return nullptr; }
     // The HUD's parts over the map by name: "top_bar", "nav_row", "capsule", "orders",
     // "goal", "news_ticker", "titan", "touch_strip", "jump_spool", "alert_banner",
-    // "qline_toasts"; none while not built.
+    // "qline_toasts", "loot_prompt" (while shown), "call_row"; none while not built.
     virtual QWidget* part(const QString& name) const { return nullptr; }
     // The editable face of a part ("orders", "goal"); none when the part is not editable.
     virtual WorkspaceEditable* editable(const QString& name) const { return nullptr; }

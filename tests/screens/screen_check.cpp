@@ -270,6 +270,28 @@ QStringList check_solid(QWidget* card, int inset)
     return {QStringLiteral("%1 lets what lies beneath show through at %2 (%3 px)").arg(card->objectName(), rect_text(where)).arg(holes)};
 }
 
+QStringList check_opaque(QWidget* card, int inset)
+{
+    const QImage dark = screen_picture(card, Qt::black).convertToFormat(QImage::Format_RGB32);
+    const QImage light = screen_picture(card, Qt::white).convertToFormat(QImage::Format_RGB32);
+    const QRect inner = dark.rect().adjusted(inset, inset, -inset, -inset);
+    // A few levels of slack for rounding in blended edges.
+    constexpr int TOLERANCE = 8;
+    int through = 0;
+    QRect where;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QRgb a = dark.pixel(x, y), b = light.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > TOLERANCE || std::abs(qGreen(a) - qGreen(b)) > TOLERANCE ||
+                std::abs(qBlue(a) - qBlue(b)) > TOLERANCE) {
+                ++through;
+                where |= QRect(x, y, 1, 1);
+            }
+        }
+    if (through == 0) return {};
+    return {QStringLiteral("%1 is see-through at %2 (%3 px)").arg(card->objectName(), rect_text(where)).arg(through)};
+}
+
 QStringList check_on_top(QWidget* view, const QString& top, const QStringList& parts)
 {
     QStringList faults;

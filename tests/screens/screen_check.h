@@ -56,6 +56,9 @@ QStringList check_on_top(QWidget* view, const QString& top, const QStringList& p
 // An opaque card hides what lies beneath it: drawn alone over a backdrop it never uses, none of
 // the backdrop shows inside it (inset px in from its edges, past its cut corners).
 QStringList check_solid(QWidget* card, int inset);
+// The same for a card that must be opaque, not only solid: drawn alone over black and over
+// white, it looks the same inside (inset px in from its edges); a see-through fill fails.
+QStringList check_opaque(QWidget* card, int inset);
 
 // Visible parts that overlap. parts are object names under view (every visible widget of each
 // name counts, a part inside another is no overlap); allowed lists the pairs laid one over

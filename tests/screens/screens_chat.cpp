@@ -45,6 +45,22 @@ constexpr QSize WIDE{1600, 900};
 
 ChatDock* dock_of(Client& c) { return c.window.findChild<ChatDock*>(); }
 
+// Why a button is not wholly in sight in the window (cut by a parent, a scroll area's viewport
+// included, or by the window's edge), or does not take a click at its middle; empty when it is.
+QString out_of_sight(QWidget* window, QWidget* button)
+{
+    const QRect whole(button->mapTo(window, QPoint(0, 0)), button->size());
+    QRect seen = whole & window->rect();
+    for (QWidget* up = button->parentWidget(); up && up != window; up = up->parentWidget())
+        seen &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
+    const QString at = QStringLiteral("(%1,%2 %3x%4)").arg(whole.x()).arg(whole.y()).arg(whole.width()).arg(whole.height());
+    if (seen != whole)
+        return QStringLiteral("%1 %2 shows only %3x%4 px").arg(button->objectName(), at).arg(seen.width()).arg(seen.height());
+    QWidget* hit = window->childAt(whole.center());
+    if (hit != button && !button->isAncestorOf(hit)) return QStringLiteral("%1 %2 does not take a click").arg(button->objectName(), at);
+    return QString();
+}
+
 void click_tab(ChatDock* dock, const QString& key)
 {
     for (int i = 0; i < dock->tabs()->count(); ++i)
@@ -201,7 +217,7 @@ private Q_SLOTS:
                                  "ReportCancel"});
         QVERIFY(shot.saved);
         // The form is an opaque card: nothing under it shows through its fields.
-        const QStringList faults = shot.faults + check_solid(safety, 16);
+        const QStringList faults = shot.faults + check_solid(safety, 16) + check_opaque(safety, 16);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
@@ -301,6 +317,12 @@ private Q_SLOTS:
             QVERIFY(box->has_image());
             named << "ReportPreview" << "ReportImageInfo" << "ReportRemove";
         }
+        // Send and Cancel are in sight as the box opens, whatever its column scrolls.
+        c.settle(2);
+        for (QWidget* button : {static_cast<QWidget*>(box->send_button()), static_cast<QWidget*>(box->cancel_button())}) {
+            const QString fault = out_of_sight(&c.window, button);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
         if (size == QSize(1024, 576)) {
             // Send stays reachable in the short view.
             box->scroll()->ensureWidgetVisible(box->send_button());
@@ -332,7 +354,7 @@ private Q_SLOTS:
         const Shot shot = shoot(c, name, named);
         QVERIFY(shot.saved);
         // The phone's card is opaque: nothing under it shows through.
-        const QStringList faults = shot.faults + (phone ? check_solid(box, 16) : QStringList());
+        const QStringList faults = shot.faults + (phone ? check_solid(box, 16) + check_opaque(box, 16) : QStringList());
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 };

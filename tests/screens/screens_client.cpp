@@ -218,10 +218,8 @@ constexpr int SHEET_HEAD_H = 48;
 const QList<OpenOverlap>& hud_overlaps_open()
 {
     static const QList<OpenOverlap> open{
-        // Small desktop windows: the map's centre leaves the calls row no free place beside
+        // A 1024x600 window: the map's centre leaves the calls row no free place beside
         // the Titan panel, the spool and the goal chip.
-        {"hud_small_windows/1194x672", "GoalChip", "CallRow"},
-        {"hud_small_windows/1194x672", "CallRow", "HudJumpSpool"},
         {"hud_small_windows/1024x600", "TitanPanel", "CallRow"},
         {"hud_small_windows/1024x600", "CallRow", "HudJumpSpool"},
     };

@@ -479,6 +479,8 @@ private Q_SLOTS:
         c.settle(10);
         Shot shot = shoot(c, QStringLiteral("fitting_%1").arg(part), named);
         QVERIFY(shot.saved);
+        // The details popup is opaque: the item card it meets does not show through its lines.
+        if (part == "details") shot.faults << check_solid(p->stat_details(), 16) << check_opaque(p->stat_details(), 16);
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
     }
 

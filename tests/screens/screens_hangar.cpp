@@ -223,7 +223,14 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents();
         const QImage picture = c.window.grab().toImage();
         QVERIFY(save(picture, QStringLiteral("item_card_%1").arg(phone ? "phone" : "desktop")));
-        const QStringList faults = check_screen(card, named.mid(1), picture);
+        QStringList faults = check_screen(card, named.mid(1), picture);
+        // The open card stands over the HUD's parts it meets; on a desktop the top bar, the
+        // capsule, the strips and a hint keep their place over it.
+        QStringList under = hud_parts();
+        if (!phone)
+            for (const char* keeps : {"TopBar", "StatusCapsule", "DuelStrip", "TeamStrip", "OnboardHint"})
+                under.removeAll(QLatin1String(keeps));
+        faults << check_on_top(&c.window, QStringLiteral("ItemCard"), under) << check_opaque(card, 16);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 };

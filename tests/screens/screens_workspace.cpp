@@ -7,6 +7,8 @@
 #include "tests/support/click_at.h"
 #include "tests/screens/screen_check.h"
 
+#include <algorithm>
+
 #include "engine/settings.h"
 #include "fleets/command_bar.h"
 #include "hud/drawer_mode.h"
@@ -22,6 +24,7 @@
 
 using engine::Array;
 using engine::Dict;
+using engine::Var;
 
 namespace {
 
@@ -183,19 +186,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("phone");
         QTest::addColumn<QStringList>("named");
-        QTest::newRow("hud_desktop") << "hud" << false << QStringList{"WorkspaceTimeline", "Tracker_job_job_plates"};
-        QTest::newRow("hud_phone") << "hud" << true << QStringList{"WorkspaceTimeline", "TrackerPill"};
-        QTest::newRow("peek_desktop") << "peek" << false << QStringList{"WorkspacePeekCard", "PeekIdentity"};
-        QTest::newRow("peek_phone") << "peek" << true << QStringList{"WorkspacePeekCard", "PeekIdentity"};
-        QTest::newRow("edit_desktop") << "edit" << false << QStringList{"WorkspaceEditOverlay", "EditLayoutTools"};
-        QTest::newRow("layouts_phone") << "layouts" << true << QStringList{"SettingsPanel", "SettingsGroup_Layouts", "PhoneLayoutEditor"};
+        QTest::addColumn<bool>("prompt");  // the world's prompts (the loot roll's, a salvage ask) and calls up
+        QTest::newRow("hud_desktop") << "hud" << false << QStringList{"WorkspaceTimeline", "Tracker_job_job_plates"} << true;
+        // A phone's pill finds no clear spot beside the loot prompt and the calls row: it keeps off
+        // them; with neither up it has its corner.
+        QTest::newRow("hud_phone") << "hud" << true << QStringList{"WorkspaceTimeline", "TrackerPill"} << false;
+        QTest::newRow("hud_phone_prompt") << "hud" << true << QStringList{"WorkspaceTimeline", "LootPrompt"} << true;
+        QTest::newRow("peek_desktop") << "peek" << false << QStringList{"WorkspacePeekCard", "PeekIdentity"} << true;
+        QTest::newRow("peek_phone") << "peek" << true << QStringList{"WorkspacePeekCard", "PeekIdentity"} << false;
+        QTest::newRow("edit_desktop") << "edit" << false << QStringList{"WorkspaceEditOverlay", "EditLayoutTools"} << true;
+        QTest::newRow("layouts_phone") << "layouts" << true << QStringList{"SettingsPanel", "SettingsGroup_Layouts", "PhoneLayoutEditor"}
+                                       << true;
     }
     void workspace_parts()
     {
         QFETCH(QString, state);
         QFETCH(bool, phone);
         QFETCH(QStringList, named);
-        Client c(phone, {}, true, phone ? PHONE : QSize(1600, 900), true);
+        QFETCH(bool, prompt);
+        Client c(phone, [prompt](Dict& world) {
+            if (prompt) return;
+            Dict snap = world.get_dict("snap");
+            Dict team = snap.get_dict("fireteam");
+            team.erase("rolls");
+            snap.insert("fireteam", Var(team));
+            snap.erase("prompts");
+            snap.erase("calls");
+            world.insert("snap", Var(snap));
+        }, true, phone ? PHONE : QSize(1600, 900), true);
         QVERIFY(log_in_world(c));
         Hud* hud = c.hud();
         QVERIFY(hud);
@@ -231,7 +249,16 @@ private Q_SLOTS:
             shoot(c, QStringLiteral("workspace_parts_%1").arg(QString::fromLatin1(QTest::currentDataTag())), named);
         QVERIFY(shot.saved);
         engine::settings().set(RootWorkspace::TIMELINE, false);
-        QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
+        QStringList faults = shot.faults;
+        if (state == QLatin1String("hud")) {
+            // The trackers and the timeline stand clear of the HUD's parts (the loot prompt's
+            // Need, the calls row, ...).
+            const QStringList mine{"WorkspaceTimeline", "TrackerPill", "Tracker_job_job_plates", "Tracker_market_ord_ore"};
+            for (const QString& f : check_overlaps(&c.window, mine + hud_parts(), hud_overlaps_allowed()))
+                if (std::any_of(mine.begin(), mine.end(), [&f](const QString& m) { return f.startsWith(m + " (") || f.contains(" overlaps " + m + " ("); }))
+                    faults << f;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
     // ---------------------------------------------------------------- layout edit mode
