@@ -29,6 +29,7 @@ struct detail::Building {
         return d;
     }
     static Dict& dict_of(Var* out) { return out->dict_; }
+    static Array::Data* array_data(Var* out) { return out->array_.d_; }
     // Moves the entries of out's dictionary (being built, its own) into a block of room
     // for n.
     static Dict::Data* regrow_dict(Var* out, qsizetype n)
@@ -47,9 +48,30 @@ struct detail::Building {
         Array::Data* d = Array::allocate(n);
         std::memcpy(static_cast<void*>(d->items()), old->items(), size_t(old->size) * sizeof(Var));
         d->size = old->size;
-        detail::block_give(old, sizeof(Array::Data) + size_t(old->capacity) * sizeof(Var));
+        Array::deallocate(old);
         out->array_.d_ = d;
         return d;
+    }
+    // A new entry for key at the end of out's dictionary (being built, its own), its value
+    // null; a full block moves to one twice its size.
+    static Var* append_entry(Var* out, const QString& key)
+    {
+        Dict::Data* d = out->dict_.d_;
+        if (d->size == d->capacity) [[unlikely]]
+            d = regrow_dict(out, qsizetype(d->capacity) * 2);
+        Var* slot = &(new (d->entries() + d->size) Dict::Entry(key, Var()))->second;
+        d->size += 1;
+        return slot;
+    }
+    // The same for an item at the end of out's array.
+    static Var* append_item(Var* out)
+    {
+        Array::Data* d = out->array_.d_;
+        if (d->size == d->capacity) [[unlikely]]
+            d = regrow_array(out, qsizetype(d->capacity) * 2);
+        Var* slot = new (d->items() + d->size) Var();
+        d->size += 1;
+        return slot;
     }
     static Array::Data* array(Var* out, qsizetype n)
     {
@@ -88,6 +110,27 @@ namespace engine::json {
 namespace dom = simdjson::dom;
 
 namespace {
+
+// Writes code point c as UTF-8 at o; answers the byte after it.
+[[gnu::always_inline]] inline char* put_utf8(char32_t c, char* o)
+{
+    if (c < 0x80) {
+        *o++ = char(c);
+    } else if (c < 0x800) {
+        *o++ = char(0xc0 | (c >> 6));
+        *o++ = char(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        *o++ = char(0xe0 | (c >> 12));
+        *o++ = char(0x80 | ((c >> 6) & 0x3f));
+        *o++ = char(0x80 | (c & 0x3f));
+    } else {
+        *o++ = char(0xf0 | (c >> 18));
+        *o++ = char(0x80 | ((c >> 12) & 0x3f));
+        *o++ = char(0x80 | ((c >> 6) & 0x3f));
+        *o++ = char(0x80 | (c & 0x3f));
+    }
+    return o;
+}
 
 QString to_qstring(std::string_view s)
 {
@@ -745,21 +788,7 @@ private:
                     p += 6;
                     cp = 0x10000 + ((cp - 0xd800) << 10) + (low - 0xdc00);
                 }
-                if (cp < 0x80) {
-                    *o++ = char(cp);
-                } else if (cp < 0x800) {
-                    *o++ = char(0xc0 | (cp >> 6));
-                    *o++ = char(0x80 | (cp & 0x3f));
-                } else if (cp < 0x10000) {
-                    *o++ = char(0xe0 | (cp >> 12));
-                    *o++ = char(0x80 | ((cp >> 6) & 0x3f));
-                    *o++ = char(0x80 | (cp & 0x3f));
-                } else {
-                    *o++ = char(0xf0 | (cp >> 18));
-                    *o++ = char(0x80 | ((cp >> 12) & 0x3f));
-                    *o++ = char(0x80 | ((cp >> 6) & 0x3f));
-                    *o++ = char(0x80 | (cp & 0x3f));
-                }
+                o = put_utf8(cp, o);
                 break;
             }
             default:
@@ -898,7 +927,7 @@ private:
             return true;
         }
         const quint32 expect = ParseState::expected(state_.object_sizes, context);
-        auto* d = Building::dict(out, expect ? qsizetype(expect) : FIRST_ROOM);
+        Building::dict(out, expect ? qsizetype(expect) : FIRST_ROOM);
         // The guesses of this context and the stamps, held here while nothing may move them
         // (a key met for the first time, here or in a value inside).
         const ParseState::Guess* guess;
@@ -937,26 +966,19 @@ private:
             if (rec && stamps[rec->id] < stamp) [[likely]] {
                 // The common case: a key not yet in this object.
                 stamps[rec->id] = stamp;
-                if (d->size == d->capacity) [[unlikely]]
-                    d = Building::regrow_dict(out, qsizetype(d->capacity) * 2);
-                slot = &(new (d->entries() + d->size) Dict::Entry(rec->text(), Var()))->second;
-                d->size += 1;
+                slot = Building::append_entry(out, rec->text());
             } else {
                 if (rec)
                     stamps[rec->id] = stamp;
                 slot = place(out, rec ? rec->text() : to_qstring(key));
                 if (!slot)
                     return false;
-                d = Building::data_of(Building::dict_of(out));
             }
             const char v = next();
-            if (v == '{' || v == '[') {
-                if (!(v == '{' ? object(slot, depth + 1, rec ? rec->id + 1 : 0) : array(slot, depth + 1, rec ? rec->id + 1 : 0)))
-                    return false;
-                hold();
-            } else if (!v || !scalar(v, slot)) {
+            if (!value(slot, depth, rec ? rec->id + 1 : 0))
                 return false;
-            }
+            if (v == '{' || v == '[')
+                hold();
             const char c = next();
             ++at_;
             if (c == '}')
@@ -964,6 +986,7 @@ private:
             if (c != ',')
                 return false;
         }
+        auto* d = Building::data_of(Building::dict_of(out));
         if (d->size * 2 < d->capacity)
             d = Building::regrow_dict(out, d->size);
         if (d->size > Dict::SMALL)
@@ -986,11 +1009,7 @@ private:
                 return &e.second;
             }
         }
-        if (d->size == d->capacity)
-            d = Building::regrow_dict(out, qsizetype(d->capacity) * 2);
-        Var* slot = &(new (d->entries() + d->size) Dict::Entry(key, Var()))->second;
-        d->size += 1;
-        return slot;
+        return Building::append_entry(out, key);
     }
     static constexpr qint32 SEARCH_MOST = 256;
 
@@ -1006,22 +1025,10 @@ private:
             return true;
         }
         const quint32 expect = ParseState::expected(state_.array_sizes, context);
-        auto* d = Building::array(out, expect ? qsizetype(expect) : FIRST_ROOM);
+        Building::array(out, expect ? qsizetype(expect) : FIRST_ROOM);
         for (;;) {
-            if (d->size == d->capacity) [[unlikely]]
-                d = Building::regrow_array(out, qsizetype(d->capacity) * 2);
-            Var* slot = new (d->items() + d->size) Var();
-            d->size += 1;
-            const char c = next();
-            if (c == '{') {
-                if (!object(slot, depth + 1, context))
-                    return false;
-            } else if (c == '[') {
-                if (!array(slot, depth + 1, context))
-                    return false;
-            } else if (!c || !scalar(c, slot)) {
+            if (!value(Building::append_item(out), depth, context))
                 return false;
-            }
             const char s = next();
             ++at_;
             if (s == ']')
@@ -1029,6 +1036,7 @@ private:
             if (s != ',')
                 return false;
         }
+        auto* d = Building::array_data(out);
         if (d->size * 2 < d->capacity)
             d = Building::regrow_array(out, d->size);
         ParseState::remember(state_.array_sizes, context, d->size);
@@ -1315,19 +1323,7 @@ private:
                 c = 0x10000 + ((c - 0xd800) << 10) + (char32_t(*p++) - 0xdc00);
             else if (c >= 0xd800 && c < 0xe000)
                 c = 0xfffd;  // a lone surrogate has no UTF-8 form
-            if (c < 0x800) {
-                *o++ = char(0xc0 | (c >> 6));
-                *o++ = char(0x80 | (c & 0x3f));
-            } else if (c < 0x10000) {
-                *o++ = char(0xe0 | (c >> 12));
-                *o++ = char(0x80 | ((c >> 6) & 0x3f));
-                *o++ = char(0x80 | (c & 0x3f));
-            } else {
-                *o++ = char(0xf0 | (c >> 18));
-                *o++ = char(0x80 | ((c >> 12) & 0x3f));
-                *o++ = char(0x80 | ((c >> 6) & 0x3f));
-                *o++ = char(0x80 | (c & 0x3f));
-            }
+            o = put_utf8(c, o);
         }
         *o++ = '"';
         pos_ += o - start;

@@ -717,8 +717,10 @@ void Array::release(Data* d) noexcept
     Var* v = d->items();
     for (qint32 i = 0; i < d->size; ++i)
         v[i].~Var();
-    block_give(d, sizeof(Data) + size_t(d->capacity) * sizeof(Var));
+    deallocate(d);
 }
+
+void Array::deallocate(Data* d) noexcept { block_give(d, sizeof(Data) + size_t(d->capacity) * sizeof(Var)); }
 
 void Array::detach_to(qsizetype need)
 {

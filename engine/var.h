@@ -265,6 +265,8 @@ private:
 
     static Data* allocate(qsizetype capacity);
     static void release(Data* d) noexcept;
+    // Gives the block back; its values are already gone (or moved out).
+    static void deallocate(Data* d) noexcept;
     // Own, unshared data with room for at least need values.
     void detach_to(qsizetype need);
     // Room for one more at the end; the slot, not yet constructed.
