@@ -823,28 +823,33 @@ bool SnapshotMerge::apply(Dict& snap, const Dict& msg) {
             index.build(snap.value(key));
             ++rebuilds_;
         }
-        // The list before is replaced whole: when nothing but the snapshot holds it, its rows
-        // move to the new list instead of being shared with the list about to go.
+        // When nothing but the snapshot holds the list before, its rows move to the new list
+        // instead of being shared with the list about to go.
         index.rows = Array();
         Var& current = snap.ref(key);
         const bool alone = current.is_array() && current.array().isDetached();
         Array out;
-        qsizetype from = 0;
-        if (!alone) {
-            // A panel holds the list before: while the message's rows stand where theirs stood,
-            // the new list is a copy of it (one tight pass) with the sent rows put in.
-            sent_.clear();
-            from = in_place_run(rows, index, current.array(), ships, &sent_);
-            if (from == rows.size() && from == current.array().size()) {
-                out = current.array();
-                out.detach();
-                Var* items = out.data();
+        // While the message's rows stand where theirs stood, the new list is the list before
+        // with the sent rows put in: changed in place when nothing else holds it, else a copy
+        // (one tight pass).
+        sent_.clear();
+        const qsizetype from = in_place_run(rows, index, current.array(), ships, &sent_);
+        if (from == rows.size() && from == current.array().size()) {
+            if (alone) {
+                Var* items = current.array_ref().data();
                 for (Replaced& r : sent_) items[r.pos] = std::move(r.row);
                 sent_.clear();
-                index.keep(out);
-                current = Var(std::move(out));
+                index.keep(current.array());
                 continue;
             }
+            out = current.array();
+            out.detach();
+            Var* items = out.data();
+            for (Replaced& r : sent_) items[r.pos] = std::move(r.row);
+            sent_.clear();
+            index.keep(out);
+            current = Var(std::move(out));
+            continue;
         }
         out.reserve(rows.size());
         index.start_next(rows.size());

@@ -3,9 +3,11 @@
 // row stubs ({"same": .., "id": ..}) in the busy lists stand for the previous row with that id,
 // and ship rows keep their heavy fields when a message leaves them out.
 // Each busy list has an id index kept from merge to merge: updated while the merge builds the
-// list, made again (once) only when the snapshot holds a list the merge did not build. When the
-// snapshot alone holds the list a message replaces, the rows its stubs name move to the new
-// list, so resolving a stub reads no previous row and touches no count.
+// list, made again (once) only when the snapshot holds a list the merge did not build. While a
+// message's rows stand where the list's rows stood, only the rows it sends are put in: into
+// the list itself when the snapshot alone holds it, else into a copy. Otherwise, when the
+// snapshot alone holds the list, the rows its stubs name move to the new list, so resolving a
+// stub reads no previous row and touches no count.
 
 #include "engine/var.h"
 

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <optional>
 
 using engine::Array;
 using engine::Dict;
@@ -40,8 +41,8 @@ private Q_SLOTS:
     void index_kept_with_the_list();
     void stub_messages_in_a_row_data();
     void stub_messages_in_a_row();
-    void rows_in_place_with_a_panel_data();
-    void rows_in_place_with_a_panel();
+    void rows_in_place_data();
+    void rows_in_place();
     void ids_told_by_value_data();
     void ids_told_by_value();
     void identity_changes_only_for_keys_sent();
@@ -300,29 +301,38 @@ void TstSnapshotMerge::stub_messages_in_a_row() {
     QVERIFY(merge.index_rebuilds() <= 1 + whole_lists);
 }
 
-void TstSnapshotMerge::rows_in_place_with_a_panel_data() {
+void TstSnapshotMerge::rows_in_place_data() {
     // Each word a row of the message: sN a stub for ship N, SN the same with its number id
     // spelled as text, fN ship N sent again without its heavy fields, nN a new ship N, m a stub
     // for a ship that is not there, x a value that is no row, - a row without an id.
     QTest::addColumn<QString>("message");
-    QTest::newRow("every row a stub") << "s0 s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s11";
-    QTest::newRow("rows sent among stubs") << "f0 s1 s2 f3 s4 s5 s6 f7 s8 s9 s10 f11";
-    QTest::newRow("a row added at the end") << "s0 s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s11 n50";
-    QTest::newRow("the last row gone") << "s0 s1 s2 s3 s4 f5 s6 s7 s8 s9 s10";
-    QTest::newRow("a row put in the middle") << "s0 s1 s2 f3 s4 s5 n50 s6 s7 s8 s9 s10 s11";
-    QTest::newRow("a row named twice") << "s0 s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s11 s3";
-    QTest::newRow("rows swapped") << "s0 s1 s2 s3 s5 s4 s6 s7 s8 s9 s10 s11";
-    QTest::newRow("a value that is no row") << "s0 s1 s2 s3 s4 s5 x s6 s7 s8 s9 s10 s11";
-    QTest::newRow("a row without an id") << "s0 s1 f2 s3 s4 s5 - s6 s7 s8 s9 s10 s11";
-    QTest::newRow("a stub for a row not there") << "s0 s1 s2 s3 s4 s5 m s6 s7 s8 s9 s10 s11";
-    QTest::newRow("an id spelled as text") << "s0 s1 S2 s3 s4 S6 s5 s7 s8 s9 s10 s11";
+    QTest::addColumn<bool>("panel");  // whether a panel holds the snapshot it was shown
+    const std::pair<const char*, const char*> messages[] = {
+        {"every row a stub", "s0 s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s11"},
+        {"rows sent among stubs", "f0 s1 s2 f3 s4 s5 s6 f7 s8 s9 s10 f11"},
+        {"a row added at the end", "s0 s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s11 n50"},
+        {"the last row gone", "s0 s1 s2 s3 s4 f5 s6 s7 s8 s9 s10"},
+        {"a row put in the middle", "s0 s1 s2 f3 s4 s5 n50 s6 s7 s8 s9 s10 s11"},
+        {"a row named twice", "s0 s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s11 s3"},
+        {"rows swapped", "s0 s1 s2 s3 s5 s4 s6 s7 s8 s9 s10 s11"},
+        {"a value that is no row", "s0 s1 s2 s3 s4 s5 x s6 s7 s8 s9 s10 s11"},
+        {"a row without an id", "s0 s1 f2 s3 s4 s5 - s6 s7 s8 s9 s10 s11"},
+        {"a stub for a row not there", "s0 s1 s2 s3 s4 s5 m s6 s7 s8 s9 s10 s11"},
+        {"an id spelled as text", "s0 s1 S2 s3 s4 S6 s5 s7 s8 s9 s10 s11"},
+    };
+    for (const bool panel : {true, false})
+        for (const auto& [name, message] : messages)
+            QTest::addRow("%s, %s", name, panel ? "a panel holds the list" : "the snapshot alone")
+                << QString(message) << panel;
 }
 
-// A stub message while a panel holds the ship list (the client's case): stubs are the rows
-// of the list before (`same`), rows sent are the message's own with the kept fields of theirs,
-// the panel's list and its rows stay as they were, and the index still serves the next message.
-void TstSnapshotMerge::rows_in_place_with_a_panel() {
+// A stub message while a panel holds the ship list (the client's case), or while nothing but
+// the snapshot does: stubs are the rows of the list before (`same`), rows sent are the
+// message's own with the kept fields of theirs, a panel's list and its rows stay as they were,
+// and the index still serves the next messages.
+void TstSnapshotMerge::rows_in_place() {
     QFETCH(QString, message);
+    QFETCH(bool, panel);
     auto id_of = [](int n) { return n % 2 ? Var(QString("r%1").arg(n)) : Var(n); };
     Array ships;
     for (int n = 0; n < 12; ++n)
@@ -330,6 +340,7 @@ void TstSnapshotMerge::rows_in_place_with_a_panel() {
                           {"stats", Dict{{"spd", n}}}, {"slots", n % 4}});
     // Parsed, as the session's lines are; the first merge indexes the list.
     Dict snap = *engine::json::parse_object(engine::json::write(Var(Dict{{"type", "snap"}, {"ships", ships}})));
+    ships = Array();
     SnapshotMerge merge;
     Array all;
     for (const Var& row : snap.get_array("ships")) all.append(Dict{{"same", 1}, {"id", row.get("id")}});
@@ -337,10 +348,13 @@ void TstSnapshotMerge::rows_in_place_with_a_panel() {
     QVERIFY(merge.apply(snap, *engine::json::parse_object(all_stubs)));
     QCOMPARE(merge.index_rebuilds(), 1);
 
-    const Dict panel = snap;
-    const Array before = panel.get_array("ships");
-    const QList<Var> rows_before(before.begin(), before.end());
-    const QByteArray text_before = engine::json::write(Var(before));
+    std::optional<Dict> shown;  // the panel's snapshot
+    if (panel) shown = snap;
+    QList<Var> rows_before;  // the rows of the list before, not the list itself
+    for (const Var& row : snap.get_array("ships")) rows_before.append(row);
+    const QByteArray text_before = engine::json::write(snap.value("ships"));
+    QHash<QString, Var> by_id;  // the last row of the list before with each id
+    for (const Var& row : rows_before) by_id.insert(SnapshotMerge::id_text(row.get("id")), row);
     Array rows;
     for (const QString& word : message.split(' ')) {
         const int n = word.mid(1).toInt();
@@ -354,8 +368,6 @@ void TstSnapshotMerge::rows_in_place_with_a_panel() {
     const Dict msg = *engine::json::parse_object(engine::json::write(Var(Dict{{"type", "snap"}, {"ships", rows}})));
     const bool whole = merge.apply(snap, msg);
 
-    QHash<QString, Var> by_id;  // the last row of the list before with each id
-    for (const Var& row : before) by_id.insert(SnapshotMerge::id_text(row.get("id")), row);
     const Array after = snap.get_array("ships");
     const Array sent = msg.get_array("ships");
     qsizetype at = 0;
@@ -383,25 +395,33 @@ void TstSnapshotMerge::rows_in_place_with_a_panel() {
     }
     QCOMPARE(after.size(), at);
     QCOMPARE(whole, !lost);
-    QVERIFY(!snap.value("ships").same(panel.value("ships")));
-    // The panel's list is untouched: the same rows, the same contents.
-    QCOMPARE(before.size(), qsizetype(rows_before.size()));
-    for (qsizetype i = 0; i < before.size(); ++i) QVERIFY(before[i].same(rows_before[i]));
-    QCOMPARE(engine::json::write(Var(before)), text_before);
+    if (panel) {
+        // The panel's list is untouched: the same rows, the same contents.
+        const Array before = shown->get_array("ships");
+        QVERIFY(!snap.value("ships").same(shown->value("ships")));
+        QCOMPARE(before.size(), qsizetype(rows_before.size()));
+        for (qsizetype i = 0; i < before.size(); ++i) QVERIFY(before[i].same(rows_before[i]));
+        QCOMPARE(engine::json::write(Var(before)), text_before);
+    }
+    // The rows that were replaced kept their contents.
+    Array old_rows;
+    for (const Var& row : rows_before) old_rows.append(row);
+    QCOMPARE(engine::json::write(Var(old_rows)), text_before);
 
     // The index serves the next messages: every row again in place, then in reverse.
     for (const bool reverse : {false, true}) {
-        const Array now = snap.get_array("ships");
         Array again;
-        for (const Var& row : now)
+        QHash<QString, Var> last;
+        for (const Var& row : snap.get_array("ships")) {
+            last.insert(SnapshotMerge::id_text(row.get("id")), row);
             if (row.is_dict() && row.has("id")) again.append(Dict{{"same", 1}, {"id", row.get("id")}});
+        }
         if (reverse) std::reverse(again.begin(), again.end());
-        const Dict held = snap;
+        std::optional<Dict> held;
+        if (panel) held = snap;
         QVERIFY(merge.apply(snap, *engine::json::parse_object(engine::json::write(Var(Dict{{"ships", again}})))));
         const Array next = snap.get_array("ships");
         QCOMPARE(next.size(), again.size());
-        QHash<QString, Var> last;
-        for (const Var& row : now) last.insert(SnapshotMerge::id_text(row.get("id")), row);
         for (qsizetype i = 0; i < next.size(); ++i)
             QVERIFY(next[i].same(last.value(SnapshotMerge::id_text(again[i].get("id")))));
     }
