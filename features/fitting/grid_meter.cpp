@@ -142,7 +142,6 @@ QString GridMeter::tip(const Dict& grid)
 GridMeter::Bar GridMeter::bar(const Dict& grid, const QList<double>& costs, double width, double edge)
 {
     Bar out;
-    out.pieces.reserve(8);
     const Values v = values_of(grid);
     width = std::max(0.0, width);
     bool all_whole = whole(v.after_pool) && whole(v.used) && whole(v.after_used);
@@ -181,6 +180,7 @@ GridMeter::Bar GridMeter::bar(const Dict& grid, const QList<double>& costs, doub
                 if (hi <= lo) continue;
                 out.pieces << Piece{QRectF(lo * w, 0, std::max(1.0, (hi - lo) * w), BAR_H), look_at(lo, c, u, a)};
             }
+            out.marks.reserve(ends.size());
             for (double e : ends) out.marks << QRectF(e * w - edge, 0, edge, BAR_H);
         }
         if (a > c && c > 0.0) out.capacity = QRectF(c * w - edge, -2.0, edge, BAR_H + 4.0);
@@ -197,6 +197,7 @@ GridMeter::Bar GridMeter::bar(const Dict& grid, const QList<double>& costs, doub
         out.pieces << Piece{QRectF(lo * scale, 0, (hi - lo) * scale, BAR_H), look_at(lo, c, u, a)};
     }
     double run = 0.0;
+    out.marks.reserve(costs.size());
     for (double cost : costs) {
         run += std::isfinite(cost) ? std::max(0.0, cost) : 0.0;
         // Strictly inside the use: a sum that lands on it (up to rounding) marks nothing.
@@ -341,12 +342,11 @@ void GridMeter::paint(QPainter& p, const Bar& b, double edge, int top)
         }
         p.fillRect(r, fill);
         if (e.isValid()) {
-            // The outline as fills of the edge's width.
-            const QRect sides[4] = {QRect(r.left(), r.top(), r.width(), line), QRect(r.left(), r.bottom() - line + 1, r.width(), line),
-                                    QRect(r.left(), r.top(), line, r.height()), QRect(r.right() - line + 1, r.top(), line, r.height())};
-            p.setPen(Qt::NoPen);
-            p.setBrush(e);
-            p.drawRects(sides, 4);
+            // The outline as fills of the edge's width (plain fills: no pen or brush to set).
+            p.fillRect(QRect(r.left(), r.top(), r.width(), line), e);
+            p.fillRect(QRect(r.left(), r.bottom() - line + 1, r.width(), line), e);
+            p.fillRect(QRect(r.left(), r.top(), line, r.height()), e);
+            p.fillRect(QRect(r.right() - line + 1, r.top(), line, r.height()), e);
         }
         if (piece.look == Look::Over) {
             p.save();
@@ -357,11 +357,8 @@ void GridMeter::paint(QPainter& p, const Bar& b, double edge, int top)
         }
     }
     if (!b.marks.isEmpty()) {
-        QVarLengthArray<QRect, 64> marks;
-        for (const QRectF& m : b.marks) marks.append(snap(m));
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(Pal::NEW_900));
-        p.drawRects(marks.constData(), int(marks.size()));
+        const QColor mark(Pal::NEW_900);
+        for (const QRectF& m : b.marks) p.fillRect(snap(m), mark);
     }
     if (!b.capacity.isEmpty()) p.fillRect(snap(b.capacity), QColor(Pal::NEW_TEXT));
 }

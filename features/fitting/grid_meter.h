@@ -10,6 +10,7 @@
 #include <QLineF>
 #include <QList>
 #include <QRectF>
+#include <QVarLengthArray>
 #include <QWidget>
 
 class QLabel;
@@ -40,8 +41,9 @@ public:
     struct Bar {
         bool whole = true;         // whole values: one cell per unit
         int cells = 0;             // cells of a whole bar (0 for spans)
-        QList<Piece> pieces;       // cells, or spans without gaps
-        QList<QRectF> marks;       // module ends drawn as marks
+        // Held in place up to a usual bar's count: working one out for a paint allocates nothing.
+        QVarLengthArray<Piece, 8> pieces;   // cells, or spans without gaps
+        QVarLengthArray<QRectF, 16> marks;  // module ends drawn as marks
         QRectF capacity;           // the capacity mark; empty when none
     };
     static Bar bar(const engine::Dict& grid, const QList<double>& costs, double width, double edge = 1.0);
