@@ -323,7 +323,13 @@ void GridCells::paintEvent(QPaintEvent*)
 void GridMeter::paint(QPainter& p, const Bar& b, double edge, int top)
 {
     // Whole pixels: fills of aligned rectangles are plain blits, however many cells the bar has.
-    auto near = [](double v) { return int(std::floor(v + 0.5)); };
+    // floor(v + 0.5) by truncation and a step down below zero: std::floor does not inline
+    // into one instruction on the base instruction set.
+    auto near = [](double v) {
+        const double t = v + 0.5;
+        const int i = int(t);
+        return i - (t < double(i) ? 1 : 0);
+    };
     auto snap = [&near, top](const QRectF& r) {
         const int x0 = near(r.left()), x1 = std::max(x0 + 1, near(r.right()));
         const int y0 = near(r.top()), y1 = std::max(y0 + 1, near(r.bottom()));
