@@ -325,7 +325,11 @@ private Q_SLOTS:
         const QImage picture = c.window.grab().toImage();
         const QString name = QStringLiteral("hud_%1").arg(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(save_still(picture, name));
-        const QStringList faults = check_client(c, named, picture);
+        QStringList faults = check_client(c, named, picture);
+        // The open popover stands over the parts it reaches (on a phone the loot prompt's top),
+        // whole and opaque, as a popup does.
+        if (view == QLatin1String("online"))
+            faults << check_on_top(&c.window, QStringLiteral("OnlinePopover"), hud_parts()) << check_opaque(hud->caps().online_popup, 16);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 
