@@ -17,7 +17,9 @@
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +123,7 @@ void FittingPanel::_fit_phone_ship_tabs(bool reveal)
             tab->setAccessibleName(QString());
         }
     }
+    _trim_ship_strip_soon();
     if (!reveal || !phone || !pressed) return;
     QPointer<TipButton> guard(pressed);
     QPointer<FittingPanel> self(this);
@@ -128,6 +131,37 @@ void FittingPanel::_fit_phone_ship_tabs(bool reveal)
         if (!guard || !self || !Kit::phone() || !guard->isChecked() || guard->parentWidget() != self->_ships) return;
         self->_ship_scroll->ensureWidgetVisible(guard, 0, 0);
     });
+}
+
+void FittingPanel::_trim_ship_strip_soon()
+{
+    if (_trim_due) return;
+    _trim_due = true;
+    QPointer<FittingPanel> self(this);
+    engine::defer([self] {
+        if (!self) return;
+        self->_trim_due = false;
+        self->_trim_ship_strip();
+    });
+}
+
+// On a phone the strip shows whole tabs only: a tab that the strip's right edge would cut stays
+// out of view (masked off, taking no press) until the strip scrolls to it.
+void FittingPanel::_trim_ship_strip()
+{
+    QWidget* port = _ship_scroll->viewport();
+    int end = port->width();
+    if (Kit::phone())
+        for (TipButton* tab : _ships->findChildren<TipButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const int left = _ships->x() + tab->x();
+            if (!tab->isHidden() && left < end && left + tab->width() > port->width()) end = std::max(0, left);
+        }
+    if (end >= port->width()) {
+        if (!port->mask().isEmpty()) port->clearMask();
+        return;
+    }
+    const QRegion keep(0, 0, std::max(1, end), port->height());
+    if (port->mask() != keep) port->setMask(keep);
 }
 
 // ---------------------------------------------------------------- the head

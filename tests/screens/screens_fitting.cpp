@@ -548,7 +548,20 @@ private Q_SLOTS:
             QVERIFY(p->findChild<QWidget*>("StashEmpty")->isVisible());
         }
         c.settle(10);
-        const QStringList faults = faults_of(c, QStringLiteral("fitting_%1").arg(part), named);
+        QStringList faults = faults_of(c, QStringLiteral("fitting_%1").arg(part), named);
+        // Each ship tab in the strip shows whole or not at all: along its middle, either every
+        // point of it takes the press for it or none does.
+        if (QWidget* strip = p->findChild<QWidget*>(QStringLiteral("ShipTabStrip")); strip && strip->isVisible()) {
+            for (QWidget* tab : strip->findChildren<QWidget*>()) {
+                if (!tab->objectName().startsWith(u"ShipTab_") || !tab->isVisibleTo(&c.window)) continue;
+                const QRect at = QRect(tab->mapTo(&c.window, QPoint(0, 0)), tab->size()) & c.window.rect();
+                int hits = 0, points = 0;
+                for (int x = at.left() + 1; x < at.right(); x += 2, ++points)
+                    if (QWidget* hit = c.window.childAt(QPoint(x, at.center().y())); hit == tab || tab->isAncestorOf(hit)) ++hits;
+                if (hits > 0 && hits < points)
+                    faults << QStringLiteral("the ship tab %1 shows cut (%2 of %3 points)").arg(tab->objectName()).arg(hits).arg(points);
+            }
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 };
