@@ -467,8 +467,7 @@ QStringList check_head_titles(QWidget* view)
         const QVariant full = title->property("kit_head_text");
         if (!full.isValid() || !title->isVisibleTo(view) || faded(title, view)) continue;
         const QString whole = title->property("kit_upper").toBool() ? full.toString().toUpper() : full.toString();
-        // Case aside: a title the panel writes itself may show in its own case.
-        if (title->text().compare(whole, Qt::CaseInsensitive) != 0)
+        if (title->text() != whole)
             faults << QStringLiteral("the head title %1 shows \"%2\" of \"%3\"").arg(who(title), title->text(), whole);
     }
     return faults;
