@@ -145,22 +145,25 @@ void FittingPanel::_trim_ship_strip_soon()
     });
 }
 
-// On a phone the strip shows whole tabs only: a tab that the strip's right edge would cut stays
+// On a phone the strip shows whole tabs only: a tab that either edge of the strip would cut stays
 // out of view (masked off, taking no press) until the strip scrolls to it.
 void FittingPanel::_trim_ship_strip()
 {
     QWidget* port = _ship_scroll->viewport();
-    int end = port->width();
+    const int w = port->width();
+    int start = 0, end = w;
     if (Kit::phone())
         for (TipButton* tab : _ships->findChildren<TipButton*>(QString(), Qt::FindDirectChildrenOnly)) {
-            const int left = _ships->x() + tab->x();
-            if (!tab->isHidden() && left < end && left + tab->width() > port->width()) end = std::max(0, left);
+            if (tab->isHidden()) continue;
+            const int left = _ships->x() + tab->x(), right = left + tab->width();
+            if (left < w && right > w) end = std::max(0, left);
+            if (left < 0 && right > 0) start = std::min(w, right);
         }
-    if (end >= port->width()) {
+    if (start <= 0 && end >= w) {
         if (!port->mask().isEmpty()) port->clearMask();
         return;
     }
-    const QRegion keep(0, 0, std::max(1, end), port->height());
+    const QRegion keep(start, 0, std::max(1, end - start), port->height());
     if (port->mask() != keep) port->setMask(keep);
 }
 
