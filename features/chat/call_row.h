@@ -26,6 +26,7 @@ public:
     // again.
     void set_held(bool on);
     bool held() const { return held_; }
+    bool has_calls() const { return has_calls_; }
     bool flat() const { return flat_; }
     bool side() const { return side_; }
     // The least width while the lines show their compact texts.

@@ -138,6 +138,9 @@ void FittingPanel::_build_head_row()
     _ship_scroll->setWidget(_ships);
     _ships->setAutoFillBackground(false);
     _ship_scroll->installEventFilter(this);
+    _ships->installEventFilter(this);
+    connect(_ship_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { _trim_ship_strip(); });
+    connect(_ship_scroll->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { _trim_ship_strip_soon(); });
     _head_lay->addWidget(_ship_scroll, 1);
 
     _phone_filters = Kit::button(QStringLiteral("Filters"),
@@ -645,9 +648,11 @@ bool FittingPanel::eventFilter(QObject* watched, QEvent* e)
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && (w == this || isAncestorOf(w))) UiGuard::release_outside(this, e);
     }
+    if (t == QEvent::LayoutRequest && watched == _ships) _trim_ship_strip_soon();
     if (t == QEvent::Resize) {
         if (watched == _page_scroll || watched == _page) _mode_soon();
         if (watched == _ship_scroll) _fit_phone_ship_tabs(true);
+        if (watched == _ship_scroll || watched == _ships) _trim_ship_strip_soon();
         if (watched == _stats_scroll || watched == _stats_box) _sync_stats_bar();
     }
     if (t == QEvent::LayoutRequest && watched == _stats_box) _sync_stats_bar();

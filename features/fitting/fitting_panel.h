@@ -234,6 +234,8 @@ private:
     // ---- ship tabs, head and tools (fitting_panel.head.cpp) ----
     void _build_ships(bool reveal);
     void _fit_phone_ship_tabs(bool reveal);
+    void _trim_ship_strip_soon();
+    void _trim_ship_strip();
     void _build_head(const engine::Dict& ship);
     void _build_insure(const engine::Dict& ship);
     void _build_tools(const engine::Dict& ship);
@@ -392,6 +394,7 @@ private:
     double _bar_room = 0.0;
     bool _search_in_header = false;
     bool _stash_due = false;
+    bool _trim_due = false;
 
     // Regions.
     QVBoxLayout* _root = nullptr;

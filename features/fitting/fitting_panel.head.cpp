@@ -17,7 +17,9 @@
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +123,7 @@ void FittingPanel::_fit_phone_ship_tabs(bool reveal)
             tab->setAccessibleName(QString());
         }
     }
+    _trim_ship_strip_soon();
     if (!reveal || !phone || !pressed) return;
     QPointer<TipButton> guard(pressed);
     QPointer<FittingPanel> self(this);
@@ -128,6 +131,40 @@ void FittingPanel::_fit_phone_ship_tabs(bool reveal)
         if (!guard || !self || !Kit::phone() || !guard->isChecked() || guard->parentWidget() != self->_ships) return;
         self->_ship_scroll->ensureWidgetVisible(guard, 0, 0);
     });
+}
+
+void FittingPanel::_trim_ship_strip_soon()
+{
+    if (_trim_due) return;
+    _trim_due = true;
+    QPointer<FittingPanel> self(this);
+    engine::defer([self] {
+        if (!self) return;
+        self->_trim_due = false;
+        self->_trim_ship_strip();
+    });
+}
+
+// On a phone the strip shows whole tabs only: a tab that either edge of the strip would cut stays
+// out of view (masked off, taking no press) until the strip scrolls to it.
+void FittingPanel::_trim_ship_strip()
+{
+    QWidget* port = _ship_scroll->viewport();
+    const int w = port->width();
+    int start = 0, end = w;
+    if (Kit::phone())
+        for (TipButton* tab : _ships->findChildren<TipButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (tab->isHidden()) continue;
+            const int left = _ships->x() + tab->x(), right = left + tab->width();
+            if (left < w && right > w) end = std::max(0, left);
+            if (left < 0 && right > 0) start = std::min(w, right);
+        }
+    if (start <= 0 && end >= w) {
+        if (!port->mask().isEmpty()) port->clearMask();
+        return;
+    }
+    const QRegion keep(start, 0, std::max(1, end - start), port->height());
+    if (port->mask() != keep) port->setMask(keep);
 }
 
 // ---------------------------------------------------------------- the head

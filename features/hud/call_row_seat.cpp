@@ -82,9 +82,12 @@ CallRowSeat::Seat CallRowSeat::place(const Inputs& in)
                 }
                 if (!at) continue;
                 r = *at;
+                seated = true;
                 break;
             }
         }
+        // No clear place in the map: the row gives way whole until one frees.
+        if (!seated) return Seat{rest, false, false};
     }
     // On a phone, clear of what it would cover: the first of its places (this one, where it
     // rests, beside the own hex on either side, above it) that, narrowed clear of the parts

@@ -1,7 +1,8 @@
 #pragma once
 // Where the call row of fireteam calls stands: centred over the frame's foot (the lowest of the
 // dock's top, the power bar, the command bar and, on a phone, the loot prompt), one edge above
-// it; in the new look it moves off the own hex on a phone and off danger on a desktop.
+// it; in the new look it moves off the own hex on a phone and off danger on a desktop, and on a
+// desktop gives way where the map has no clear place for it.
 
 #include <QList>
 #include <QRectF>
@@ -37,6 +38,7 @@ public:
     struct Seat {
         QRectF rect;
         bool side = false;  // the side form (narrower than the frame on a phone)
+        bool room = true;   // false: no clear place (a desktop's crowded map), the row gives way
     };
     static Seat place(const Inputs& in);
 };

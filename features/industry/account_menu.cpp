@@ -249,7 +249,8 @@ void AccountMenu::open_stash(bool resume)
     show();
     mode_ = true;
     if (!resume) stamp_.clear();
-    title_->setText(QStringLiteral("Stash"));
+    // A caps title, as the title row made it.
+    title_->setText(QStringLiteral("Stash").toUpper());
     set_shown(fitting_, true);
 }
 

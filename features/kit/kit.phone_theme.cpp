@@ -94,6 +94,7 @@ void put_back(QBoxLayout* hb, QWidget* w)
         l->setMinimumWidth(l->property("kit_head_title").toInt());
         l->setProperty("kit_head_title", QVariant());
         l->setProperty("kit_head_text", QVariant());
+        l->setProperty("kit_head_shown", QVariant());
         l->setProperty("kit_head_fit", QVariant());
     } else if (w->property("kit_head_from").isValid()) {
         const QVariantList v = w->property("kit_head_from").toList();
@@ -346,6 +347,9 @@ void Kit::phone_sheet_as(QWidget* panel, bool on)
 void Kit::_fit_title(QLabel* title, QWidget* head)
 {
     if (!title || !head) return;
+    // A text its owner wrote since the last fit (a sheet retitled while open) is the new whole title.
+    if (const QVariant wrote = title->property("kit_head_shown"); wrote.isValid() && title->text() != wrote.toString())
+        title->setProperty("kit_head_text", title->text());
     const QString text = title->property("kit_head_text").toString();
     const QBoxLayout* hb = box_of(head);
     double others = 0.0;
@@ -367,6 +371,7 @@ void Kit::_fit_title(QLabel* title, QWidget* head)
         shown_text = QFontMetricsF(title->font()).elidedText(upper, Qt::ElideRight, std::max(0.0, least - 2));
     }
     if (title->text() != shown_text) title->setText(shown_text);
+    title->setProperty("kit_head_shown", shown_text);
 }
 
 void Kit::_phone_head(QWidget* panel, QWidget* head, bool on)

@@ -286,6 +286,7 @@ void MerchantPanel::_paint()
         _paint_standing();
     body_box_->addStretch(1);
     Kit::phone_sheet(this);
+    _fit_later();
 }
 
 void MerchantPanel::_clear_body()
@@ -355,9 +356,27 @@ void MerchantPanel::_fit_picks()
     }
 }
 
+// On a phone the tab strip stands in its own row under the head when, joined into it, it would
+// leave the title short of its whole width.
+void MerchantPanel::_part_tabs()
+{
+    if (!Kit::phone()) {
+        tabs_->setProperty("kit_head_apart", QVariant());
+        return;
+    }
+    const QVariant whole = title_->property("kit_head_text");
+    if (tabs_->property("kit_head_apart").toBool() || !whole.isValid() || head_->width() <= 0) return;
+    Kit::_fit_title(title_, head_);
+    if (title_->text().compare(whole.toString(), Qt::CaseInsensitive) == 0) return;
+    tabs_->setProperty("kit_head_apart", true);
+    Kit::phone_sheet_as(this, false);
+    Kit::phone_sheet_as(this, true);
+}
+
 void MerchantPanel::_fit_phone()
 {
     _fit_picks();
+    _part_tabs();
     if (!scroll_) return;
     const bool phone = Kit::phone();
     if (phone == bool(phone_col_)) return;

@@ -82,6 +82,7 @@ private:
     void _build();
     void _fit_phone();
     void _fit_picks();
+    void _part_tabs();
     void _fit_later();
     void _paint();
     void _repaint_now();

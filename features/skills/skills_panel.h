@@ -181,6 +181,7 @@ private:
     void _build_frame();
     void _fill_list();
     void _set_phone(bool on);
+    void _seat_phone_tabs();
     void _set_queue_tab(bool on);
     void _pick_tab(int index);
     void _show_body();

@@ -52,6 +52,7 @@ void SkillsPanel::_fit_layout()
     const bool phone = Kit::phone();
     const bool phone_moved = phone_set_ != int(phone);
     if (phone_moved) _set_phone(phone);
+    if (phone) _seat_phone_tabs();
     const bool compact = Pal::new_look() && !phone && workspace_width_ > 0.0 && workspace_width_ < SIDE_COMPACT_W;
     // A hull grid on show takes the columns of the new width too.
     const int cols = rank_rows_->grid_columns();
@@ -89,8 +90,10 @@ void SkillsPanel::_set_phone(bool on)
         head_box_->setStretchFactor(title_, 0);
     } else {
         head_box_->removeWidget(tabs_);
+        root_->removeWidget(tabs_);
         root_->insertWidget(root_->indexOf(meters_) + 1, tabs_);
         head_box_->setStretchFactor(title_, 1);
+        tabs_->setProperty("kit_head_apart", QVariant());
     }
     tabs_->show();
     for (QWidget* b : {static_cast<QWidget*>(tiers_), static_cast<QWidget*>(reset_), static_cast<QWidget*>(help_),
@@ -98,6 +101,41 @@ void SkillsPanel::_set_phone(bool on)
         SkillLooks::tap(b, on);
     close_->setFixedSize(on ? QSize(int(Kit::TAP_PX), int(Kit::TAP_PX)) : QSize(34, 34));
     queue_->place_head();
+    Kit::_queue_tab_fit(tabs_);
+}
+
+// On a phone the tabs ride in the head while the title keeps its whole width there; else they
+// stand in their own row under the head.
+void SkillsPanel::_seat_phone_tabs()
+{
+    if (head_->width() <= 0) return;
+    const bool joined = head_box_->indexOf(tabs_) >= 0;
+    double others = 0.0;
+    int shown = 0;
+    for (QObject* o : head_->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w == title_ || w->isWindow() || (w->isHidden() && w != tabs_)) continue;
+        ++shown;
+        others += std::max(w->minimumSize().width(), w->minimumSizeHint().width());
+    }
+    if (!joined) {
+        ++shown;
+        others += std::max(tabs_->minimumSize().width(), tabs_->minimumSizeHint().width());
+    }
+    const double room = head_->contentsRect().width() - others - std::max(0, head_box_->spacing()) * shown;
+    const bool join = Kit::head_title_width(title_) + 2 <= room;
+    if (join == joined) return;
+    tabs_->setProperty("kit_head_apart", !join);
+    if (join) {
+        root_->removeWidget(tabs_);
+        head_box_->insertWidget(1, tabs_, 1);
+        head_box_->setStretchFactor(title_, 0);
+    } else {
+        head_box_->removeWidget(tabs_);
+        root_->insertWidget(root_->indexOf(head_) + 1, tabs_);
+        head_box_->setStretchFactor(title_, 1);
+    }
+    tabs_->show();
     Kit::_queue_tab_fit(tabs_);
 }
 

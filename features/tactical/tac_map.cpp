@@ -993,6 +993,13 @@ QStringList TacMap::region_names() const
     return out;
 }
 
+QList<QRectF> TacMap::name_boxes() const
+{
+    QList<QRectF> out;
+    for (const TacLabels::Placed& p : paint_->owner_labels() + paint_->region_labels()) out << p.box;
+    return out;
+}
+
 QString TacMap::you_marker() const
 {
     const QString me = model_._me();

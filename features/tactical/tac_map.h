@@ -100,6 +100,8 @@ public:
     // What the names and the "you" marker show now: the region names placed, and "ring",
     // "arrow" or "" for the player's region.
     QStringList region_names() const;
+    // Where the owner and region names stand now, in the map's coordinates.
+    QList<QRectF> name_boxes() const;
     QString you_marker() const;
     int geo_builds() const { return geo_builds_; }
     bool ticking() const { return bool(tick_); }

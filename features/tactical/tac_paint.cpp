@@ -316,6 +316,7 @@ QList<QRectF> TacPaint::panel_rects() const
     if (map_.head_) out << QRectF(map_.head_->geometry());
     if (map_.legend_box_ && map_.legend_box_->isVisible()) out << QRectF(map_.legend_box_->geometry());
     if (map_.card_ && map_.card_->isVisible()) out << QRectF(map_.card_->geometry());
+    if (map_.spool_box_ && map_.spool_box_->isVisible()) out << QRectF(map_.spool_box_->geometry());
     return out;
 }
 

@@ -200,7 +200,11 @@ void HudChatShare::tick(double)
     }
     // A phone's open drawer beside a Titan fight leaves no room for the calls row: it gives way
     // until the drawer closes (the calls stay in the fireteam chat).
-    if (call_row_) call_row_->set_held(r.phone && !hud_.drawer_open().isEmpty() && !hud_._phone_keep_out(r).isEmpty());
+    // So does a desktop's, while its map has no clear place for it.
+    if (call_row_) {
+        if (calls_roomless_ && !call_row_->isVisible() && call_row_->has_calls()) call_row_rect();
+        call_row_->set_held((r.phone && !hud_.drawer_open().isEmpty() && !hud_._phone_keep_out(r).isEmpty()) || calls_roomless_);
+    }
     if (call_row_ && call_row_->isVisible()) seat_call_row();
     // On a phone the prompt follows the dock bar's top, the command bar and the Titan panel as
     // they move.
@@ -319,6 +323,7 @@ QRectF HudChatShare::call_row_rect()
     // above the dock and the command bar. The spool, the goal chip and the loot prompt keep
     // clear of the panel and the row as one block; a phone has no other room for all four.
     calls_under_titan_ = false;
+    calls_roomless_ = false;
     QWidget* bar = hud_.strips().command_bar;
     if (const QRectF titan = hud_._phone_keep_out(r); !titan.isEmpty()) {
         const double height = call_row_->sizeHint().expandedTo(call_row_->minimumSizeHint()).height();
@@ -374,7 +379,7 @@ QRectF HudChatShare::call_row_rect()
         in.loot_top = double(prompt_->y());
         in.keep_out << QRectF(prompt_->geometry());
     }
-    in.shown = call_row_->isVisible();
+    in.shown = call_row_->isVisible() || call_row_->held();
     in.cap_foot = hud_._cap_foot();
     in.row = QSizeF(call_row_->sizeHint().expandedTo(call_row_->minimumSizeHint()));
     in.side_width = call_row_->side_minimum_width();
@@ -383,6 +388,7 @@ QRectF HudChatShare::call_row_rect()
     Hud* h = &hud_;
     in.danger = [h](const QRectF& rect) { return h->_danger_under(rect, true); };
     const CallRowSeat::Seat seat = CallRowSeat::place(in);
+    calls_roomless_ = !seat.room;
     call_row_->set_side(seat.side);
     return seat.rect;
 }
@@ -391,6 +397,10 @@ void HudChatShare::seat_call_row()
 {
     if (!call_row_) return;
     const QRectF at = call_row_rect();
+    if (calls_roomless_) {
+        call_row_->set_held(true);
+        return;
+    }
     if (at == call_at_ && call_row_->geometry() == at.toRect()) return;
     call_at_ = at;
     hud_._repin(call_row_);

@@ -68,6 +68,7 @@ private:
     bool over_drawer_ = false;
     QRectF call_at_;
     bool calls_under_titan_ = false;
+    bool calls_roomless_ = false;  // a desktop map with no clear place for the calls row
     // The prompt's place by its own rule while it stands over the frame, before the frame's
     // top column moved it down; empty in or under the chat dock and on a phone.
     QRectF prompt_rule_;

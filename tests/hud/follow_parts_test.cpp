@@ -419,24 +419,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QRectF>("rect");
         QTest::addColumn<bool>("side");
+        QTest::addColumn<bool>("room");
         // A 1000x700 frame; the row 300x30 (side form from 120 px); the dock's top at 640.
-        QTest::newRow("over the dock") << false << "" << QRectF(350, 602, 300, 30) << false;
-        QTest::newRow("over the power bar") << false << "power" << QRectF(350, 552, 300, 30) << false;
-        QTest::newRow("over the command rectangle") << false << "command" << QRectF(350, 502, 300, 30) << false;
-        QTest::newRow("never above the frame") << false << "low dock" << QRectF(350, 0, 300, 30) << false;
-        QTest::newRow("danger: one step up") << false << "danger" << QRectF(350, 564, 300, 30) << false;
-        QTest::newRow("danger above too: the map's left") << false << "danger wide" << QRectF(108, 602, 300, 30) << false;
+        QTest::newRow("over the dock") << false << "" << QRectF(350, 602, 300, 30) << false << true;
+        QTest::newRow("over the power bar") << false << "power" << QRectF(350, 552, 300, 30) << false << true;
+        QTest::newRow("over the command rectangle") << false << "command" << QRectF(350, 502, 300, 30) << false << true;
+        QTest::newRow("never above the frame") << false << "low dock" << QRectF(350, 0, 300, 30) << false << true;
+        QTest::newRow("danger: one step up") << false << "danger" << QRectF(350, 564, 300, 30) << false << true;
+        QTest::newRow("danger above too: the map's left") << false << "danger wide" << QRectF(108, 602, 300, 30) << false << true;
         // A tracker across the dock's line and the centre's sides, a column over the row's
         // line two steps up: at a side of the centre, narrowed on its line where the least
         // width allows, else right above the tracker.
-        QTest::newRow("kept out: narrowed at the centre's side") << false << "tracker narrow" << QRectF(108, 602, 84, 30) << false;
-        QTest::newRow("kept out: the lowest clear level at a side") << false << "tracker" << QRectF(592, 362, 300, 30) << false;
-        QTest::newRow("phone: the frame's width over the loot prompt") << true << "loot" << QRectF(0, 562, 1000, 30) << false;
-        QTest::newRow("phone: beside the own hex, the wider side") << true << "hex" << QRectF(0, 602, 472, 30) << true;
-        QTest::newRow("phone: above the own hex") << true << "hex wide" << QRectF(0, 462, 1000, 30) << false;
+        QTest::newRow("kept out: narrowed at the centre's side") << false << "tracker narrow" << QRectF(108, 602, 84, 30) << false << true;
+        QTest::newRow("kept out: the lowest clear level at a side") << false << "tracker" << QRectF(592, 362, 300, 30) << false << true;
+        QTest::newRow("phone: the frame's width over the loot prompt") << true << "loot" << QRectF(0, 562, 1000, 30) << false << true;
+        QTest::newRow("phone: beside the own hex, the wider side") << true << "hex" << QRectF(0, 602, 472, 30) << true << true;
+        QTest::newRow("phone: above the own hex") << true << "hex wide" << QRectF(0, 462, 1000, 30) << false << true;
         // A panel on the row's line leaves too little room for the side form (700 px here).
-        QTest::newRow("phone: beside a panel in the full form, cut short") << true << "panel" << QRectF(408, 602, 592, 30) << false;
-        QTest::newRow("phone: no room beside a panel even cut short") << true << "panel tight" << QRectF(0, 602, 1000, 30) << false;
+        QTest::newRow("phone: beside a panel in the full form, cut short") << true << "panel" << QRectF(408, 602, 592, 30) << false << true;
+        QTest::newRow("phone: no room beside a panel even cut short") << true << "panel tight" << QRectF(0, 602, 1000, 30) << false << true;
+        // Parts over the whole map but a strip lower than the row: it gives way.
+        QTest::newRow("crowded map: no clear place") << false << "crowded" << QRectF(350, 602, 300, 30) << false << false;
     }
     void the_call_row_seat()
     {
@@ -470,9 +473,11 @@ private Q_SLOTS:
             in.keep_out << QRectF(200, 400, 600, 240) << QRectF(100, 40, 480, 500);
             in.least_width = setup == "tracker" ? 250 : 80;
         }
+        if (setup == "crowded") in.keep_out << QRectF(100, 40, 800, 560) << QRectF(100, 620, 800, 60);
         const CallRowSeat::Seat seat = CallRowSeat::place(in);
         QTEST(seat.rect, "rect");
         QTEST(seat.side, "side");
+        QTEST(seat.room, "room");
     }
 
     void the_loot_prompt_seat_data()

@@ -149,6 +149,27 @@ private Q_SLOTS:
         QCOMPARE(s.title->minimumWidth(), 0);
     }
 
+    // A sheet that retitles its open phone head keeps the new title, cut or whole, and gets it
+    // back when phone mode goes off.
+    void retitled_head_keeps_the_new_title()
+    {
+        Sheet s = make_sheet(&window_, 0, false, "Market");
+        Kit::phone_sheet_as(s.panel, true);
+        s.column->resize(600, 200);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.title->text(), QString("Market"));
+        s.title->setText("Trade");
+        QCoreApplication::processEvents();
+        QCOMPARE(s.title->text(), QString("Trade"));
+        const QString long_text = QString("A very long sheet title ").repeated(8);
+        s.title->setText(long_text);
+        QCoreApplication::processEvents();
+        QVERIFY(s.title->text().startsWith("A very long"));
+        QVERIFY(s.title->text().endsWith(QChar(0x2026)));
+        Kit::phone_sheet_as(s.panel, false);
+        QCOMPARE(s.title->text(), long_text);
+    }
+
     void sheet_pass_runs_after_the_switch()
     {
         Sheet s = make_sheet(&window_, 0, false);

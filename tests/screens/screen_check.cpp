@@ -457,7 +457,20 @@ QStringList check_review_rows(QWidget* view)
 QStringList check_screen(QWidget* view, const QStringList& named, const QImage& picture)
 {
     const QStringList colours = view->property(PLAIN_PAGE).toBool() ? QStringList() : check_not_flat(picture);
-    return check_named(view, named) + colours + check_labels(view) + check_review_rows(view);
+    return check_named(view, named) + colours + check_labels(view) + check_review_rows(view) + check_head_titles(view);
+}
+
+QStringList check_head_titles(QWidget* view)
+{
+    QStringList faults;
+    for (QLabel* title : view->findChildren<QLabel*>()) {
+        const QVariant full = title->property("kit_head_text");
+        if (!full.isValid() || !title->isVisibleTo(view) || faded(title, view)) continue;
+        const QString whole = title->property("kit_upper").toBool() ? full.toString().toUpper() : full.toString();
+        if (title->text() != whole)
+            faults << QStringLiteral("the head title %1 shows \"%2\" of \"%3\"").arg(who(title), title->text(), whole);
+    }
+    return faults;
 }
 
 QStringList check_apart(QWidget* view, const QStringList& named)

@@ -37,6 +37,8 @@ QStringList check_not_flat(const QImage& picture);
 // Labels, and the texts controls paint themselves (PaintedText): each fits its room, whole and
 // uncut.
 QStringList check_labels(QWidget* view);
+// Each shown sheet head's title (a title the phone head fits) shows its whole text.
+QStringList check_head_titles(QWidget* view);
 // Each shown review card's rows: every row as tall as its text at its width, each under the
 // one above at the rows' spacing.
 QStringList check_review_rows(QWidget* view);

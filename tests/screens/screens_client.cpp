@@ -215,17 +215,6 @@ const QList<QPair<QString, QString>>& hud_overlaps_allowed()
 // The height of an open screen's head row, kept clear of the HUD parts above it.
 constexpr int SHEET_HEAD_H = 48;
 
-const QList<OpenOverlap>& hud_overlaps_open()
-{
-    static const QList<OpenOverlap> open{
-        // A 1024x600 window: the map's centre leaves the calls row no free place beside
-        // the Titan panel, the spool and the goal chip.
-        {"hud_small_windows/1024x600", "TitanPanel", "CallRow"},
-        {"hud_small_windows/1024x600", "CallRow", "HudJumpSpool"},
-    };
-    return open;
-}
-
 QStringList check_client(Client& c, const QStringList& named, const QImage& picture)
 {
     QStringList faults = check_screen(&c.window, named, picture);
@@ -264,15 +253,7 @@ QStringList check_client(Client& c, const QStringList& named, const QImage& pict
             if ((in_chat(a) && may_with_chat(b)) || (in_chat(b) && may_with_chat(a))) return true;
             return scrim && scrim->isVisible() && above_scrim(a) != above_scrim(b);
         };
-        for (const QString& f : check_overlaps(&c.window, hud_parts(), allowed, laid_over)) {
-            const QString shot = QStringLiteral("%1/%2").arg(QLatin1String(QTest::currentTestFunction()),
-                                                             QLatin1String(QTest::currentDataTag()));
-            const bool known = std::any_of(hud_overlaps_open().begin(), hud_overlaps_open().end(), [&](const OpenOverlap& o) {
-                return o.shot == shot && f.startsWith(o.a + QStringLiteral(" (")) &&
-                       f.contains(QStringLiteral(" overlaps ") + o.b + QStringLiteral(" ("));
-            });
-            if (!known) faults << f;
-        }
+        faults << check_overlaps(&c.window, hud_parts(), allowed, laid_over);
         // The welcome card stands over every part it meets (none of them drawn over it).
         faults << check_on_top(&c.window, QStringLiteral("WelcomeCard"), hud_parts());
         // So does the pilot safety card, a modal card.

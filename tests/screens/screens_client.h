@@ -88,12 +88,6 @@ Shot shoot(Client& c, const QString& name, const QStringList& named);
 // other on purpose.
 const QStringList& hud_parts();
 const QList<QPair<QString, QString>>& hud_overlaps_allowed();
-// Overlaps found and not mended yet, each in one picture ("test/row"): listed so that every
-// other picture is held to the check; each row goes once its overlap is mended.
-struct OpenOverlap {
-    QString shot, a, b;
-};
-const QList<OpenOverlap>& hud_overlaps_open();
 // check_screen() of the client's window; with the HUD built, also that no two of its parts
 // overlap.
 QStringList check_client(Client& c, const QStringList& named, const QImage& picture);

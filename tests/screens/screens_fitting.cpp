@@ -548,7 +548,30 @@ private Q_SLOTS:
             QVERIFY(p->findChild<QWidget*>("StashEmpty")->isVisible());
         }
         c.settle(10);
-        const QStringList faults = faults_of(c, QStringLiteral("fitting_%1").arg(part), named);
+        QStringList faults = faults_of(c, QStringLiteral("fitting_%1").arg(part), named);
+        // Each ship tab in the strip shows whole or not at all: along its middle, either every
+        // point of it takes the press for it or none does; at rest and scrolled along the strip
+        // (half way and to its end), as a player flicks it.
+        if (auto* strip = p->findChild<QScrollArea*>(QStringLiteral("ShipTabStrip")); strip && strip->isVisible()) {
+            auto cut_tabs = [&](const QString& when) {
+                for (QWidget* tab : strip->findChildren<QWidget*>()) {
+                    if (!tab->objectName().startsWith(u"ShipTab_") || !tab->isVisibleTo(&c.window)) continue;
+                    const QRect at = QRect(tab->mapTo(&c.window, QPoint(0, 0)), tab->size()) & c.window.rect();
+                    int hits = 0, points = 0;
+                    for (int x = at.left() + 1; x < at.right(); x += 2, ++points)
+                        if (QWidget* hit = c.window.childAt(QPoint(x, at.center().y())); hit == tab || tab->isAncestorOf(hit)) ++hits;
+                    if (hits > 0 && hits < points)
+                        faults << QStringLiteral("%1 the ship tab %2 shows cut (%3 of %4 points)").arg(when, tab->objectName()).arg(hits).arg(points);
+                }
+            };
+            cut_tabs(QStringLiteral("at rest"));
+            QScrollBar* along = strip->horizontalScrollBar();
+            for (const int at : {along->maximum() / 2, along->maximum()}) {
+                along->setValue(at);
+                c.settle(4);
+                cut_tabs(QStringLiteral("scrolled to %1").arg(at));
+            }
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 };

@@ -19,6 +19,7 @@
 #include "login/login_card.h"
 #include "main/hud/hud.h"
 #include "main/root.h"
+#include "tests/support/click_at.h"
 
 #include <QCursor>
 #include <QLineEdit>
@@ -128,6 +129,33 @@ private Q_SLOTS:
             }
         if (tray->height() > 2 * Kit::BAR_H) faults << QStringLiteral("the dock bar stands %1 px tall").arg(tray->height());
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    }
+
+    // The calls row where the map has no clear place for it (a 1024x600 window in a Titan fight,
+    // with a spool running and the goal chip up) gives way whole, and stands clear again, whole
+    // in the window and taking a press, once the window grows.
+    void calls_row_gives_way()
+    {
+        Client c(false, {}, true, QSize(1024, 600), true);
+        QVERIFY(log_in_world(c));
+        c.settle(60);
+        QWidget* row = c.window.findChild<QWidget*>(QStringLiteral("CallRow"));
+        QVERIFY(row);
+        QVERIFY(!row->isVisible());
+        c.window.resize(1194, 672);
+        QVERIFY(c.pump([&] { return row->isVisible(); }, 120));
+        c.settle(10);
+        QCoreApplication::sendPostedEvents();
+        const QRect at(row->mapTo(&c.window, QPoint(0, 0)), row->size());
+        QVERIFY(c.window.rect().contains(at));
+        QWidget* call = row->findChild<QWidget*>(QStringLiteral("CallButton"));
+        QVERIFY(call);
+        QCOMPARE(c.window.childAt(centre_in(call, &c.window)), call);
+        const QImage picture = c.window.grab().toImage();
+        const QStringList faults = check_client(c, {"CallRow"}, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+        c.window.resize(1024, 600);
+        QVERIFY(c.pump([&] { return !row->isVisible(); }, 120));
     }
 
     // ---------------------------------------------------------------- the dock bar
@@ -297,7 +325,11 @@ private Q_SLOTS:
         const QImage picture = c.window.grab().toImage();
         const QString name = QStringLiteral("hud_%1").arg(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(save_still(picture, name));
-        const QStringList faults = check_client(c, named, picture);
+        QStringList faults = check_client(c, named, picture);
+        // The open popover stands over the parts it reaches (on a phone the loot prompt's top),
+        // whole and opaque, as a popup does.
+        if (view == QLatin1String("online"))
+            faults << check_on_top(&c.window, QStringLiteral("OnlinePopover"), hud_parts()) << check_opaque(hud->caps().online_popup, 16);
         QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
     }
 

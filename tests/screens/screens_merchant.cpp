@@ -142,6 +142,25 @@ private Q_SLOTS:
         QVERIFY2(shot.faults.isEmpty(), qPrintable(joined(shot.faults)));
     }
 
+    // On a phone, a press on another faction's pick retitles the open sheet: the head shows the
+    // new merchant whole, not the one it opened with.
+    void phone_pick_retitles()
+    {
+        Client c(true, quiet, true, PHONE, true);
+        QVERIFY(log_in_world(c));
+        MerchantPanel* p = open_merchant(c, QStringLiteral("raiders"));
+        QVERIFY(p);
+        auto* title = p->findChild<QLabel*>(QStringLiteral("Title"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("RAIDER MERCHANT"));
+        QVERIFY(press(c, p->findChild<QWidget*>(QStringLiteral("Pick_sentries"))));
+        QCOMPARE(p->faction(), QStringLiteral("sentries"));
+        c.settle(10);
+        QCOMPARE(title->text(), QStringLiteral("SENTRY MERCHANT"));
+        const QStringList faults = check_client(c, {"MerchantPanel", "Title"}, c.window.grab().toImage());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
     // A newcomer's round: Sentry Quests, abandon the active quest and take an offer, buy a lot of
     // goods and pin a copy as the goal, each answered by the scripted world; then Escape closes.
     void newcomer_round()

@@ -58,6 +58,21 @@ QStringList apart(TacMap* map)
     return faults;
 }
 
+// No owner or region name lies under a part over the map (its head, legend, card or spool box).
+QStringList names_clear(TacMap* map)
+{
+    QStringList faults;
+    for (QWidget* w : {static_cast<QWidget*>(map->head()), static_cast<QWidget*>(map->legend_box()), static_cast<QWidget*>(map->card()),
+                       static_cast<QWidget*>(map->spool_box())}) {
+        if (!w->isVisible()) continue;
+        for (const QRectF& box : map->name_boxes())
+            if (box.intersects(QRectF(w->geometry())))
+                faults << QStringLiteral("a name at %1,%2 %3x%4 lies under %5")
+                              .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()).arg(w->objectName());
+    }
+    return faults;
+}
+
 }  // namespace
 
 class ScreensTacmap : public ScreensCase {
@@ -131,7 +146,7 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents();
         const QImage picture = c.window.grab().toImage();
         QVERIFY(save(picture, QStringLiteral("tacmap_%1_%2x%3").arg(part).arg(size.width()).arg(size.height())));
-        QStringList faults = check_named(&c.window, named) + check_not_flat(picture) + apart(map);
+        QStringList faults = check_named(&c.window, named) + check_not_flat(picture) + apart(map) + names_clear(map);
         for (QWidget* w : {static_cast<QWidget*>(map->head()), static_cast<QWidget*>(map->card()), static_cast<QWidget*>(map->spool_box()),
                            static_cast<QWidget*>(map->find_list())})
             if (w->isVisible()) faults += check_labels(w);
