@@ -653,6 +653,9 @@ public:
     static QWidget* phone_head_row(const QWidget* panel);
     static QLabel* workspace_title_label(const QWidget* head);
     static double head_title_width(const QLabel* title);
+    // Room a head row leaves its title: its width less the least widths of the other shown parts
+    // (and of also, counted whether or not it stands in the row yet) and the gaps between them.
+    static double head_title_room(const QLabel* title, const QWidget* head, const QWidget* also = nullptr);
     static int _phone_px_of(const QWidget* control, int px, const QString& key = QStringLiteral("font_size"));
     static bool caps_text(const QWidget* control, const QString& key = QStringLiteral("font_size"));
     static bool condensed_font(const QFont& font);

@@ -344,6 +344,25 @@ void Kit::phone_sheet_as(QWidget* panel, bool on)
     _filter_fold(panel, head, on);
 }
 
+double Kit::head_title_room(const QLabel* title, const QWidget* head, const QWidget* also)
+{
+    double others = 0.0;
+    int shown = title && !title->isHidden() ? 1 : 0;
+    auto count = [&](const QWidget* w) {
+        ++shown;
+        others += std::max(w->minimumSize().width(), w->minimumSizeHint().width());
+    };
+    for (QObject* o : head->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w == title || w == also || w->isHidden() || w->isWindow()) continue;
+        count(w);
+    }
+    if (also) count(also);
+    const QBoxLayout* hb = box_of(head);
+    const double sep = hb ? std::max(0, hb->spacing()) : 0;
+    return head->contentsRect().width() - others - sep * std::max(0, shown - 1);
+}
+
 void Kit::_fit_title(QLabel* title, QWidget* head)
 {
     if (!title || !head) return;
@@ -351,17 +370,7 @@ void Kit::_fit_title(QLabel* title, QWidget* head)
     if (const QVariant wrote = title->property("kit_head_shown"); wrote.isValid() && title->text() != wrote.toString())
         title->setProperty("kit_head_text", title->text());
     const QString text = title->property("kit_head_text").toString();
-    const QBoxLayout* hb = box_of(head);
-    double others = 0.0;
-    int shown = 0;
-    for (QObject* o : head->children()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (!w || w->isHidden() || w->isWindow()) continue;
-        ++shown;
-        if (w != title) others += std::max(w->minimumSize().width(), w->minimumSizeHint().width());
-    }
-    const double sep = hb ? std::max(0, hb->spacing()) : 0;
-    const double room = std::floor(head->contentsRect().width() - others - sep * std::max(0, shown - 1));
+    const double room = std::floor(head_title_room(title, head));
     const double natural = head_title_width(title) + 2;
     const double least = std::clamp(room, 0.0, natural);
     if (std::abs(title->minimumWidth() - least) > 0.5) title->setMinimumWidth(int(least));

@@ -110,20 +110,7 @@ void SkillsPanel::_seat_phone_tabs()
 {
     if (head_->width() <= 0) return;
     const bool joined = head_box_->indexOf(tabs_) >= 0;
-    double others = 0.0;
-    int shown = 0;
-    for (QObject* o : head_->children()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (!w || w == title_ || w->isWindow() || (w->isHidden() && w != tabs_)) continue;
-        ++shown;
-        others += std::max(w->minimumSize().width(), w->minimumSizeHint().width());
-    }
-    if (!joined) {
-        ++shown;
-        others += std::max(tabs_->minimumSize().width(), tabs_->minimumSizeHint().width());
-    }
-    const double room = head_->contentsRect().width() - others - std::max(0, head_box_->spacing()) * shown;
-    const bool join = Kit::head_title_width(title_) + 2 <= room;
+    const bool join = Kit::head_title_width(title_) + 2 <= Kit::head_title_room(title_, head_, tabs_);
     if (join == joined) return;
     tabs_->setProperty("kit_head_apart", !join);
     if (join) {

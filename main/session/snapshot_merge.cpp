@@ -835,20 +835,15 @@ bool SnapshotMerge::apply(Dict& snap, const Dict& msg) {
         sent_.clear();
         const qsizetype from = in_place_run(rows, index, current.array(), ships, &sent_);
         if (from == rows.size() && from == current.array().size()) {
-            if (alone) {
-                Var* items = current.array_ref().data();
-                for (Replaced& r : sent_) items[r.pos] = std::move(r.row);
-                sent_.clear();
-                index.keep(current.array());
-                continue;
+            if (!alone) {
+                out = current.array();
+                out.detach();
+                current = Var(std::move(out));
             }
-            out = current.array();
-            out.detach();
-            Var* items = out.data();
+            Var* items = current.array_ref().data();
             for (Replaced& r : sent_) items[r.pos] = std::move(r.row);
             sent_.clear();
-            index.keep(out);
-            current = Var(std::move(out));
+            index.keep(current.array());
             continue;
         }
         out.reserve(rows.size());
